@@ -1,0 +1,3 @@
+#include "model/core/Obj.h"
+
+Obj::~Obj() = default;

@@ -1,0 +1,93 @@
+#include "model/core/dllfile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "base/text.h"
+
+namespace {
+
+// What a C mode text asks of open(2).
+struct openmode {
+    int flags = 0;
+    bool truncate = false;
+    bool valid = false;
+};
+
+openmode parsemode(std::u16string_view mode) {
+    openmode m;
+    if (mode.empty()) return m;
+    bool plus = mode.find(u'+') != std::u16string_view::npos;
+    switch (mode[0]) {
+    case u'r': m.flags = plus ? O_RDWR : O_RDONLY; break;
+    case u'w':
+        m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT;
+        m.truncate = true;
+        break;
+    case u'a': m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return m;
+    }
+    for (char16_t c : mode.substr(1)) {
+        if (c == u'x' && mode[0] == u'w') {
+            m.flags |= O_EXCL;
+        } else if (c != u'+' && c != u'b' && c != u't') {
+            return m;
+        }
+    }
+    m.valid = true;
+    return m;
+}
+
+// The mode text fdopen needs for the same access.
+const char* fdmode(std::u16string_view mode) {
+    bool plus = mode.find(u'+') != std::u16string_view::npos;
+    switch (mode[0]) {
+    case u'r': return plus ? "r+" : "r";
+    case u'w': return plus ? "w+" : "w";
+    default: return plus ? "a+" : "a";
+    }
+}
+
+} // namespace
+
+std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
+    if (!name || !*name || !mode) return nullptr;
+    openmode m = parsemode(mode);
+    if (!m.valid) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::string path = base::toUtf8(name);
+    int fd = ::open(path.c_str(), m.flags | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    int lock = shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
+    if (::flock(fd, lock | LOCK_NB) != 0 || (m.truncate && ::ftruncate(fd, 0) != 0)) {
+        int err = errno;
+        ::close(fd);
+        errno = err;
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, fdmode(mode));
+    if (!f) ::close(fd);
+    return f;
+}
+
+void dllfclose(std::FILE* f) {
+    if (f) std::fclose(f);
+}
+
+bool isempty(std::FILE* f) {
+    if (!f) return true;
+    int c = std::getc(f);
+    if (c == EOF) {
+        std::fclose(f);
+        return true;
+    }
+    std::ungetc(c, f);
+    return false;
+}

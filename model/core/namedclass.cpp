@@ -1,0 +1,174 @@
+#include "model/core/namedclass.h"
+
+#include <algorithm>
+#include <new>
+
+#include "model/core/analysis.h"
+#include "model/core/classids.h"
+#include "model/core/makeobject.h"
+#include "model/core/namedarr.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = registerfactory(cid::namedclass, [](analysis* a) -> QZObject* {
+    return new (std::nothrow) namedclass(a);
+});
+
+// Buffers for objects that belong to no analysis.
+char16_t orphanbuf[2][analysisbase::bufsize];
+
+bool isdigit16(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The decimal digits of a number plus one, without leading zeros ("007" gives "8").
+std::u16string incremented(std::u16string_view digits) {
+    std::size_t first = digits.find_first_not_of(u'0');
+    std::u16string d(first == std::u16string_view::npos ? u"0" : digits.substr(first));
+    int i = static_cast<int>(d.size()) - 1;
+    for (; i >= 0 && d[i] == u'9'; --i) d[i] = u'0';
+    if (i < 0)
+        d.insert(d.begin(), u'1');
+    else
+        ++d[i];
+    return d;
+}
+
+// The candidate that uname tries for a text already taken.
+std::u16string nextcandidate(const std::u16string& text) {
+    std::size_t end = text.size();
+    std::size_t start = end;
+    while (start > 0 && isdigit16(text[start - 1])) --start;
+    if (start == end) return text + u"1";
+    return text.substr(0, start) + incremented(std::u16string_view(text).substr(start));
+}
+
+// The analysis' file type, or the current one for an object without an analysis.
+std::int32_t filetypeof(analysis* a) { return a ? a->filetype : 54; }
+
+} // namespace
+
+namedclass::namedclass(analysis* a) : owner(a) {}
+
+std::uint16_t namedclass::isA() const { return cid::namedclass; }
+
+const char16_t* namedclass::intobuffer(std::u16string_view text, int which) {
+    char16_t* buf = owner ? (which == 0 ? owner->namebuf : owner->longbuf) : orphanbuf[which];
+    std::size_t n = std::min(text.size(), static_cast<std::size_t>(analysisbase::bufsize - 1));
+    std::copy_n(text.begin(), n, buf);
+    buf[n] = 0;
+    return buf;
+}
+
+const char16_t* namedclass::name() {
+    int display = owner ? owner->namedisplay : 112;
+    switch (display) {
+    case 113: return intobuffer(idstr, 0);
+    case 114:
+        if (idstr.empty()) return intobuffer(namestr, 0);
+        return intobuffer(idstr + u" " + namestr, 0);
+    default: // 112, and any setting it does not know
+        return intobuffer(namestr, 0);
+    }
+}
+
+const char16_t* namedclass::getname() { return intobuffer(namestr, 0); }
+
+const char16_t* namedclass::id() { return intobuffer(idstr, 0); }
+
+const char16_t* namedclass::longname() {
+    std::u16string text = name();
+    text += u' ';
+    text += nameext();
+    return intobuffer(text, 1);
+}
+
+const char16_t* namedclass::nameext() { return owner ? owner->nameext(isA()) : u""; }
+
+void namedclass::setname(const char16_t* text) {
+    if (!text || !*text) return;
+    namestr = std::u16string_view(text).substr(0, maxname);
+}
+
+void namedclass::setid(const char16_t* text) {
+    if (!text || !*text) return;
+    idstr = std::u16string_view(text).substr(0, maxname);
+}
+
+void namedclass::setcomments(const char16_t* text) {
+    if (text) comments = text;
+}
+
+void namedclass::setlastupd(const char16_t* text) {
+    if (text) lastupd = text;
+}
+
+void namedclass::savename(const char16_t* text) {
+    if (text && std::u16string_view(text).size() > maxname) comments = text;
+    setname(text);
+    uniquename();
+}
+
+void namedclass::uniquename() {
+    uname(true);
+    uname(false);
+}
+
+void namedclass::uname(bool isname) {
+    for (;;) {
+        namedarr* arr = getnamarr();
+        if (!arr) return;
+        const std::u16string& text = isname ? namestr : idstr;
+        if (!isname && text.empty()) return;
+        bool taken = false;
+        for (int i = 0; i < arr->GetItemsInContainer() && !taken; ++i) {
+            namedclass* other = arr->nc(i);
+            if (other && other != this) taken = (isname ? other->namestr : other->idstr) == text;
+        }
+        if (!taken) return;
+
+        bool digit = !text.empty() && isdigit16(text.back());
+        std::u16string candidate = nextcandidate(text);
+        if (digit ? candidate.size() > maxname - 1 : text.size() > maxname - 1) {
+            // No room for a longer text: try the next code in the last place instead.
+            ++(isname ? namestr : idstr).back();
+        } else if (isname) {
+            setname(candidate.c_str());
+        } else {
+            setid(candidate.c_str());
+        }
+    }
+}
+
+void namedclass::copynamed(const namedclass& other, bool keepid) {
+    owner = other.owner;
+    index = other.index;
+    unique = other.unique;
+    setname(other.namestr.c_str());
+    uname(true);
+    if (keepid) {
+        setid(other.idstr.c_str());
+        uname(false);
+    }
+    setcomments(other.comments.c_str());
+    xpos = other.xpos;
+    ypos = other.ypos;
+}
+
+void namedclass::write(analysis* a) {
+    iostr& s = a->writestream;
+    s << index << namestr << idstr << comments << lastupd << fontface;
+    s << fontheight << static_cast<std::int32_t>(fontitalic ? 1 : 0) << fontweight << xpos << ypos;
+}
+
+void namedclass::read(analysis* a) {
+    iostr& s = a->readstream;
+    std::int32_t type = filetypeof(a);
+    s >> index >> namestr >> idstr >> comments;
+    if (type >= 14) s >> lastupd;
+    if (type >= 35) {
+        fontface = s.readstring().substr(0, maxfontface);
+        fontheight = s.readint();
+        fontitalic = s.readint() != 0;
+        fontweight = s.readint();
+    }
+    if (type >= 51) s >> xpos >> ypos;
+}

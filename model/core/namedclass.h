@@ -1,0 +1,92 @@
+// namedclass: a model object the user names: name, ID text, comments, label font, position on
+// free-layout views, index in its analysis array and unique number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/core/QZObject.h"
+
+class namedarr;
+
+class namedclass : public QZObject {
+public:
+    static constexpr std::size_t maxname = 255;    // name and ID, when set by the user
+    static constexpr std::size_t maxfontface = 31;
+
+    explicit namedclass(analysis* a);
+    // Copies identity and texts; copynamed copies an object's identity into another.
+    namedclass(const namedclass&) = default;
+    namedclass& operator=(const namedclass&) = default;
+
+    std::uint16_t isA() const override;
+    // The named-object record: index, name, ID, comments, last update, font face, height,
+    // italic, weight, x and y position. read takes the fields the file type stores.
+    void write(analysis* a) override;
+    void read(analysis* a) override;
+
+    // The displayed name, a blank and the vocabulary word of the class ("Cost Measure"), in
+    // the analysis' second shared buffer.
+    virtual const char16_t* longname();
+    // Null and empty texts are ignored; otherwise the first 255 characters are kept.
+    virtual void setname(const char16_t* text);
+    virtual void setid(const char16_t* text);
+    // A null text is ignored; otherwise the whole text is kept.
+    virtual void setcomments(const char16_t* text);
+    // uname of the name, then of the ID.
+    virtual void uniquename();
+    // Makes the name (true) or the ID (false) unique within getnamarr(): a trailing number is
+    // raised by one (Cost2 becomes Cost3, Item007 becomes Item8), otherwise a 1 is appended.
+    virtual void uname(bool isname);
+    // The array within which names and IDs are unique; null here.
+    virtual namedarr* getnamarr() { return nullptr; }
+    // The vocabulary word for the object's class.
+    virtual const char16_t* nameext();
+    // The assessment status in the current preference set.
+    virtual int getstatus() { return 2; }
+    // Puts the object on the clipboard and removes it from the model.
+    virtual void cut(bool keepid) {}
+    // A new clipboard copy of the object; null here.
+    virtual QZObject* newcut(bool iscut, bool keepid) { return nullptr; }
+    // Removes the object from its analysis; true when done.
+    virtual bool destroy() { return true; }
+    // Kind tests that include the clipboard-copy subclasses.
+    virtual bool isGoal() { return false; }
+    virtual bool isMeas() { return false; }
+    virtual bool isCat() { return false; }
+    virtual bool isAlt() { return false; }
+
+    // The name, the ID, or the ID and the name, by the analysis' name display setting, in the
+    // analysis' first shared buffer (valid until the next call that uses it).
+    const char16_t* name();
+    // The name, then the ID, copied into the analysis' first shared buffer.
+    const char16_t* getname();
+    const char16_t* id();
+    const char16_t* getlastupd() const { return lastupd.c_str(); }
+    void setlastupd(const char16_t* text);
+    // Sets the name from user input: a text longer than 255 characters is also kept whole as
+    // the comments; the name and ID are then made unique.
+    void savename(const char16_t* text);
+    // Takes the other object's analysis, index, unique number, name (made unique), comments
+    // and position, and with keepid its ID (made unique).
+    void copynamed(const namedclass& other, bool keepid);
+    // Puts a clipboard copy on the analysis' clipboard (needs the analysis' clipboard).
+    void setcut(bool iscut, bool keepid);
+
+    std::int32_t index = 0;
+    std::int32_t xpos = 10;
+    std::int32_t ypos = 10;
+    std::int32_t unique = 0;
+    std::u16string comments;
+    analysis* owner;
+    std::int32_t fontheight = 0; // 0: the view's default height
+    std::u16string fontface;     // at most 31 characters; empty: the view's default font
+    std::int32_t fontweight = 400;
+    bool fontitalic = false;
+    std::u16string namestr;
+    std::u16string idstr;
+    std::u16string lastupd;
+
+private:
+    const char16_t* intobuffer(std::u16string_view text, int which);
+};

@@ -1,0 +1,119 @@
+#include "model/core/qzutil.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "base/codepage.h"
+#include "base/format.h"
+#include "base/parse.h"
+#include "base/random.h"
+#include "model/core/analysis.h"
+#include "model/core/iostr.h"
+
+namespace {
+
+// The longest text stru and strw hand out.
+constexpr std::size_t kMaxShown = 255;
+
+char16_t* block(std::u16string_view text) {
+    auto* b = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
+    if (!b) return nullptr;
+    std::copy(text.begin(), text.end(), b);
+    b[text.size()] = 0;
+    return b;
+}
+
+char16_t* shown(double value, int decimals) {
+    std::u16string text = base::format(u"% -.*f", decimals, value);
+    return block(std::u16string_view(text).substr(0, kMaxShown));
+}
+
+} // namespace
+
+void dllfree(void* b) { std::free(b); }
+
+bool isanum(const char16_t* text) {
+    if (!text) return false;
+    std::u16string_view t(text);
+    if (t.empty()) return true;
+    std::size_t end = 0;
+    base::parseDouble(t, &end);
+    return end == t.size();
+}
+
+void upper(char16_t* text) {
+    for (; text && *text; ++text)
+        if (*text >= u'a' && *text <= u'z') *text = static_cast<char16_t>(*text - u'a' + u'A');
+}
+
+void unpad(char16_t* text) {
+    if (!text) return;
+    std::size_t n = std::u16string_view(text).size();
+    while (n > 0 && text[n - 1] == u' ') text[--n] = 0;
+}
+
+void unpadch(char* text) {
+    if (!text) return;
+    std::size_t n = std::strlen(text);
+    while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
+}
+
+char16_t* dupstr(const char16_t* text) { return text ? block(text) : nullptr; }
+
+void uniToASCII(char* dest, const char16_t* text, int max) {
+    if (!dest) return;
+    std::string bytes = base::toCp1252(text ? std::u16string_view(text) : std::u16string_view());
+    std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(std::max(max, 0)));
+    std::memcpy(dest, bytes.data(), n);
+    dest[n] = 0;
+}
+
+char16_t* ASCIIToUnicode(const char* text, int length) {
+    std::size_t limit = length < 0 ? 0 : static_cast<std::size_t>(length) + 1;
+    std::size_t n = text ? strnlen(text, limit) : 0;
+    auto* b = static_cast<char16_t*>(std::calloc(n + 1, sizeof(char16_t)));
+    if (!b) throw qzioerror();
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(text[i]);
+    return b;
+}
+
+char16_t* stru(double u, analysis* a) {
+    double shownvalue = epschk(a->uscalelow + (a->uscalehigh - a->uscalelow) * u);
+    return shown(shownvalue, a->udecimals);
+}
+
+char16_t* strw(double w, bool percent, analysis* a) {
+    w = epschk(w);
+    if (!percent) return shown(w, a->wdecimals);
+    return shown(100.0 * w, std::max(a->wdecimals - 2, 1));
+}
+
+double du(double x, analysis* a, bool toscale01) {
+    double low = a->uscalelow;
+    double high = a->uscalehigh;
+    if (!toscale01) return epschk(low + (high - low) * x);
+    if (high == low) return 0.0;
+    return epschk((x - low) / (high - low));
+}
+
+double epschk(double x) { return std::abs(x) < zerotolerance ? 0.0 : x; }
+
+int imax(int a, int b) { return b > a ? b : a; }
+int imin(int a, int b) { return b < a ? b : a; }
+double amax(double a, double b) { return b > a ? b : a; }
+double amin(double a, double b) { return b < a ? b : a; }
+
+double rangepct(double x, double a, double b) {
+    if (a == b) return 1.0;
+    if (a > b) return (x - b) / (a - b);
+    return (x - a) / (b - a);
+}
+
+bool chgsign(double a, double b) { return (a < 0) != (b < 0); }
+
+void seeddraws(std::uint32_t seed) { base::crtSrand(seed); }
+
+double uniformdraw() { return base::crtRand() / 32767.0; }
