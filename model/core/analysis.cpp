@@ -9,4 +9,6 @@ analysis::analysis(bool grp) : analysisbase(grp) {
 
 analysis::~analysis() = default;
 
-std::uint16_t analysis::isA() const { return cid::analysis; }
+std::uint16_t analysis::isA() const {
+    return cid::analysis;
+}

@@ -62,11 +62,11 @@ public:
     bool widefile = true;       // the file being read stores 2-byte characters
     bool group;                 // a group analysis
 
-    double uscalelow = 0.0;   // utility shown for 0
-    double uscalehigh = 1.0;  // utility shown for 1
+    double uscalelow = 0.0;  // utility shown for 0
+    double uscalehigh = 1.0; // utility shown for 1
     std::int32_t udecimals = 3;
     std::int32_t wdecimals = 3;
-    std::int32_t namedisplay = 112; // 112 name, 113 ID, 114 ID and name
+    std::int32_t namedisplay = 112;                       // 112 name, 113 ID, 114 ID and name
     std::u16string words[static_cast<int>(vocab::count)]; // at most 20 characters each
 
     // Shared result buffers: a text returned in one stays valid only until the next call that

@@ -24,13 +24,18 @@ openmode parsemode(std::u16string_view mode) {
     if (mode.empty()) return m;
     bool plus = mode.find(u'+') != std::u16string_view::npos;
     switch (mode[0]) {
-    case u'r': m.flags = plus ? O_RDWR : O_RDONLY; break;
+    case u'r':
+        m.flags = plus ? O_RDWR : O_RDONLY;
+        break;
     case u'w':
         m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT;
         m.truncate = true;
         break;
-    case u'a': m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
-    default: return m;
+    case u'a':
+        m.flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        return m;
     }
     for (char16_t c : mode.substr(1)) {
         if (c == u'x' && mode[0] == u'w') {
@@ -47,9 +52,12 @@ openmode parsemode(std::u16string_view mode) {
 const char* fdmode(std::u16string_view mode) {
     bool plus = mode.find(u'+') != std::u16string_view::npos;
     switch (mode[0]) {
-    case u'r': return plus ? "r+" : "r";
-    case u'w': return plus ? "w+" : "w";
-    default: return plus ? "a+" : "a";
+    case u'r':
+        return plus ? "r+" : "r";
+    case u'w':
+        return plus ? "w+" : "w";
+    default:
+        return plus ? "a+" : "a";
     }
 }
 
@@ -65,7 +73,8 @@ std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
     std::string path = base::toUtf8(name);
     int fd = ::open(path.c_str(), m.flags | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
-    int lock = shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
+    int lock =
+        shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
     if (::flock(fd, lock | LOCK_NB) != 0 || (m.truncate && ::ftruncate(fd, 0) != 0)) {
         int err = errno;
         ::close(fd);

@@ -8,23 +8,32 @@
 #include "model/core/qzvect.h"
 #include "model/core/rows.h"
 
-
 // ---- doublearray ----
 
-doublearray::doublearray() { SetOwnsElements(true); }
+doublearray::doublearray() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t doublearray::isA() const { return cid::doublearray; }
+std::uint16_t doublearray::isA() const {
+    return cid::doublearray;
+}
 
-bool doublearray::classok(Obj* o) { return dynamic_cast<qzvect*>(o) != nullptr; }
+bool doublearray::classok(Obj* o) {
+    return dynamic_cast<qzvect*>(o) != nullptr;
+}
 
 void doublearray::write(analysis* a) {
     a->writestream << isA();
     writerows<qzvect>(*this, a);
 }
 
-void doublearray::read(analysis* a) { readrows<qzvect>(*this, a); }
+void doublearray::read(analysis* a) {
+    readrows<qzvect>(*this, a);
+}
 
-qzvect* doublearray::qzv(int row) const { return rowof<qzvect>(*this, row); }
+qzvect* doublearray::qzv(int row) const {
+    return rowof<qzvect>(*this, row);
+}
 
 double doublearray::d(int row, int column) const {
     qzvect* r = qzv(row);
@@ -51,15 +60,23 @@ void doublearray::del(int row, int column) {
     if (qzvect* r = qzv(row)) r->Detach(column);
 }
 
-doublearray* makedoublearray() { return new (std::nothrow) doublearray(); }
+doublearray* makedoublearray() {
+    return new (std::nothrow) doublearray();
+}
 
 // ---- intarray ----
 
-intarray::intarray() { SetOwnsElements(true); }
+intarray::intarray() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t intarray::isA() const { return cid::intarray; }
+std::uint16_t intarray::isA() const {
+    return cid::intarray;
+}
 
-qzint* intarray::qzi(int row) const { return rowof<qzint>(*this, row); }
+qzint* intarray::qzi(int row) const {
+    return rowof<qzint>(*this, row);
+}
 
 int intarray::i(int row, int column) const {
     qzint* r = qzi(row);
@@ -84,22 +101,32 @@ void intarray::del(int row, int column) {
 
 // ---- intmatrix ----
 
-intmatrix::intmatrix() { SetOwnsElements(true); }
+intmatrix::intmatrix() {
+    SetOwnsElements(true);
+}
 
 intmatrix::intmatrix(const intmatrix& other) : intmatrix() {
     for (int r = 0; r < other.GetItemsInContainer(); ++r)
         if (qzint* row = other.qzi(r)) Add(row->dup());
 }
 
-std::uint16_t intmatrix::isA() const { return cid::intmatrix; }
+std::uint16_t intmatrix::isA() const {
+    return cid::intmatrix;
+}
 
 void intmatrix::write(analysis* a) {
     a->writestream << cid::qzarray;
     writerows<qzint>(*this, a);
 }
 
-void intmatrix::read(analysis* a) { readrows<qzint>(*this, a); }
+void intmatrix::read(analysis* a) {
+    readrows<qzint>(*this, a);
+}
 
-qzint* intmatrix::qzi(int row) const { return rowof<qzint>(*this, row); }
+qzint* intmatrix::qzi(int row) const {
+    return rowof<qzint>(*this, row);
+}
 
-intmatrix* intmatrix::dup() const { return new (std::nothrow) intmatrix(*this); }
+intmatrix* intmatrix::dup() const {
+    return new (std::nothrow) intmatrix(*this);
+}

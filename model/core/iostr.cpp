@@ -16,9 +16,9 @@ namespace {
 // The last file type whose ints are stored in 2 bytes.
 constexpr std::int32_t kLastShortIntType = 25;
 
-template <typename U>
-void littleendian(U v, unsigned char* out) {
-    for (std::size_t i = 0; i < sizeof(U); ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
+template <typename U> void littleendian(U v, unsigned char* out) {
+    for (std::size_t i = 0; i < sizeof(U); ++i)
+        out[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // A text cut to the stored maximum, never between the two halves of a surrogate pair.
@@ -35,7 +35,8 @@ std::u16string_view storable(std::u16string_view s) {
 
 void iostr::put(const unsigned char* bytes, std::size_t n) {
     if (!file) return;
-    for (std::size_t i = 0; i < n; ++i) putc_unlocked(bytes[i], file);
+    for (std::size_t i = 0; i < n; ++i)
+        putc_unlocked(bytes[i], file);
 }
 
 void iostr::get(unsigned char* bytes, std::size_t n) {
@@ -60,11 +61,15 @@ std::uint32_t iostr::get32() {
            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
 }
 
-bool iostr::widechars() const { return !owner || owner->widefile; }
+bool iostr::widechars() const {
+    return !owner || owner->widefile;
+}
 
 // ---- writing ----
 
-iostr& iostr::operator<<(std::int32_t v) { return *this << static_cast<std::uint32_t>(v); }
+iostr& iostr::operator<<(std::int32_t v) {
+    return *this << static_cast<std::uint32_t>(v);
+}
 
 iostr& iostr::operator<<(bool v) {
     unsigned char b = v ? 1 : 0;
@@ -79,7 +84,9 @@ iostr& iostr::operator<<(double v) {
     return *this;
 }
 
-iostr& iostr::operator<<(float v) { return *this << std::bit_cast<std::uint32_t>(v); }
+iostr& iostr::operator<<(float v) {
+    return *this << std::bit_cast<std::uint32_t>(v);
+}
 
 iostr& iostr::operator<<(std::uint32_t v) {
     unsigned char b[4];
@@ -95,9 +102,13 @@ iostr& iostr::operator<<(std::uint16_t v) {
     return *this;
 }
 
-iostr& iostr::operator<<(std::int16_t v) { return *this << static_cast<std::uint16_t>(v); }
+iostr& iostr::operator<<(std::int16_t v) {
+    return *this << static_cast<std::uint16_t>(v);
+}
 
-iostr& iostr::operator<<(char16_t c) { return *this << static_cast<std::uint16_t>(c); }
+iostr& iostr::operator<<(char16_t c) {
+    return *this << static_cast<std::uint16_t>(c);
+}
 
 iostr& iostr::operator<<(const char16_t* s) {
     return *this << (s ? std::u16string_view(s) : std::u16string_view());
@@ -107,16 +118,20 @@ iostr& iostr::operator<<(std::u16string_view s) {
     // The reader stops at the first 0, so the stored text ends there too.
     s = storable(s.substr(0, s.find(u'\0')));
     *this << static_cast<std::int32_t>(s.size());
-    for (char16_t c : s) *this << c;
+    for (char16_t c : s)
+        *this << c;
     return *this << char16_t(0);
 }
 
-iostr& iostr::writelong(std::int32_t v) { return *this << static_cast<std::uint32_t>(v); }
+iostr& iostr::writelong(std::int32_t v) {
+    return *this << static_cast<std::uint32_t>(v);
+}
 
 void iostr::writeStr(const char16_t* s, int count) {
     if (!s) return;
     std::size_t n = count < 0 ? std::u16string_view(s).size() : static_cast<std::size_t>(count);
-    for (std::size_t i = 0; i < n; ++i) *this << s[i];
+    for (std::size_t i = 0; i < n; ++i)
+        *this << s[i];
 }
 
 void iostr::writeCh(char c) {
@@ -199,7 +214,9 @@ std::int32_t iostr::readint() {
     return static_cast<std::int16_t>(get16());
 }
 
-std::int32_t iostr::readlong() { return static_cast<std::int32_t>(get32()); }
+std::int32_t iostr::readlong() {
+    return static_cast<std::int32_t>(get32());
+}
 
 std::int32_t iostr::readlength() {
     std::int32_t n = readint();

@@ -68,8 +68,7 @@ public:
     iostr& operator>>(std::uint16_t& v);
     iostr& operator>>(char16_t& v);
     // A string into a caller's field: a text longer than the field is cut to fit it.
-    template <std::size_t N>
-    iostr& operator>>(char16_t (&field)[N]) {
+    template <std::size_t N> iostr& operator>>(char16_t (&field)[N]) {
         readstr(field, N);
         return *this;
     }

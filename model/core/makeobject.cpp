@@ -18,7 +18,9 @@ bool registerfactory(std::uint16_t id, objectfactory make) {
     return true;
 }
 
-objectfactory findfactory(std::uint16_t id) { return id <= cid::last ? factories[id] : nullptr; }
+objectfactory findfactory(std::uint16_t id) {
+    return id <= cid::last ? factories[id] : nullptr;
+}
 
 QZObject* buildobject(std::uint16_t id, analysis* a) {
     objectfactory make = findfactory(id);

@@ -17,21 +17,28 @@ enum class sortkey { name, id, number, index, none };
 sortkey keyfor(int code) {
     switch (code) {
     case 111:
-    case 120: return sortkey::name;
+    case 120:
+        return sortkey::name;
     case 112:
-    case 121: return sortkey::id;
+    case 121:
+        return sortkey::id;
     case 113:
     case 115:
-    case 122: return sortkey::number;
+    case 122:
+        return sortkey::number;
     case 114:
-    case 123: return sortkey::index;
-    default: return sortkey::none;
+    case 123:
+        return sortkey::index;
+    default:
+        return sortkey::none;
     }
 }
 
 // The value an object ranks by. Only alternatives (overall utility), categories (multiplier)
 // and goals and measures (overall weight) have one; other named objects rank equal.
-double rankvalue(namedclass*, analysis*) { return 0.0; }
+double rankvalue(namedclass*, analysis*) {
+    return 0.0;
+}
 
 std::u16string first255(const char16_t* text) {
     return std::u16string(std::u16string_view(text).substr(0, namedclass::maxname));
@@ -39,9 +46,13 @@ std::u16string first255(const char16_t* text) {
 
 } // namespace
 
-namedarr::namedarr() { SetOwnsElements(true); }
+namedarr::namedarr() {
+    SetOwnsElements(true);
+}
 
-bool namedarr::classok(Obj* o) { return dynamic_cast<namedclass*>(o) != nullptr; }
+bool namedarr::classok(Obj* o) {
+    return dynamic_cast<namedclass*>(o) != nullptr;
+}
 
 namedclass* namedarr::nc(int position) const {
     return static_cast<namedclass*>(getobj(position));
@@ -116,8 +127,11 @@ qzint* namedarr::setsort(analysis* a, int key, int order) {
             if (nc(i)) keys[i] = k == sortkey::index ? nc(i)->index : rankvalue(nc(i), a);
         sortby(keys);
     }
-    for (int p : positions) result->add(p);
+    for (int p : positions)
+        result->add(p);
     return result;
 }
 
-namedarr* makenamedarr() { return new (std::nothrow) namedarr(); }
+namedarr* makenamedarr() {
+    return new (std::nothrow) namedarr();
+}

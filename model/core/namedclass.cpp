@@ -10,21 +10,23 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(cid::namedclass, [](analysis* a) -> QZObject* {
-    return new (std::nothrow) namedclass(a);
-});
+[[maybe_unused]] const bool registered = registerfactory(
+    cid::namedclass, [](analysis* a) -> QZObject* { return new (std::nothrow) namedclass(a); });
 
 // Buffers for objects that belong to no analysis.
 char16_t orphanbuf[2][analysisbase::bufsize];
 
-bool isdigit16(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isdigit16(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The decimal digits of a number plus one, without leading zeros ("007" gives "8").
 std::u16string incremented(std::u16string_view digits) {
     std::size_t first = digits.find_first_not_of(u'0');
     std::u16string d(first == std::u16string_view::npos ? u"0" : digits.substr(first));
     int i = static_cast<int>(d.size()) - 1;
-    for (; i >= 0 && d[i] == u'9'; --i) d[i] = u'0';
+    for (; i >= 0 && d[i] == u'9'; --i)
+        d[i] = u'0';
     if (i < 0)
         d.insert(d.begin(), u'1');
     else
@@ -36,19 +38,24 @@ std::u16string incremented(std::u16string_view digits) {
 std::u16string nextcandidate(const std::u16string& text) {
     std::size_t end = text.size();
     std::size_t start = end;
-    while (start > 0 && isdigit16(text[start - 1])) --start;
+    while (start > 0 && isdigit16(text[start - 1]))
+        --start;
     if (start == end) return text + u"1";
     return text.substr(0, start) + incremented(std::u16string_view(text).substr(start));
 }
 
 // The analysis' file type, or the current one for an object without an analysis.
-std::int32_t filetypeof(analysis* a) { return a ? a->filetype : 54; }
+std::int32_t filetypeof(analysis* a) {
+    return a ? a->filetype : 54;
+}
 
 } // namespace
 
 namedclass::namedclass(analysis* a) : owner(a) {}
 
-std::uint16_t namedclass::isA() const { return cid::namedclass; }
+std::uint16_t namedclass::isA() const {
+    return cid::namedclass;
+}
 
 const char16_t* namedclass::intobuffer(std::u16string_view text, int which) {
     char16_t* buf = owner ? (which == 0 ? owner->namebuf : owner->longbuf) : orphanbuf[which];
@@ -61,7 +68,8 @@ const char16_t* namedclass::intobuffer(std::u16string_view text, int which) {
 const char16_t* namedclass::name() {
     int display = owner ? owner->namedisplay : 112;
     switch (display) {
-    case 113: return intobuffer(idstr, 0);
+    case 113:
+        return intobuffer(idstr, 0);
     case 114:
         if (idstr.empty()) return intobuffer(namestr, 0);
         return intobuffer(idstr + u" " + namestr, 0);
@@ -70,9 +78,13 @@ const char16_t* namedclass::name() {
     }
 }
 
-const char16_t* namedclass::getname() { return intobuffer(namestr, 0); }
+const char16_t* namedclass::getname() {
+    return intobuffer(namestr, 0);
+}
 
-const char16_t* namedclass::id() { return intobuffer(idstr, 0); }
+const char16_t* namedclass::id() {
+    return intobuffer(idstr, 0);
+}
 
 const char16_t* namedclass::longname() {
     std::u16string text = name();
@@ -81,7 +93,9 @@ const char16_t* namedclass::longname() {
     return intobuffer(text, 1);
 }
 
-const char16_t* namedclass::nameext() { return owner ? owner->nameext(isA()) : u""; }
+const char16_t* namedclass::nameext() {
+    return owner ? owner->nameext(isA()) : u"";
+}
 
 void namedclass::setname(const char16_t* text) {
     if (!text || !*text) return;

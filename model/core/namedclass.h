@@ -11,7 +11,7 @@ class namedarr;
 
 class namedclass : public QZObject {
 public:
-    static constexpr std::size_t maxname = 255;    // name and ID, when set by the user
+    static constexpr std::size_t maxname = 255; // name and ID, when set by the user
     static constexpr std::size_t maxfontface = 31;
 
     explicit namedclass(analysis* a);

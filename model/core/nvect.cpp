@@ -17,11 +17,17 @@ constexpr std::int32_t kFirstVersionedType = 24;
 
 // ---- nvect ----
 
-nvect::nvect() { SetOwnsElements(true); }
+nvect::nvect() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t nvect::isA() const { return cid::nvect; }
+std::uint16_t nvect::isA() const {
+    return cid::nvect;
+}
 
-bool nvect::classok(Obj* o) { return dynamic_cast<number*>(o) != nullptr; }
+bool nvect::classok(Obj* o) {
+    return dynamic_cast<number*>(o) != nullptr;
+}
 
 void nvect::write(analysis* a) {
     a->writestream << isA() << GetItemsInContainer();
@@ -35,7 +41,8 @@ void nvect::write(analysis* a) {
 
 void nvect::read(analysis* a) {
     std::int32_t count = a->readstream.readint();
-    for (std::int32_t k = 0; k < count; ++k) Add(a->readstream.readnum());
+    for (std::int32_t k = 0; k < count; ++k)
+        Add(a->readstream.readnum());
 }
 
 void nvect::setnum(int slot, int code) {
@@ -55,7 +62,9 @@ void nvect::setnum(int slot, int code) {
     }
 }
 
-number* nvect::n(int position) const { return static_cast<number*>(getobj(position)); }
+number* nvect::n(int position) const {
+    return static_cast<number*>(getobj(position));
+}
 
 double nvect::d(int position) const {
     number* x = n(position);
@@ -80,9 +89,13 @@ void nvect::set(number* x, int position) {
     qzarray::set(x, position);
 }
 
-void nvect::add(double value) { Add(new number(value)); }
+void nvect::add(double value) {
+    Add(new number(value));
+}
 
-void nvect::insert(double value, int position) { insert(new number(value), position); }
+void nvect::insert(double value, int position) {
+    insert(new number(value), position);
+}
 
 void nvect::insert(number* x, int position) {
     AddAt(x, static_cast<unsigned>(position < 0 ? 0 : position));
@@ -96,7 +109,8 @@ bool nvect::isgrp(int position) const {
 void nvect::copy(qzvect* values) {
     flush();
     if (!values) return;
-    for (int k = 0; k < values->GetItemsInContainer(); ++k) add(values->d(k));
+    for (int k = 0; k < values->GetItemsInContainer(); ++k)
+        add(values->d(k));
 }
 
 nvect* nvect::dup() const {
@@ -107,15 +121,23 @@ nvect* nvect::dup() const {
     return copy;
 }
 
-nvect* makenvect() { return new (std::nothrow) nvect(); }
+nvect* makenvect() {
+    return new (std::nothrow) nvect();
+}
 
 // ---- narray ----
 
-narray::narray() { SetOwnsElements(true); }
+narray::narray() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t narray::isA() const { return cid::narray; }
+std::uint16_t narray::isA() const {
+    return cid::narray;
+}
 
-bool narray::classok(Obj* o) { return dynamic_cast<nvect*>(o) != nullptr; }
+bool narray::classok(Obj* o) {
+    return dynamic_cast<nvect*>(o) != nullptr;
+}
 
 void narray::write(analysis* a) {
     a->writestream << isA() << std::int32_t(1);
@@ -132,7 +154,9 @@ void narray::setnum(int slot, int code) {
         if (nvect* row = nv(r)) row->setnum(slot, code);
 }
 
-nvect* narray::nv(int row) const { return rowof<nvect>(*this, row); }
+nvect* narray::nv(int row) const {
+    return rowof<nvect>(*this, row);
+}
 
 number* narray::n(int row, int column) const {
     nvect* r = nv(row);
@@ -189,10 +213,12 @@ bool narray::isgrp(int row, int column) const {
 void narray::squareit(int n) {
     if (n == -1) n = GetItemsInContainer();
     if (n < 0) return;
-    while (GetItemsInContainer() > n) erase(GetItemsInContainer() - 1);
+    while (GetItemsInContainer() > n)
+        erase(GetItemsInContainer() - 1);
     for (int r = 0; r < GetItemsInContainer(); ++r) {
         nvect* row = nv(r);
-        while (row && row->GetItemsInContainer() > n) row->erase(row->GetItemsInContainer() - 1);
+        while (row && row->GetItemsInContainer() > n)
+            row->erase(row->GetItemsInContainer() - 1);
     }
 }
 

@@ -9,14 +9,19 @@
 #include "model/core/classids.h"
 #include "model/core/namedclass.h"
 
-qzarray::qzarray() { items.reserve(initialcapacity); }
+qzarray::qzarray() {
+    items.reserve(initialcapacity);
+}
 
 qzarray::~qzarray() {
     if (owns)
-        for (Obj* o : items) delete o;
+        for (Obj* o : items)
+            delete o;
 }
 
-std::uint16_t qzarray::isA() const { return cid::qzarray; }
+std::uint16_t qzarray::isA() const {
+    return cid::qzarray;
+}
 
 void qzarray::reserve(long n) {
     if (n <= static_cast<long>(slots)) return;
@@ -53,7 +58,9 @@ bool qzarray::AddAt(Obj* o, unsigned position) {
     return true;
 }
 
-void qzarray::push_back(Obj* o) { insert(GetItemsInContainer(), o); }
+void qzarray::push_back(Obj* o) {
+    insert(GetItemsInContainer(), o);
+}
 
 void qzarray::insert(long position, Obj* o) {
     long count = GetItemsInContainer();
@@ -62,13 +69,17 @@ void qzarray::insert(long position, Obj* o) {
     items.insert(items.begin() + position, o);
 }
 
-void qzarray::add(Obj* o) { Add(o); }
+void qzarray::add(Obj* o) {
+    Add(o);
+}
 
 void qzarray::forceadd(Obj* o) {
     if (classok(o)) Add(o);
 }
 
-bool qzarray::classok(Obj*) { return true; }
+bool qzarray::classok(Obj*) {
+    return true;
+}
 
 void qzarray::set(Obj* o, int position) {
     if (!classok(o) || position < 0 || position >= GetItemsInContainer()) return;
@@ -117,7 +128,8 @@ void qzarray::Remove(Obj* o) {
 }
 
 void qzarray::Flush() {
-    for (int i = GetItemsInContainer() - 1; i >= 0; --i) erase(i);
+    for (int i = GetItemsInContainer() - 1; i >= 0; --i)
+        erase(i);
 }
 
 void qzarray::flush() {
@@ -153,7 +165,9 @@ void qzarray::arrwrite(int mode, analysis* a) {
     }
 }
 
-void qzarray::arrread(int mode, analysis* a) { readelements(mode, a, false); }
+void qzarray::arrread(int mode, analysis* a) {
+    readelements(mode, a, false);
+}
 
 void qzarray::readelements(int mode, analysis* a, bool onstderr) {
     iostr& s = a->readstream;

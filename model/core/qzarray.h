@@ -101,8 +101,7 @@ protected:
     void readelements(int mode, analysis* a, bool onstderr);
     // Removes (with remove, so the current element stays current) every element for which
     // pred answers true.
-    template <typename Pred>
-    void removewhere(Pred pred) {
+    template <typename Pred> void removewhere(Pred pred) {
         for (int i = 0; i < GetItemsInContainer();) {
             if (pred(items[i]))
                 remove(i);

@@ -10,14 +10,19 @@
 
 // ---- qzint ----
 
-qzint::qzint() { SetOwnsElements(true); }
+qzint::qzint() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t qzint::isA() const { return cid::qzint; }
+std::uint16_t qzint::isA() const {
+    return cid::qzint;
+}
 
 void qzint::write(analysis* a) {
     iostr& s = a->writestream;
     s << cid::qzarray << GetItemsInContainer();
-    for (int k = 0; k < GetItemsInContainer(); ++k) s << cid::intelem << i(k);
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        s << cid::intelem << i(k);
 }
 
 void qzint::read(analysis* a) {
@@ -30,7 +35,9 @@ void qzint::read(analysis* a) {
     }
 }
 
-void qzint::add(int value) { Add(new intobj(value)); }
+void qzint::add(int value) {
+    Add(new intobj(value));
+}
 
 void qzint::insert(int value, int position) {
     AddAt(new intobj(value), static_cast<unsigned>(position < 0 ? 0 : position));
@@ -60,22 +67,30 @@ int qzint::findnum(int value) const {
 qzint* qzint::dup() const {
     auto* copy = new (std::nothrow) qzint();
     if (!copy) return nullptr;
-    for (int k = 0; k < GetItemsInContainer(); ++k) copy->add(i(k));
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        copy->add(i(k));
     return copy;
 }
 
-qzint* makeqzint() { return new (std::nothrow) qzint(); }
+qzint* makeqzint() {
+    return new (std::nothrow) qzint();
+}
 
 // ---- longarr ----
 
-longarr::longarr() { SetOwnsElements(true); }
+longarr::longarr() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t longarr::isA() const { return cid::longarr; }
+std::uint16_t longarr::isA() const {
+    return cid::longarr;
+}
 
 void longarr::write(analysis* a) {
     iostr& s = a->writestream;
     s << cid::qzarray << GetItemsInContainer();
-    for (int k = 0; k < GetItemsInContainer(); ++k) (s << cid::longelem).writelong(l(k));
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        (s << cid::longelem).writelong(l(k));
 }
 
 void longarr::read(analysis* a) {
@@ -88,7 +103,9 @@ void longarr::read(analysis* a) {
     }
 }
 
-void longarr::add(std::int32_t value) { Add(new longobj(value)); }
+void longarr::add(std::int32_t value) {
+    Add(new longobj(value));
+}
 
 void longarr::insert(std::int32_t value, int position) {
     AddAt(new longobj(value), static_cast<unsigned>(position < 0 ? 0 : position));
@@ -112,6 +129,7 @@ void longarr::set(std::int32_t value, int position) {
 longarr* longarr::dup() const {
     auto* copy = new (std::nothrow) longarr();
     if (!copy) return nullptr;
-    for (int k = 0; k < GetItemsInContainer(); ++k) copy->add(l(k));
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        copy->add(l(k));
     return copy;
 }

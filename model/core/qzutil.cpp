@@ -33,7 +33,9 @@ char16_t* shown(double value, int decimals) {
 
 } // namespace
 
-void dllfree(void* b) { std::free(b); }
+void dllfree(void* b) {
+    std::free(b);
+}
 
 bool isanum(const char16_t* text) {
     if (!text) return false;
@@ -52,16 +54,20 @@ void upper(char16_t* text) {
 void unpad(char16_t* text) {
     if (!text) return;
     std::size_t n = std::u16string_view(text).size();
-    while (n > 0 && text[n - 1] == u' ') text[--n] = 0;
+    while (n > 0 && text[n - 1] == u' ')
+        text[--n] = 0;
 }
 
 void unpadch(char* text) {
     if (!text) return;
     std::size_t n = std::strlen(text);
-    while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
+    while (n > 0 && text[n - 1] == ' ')
+        text[--n] = 0;
 }
 
-char16_t* dupstr(const char16_t* text) { return text ? block(text) : nullptr; }
+char16_t* dupstr(const char16_t* text) {
+    return text ? block(text) : nullptr;
+}
 
 void uniToASCII(char* dest, const char16_t* text, int max) {
     if (!dest) return;
@@ -76,7 +82,8 @@ char16_t* ASCIIToUnicode(const char* text, int length) {
     std::size_t n = text ? strnlen(text, limit) : 0;
     auto* b = static_cast<char16_t*>(std::calloc(n + 1, sizeof(char16_t)));
     if (!b) throw qzioerror();
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(text[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>(text[i]);
     return b;
 }
 
@@ -99,12 +106,22 @@ double du(double x, analysis* a, bool toscale01) {
     return epschk((x - low) / (high - low));
 }
 
-double epschk(double x) { return std::abs(x) < zerotolerance ? 0.0 : x; }
+double epschk(double x) {
+    return std::abs(x) < zerotolerance ? 0.0 : x;
+}
 
-int imax(int a, int b) { return b > a ? b : a; }
-int imin(int a, int b) { return b < a ? b : a; }
-double amax(double a, double b) { return b > a ? b : a; }
-double amin(double a, double b) { return b < a ? b : a; }
+int imax(int a, int b) {
+    return b > a ? b : a;
+}
+int imin(int a, int b) {
+    return b < a ? b : a;
+}
+double amax(double a, double b) {
+    return b > a ? b : a;
+}
+double amin(double a, double b) {
+    return b < a ? b : a;
+}
 
 double rangepct(double x, double a, double b) {
     if (a == b) return 1.0;
@@ -112,8 +129,14 @@ double rangepct(double x, double a, double b) {
     return (x - a) / (b - a);
 }
 
-bool chgsign(double a, double b) { return (a < 0) != (b < 0); }
+bool chgsign(double a, double b) {
+    return (a < 0) != (b < 0);
+}
 
-void seeddraws(std::uint32_t seed) { base::crtSrand(seed); }
+void seeddraws(std::uint32_t seed) {
+    base::crtSrand(seed);
+}
 
-double uniformdraw() { return base::crtRand() / 32767.0; }
+double uniformdraw() {
+    return base::crtRand() / 32767.0;
+}

@@ -8,16 +8,23 @@
 #include "model/core/classids.h"
 #include "model/core/number.h"
 
-qzvect::qzvect() { SetOwnsElements(true); }
+qzvect::qzvect() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t qzvect::isA() const { return cid::qzvect; }
+std::uint16_t qzvect::isA() const {
+    return cid::qzvect;
+}
 
-bool qzvect::classok(Obj* o) { return o && o->isA() == cid::doubleobj; }
+bool qzvect::classok(Obj* o) {
+    return o && o->isA() == cid::doubleobj;
+}
 
 void qzvect::write(analysis* a) {
     iostr& s = a->writestream;
     s << cid::qzarray << GetItemsInContainer();
-    for (int k = 0; k < GetItemsInContainer(); ++k) s << cid::doubleelem << d(k);
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        s << cid::doubleelem << d(k);
 }
 
 void qzvect::read(analysis* a) {
@@ -31,7 +38,9 @@ void qzvect::read(analysis* a) {
     }
 }
 
-bool qzvect::add(double value) { return Add(new doubleobj(value)); }
+bool qzvect::add(double value) {
+    return Add(new doubleobj(value));
+}
 
 void qzvect::insert(double value, int position) {
     AddAt(new doubleobj(value), static_cast<unsigned>(position < 0 ? 0 : position));
@@ -57,7 +66,8 @@ double qzvect::mean() const {
     int n = GetItemsInContainer();
     if (n == 0) return -1e99;
     double sum = 0.0;
-    for (int k = 0; k < n; ++k) sum += d(k);
+    for (int k = 0; k < n; ++k)
+        sum += d(k);
     return sum / n;
 }
 
@@ -66,7 +76,8 @@ double qzvect::stddev() const {
     if (n == 0) return 0.0;
     double m = mean();
     double sum = 0.0;
-    for (int k = 0; k < n; ++k) sum += (d(k) - m) * (d(k) - m);
+    for (int k = 0; k < n; ++k)
+        sum += (d(k) - m) * (d(k) - m);
     return std::sqrt(sum / (n < 2 ? 1 : n - 1));
 }
 
@@ -79,15 +90,19 @@ int qzvect::validx(double x) const {
 qzvect* qzvect::dup() const {
     auto* copy = new (std::nothrow) qzvect();
     if (!copy) return nullptr;
-    for (int k = 0; k < GetItemsInContainer(); ++k) copy->add(d(k));
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        copy->add(d(k));
     return copy;
 }
 
 bool qzsort::add(double value) {
     int position = GetItemsInContainer();
-    while (position > 0 && value < d(position - 1)) --position;
+    while (position > 0 && value < d(position - 1))
+        --position;
     AddAt(new doubleobj(value), static_cast<unsigned>(position));
     return true;
 }
 
-qzvect* makeqzvect() { return new (std::nothrow) qzvect(); }
+qzvect* makeqzvect() {
+    return new (std::nothrow) qzvect();
+}

@@ -7,16 +7,17 @@
 #include "model/core/makeobject.h"
 
 namespace {
-[[maybe_unused]] const bool registered = registerfactory(cid::strobj, [](analysis*) -> QZObject* {
-    return new (std::nothrow) strobj(u"");
-});
+[[maybe_unused]] const bool registered = registerfactory(
+    cid::strobj, [](analysis*) -> QZObject* { return new (std::nothrow) strobj(u""); });
 } // namespace
 
 // ---- strobj ----
 
 strobj::strobj(const char16_t* text) : str(text ? text : u"") {}
 
-std::uint16_t strobj::isA() const { return cid::strobj; }
+std::uint16_t strobj::isA() const {
+    return cid::strobj;
+}
 
 void strobj::write(analysis* a) {
     // Stored lengths agree only when the text is within the stream's limit.
@@ -35,18 +36,25 @@ void strobj::read(analysis* a) {
 
 // ---- strobjarr ----
 
-bool strobjarr::classok(Obj* o) { return o && o->isA() == cid::strobj; }
+bool strobjarr::classok(Obj* o) {
+    return o && o->isA() == cid::strobj;
+}
 
 void strobjarr::arrwrite(int mode, analysis* a) {
     a->writestream << isA() << GetItemsInContainer();
     if (mode != 1) return;
     strobj empty;
-    for (int k = 0; k < GetItemsInContainer(); ++k) (sto(k) ? sto(k) : &empty)->write(a);
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        (sto(k) ? sto(k) : &empty)->write(a);
 }
 
-void strobjarr::arrread(int mode, analysis* a) { readelements(mode, a, true); }
+void strobjarr::arrread(int mode, analysis* a) {
+    readelements(mode, a, true);
+}
 
-int strobjarr::getindex(strobj* s) { return qzarray::getindex(s); }
+int strobjarr::getindex(strobj* s) {
+    return qzarray::getindex(s);
+}
 
 strobj* strobjarr::sto(int position) const {
     Obj* o = getobj(position);
@@ -58,7 +66,9 @@ const char16_t* strobjarr::so(int position) const {
     return s ? s->text() : u"";
 }
 
-strobj* strobjarr::getcurso() { return sto(getcurind()); }
+strobj* strobjarr::getcurso() {
+    return sto(getcurind());
+}
 
 int strobjarr::getstrindex(const char16_t* text) const {
     if (!text) return -1;
@@ -68,4 +78,6 @@ int strobjarr::getstrindex(const char16_t* text) const {
     return -1;
 }
 
-strobj* makestrobj(const char16_t* text) { return new (std::nothrow) strobj(text); }
+strobj* makestrobj(const char16_t* text) {
+    return new (std::nothrow) strobj(text);
+}

@@ -8,23 +8,31 @@
 
 // ---- strvect ----
 
-strvect::strvect() { SetOwnsElements(true); }
+strvect::strvect() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t strvect::isA() const { return cid::strvect; }
+std::uint16_t strvect::isA() const {
+    return cid::strvect;
+}
 
 void strvect::write(analysis* a) {
     iostr& s = a->writestream;
     s << cid::qzarray << GetItemsInContainer();
-    for (int k = 0; k < GetItemsInContainer(); ++k) s << str(k);
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        s << str(k);
 }
 
 void strvect::read(analysis* a) {
     iostr& s = a->readstream;
     std::int32_t n = s.readint();
-    for (std::int32_t k = 0; k < n; ++k) Add(new strobj(s.readstring().c_str()));
+    for (std::int32_t k = 0; k < n; ++k)
+        Add(new strobj(s.readstring().c_str()));
 }
 
-void strvect::add(const char16_t* text) { Add(new strobj(text)); }
+void strvect::add(const char16_t* text) {
+    Add(new strobj(text));
+}
 
 void strvect::set(const char16_t* text, int position) {
     if (position < 0 || position >= GetItemsInContainer()) return;
@@ -39,11 +47,14 @@ char16_t* strvect::dupstr(int position) const {
 strvect* strvect::dup() const {
     auto* copy = new (std::nothrow) strvect();
     if (!copy) return nullptr;
-    for (int k = 0; k < GetItemsInContainer(); ++k) copy->add(str(k));
+    for (int k = 0; k < GetItemsInContainer(); ++k)
+        copy->add(str(k));
     return copy;
 }
 
-strvect* makestrvect() { return new (std::nothrow) strvect(); }
+strvect* makestrvect() {
+    return new (std::nothrow) strvect();
+}
 
 // ---- strsort ----
 
@@ -61,13 +72,21 @@ void strsort::add(const char16_t* text) {
 
 // ---- strarr ----
 
-strarr::strarr() { SetOwnsElements(true); }
+strarr::strarr() {
+    SetOwnsElements(true);
+}
 
-std::uint16_t strarr::isA() const { return cid::strarr; }
+std::uint16_t strarr::isA() const {
+    return cid::strarr;
+}
 
-bool strarr::classok(Obj* o) { return dynamic_cast<strvect*>(o) != nullptr; }
+bool strarr::classok(Obj* o) {
+    return dynamic_cast<strvect*>(o) != nullptr;
+}
 
-strvect* strarr::sv(int row) const { return dynamic_cast<strvect*>(getobj(row)); }
+strvect* strarr::sv(int row) const {
+    return dynamic_cast<strvect*>(getobj(row));
+}
 
 const char16_t* strarr::str(int row, int position) const {
     strvect* r = sv(row);

@@ -42,14 +42,18 @@ TEST(Iostr, WritesEveryTypeLittleEndian) {
         {"float", [](testanalysis& t) { return t.written([](iostr& s) { s << -1.0f; }); },
          bytes{0, 0, 0x80, 0xBF}},
         {"unsigned long",
-         [](testanalysis& t) { return t.written([](iostr& s) { s << std::uint32_t(0x01020304); }); },
+         [](testanalysis& t) {
+             return t.written([](iostr& s) { s << std::uint32_t(0x01020304); });
+         },
          bytes{4, 3, 2, 1}},
         {"unsigned short",
          [](testanalysis& t) { return t.written([](iostr& s) { s << std::uint16_t(0x1234); }); },
          bytes{0x34, 0x12}},
-        {"short", [](testanalysis& t) { return t.written([](iostr& s) { s << std::int16_t(-2); }); },
+        {"short",
+         [](testanalysis& t) { return t.written([](iostr& s) { s << std::int16_t(-2); }); },
          bytes{0xFE, 0xFF}},
-        {"wide character", [](testanalysis& t) { return t.written([](iostr& s) { s << u'\u00e9'; }); },
+        {"wide character",
+         [](testanalysis& t) { return t.written([](iostr& s) { s << u'\u00e9'; }); },
          bytes{0xE9, 0x00}},
         {"long", [](testanalysis& t) { return t.written([](iostr& s) { s.writelong(-1); }); },
          bytes{0xFF, 0xFF, 0xFF, 0xFF}},
@@ -62,10 +66,14 @@ TEST(Iostr, WritesEveryTypeLittleEndian) {
          bytes{0, 0, 0, 0, 0, 0}},
         {"string", [](testanalysis& t) { return t.written([](iostr& s) { s << u"ab"; }); },
          bytes{2, 0, 0, 0, 'a', 0, 'b', 0, 0, 0}},
-        {"text", [](testanalysis& t) { return t.written([](iostr& s) { s << std::u16string(u"\u4e2d"); }); },
+        {"text",
+         [](testanalysis& t) {
+             return t.written([](iostr& s) { s << std::u16string(u"\u4e2d"); });
+         },
          bytes{1, 0, 0, 0, 0x2D, 0x4E, 0, 0}},
     };
-    for (const row& r : rows) EXPECT_EQ(r.write(a), r.expected) << r.what;
+    for (const row& r : rows)
+        EXPECT_EQ(r.write(a), r.expected) << r.what;
 }
 
 TEST(Iostr, WritesLongTextsCutToTheReadableLength) {
@@ -226,9 +234,8 @@ TEST(Iostr, ReadobjModeOneFailsOnAnIdTheFactoryDoesNotBuild) {
 }
 
 TEST(Iostr, ReadobjModeTwoMakesAPlaceholderWithTheIndex) {
-    scopedfactory measures(cid::measure, [](analysis* an) -> QZObject* {
-        return new fakenamed(an, cid::measure);
-    });
+    scopedfactory measures(
+        cid::measure, [](analysis* an) -> QZObject* { return new fakenamed(an, cid::measure); });
     testanalysis a;
     std::unique_ptr<QZObject> o(a.feed(rec().u16(cid::measure).i32(4)).readobj(2));
     ASSERT_NE(o, nullptr);
@@ -269,7 +276,8 @@ public:
     std::uint16_t isA() const override { return cid::grpnum; }
     void read(analysis* a) override {
         std::int32_t n = a->readstream.readint();
-        for (std::int32_t i = 0; i < n; ++i) a->readstream >> values[i];
+        for (std::int32_t i = 0; i < n; ++i)
+            a->readstream >> values[i];
     }
     double v(int respondent) override { return values[respondent]; }
     double values[4] = {};

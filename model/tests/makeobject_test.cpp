@@ -29,7 +29,8 @@ TEST(ClassIds, TableIsCompleteForTheStoredKinds) {
         ASSERT_NE(findclassid(id), nullptr) << id;
         EXPECT_FALSE(factorybuilds(id)) << id;
     }
-    for (std::uint16_t id : {1, 256, 262, 271, 298, 436, 65535}) EXPECT_EQ(findclassid(id), nullptr);
+    for (std::uint16_t id : {1, 256, 262, 271, 298, 436, 65535})
+        EXPECT_EQ(findclassid(id), nullptr);
 }
 
 TEST(MakeObject, BuildsTheRegisteredClasses) {
@@ -52,8 +53,8 @@ TEST(MakeObject, BuildsTheRegisteredClasses) {
 TEST(MakeObject, UnknownIdsAnswerNullAndReport) {
     // Ids the factory never builds (group-input settings are re-created by the analysis),
     // ids no class answers, and arrays, which are read by their owners.
-    for (std::uint16_t id : {cid::mavfleetwood, cid::Obj, cid::qzarray, cid::typenum,
-                             cid::analysis, std::uint16_t(999)}) {
+    for (std::uint16_t id : {cid::mavfleetwood, cid::Obj, cid::qzarray, cid::typenum, cid::analysis,
+                             std::uint16_t(999)}) {
         testanalysis a;
         EXPECT_EQ(makeobject(id, &a), nullptr) << id;
         ASSERT_EQ(a.errors.size(), 1u) << id;

@@ -21,7 +21,8 @@ class testanalysis : public analysis {
 public:
     explicit testanalysis(bool group = false) : analysis(group) {}
     ~testanalysis() override {
-        for (std::FILE* f : files) std::fclose(f);
+        for (std::FILE* f : files)
+            std::fclose(f);
     }
 
     int message(const char16_t* text) override {
@@ -35,15 +36,15 @@ public:
     }
 
     // Runs the writes of f on a fresh file and returns the bytes written.
-    template <typename F>
-    bytes written(F f) {
+    template <typename F> bytes written(F f) {
         std::FILE* file = newfile();
         writestream.file = file;
         f(writestream);
         std::fflush(file);
         std::rewind(file);
         bytes out;
-        for (int c; (c = std::fgetc(file)) != EOF;) out.push_back(static_cast<std::uint8_t>(c));
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            out.push_back(static_cast<std::uint8_t>(c));
         writestream.file = nullptr;
         return out;
     }
@@ -89,7 +90,15 @@ public:
     // A stored string: int length, the characters and a 0, 2 bytes each.
     rec& str(std::u16string_view s) {
         i32(static_cast<std::int32_t>(s.size()));
-        for (char16_t c : s) u16(c);
+        for (char16_t c : s)
+            u16(c);
+        return u16(0);
+    }
+    // The same in a file of type 25 or older, whose ints are 2 bytes.
+    rec& str2(std::u16string_view s) {
+        i16(static_cast<std::int16_t>(s.size()));
+        for (char16_t c : s)
+            u16(c);
         return u16(0);
     }
     operator bytes() const { return b; }
@@ -97,7 +106,8 @@ public:
 
 private:
     rec& le(std::uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < n; ++i)
+            b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         return *this;
     }
 };
@@ -105,7 +115,8 @@ private:
 // A named object answering another class id, standing in for the model's named classes.
 class fakenamed : public namedclass {
 public:
-    fakenamed(analysis* a, std::uint16_t id, const char16_t* name = u"", const char16_t* ident = u"")
+    fakenamed(analysis* a, std::uint16_t id, const char16_t* name = u"",
+              const char16_t* ident = u"")
         : namedclass(a), classid(id) {
         namestr = name;
         idstr = ident;

@@ -1,0 +1,104 @@
+#include "model/core/dllfile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "base/text.h"
+
+namespace {
+
+// A fresh folder for the test's files, removed afterwards.
+class DllFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("qzn-dllfile-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::u16string path(const char* name) { return base::fromUtf8((dir / name).string()); }
+
+    std::filesystem::path dir;
+};
+
+std::string contents(std::FILE* f) {
+    std::rewind(f);
+    std::string s;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        s.push_back(static_cast<char>(c));
+    return s;
+}
+
+} // namespace
+
+TEST_F(DllFile, OpensUtf16Names) {
+    std::u16string name = path("r\u00e9sum\u00e9 \u4e2d.qzn");
+    std::FILE* f = _dllfsopen(name.c_str(), u"w+b", SH_DENYNO);
+    ASSERT_NE(f, nullptr);
+    std::fputs("abc", f);
+    dllfclose(f);
+    EXPECT_TRUE(std::filesystem::exists(dir / "r\xC3\xA9sum\xC3\xA9 \xE4\xB8\xAD.qzn"));
+    f = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(contents(f), "abc");
+    dllfclose(f);
+}
+
+TEST_F(DllFile, RefusesWhatCannotBeOpened) {
+    EXPECT_EQ(_dllfsopen(path("missing").c_str(), u"rb", SH_DENYNO), nullptr);
+    EXPECT_EQ(_dllfsopen(path("x").c_str(), u"q", SH_DENYNO), nullptr);
+    EXPECT_EQ(_dllfsopen(path("x").c_str(), u"", SH_DENYNO), nullptr);
+    EXPECT_EQ(_dllfsopen(u"", u"wb", SH_DENYNO), nullptr);
+    EXPECT_EQ(_dllfsopen(nullptr, u"wb", SH_DENYNO), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+TEST_F(DllFile, DenyFlagsKeepOthersOut) {
+    std::u16string name = path("station.grp");
+    std::FILE* writer = _dllfsopen(name.c_str(), u"w+b", SH_DENYRW);
+    ASSERT_NE(writer, nullptr);
+    std::fputs("data", writer);
+    std::fflush(writer);
+    // Neither a reader nor a second writer gets in, and the file is not truncated.
+    EXPECT_EQ(_dllfsopen(name.c_str(), u"rb", SH_DENYNO), nullptr);
+    EXPECT_EQ(_dllfsopen(name.c_str(), u"w+b", SH_DENYRW), nullptr);
+    EXPECT_EQ(contents(writer), "data");
+    dllfclose(writer);
+
+    std::FILE* r1 = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
+    std::FILE* r2 = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
+    EXPECT_NE(r1, nullptr);
+    EXPECT_NE(r2, nullptr);
+    EXPECT_EQ(_dllfsopen(name.c_str(), u"w+b", SH_DENYRW), nullptr);
+    dllfclose(r1);
+    dllfclose(r2);
+    std::FILE* again = _dllfsopen(name.c_str(), u"ab", SH_DENYWR);
+    ASSERT_NE(again, nullptr);
+    std::fputs("+", again);
+    dllfclose(again);
+    std::FILE* check = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
+    EXPECT_EQ(contents(check), "data+");
+    dllfclose(check);
+}
+
+TEST_F(DllFile, IsemptyClosesAnEmptyFileAndLeavesAByteToRead) {
+    std::u16string name = path("bytes");
+    std::FILE* f = _dllfsopen(name.c_str(), u"w+b", SH_DENYNO);
+    ASSERT_NE(f, nullptr);
+    std::fputc(0xFF, f);
+    std::rewind(f);
+    EXPECT_FALSE(isempty(f));
+    EXPECT_EQ(std::fgetc(f), 0xFF);
+    dllfclose(f);
+
+    std::u16string empty = path("empty");
+    std::FILE* e = _dllfsopen(empty.c_str(), u"w+b", SH_DENYNO);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(isempty(e)); // closed by isempty
+}

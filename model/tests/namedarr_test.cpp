@@ -1,0 +1,149 @@
+#include "model/core/namedarr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "model/core/classids.h"
+#include "model/core/qzint.h"
+#include "model/tests/modeltest.h"
+
+namespace {
+
+std::vector<int> values(const qzint& q) {
+    std::vector<int> v;
+    for (int i = 0; i < q.GetItemsInContainer(); ++i)
+        v.push_back(q.i(i));
+    return v;
+}
+
+} // namespace
+
+TEST(Namedarr, OwningAddRenumbersAndDelnamedKeepsIndexesEqualToPositions) {
+    testanalysis an;
+    namedarr alts;
+    EXPECT_TRUE(alts.GetOwnsElements());
+    auto* a = new fakenamed(&an, cid::alter, u"a");
+    auto* b = new fakenamed(&an, cid::alter, u"b");
+    auto* c = new fakenamed(&an, cid::alter, u"c");
+    a->index = b->index = c->index = 7;
+    alts.add(a);
+    alts.add(b);
+    alts.add(c);
+    EXPECT_EQ(a->index, 0);
+    EXPECT_EQ(b->index, 1);
+    EXPECT_EQ(c->index, 2);
+    EXPECT_EQ(alts.getcurind(), 2);
+    alts.delnamed(a); // deleted by the owning array
+    EXPECT_EQ(b->index, 0);
+    EXPECT_EQ(c->index, 1);
+    EXPECT_EQ(alts.getcurind(), 1);
+    EXPECT_EQ(alts.nc(1), c);
+    EXPECT_EQ(alts.nc(2), nullptr);
+
+    fakenamed stranger(&an, cid::alter);
+    alts.delnamed(&stranger);
+    EXPECT_EQ(alts.GetItemsInContainer(), 2);
+}
+
+TEST(Namedarr, NonOwningAddLeavesIndexes) {
+    testanalysis an;
+    namedarr list;
+    list.SetOwnsElements(false);
+    fakenamed a(&an, cid::alter), b(&an, cid::alter);
+    a.index = 5;
+    b.index = 1;
+    list.add(&a);
+    EXPECT_EQ(a.index, 5);
+    EXPECT_EQ(list.getcurind(), 0); // index 5 is out of range
+    list.add(&b);
+    EXPECT_EQ(list.getcurind(), 1);
+    // delnamed renumbers in non-owning arrays too.
+    list.delnamed(&a);
+    EXPECT_EQ(b.index, 0);
+}
+
+TEST(Namedarr, ClassTestAndTypedSet) {
+    testanalysis an;
+    namedarr arr;
+    arr.SetOwnsElements(false);
+    Obj plain;
+    fakenamed a(&an, cid::goal), b(&an, cid::goal);
+    EXPECT_FALSE(arr.classok(&plain));
+    EXPECT_TRUE(arr.classok(&a));
+    arr.forceadd(&plain);
+    arr.forceadd(&a);
+    EXPECT_EQ(arr.GetItemsInContainer(), 1);
+    arr.set(&b, 0);
+    EXPECT_EQ(arr.nc(0), &b);
+    arr.set(&a, 1); // beyond the count
+    EXPECT_EQ(arr.GetItemsInContainer(), 1);
+    arr.flush();
+    EXPECT_EQ(arr.GetItemsInContainer(), 0);
+    EXPECT_EQ(arr.getcurind(), 0);
+
+    std::unique_ptr<namedarr> made(makenamedarr());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->GetOwnsElements());
+    EXPECT_EQ(made->isA(), 270);
+}
+
+TEST(Namedarr, GetstrindexPrefersDisplayedNames) {
+    testanalysis an;
+    an.namedisplay = 113; // IDs are displayed
+    namedarr arr;
+    arr.SetOwnsElements(false);
+    fakenamed first(&an, cid::measure, u"X", u"A");
+    fakenamed second(&an, cid::measure, u"Y", u"X");
+    arr.Add(&first);
+    arr.Add(&second);
+    EXPECT_EQ(arr.getstrindex(u"X"), 1); // second's displayed ID before first's full name
+    EXPECT_EQ(arr.getstrindex(u"Y"), 1); // full names are the second pass
+    EXPECT_EQ(arr.getstrindex(u"A"), 0);
+    EXPECT_EQ(arr.getstrindex(u"x"), -1);
+    EXPECT_EQ(arr.getstrindex(u"Z"), -1);
+    EXPECT_EQ(arr.getstrindex(nullptr), -1);
+
+    an.namedisplay = 112;
+    EXPECT_EQ(arr.getlongindex(u"Y Measure"), 1);
+    EXPECT_EQ(arr.getlongindex(u"Y"), -1);
+}
+
+TEST(Namedarr, SetsortOrders) {
+    testanalysis an;
+    namedarr arr;
+    arr.SetOwnsElements(false);
+    fakenamed b1(&an, cid::namedclass, u"b", u"3");
+    fakenamed a(&an, cid::namedclass, u"a", u"1");
+    fakenamed b2(&an, cid::namedclass, u"b", u"2");
+    b1.index = 2;
+    a.index = 0;
+    b2.index = 1;
+    arr.Add(&b1);
+    arr.Add(&a);
+    arr.Add(&b2);
+    struct row {
+        int key, order;
+        std::vector<int> expected;
+    };
+    const row rows[] = {
+        {111, 116, {1, 0, 2}},
+        {111, 117, {0, 2, 1}},
+        {120, 125, {1, 0, 2}},
+        {112, 116, {1, 2, 0}},
+        {121, 126, {0, 2, 1}},
+        {114, 116, {1, 2, 0}},
+        {123, 117, {0, 2, 1}},
+        // Plain named objects have no rank value: they keep their order either way.
+        {113, 116, {0, 1, 2}},
+        {122, 117, {0, 1, 2}},
+    };
+    for (const row& r : rows) {
+        std::unique_ptr<qzint> order(arr.setsort(&an, r.key, r.order));
+        EXPECT_EQ(values(*order), r.expected) << r.key << " " << r.order;
+    }
+    namedarr empty;
+    std::unique_ptr<qzint> none(empty.setsort(&an, 111, 116));
+    EXPECT_EQ(none->GetItemsInContainer(), 0);
+}

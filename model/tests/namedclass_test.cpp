@@ -1,0 +1,270 @@
+#include "model/core/namedclass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/core/classids.h"
+#include "model/core/namedarr.h"
+#include "model/tests/modeltest.h"
+
+namespace {
+
+// A named object whose names must be unique within a shared array.
+class member_in : public namedclass {
+public:
+    member_in(analysis* a, namedarr* arr, const char16_t* name, const char16_t* ident = u"")
+        : namedclass(a), within(arr) {
+        namestr = name;
+        idstr = ident;
+    }
+    namedarr* getnamarr() override { return within; }
+    namedarr* within;
+};
+
+// A non-owning array of objects made unique against each other.
+struct family {
+    explicit family(analysis* a) : an(a) { arr.SetOwnsElements(false); }
+    member_in& add(const char16_t* name, const char16_t* ident = u"") {
+        all.push_back(std::make_unique<member_in>(an, &arr, name, ident));
+        arr.Add(all.back().get());
+        return *all.back();
+    }
+    analysis* an;
+    namedarr arr;
+    std::vector<std::unique_ptr<member_in>> all;
+};
+
+} // namespace
+
+TEST(Namedclass, Defaults) {
+    testanalysis a;
+    namedclass n(&a);
+    EXPECT_EQ(n.isA(), 272);
+    EXPECT_EQ(n.xpos, 10);
+    EXPECT_EQ(n.ypos, 10);
+    EXPECT_EQ(n.fontweight, 400);
+    EXPECT_EQ(n.fontheight, 0);
+    EXPECT_FALSE(n.fontitalic);
+    EXPECT_EQ(n.owner, &a);
+    EXPECT_EQ(n.getstatus(), 2);
+    EXPECT_EQ(n.getnamarr(), nullptr);
+    EXPECT_EQ(n.newcut(true, true), nullptr);
+    EXPECT_TRUE(n.destroy());
+    EXPECT_FALSE(n.isGoal() || n.isMeas() || n.isCat() || n.isAlt());
+}
+
+TEST(Namedclass, SettingTexts) {
+    testanalysis a;
+    namedclass n(&a);
+    n.setname(u"Cost");
+    n.setname(u"");
+    n.setname(nullptr);
+    EXPECT_EQ(n.namestr, u"Cost");
+    n.setid(u"C1");
+    n.setid(u"");
+    EXPECT_EQ(n.idstr, u"C1");
+    n.setcomments(u"note");
+    n.setcomments(nullptr);
+    EXPECT_EQ(n.comments, u"note");
+    n.setcomments(u"");
+    EXPECT_EQ(n.comments, u"");
+    n.setlastupd(u"today");
+    n.setlastupd(nullptr);
+    EXPECT_EQ(std::u16string(n.getlastupd()), u"today");
+
+    std::u16string longname(300, u'n');
+    n.setname(longname.c_str());
+    EXPECT_EQ(n.namestr, longname.substr(0, 255));
+    n.savename(longname.c_str());
+    EXPECT_EQ(n.comments, longname);
+    EXPECT_EQ(n.namestr, longname.substr(0, 255));
+}
+
+TEST(Namedclass, DisplayedNameFollowsTheSetting) {
+    testanalysis a;
+    fakenamed cost(&a, cid::measure, u"Cost", u"M1");
+    fakenamed noid(&a, cid::measure, u"Size");
+    struct row {
+        int display;
+        const char16_t* withid;
+        const char16_t* withoutid;
+    };
+    const row rows[] = {
+        {112, u"Cost", u"Size"},
+        {113, u"M1", u""},
+        {114, u"M1 Cost", u"Size"},
+        {999, u"Cost", u"Size"}, // an unknown setting shows the name
+    };
+    for (const row& r : rows) {
+        a.namedisplay = r.display;
+        EXPECT_EQ(std::u16string(cost.name()), r.withid) << r.display;
+        EXPECT_EQ(std::u16string(noid.name()), r.withoutid) << r.display;
+    }
+    // The texts live in the analysis' shared buffers.
+    EXPECT_EQ(cost.getname(), a.namebuf);
+    EXPECT_EQ(std::u16string(cost.id()), u"M1");
+    a.namedisplay = 112;
+    EXPECT_EQ(std::u16string(cost.longname()), u"Cost Measure");
+    EXPECT_EQ(cost.longname(), a.longbuf);
+    a.words[static_cast<int>(vocab::measure)] = u"Criterion";
+    EXPECT_EQ(std::u16string(cost.longname()), u"Cost Criterion");
+    namedclass plain(&a);
+    plain.namestr = u"Idea";
+    EXPECT_EQ(std::u16string(plain.longname()), u"Idea ");
+}
+
+TEST(Namedclass, UniqueNames) {
+    testanalysis a;
+    struct row {
+        std::vector<const char16_t*> others;
+        const char16_t* name;
+        const char16_t* expected;
+    };
+    const std::u16string nines = u"X" + std::u16string(12, u'9');
+    const row rows[] = {
+        {{u"Alt", u"Alt1"}, u"Alt", u"Alt2"},
+        {{u"A10", u"A9"}, u"A9", u"A11"},
+        {{u"Item007"}, u"Item007", u"Item8"},
+        {{u"Cost2"}, u"Cost2", u"Cost3"},
+        {{u"B"}, u"C", u"C"},
+        {{u"low"}, u"Low", u"Low"}, // case-sensitive
+        // A long trailing number is raised as text, without overflow.
+        {{nines.c_str()}, nines.c_str(), u"X1000000000000"},
+    };
+    for (const row& r : rows) {
+        family f(&a);
+        for (const char16_t* o : r.others)
+            f.add(o);
+        member_in& m = f.add(r.name);
+        m.uname(true);
+        EXPECT_EQ(m.namestr, r.expected) << std::u16string(r.name).size();
+    }
+}
+
+TEST(Namedclass, UniqueNamesAtTheLengthLimit) {
+    testanalysis a;
+    family f(&a);
+    std::u16string full(255, u'a');
+    f.add(full.c_str());
+    member_in& m = f.add(full.c_str());
+    m.uname(true);
+    EXPECT_EQ(m.namestr, std::u16string(254, u'a') + u"b");
+}
+
+TEST(Namedclass, EmptyIdsStayEmpty) {
+    testanalysis a;
+    family f(&a);
+    f.add(u"A", u"");
+    member_in& b = f.add(u"A", u"");
+    member_in& c = f.add(u"C", u"7");
+    member_in& d = f.add(u"D", u"7");
+    b.uniquename();
+    EXPECT_EQ(b.namestr, u"A1");
+    EXPECT_EQ(b.idstr, u"");
+    d.uniquename();
+    EXPECT_EQ(c.idstr, u"7");
+    EXPECT_EQ(d.idstr, u"8");
+}
+
+TEST(Namedclass, CopynamedTakesIdentityAndTexts) {
+    testanalysis a, b;
+    family f(&a);
+    member_in& src = f.add(u"Cost", u"M1");
+    src.index = 4;
+    src.unique = 17;
+    src.comments = u"c";
+    src.xpos = 30;
+    src.ypos = 40;
+    src.lastupd = u"then";
+    src.fontface = u"Arial";
+    member_in copy(&b, &f.arr, u"");
+    f.arr.Add(&copy);
+    copy.copynamed(src, false);
+    EXPECT_EQ(copy.owner, &a);
+    EXPECT_EQ(copy.index, 4);
+    EXPECT_EQ(copy.unique, 17);
+    EXPECT_EQ(copy.namestr, u"Cost1");
+    EXPECT_EQ(copy.idstr, u"");
+    EXPECT_EQ(copy.comments, u"c");
+    EXPECT_EQ(copy.xpos, 30);
+    EXPECT_EQ(copy.ypos, 40);
+    EXPECT_EQ(copy.lastupd, u"");
+    EXPECT_EQ(copy.fontface, u"");
+    copy.copynamed(src, true);
+    EXPECT_EQ(copy.idstr, u"M2");
+}
+
+TEST(Namedclass, Record) {
+    testanalysis a;
+    namedclass n(&a);
+    n.index = 2;
+    n.namestr = u"N";
+    n.idstr = u"I";
+    n.comments = u"C";
+    n.lastupd = u"L";
+    n.fontface = u"F";
+    n.fontheight = 12;
+    n.fontitalic = true;
+    n.fontweight = 700;
+    n.xpos = 5;
+    n.ypos = 6;
+    bytes b = a.written([&](iostr&) { n.write(&a); });
+    EXPECT_EQ(b, bytes(rec()
+                           .i32(2)
+                           .str(u"N")
+                           .str(u"I")
+                           .str(u"C")
+                           .str(u"L")
+                           .str(u"F")
+                           .i32(12)
+                           .i32(1)
+                           .i32(700)
+                           .i32(5)
+                           .i32(6)));
+
+    namedclass back(&a);
+    a.feed(b);
+    back.read(&a);
+    EXPECT_TRUE(a.atend());
+    EXPECT_EQ(back.namestr, u"N");
+    EXPECT_EQ(back.fontface, u"F");
+    EXPECT_TRUE(back.fontitalic);
+    EXPECT_EQ(back.ypos, 6);
+}
+
+TEST(Namedclass, OlderRecordsKeepTheDefaults) {
+    testanalysis a;
+    std::u16string longface(40, u'f');
+    // Type 13 (2-byte ints): index and three texts; type 34 adds the stamp; type 50 the font.
+    struct row {
+        int type;
+        bytes record;
+        const char16_t* lastupd;
+        int fontweight;
+        int xpos;
+    };
+    const row rows[] = {
+        {13, rec().i16(1).str2(u"n").str2(u"i").str2(u"c"), u"", 400, 10},
+        {34, rec().i32(1).str(u"n").str(u"i").str(u"c").str(u"l"), u"l", 400, 10},
+        {50,
+         rec().i32(1).str(u"n").str(u"i").str(u"c").str(u"l").str(longface).i32(9).i32(5).i32(700),
+         u"l", 700, 10},
+    };
+    for (const row& r : rows) {
+        a.filetype = r.type;
+        namedclass n(&a);
+        a.feed(r.record);
+        n.read(&a);
+        EXPECT_TRUE(a.atend()) << r.type;
+        EXPECT_EQ(n.index, 1);
+        EXPECT_EQ(n.comments, u"c");
+        EXPECT_EQ(n.lastupd, r.lastupd) << r.type;
+        EXPECT_EQ(n.fontweight, r.fontweight) << r.type;
+        EXPECT_EQ(n.xpos, r.xpos) << r.type;
+        if (r.type == 50) {
+            EXPECT_EQ(n.fontface, longface.substr(0, 31));
+            EXPECT_TRUE(n.fontitalic); // any nonzero value
+        }
+    }
+}
