@@ -1,22 +1,37 @@
 #include "model/core/qzarray.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
-#include <stdexcept>
 
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/namedclass.h"
 
 qzarray::qzarray() {
-    items.reserve(initialcapacity);
+    growblock(initialcapacity);
 }
 
 qzarray::~qzarray() {
     if (owns)
-        for (Obj* o : items)
-            delete o;
+        for (int i = 0; i < count; ++i)
+            delete items[i];
+    std::free(items);
+}
+
+bool qzarray::growblock(std::size_t n) {
+    if (n <= allocated) return true;
+    // Geometric growth, whatever the number of slots reported, keeps appending linear.
+    std::size_t want = std::max(n, 2 * allocated);
+    if (want > SIZE_MAX / sizeof(Obj*)) return false;
+    auto* grown = static_cast<Obj**>(std::realloc(items, want * sizeof(Obj*)));
+    if (!grown) return false;
+    items = grown;
+    allocated = want;
+    return true;
 }
 
 std::uint16_t qzarray::isA() const {
@@ -24,18 +39,7 @@ std::uint16_t qzarray::isA() const {
 }
 
 void qzarray::reserve(long n) {
-    if (n <= static_cast<long>(slots)) return;
-    // The block grows geometrically, whatever the number of slots reported, so that appending
-    // one element at a time stays linear.
-    if (static_cast<std::size_t>(n) > items.capacity()) {
-        try {
-            items.reserve(std::max(static_cast<std::size_t>(n), 2 * items.capacity()));
-        } catch (const std::length_error&) {
-            return;
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-    }
+    if (n <= static_cast<long>(slots) || !growblock(static_cast<std::size_t>(n))) return;
     slots = static_cast<unsigned>(std::min<long>(n, 0xFFFFFFFFL));
 }
 
@@ -44,16 +48,14 @@ void qzarray::Grow(int position) {
 }
 
 bool qzarray::Add(Obj* o) {
-    long count = GetItemsInContainer();
-    if (count + 1 >= static_cast<long>(slots)) reserve(count + 1);
+    if (count + 1L >= static_cast<long>(slots)) reserve(count + 1L);
     push_back(o);
     return true;
 }
 
 bool qzarray::AddAt(Obj* o, unsigned position) {
-    unsigned count = size();
-    if (position >= count) return Add(o);
-    if (position + count >= slots) reserve(static_cast<long>(count) + position + 1);
+    if (position >= size()) return Add(o);
+    if (position + size() >= slots) reserve(static_cast<long>(count) + position + 1);
     insert(position, o);
     return true;
 }
@@ -63,10 +65,12 @@ void qzarray::push_back(Obj* o) {
 }
 
 void qzarray::insert(long position, Obj* o) {
-    long count = GetItemsInContainer();
-    position = std::clamp(position, 0L, count);
+    position = std::clamp(position, 0L, static_cast<long>(count));
+    if (!growblock(static_cast<std::size_t>(count) + 1)) throw std::bad_alloc();
     if (count >= static_cast<long>(slots)) ++slots;
-    items.insert(items.begin() + position, o);
+    std::memmove(items + position + 1, items + position, (count - position) * sizeof(Obj*));
+    items[position] = o;
+    ++count;
 }
 
 void qzarray::add(Obj* o) {
@@ -93,8 +97,8 @@ Obj* qzarray::getobj(int position) const {
 }
 
 int qzarray::getindex(Obj* o) {
-    auto it = std::find(items.begin(), items.end(), o);
-    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    Obj** it = std::find(items, items + count, o);
+    return it == items + count ? -1 : static_cast<int>(it - items);
 }
 
 int qzarray::Find(Obj* o) const {
@@ -106,7 +110,8 @@ int qzarray::Find(Obj* o) const {
 void qzarray::erase(int position) {
     if (position < 0 || position >= GetItemsInContainer()) return;
     Obj* o = items[position];
-    items.erase(items.begin() + position);
+    std::memmove(items + position, items + position + 1, (count - position - 1) * sizeof(Obj*));
+    items[--count] = nullptr;
     if (owns) delete o;
 }
 
@@ -149,7 +154,8 @@ int qzarray::getcurind() {
 void qzarray::arrwrite(int mode, analysis* a) {
     iostr& s = a->writestream;
     s << isA() << GetItemsInContainer();
-    for (Obj* o : items) {
+    for (int i = 0; i < count; ++i) {
+        Obj* o = items[i];
         std::uint16_t id = o ? o->isA() : cid::Obj;
         auto* nested = id == cid::qzarray ? dynamic_cast<qzarray*>(o) : nullptr;
         if (!nested) s << id;

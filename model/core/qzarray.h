@@ -2,8 +2,8 @@
 // elements, a current position and the array record of the analysis file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "model/core/QZObject.h"
 
@@ -21,8 +21,8 @@ public:
 
     std::uint16_t isA() const override;
 
-    int GetItemsInContainer() const { return static_cast<int>(items.size()); }
-    unsigned size() const { return static_cast<unsigned>(items.size()); }
+    int GetItemsInContainer() const { return count; }
+    unsigned size() const { return static_cast<unsigned>(count); }
     // The number of slots: 100 at first, then the largest number ever reserved. The array grows
     // one slot per append past it, so capacity() follows the largest count the array has held.
     unsigned capacity() const { return slots; }
@@ -111,7 +111,12 @@ protected:
     }
 
 private:
-    std::vector<Obj*> items;
+    // Makes room for n elements in the block; false when the heap cannot supply it.
+    bool growblock(std::size_t n);
+
+    Obj** items = nullptr; // the elements in positions 0 to count - 1
+    int count = 0;
+    std::size_t allocated = 0; // slots of the block, grown geometrically
     unsigned slots = initialcapacity;
     int curind = 0;
     bool owns = false;

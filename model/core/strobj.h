@@ -20,7 +20,7 @@ public:
 
     // The text, valid while the object lives and its text is unchanged.
     const char16_t* text() const { return str.c_str(); }
-    void settext(const char16_t* text) { str = text ? text : u""; }
+    void settext(const char16_t* text) { str = std::u16string(text ? text : u""); }
     // Compares by 16-bit character values.
     bool operator<(const strobj* other) const { return other && str < other->str; }
 

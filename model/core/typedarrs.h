@@ -121,7 +121,7 @@ public:
 // Points into the measure and goal arrays: does not own its elements.
 class memberarr : public typedarr<member, namedarr> {
 public:
-    memberarr() { SetOwnsElements(false); }
+    memberarr(); // switches ownership off
     member* mem(int position) const;
     member* getcurmem();
     using namedarr::add;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "model/core/classids.h"
 #include "model/core/qzint.h"
+#include "model/core/typedarrs.h"
 #include "model/tests/modeltest.h"
 
 namespace {
@@ -147,3 +149,20 @@ TEST(Namedarr, SetsortOrders) {
     std::unique_ptr<qzint> none(empty.setsort(&an, 111, 116));
     EXPECT_EQ(none->GetItemsInContainer(), 0);
 }
+
+// The typed arrays of the model's classes derive from the right bases and keep the array id.
+static_assert(std::is_base_of_v<namedarr, altarr> && std::is_base_of_v<namedarr, catarr> &&
+              std::is_base_of_v<namedarr, tradearr> && std::is_base_of_v<namedarr, goalarr> &&
+              std::is_base_of_v<namedarr, measarr> && std::is_base_of_v<namedarr, tsetarr> &&
+              std::is_base_of_v<namedarr, memberarr> && std::is_base_of_v<namedarr, grouparr> &&
+              std::is_base_of_v<namedarr, scenarioarr> &&
+              std::is_base_of_v<namedarr, sensitivityarr> &&
+              std::is_base_of_v<namedarr, portfolioarr> && std::is_base_of_v<namedarr, variantarr>);
+static_assert(!std::is_base_of_v<namedarr, levarr> && std::is_base_of_v<qzarray, levarr> &&
+              std::is_base_of_v<qzarray, sufarr> && std::is_base_of_v<qzarray, mufarr> &&
+              std::is_base_of_v<qzarray, sufrngarr> && std::is_base_of_v<qzarray, budgetarr> &&
+              std::is_base_of_v<qzarray, scenariobudgetarr> &&
+              std::is_base_of_v<qzarray, constraintarr> && std::is_base_of_v<qzarray, boundarr> &&
+              std::is_base_of_v<qzarray, variantsetarr> &&
+              std::is_base_of_v<qzarray, viewpreferencearr> &&
+              std::is_base_of_v<qzarray, altarrarr>);
