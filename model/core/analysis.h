@@ -2,12 +2,202 @@
 // application, which derives its own analysis from it to show messages.
 #pragma once
 
-#include "model/core/analysisbase.h"
+#include <cstdint>
+#include <string>
 
+#include "model/core/analysisbase.h"
+#include "model/core/typedarrs.h"
+#include "model/core/typenumarr.h"
+
+class alter;
+class category;
+class goal;
+class intarray;
+class level;
+class measure;
+class member;
+class qzint;
+class suf;
+class trade;
+class tradeset;
+class viewpreferencearr;
+
+// Owns the measures, goals, alternatives, preference sets, portfolio groups, scenarios,
+// brainstorming items and the clipboard object, and keeps them in step: every add, copy and
+// delete made through it reaches every alternative, measure, preference set, group and
+// scenario that holds data for the object. It is not usable before initqz or a file read.
 class analysis : public analysisbase {
 public:
     explicit analysis(bool group = false);
+    // Destroys every object it owns.
     ~analysis() override;
 
     std::uint16_t isA() const override;
+    // The analysis is written and read by its file operations, never as a record.
+    void write(analysis*) override {}
+    void read(analysis*) override {}
+    namedclass* refobj(std::uint16_t classid, std::int32_t index) override;
+    member* refmember(std::uint16_t classid, std::int32_t index) override;
+
+    // ---- hooks and operations the application may override (message and qzerror above) ----
+    // Stores the index, makes that preference set current and, with recalc, recalculates it.
+    virtual void setcurtrades(int index, bool recalc);
+    // Appends the measure and gives every alternative a level and every set a SUF for it.
+    virtual bool addmeas(measure* m);
+    // A copy of the measure with its levels and SUFs, appended after the last measure.
+    virtual measure* dupmeas(measure* m);
+    // Refuses the last measure ("Can't delete last measure"); otherwise removes it everywhere.
+    virtual bool delmeas(measure* m, bool flag);
+    virtual bool addgoal(goal* g);
+    // Refuses the last goal and the overall goal; otherwise removes it everywhere.
+    virtual bool delgoal(goal* g, bool flag);
+    // With flag, refuses the last alternative; otherwise removes it everywhere.
+    virtual bool delalt(alter* a, bool flag);
+    virtual bool addcat(category* c);
+    virtual bool dupcat(category* c);
+    virtual bool delcat(category* c, bool flag);
+    // Refuses the last preference set; otherwise removes it from every scenario, then from the
+    // sets.
+    virtual bool deltset(tradeset* t, bool flag);
+    // Asked when tradeoffs are redundant: the index of the tradeoff to delete. Here: sets
+    // assessstate to -1 and returns 1.
+    virtual int getdelname();
+    // Derived results of the object may have to be reset (code 8 group sets, 14 recalc).
+    virtual void chkreset(namedclass* o, int code) {}
+    // A status-bar text for the application.
+    virtual void updstatbar(const char16_t* text) {}
+    // A new non-owning array of every uncertain level, alternatives' first, then categories'.
+    virtual levarr* getplevs();
+    // A null text is ignored.
+    virtual void setcomments(const char16_t* text);
+
+    // ---- accessors; null for an index out of range ----
+    measure* m(int i) const;
+    goal* g(int i) const;
+    alter* a(int i) const;
+    tradeset* tset(int i) const;
+    member* mem(int i) const;
+    Scenario* scen(int i) const;
+    measure* curmeas();
+    goal* curgoal();
+    alter* curalt();
+    tradeset* curtrades();
+    // Make the object at the index current (an index out of range leaves the current one).
+    void setcurmeas(int i);
+    void setcurgoal(int i);
+    void setcuralt(int i);
+    void setcurmem(int i);
+    void setcurtset(int i);
+    // The selected respondent of the current preference set (0 without a set).
+    int curind();
+    int nummeas() const;
+    int numgoals() const;
+    int numalts() const;
+    int numtradesets() const;
+    int nummembers() const;
+    // Measures whose labels are used as flags.
+    int numflags();
+    // Sum over the measures of 1 plus the number of categories.
+    int numMeasAndCats();
+    // Level comments longer than one character, over alternatives and categories.
+    int countlevcoms();
+    // The set's SUF for the measure; with a null set, getcursuf.
+    suf* getsuf(tradeset* t, measure* m);
+    // The current set's SUF for the measure; null without a current set or SUF.
+    suf* getcursuf(measure* m);
+    // The goal, measure, category or alternative with this unique number; null when none.
+    namedclass* getunique(int number);
+
+    // ---- life of the analysis ----
+    // Starts over: with fresh, an overall goal, a measure, an alternative, a preference set
+    // and a scenario; without, an overall goal and a preference set for a reader to fill.
+    void initqz(bool fresh);
+    // Empties alternatives, sets, members, goals, measures, clipboard, groups and scenarios.
+    void flush();
+    // Numbers goals, then each measure followed by its categories, then the alternatives.
+    void setunique();
+    // Recalculates every preference set, the current one last.
+    void recalctrades();
+    bool addalt(alter* a);
+    bool addtset(tradeset* t);
+    bool addtradeset(tradeset* t);
+    // Replaces the clipboard object (the old one is deleted).
+    void setclipboard(QZObject* o);
+
+    // ---- stored settings ----
+    std::int32_t simseed = 10000;
+    std::int32_t simruns = 100;
+    std::u16string title = u"New Analysis"; // at most 255 characters
+    std::u16string othertext;               // at most 255 characters
+    std::u16string datafile;                // at most 255 characters
+    std::int32_t msortkey = 111;   // 111 name, 112 ID, 113 rank or weight, 114 nominal order
+    std::int32_t asortkey = 120;   // 120 name, 121 ID, 122 rank, 123 nominal order
+    std::int32_t msortorder = 116; // 116 ascending, 117 descending
+    std::int32_t asortorder = 125; // 125 ascending, 126 descending
+    float matrixscalex = -1.0f;
+    float matrixscaley = -1.0f;
+    std::int32_t hierbox = 530;
+    std::u16string comments;
+    std::int32_t hierlevels = 2;
+    std::int32_t curscen = -1;              // -1: no current scenario
+    viewpreferencearr* viewprefs = nullptr; // hand-over slot of the file operations
+    bool footset = true;
+    bool foottitle = false;
+    bool footother = false;
+    bool vertical = true;
+    bool autobackup = false;
+    std::int32_t backupmins = 10;
+    bool keepbackup = false;
+    std::int32_t cursetidx = 0;
+
+    // ---- working state ----
+    bool wtsstale = true;           // the preference sets' weights must be recomputed
+    bool modified = false;          // changed since read, saved or created
+    bool grpread = false;           // a group file's header was read; its settings wait to be read
+    std::u16string fullpath;        // at most 256 characters; set by the application
+    std::u16string filename;        // at most 256 characters; set by the application
+    std::int32_t assessstate = 0;   // exchanged between the application's windows
+    QZObject* clipboard = nullptr;  // owned
+    tradeset* readingset = nullptr; // the preference set whose record is being read
+    typenumarr measparents;         // parent references collected while reading; owning
+    typenumarr goalparents;
+    QZObject* grpsettings = nullptr; // group-input settings; owned
+
+    // The tradeoff cursor of the assessment windows and the tradeoff adjustment.
+    bool curside1 = true; // the selected side is side 1
+    bool curaltA = true;  // the selected alternative is A
+    member* curmember = nullptr;
+    double curuA = 0.0;
+    double curuB = 0.0;
+    double curu = 0.0;
+    double curstartu = 0.0;
+    // The tradeoff-chain walk of the tradeoff summary.
+    qzint* chainvisited = nullptr;
+    std::int32_t chaindepth = 0;
+    std::int32_t chainmaxdepth = 0;
+    intarray* chainmatrix = nullptr;
+    qzint* chaincount = nullptr;
+    qzint* chainparent = nullptr;
+    qzint* chainheight = nullptr;
+    // Tradeoffs found by the link searches; not owning. Whoever stores a list here owns the
+    // array object itself and releases it.
+    tradearr* linktrades = nullptr;
+    // Set by a preference set's tradeoff collection: MUFs not fully assessed by tradeoffs list
+    // implied ones.
+    bool impliedtrades = false;
+    // The application's own bookkeeping; initqz clears appint1 and appbool1.
+    std::int32_t appint1 = 0;
+    std::int32_t appint2 = 0;
+    bool appbool1 = false;
+    bool appbool2 = false;
+
+    // ---- the model ----
+    measarr measures;
+    goalarr goals; // index 0 is the overall goal
+    tsetarr tsets;
+    memberarr members; // goals and measures; owns nothing
+    altarr alts;
+    namedarr brainstorm; // free items of the brainstorming window
+    grouparr groups;
+    scenarioarr scenarios;
 };

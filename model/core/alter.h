@@ -1,0 +1,82 @@
+// alter: an alternative, with one level on every measure of the analysis.
+#pragma once
+
+#include <string>
+
+#include "model/core/namedclass.h"
+#include "model/core/typedarrs.h"
+
+class Scenario;
+class goal;
+class level;
+class measure;
+class member;
+class qzsort;
+
+class alter : public namedclass {
+public:
+    // Named "NEW ALTERNATIVE", ID index + 1, both made unique; a default level on every
+    // measure (the least preferred label on a labelled measure).
+    alter(int index, analysis* a);
+    alter(const alter&) = delete;
+    alter& operator=(const alter&) = delete;
+    ~alter() override;
+
+    std::uint16_t isA() const override;
+    // The named record, the levels (whole), row height and the two texts and number.
+    void write(analysis* a) override;
+    void read(analysis* a) override;
+    // Names and IDs are unique among the analysis' alternatives.
+    namedarr* getnamarr() override;
+    // Puts a clipboard copy on the clipboard and deletes the alternative through the
+    // analysis.
+    void cut(bool keepid) override;
+    bool isAlt() override { return true; }
+
+    // A measure's level (a label's position on a labelled measure, 1 when missing), a goal's
+    // utility under the current set, a category's level; -1e99 for anything else.
+    virtual double getlev(namedclass* x);
+    // Replaces the level on a measure or category (ownership passes); nulls are ignored.
+    virtual void setlevel(namedclass* x, level* l);
+    // The level's text on a measure or category; a new text released with dllfree, null for
+    // anything else.
+    virtual char16_t* strlev(namedclass* x);
+    // Sets the level on a measure or category; on a goal, moves every measure below it to the
+    // level of that utility.
+    virtual void setlev(namedclass* x, double v);
+
+    // The level object on a measure or category; null otherwise.
+    level* getlevel(namedclass* x);
+    // Copies the named part with its ID, duplicates of src's levels and the texts.
+    void copyalt(alter* src);
+
+    // Keeping the levels in step with the measures.
+    void add(measure* m);
+    void dup(measure* src, measure* m);
+    void del(measure* m);
+    void del(goal* g) {}
+
+    // True when a level fails screening (bad label or outside the cutoffs).
+    bool checkcut();
+    // Replaces a level whose text is not among m's labels by the least preferred label.
+    void chkLabel(measure* m);
+    // True when any level under the member is uncertain.
+    bool findprobs(member* m);
+    // Null texts are ignored.
+    void setChampionInd(const char16_t* text);
+    void setChampionCo(const char16_t* text);
+    // The sum of the levels on the measures of the scenario's budgets.
+    double totalBudget(Scenario* s);
+    // True when any portfolio group of the analysis holds the alternative.
+    bool inAGroup(analysis* a);
+
+    levarr levels;             // one per measure, owning
+    qzsort* results = nullptr; // the last simulation's values, ascending; owned
+    float rowheight = -1.0f;   // -1: the default row height
+    std::u16string championInd;
+    std::u16string championCo;
+    double altnumber = 100.0;
+    bool groupflag = true; // counted by the portfolio groups' sums; not stored
+};
+
+alter* makealter(int index, analysis* a);

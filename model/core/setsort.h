@@ -1,0 +1,29 @@
+// setsort: the display orders of the analysis' lists (measures, alternatives, goals, categories,
+// members, preference sets, MUF members, portfolio groups).
+#pragma once
+
+class analysis;
+class namedclass;
+class qzint;
+class qzvect;
+
+// List kinds.
+namespace sortlist {
+constexpr int measures = -1;
+constexpr int alternatives = -2;
+constexpr int goals = -3;
+constexpr int categories = -4; // of the context measure
+constexpr int members = -5;    // of the context goal, or all members
+constexpr int prefsets = -6;
+constexpr int mufmembers = -7; // of the context goal's own MUF in the current set
+constexpr int groups = -10;
+} // namespace sortlist
+
+// The list's positions in sorted order, as a new qzint the caller owns. Keys: 111/120 name,
+// 112/121 ID (first 255 characters, by character code), 113/115/122 value, 114/123 index.
+// Order 116 or 125 ascending, anything else descending. Equal keys keep list order in both
+// directions. Values come from the list kind (utility, weight, multiplier) or, when given,
+// from element j of values. The context is a measure for categories, a goal for members
+// and MUF members, optionally a member for alternatives.
+qzint* setsort(analysis* a, namedclass* context, int list, int key, int order,
+               qzvect* values = nullptr);

@@ -1,0 +1,102 @@
+// tradeset: a preference set, with a SUF per measure, MUFs for the goals and the tradeoffs.
+#pragma once
+
+#include <cstdint>
+
+#include "model/core/namedclass.h"
+#include "model/core/nvect.h"
+#include "model/core/qzint.h"
+#include "model/core/typedarrs.h"
+
+class alter;
+class category;
+class goal;
+class measure;
+class member;
+class muf;
+class suf;
+class trade;
+
+class tradeset : public namedclass {
+public:
+    // Named "NEW PREF. SET", index n, ID n + 1; an additive MUF for the overall goal; a SUF,
+    // category values of 1 and measure flag 0 for every measure.
+    tradeset(int n, analysis* a);
+    tradeset(const tradeset&) = delete;
+    tradeset& operator=(const tradeset&) = delete;
+    ~tradeset() override;
+
+    std::uint16_t isA() const override;
+    void write(analysis* a) override;
+    void read(analysis* a) override;
+    // Names are unique among the analysis' preference sets.
+    namedarr* getnamarr() override;
+
+    // A new set after the last one, copied from this one, with a unique name.
+    virtual tradeset* dupts();
+    // A respondent-list change passed to everything in the set.
+    virtual void setnum(int slot, int code);
+    virtual void addcurname(const char16_t* text) {}
+    virtual void setcurmem(bool select) {}
+    virtual int grpsize() { return 0; }
+    virtual const char16_t* grpTyp() { return u"Non-Group"; }
+
+    // A deep copy of the other set's contents; name, index and grpkind stay.
+    void copyts(tradeset* src);
+
+    // Keeping in step with the analysis.
+    void add(measure* m);
+    void dup(measure* m, measure* copy);
+    void del(measure* m);
+    void add(goal* g);
+    void del(goal* g);
+    void add(alter* a);
+    void del(alter* a);
+    void add(category* c);
+    void dup(category* c);
+    void del(category* c);
+
+    // Index in mufs of the MUF that holds the member; -1 for the overall goal, and with flag
+    // for a goal without its own MUF.
+    int inmuf(member* m, bool flag);
+    void addmuffor(goal* g);
+    // Refuses the overall goal ("Overall goal must have a MUF").
+    void delmuffor(goal* g);
+    // Replaces the MUF by a fresh one of its kind at the same place.
+    void mufinit(muf* m);
+    // A new SUF of the set's default kind for the measure.
+    suf* defaultsuf(measure* m);
+
+    // Recomputes every weight when the analysis marks them stale.
+    void calcws();
+    void recalc();
+    // Every uncertain level's certainty equivalent under this set.
+    void calcce();
+
+    // The tradeoff list.
+    void collecttrades(bool implied);
+    void alloctrades();
+    // The tradeoff the current weights imply between two members; the caller owns it.
+    trade* calctrade(member* p, member* q);
+    trade* findtrade(member* p, member* q);
+    // A measure that represents the goal in tradeoffs.
+    measure* trdmeas(goal* g);
+
+    std::int32_t nonadd = 0;
+    qzint mufflags;     // per goal: 1 when the goal has its own MUF; entry 0 always 1
+    qzint measflags;    // per measure: the portfolio combination kind
+    sufarr sufs;        // one per measure; owning
+    mufarr mufs;        // the first is the overall goal's; owning
+    tradearr settrades; // working copies of the MUFs' tradeoffs; owning
+    narray catvals;     // per measure one value per category
+    std::int32_t sufkind = 0;
+    std::int32_t spare = 0;
+    std::int32_t grpkind = 0; // 0 plain, 1 named group, 2 anonymous group
+    std::int32_t curmem = 0;
+    levarr grplevs; // owning
+    levarr ownlevs; // owning
+    bool grpalloc = false;
+    bool busy = false;
+};
+
+tradeset* maketradeset(int n, analysis* a);

@@ -1,0 +1,103 @@
+// Test support: an analysis that logs every text the library sends to the user, answers its
+// questions from a script, and writes and reads records through real files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/core/analysis.h"
+#include "model/tests/modeltest.h"
+
+class recordinganalysis : public analysis {
+public:
+    // Which hook a logged text went through.
+    enum class hook { message, qzerror, updstatbar };
+    struct entry {
+        hook through;
+        std::u16string text;
+        bool operator==(const entry&) const = default;
+    };
+
+    explicit recordinganalysis(bool group = false) : analysis(group) {}
+    ~recordinganalysis() override {
+        readstream.file = nullptr;
+        writestream.file = nullptr;
+        for (std::FILE* f : files)
+            std::fclose(f);
+    }
+
+    // Answers the next scripted button code, 6 (Yes) once the script is used up.
+    int message(const char16_t* text) override {
+        log.push_back({hook::message, text});
+        if (answers.empty()) return 6;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void qzerror(const char16_t* text) override { log.push_back({hook::qzerror, text}); }
+    void updstatbar(const char16_t* text) override { log.push_back({hook::updstatbar, text}); }
+    void chkreset(namedclass* o, int code) override { resets.push_back({o, code}); }
+    // Answers the next scripted pick (stored in assessstate, as the application does) and 1;
+    // the library's own answer once the script is used up.
+    int getdelname() override {
+        ++delnamecalls;
+        if (picks.empty()) return analysis::getdelname();
+        assessstate = picks.front();
+        picks.pop_front();
+        return 1;
+    }
+
+    // The texts that went through one hook, in order.
+    std::vector<std::u16string> texts(hook h) const {
+        std::vector<std::u16string> out;
+        for (const entry& e : log)
+            if (e.through == h) out.push_back(e.text);
+        return out;
+    }
+    std::vector<std::u16string> errors() const { return texts(hook::qzerror); }
+    void clearlog() { log.clear(); }
+
+    // The bytes an object writes as its record (without a class id).
+    bytes record(QZObject& o) {
+        std::FILE* f = newfile();
+        writestream.file = f;
+        o.write(this);
+        std::fflush(f);
+        writestream.file = nullptr;
+        std::rewind(f);
+        bytes out;
+        for (int c; (c = std::fgetc(f)) != EOF;)
+            out.push_back(static_cast<std::uint8_t>(c));
+        return out;
+    }
+    // Lets the object read the bytes as its record; true when every byte was consumed.
+    bool readrecord(QZObject& o, const bytes& b, std::int32_t type = 54) {
+        std::FILE* f = newfile();
+        if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
+        std::rewind(f);
+        readstream.file = f;
+        filetype = type;
+        o.read(this);
+        bool atend = std::fgetc(f) == EOF;
+        readstream.file = nullptr;
+        return atend;
+    }
+
+    std::vector<entry> log;
+    std::deque<int> answers; // message answers
+    std::deque<int> picks;   // getdelname picks
+    int delnamecalls = 0;
+    std::vector<std::pair<namedclass*, int>> resets;
+
+private:
+    std::FILE* newfile() {
+        std::FILE* f = std::tmpfile();
+        files.push_back(f);
+        return f;
+    }
+    std::vector<std::FILE*> files;
+};
