@@ -15,6 +15,7 @@ public:
     void write(analysis* a) override;
     void read(analysis* a) override;
     muf* dup() override;
+    muf* fresh(goal* g, tradeset* t) override;
     void solvek() override;
     void copydata(muf* src) override;
     // "tradeoffs"
@@ -39,6 +40,14 @@ public:
     int linkmeas1(member* m1, member* m2, trade* t, qzint* marks);
 
     tradearr trades; // owning
+
+protected:
+    // The weights from the first tradeoff's ratio and the chain of the others (steps common
+    // to both kinds); false when the MUF was found invalid.
+    bool solvefrom(double ratio, bool propagate);
+    // Copies of the source's tradeoffs, or implied ones, in place of the own (copydata).
+    void takeimplied(muf* src);
+    void duptrades(addmuf* target);
 };
 
 class ratiomuf : public addmuf {
@@ -49,6 +58,7 @@ public:
     void write(analysis* a) override;
     void read(analysis* a) override;
     muf* dup() override;
+    muf* fresh(goal* g, tradeset* t) override;
     void solvek() override;
     void copydata(muf* src) override;
     // "pairwise weight ratios"

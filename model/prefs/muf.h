@@ -30,6 +30,9 @@ public:
 
     // A deep copy of the same kind.
     virtual muf* dup() = 0;
+    // A fresh MUF of the same kind for a goal and a set: members from the goal, nothing
+    // assessed.
+    virtual muf* fresh(goal* g, tradeset* t) = 0;
     // Weights and k from the kind's assessments.
     virtual void solvek() = 0;
     // Takes over the weights of the members both MUFs share.
@@ -50,7 +53,8 @@ public:
     virtual void flushall();
     virtual bool isNonAdditive();
 
-    // Recursive weight computation, bottom-up through the goals with their own MUFs.
+    // Recursive weight computation, bottom-up through the goals with their own MUFs. The
+    // set's certainty equivalents are brought up to date once, before the recursion.
     void calcmuf(tradeset* t);
     // Overall weights of every member below, given this MUF's share x.
     void allocate(double x, tradeset* t);
@@ -71,6 +75,10 @@ public:
     interact* pasteiact();
     // Takes the term (the current one is deleted).
     void setiact(interact* t);
+    // The weight of a member; -1e99 when the MUF does not hold it.
+    double weightof(member* m) const;
+    // The position of a member in the member list; -1 when absent.
+    int position(member* m) const;
 
     std::int32_t solved = 0;
     double k = 0.0;
@@ -85,4 +93,11 @@ public:
     std::uint8_t allowreps = 0;
     // Set by checkneg: the MUF is invalid and waits to be replaced by its preference set.
     bool invalid = false;
+
+protected:
+    // The recursion of calcmuf, without the certainty equivalents.
+    void solvetree(tradeset* t);
+    // True when the member is a goal with a MUF of its own in the preference set.
+    bool ownmuf(member* m) const;
+    analysis* owneranalysis() const;
 };

@@ -102,7 +102,19 @@ public:
     measure* meas;           // not owned
     sufrngarr ranges;        // owning
     std::int32_t status = 0; // 0 not assessed
+
+protected:
+    // The piece for a level; when there is none, reports "SUF range not found -
+    // reinitializing", re-initialises the SUF (through initsuf) and looks again.
+    sufrng* repairedrange(double x);
 };
 
 suf* makesuf(measure* m);
 sufrng* makesufrng(double x1, double x2, double u1, double u2);
+
+// The utility of a portfolio's items on a measure by the preference set's combination kind
+// for it (tradeset::measflags). Kind 0 sums the items' utilities; the other kinds combine the
+// items' levels (6 product, 7 smallest, 8 largest, 9 sum, 10 1 - product of (1 - level),
+// 11 mean) and take the SUF's utility of the result. Any other kind, or no SUF, gives 0; a
+// result of magnitude below 1e-10 gives 0.
+double portcombine(suf* s, int kind, const double* values, int n);

@@ -22,6 +22,8 @@ public:
     // Named "NEW PREF. SET", index n, ID n + 1; an additive MUF for the overall goal; a SUF,
     // category values of 1 and measure flag 0 for every measure.
     tradeset(int n, analysis* a);
+    // An empty set (no MUFs, SUFs or flags) for the file reader to fill.
+    explicit tradeset(analysis* a);
     tradeset(const tradeset&) = delete;
     tradeset& operator=(const tradeset&) = delete;
     ~tradeset() override;
@@ -59,6 +61,8 @@ public:
     // Index in mufs of the MUF that holds the member; -1 for the overall goal, and with flag
     // for a goal without its own MUF.
     int inmuf(member* m, bool flag);
+    // True when the goal has a MUF of its own in this set (its MUF flag).
+    bool hasmuf(goal* g) const;
     void addmuffor(goal* g);
     // Refuses the overall goal ("Overall goal must have a MUF").
     void delmuffor(goal* g);
@@ -97,6 +101,15 @@ public:
     levarr ownlevs; // owning
     bool grpalloc = false;
     bool busy = false;
+
+private:
+    void ownall();
+    // The position in mufs of the goal's MUF; -1 when there is none.
+    int mufindex(goal* g);
+    // Replaces every MUF that checkneg marked invalid by a fresh one of its kind.
+    void replaceinvalid();
+    // A measure joins the MUF that will hold it; an unassessed MUF is re-initialised.
+    void joinmuf(member* m);
 };
 
 tradeset* maketradeset(int n, analysis* a);
