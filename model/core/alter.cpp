@@ -1,1 +1,258 @@
 #include "model/core/alter.h"
+
+#include <memory>
+#include <new>
+
+#include "base/format.h"
+#include "model/core/analysis.h"
+#include "model/core/category.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/makeobject.h"
+#include "model/core/measure.h"
+#include "model/core/number.h"
+#include "model/core/qzutil.h"
+#include "model/core/qzvect.h"
+#include "model/core/strvect.h"
+#include "model/prefs/Group.h"
+#include "model/prefs/Scenario.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered =
+    registerfactory(cid::alter, [](analysis* a) -> QZObject* { return makealter(0, a); });
+
+using text = std::unique_ptr<char16_t, decltype(&dllfree)>;
+
+text owned(char16_t* t) {
+    return text(t, &dllfree);
+}
+
+} // namespace
+
+alter::alter(int i, analysis* a) : namedclass(a) {
+    levels.SetOwnsElements(true);
+    index = i;
+    setid(base::format(u"%d", i + 1).c_str());
+    setname(u"NEW ALTERNATIVE");
+    uniquename();
+    for (int k = 0; a && k < a->nummeas(); ++k) {
+        measure* m = a->m(k);
+        if (m->labelled) {
+            int n = m->numlabels();
+            levels.add(makelabellevel(m, this, n ? m->labels->str(n - 1) : nullptr));
+        } else {
+            levels.add(makelevel(m, this));
+        }
+    }
+}
+
+alter::~alter() {
+    delete results;
+}
+
+alter* makealter(int index, analysis* a) {
+    return new (std::nothrow) alter(index, a);
+}
+
+std::uint16_t alter::isA() const {
+    return cid::alter;
+}
+
+void alter::write(analysis* a) {
+    namedclass::write(a);
+    levels.arrwrite(1, a);
+    a->writestream << rowheight << championInd << championCo << altnumber;
+}
+
+void alter::read(analysis* a) {
+    namedclass::read(a);
+    iostr& s = a->readstream;
+    std::int32_t type = a->filetype;
+    if (type < 12) {
+        double unused;
+        s >> unused;
+    }
+    levels.Flush();
+    std::uint16_t id;
+    s >> id;
+    levels.arrread(1, a);
+    rowheight = -1.0f;
+    if (type >= 27) s >> rowheight;
+    if (type < 54) rowheight = -1.0f;
+    if (type < 36) return;
+    if (type <= 40) {
+        budgetarr old;
+        old.SetOwnsElements(true);
+        s >> id;
+        old.arrread(1, a);
+    }
+    s >> championInd >> championCo >> altnumber;
+}
+
+namedarr* alter::getnamarr() {
+    return owner ? &owner->alts : nullptr;
+}
+
+void alter::cut(bool) {
+    setcut(true, true);
+    if (owner) owner->delalt(this, false);
+}
+
+double alter::getlev(namedclass* x) {
+    if (!x) return -1e99;
+    switch (x->isA()) {
+    case cid::measure: {
+        auto* m = static_cast<measure*>(x);
+        level* l = levels.l(m->index);
+        if (!l) return 1.0;
+        if (m->labelled && l->isA() == cid::labellevel) {
+            auto* ll = static_cast<labellevel*>(l);
+            return m->labels ? m->labels->getidx(ll->label.c_str()) + 1.0 : 0.0;
+        }
+        return l->cv();
+    }
+    case cid::goal:
+        return static_cast<goal*>(x)->u(this, nullptr, nullptr);
+    case cid::category: {
+        level* l = static_cast<category*>(x)->levels.l(index);
+        return l ? l->cv() : 0.0;
+    }
+    default:
+        return -1e99;
+    }
+}
+
+level* alter::getlevel(namedclass* x) {
+    if (!x) return nullptr;
+    if (x->isA() == cid::measure) return levels.l(x->index);
+    if (x->isA() == cid::category) return static_cast<category*>(x)->levels.l(index);
+    return nullptr;
+}
+
+void alter::setlevel(namedclass* x, level* l) {
+    if (!x || !l) return;
+    levarr* arr = nullptr;
+    int position = -1;
+    if (x->isA() == cid::measure) {
+        arr = &levels;
+        position = x->index;
+    } else if (x->isA() == cid::category) {
+        arr = &static_cast<category*>(x)->levels;
+        position = index;
+    }
+    if (arr && position >= 0 && position < arr->GetItemsInContainer())
+        arr->set(l, position);
+    else
+        delete l; // ownership passed, and there is no slot to hold it
+}
+
+char16_t* alter::strlev(namedclass* x) {
+    level* l = getlevel(x);
+    return l ? l->strlev() : nullptr;
+}
+
+void alter::setlev(namedclass* x, double v) {
+    if (!x || !owner) return;
+    if (x->isA() == cid::goal) {
+        auto* g = static_cast<goal*>(x);
+        for (int i = 0; i < owner->nummeas(); ++i) {
+            measure* m = owner->m(i);
+            if (g->isunder(m, false, nullptr)) setlev(m, m->invu(v, nullptr));
+        }
+        return;
+    }
+    level* l = getlevel(x);
+    if (!l) return;
+    l->value->set(v, owner->curind());
+    l->entered = true;
+}
+
+void alter::copyalt(alter* src) {
+    copynamed(*src, true);
+    levels.Flush();
+    int keep = owner ? owner->nummeas() : src->levels.GetItemsInContainer();
+    while (src->levels.GetItemsInContainer() > keep)
+        src->levels.erase(src->levels.GetItemsInContainer() - 1);
+    for (int i = 0; i < src->levels.GetItemsInContainer(); ++i) {
+        level* l = src->levels.l(i)->dup();
+        l->alt = this;
+        levels.add(l);
+    }
+    setChampionInd(src->championInd.c_str());
+    setChampionCo(src->championCo.c_str());
+    altnumber = src->altnumber;
+}
+
+void alter::add(measure* m) {
+    levels.add(makelevel(m, this));
+}
+
+void alter::dup(measure* src, measure* m) {
+    level* from = levels.l(src->index);
+    level* l = from ? from->dup() : makelevel(m, this);
+    l->owner = m;
+    levels.add(l);
+}
+
+void alter::del(measure* m) {
+    levels.del(m);
+}
+
+bool alter::checkcut() {
+    for (int i = 0; owner && i < owner->nummeas(); ++i) {
+        measure* m = owner->m(i);
+        if (m->labelled) {
+            text t = owned(strlev(m));
+            if (m->badlabel(t ? t.get() : u"")) return true;
+        }
+        if (m->overcut(getlev(m))) return true;
+    }
+    return false;
+}
+
+void alter::chkLabel(measure* m) {
+    if (!m || !m->labelled) return;
+    text t = owned(strlev(m));
+    if (!m->badlabel(t ? t.get() : u"")) return;
+    text worst = owned(m->strpref(0));
+    setlevel(m, makelabellevel(m, this, worst.get()));
+}
+
+bool alter::findprobs(member* x) {
+    if (auto* m = dynamic_cast<measure*>(x)) {
+        for (int k = 0; k < m->numcats(); ++k) {
+            level* l = getlevel(m->categories.c(k));
+            if (l && l->isprob()) return true;
+        }
+        level* l = getlevel(m);
+        return l && l->isprob();
+    }
+    if (auto* g = dynamic_cast<goal*>(x)) {
+        for (int i = 0; i < g->members.GetItemsInContainer(); ++i)
+            if (findprobs(g->members.mem(i))) return true;
+    }
+    return false;
+}
+
+void alter::setChampionInd(const char16_t* t) {
+    if (t) championInd = t;
+}
+
+void alter::setChampionCo(const char16_t* t) {
+    if (t) championCo = t;
+}
+
+double alter::totalBudget(Scenario* s) {
+    double sum = 0.0;
+    for (int i = 0; s && i < s->getNumBudgets(); ++i)
+        if (scenarioBudget* b = s->getBudget(i)) sum += getlev(b->member);
+    return sum;
+}
+
+bool alter::inAGroup(analysis* a) {
+    for (int i = 0; a && i < a->groups.GetItemsInContainer(); ++i)
+        if (a->groups.g(i)->inGroup(this)) return true;
+    return false;
+}

@@ -48,17 +48,25 @@ void iostr::get(unsigned char* bytes, std::size_t n) {
     }
 }
 
+// The fixed-width reads take their bytes straight from the file's buffer; EOF (-1) in any of
+// them makes the bitwise or negative.
 std::uint16_t iostr::get16() {
-    unsigned char b[2];
-    get(b, 2);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    if (!file) throw qzioerror();
+    int b0 = getc_unlocked(file);
+    int b1 = getc_unlocked(file);
+    if ((b0 | b1) < 0) throw qzioerror();
+    return static_cast<std::uint16_t>(b0 | (b1 << 8));
 }
 
 std::uint32_t iostr::get32() {
-    unsigned char b[4];
-    get(b, 4);
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    if (!file) throw qzioerror();
+    int b0 = getc_unlocked(file);
+    int b1 = getc_unlocked(file);
+    int b2 = getc_unlocked(file);
+    int b3 = getc_unlocked(file);
+    if ((b0 | b1 | b2 | b3) < 0) throw qzioerror();
+    return static_cast<std::uint32_t>(b0) | (static_cast<std::uint32_t>(b1) << 8) |
+           (static_cast<std::uint32_t>(b2) << 16) | (static_cast<std::uint32_t>(b3) << 24);
 }
 
 bool iostr::widechars() const {

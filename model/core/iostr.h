@@ -14,8 +14,9 @@ class member;
 class number;
 
 // The stream failure: a read that cannot be completed (short read, malformed value, object of
-// an unexpected class, unresolved reference). Raised only while a file is read; the file reader
-// catches it and reports text() through the analysis' qzerror.
+// an unexpected class, unresolved reference, no memory for a text). Raised only while a file
+// is read (and by ASCIIToUnicode when memory runs out); the file reader catches it and reports
+// text() through the analysis' qzerror.
 class qzioerror : public std::exception {
 public:
     const char* what() const noexcept override { return "IO Error"; }

@@ -1,1 +1,160 @@
 #include "model/core/member.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/format.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/core/qzutil.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+char16_t* copyof(const std::u16string& text) {
+    return dupstr(text.c_str());
+}
+
+} // namespace
+
+member::member(analysis* a, goal* p) : namedclass(a), parent(p) {}
+
+member::~member() = default;
+
+std::uint16_t member::isA() const {
+    return cid::member;
+}
+
+namedarr* member::getnamarr() {
+    return owner ? &owner->members : nullptr;
+}
+
+void member::write(analysis* a) {
+    namedclass::write(a);
+    iostr& s = a->writestream;
+    s << units << shorttext << marked << overallweight;
+    writeparent(a);
+}
+
+void member::writeparent(analysis* a) {
+    a->writestream << cid::goal << (parent ? parent->index : std::int32_t(-1));
+}
+
+void member::read(analysis* a) {
+    namedclass::read(a);
+    iostr& s = a->readstream;
+    s >> units >> shorttext;
+    if (a->filetype <= 25) {
+        std::int16_t flag;
+        s >> flag;
+        marked = flag != 0;
+    } else {
+        s >> marked;
+    }
+    s >> overallweight;
+}
+
+char16_t* member::upref(int kind, tradeset* t) {
+    if (kind != 0 && kind != 1) return nullptr;
+    return copyof(base::format(u"%g", invu(kind == 1 ? 1.0 : 0.0, t)));
+}
+
+char16_t* member::strpref(int kind) {
+    std::u16string text = base::format(u"%g", measpref(kind));
+    return copyof(text.substr(0, 256));
+}
+
+double member::measpct(double x) {
+    return x;
+}
+
+void member::altsrange(alter** best, alter** worst, double& bestlev, double& worstlev) {
+    *best = *worst = nullptr;
+    bestlev = worstlev = -1e99;
+    if (!owner) return;
+    double hi = 0.0;
+    double lo = 0.0;
+    for (int i = 0; i < owner->numalts(); ++i) {
+        alter* x = owner->a(i);
+        double v = u(x, nullptr, nullptr);
+        if (!*best || v > hi) {
+            *best = x;
+            hi = v;
+        }
+        if (!*worst || v < lo) {
+            *worst = x;
+            lo = v;
+        }
+    }
+    if (*best) bestlev = (*best)->getlev(this);
+    if (*worst) worstlev = (*worst)->getlev(this);
+}
+
+bool member::monotonic(tradeset*) {
+    return true;
+}
+
+char16_t* member::strfor(double x) {
+    return stru(std::fabs(x) < zerotolerance ? 0.0 : x, owner);
+}
+
+void member::setwascut() {}
+
+void member::setunits(const char16_t* text) {
+    if (!text || !*text) return;
+    units = std::u16string_view(text).substr(0, maxname);
+}
+
+void member::copymember(const member& src, bool keepid) {
+    copynamed(src, keepid);
+    units = src.units;
+    overallweight = src.overallweight;
+    marked = src.marked;
+    parent = src.parent;
+    treeexpanded = src.treeexpanded;
+}
+
+const char16_t* member::getunits() {
+    static char16_t orphan[analysisbase::bufsize];
+    char16_t* buf = owner ? owner->unitbuf : orphan;
+    std::size_t n = std::min(units.size(), static_cast<std::size_t>(analysisbase::bufsize - 1));
+    std::copy_n(units.begin(), n, buf);
+    buf[n] = 0;
+    return buf;
+}
+
+void member::IDFromGoal() {
+    std::u16string text = parent ? parent->idstr + u".1" : base::format(u"%d", index + 1);
+    setid(text.c_str());
+    uname(false);
+}
+
+muf* member::mufin(tradeset* t) {
+    if (!t && owner) t = owner->curtrades();
+    if (!t) return nullptr;
+    return t->mufs.mu(t->inmuf(this, true));
+}
+
+bool member::inmuf(muf* m) {
+    return m && m->members.Find(this) >= 0;
+}
+
+double member::weight() {
+    tradeset* t = owner ? owner->curtrades() : nullptr;
+    if (auto* g = dynamic_cast<goal*>(this)) {
+        if (owner && g == owner->g(0)) return 1.0;
+        if (!g->muffor(t)) {
+            double sum = 0.0;
+            for (int i = 0; i < g->members.GetItemsInContainer(); ++i)
+                sum += g->members.mem(i)->weight();
+            return sum == 0.0 ? 1.0 : sum;
+        }
+    }
+    muf* m = mufin(t);
+    if (!m) return -1.0;
+    int position = m->members.Find(this);
+    return position < 0 ? -1.0 : m->weights.d(position);
+}

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/category.h"
+#include "model/core/goal.h"
 #include "model/core/namedclass.h"
 #include "model/core/qzint.h"
 
@@ -36,7 +40,13 @@ sortkey keyfor(int code) {
 
 // The value an object ranks by. Only alternatives (overall utility), categories (multiplier)
 // and goals and measures (overall weight) have one; other named objects rank equal.
-double rankvalue(namedclass*, analysis*) {
+double rankvalue(namedclass* o, analysis* a) {
+    if (auto* x = dynamic_cast<alter*>(o)) {
+        goal* top = a ? a->g(0) : nullptr;
+        return top ? top->u(x, nullptr, nullptr) : 0.0;
+    }
+    if (auto* c = dynamic_cast<category*>(o)) return c->curmult();
+    if (auto* m = dynamic_cast<member*>(o)) return m->overallweight;
     return 0.0;
 }
 

@@ -186,3 +186,11 @@ void namedclass::read(analysis* a) {
     }
     if (type >= 51) s >> xpos >> ypos;
 }
+
+void namedclass::setcut(bool iscut, bool keepid) {
+    if (!owner) return;
+    owner->setclipboard(nullptr);
+    owner->setunique();
+    owner->setclipboard(newcut(iscut, keepid));
+    owner->modified = true;
+}

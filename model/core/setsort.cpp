@@ -1,1 +1,170 @@
 #include "model/core/setsort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/category.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/core/qzint.h"
+#include "model/core/qzvect.h"
+#include "model/prefs/Group.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+enum class keykind { text, id, number, index };
+
+keykind kindof(int key) {
+    switch (key) {
+    case 111:
+    case 120:
+        return keykind::text;
+    case 112:
+    case 121:
+        return keykind::id;
+    case 114:
+    case 123:
+        return keykind::index;
+    default:
+        return keykind::number;
+    }
+}
+
+// The items of a list and their values, in list order.
+struct listing {
+    std::vector<namedclass*> items;
+    std::vector<double> values;
+};
+
+void byoverallweight(listing& l) {
+    for (namedclass* x : l.items)
+        l.values.push_back(static_cast<member*>(x)->overallweight);
+}
+
+listing listof(analysis* a, namedclass* context, int list) {
+    listing l;
+    switch (list) {
+    case sortlist::measures:
+        for (int j = 0; j < a->nummeas(); ++j)
+            l.items.push_back(a->m(j));
+        byoverallweight(l);
+        break;
+    case sortlist::alternatives: {
+        member* by = context ? dynamic_cast<member*>(context) : a->g(0);
+        for (int j = 0; j < a->numalts(); ++j) {
+            l.items.push_back(a->a(j));
+            l.values.push_back(by ? by->u(a->a(j), nullptr, nullptr) : 0.0);
+        }
+        break;
+    }
+    case sortlist::goals:
+        for (int j = 0; j < a->numgoals(); ++j)
+            l.items.push_back(a->g(j));
+        byoverallweight(l);
+        break;
+    case sortlist::categories:
+        if (auto* m = dynamic_cast<measure*>(context))
+            for (int j = 0; j < m->numcats(); ++j) {
+                l.items.push_back(m->categories.c(j));
+                l.values.push_back(m->categories.c(j)->curmult());
+            }
+        break;
+    case sortlist::members:
+        if (auto* g = dynamic_cast<goal*>(context))
+            for (int j = 0; j < g->members.GetItemsInContainer(); ++j)
+                l.items.push_back(g->members.mem(j));
+        else
+            for (int j = 0; j < a->nummembers(); ++j)
+                l.items.push_back(a->mem(j));
+        byoverallweight(l);
+        break;
+    case sortlist::prefsets:
+        for (int j = 0; j < a->numtradesets(); ++j) {
+            l.items.push_back(a->tset(j));
+            l.values.push_back(1.0);
+        }
+        break;
+    case sortlist::mufmembers: {
+        auto* g = dynamic_cast<goal*>(context);
+        muf* mf = g ? g->muffor(nullptr) : nullptr;
+        for (int j = 0; mf && j < mf->members.GetItemsInContainer(); ++j) {
+            l.items.push_back(mf->members.mem(j));
+            l.values.push_back(mf->weights.d(j));
+        }
+        break;
+    }
+    case sortlist::groups:
+        for (int j = 0; j < a->groups.GetItemsInContainer(); ++j) {
+            l.items.push_back(a->groups.g(j));
+            l.values.push_back(a->groups.g(j)->u(nullptr));
+        }
+        break;
+    default:
+        break;
+    }
+    return l;
+}
+
+std::u16string first255(const char16_t* text) {
+    return std::u16string(std::u16string_view(text).substr(0, namedclass::maxname));
+}
+
+// Orders the positions stably by the keys: equal keys keep list order in both directions.
+// A value that is not a number sorts as the lowest.
+template <typename Key>
+void order(std::vector<int>& positions, const std::vector<Key>& keys, bool ascending) {
+    auto less = [&keys](int x, int y) {
+        if constexpr (std::is_floating_point_v<Key>) {
+            if (std::isnan(keys[x]) || std::isnan(keys[y]))
+                return std::isnan(keys[x]) && !std::isnan(keys[y]);
+        }
+        return keys[x] < keys[y];
+    };
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](int x, int y) { return ascending ? less(x, y) : less(y, x); });
+}
+
+} // namespace
+
+qzint* setsort(analysis* a, namedclass* context, int list, int key, int ord, qzvect* values) {
+    listing l = listof(a, context, list);
+    int n = static_cast<int>(l.items.size());
+    std::vector<int> positions(n);
+    std::iota(positions.begin(), positions.end(), 0);
+    bool ascending = ord == 116 || ord == 125;
+
+    keykind k = kindof(key);
+    if (k == keykind::text || k == keykind::id) {
+        std::vector<std::u16string> keys(n);
+        for (int j = 0; j < n; ++j)
+            keys[j] = first255(k == keykind::text ? l.items[j]->name() : l.items[j]->id());
+        order(positions, keys, ascending);
+    } else if (k == keykind::index) {
+        std::vector<int> keys(n);
+        for (int j = 0; j < n; ++j)
+            keys[j] = l.items[j]->index;
+        order(positions, keys, ascending);
+    } else {
+        std::vector<double> keys(n);
+        for (int j = 0; j < n; ++j) {
+            if (values)
+                keys[j] = values->d(j);
+            else
+                keys[j] = j < static_cast<int>(l.values.size()) ? l.values[j] : 0.0;
+        }
+        order(positions, keys, ascending);
+    }
+    auto* result = new qzint();
+    for (int p : positions)
+        result->add(p);
+    return result;
+}

@@ -1,5 +1,6 @@
 // The typed arrays of the model's classes: each admits only its element class, offers a typed
-// accessor (null out of range) and passes model edits on to its elements.
+// accessor (null out of range) and passes model edits on to its elements. Their operations are
+// defined in the source files of their element classes.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,168 @@
+// The analysis' add, copy and delete operations, which keep every array in step.
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/category.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+// Weights change whenever the model under the preference sets does.
+void staleweights(analysis* a) {
+    if (a->numtradesets() == 0) return;
+    a->wtsstale = true;
+    if (tradeset* t = a->curtrades()) t->calcws();
+}
+
+} // namespace
+
+bool analysis::addmeas(measure* x) {
+    x->index = nummeas();
+    measures.add(x);
+    members.add(x);
+    if (x->parent) x->parent->members.Add(x);
+    alts.add(x);
+    tsets.add(x);
+    wtsstale = true;
+    return true;
+}
+
+bool analysis::addgoal(goal* x) {
+    x->index = numgoals();
+    goals.add(x);
+    members.add(x);
+    if (x->index != 0 && x->parent) x->parent->members.Add(x);
+    tsets.add(x);
+    wtsstale = true;
+    return true;
+}
+
+bool analysis::addalt(alter* x) {
+    x->index = numalts();
+    alts.add(x);
+    measures.add(x);
+    tsets.add(x);
+    return true;
+}
+
+bool analysis::addcat(category* c) {
+    measure* x = c->catmeasure;
+    if (!x) return false;
+    c->index = x->numcats();
+    x->addcat(c);
+    tsets.add(c);
+    x->calccats();
+    return true;
+}
+
+bool analysis::addtset(tradeset* t) {
+    t->index = numtradesets();
+    tsets.add(t);
+    return true;
+}
+
+bool analysis::addtradeset(tradeset* t) {
+    return addtset(t);
+}
+
+measure* analysis::dupmeas(measure* x) {
+    measure* copy = x->dup(false);
+    if (!copy) return nullptr;
+    measures.add(copy);
+    members.add(copy);
+    if (copy->parent) copy->parent->members.Add(copy);
+    alts.dup(x, copy);
+    tsets.dup(x, copy);
+    wtsstale = true;
+    return copy;
+}
+
+bool analysis::dupcat(category* c) {
+    measure* x = c->catmeasure;
+    category* copy = x ? copycategory(c, true) : nullptr;
+    if (!copy) return false;
+    x->categories.add(copy);
+    tsets.dup(c);
+    x->calccats();
+    return true;
+}
+
+bool analysis::delmeas(measure* x, bool) {
+    if (nummeas() <= 1) {
+        qzerror(u"Can't delete last measure");
+        return false;
+    }
+    tsets.del(x);
+    alts.del(x);
+    if (x->parent) x->parent->del(x);
+    members.Remove(x);
+    scenarios.del(static_cast<member*>(x));
+    if (curmember == x) curmember = nullptr;
+    measures.delnamed(x);
+    staleweights(this);
+    modified = true;
+    return true;
+}
+
+bool analysis::delgoal(goal* x, bool) {
+    if (numgoals() <= 1) {
+        qzerror(u"Can't delete last goal");
+        return false;
+    }
+    if (x == g(0)) {
+        qzerror(u"Can't delete overall goal");
+        return false;
+    }
+    tsets.del(x);
+    alts.del(x);
+    if (x->parent) x->parent->del(x);
+    members.Remove(x);
+    scenarios.del(static_cast<member*>(x));
+    if (curmember == x) curmember = nullptr;
+    goals.delnamed(x);
+    staleweights(this);
+    modified = true;
+    return true;
+}
+
+bool analysis::delalt(alter* x, bool flag) {
+    if (flag && numalts() <= 1) {
+        qzerror(u"Can't delete last alternative");
+        return false;
+    }
+    measures.del(x);
+    tsets.del(x);
+    groups.del(x);
+    scenarios.del(x);
+    alts.delnamed(x);
+    staleweights(this);
+    modified = true;
+    return true;
+}
+
+bool analysis::delcat(category* c, bool) {
+    measure* x = c->catmeasure;
+    tsets.del(c);
+    if (x) {
+        x->categories.delnamed(c);
+        x->calccats();
+    }
+    modified = true;
+    return true;
+}
+
+bool analysis::deltset(tradeset* t, bool) {
+    if (numtradesets() <= 1) {
+        qzerror(u"Can't delete last preference set");
+        return false;
+    }
+    // Scenarios on the set move to a remaining one, chosen while the set is still listed.
+    scenarios.del(t);
+    tsets.delnamed(t);
+    cursetidx = tsets.getcurind();
+    wtsstale = true;
+    modified = true;
+    return true;
+}
