@@ -68,10 +68,10 @@ public:
         t->fixupgoals(set());
         return t;
     }
-    // Hands the tradeoffs to the set's MUFs (the set's list is rebuilt from them) and marks
-    // the weights stale.
+    // Makes the tradeoffs the set's list and hands them to its MUFs (the list is then rebuilt
+    // from them); marks the weights stale.
     void givetrades(const std::vector<trade*>& trades) {
-        set()->collecttrades(false);
+        set()->settrades.Flush();
         for (trade* t : trades)
             set()->settrades.add(t);
         set()->alloctrades();
