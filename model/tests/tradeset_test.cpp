@@ -16,26 +16,6 @@
 
 namespace {
 
-std::vector<double> weightsof(const muf* m) {
-    std::vector<double> out;
-    for (int i = 0; i < m->weights.GetItemsInContainer(); ++i)
-        out.push_back(m->weights.d(i));
-    return out;
-}
-
-void setweights(muf* m, const std::vector<double>& w) {
-    m->weights.Flush();
-    for (double x : w)
-        m->weights.add(x);
-}
-
-std::vector<member*> membersof(const muf* m) {
-    std::vector<member*> out;
-    for (int i = 0; i < m->members.GetItemsInContainer(); ++i)
-        out.push_back(m->members.mem(i));
-    return out;
-}
-
 std::vector<int> intsof(const qzint& v) {
     std::vector<int> out;
     for (int i = 0; i < v.GetItemsInContainer(); ++i)
