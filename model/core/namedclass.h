@@ -88,5 +88,8 @@ public:
     std::u16string lastupd;
 
 private:
+    // uname in one pass over the array when the walk only counts a trailing number up;
+    // false when the step-by-step walk must run.
+    bool unamebycount(bool isname);
     const char16_t* intobuffer(std::u16string_view text, int which);
 };
