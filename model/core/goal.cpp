@@ -30,7 +30,6 @@ bool hasown(goal* g, tradeset* t) {
     return t && g && t->mufflags.i(g->index) != 0;
 }
 
-
 // Folds member utilities one by one as a MUF combines them: by its rule-based term, else by
 // its scaling constant k (0 the weighted sum, 1e99 the plain product, otherwise
 // multiplicative).
@@ -49,11 +48,20 @@ public:
     // The utility of the member at position i of the MUF.
     void add(int i, double u) {
         switch (rule) {
-        case -1: break;
-        case multiact::product: acc *= u; break;
-        case multiact::unionof: acc *= 1.0 - u; break;
-        case multiact::minimum: acc = std::min(acc, u); break;
-        case multiact::maximum: acc = std::max(acc, u); break;
+        case -1:
+            break;
+        case multiact::product:
+            acc *= u;
+            break;
+        case multiact::unionof:
+            acc *= 1.0 - u;
+            break;
+        case multiact::minimum:
+            acc = std::min(acc, u);
+            break;
+        case multiact::maximum:
+            acc = std::max(acc, u);
+            break;
         default:
             if (k == 1e99)
                 acc *= u;

@@ -16,7 +16,7 @@ namespace {
     cid::namedclass, [](analysis* a) -> QZObject* { return new (std::nothrow) namedclass(a); });
 
 // Buffers for objects that belong to no analysis.
-char16_t orphanbuf[2][analysisbase::bufsize];
+char16_t orphanbuf[3][analysisbase::bufsize];
 
 bool isdigit16(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -68,7 +68,8 @@ std::u16string decimal(std::uint64_t n) {
 // and candidates that stay within the length limit even after `others` more steps.
 std::optional<numberedtext> numbered(const std::u16string& text, std::size_t others) {
     std::size_t start = text.size();
-    while (start > 0 && isdigit16(text[start - 1])) --start;
+    while (start > 0 && isdigit16(text[start - 1]))
+        --start;
     numberedtext walk{text.substr(0, start), 1};
     if (start < text.size()) {
         std::u16string_view digits = std::u16string_view(text).substr(start);
@@ -76,7 +77,8 @@ std::optional<numberedtext> numbered(const std::u16string& text, std::size_t oth
         digits = nonzero == std::u16string_view::npos ? u"" : digits.substr(nonzero);
         if (digits.size() > kMaxCountedDigits) return std::nullopt;
         std::uint64_t value = 0;
-        for (char16_t c : digits) value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+        for (char16_t c : digits)
+            value = value * 10 + static_cast<std::uint64_t>(c - u'0');
         walk.first = value + 1;
     }
     std::size_t longest = walk.prefix.size() + decimal(walk.first + others).size();
@@ -112,7 +114,10 @@ std::uint16_t namedclass::isA() const {
 }
 
 const char16_t* namedclass::intobuffer(std::u16string_view text, int which) {
-    char16_t* buf = owner ? (which == 0 ? owner->namebuf : owner->longbuf) : orphanbuf[which];
+    char16_t* shared[] = {owner ? owner->namebuf : orphanbuf[0],
+                          owner ? owner->longbuf : orphanbuf[1],
+                          owner ? owner->unitbuf : orphanbuf[2]};
+    char16_t* buf = shared[which];
     std::size_t n = std::min(text.size(), static_cast<std::size_t>(analysisbase::bufsize - 1));
     std::copy_n(text.begin(), n, buf);
     buf[n] = 0;
@@ -236,7 +241,8 @@ bool namedclass::unamebycount(bool isname) {
         if (k && *k >= walk->first && *k - walk->first < held.size()) held[*k - walk->first] = true;
     }
     std::size_t free = 0;
-    while (held[free]) ++free;
+    while (held[free])
+        ++free;
     std::u16string candidate = walk->prefix + decimal(walk->first + free);
     if (isname)
         setname(candidate.c_str());

@@ -165,7 +165,8 @@ TEST(Alter, Record) {
     x->altnumber = 12.5;
     alter fresh(0, &a);
     roundtrip(a, *x, fresh, [&](alter& y) {
-        for (int i = 0; i < y.levels.GetItemsInContainer(); ++i) y.levels.l(i)->alt = &y;
+        for (int i = 0; i < y.levels.GetItemsInContainer(); ++i)
+            y.levels.l(i)->alt = &y;
     });
     EXPECT_EQ(fresh.levels.GetItemsInContainer(), 2);
     EXPECT_EQ(fresh.getlev(a.m(0)), 0.125);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <type_traits>
 
 #include "model/core/alter.h"
@@ -18,7 +19,6 @@
 #include "model/prefs/tradeset.h"
 #include "model/tests/invariants.h"
 #include "model/tests/recordinganalysis.h"
-
 
 TEST(Analysis, CannotBeCopied) {
     static_assert(!std::is_copy_constructible_v<analysis>);
@@ -152,7 +152,8 @@ TEST(Analysis, DeletingAPreferenceSetMovesItsScenariosToARemainingSet) {
     for (const row& r : rows) {
         recordinganalysis a;
         a.initqz(true);
-        while (a.numtradesets() < r.sets) a.addtradeset(a.tset(0)->dupts());
+        while (a.numtradesets() < r.sets)
+            a.addtradeset(a.tset(0)->dupts());
         Scenario* s = a.scen(0);
         s->prefSet = a.tset(r.deleted);
         tradeset* expected = a.tset(r.remaining);
@@ -167,14 +168,16 @@ TEST(Analysis, SetuniqueNumbersGoalsMeasuresWithCategoriesAndAlternatives) {
     a.initqz(true);
     goal* g1 = newgoal(a, a.g(0));
     measure* second = newmeasure(a, g1);
-    for (int i = 0; i < 3; ++i) a.addcat(makecategory(second, &a));
+    for (int i = 0; i < 3; ++i)
+        a.addcat(makecategory(second, &a));
     newalt(a);
     a.setunique();
     EXPECT_EQ(a.g(0)->unique, 0);
     EXPECT_EQ(g1->unique, 1);
     EXPECT_EQ(a.m(0)->unique, 2);
     EXPECT_EQ(second->unique, 3);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(second->categories.c(c)->unique, 4 + c);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(second->categories.c(c)->unique, 4 + c);
     EXPECT_EQ(a.a(0)->unique, 7);
     EXPECT_EQ(a.a(1)->unique, 8);
     EXPECT_EQ(a.getunique(5), second->categories.c(1));
@@ -200,9 +203,23 @@ TEST(Analysis, CountsAndLookups) {
     EXPECT_EQ(a.refmember(cid::alter, 0), nullptr);
     EXPECT_EQ(a.m(5), nullptr);
     EXPECT_EQ(a.curind(), 0);
-    levarr* uncertain = a.getplevs();
-    EXPECT_EQ(uncertain->GetItemsInContainer(), 0);
-    delete uncertain;
+    levarr* none = a.getplevs();
+    EXPECT_EQ(none->GetItemsInContainer(), 0);
+    delete none;
+    // Uncertain levels of alternatives first, then of categories.
+    struct uncertain : level {
+        uncertain(namedclass* o, alter* x) : level(o, x) {}
+        bool isprob() override { return true; }
+    };
+    auto* oncat = new uncertain(m->categories.c(0), a.a(0));
+    a.a(0)->setlevel(m->categories.c(0), oncat);
+    auto* onalt = new uncertain(a.m(1), a.a(0));
+    a.a(0)->setlevel(a.m(1), onalt);
+    std::unique_ptr<levarr> found(a.getplevs());
+    ASSERT_EQ(found->GetItemsInContainer(), 2);
+    EXPECT_EQ(found->l(0), onalt);
+    EXPECT_EQ(found->l(1), oncat);
+    EXPECT_FALSE(found->GetOwnsElements());
     EXPECT_EQ(a.getdelname(), 1);
     EXPECT_EQ(a.assessstate, -1);
 }

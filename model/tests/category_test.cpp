@@ -100,7 +100,8 @@ TEST(Category, Record) {
     a.a(1)->setlev(c, 9);
     std::unique_ptr<category> fresh(static_cast<category*>(makeobject(cid::category, &a)));
     roundtrip(a, *c, *fresh, [](category& x) {
-        for (int j = 0; j < x.levels.GetItemsInContainer(); ++j) x.levels.l(j)->owner = &x;
+        for (int j = 0; j < x.levels.GetItemsInContainer(); ++j)
+            x.levels.l(j)->owner = &x;
     });
     EXPECT_EQ(fresh->units, u"kg");
     EXPECT_EQ(fresh->colwidth, 0.75f);

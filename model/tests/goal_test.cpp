@@ -52,7 +52,7 @@ TEST(Goal, UtilityCombinesTheMembersByTheMuf) {
     };
     const row rows[] = {
         {0.0, 0.4 * 0.2 + 0.6 * 0.7},
-        {1e99, 0.2 * 0.7},                               // the plain product, no weights
+        {1e99, 0.2 * 0.7},                                          // the plain product, no weights
         {2.0, ((1 + 2 * 0.4 * 0.2) * (1 + 2 * 0.6 * 0.7) - 1) / 2}, // 0.5672
     };
     for (const row& r : rows) {
@@ -116,8 +116,8 @@ TEST(Goal, GroupUtility) {
     f.mf->k = 1e99;
     EXPECT_NEAR(top->grpu(f.m0, 0.8, nullptr), 0.8 * 0.5, 1e-12);
     f.mf->k = 2.0;
-    EXPECT_NEAR(top->grpu(f.m0, 0.8, nullptr),
-                ((1 + 2 * 0.4 * 0.8) * (1 + 2 * 0.6 * 0.5) - 1) / 2, 1e-12);
+    EXPECT_NEAR(top->grpu(f.m0, 0.8, nullptr), ((1 + 2 * 0.4 * 0.8) * (1 + 2 * 0.6 * 0.5) - 1) / 2,
+                1e-12);
     // A member outside the goal leaves the goal at its assumed utility.
     goal* g = newgoal(f.a, top);
     g->otherutility = 0.25;

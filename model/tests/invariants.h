@@ -19,7 +19,9 @@
 #include "model/prefs/tradeset.h"
 
 // The MUF that must hold a member: its parent's combining MUF.
-inline muf* expectedmuf(member* m, tradeset* t) { return m->parent->membersmuf(t); }
+inline muf* expectedmuf(member* m, tradeset* t) {
+    return m->parent->membersmuf(t);
+}
 
 inline bool ownmuf(member* m, tradeset* t) {
     auto* g = dynamic_cast<goal*>(m);
@@ -29,16 +31,21 @@ inline bool ownmuf(member* m, tradeset* t) {
 // Every invariant the analysis keeps through adds, copies and deletes.
 inline void checkinvariants(analysis& a) {
     SCOPED_TRACE("invariants");
-    for (int i = 0; i < a.nummeas(); ++i) EXPECT_EQ(a.m(i)->index, i);
-    for (int i = 0; i < a.numgoals(); ++i) EXPECT_EQ(a.g(i)->index, i);
-    for (int i = 0; i < a.numalts(); ++i) EXPECT_EQ(a.a(i)->index, i);
-    for (int i = 0; i < a.numtradesets(); ++i) EXPECT_EQ(a.tset(i)->index, i);
+    for (int i = 0; i < a.nummeas(); ++i)
+        EXPECT_EQ(a.m(i)->index, i);
+    for (int i = 0; i < a.numgoals(); ++i)
+        EXPECT_EQ(a.g(i)->index, i);
+    for (int i = 0; i < a.numalts(); ++i)
+        EXPECT_EQ(a.a(i)->index, i);
+    for (int i = 0; i < a.numtradesets(); ++i)
+        EXPECT_EQ(a.tset(i)->index, i);
     EXPECT_EQ(a.nummembers(), a.nummeas() + a.numgoals());
     // One level per measure per alternative, one per alternative per category.
     for (int j = 0; j < a.numalts(); ++j) {
         alter* x = a.a(j);
         ASSERT_EQ(x->levels.GetItemsInContainer(), a.nummeas());
-        for (int i = 0; i < a.nummeas(); ++i) EXPECT_EQ(x->levels.l(i)->owner, a.m(i));
+        for (int i = 0; i < a.nummeas(); ++i)
+            EXPECT_EQ(x->levels.l(i)->owner, a.m(i));
     }
     for (int i = 0; i < a.nummeas(); ++i) {
         measure* m = a.m(i);
@@ -48,7 +55,8 @@ inline void checkinvariants(analysis& a) {
             EXPECT_EQ(cat->index, c);
             EXPECT_EQ(cat->catmeasure, m);
             ASSERT_EQ(cat->levels.GetItemsInContainer(), a.numalts());
-            for (int j = 0; j < a.numalts(); ++j) EXPECT_EQ(cat->levels.l(j)->alt, a.a(j));
+            for (int j = 0; j < a.numalts(); ++j)
+                EXPECT_EQ(cat->levels.l(j)->alt, a.a(j));
         }
     }
     for (int i = 1; i < a.numgoals(); ++i)
@@ -57,7 +65,8 @@ inline void checkinvariants(analysis& a) {
     for (int s = 0; s < a.numtradesets(); ++s) {
         tradeset* t = a.tset(s);
         ASSERT_EQ(t->sufs.GetItemsInContainer(), a.nummeas());
-        for (int i = 0; i < a.nummeas(); ++i) EXPECT_EQ(t->sufs.s(i)->meas, a.m(i));
+        for (int i = 0; i < a.nummeas(); ++i)
+            EXPECT_EQ(t->sufs.s(i)->meas, a.m(i));
         EXPECT_EQ(t->measflags.GetItemsInContainer(), a.nummeas());
         ASSERT_EQ(t->catvals.GetItemsInContainer(), a.nummeas());
         for (int i = 0; i < a.nummeas(); ++i)
@@ -80,4 +89,3 @@ inline void checkinvariants(analysis& a) {
         EXPECT_GE(a.tsets.Find(sc->prefSet), 0);
     }
 }
-

@@ -16,18 +16,13 @@
 
 namespace {
 
-std::u16string take(char16_t* text) {
-    std::u16string out = text ? text : u"<null>";
-    dllfree(text);
-    return out;
-}
-
 // An analysis whose first measure is labelled with the given texts.
 measure* labelled(recordinganalysis& a, std::initializer_list<const char16_t*> texts) {
     a.initqz(true);
     measure* m = a.m(0);
     strvect v;
-    for (const char16_t* t : texts) v.add(t);
+    for (const char16_t* t : texts)
+        v.add(t);
     m->setlabels(&v);
     return m;
 }
@@ -144,7 +139,8 @@ TEST(Level, Records) {
     level fresh;
     bytes b = roundtrip(a, l, fresh);
     // The record laid out value by value.
-    bytes expected = rec().u16(cid::number).f64(4.25).u8(1).str(u"ok").i32(0).u16(cid::measure).i32(0);
+    bytes expected =
+        rec().u16(cid::number).f64(4.25).u8(1).str(u"ok").i32(0).u16(cid::measure).i32(0);
     EXPECT_EQ(b, expected);
     EXPECT_EQ(fresh.owner, m);
     EXPECT_EQ(fresh.alt, nullptr);

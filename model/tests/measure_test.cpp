@@ -21,15 +21,10 @@
 
 namespace {
 
-std::u16string take(char16_t* text) {
-    std::u16string out = text ? text : u"<null>";
-    dllfree(text);
-    return out;
-}
-
 std::unique_ptr<strvect> labelsof(std::initializer_list<const char16_t*> texts) {
     auto v = std::make_unique<strvect>();
-    for (const char16_t* t : texts) v->add(t);
+    for (const char16_t* t : texts)
+        v->add(t);
     return v;
 }
 
@@ -171,7 +166,8 @@ TEST(Measure, UpdatingLabels) {
     auto* f = static_cast<directsuf*>(a.tset(0)->sufs.s(0));
     f->status = 1;
     f->utils.Flush();
-    for (double u : {1.0, 0.6, 0.0}) f->utils.add(u);
+    for (double u : {1.0, 0.6, 0.0})
+        f->utils.add(u);
     x->setlevel(m, makelabellevel(m, x, u"Medium"));
     y->setlevel(m, makelabellevel(m, y, u"High"));
 

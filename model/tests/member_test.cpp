@@ -9,16 +9,6 @@
 #include "model/prefs/tradeset.h"
 #include "model/tests/recordinganalysis.h"
 
-namespace {
-
-std::u16string take(char16_t* text) {
-    std::u16string out = text ? text : u"<null>";
-    dllfree(text);
-    return out;
-}
-
-} // namespace
-
 TEST(Member, Units) {
     recordinganalysis a;
     a.initqz(true);
@@ -135,16 +125,9 @@ TEST(Member, RecordOfOlderFilesTakesMarkedFromTwoBytes) {
     EXPECT_EQ(std::u16string(fresh.shorttext), u"a");
     EXPECT_EQ(fresh.overallweight, 0.5);
     // A type-25 member record: 2-byte ints, and marked as a 16-bit value.
-    bytes old = rec()
-                    .i16(3)
-                    .str2(u"Cost")
-                    .str2(u"C")
-                    .str2(u"")
-                    .str2(u"")
-                    .str2(u"$")
-                    .str2(u"ab")
-                    .i16(1)
-                    .f64(0.25);
+    bytes old =
+        rec().i16(3).str2(u"Cost").str2(u"C").str2(u"").str2(u"").str2(u"$").str2(u"ab").i16(1).f64(
+            0.25);
     measure older(0, &a, nullptr);
     a.feed(old, 25);
     older.member::read(&a);

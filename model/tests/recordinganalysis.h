@@ -15,6 +15,7 @@
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
+#include "model/core/qzutil.h"
 #include "model/tests/modeltest.h"
 
 class recordinganalysis : public analysis {
@@ -114,6 +115,13 @@ private:
     std::vector<std::FILE*> files;
 };
 
+// A text the library handed out, released; "<null>" for none.
+inline std::u16string take(char16_t* text) {
+    std::u16string out = text ? text : u"<null>";
+    dllfree(text);
+    return out;
+}
+
 // Builders for test analyses: each makes the object and adds it through the analysis, so every
 // alternative, measure and preference set is kept in step.
 inline goal* newgoal(analysis& a, goal* parent) {
@@ -145,7 +153,6 @@ bytes roundtrip(recordinganalysis& a, T& original, T& fresh, Fixup fixup) {
     return first;
 }
 
-template <class T>
-bytes roundtrip(recordinganalysis& a, T& original, T& fresh) {
+template <class T> bytes roundtrip(recordinganalysis& a, T& original, T& fresh) {
     return roundtrip(a, original, fresh, [](T&) {});
 }

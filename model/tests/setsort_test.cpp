@@ -20,7 +20,8 @@ std::vector<int> order(analysis& a, namedclass* context, int list, int key, int 
                        qzvect* values = nullptr) {
     std::unique_ptr<qzint> q(setsort(&a, context, list, key, ord, values));
     std::vector<int> out;
-    for (int i = 0; i < q->GetItemsInContainer(); ++i) out.push_back(q->i(i));
+    for (int i = 0; i < q->GetItemsInContainer(); ++i)
+        out.push_back(q->i(i));
     return out;
 }
 
@@ -32,7 +33,8 @@ void threealternatives(recordinganalysis& a) {
     newalt(a);
     newalt(a);
     const double levels[] = {0.5, 0.7, 0.5};
-    for (int j = 0; j < 3; ++j) a.a(j)->setlev(a.m(0), levels[j]);
+    for (int j = 0; j < 3; ++j)
+        a.a(j)->setlev(a.m(0), levels[j]);
 }
 
 } // namespace
@@ -46,7 +48,8 @@ TEST(Setsort, AlternativesByUtility) {
     // By a context member, and by given values.
     EXPECT_EQ(order(a, a.m(0), sortlist::alternatives, 113, 116), (v{0, 2, 1}));
     qzvect values;
-    for (double x : {3.0, 1.0, 2.0}) values.add(x);
+    for (double x : {3.0, 1.0, 2.0})
+        values.add(x);
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 115, 125, &values), (v{1, 2, 0}));
 }
 
@@ -54,7 +57,8 @@ TEST(Setsort, ByNameIdAndIndex) {
     recordinganalysis a;
     threealternatives(a);
     const char16_t* names[] = {u"b", u"a", u"b"};
-    for (int j = 0; j < 3; ++j) a.a(j)->namestr = names[j];
+    for (int j = 0; j < 3; ++j)
+        a.a(j)->namestr = names[j];
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 116), (v{1, 0, 2}));
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 120, 117), (v{0, 2, 1}));
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 121, 117), (v{2, 1, 0}));
