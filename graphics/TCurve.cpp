@@ -33,11 +33,15 @@ void TCurve::read(pxgiostr& is) {
     int32_t step = 0;
     is >> step;
     if (is.failed()) return;
+    // A damaged step, or a curve that would fill the memory, ends the stream.
+    if (step < 1 || step > maxStep) {
+        is.setFailed();
+        return;
+    }
     step_ = step;
-    const int64_t points = int64_t{segmentCount(Vertices()->getCount())} * pointsPerSegment();
-    if (step < 1 || step > maxStep || points > maxStreamedPoints) {
+    if (int64_t{segmentCount(Vertices()->getCount())} * pointsPerSegment() > maxStreamedPoints) {
         step_ = 1;
-        is.setFailed(); // damaged, or a curve that would fill the memory
+        is.setFailed();
         return;
     }
     Physicalize();

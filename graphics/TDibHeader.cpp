@@ -59,13 +59,15 @@ int64_t TDibHeader::stride() const {
 int64_t TDibHeader::colorTableBytes() const {
     if (bitsPixel == 24) return 0;
     if (colorsUsed != 0) return 4 * int64_t{colorsUsed};
-    return bitsPixel < 32 ? 4 * (int64_t{1} << bitsPixel) : 0;
+    return bitsPixel <= 8 ? 4 * (int64_t{1} << bitsPixel) : 0;
 }
 
 bool TDibHeader::isPlainRgb() const {
-    const bool depthOk = bitsPixel == 1 || bitsPixel == 4 || bitsPixel == 8 || bitsPixel == 24;
-    if (!depthOk || planes != 1 || compression != 0 || width <= 0 || height <= 0) return false;
-    return bitsPixel == 24 || colorsUsed <= (1u << bitsPixel);
+    const bool indexed = bitsPixel == 1 || bitsPixel == 4 || bitsPixel == 8;
+    const bool direct = bitsPixel == 16 || bitsPixel == 24 || bitsPixel == 32;
+    if (!(indexed || direct) || planes != 1 || compression != 0 || width <= 0 || height <= 0)
+        return false;
+    return !indexed || colorsUsed <= (1u << bitsPixel);
 }
 
 } // namespace pxg

@@ -30,10 +30,12 @@ struct TDibHeader {
 
     // Bytes of one padded pixel row; -1 when the header's numbers make no sense.
     int64_t stride() const;
-    // Bytes of the colour table the header announces (0 for 24 bits per pixel).
+    // Bytes of the colour table the header announces (0 for 24 bits per pixel; deeper images
+    // carry only the entries they count).
     int64_t colorTableBytes() const;
-    // True for the kinds of image this library handles: BI_RGB, 1, 4, 8 or 24 bits per pixel,
-    // one plane, positive width and height, a colour table no longer than 2^bits entries.
+    // True for the kinds of image this library handles: BI_RGB, 1, 4, 8, 16, 24 or 32 bits
+    // per pixel, one plane, positive width and height, an indexed image's colour table no
+    // longer than 2^bits entries.
     bool isPlainRgb() const;
 };
 

@@ -17,6 +17,7 @@
 #include "graphics/TMathRect.h"
 #include "graphics/TNSCollection.h"
 #include "graphics/TPXGDevice.h"
+#include "graphics/THeadlessDevice.h"
 #include "graphics/TPXGPort.h"
 #include "graphics/TPXGWindow.h"
 #include "graphics/TPicture.h"

@@ -96,6 +96,14 @@ private:
     }
 };
 
+// Installs a device for the length of a test.
+struct DeviceScope {
+    explicit DeviceScope(pxg::TPXGDevice* device) { pxg::SetPXGDevice(device); }
+    ~DeviceScope() { pxg::SetPXGDevice(nullptr); }
+    DeviceScope(const DeviceScope&) = delete;
+    DeviceScope& operator=(const DeviceScope&) = delete;
+};
+
 // The bytes an object writes.
 template <typename T>
 std::string bytesOf(T& object) {
