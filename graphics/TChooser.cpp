@@ -54,6 +54,8 @@ void TChooser::ChooseNext(TPicture* picture, const TGraphic* current, TPicture* 
     if (found && selection) selection->Add(found);
 }
 
-TChooser* makechooser(int32_t x, int32_t y) { return new TChooser(x, y); }
+TChooser* makechooser(int32_t x, int32_t y) {
+    return new TChooser(x, y);
+}
 
 } // namespace pxg

@@ -10,10 +10,10 @@ namespace pxg {
 namespace {
 
 constexpr int64_t one = 10000;
-// A curve read from a stream may not render into more points than this.
-constexpr int64_t maxStreamedPoints = 1000000;
 
-int32_t segmentCount(int controls) { return controls < 4 ? 0 : (controls - 4) / 3 + 1; }
+int32_t segmentCount(int controls) {
+    return controls < 4 ? 0 : (controls - 4) / 3 + 1;
+}
 
 } // namespace
 
@@ -39,9 +39,9 @@ void TCurve::read(pxgiostr& is) {
         return;
     }
     step_ = step;
-    if (int64_t{segmentCount(Vertices()->getCount())} * pointsPerSegment() > maxStreamedPoints) {
+    const int64_t points = int64_t{segmentCount(Vertices()->getCount())} * pointsPerSegment();
+    if (!is.spend(static_cast<std::size_t>(points))) {
         step_ = 1;
-        is.setFailed();
         return;
     }
     Physicalize();
@@ -67,7 +67,9 @@ void TCurve::Offset(const TGPoint* delta) {
     if (snapshot_) snapshot_->Offset(delta);
 }
 
-const TPhysPoint* TCurve::Physical() { return rendered_ ? rendered_->Physical() : nullptr; }
+const TPhysPoint* TCurve::Physical() {
+    return rendered_ ? rendered_->Physical() : nullptr;
+}
 
 void TCurve::Physicalize() {
     if (!rendered_) rendered_ = std::make_unique<TPolyline>(1);
@@ -76,7 +78,9 @@ void TCurve::Physicalize() {
     snapshot_.reset(Vertices()->Copy());
 }
 
-int TCurve::Count() const { return rendered_ ? rendered_->Count() : 0; }
+int TCurve::Count() const {
+    return rendered_ ? rendered_->Count() : 0;
+}
 
 void TCurve::DrawOn(TPXGPort* port) {
     if (port && rendered_) port->DrawPolyline(rendered_.get());
@@ -100,7 +104,8 @@ void TCurve::MatrixCalc(std::array<int64_t, 4>& weights, const std::array<int64_
                         const TBasisMatrix& matrix) const {
     for (std::size_t i = 0; i < 4; ++i) {
         int64_t sum = 0;
-        for (std::size_t j = 0; j < 4; ++j) sum += tv[j] * matrix[i][j] / one;
+        for (std::size_t j = 0; j < 4; ++j)
+            sum += tv[j] * matrix[i][j] / one;
         weights[i] = sum;
     }
 }
@@ -164,7 +169,8 @@ void TBezier::Render() {
         }
     }
     // Points beyond the last one written belong to control points that are gone.
-    for (int k = points->getCount() - 1; k >= i; --k) points->atRemove(k);
+    for (int k = points->getCount() - 1; k >= i; --k)
+        points->atRemove(k);
     rendered->FindBounds();
 }
 

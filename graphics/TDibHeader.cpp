@@ -6,15 +6,13 @@ namespace pxg {
 
 namespace {
 
-template <typename T>
-T take(std::span<const uint8_t> bytes, std::size_t at) {
+template <typename T> T take(std::span<const uint8_t> bytes, std::size_t at) {
     T v;
     std::memcpy(&v, bytes.data() + at, sizeof(T));
     return v;
 }
 
-template <typename T>
-void put(std::span<uint8_t> bytes, std::size_t at, T v) {
+template <typename T> void put(std::span<uint8_t> bytes, std::size_t at, T v) {
     std::memcpy(bytes.data() + at, &v, sizeof(T));
 }
 

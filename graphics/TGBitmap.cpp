@@ -49,7 +49,8 @@ std::vector<uint8_t> normalisedHeader(std::span<const uint8_t> block, TDibHeader
         !h.isPlainRgb())
         return {};
     const int64_t table = h.colorTableBytes();
-    if (table < 0 || static_cast<int64_t>(h.headerSize) + table > static_cast<int64_t>(block.size()))
+    if (table < 0 ||
+        static_cast<int64_t>(h.headerSize) + table > static_cast<int64_t>(block.size()))
         return {};
     std::vector<uint8_t> header(TDibHeader::size + static_cast<std::size_t>(table));
     const auto tableAt = static_cast<std::ptrdiff_t>(h.headerSize);
@@ -165,7 +166,9 @@ TGBitmap::TGBitmap(int32_t left, int32_t top, int32_t right, int32_t bottom, TTo
     colorFlag = 1;
 }
 
-TGBitmap::~TGBitmap() { FreeDDB(); }
+TGBitmap::~TGBitmap() {
+    FreeDDB();
+}
 
 TGBitmap* TGBitmap::Copy() const {
     auto* copy = new TGBitmap(0, 0, 0, 0, 1);
@@ -243,8 +246,8 @@ int32_t TGBitmap::ColorTableSize(const uint8_t* header) const {
     TDibHeader h;
     h.read(std::span<const uint8_t>(header, TDibHeader::size));
     if (h.bitsPixel == 24) return 0;
-    if (h.colorsUsed != 0) return static_cast<int32_t>(std::min<int64_t>(4 * int64_t{h.colorsUsed},
-                                                                         INT32_MAX));
+    if (h.colorsUsed != 0)
+        return static_cast<int32_t>(std::min<int64_t>(4 * int64_t{h.colorsUsed}, INT32_MAX));
     return h.bitsPixel <= 8 ? 4 << h.bitsPixel : 0;
 }
 
@@ -253,7 +256,9 @@ void TGBitmap::FreeDDB() {
     ddb_ = nullptr;
 }
 
-uint8_t* TGBitmap::GetHBits() { return bits_.empty() ? nullptr : bits_.data(); }
+uint8_t* TGBitmap::GetHBits() {
+    return bits_.empty() ? nullptr : bits_.data();
+}
 
 void TGBitmap::GetPalette(TGPalette* palette) const {
     if (!palette || header_.size() < TDibHeader::size) return;
@@ -317,10 +322,12 @@ bool TGBitmap::SaveBitmapFile(const char16_t* path) const {
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+        out.write(reinterpret_cast<const char*>(head.data()),
+                  static_cast<std::streamsize>(head.size()));
         out.write(reinterpret_cast<const char*>(header_.data()),
                   static_cast<std::streamsize>(header_.size()));
-        out.write(reinterpret_cast<const char*>(bits_.data()), static_cast<std::streamsize>(pixels));
+        out.write(reinterpret_cast<const char*>(bits_.data()),
+                  static_cast<std::streamsize>(pixels));
         out.flush();
         if (!out) {
             out.close();
@@ -358,7 +365,8 @@ bool TGBitmap::LoadBitmapFile(const char16_t* path, const TGraphSpace* space) {
     if (offset < fileHeaderSize + TDibHeader::size || offset > file.size()) return false;
     const std::span<const uint8_t> all(file);
     TDibHeader h;
-    std::vector<uint8_t> header = normalisedHeader(all.subspan(fileHeaderSize, offset - fileHeaderSize), h);
+    std::vector<uint8_t> header =
+        normalisedHeader(all.subspan(fileHeaderSize, offset - fileHeaderSize), h);
     const int64_t size = header.empty() ? -1 : pixelBytes(h);
     if (size < 0 || size > static_cast<int64_t>(file.size() - offset)) return false;
     header_ = std::move(header);
@@ -380,13 +388,15 @@ bool TGBitmap::LoadPackedDIB(std::span<const uint8_t> dib, const TGraphSpace* sp
     header_ = std::move(header);
     ParseDIBInfo(header_.data());
     bits_.assign(dib.begin() + static_cast<std::ptrdiff_t>(pixelsAt),
-                 dib.begin() + static_cast<std::ptrdiff_t>(pixelsAt + static_cast<std::size_t>(size)));
+                 dib.begin() +
+                     static_cast<std::ptrdiff_t>(pixelsAt + static_cast<std::size_t>(size)));
     takeExtentFromPixels(space);
     return true;
 }
 
 bool TGBitmap::LoadBitmapResource(uint16_t id, const TGraphSpace* space, TInstanceHandle instance) {
-    const std::span<const uint8_t> dib = PXGDevice().FindBitmapResource(instance, TResourceId::fromId(id));
+    const std::span<const uint8_t> dib =
+        PXGDevice().FindBitmapResource(instance, TResourceId::fromId(id));
     return !dib.empty() && LoadPackedDIB(dib, space);
 }
 
@@ -434,8 +444,7 @@ void TGBitmap::GetDIB(TDCHandle dc) {
     SetDIBInfo();
     const int32_t size = Size();
     bits_.assign(static_cast<std::size_t>(size), 0);
-    if (!ddb_ || bits_.empty() ||
-        !PXGDevice().GetDIBits(dc, ddb_, pixelHeight, bits_, header_)) {
+    if (!ddb_ || bits_.empty() || !PXGDevice().GetDIBits(dc, ddb_, pixelHeight, bits_, header_)) {
         releaseImage();
         return;
     }

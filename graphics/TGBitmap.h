@@ -2,8 +2,8 @@
 // device-independent bitmap itself, its BMP files and resources, and its device bitmap.
 #pragma once
 
-#include "graphics/TGraphic.h"
 #include "graphics/TGraphSpace.h"
+#include "graphics/TGraphic.h"
 #include "graphics/TPXGDevice.h"
 
 #include <memory>
@@ -125,7 +125,6 @@ private:
 };
 
 // A new bitmap owned by the caller.
-TGBitmap* makebitmap(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                     TToolConstruct mode);
+TGBitmap* makebitmap(int32_t left, int32_t top, int32_t right, int32_t bottom, TToolConstruct mode);
 
 } // namespace pxg

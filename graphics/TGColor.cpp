@@ -22,14 +22,17 @@ const std::array<std::array<int32_t, 3>, 8>& TGColor::Primaries() {
     return table;
 }
 
-TGColor::TGColor(int32_t red, int32_t green, int32_t blue)
-    : red_(red), green_(green), blue_(blue) {
+TGColor::TGColor(int32_t red, int32_t green, int32_t blue) : red_(red), green_(green), blue_(blue) {
     Physicalize();
 }
 
-TGColor::TGColor(TPrimaryColor primary) { SetPrimary(primary); }
+TGColor::TGColor(TPrimaryColor primary) {
+    SetPrimary(primary);
+}
 
-void TGColor::write(pxgiostr& os) const { os << red_ << blue_ << green_ << flags_; }
+void TGColor::write(pxgiostr& os) const {
+    os << red_ << blue_ << green_ << flags_;
+}
 
 void TGColor::read(pxgiostr& is) {
     is >> red_ >> blue_ >> green_ >> flags_;
@@ -93,7 +96,9 @@ void TGColor::SetFlags(uint8_t flags) {
     Physicalize();
 }
 
-void TIndexColor::write(pxgiostr& os) const { os << Index(); }
+void TIndexColor::write(pxgiostr& os) const {
+    os << Index();
+}
 
 void TIndexColor::read(pxgiostr& is) {
     uint16_t index = Index();
@@ -101,7 +106,9 @@ void TIndexColor::read(pxgiostr& is) {
     SetIndex(index);
 }
 
-void TSystemColor::InitColors() { Colors.fill(0); }
+void TSystemColor::InitColors() {
+    Colors.fill(0);
+}
 
 void TSystemColor::SetColorSymbol(TSymSysColor symbol) {
     symbol_ = symbol;
@@ -109,11 +116,13 @@ void TSystemColor::SetColorSymbol(TSymSysColor symbol) {
 }
 
 void TSystemColor::Physicalize() {
-    physical_ = symbol_ >= 0 && symbol_ < symbolCount ? Colors[static_cast<std::size_t>(symbol_)]
-                                                      : 0;
+    physical_ =
+        symbol_ >= 0 && symbol_ < symbolCount ? Colors[static_cast<std::size_t>(symbol_)] : 0;
 }
 
-TGColor* makecolor(TPrimaryColor primary) { return new TGColor(primary); }
+TGColor* makecolor(TPrimaryColor primary) {
+    return new TGColor(primary);
+}
 
 TGColor* makecolor3(int32_t red, int32_t green, int32_t blue) {
     return new TGColor(red, green, blue);

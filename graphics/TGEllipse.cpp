@@ -5,8 +5,8 @@
 
 namespace pxg {
 
-TGEllipse::TGEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                     TToolConstruct mode, void* model)
+TGEllipse::TGEllipse(int32_t left, int32_t top, int32_t right, int32_t bottom, TToolConstruct mode,
+                     void* model)
     : TShape(left, top, right, bottom, mode) {
     modelObject = model;
 }
@@ -25,8 +25,8 @@ void TGEllipse::DrawOn(TPXGPort* port) {
     if (port) port->DrawEllipse(this);
 }
 
-TPie::TPie(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t startX,
-           int32_t startY, int32_t endX, int32_t endY, TToolConstruct mode)
+TPie::TPie(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t startX, int32_t startY,
+           int32_t endX, int32_t endY, TToolConstruct mode)
     : TShape(left, top, right, bottom, mode), start_(startX, startY), end_(endX, endY) {}
 
 void TPie::write(pxgiostr& os) const {

@@ -16,7 +16,9 @@ int TGPalette::insert(void* colour) {
     return index;
 }
 
-void TGPalette::freeItem(void* colour) { delete static_cast<TGColor*>(colour); }
+void TGPalette::freeItem(void* colour) {
+    delete static_cast<TGColor*>(colour);
+}
 
 TGPalette* TGPalette::Copy() const {
     auto* copy = new TGPalette(getLimit(), getDelta());

@@ -49,9 +49,13 @@ void TGPen::SetColor(const TMavColor* colour) {
 
 TGBrush::TGBrush(const TMavColor* colour) : colour_(copyOr(colour, pcWhite)) {}
 
-void TGBrush::write(pxgiostr& os) const { colour_->write(os); }
+void TGBrush::write(pxgiostr& os) const {
+    colour_->write(os);
+}
 
-void TGBrush::read(pxgiostr& is) { colour_->read(is); }
+void TGBrush::read(pxgiostr& is) {
+    colour_->read(is);
+}
 
 TGBrush* TGBrush::Copy() const {
     auto* copy = new TGBrush(colour_.get());
@@ -129,8 +133,8 @@ void TLogFont::setFace(std::u16string_view name) {
 void TQZTextPen::write(pxgiostr& os) const {
     const TLogFont& f = logFont;
     os << f.height << f.width << f.escapement << f.orientation << f.weight;
-    os << f.italic << f.underline << f.strikeOut << f.charSet << f.outPrecision
-       << f.clipPrecision << f.quality << f.pitchAndFamily;
+    os << f.italic << f.underline << f.strikeOut << f.charSet << f.outPrecision << f.clipPrecision
+       << f.quality << f.pitchAndFamily;
     os.writeStr(f.face());
 }
 
@@ -150,7 +154,9 @@ TQZTextPen* TQZTextPen::Copy() const {
     return copy;
 }
 
-TGBrush* makebrush(const TMavColor* colour) { return new TGBrush(colour); }
+TGBrush* makebrush(const TMavColor* colour) {
+    return new TGBrush(colour);
+}
 
 TQZTextPen* makeTQZTextPen(const TMavColor* text, const TMavColor* back) {
     return new TQZTextPen(text, back);

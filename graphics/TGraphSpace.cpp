@@ -21,10 +21,14 @@ int32_t clamp32(int64_t v) {
 }
 
 // A value carried at ten times its size, rounded half away from zero.
-int32_t R(int64_t v) { return clamp32(v >= 0 ? (v + 5) / 10 : (v - 5) / 10); }
+int32_t R(int64_t v) {
+    return clamp32(v >= 0 ? (v + 5) / 10 : (v - 5) / 10);
+}
 
 // a * b / c truncated, 0 when c is 0.
-int64_t scaled(int64_t a, int64_t b, int64_t c) { return c == 0 ? 0 : a * b / c; }
+int64_t scaled(int64_t a, int64_t b, int64_t c) {
+    return c == 0 ? 0 : a * b / c;
+}
 
 int32_t snap(int32_t v, int32_t g) {
     if (g == 0) return v;
@@ -205,7 +209,9 @@ void TGraphSpace::SetZoomLevel(int32_t horizontal, int32_t vertical) {
     recalc_ = false;
 }
 
-void TGraphSpace::Recalculate() { SetZoomLevel(zoom_.x, zoom_.y); }
+void TGraphSpace::Recalculate() {
+    SetZoomLevel(zoom_.x, zoom_.y);
+}
 
 void TGraphSpace::FitToRectangle(const TMathRect* r) {
     if (!r) return;
@@ -235,10 +241,9 @@ void TGraphSpace::FixAspect() {
 void TGraphSpace::CalcAspectCorr() {
     raiseDisplaySize();
     const TGPoint h = hundredths();
-    aspectCorr_ = clamp32((int64_t{MulDiv(int64_t{h.x} * 1000, resolution_.y,
-                                          int64_t{h.y} * resolution_.x)} +
-                           5) /
-                          10);
+    aspectCorr_ = clamp32(
+        (int64_t{MulDiv(int64_t{h.x} * 1000, resolution_.y, int64_t{h.y} * resolution_.x)} + 5) /
+        10);
 }
 
 void TGraphSpace::MoveMappingRect(const TGPoint* p) {
@@ -294,9 +299,13 @@ void TGraphSpace::SnapToGrid(TGPoint* p) const {
     if (p) p->SetXY(snap(p->x, grid_.x), snap(p->y, grid_.y));
 }
 
-int32_t TGraphSpace::XDir() const { return world_.Origin().x < world_.Corner().x ? 1 : -1; }
+int32_t TGraphSpace::XDir() const {
+    return world_.Origin().x < world_.Corner().x ? 1 : -1;
+}
 
-int32_t TGraphSpace::YDir() const { return world_.Origin().y < world_.Corner().y ? 1 : -1; }
+int32_t TGraphSpace::YDir() const {
+    return world_.Origin().y < world_.Corner().y ? 1 : -1;
+}
 
 bool TGraphSpace::LeftOfWorld(int32_t x) const {
     return XDir() > 0 ? x < world_.Origin().x : x > world_.Origin().x;
@@ -324,8 +333,7 @@ int32_t TGraphSpace::ConvertHeight(int32_t height, const TGraphSpace* other) con
     return clamp32((int64_t{height} * other->world_.Height() * 10 / world_.Height() + 5) / 10);
 }
 
-void TGraphSpace::ConvertPoint(const TGPoint* p, const TGraphSpace* other,
-                               TGPoint* result) const {
+void TGraphSpace::ConvertPoint(const TGPoint* p, const TGraphSpace* other, TGPoint* result) const {
     if (!p || !other || !result) return;
     WorldToScreen(p, result);
     other->ScreenToWorld(result, result);

@@ -253,7 +253,9 @@ void TGraphic::Redraw(TPXGPort* port) {
 
 void TGraphic::Draw(TPXGPort*) {}
 
-void TGraphic::FastDraw(TPXGPort* port) { Draw(port); }
+void TGraphic::FastDraw(TPXGPort* port) {
+    Draw(port);
+}
 
 bool TGraphic::AsBitmap(TPXGPort* port, int32_t colour, TGBitmap* bitmap) {
     if (!port || !bitmap) return false;

@@ -22,7 +22,9 @@ std::u16string foldCase(std::u16string_view name) {
     return folded;
 }
 
-int64_t stride(int32_t width, int32_t bitsPixel) { return (int64_t{bitsPixel} * width + 31) / 32 * 4; }
+int64_t stride(int32_t width, int32_t bitsPixel) {
+    return (int64_t{bitsPixel} * width + 31) / 32 * 4;
+}
 
 bool sizeOk(int32_t width, int32_t height, int32_t bitsPixel) {
     return width > 0 && height > 0 && width <= maxBitmapSide && height <= maxBitmapSide &&
@@ -60,8 +62,10 @@ struct THeadlessDevice::DC {
 THeadlessDevice::THeadlessDevice() : screen_(std::make_unique<DC>()) {}
 
 THeadlessDevice::~THeadlessDevice() {
-    for (Bitmap* b : bitmaps_) delete b;
-    for (DC* d : dcs_) delete d;
+    for (Bitmap* b : bitmaps_)
+        delete b;
+    for (DC* d : dcs_)
+        delete d;
 }
 
 void THeadlessDevice::GetDisplayMetrics(TGPoint& resolution, TGPoint& sizeMm) {
@@ -101,9 +105,10 @@ TGPoint THeadlessDevice::MeasureText(const TMeasureFont& font, const TGraphSpace
         return TGPoint(static_cast<int32_t>(std::min<int64_t>(n * cx, INT32_MAX)), cy);
     }
     const int32_t penHeight = font.pen ? font.pen->GetHeight() : 0;
-    const int32_t cy = penHeight != 0 ? static_cast<int32_t>(std::min<int64_t>(
-                                            std::llabs(int64_t{penHeight}), INT32_MAX))
-                                      : pixelsToWorld(systemFontHeight, mapH, dispH);
+    const int32_t cy =
+        penHeight != 0
+            ? static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{penHeight}), INT32_MAX))
+            : pixelsToWorld(systemFontHeight, mapH, dispH);
     const int64_t cx = n * ((int64_t{cy} + 1) / 2);
     return TGPoint(static_cast<int32_t>(std::min<int64_t>(cx, INT32_MAX)), cy);
 }
@@ -129,11 +134,14 @@ TBitmapHandle THeadlessDevice::CreateDIBitmap(TDCHandle, std::span<const uint8_t
         return nullptr;
     const int64_t size = h.stride() * h.height;
     if (static_cast<int64_t>(bits.size()) < size) return nullptr;
-    auto* b = new Bitmap{h.width, h.height, h.bitsPixel,
-                         std::vector<uint8_t>(bits.begin(), bits.begin() + size), {}};
+    auto* b = new Bitmap{h.width,
+                         h.height,
+                         h.bitsPixel,
+                         std::vector<uint8_t>(bits.begin(), bits.begin() + size),
+                         {}};
     const std::size_t tableAt = h.headerSize;
-    const std::size_t table = std::min<std::size_t>(static_cast<std::size_t>(h.colorTableBytes()),
-                                                    info.size() - tableAt);
+    const std::size_t table =
+        std::min<std::size_t>(static_cast<std::size_t>(h.colorTableBytes()), info.size() - tableAt);
     b->colors.assign(info.begin() + static_cast<std::ptrdiff_t>(tableAt),
                      info.begin() + static_cast<std::ptrdiff_t>(tableAt + table));
     bitmaps_.insert(b);
@@ -146,10 +154,12 @@ TBitmapHandle THeadlessDevice::CreateCompatibleBitmap(TDCHandle context, int32_t
     if (context && !d) return nullptr;
     const int32_t bitsPixel = d && d != screen_.get() ? d->selected->bitsPixel : displayBitsPixel;
     if (!sizeOk(width, height, bitsPixel)) return nullptr;
-    auto* b = new Bitmap{width, height, bitsPixel,
-                         std::vector<uint8_t>(static_cast<std::size_t>(
-                             stride(width, bitsPixel) * height)),
-                         {}};
+    auto* b = new Bitmap{
+        width,
+        height,
+        bitsPixel,
+        std::vector<uint8_t>(static_cast<std::size_t>(stride(width, bitsPixel) * height)),
+        {}};
     if (bitsPixel == 1) b->colors = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
     bitmaps_.insert(b);
     return reinterpret_cast<TBitmapHandle>(b);
@@ -226,7 +236,9 @@ void THeadlessDevice::FillWhite(TDCHandle context, int32_t, int32_t) {
     if (d) std::fill(d->selected->rows.begin(), d->selected->rows.end(), uint8_t{0xFF});
 }
 
-TDCHandle THeadlessDevice::GetScreenDC() { return reinterpret_cast<TDCHandle>(screen_.get()); }
+TDCHandle THeadlessDevice::GetScreenDC() {
+    return reinterpret_cast<TDCHandle>(screen_.get());
+}
 
 void THeadlessDevice::ReleaseScreenDC(TDCHandle) {}
 
@@ -253,8 +265,12 @@ TPXGDevice* installed = nullptr;
 
 } // namespace
 
-TPXGDevice& PXGDevice() { return installed ? *installed : headless(); }
+TPXGDevice& PXGDevice() {
+    return installed ? *installed : headless();
+}
 
-void SetPXGDevice(TPXGDevice* device) { installed = device; }
+void SetPXGDevice(TPXGDevice* device) {
+    installed = device;
+}
 
 } // namespace pxg

@@ -122,7 +122,9 @@ void TLabel::GetNextLinePos(TGPoint* p) const {
     p->SetXY(origin_.x, sat32(origin_.y + h / 6 + h));
 }
 
-bool TLabel::IsModified() const { return origin_ == corner_ || GetTextPen()->IsChanged(); }
+bool TLabel::IsModified() const {
+    return origin_ == corner_ || GetTextPen()->IsChanged();
+}
 
 void TLabel::SetText(const char16_t* text) {
     if (text)
@@ -138,8 +140,8 @@ void TLabel::FixSize(const TGPoint* size) {
     corner_.SetXY(sat32(int64_t{origin_.x} + size->x), sat32(int64_t{origin_.y} + size->y));
 }
 
-TAligned::TAligned(int32_t x, int32_t y, const char16_t* text, TToolConstruct mode,
-                   int32_t align, void* model)
+TAligned::TAligned(int32_t x, int32_t y, const char16_t* text, TToolConstruct mode, int32_t align,
+                   void* model)
     : TLabel(x, y, text, mode, model), alignment(align) {}
 
 void TAligned::write(pxgiostr& os) const {
@@ -178,7 +180,9 @@ int32_t TAligned::leftShift() const {
     }
 }
 
-int32_t TAligned::Left() const { return sat32(int64_t{origin_.x} - leftShift()); }
+int32_t TAligned::Left() const {
+    return sat32(int64_t{origin_.x} - leftShift());
+}
 
 int32_t TAligned::Right() const {
     switch (alignment) {

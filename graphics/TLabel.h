@@ -58,8 +58,8 @@ enum TTextAlign : int32_t { taLeft = 0, taRight = 2, taCenter = 6 };
 
 class TAligned : public TLabel {
 public:
-    TAligned(int32_t x = 0, int32_t y = 0, const char16_t* text = nullptr,
-             TToolConstruct mode = 0, int32_t alignment = taCenter, void* model = nullptr);
+    TAligned(int32_t x = 0, int32_t y = 0, const char16_t* text = nullptr, TToolConstruct mode = 0,
+             int32_t alignment = taCenter, void* model = nullptr);
 
     uint16_t isA() const override { return ClassId::TAligned; }
     // The label's fields, then alignment, second and third value.

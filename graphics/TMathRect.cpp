@@ -90,7 +90,9 @@ void TMathRect::Normalize() {
     setRaw(l, t, r, b);
 }
 
-void TMathRect::FromPhysicalRect(const TPhysRect& r) { setRaw(r.left, r.top, r.right, r.bottom); }
+void TMathRect::FromPhysicalRect(const TPhysRect& r) {
+    setRaw(r.left, r.top, r.right, r.bottom);
+}
 
 void TMathRect::GetBoundsRect(TMathRect* out) const {
     if (!out) return;
@@ -158,9 +160,13 @@ int TMathRect::WhatSide(const TGPoint* p) const {
     return p ? outcode(*p, Left(), Top(), Right(), Bottom()) : 0;
 }
 
-int32_t TMathRect::Height() const { return absDiff(origin_.y, corner_.y); }
+int32_t TMathRect::Height() const {
+    return absDiff(origin_.y, corner_.y);
+}
 
-int32_t TMathRect::Width() const { return absDiff(origin_.x, corner_.x); }
+int32_t TMathRect::Width() const {
+    return absDiff(origin_.x, corner_.x);
+}
 
 bool TMathRect::Contains(const TGPoint* p) const {
     if (!p) return false;

@@ -5,7 +5,9 @@
 
 namespace pxg {
 
-TNSCollection::TNSCollection(int limit, int delta) : delta_(delta) { setLimit(limit); }
+TNSCollection::TNSCollection(int limit, int delta) : delta_(delta) {
+    setLimit(limit);
+}
 
 TNSCollection::~TNSCollection() {
     // freeItem is virtual: a derived collection frees its own items before this runs.
@@ -35,7 +37,9 @@ void TNSCollection::setLimit(int limit) {
     limit_ = limit;
 }
 
-void TNSCollection::freeItem(void* item) { ::operator delete(item); }
+void TNSCollection::freeItem(void* item) {
+    ::operator delete(item);
+}
 
 void* TNSCollection::at(int index) const {
     return index >= 0 && index < count_ ? items_[index] : nullptr;
@@ -61,7 +65,9 @@ void TNSCollection::atRemove(int index) {
     --count_;
 }
 
-void TNSCollection::remove(void* item) { atRemove(indexOf(item)); }
+void TNSCollection::remove(void* item) {
+    atRemove(indexOf(item));
+}
 
 void TNSCollection::atFree(int index) {
     void* item = at(index);
@@ -78,13 +84,15 @@ void TNSCollection::free(void* item) {
 }
 
 void TNSCollection::freeAll() {
-    for (int i = 0; i < count_; ++i) freeItem(items_[i]);
+    for (int i = 0; i < count_; ++i)
+        freeItem(items_[i]);
     count_ = 0;
 }
 
 void TNSCollection::forEach(void (*action)(void*, void*), void* data) const {
     if (!action) return;
-    for (int i = 0; i < count_; ++i) action(items_[i], data);
+    for (int i = 0; i < count_; ++i)
+        action(items_[i], data);
 }
 
 } // namespace pxg

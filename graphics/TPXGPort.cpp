@@ -10,7 +10,9 @@ namespace {
 constexpr int32_t windowText = 8;
 constexpr int32_t windowBackground = 5;
 
-TResourceId named(const char16_t* name) { return TResourceId::fromName(name); }
+TResourceId named(const char16_t* name) {
+    return TResourceId::fromName(name);
+}
 
 template <typename T, std::size_t N>
 const T& entry(const std::array<T, N>& table, int32_t symbol, int32_t fallback) {
@@ -122,14 +124,16 @@ TPXGPort::TPXGPort()
     brushStyles_[2] = 1;
 
     static constexpr const char16_t* patterns[] = {
-        u"",         u"",          u"",         u"ten",      u"fifteen",    u"thirty",
-        u"fifty",    u"seventy",   u"eighty5",  u"horizontal", u"thinHorz", u"Vertical",
-        u"ThinVert", u"Diagonal",  u"ThinDiag", u"Hatch",    u"ThinHatch",  u"Pebble",
-        u"ThinPebble", u"Brick",   u"ten",      u"ten",      u"ten",        u"ten"};
-    for (std::size_t i = 0; i < std::size(patterns); ++i) patternNames_[i] = named(patterns[i]);
+        u"",           u"",         u"",         u"ten",        u"fifteen",   u"thirty",
+        u"fifty",      u"seventy",  u"eighty5",  u"horizontal", u"thinHorz",  u"Vertical",
+        u"ThinVert",   u"Diagonal", u"ThinDiag", u"Hatch",      u"ThinHatch", u"Pebble",
+        u"ThinPebble", u"Brick",    u"ten",      u"ten",        u"ten",       u"ten"};
+    for (std::size_t i = 0; i < std::size(patterns); ++i)
+        patternNames_[i] = named(patterns[i]);
 
     faces_[1] = faces_[2] = u"system";
-    for (std::size_t i = 3; i <= 7; ++i) faces_[i] = u"";
+    for (std::size_t i = 3; i <= 7; ++i)
+        faces_[i] = u"";
     faces_[8] = u"Roman";
     faces_[9] = u"Modern";
     faces_[10] = u"Script";
@@ -168,38 +172,62 @@ void TPXGPort::Dissociate() {
     }
 }
 
-TRegionHandle TPXGPort::AsEllipticalRegion(TGraphic*) { return nullptr; }
+TRegionHandle TPXGPort::AsEllipticalRegion(TGraphic*) {
+    return nullptr;
+}
 
 TBrushHandle TPXGPort::AsPhysicalBrush(TDCHandle, const TGBrush*, TInstanceHandle) {
     return nullptr;
 }
 
-TCursorHandle TPXGPort::AsPhysicalCursor(TSymCursor, TInstanceHandle) { return nullptr; }
+TCursorHandle TPXGPort::AsPhysicalCursor(TSymCursor, TInstanceHandle) {
+    return nullptr;
+}
 
-TRegionHandle TPXGPort::AsPhysicalRegion(TGRegion*) { return nullptr; }
+TRegionHandle TPXGPort::AsPhysicalRegion(TGRegion*) {
+    return nullptr;
+}
 
-TRegionHandle TPXGPort::AsPolyRegion(TPolyshape*) { return nullptr; }
+TRegionHandle TPXGPort::AsPolyRegion(TPolyshape*) {
+    return nullptr;
+}
 
-TRegionHandle TPXGPort::AsRectRegion(const TMathRect*) { return nullptr; }
+TRegionHandle TPXGPort::AsRectRegion(const TMathRect*) {
+    return nullptr;
+}
 
-TRegionHandle TPXGPort::AsRoundRectRegion(TGraphic*) { return nullptr; }
+TRegionHandle TPXGPort::AsRoundRectRegion(TGraphic*) {
+    return nullptr;
+}
 
 void TPXGPort::GetDisplayMetrics() {
     displayResolution_.SetXY(0, 0);
     displaySize_.SetXY(0, 0);
 }
 
-bool TPXGPort::PointInRegion(TGRegion*, const TGPoint*) { return false; }
+bool TPXGPort::PointInRegion(TGRegion*, const TGPoint*) {
+    return false;
+}
 
-TFontHandle TPXGPort::AsPhysicalFont(const TTextPen*) { return nullptr; }
+TFontHandle TPXGPort::AsPhysicalFont(const TTextPen*) {
+    return nullptr;
+}
 
-bool TPXGPort::Associate(TMavBitmap*) { return false; }
+bool TPXGPort::Associate(TMavBitmap*) {
+    return false;
+}
 
-bool TPXGPort::Associate(TPXGPrinter*) { return false; }
+bool TPXGPort::Associate(TPXGPrinter*) {
+    return false;
+}
 
-bool TPXGPort::Associate(TPXGWindow*) { return false; }
+bool TPXGPort::Associate(TPXGWindow*) {
+    return false;
+}
 
-bool TPXGPort::AssociateScreen() { return false; }
+bool TPXGPort::AssociateScreen() {
+    return false;
+}
 
 void TPXGPort::GetUpdateRect(TMathRect*) {}
 
@@ -214,7 +242,9 @@ void TPXGPort::InvalidateText(TLabel* label, bool erase) {
     InvalidateRectangle(&bounds, erase);
 }
 
-void TPXGPort::Setup() { stockPen = stockBrush = stockFont = stockPalette = true; }
+void TPXGPort::Setup() {
+    stockPen = stockBrush = stockFont = stockPalette = true;
+}
 
 void TPXGPort::AddSymFont(int32_t symbol, const char16_t* face) {
     if (symbol < 11 || symbol > 20) return;
@@ -251,19 +281,25 @@ int32_t TPXGPort::BackgroundModeOf(int32_t backgroundSymbol) const {
     return backgroundModes_[backgroundSymbol == 1 ? 1 : 2];
 }
 
-int32_t TPXGPort::DrawModeOf(int32_t mode) const { return entry(drawModes_, mode, 1); }
+int32_t TPXGPort::DrawModeOf(int32_t mode) const {
+    return entry(drawModes_, mode, 1);
+}
 
 uint32_t TPXGPort::BitmapOpOf(int32_t mode) const {
     return entry(bitmapOps_, entry(modeToBitmapOp_, mode, 1), 1);
 }
 
-int32_t TPXGPort::PenStyleOf(int32_t style) const { return entry(penStyles_, style, 1); }
+int32_t TPXGPort::PenStyleOf(int32_t style) const {
+    return entry(penStyles_, style, 1);
+}
 
 const TResourceId& TPXGPort::CursorOf(TSymCursor cursor) const {
     return entry(cursors_, cursor, 0);
 }
 
-int32_t TPXGPort::BrushStyleOf(int32_t pattern) const { return entry(brushStyles_, pattern, 1); }
+int32_t TPXGPort::BrushStyleOf(int32_t pattern) const {
+    return entry(brushStyles_, pattern, 1);
+}
 
 const TResourceId& TPXGPort::PatternNameOf(int32_t pattern) const {
     return entry(patternNames_, pattern, 1);

@@ -93,8 +93,13 @@ private:
 class TPXGPort : public TMavPort {
 public:
     // Association kinds.
-    enum : int32_t { assocNone = 0, assocWindow = 1, assocBitmap = 2, assocPrinter = 3,
-                     assocScreen = 4 };
+    enum : int32_t {
+        assocNone = 0,
+        assocWindow = 1,
+        assocBitmap = 2,
+        assocPrinter = 3,
+        assocScreen = 4
+    };
 
     TPXGPort();
 

@@ -8,14 +8,19 @@ namespace pxg {
 TPXGWindow::TPXGWindow()
     : port_(std::make_unique<TPXGPort>()), picture_(std::make_unique<TPicture>(1)),
       space_(std::make_unique<TGraphSpace>(nullptr, nullptr, 5, 1)) {
-    for (auto& p : morePictures_) p = std::make_unique<TPicture>(1);
+    for (auto& p : morePictures_)
+        p = std::make_unique<TPicture>(1);
 }
 
 TPXGWindow::~TPXGWindow() = default;
 
-void TPXGWindow::SetBrush(const TGBrush* brush) { brush_.reset(brush ? brush->Copy() : nullptr); }
+void TPXGWindow::SetBrush(const TGBrush* brush) {
+    brush_.reset(brush ? brush->Copy() : nullptr);
+}
 
-void TPXGWindow::SetIcon(const TGIcon* icon) { icon_.reset(icon ? icon->Copy() : nullptr); }
+void TPXGWindow::SetIcon(const TGIcon* icon) {
+    icon_.reset(icon ? icon->Copy() : nullptr);
+}
 
 void TPXGWindow::SetPicture(const TPicture* picture) {
     if (picture) picture_.reset(picture->Copy());

@@ -80,7 +80,8 @@ TGraphic* MakeStreamGraphic(uint16_t classId) {
 TPicture::TPicture(TToolConstruct mode) : TShape(0, 0, 0, 0, mode) {}
 
 TPicture::~TPicture() {
-    for (TGraphic* g : items_) TPicture::FreeItem(g);
+    for (TGraphic* g : items_)
+        TPicture::FreeItem(g);
 }
 
 void TPicture::write(pxgiostr& os) const {
@@ -122,14 +123,16 @@ void TPicture::CopyFrom(const TPicture* other) {
     if (!other || other == this) return;
     TGraphic::CopyFrom(other);
     FreeAll();
-    for (const TGraphic* g : other->items_) FastAdd(g->Copy());
+    for (const TGraphic* g : other->items_)
+        FastAdd(g->Copy());
     FindBounds();
 }
 
 void TPicture::Offset(const TGPoint* delta) {
     if (!delta) return;
     TMathRect::Offset(delta);
-    for (TGraphic* g : items_) g->Offset(delta);
+    for (TGraphic* g : items_)
+        g->Offset(delta);
 }
 
 void TPicture::Scale(int32_t xPercent, int32_t yPercent) {
@@ -148,7 +151,8 @@ void TPicture::Scale(int32_t xPercent, int32_t yPercent) {
 
 void TPicture::GetBoundsRegion(TGRegion* region) const {
     if (!region) return;
-    for (const TGraphic* g : items_) g->GetBoundsRegion(region);
+    for (const TGraphic* g : items_)
+        g->GetBoundsRegion(region);
 }
 
 void TPicture::GetFastRegion(TGRegion* region) const {
@@ -163,37 +167,47 @@ void TPicture::GetFastRegion(TGRegion* region) const {
 
 void TPicture::Invalidate(TPXGPort* port) {
     if (!port) return;
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->Invalidate(port);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i]->Invalidate(port);
 }
 
 void TPicture::Redraw(TPXGPort* port) {
     if (!port) return;
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->Redraw(port);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i]->Redraw(port);
+}
+
+void TPicture::lendAttributes(TPXGPort* port) const {
+    port->SetPen(GetPen());
+    port->SetBrush(GetBrush());
+    port->SetTextPen(GetTextPen());
 }
 
 void TPicture::FastDraw(TPXGPort* port) {
     if (!port || !port->ShouldDraw(this)) return;
-    port->SetPen(GetPen());
-    port->SetBrush(GetBrush());
-    port->SetTextPen(GetTextPen());
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->FastDraw(port);
+    lendAttributes(port);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i]->FastDraw(port);
 }
 
 void TPicture::Draw(TPXGPort* port) {
     if (port && port->ShouldDraw(this))
-        for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->Draw(port);
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            items_[i]->Draw(port);
     FindBounds();
 }
 
 uint32_t TPicture::TextLength() const {
     uint32_t sum = 0;
-    for (const TGraphic* g : items_) sum += g->TextLength();
+    for (const TGraphic* g : items_)
+        sum += g->TextLength();
     return static_cast<uint16_t>(sum);
 }
 
 void TPicture::alignEach(void (*move)(TGraphic*, const TMathRect&)) {
     const TMathRect bounds(origin_.x, origin_.y, corner_.x, corner_.y);
-    for (TGraphic* g : items_) move(g, bounds);
+    for (TGraphic* g : items_)
+        move(g, bounds);
     FindBounds();
 }
 
@@ -260,7 +274,8 @@ void TPicture::FixBounds(const TGraphic* graphic) {
 }
 
 void TPicture::CalcCorners(TGraphSpace* space, TPXGPort* port) {
-    for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->CalcCorner(space, port);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i]->CalcCorner(space, port);
     FindBounds();
 }
 
@@ -310,7 +325,9 @@ TGraphic* TPicture::At(int index) const {
     return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-int TPicture::IndexOf(const TGraphic* graphic) const { return findNode(graphic); }
+int TPicture::IndexOf(const TGraphic* graphic) const {
+    return findNode(graphic);
+}
 
 int TPicture::findNode(const TGraphic* graphic) const {
     if (!graphic) return -1;
@@ -369,7 +386,9 @@ void TPicture::Remove(TGraphic* graphic) {
     FindBounds();
 }
 
-void TPicture::RemoveAll() { items_.clear(); }
+void TPicture::RemoveAll() {
+    items_.clear();
+}
 
 void TPicture::Free(TGraphic* graphic) {
     if (!graphic) return;
@@ -377,12 +396,15 @@ void TPicture::Free(TGraphic* graphic) {
     FreeItem(graphic);
 }
 
-void TPicture::FreeItem(TGraphic* graphic) { delete graphic; }
+void TPicture::FreeItem(TGraphic* graphic) {
+    delete graphic;
+}
 
 void TPicture::FreeAll() {
     std::vector<TGraphic*> items;
     items.swap(items_);
-    for (TGraphic* g : items) FreeItem(g);
+    for (TGraphic* g : items)
+        FreeItem(g);
     corner_ = origin_;
 }
 
@@ -434,7 +456,8 @@ TGraphic* TPicture::PreviousThat(const TGraphic* graphic, TCondFunc test, void* 
 
 void TPicture::ForEach(TActionFunc action, void* data) const {
     if (!action) return;
-    for (std::size_t i = 0; i < items_.size(); ++i) action(items_[i], data);
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        action(items_[i], data);
 }
 
 void TPicture::ForEachBackwards(TActionFunc action, void* data) const {
@@ -449,8 +472,7 @@ TGraphic* TPicture::ThatContains(const TGPoint* p, TPXGPort* port) const {
     return LastThat(containsPoint, &hit);
 }
 
-TGraphic* TPicture::NextContains(const TGPoint* p, const TGraphic* graphic,
-                                 TPXGPort* port) const {
+TGraphic* TPicture::NextContains(const TGPoint* p, const TGraphic* graphic, TPXGPort* port) const {
     if (!p) return nullptr;
     HitTest hit{p, port};
     return NextThat(graphic, containsPoint, &hit);
@@ -482,7 +504,8 @@ void TSubpicture::CopyFrom(const TSubpicture* other) {
     if (!other || other == this) return;
     TGraphic::CopyFrom(other);
     FreeAll();
-    for (int i = 0; i < other->Count(); ++i) FastAdd(other->At(i));
+    for (int i = 0; i < other->Count(); ++i)
+        FastAdd(other->At(i));
     FindBounds();
 }
 
@@ -510,18 +533,28 @@ void TGRegion::GetBoundsRegion(TGRegion* region) const {
     if (region) region->CopyFrom(this);
 }
 
-void TGRegion::FastDraw(TPXGPort* port) { DrawOn(port); }
+void TGRegion::FastDraw(TPXGPort* port) {
+    DrawOn(port);
+}
 
-void TGRegion::Draw(TPXGPort* port) { TShape::Draw(port); }
+void TGRegion::Draw(TPXGPort* port) {
+    TShape::Draw(port);
+}
 
 void TGRegion::DrawOn(TPXGPort* port) {
     if (port) port->DrawRegion(this);
 }
 
-TPicture* makepicture(TToolConstruct mode) { return new TPicture(mode); }
+TPicture* makepicture(TToolConstruct mode) {
+    return new TPicture(mode);
+}
 
-TSubpicture* makesubpicture(TToolConstruct mode) { return new TSubpicture(mode); }
+TSubpicture* makesubpicture(TToolConstruct mode) {
+    return new TSubpicture(mode);
+}
 
-TGRegion* makeregion(TToolConstruct mode) { return new TGRegion(mode); }
+TGRegion* makeregion(TToolConstruct mode) {
+    return new TGRegion(mode);
+}
 
 } // namespace pxg

@@ -89,8 +89,7 @@ public:
     virtual void ForEachBackwards(TActionFunc action, void* data) const;
     // The topmost graphic under p.
     virtual TGraphic* ThatContains(const TGPoint* p, TPXGPort* port) const;
-    virtual TGraphic* NextContains(const TGPoint* p, const TGraphic* graphic,
-                                   TPXGPort* port) const;
+    virtual TGraphic* NextContains(const TGPoint* p, const TGraphic* graphic, TPXGPort* port) const;
     virtual TGraphic* PreviousContains(const TGPoint* p, const TGraphic* graphic,
                                        TPXGPort* port) const;
 
@@ -99,6 +98,8 @@ public:
 protected:
     // Forgets every element without freeing any.
     void releaseNodes() { items_.clear(); }
+    // Gives the port this picture's pen, brush and text pen to draw its elements with.
+    void lendAttributes(TPXGPort* port) const;
 
 private:
     int findNode(const TGraphic* graphic) const;

@@ -4,7 +4,9 @@
 
 namespace pxg {
 
-TPointCollection::TPointCollection() { SetOwnsElements(true); }
+TPointCollection::TPointCollection() {
+    SetOwnsElements(true);
+}
 
 bool TPointCollection::classok(const Obj* element) const {
     return dynamic_cast<const TGPoint*>(element) != nullptr;
@@ -19,7 +21,8 @@ TPointCollection* TPointCollection::Copy() const {
 void TPointCollection::CopyFrom(const TPointCollection* other) {
     if (!other || other == this) return;
     Flush();
-    for (int i = 0; i < other->getCount(); ++i) basearray::Add(other->at(i)->Copy());
+    for (int i = 0; i < other->getCount(); ++i)
+        basearray::Add(other->at(i)->Copy());
     if (other->changed_) const_cast<TPointCollection*>(other)->Physicalize();
     physical_ = other->physical_;
     physicalSize_ = physical_.empty() ? 0 : other->physicalSize_;
@@ -32,13 +35,18 @@ void TPointCollection::Add(TGPoint* point) {
     basearray::Add(point);
 }
 
-TGPoint* TPointCollection::First() const { return at(0); }
+TGPoint* TPointCollection::First() const {
+    return at(0);
+}
 
-TGPoint* TPointCollection::Last() const { return at(getCount() - 1); }
+TGPoint* TPointCollection::Last() const {
+    return at(getCount() - 1);
+}
 
 void TPointCollection::Offset(const TGPoint* delta) {
     if (!delta) return;
-    for (int i = 0; i < getCount(); ++i) at(i)->Add(delta);
+    for (int i = 0; i < getCount(); ++i)
+        at(i)->Add(delta);
     const std::size_t n = static_cast<std::size_t>(physicalSize_ / 8);
     for (std::size_t i = 0; i < n && i < physical_.size(); ++i) {
         physical_[i].x = sat32(int64_t{physical_[i].x} + delta->x);
@@ -59,7 +67,8 @@ void TPointCollection::Physicalize() {
         physicalSize_ = 0;
         return;
     }
-    for (int i = 0; i < n; ++i) at(i)->AsPhysicalPoint(physical_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+        at(i)->AsPhysicalPoint(physical_[static_cast<std::size_t>(i)]);
     changed_ = 0;
 }
 
@@ -103,7 +112,8 @@ void TPointCollection::write(pxgiostr& os) {
     const int32_t n = getCount();
     os << n;
     if (changed_) Physicalize();
-    for (const TPhysPoint& p : physical_) os << p.x << p.y;
+    for (const TPhysPoint& p : physical_)
+        os << p.x << p.y;
 }
 
 void TPointCollection::read(pxgiostr& is) {
@@ -121,18 +131,23 @@ void TPointCollection::read(pxgiostr& is) {
         return;
     }
     std::vector<TPhysPoint> points(static_cast<std::size_t>(n));
-    for (TPhysPoint& p : points) is >> p.x >> p.y;
-    for (const TPhysPoint& p : points) insert(new TGPoint(p.x, p.y));
+    for (TPhysPoint& p : points)
+        is >> p.x >> p.y;
+    for (const TPhysPoint& p : points)
+        insert(new TGPoint(p.x, p.y));
     physical_ = std::move(points);
     physicalSize_ = n * 8;
     changed_ = 0;
 }
 
-TGPoint* TPointCollection::at(int index) const { return static_cast<TGPoint*>(getobj(index)); }
+TGPoint* TPointCollection::at(int index) const {
+    return static_cast<TGPoint*>(getobj(index));
+}
 
 void TPointCollection::forEach(void (*action)(TGPoint*, void*), void* data) const {
     if (!action) return;
-    for (int i = 0; i < getCount(); ++i) action(at(i), data);
+    for (int i = 0; i < getCount(); ++i)
+        action(at(i), data);
 }
 
 } // namespace pxg

@@ -13,7 +13,9 @@ namespace {
 constexpr int32_t notXorMode = 8;
 
 // A zoom of 0 or less (a space fitted to an empty rectangle) counts as no zoom.
-int64_t safeZoom(int32_t zoom) { return zoom > 0 ? zoom : 100; }
+int64_t safeZoom(int32_t zoom) {
+    return zoom > 0 ? zoom : 100;
+}
 
 } // namespace
 
@@ -81,9 +83,13 @@ void TPolymark::FastDraw(TPXGPort* port) {
         TPicture::FastDraw(port);
 }
 
-void TPolymark::DrawUnscaled(TPXGPort* port) { drawUnscaled(port, false); }
+void TPolymark::DrawUnscaled(TPXGPort* port) {
+    drawUnscaled(port, false);
+}
 
-void TPolymark::FastDrawUnscaled(TPXGPort* port) { drawUnscaled(port, true); }
+void TPolymark::FastDrawUnscaled(TPXGPort* port) {
+    drawUnscaled(port, true);
+}
 
 void TPolymark::drawUnscaled(TPXGPort* port, bool fast) {
     if (!port) return;
@@ -91,11 +97,7 @@ void TPolymark::drawUnscaled(TPXGPort* port, bool fast) {
     const std::unique_ptr<TGraphSpace> unzoomed(port->GetSpace()->Copy());
     unzoomed->SetZoomLevel(100, 100);
     port->SetSpace(unzoomed.get());
-    if (fast) {
-        port->SetPen(GetPen());
-        port->SetBrush(GetBrush());
-        port->SetTextPen(GetTextPen());
-    }
+    if (fast) lendAttributes(port);
     for (int i = 0; i < Count(); ++i) {
         TGraphic* mark = At(i);
         TGPoint centre, place;
@@ -103,11 +105,7 @@ void TPolymark::drawUnscaled(TPXGPort* port, bool fast) {
         zoomed->WorldToDisplay(&centre, &place);
         unzoomed->DisplayToWorld(&place, &place);
         mark->CenterAt(&place);
-        if (!fast) {
-            port->SetPen(GetPen());
-            port->SetBrush(GetBrush());
-            port->SetTextPen(GetTextPen());
-        }
+        if (!fast) lendAttributes(port);
         mark->Draw(port);
         mark->CenterAt(&centre);
     }
@@ -149,6 +147,8 @@ void TPolymark::SetMarker(const TGraphic* marker) {
     if (marker != marker_.get()) marker_.reset(marker->Copy());
 }
 
-TPolymark* makepolymark(TToolConstruct mode) { return new TPolymark(mode); }
+TPolymark* makepolymark(TToolConstruct mode) {
+    return new TPolymark(mode);
+}
 
 } // namespace pxg

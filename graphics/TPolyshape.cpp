@@ -50,7 +50,8 @@ void TPolyshape::Offset(const TGPoint* delta) {
 
 void TPolyshape::Scale(int32_t xPercent, int32_t yPercent) {
     const TGPoint keep = origin_;
-    for (int i = 0; i < vertices_->getCount(); ++i) vertices_->at(i)->Scale(xPercent, yPercent);
+    for (int i = 0; i < vertices_->getCount(); ++i)
+        vertices_->at(i)->Scale(xPercent, yPercent);
     vertices_->Physicalize();
     FindBounds();
     PositionAt(&keep);
@@ -59,16 +60,21 @@ void TPolyshape::Scale(int32_t xPercent, int32_t yPercent) {
 
 void TPolyshape::Mark(TPolymark* marks) const {
     if (!marks) return;
-    for (int i = 0; i < vertices_->getCount(); ++i) marks->AddMark(vertices_->at(i));
+    for (int i = 0; i < vertices_->getCount(); ++i)
+        marks->AddMark(vertices_->at(i));
 }
 
 TRegionHandle TPolyshape::AsPhysicalRegion(TPXGPort* port) {
     return port ? port->AsPolyRegion(this) : nullptr;
 }
 
-const TPhysPoint* TPolyshape::Physical() { return vertices_->Physical(); }
+const TPhysPoint* TPolyshape::Physical() {
+    return vertices_->Physical();
+}
 
-void TPolyshape::Physicalize() { vertices_->Physicalize(); }
+void TPolyshape::Physicalize() {
+    vertices_->Physicalize();
+}
 
 void TPolyshape::FindBounds() {
     const int n = vertices_->getCount();
@@ -116,7 +122,9 @@ void TPolyshape::Add(TGPoint* p) {
     Physicalize();
 }
 
-void TPolyshape::FastAdd(TGPoint* p) { vertices_->Add(p); }
+void TPolyshape::FastAdd(TGPoint* p) {
+    vertices_->Add(p);
+}
 
 void TPolyshape::AtInsert(int index, TGPoint* p) {
     if (!p) return;
@@ -150,7 +158,9 @@ void TPolyshape::FreeAll() {
     Physicalize();
 }
 
-TPolyline::TPolyline(TToolConstruct mode) : TPolyshape(mode) { varyPenStyle = true; }
+TPolyline::TPolyline(TToolConstruct mode) : TPolyshape(mode) {
+    varyPenStyle = true;
+}
 
 void TPolyline::read(pxgiostr& is) {
     // Reading the vertices fills the device points.
@@ -183,6 +193,8 @@ void TPolygon::DrawOn(TPXGPort* port) {
     if (port) port->DrawPolygon(this);
 }
 
-TPolyline* makepolyline(TToolConstruct mode) { return new TPolyline(mode); }
+TPolyline* makepolyline(TToolConstruct mode) {
+    return new TPolyline(mode);
+}
 
 } // namespace pxg

@@ -6,7 +6,8 @@ basearray::basearray() : elements_(10, nullptr) {}
 
 basearray::~basearray() {
     if (!owns_) return;
-    for (int i = 0; i <= last_; ++i) delete elements_[static_cast<std::size_t>(i)];
+    for (int i = 0; i <= last_; ++i)
+        delete elements_[static_cast<std::size_t>(i)];
 }
 
 int basearray::getindex(const Obj* element) const {
@@ -15,9 +16,13 @@ int basearray::getindex(const Obj* element) const {
     return -1;
 }
 
-bool basearray::classok(const Obj*) const { return true; }
+bool basearray::classok(const Obj*) const {
+    return true;
+}
 
-bool basearray::forceadd(Obj* element) { return classok(element) && Add(element); }
+bool basearray::forceadd(Obj* element) {
+    return classok(element) && Add(element);
+}
 
 bool basearray::Add(Obj* element) {
     const int count = GetItemsInContainer();
@@ -57,9 +62,13 @@ bool basearray::AddAt(Obj* element, int index) {
 }
 
 // Beyond the count there is no element to give; the array is not grown for a mere look.
-Obj* basearray::at(int index) { return getobj(index); }
+Obj* basearray::at(int index) {
+    return getobj(index);
+}
 
-Obj* basearray::operator[](int index) { return getobj(index); }
+Obj* basearray::operator[](int index) {
+    return getobj(index);
+}
 
 Obj* basearray::getobj(int index) const {
     if (index < 0 || index >= GetItemsInContainer()) return nullptr;
@@ -108,7 +117,8 @@ void basearray::set(Obj* element, int index) {
 }
 
 void basearray::Flush() {
-    for (int i = last_; i >= 0 && i >= first_; --i) erase(i);
+    for (int i = last_; i >= 0 && i >= first_; --i)
+        erase(i);
     first_ = last_ = -1;
 }
 

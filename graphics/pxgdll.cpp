@@ -4,8 +4,12 @@
 
 namespace pxg {
 
-void pxgfr(void* block) { std::free(block); }
+void pxgfr(void* block) {
+    std::free(block);
+}
 
-bool pxgdllEntry(void*, uint32_t, void*) { return true; }
+bool pxgdllEntry(void*, uint32_t, void*) {
+    return true;
+}
 
 } // namespace pxg

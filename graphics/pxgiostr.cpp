@@ -12,6 +12,7 @@ void pxgbuf::str(std::string bytes) {
     get_ = 0;
     failed_ = false;
     depth_ = 0;
+    spent_ = 0;
 }
 
 void pxgbuf::put(const void* bytes, std::size_t n) {
@@ -43,6 +44,15 @@ bool pxgbuf::enter() {
         return false;
     }
     ++depth_;
+    return true;
+}
+
+bool pxgbuf::spend(std::size_t units) {
+    if (failed_ || units > expansionAllowance - spent_) {
+        failed_ = true;
+        return false;
+    }
+    spent_ += units;
     return true;
 }
 
@@ -85,9 +95,8 @@ void pxgiostr::readNarrow(char* buffer, std::size_t capacity) const {
         setFailed();
         return;
     }
-    const std::size_t n = buffer && capacity > 0
-                              ? std::min(static_cast<std::size_t>(length), capacity - 1)
-                              : 0;
+    const std::size_t n =
+        buffer && capacity > 0 ? std::min(static_cast<std::size_t>(length), capacity - 1) : 0;
     if (n > 0) getBytes(buffer, n);
     if (buffer && capacity > 0) buffer[n] = '\0';
     if (buf_) buf_->skip(static_cast<std::size_t>(length) - n);

@@ -44,19 +44,25 @@ public:
     bool enter();
     void leave() { --depth_; }
 
+    // Records that grow when read (a curve renders many points from few control points) draw
+    // on one allowance per stream, so a small block cannot make a huge picture. False, failing
+    // the buffer, once the allowance is spent.
+    static constexpr std::size_t expansionAllowance = std::size_t{1} << 20;
+    bool spend(std::size_t units);
+
 private:
     std::string data_;
     std::size_t get_ = 0;
     bool failed_ = false;
     int depth_ = 0;
+    std::size_t spent_ = 0;
 };
 
 template <typename T>
-concept StreamScalar =
-    std::is_same_v<T, char> || std::is_same_v<T, unsigned char> || std::is_same_v<T, bool> ||
-    std::is_same_v<T, int16_t> || std::is_same_v<T, uint16_t> || std::is_same_v<T, char16_t> ||
-    std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> || std::is_same_v<T, float> ||
-    std::is_same_v<T, double>;
+concept StreamScalar = std::is_same_v<T, char> || std::is_same_v<T, unsigned char> ||
+    std::is_same_v<T, bool> || std::is_same_v<T, int16_t> || std::is_same_v<T, uint16_t> ||
+    std::is_same_v<T, char16_t> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
+    std::is_same_v<T, float> || std::is_same_v<T, double>;
 
 // A small value: copies share the stream buffer, so chained writes follow one another.
 class pxgiostr {
@@ -74,6 +80,7 @@ public:
     void setFailed() const {
         if (buf_) buf_->setFailed();
     }
+    bool spend(std::size_t units) const { return buf_ && buf_->spend(units); }
 
     void putBytes(const void* bytes, std::size_t n) const {
         if (buf_) buf_->put(bytes, n);
@@ -96,8 +103,7 @@ public:
     // Buffer form: each value is taken at twice the position, in bytes, from the start of the
     // wide buffer, and the position then grows by the value's size. Returns false, leaving the
     // value, when the buffer does not hold it.
-    template <StreamScalar T>
-    bool read(T& value) {
+    template <StreamScalar T> bool read(T& value) {
         const std::size_t at = 2 * static_cast<std::size_t>(position_);
         if (!wide_ || position_ < 0 || at + sizeof(T) > 2 * wideUnits_) return false;
         const auto* bytes = reinterpret_cast<const unsigned char*>(wide_) + at;
@@ -118,8 +124,7 @@ private:
     int32_t position_ = 0;
 };
 
-template <StreamScalar T>
-pxgiostr operator<<(pxgiostr os, T value) {
+template <StreamScalar T> pxgiostr operator<<(pxgiostr os, T value) {
     if constexpr (std::is_same_v<T, bool>) {
         const unsigned char b = value ? 1 : 0;
         os.putBytes(&b, 1);
@@ -130,8 +135,7 @@ pxgiostr operator<<(pxgiostr os, T value) {
 }
 
 // Leaves value as it was when the stream holds too few bytes (and fails the stream).
-template <StreamScalar T>
-pxgiostr operator>>(pxgiostr is, T& value) {
+template <StreamScalar T> pxgiostr operator>>(pxgiostr is, T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         unsigned char b = 0;
         if (is.getBytes(&b, 1)) value = b != 0;
@@ -149,8 +153,7 @@ pxgiostr operator<<(pxgiostr os, const char16_t* text);
 pxgiostr operator<<(pxgiostr os, std::u16string_view text);
 
 // Reads a narrow string into a fixed field, never past its end.
-template <std::size_t N>
-pxgiostr operator>>(pxgiostr is, char (&field)[N]) {
+template <std::size_t N> pxgiostr operator>>(pxgiostr is, char (&field)[N]) {
     is.readNarrow(field, N);
     return is;
 }

@@ -105,8 +105,7 @@ struct DeviceScope {
 };
 
 // The bytes an object writes.
-template <typename T>
-std::string bytesOf(T& object) {
+template <typename T> std::string bytesOf(T& object) {
     pxg::pxgbuf buffer;
     pxg::pxgiostr os(&buffer);
     object.write(os);
@@ -116,7 +115,8 @@ std::string bytesOf(T& object) {
 // A byte string from a list of byte values.
 inline std::string bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s.push_back(static_cast<char>(v));
+    for (int v : values)
+        s.push_back(static_cast<char>(v));
     return s;
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 struct Overlap {
     TPicture picture;
-    TRectangle* a = new TRectangle(0, 0, 10, 10);   // drawn first
-    TRectangle* b = new TRectangle(5, 5, 15, 15);   // drawn last
+    TRectangle* a = new TRectangle(0, 0, 10, 10); // drawn first
+    TRectangle* b = new TRectangle(5, 5, 15, 15); // drawn last
     RecordingPort port;
     Overlap() {
         picture.Add(a);

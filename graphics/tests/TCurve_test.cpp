@@ -12,13 +12,15 @@ using pxgtest::RecordingPort;
 namespace {
 
 void addAll(TBezier& curve, std::initializer_list<TGPoint> points) {
-    for (const TGPoint& p : points) curve.Add(new TGPoint(p));
+    for (const TGPoint& p : points)
+        curve.Add(new TGPoint(p));
 }
 
 std::vector<TGPoint> rendered(const TCurve& curve) {
     std::vector<TGPoint> out;
     const TPointCollection* points = curve.Rendered()->Vertices();
-    for (int i = 0; i < points->getCount(); ++i) out.push_back(*points->at(i));
+    for (int i = 0; i < points->getCount(); ++i)
+        out.push_back(*points->at(i));
     return out;
 }
 
@@ -135,4 +137,40 @@ TEST(TBezier, DamagedStepsFailTheStream) {
         back.read(is);
         EXPECT_TRUE(is.failed()) << step;
     }
+}
+
+// Curves in one stream share an allowance of rendered points: a few bytes of control points
+// at the largest step may not make a picture of millions of points.
+TEST(TBezier, StreamedCurvesShareAnAllowance) {
+    // A curve record of the given control points at the largest step (20000 points a
+    // segment), made at a small step and given the large one in its bytes.
+    auto record = [](int controls) {
+        TBezier curve;
+        for (int i = 0; i < controls; ++i)
+            curve.Add(new TGPoint(i, i % 2));
+        std::string bytes = pxgtest::bytes({0x6C, 0x01}) + pxgtest::bytesOf(curve);
+        const int32_t step = TCurve::maxStep;
+        std::memcpy(bytes.data() + bytes.size() - 4, &step, 4);
+        return bytes;
+    };
+    const std::string small = record(4);   // 20000 points
+    const std::string large = record(157); // 52 segments: 1040000 points
+    auto readCount = [](int32_t count, const std::string& records, bool& failed) {
+        pxgbuf buffer(std::string(reinterpret_cast<const char*>(&count), 4) + records);
+        pxgiostr is(&buffer);
+        TPicture picture;
+        picture.read(is);
+        failed = is.failed();
+        return picture.Count();
+    };
+    bool failed = false;
+    EXPECT_EQ(readCount(1, small, failed), 1);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(readCount(2, small + large, failed), 1);
+    EXPECT_TRUE(failed);
+    std::string many;
+    for (int i = 0; i < 53; ++i)
+        many += small;
+    EXPECT_EQ(readCount(53, many, failed), 52); // 52 x 20000 fit in 2^20, the 53rd does not
+    EXPECT_TRUE(failed);
 }

@@ -9,8 +9,8 @@
 #include <fstream>
 
 using namespace pxg;
-using pxgtest::RecordingPort;
 using pxgtest::hex;
+using pxgtest::RecordingPort;
 using pxgtest::rectText;
 
 namespace {
@@ -50,7 +50,8 @@ std::string dibHeader(int32_t width, int32_t height, uint16_t bits, uint32_t use
 
 std::string pixels(std::size_t n) {
     std::string s;
-    for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>(i * 7 + 1));
+    for (std::size_t i = 0; i < n; ++i)
+        s.push_back(static_cast<char>(i * 7 + 1));
     return s;
 }
 
@@ -70,9 +71,7 @@ struct TempFile {
         : path(std::filesystem::temp_directory_path() /
                (std::string("pxg_") + std::to_string(::getpid()) + "_" + name)) {}
     ~TempFile() { std::filesystem::remove(path); }
-    void write(const std::string& bytes) const {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
+    void write(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
     std::string read() const {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -80,7 +79,9 @@ struct TempFile {
     std::u16string wide() const { return base::fromUtf8(path.string()); }
 };
 
-TGraphSpace pixelSpace() { return TGraphSpace(nullptr, nullptr, 5, 1); }
+TGraphSpace pixelSpace() {
+    return TGraphSpace(nullptr, nullptr, 5, 1);
+}
 
 } // namespace
 
@@ -252,7 +253,8 @@ TEST(TGBitmap, AttachAndDetachThroughTheDevice) {
         ASSERT_TRUE(blank.HasImage());
         EXPECT_EQ(blank.bitsPixel, 24);
         EXPECT_EQ(blank.Size(), 2 * 20); // 6 pixels of 3 bytes, padded to 20
-        for (int i = 0; i < blank.Size(); ++i) EXPECT_EQ(blank.GetHBits()[i], 0xFF) << i;
+        for (int i = 0; i < blank.Size(); ++i)
+            EXPECT_EQ(blank.GetHBits()[i], 0xFF) << i;
 
         TGBitmap image;
         const std::string dib = dibHeader(4, 2, 8, 0, 256) + pixels(8);
@@ -360,4 +362,16 @@ TEST(TGBitmap, AsBitmapCopiesAMatchingBitmap) {
     EXPECT_TRUE(bitmap.AsBitmap(&port, 1, &target));
     EXPECT_EQ(target.Size(), 16);
     EXPECT_TRUE(port.calls.empty());
+}
+
+TEST(TGBitmap, DeviceBitmapDescriptions) {
+    TGBitmap bitmap;
+    bitmap.ParseDDBInfo({16, 8, 4, 1});
+    EXPECT_EQ(bitmap.bitsPixel, 4); // planes stand for the depth of a planar bitmap
+    EXPECT_EQ(bitmap.colorFlag, 1);
+    bitmap.ParseDDBInfo({16, 8, 1, 1});
+    EXPECT_EQ(bitmap.bitsPixel, 1);
+    EXPECT_EQ(bitmap.colorFlag, 0);
+    bitmap.ParseDDBInfo({16, 8, 1, 24});
+    EXPECT_EQ(bitmap.bitsPixel, 24);
 }

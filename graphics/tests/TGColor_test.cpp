@@ -14,9 +14,9 @@ TEST(TGColor, PrimariesAndPhysicalValue) {
         uint32_t physical;
     };
     const Case cases[] = {
-        {pcBlack, 0, 0, 0, 0x000000},     {pcWhite, 255, 255, 255, 0xFFFFFF},
-        {pcRed, 255, 0, 0, 0x0000FF},     {pcGreen, 0, 255, 0, 0x00FF00},
-        {pcBlue, 0, 0, 255, 0xFF0000},    {pcCyan, 0, 255, 255, 0xFFFF00},
+        {pcBlack, 0, 0, 0, 0x000000},       {pcWhite, 255, 255, 255, 0xFFFFFF},
+        {pcRed, 255, 0, 0, 0x0000FF},       {pcGreen, 0, 255, 0, 0x00FF00},
+        {pcBlue, 0, 0, 255, 0xFF0000},      {pcCyan, 0, 255, 255, 0xFFFF00},
         {pcMagenta, 255, 0, 255, 0xFF00FF}, {pcYellow, 255, 255, 0, 0x00FFFF},
     };
     for (const Case& c : cases) {

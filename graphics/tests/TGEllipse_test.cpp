@@ -42,8 +42,7 @@ TEST(TPie, StreamHoldsTheGraphicFieldsAndTwoPoints) {
     TPie pie(0, 0, 40, 40, 10, 11, 30, 31, 1);
     const std::string data = pxgtest::bytesOf(pie);
     ASSERT_EQ(data.size(), 70u + 16);
-    EXPECT_EQ(pxgtest::hex(data.substr(70)),
-              "0A 00 00 00 0B 00 00 00 1E 00 00 00 1F 00 00 00");
+    EXPECT_EQ(pxgtest::hex(data.substr(70)), "0A 00 00 00 0B 00 00 00 1E 00 00 00 1F 00 00 00");
     TEllipticalArc arc(0, 0, 40, 40, 10, 11, 30, 31, 0);
     EXPECT_EQ(pxgtest::bytesOf(arc), data);
     TPie back;

@@ -34,7 +34,8 @@ TEST(TGPalette, AnimateFlagReachesColourAndEntry) {
 
 TEST(TGPalette, GrowsByTenAndCopiesDeeply) {
     TGPalette palette(10, 10);
-    for (int i = 0; i < 11; ++i) palette.Add(new TGColor(i, i, i));
+    for (int i = 0; i < 11; ++i)
+        palette.Add(new TGColor(i, i, i));
     EXPECT_EQ(palette.getLimit(), 20);
     std::unique_ptr<TGPalette> copy(palette.Copy());
     ASSERT_EQ(copy->getCount(), 11);

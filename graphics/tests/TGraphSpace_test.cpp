@@ -12,7 +12,9 @@ namespace {
 const TGPoint exampleResolution(1024, 768);
 const TGPoint exampleSize(200, 150);
 
-TGraphSpace hundredths() { return TGraphSpace(&exampleResolution, &exampleSize, 1, 100); }
+TGraphSpace hundredths() {
+    return TGraphSpace(&exampleResolution, &exampleSize, 1, 100);
+}
 
 } // namespace
 
@@ -47,8 +49,11 @@ TEST(TGraphSpace, StandardWorldsOfEveryUnit) {
         const char* world;
     };
     // From 208 x 156 mm: hundredths 818 x 614; picas h x 72 / 1200; points h x 72 / 100.
-    const Case cases[] = {{1, "0 0 818 614"},  {2, "0 0 208 156"},   {3, "0 0 49 36"},
-                          {4, "0 0 588 442"},  {5, "0 0 1024 768"}};
+    const Case cases[] = {{1, "0 0 818 614"},
+                          {2, "0 0 208 156"},
+                          {3, "0 0 49 36"},
+                          {4, "0 0 588 442"},
+                          {5, "0 0 1024 768"}};
     for (const Case& c : cases) {
         const TGraphSpace s(&exampleResolution, &exampleSize, c.units, 1);
         EXPECT_EQ(rectText(s.WorldRect()), c.world) << c.units;
@@ -213,4 +218,26 @@ TEST(TGraphSpace, DisplayMetricsComeFromTheDevice) {
     std::unique_ptr<TGraphSpace> copy(s.Copy());
     EXPECT_EQ(rectText(copy->MappingRect()), "0 0 1024 768");
     EXPECT_EQ(copy->Units(), 5);
+}
+
+TEST(TGraphSpace, NewDisplayMetricsAndUnits) {
+    TGraphSpace s = hundredths();
+    s.SetZoomLevel(150, 150);
+    const TGPoint resolution(2048, 1536), size(400, 300);
+    s.UpdateRes(&resolution, &size);
+    EXPECT_EQ(rectText(s.WorldRect()), "0 0 1574 1181"); // 400 x 300 mm in hundredths
+    EXPECT_EQ(rectText(s.ScreenRect()), "0 0 2048 1536");
+    EXPECT_EQ(s.Zoom(), TGPoint(150, 150)); // the zoom survives
+    s.SetUnits(2, 10);
+    EXPECT_EQ(rectText(s.WorldRect()), "0 0 400 300");
+    EXPECT_EQ(s.UnitScale(), 10);
+    EXPECT_TRUE(s.NeedsRecalc());
+}
+
+TEST(TGraphSpace, RectanglesConvertToTheDisplay) {
+    TGraphSpace s = hundredths();
+    s.SetZoomLevel(200, 200);
+    TMathRect r(0, 0, 409, 307);
+    r.ConvertToDisplay(&s);
+    EXPECT_EQ(rectText(r), "0 0 1024 768");
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace pxg;
-using pxgtest::RecordingPort;
 using pxgtest::hex;
+using pxgtest::RecordingPort;
 using pxgtest::rectText;
 
 namespace {
@@ -21,7 +21,9 @@ Rgb rgbOf(const TMavColor* c) {
             static_cast<int32_t>((v >> 16) & 0xFF)};
 }
 
-bool operator==(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool operator==(const Rgb& a, const Rgb& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
@@ -35,8 +37,10 @@ TEST(TGraphic, UncolouredGreys) {
         bool patterned;
         Rgb colour;
     };
-    const Case cases[] = {{2, false, {0, 0, 0}},       {0, false, {255, 255, 255}},
-                          {1, false, {225, 225, 225}}, {7, false, {0, 0, 0}},
+    const Case cases[] = {{2, false, {0, 0, 0}},
+                          {0, false, {255, 255, 255}},
+                          {1, false, {225, 225, 225}},
+                          {7, false, {0, 0, 0}},
                           {7, true, {1, 1, 1}}};
     for (const Case& c : cases) {
         TGraphic g(0, 0, 1, 1);
@@ -61,11 +65,12 @@ TEST(TGraphic, ColourNumbers) {
         {2, 0, 2, false, 0, {128, 191, 128}},  {3, 0, 2, false, 0, {254, 254, 128}},
         {8, 0, 2, false, 0, {191, 128, 128}},  {14, 0, 2, false, 0, {191, 191, 191}},
         {15, 0, 2, false, 0, {128, 128, 128}}, {3, 1, 2, false, 0, {189, 189, 63}},
-        {3, 2, 2, false, 0, {126, 126, 0}},    {6, 3, 2, false, 0, {0, 111, 111}}, {7, 3, 2, false, 0, {222, 222, 222}},
-        {3, 9, 2, false, 0, {0, 0, 0}},        {2, 4, 2, false, 10, {225, 90, 0}},
-        {5, 4, 2, false, 10, {225, 225, 0}},   {8, 4, 2, false, 10, {90, 225, 0}},
-        {3, 0, 2, true, 0, {0, 0, 0}},         {3, 0, 1, true, 0, {127, 127, 127}},
-        {3, 0, 0, true, 0, {255, 255, 255}},   {3, 0, 5, true, 0, {1, 1, 1}},
+        {3, 2, 2, false, 0, {126, 126, 0}},    {6, 3, 2, false, 0, {0, 111, 111}},
+        {7, 3, 2, false, 0, {222, 222, 222}},  {3, 9, 2, false, 0, {0, 0, 0}},
+        {2, 4, 2, false, 10, {225, 90, 0}},    {5, 4, 2, false, 10, {225, 225, 0}},
+        {8, 4, 2, false, 10, {90, 225, 0}},    {3, 0, 2, true, 0, {0, 0, 0}},
+        {3, 0, 1, true, 0, {127, 127, 127}},   {3, 0, 0, true, 0, {255, 255, 255}},
+        {3, 0, 5, true, 0, {1, 1, 1}},
     };
     for (const Case& c : cases) {
         TGraphic g(0, 0, 1, 1);
@@ -111,8 +116,8 @@ TEST(TGraphic, StreamLayout) {
     ASSERT_EQ(data.size(), 16u + 1 + 12 + 3 + 4 + 17 + 13 + 4);
     EXPECT_EQ(hex(data.substr(16, 20)),
               "01 09 00 00 00 05 00 00 00 01 00 00 00 01 00 01 00 00 00 00");
-    EXPECT_EQ(hex(data.substr(36 + 13, 4)), "02 00 00 00"); // the pen's width
-    EXPECT_EQ(hex(data.substr(data.size() - 4)), "5B 01 00 00");  // text pen kind 347
+    EXPECT_EQ(hex(data.substr(36 + 13, 4)), "02 00 00 00");      // the pen's width
+    EXPECT_EQ(hex(data.substr(data.size() - 4)), "5B 01 00 00"); // text pen kind 347
 
     TGraphic back;
     pxgbuf buffer(data);
@@ -170,8 +175,8 @@ TEST(TGraphic, MarkCornersByExtent) {
         TMathRect bounds;
         int marks;
     };
-    const Case cases[] = {{{5, 5, 5, 5}, 1}, {{5, 5, 5, 20}, 2}, {{5, 5, 20, 5}, 2},
-                          {{5, 5, 20, 20}, 4}};
+    const Case cases[] = {
+        {{5, 5, 5, 5}, 1}, {{5, 5, 5, 20}, 2}, {{5, 5, 20, 5}, 2}, {{5, 5, 20, 20}, 4}};
     for (const Case& c : cases) {
         TGraphic g;
         g.SetBounds(c.bounds.Left(), c.bounds.Top(), c.bounds.Right(), c.bounds.Bottom());

@@ -22,8 +22,10 @@ TEST(TMathRect, ContainsIncludesTheEdges) {
     const TMathRect r(0, 0, 10, 10);
     const TGPoint inside[] = {{0, 0}, {10, 10}, {5, 0}};
     const TGPoint outside[] = {{11, 10}, {-1, 5}, {5, 11}};
-    for (const TGPoint& p : inside) EXPECT_TRUE(r.Contains(&p)) << p.x << "," << p.y;
-    for (const TGPoint& p : outside) EXPECT_FALSE(r.Contains(&p)) << p.x << "," << p.y;
+    for (const TGPoint& p : inside)
+        EXPECT_TRUE(r.Contains(&p)) << p.x << "," << p.y;
+    for (const TGPoint& p : outside)
+        EXPECT_FALSE(r.Contains(&p)) << p.x << "," << p.y;
 }
 
 TEST(TMathRect, WhatSideCodes) {
@@ -32,9 +34,10 @@ TEST(TMathRect, WhatSideCodes) {
         TGPoint p;
         int code;
     };
-    const Case cases[] = {{{-1, 5}, 1}, {{11, 5}, 2}, {{5, -1}, 4}, {{5, 11}, 8},
+    const Case cases[] = {{{-1, 5}, 1},  {{11, 5}, 2},   {{5, -1}, 4}, {{5, 11}, 8},
                           {{-1, -1}, 5}, {{11, 11}, 10}, {{5, 5}, 0}};
-    for (const Case& c : cases) EXPECT_EQ(r.WhatSide(&c.p), c.code) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(r.WhatSide(&c.p), c.code) << c.p.x << "," << c.p.y;
 }
 
 TEST(TMathRect, Intersect) {

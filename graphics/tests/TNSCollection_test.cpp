@@ -8,7 +8,9 @@ using namespace pxg;
 
 namespace {
 
-void* item(std::size_t n) { return reinterpret_cast<void*>(0x100 * n); }
+void* item(std::size_t n) {
+    return reinterpret_cast<void*>(0x100 * n);
+}
 
 // Holds pointers it does not own.
 struct Borrowing : TNSCollection {
@@ -32,7 +34,8 @@ TEST(TNSCollection, LimitsAreClamped) {
 
 TEST(TNSCollection, GrowsByItsDelta) {
     Borrowing c(10, 10);
-    for (std::size_t i = 1; i <= 10; ++i) c.insert(item(i));
+    for (std::size_t i = 1; i <= 10; ++i)
+        c.insert(item(i));
     EXPECT_EQ(c.getLimit(), 10);
     EXPECT_EQ(c.insert(item(11)), 10);
     EXPECT_EQ(c.getLimit(), 20);
@@ -51,8 +54,9 @@ TEST(TNSCollection, IndexOperations) {
     EXPECT_EQ(c.getCount(), 2);
     EXPECT_EQ(c.at(1), item(3));
     int sum = 0;
-    c.forEach([](void* it, void* data) { *static_cast<int*>(data) += int(std::size_t(it) / 0x100); },
-              &sum);
+    c.forEach(
+        [](void* it, void* data) { *static_cast<int*>(data) += int(std::size_t(it) / 0x100); },
+        &sum);
     EXPECT_EQ(sum, 12);
 }
 
@@ -75,7 +79,8 @@ TEST(TNSCollection, OutOfRangeChangesNothing) {
 
 TEST(TNSCollection, FullAtTheLargestLimitRefuses) {
     Borrowing c(TNSCollection::maxLimit, 10);
-    for (std::size_t i = 0; i < TNSCollection::maxLimit; ++i) c.insert(item(i + 1));
+    for (std::size_t i = 0; i < TNSCollection::maxLimit; ++i)
+        c.insert(item(i + 1));
     EXPECT_EQ(c.insert(item(1)), -1);
     EXPECT_EQ(c.getCount(), TNSCollection::maxLimit);
 }

@@ -42,12 +42,13 @@ TEST(TPXGPort, TablesOfANewPort) {
     EXPECT_EQ(brushes[0], 0);
     EXPECT_EQ(brushes[1], 0);
     EXPECT_EQ(brushes[2], 1);
-    for (std::size_t i = 3; i < 30; ++i) EXPECT_EQ(brushes[i], 3) << i;
+    for (std::size_t i = 3; i < 30; ++i)
+        EXPECT_EQ(brushes[i], 3) << i;
 
     const auto& cursors = port.Cursors();
-    const std::pair<std::size_t, uint16_t> ids[] = {{0, 32512}, {2, 32512}, {3, 32513}, {6, 32514},
-                                                    {8, 32515}, {11, 32640}, {15, 32512},
-                                                    {24, 32512}};
+    const std::pair<std::size_t, uint16_t> ids[] = {{0, 32512},  {2, 32512}, {3, 32513},
+                                                    {6, 32514},  {8, 32515}, {11, 32640},
+                                                    {15, 32512}, {24, 32512}};
     for (const auto& [symbol, id] : ids) {
         ASSERT_TRUE(cursors[symbol].isId()) << symbol;
         EXPECT_EQ(cursors[symbol].id(), id) << symbol;
@@ -130,7 +131,8 @@ TEST(TPXGPort, StateIsCopied) {
     EXPECT_EQ(port.GetPen()->width, 4);
 
     TGPalette palette(10, 10);
-    for (int i = 0; i < 3; ++i) palette.Add(new TGColor(i, i, i));
+    for (int i = 0; i < 3; ++i)
+        palette.Add(new TGColor(i, i, i));
     port.SetPalette(&palette);
     ASSERT_NE(port.GetPalette(), nullptr);
     EXPECT_EQ(port.GetPalette()->getCount(), 3);

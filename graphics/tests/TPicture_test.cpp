@@ -164,14 +164,18 @@ TEST(TPicture, SelectionSetsNeverFree) {
 
 TEST(TPicture, Alignment) {
     TPicture picture;
-    for (int32_t x : {10, 30, 50}) picture.Add(new TRectangle(x, x, x + 10, x + 5));
+    for (int32_t x : {10, 30, 50})
+        picture.Add(new TRectangle(x, x, x + 10, x + 5));
     picture.AlignLeft();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(picture.At(i)->Left(), 9) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(picture.At(i)->Left(), 9) << i;
 
     TPicture tops;
-    for (int32_t x : {10, 30, 50}) tops.Add(new TRectangle(x, x, x + 10, x + 5));
+    for (int32_t x : {10, 30, 50})
+        tops.Add(new TRectangle(x, x, x + 10, x + 5));
     tops.AlignRight();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(tops.At(i)->Right(), 61) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tops.At(i)->Right(), 61) << i;
     tops.AlignVCenter();
     TGPoint c0, c2;
     tops.At(0)->GetCenter(&c0);
@@ -277,4 +281,20 @@ TEST(TPicture, APictureNeverHoldsItself) {
     picture.FastAdd(&picture);
     picture.AtInsert(0, &picture);
     EXPECT_EQ(picture.Count(), 0);
+}
+
+TEST(TPicture, CalcCornersMeasuresLabelsAndFindsTheBounds) {
+    TPicture picture;
+    auto* label = new TLabel(10, 10, u"abcd");
+    label->GetTextPen()->SetFont(7);
+    label->GetTextPen()->SetHeight(10);
+    picture.Add(label);
+    picture.Add(new TRectangle(0, 0, 5, 5));
+    const TGPoint res(1024, 768), size(200, 150);
+    TGraphSpace space(&res, &size, 1, 100);
+    RecordingPort port;
+    picture.CalcCorners(&space, &port);
+    EXPECT_EQ(label->Corner(), TGPoint(30, 20)); // half the height a character
+    EXPECT_EQ(rectText(picture), "0 0 30 20");
+    EXPECT_EQ(picture.TextLength(), 4u);
 }

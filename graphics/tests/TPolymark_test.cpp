@@ -22,7 +22,8 @@ TEST(TPolymark, AddMarkCentresCopiesWithTheSetsPenAndBrush) {
     TPolymark marks;
     marks.GetPen()->width = 2;
     const TGPoint points[] = {{10, 10}, {50, 20}, {-30, 0}};
-    for (const TGPoint& p : points) marks.AddMark(&p);
+    for (const TGPoint& p : points)
+        marks.AddMark(&p);
     marks.AddMark(nullptr);
     ASSERT_EQ(marks.Count(), 3);
     for (int i = 0; i < 3; ++i) {

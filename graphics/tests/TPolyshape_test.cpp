@@ -40,7 +40,8 @@ TEST(TPolyshape, AtPutOfAnEqualPointChangesNothing) {
 TEST(TPolyshape, PolylineStreamRoundTrip) {
     TPolyline line;
     line.lineWidth = 3;
-    for (int i = 0; i < 4; ++i) line.Add(new TGPoint(i * 10, i * i));
+    for (int i = 0; i < 4; ++i)
+        line.Add(new TGPoint(i * 10, i * i));
     const std::string data = pxgtest::bytesOf(line);
     EXPECT_EQ(data.size(), 70u + 4 + 4 * 8);
     TPolyline back;
@@ -108,4 +109,15 @@ TEST(TPolyshape, KeepsItsBrushAndVertexCopies) {
     TPolymark marks;
     copy->Mark(&marks);
     EXPECT_EQ(marks.Count(), 2);
+}
+
+TEST(TPolyshape, ConvertToDisplayMovesTheVertices) {
+    TGraphSpace space(nullptr, nullptr, 5, 1);
+    space.SetZoomLevel(200, 200);
+    TPolygon gon;
+    gon.Add(new TGPoint(10, 10));
+    gon.Add(new TGPoint(20, 5));
+    gon.ConvertToDisplay(&space);
+    EXPECT_EQ(*gon.Last(), TGPoint(40, 10));
+    EXPECT_EQ(gon.Physical()[0].x, 20);
 }

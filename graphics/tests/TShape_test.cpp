@@ -60,7 +60,8 @@ TEST(TShape, KindsDrawThroughTheirOwnCall) {
     TLine line(20, 5, 0, 5);
     round.Draw(&port);
     line.Draw(&port);
-    EXPECT_EQ(port.calls, (std::vector<std::string>{"DrawRoundRect 0 0 60 30", "DrawLine 20 5 0 5"}));
+    EXPECT_EQ(port.calls,
+              (std::vector<std::string>{"DrawRoundRect 0 0 60 30", "DrawLine 20 5 0 5"}));
 }
 
 TEST(TShape, CopiesKeepTheirKindButNotTheModel) {

@@ -24,12 +24,14 @@ TEST(Basearray, FreshAndGrowing) {
 
     Obj* objects[12];
     int deaths = 0;
-    for (auto& o : objects) o = new Counted(&deaths);
+    for (auto& o : objects)
+        o = new Counted(&deaths);
     a.SetOwnsElements(true);
     EXPECT_TRUE(a.Add(objects[0]));
     EXPECT_EQ(a.size(), 1);
     EXPECT_EQ(a.at(0), objects[0]);
-    for (int i = 1; i < 10; ++i) a.Add(objects[i]);
+    for (int i = 1; i < 10; ++i)
+        a.Add(objects[i]);
     EXPECT_EQ(a.capacity(), 10u);
     a.Add(objects[10]);
     EXPECT_EQ(a.capacity(), 11u);
@@ -105,7 +107,8 @@ TEST(Basearray, OwnershipDecidesDestruction) {
         }
         EXPECT_EQ(deaths, owns ? 7 : 0) << owns;
         if (!owns)
-            for (Counted* c : made) delete c;
+            for (Counted* c : made)
+                delete c;
     }
 }
 
@@ -113,7 +116,8 @@ TEST(Basearray, FlushEmptiesAndResetsTheCursor) {
     int deaths = 0;
     basearray a;
     a.SetOwnsElements(true);
-    for (int i = 0; i < 3; ++i) a.Add(new Counted(&deaths));
+    for (int i = 0; i < 3; ++i)
+        a.Add(new Counted(&deaths));
     a.setcurind(2);
     EXPECT_EQ(a.getcurind(), 2);
     a.setcurind(7);

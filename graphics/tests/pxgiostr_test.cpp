@@ -10,8 +10,7 @@ using pxgtest::hex;
 
 namespace {
 
-template <typename T>
-std::string written(T value) {
+template <typename T> std::string written(T value) {
     pxgbuf buffer;
     pxgiostr(&buffer) << value;
     return buffer.str();
