@@ -2,7 +2,6 @@
 
 #include "graphics/TDibHeader.h"
 #include "graphics/TGPen.h"
-#include "graphics/TGraphSpace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,7 +40,7 @@ std::u16string resourceKey(const TResourceId& name) {
 int32_t pixelsToWorld(int32_t pixels, int32_t mapping, int32_t display) {
     if (display == 0) return pixels;
     const int64_t v = int64_t{pixels} * mapping * 10 / display;
-    return static_cast<int32_t>((v + 5) / 10);
+    return sat32((v + 5) / 10);
 }
 
 } // namespace
@@ -94,23 +93,21 @@ uint32_t THeadlessDevice::RegisterClipboardFormat(std::u16string_view name) {
     return id;
 }
 
-TGPoint THeadlessDevice::MeasureText(const TMeasureFont& font, const TGraphSpace& space,
+TGPoint THeadlessDevice::MeasureText(const TMeasureFont& font, const TTextMapping& mapping,
                                      std::u16string_view text) {
-    const int32_t mapW = space.MappingRect().Width(), mapH = space.MappingRect().Height();
-    const int32_t dispW = space.DisplayRect().Width(), dispH = space.DisplayRect().Height();
-    const int64_t n = static_cast<int64_t>(text.size());
+    const int32_t mapW = mapping.windowExtent.x, mapH = mapping.windowExtent.y;
+    const int32_t dispW = sat32(std::llabs(int64_t{mapping.viewportExtent.x}));
+    const int32_t dispH = sat32(std::llabs(int64_t{mapping.viewportExtent.y}));
+    const auto n = static_cast<int64_t>(text.size());
     if (font.stock != TMeasureFont::Stock::None) {
         const int32_t cy = pixelsToWorld(systemFontHeight, mapH, dispH);
         const int32_t cx = pixelsToWorld(systemFontHeight / 2, mapW, dispW);
-        return TGPoint(static_cast<int32_t>(std::min<int64_t>(n * cx, INT32_MAX)), cy);
+        return TGPoint(sat32(n * cx), cy);
     }
     const int32_t penHeight = font.pen ? font.pen->GetHeight() : 0;
-    const int32_t cy =
-        penHeight != 0
-            ? static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{penHeight}), INT32_MAX))
-            : pixelsToWorld(systemFontHeight, mapH, dispH);
-    const int64_t cx = n * ((int64_t{cy} + 1) / 2);
-    return TGPoint(static_cast<int32_t>(std::min<int64_t>(cx, INT32_MAX)), cy);
+    const int32_t cy = penHeight != 0 ? sat32(std::llabs(int64_t{penHeight}))
+                                      : pixelsToWorld(systemFontHeight, mapH, dispH);
+    return TGPoint(sat32(n * ((int64_t{cy} + 1) / 2)), cy);
 }
 
 void THeadlessDevice::DeleteFont(TFontHandle) {}

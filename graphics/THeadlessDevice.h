@@ -32,7 +32,7 @@ public:
     uint32_t RegisterClipboardFormat(std::u16string_view name) override;
     // Every UTF-16 unit is half the character height wide (rounded up); the height is the text
     // pen's, or the display font's 16 pixels in world units when the pen asks for the default.
-    TGPoint MeasureText(const TMeasureFont& font, const TGraphSpace& space,
+    TGPoint MeasureText(const TMeasureFont& font, const TTextMapping& mapping,
                         std::u16string_view text) override;
     void DeleteFont(TFontHandle font) override;
 

@@ -1,5 +1,6 @@
 #include "graphics/TLabel.h"
 
+#include "graphics/TGraphSpace.h"
 #include "graphics/TPXGDevice.h"
 #include "graphics/TPXGPort.h"
 #include "graphics/TPicture.h"
@@ -15,6 +16,17 @@ TMeasureFont::Stock stockFontOf(TSymFont font) {
     if (font == 1 || font == 2) return TMeasureFont::Stock::System;
     if (font == 6) return TMeasureFont::Stock::SystemFixed;
     return TMeasureFont::Stock::None;
+}
+
+// The display context's mapping reproduces the space's.
+TTextMapping mappingOf(TGraphSpace& space) {
+    TTextMapping mapping;
+    const TGPoint zero(0, 0);
+    space.WorldToDisplay(&zero, &mapping.viewportOrigin);
+    mapping.windowExtent.SetXY(space.MappingRect().Width(), space.MappingRect().Height());
+    mapping.viewportExtent.SetXY(sat32(int64_t{space.DisplayRect().Width()} * space.XDir()),
+                                 sat32(int64_t{space.DisplayRect().Height()} * space.YDir()));
+    return mapping;
 }
 
 } // namespace
@@ -69,7 +81,7 @@ void TLabel::CalcCorner(TGraphSpace* space, TPXGPort* port) {
     font.stock = stockFontOf(pen->GetFont());
     if (font.stock == TMeasureFont::Stock::None && port) font.font = port->AsPhysicalFont(pen);
     TGPoint size(0, 0);
-    if (text_ && !text_->empty()) size = PXGDevice().MeasureText(font, *space, *text_);
+    if (text_ && !text_->empty()) size = PXGDevice().MeasureText(font, mappingOf(*space), *text_);
     FixSize(&size);
     if (font.font) PXGDevice().DeleteFont(font.font);
 }

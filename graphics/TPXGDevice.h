@@ -12,7 +12,6 @@
 
 namespace pxg {
 
-class TGraphSpace;
 class TTextPen;
 
 // The platform's system metrics the library asks for (values of GetSystemMetrics).
@@ -21,6 +20,14 @@ enum class TSysMetric : int32_t {
     CXIcon = 11,    // standard icon width
     CYIcon = 12,    // standard icon height
     CXHScroll = 21, // width of a horizontal scroll bar's arrow
+};
+
+// The mapping of the display context a text is measured on: anisotropic, so that extents come
+// back in the world units of the label's coordinate space.
+struct TTextMapping {
+    TGPoint windowExtent;   // the mapping rectangle's width and height
+    TGPoint viewportExtent; // the display rectangle's width and height times the axis directions
+    TGPoint viewportOrigin; // the display point of the world point (0, 0)
 };
 
 // The font a text is measured with: one of the display's stock fonts, or a font the port made.
@@ -50,11 +57,9 @@ public:
     // The id of a registered clipboard format; the same name always gives the same id.
     virtual uint32_t RegisterClipboardFormat(std::u16string_view name) = 0;
 
-    // The extent of text, in world units of space, on a display context whose mapping
-    // reproduces the space's (anisotropic; window extent the mapping size, viewport extent the
-    // display size times the axis directions, viewport origin the space's display point of
-    // (0, 0)).
-    virtual TGPoint MeasureText(const TMeasureFont& font, const TGraphSpace& space,
+    // The extent of text (GetTextExtentPoint) on the display with font, in the units of
+    // mapping.
+    virtual TGPoint MeasureText(const TMeasureFont& font, const TTextMapping& mapping,
                                 std::u16string_view text) = 0;
     // Releases a font a port made with AsPhysicalFont.
     virtual void DeleteFont(TFontHandle font) = 0;

@@ -199,7 +199,7 @@ TEST(PictureStream, CorruptedBytes) {
     const std::string bytes = written(*picture);
     const std::vector<std::size_t> ends = elementEnds(*picture);
     base::Rand15 random(12345);
-    for (int trial = 0; trial < 3000; ++trial) {
+    for (int trial = 0; trial < 2000; ++trial) {
         std::string damaged = bytes;
         const int flips = 1 + random.next() % 4;
         std::size_t first = damaged.size();

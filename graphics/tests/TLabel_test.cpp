@@ -24,16 +24,18 @@ struct FontPort : RecordingPort {
 
 // Counts what the library asks of the device and how fonts come back.
 struct MeasuringDevice : THeadlessDevice {
-    TGPoint MeasureText(const TMeasureFont& font, const TGraphSpace& space,
+    TGPoint MeasureText(const TMeasureFont& font, const TTextMapping& mapping,
                         std::u16string_view text) override {
         stocks.push_back(font.stock);
         fonts.push_back(font.font);
-        return THeadlessDevice::MeasureText(font, space, text);
+        mappings.push_back(mapping);
+        return THeadlessDevice::MeasureText(font, mapping, text);
     }
     void DeleteFont(TFontHandle font) override { deleted.push_back(font); }
     std::vector<TMeasureFont::Stock> stocks;
     std::vector<TFontHandle> fonts;
     std::vector<TFontHandle> deleted;
+    std::vector<TTextMapping> mappings;
 };
 
 } // namespace
@@ -163,6 +165,9 @@ TEST(TLabel, CalcCornerMeasuresOnTheDisplay) {
     ASSERT_EQ(device.fonts.size(), 1u);
     EXPECT_EQ(device.stocks[0], TMeasureFont::Stock::None);
     EXPECT_EQ(device.deleted, device.fonts); // the port's font is released
+    EXPECT_EQ(device.mappings[0].windowExtent, TGPoint(818, 614));
+    EXPECT_EQ(device.mappings[0].viewportExtent, TGPoint(1024, 768));
+    EXPECT_EQ(device.mappings[0].viewportOrigin, TGPoint(0, 0));
 
     TLabel system(0, 0, u"ab");
     system.CalcCorner(&space, &port); // font 1: the stock system font, nothing to release
@@ -235,4 +240,22 @@ TEST(TAligned, StreamRegionAndDrawing) {
     std::unique_ptr<TAligned> copy(label->Copy());
     EXPECT_EQ(copy->alignment, taCenter);
     EXPECT_EQ(copy->Left(), 94);
+}
+
+// With y growing upwards and the mapping scrolled, the context's viewport is flipped and moved.
+TEST(TLabel, CalcCornerHandsTheSpacesMapping) {
+    MeasuringDevice device;
+    pxgtest::DeviceScope scope(&device);
+    TGraphSpace space(&exampleResolution, &exampleSize, 0, 1);
+    const TMathRect world(0, 1000, 1000, 0), mapping(100, 100, 900, 700);
+    space.SetWorldRect(&world);
+    space.SetMappingRect(&mapping);
+    space.SetZoomLevel(100, 100);
+    space.SetDisplayRect(TMathRect(0, 0, 400, 300));
+    TLabel label(0, 0, u"ab");
+    label.CalcCorner(&space, nullptr);
+    ASSERT_EQ(device.mappings.size(), 1u);
+    EXPECT_EQ(device.mappings[0].windowExtent, TGPoint(800, 600));
+    EXPECT_EQ(device.mappings[0].viewportExtent, TGPoint(400, -300));
+    EXPECT_EQ(device.mappings[0].viewportOrigin, TGPoint(-50, 50));
 }
