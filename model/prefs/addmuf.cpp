@@ -15,12 +15,12 @@
 
 namespace {
 
-[[maybe_unused]] const bool registeredadd = registerfactory(
-    cid::addmuf, [](analysis* a) -> QZObject* {
+[[maybe_unused]] const bool registeredadd =
+    registerfactory(cid::addmuf, [](analysis* a) -> QZObject* {
         return new (std::nothrow) addmuf(nullptr, a ? a->readingset : nullptr);
     });
-[[maybe_unused]] const bool registeredratio = registerfactory(
-    cid::ratiomuf, [](analysis* a) -> QZObject* {
+[[maybe_unused]] const bool registeredratio =
+    registerfactory(cid::ratiomuf, [](analysis* a) -> QZObject* {
         return new (std::nothrow) ratiomuf(nullptr, a ? a->readingset : nullptr);
     });
 

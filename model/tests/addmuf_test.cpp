@@ -12,13 +12,6 @@
 
 namespace {
 
-std::vector<double> weightsof(const muf* m) {
-    std::vector<double> out;
-    for (int i = 0; i < m->weights.GetItemsInContainer(); ++i)
-        out.push_back(m->weights.d(i));
-    return out;
-}
-
 std::vector<std::pair<member*, member*>> pairsof(const tradearr& list) {
     std::vector<std::pair<member*, member*>> out;
     for (int i = 0; i < list.GetItemsInContainer(); ++i)
@@ -41,6 +34,13 @@ protected:
         m2 = pm.addmeasure();
     }
     addmuf* top() { return static_cast<addmuf*>(pm.overallmuf()); }
+    // An assessed MUF over m0, m1 and m2 with weights 0.5, 0.25, 0.25 and no tradeoffs.
+    std::unique_ptr<addmuf> weightedsource() {
+        auto src = std::unique_ptr<addmuf>(makeaddmuf(pm.top(), pm.set()));
+        setweights(src.get(), {0.5, 0.25, 0.25});
+        src->status = 1;
+        return src;
+    }
     // A worst with m0 at 0 and m1 at 1 is as good as B with m0 at 0.5 and m1 at 0: the
     // weight of m0 is twice that of m1.
     trade* t01() { return pm.maketrade(m0, m1, 0, 0.5, 1, 0); }
@@ -73,10 +73,12 @@ TEST_F(AddmufTest, RedundantTradeoffIsRemoved) {
     // The check runs on a MUF already assessed; the set's list then gains a third tradeoff.
     pm.givetrades({t01(), t12()});
     pm.givetrades({t01(), t12(), t02()});
-    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Redundant tradeoffs found. Please delete one"});
+    EXPECT_EQ(a.errors(),
+              std::vector<std::u16string>{u"Redundant tradeoffs found. Please delete one"});
     EXPECT_EQ(a.delnamecalls, 1);
     // No pick: the tradeoff that closed the cycle goes.
-    EXPECT_EQ(pairsof(top()->trades), (std::vector<std::pair<member*, member*>>{{m0, m1}, {m1, m2}}));
+    EXPECT_EQ(pairsof(top()->trades),
+              (std::vector<std::pair<member*, member*>>{{m0, m1}, {m1, m2}}));
     EXPECT_EQ(top()->status, 2);
     EXPECT_EQ(pm.set()->settrades.GetItemsInContainer(), 2);
 }
@@ -86,7 +88,8 @@ TEST_F(AddmufTest, RedundantTradeoffPickedByTheUser) {
     pm.givetrades({t01(), t12()});
     a.picks.push_back(0);
     pm.givetrades({t01(), t12(), t02()});
-    EXPECT_EQ(pairsof(top()->trades), (std::vector<std::pair<member*, member*>>{{m0, m1}, {m0, m2}}));
+    EXPECT_EQ(pairsof(top()->trades),
+              (std::vector<std::pair<member*, member*>>{{m0, m1}, {m0, m2}}));
     pm.set()->calcws();
     expectweights(top(), {0.5, 0.25, 0.25});
 }
@@ -172,15 +175,12 @@ TEST_F(AddmufTest, CopiesKeepTheirTradeoffs) {
 
 TEST_F(AddmufTest, CopyDataTurnsWeightsIntoTradeoffs) {
     // A source MUF with weights but no tradeoffs lists implied ones.
-    auto src = std::unique_ptr<addmuf>(makeaddmuf(pm.top(), pm.set()));
-    src->weights.set(0.5, 0);
-    src->weights.set(0.25, 1);
-    src->weights.set(0.25, 2);
-    src->status = 1;
+    auto src = weightedsource();
     auto target = std::unique_ptr<addmuf>(makeaddmuf(pm.top(), pm.set()));
     target->copydata(src.get());
     expectweights(target.get(), {0.5, 0.25, 0.25});
-    EXPECT_EQ(pairsof(target->trades), (std::vector<std::pair<member*, member*>>{{m0, m1}, {m0, m2}}));
+    EXPECT_EQ(pairsof(target->trades),
+              (std::vector<std::pair<member*, member*>>{{m0, m1}, {m0, m2}}));
     EXPECT_EQ(target->status, 0); // the source's, recomputed from its tradeoff count
 }
 
@@ -239,11 +239,7 @@ TEST_F(RatiomufTest, WeightsFromStoredRatios) {
 }
 
 TEST_F(RatiomufTest, CopyDataStoresTheWeightRatios) {
-    auto src = std::unique_ptr<addmuf>(makeaddmuf(pm.top(), pm.set()));
-    src->weights.set(0.5, 0);
-    src->weights.set(0.25, 1);
-    src->weights.set(0.25, 2);
-    src->status = 1;
+    auto src = weightedsource();
     ratio->copydata(src.get());
     ASSERT_EQ(ratio->trades.GetItemsInContainer(), 2);
     EXPECT_EQ(ratio->trades.tr(0)->mufmem1, m0);

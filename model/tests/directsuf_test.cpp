@@ -244,8 +244,17 @@ TEST_F(DirectsufTest, RecordRoundTrip) {
         EXPECT_EQ(back.u(x), s->u(x));
     EXPECT_EQ(a.record(back), first);
     // The tail after the base record: measure index, status, then the number vector.
-    bytes tail = rec().i32(0).i32(2).u16(cid::nvect).i32(3).u16(cid::number).f64(0.1).u16(
-        cid::number).f64(0.9).u16(cid::number).f64(0.4);
+    bytes tail = rec()
+                     .i32(0)
+                     .i32(2)
+                     .u16(cid::nvect)
+                     .i32(3)
+                     .u16(cid::number)
+                     .f64(0.1)
+                     .u16(cid::number)
+                     .f64(0.9)
+                     .u16(cid::number)
+                     .f64(0.4);
     ASSERT_GE(first.size(), tail.size());
     EXPECT_EQ(bytes(first.end() - static_cast<long>(tail.size()), first.end()), tail);
 }

@@ -15,26 +15,6 @@
 
 namespace {
 
-std::vector<double> weightsof(const muf* m) {
-    std::vector<double> out;
-    for (int i = 0; i < m->weights.GetItemsInContainer(); ++i)
-        out.push_back(m->weights.d(i));
-    return out;
-}
-
-void setweights(muf* m, const std::vector<double>& w) {
-    m->weights.Flush();
-    for (double x : w)
-        m->weights.add(x);
-}
-
-std::vector<member*> membersof(const muf* m) {
-    std::vector<member*> out;
-    for (int i = 0; i < m->members.GetItemsInContainer(); ++i)
-        out.push_back(m->members.mem(i));
-    return out;
-}
-
 class MufTest : public ::testing::Test {
 protected:
     prefsmodel pm;
@@ -385,8 +365,17 @@ TEST_F(MufTest, RecordRoundTrip) {
     EXPECT_EQ(static_cast<multiact*>(back.iact)->rule, multiact::unionof);
     EXPECT_EQ(a.record(back), first);
     // The head: solved, k, oldtype, goal index, then the member references.
-    bytes head = rec().i32(1).f64(0.25).i32(3).i32(0).u16(cid::qzarray).i32(2).u16(
-        cid::measure).i32(0).u16(cid::measure).i32(1);
+    bytes head = rec()
+                     .i32(1)
+                     .f64(0.25)
+                     .i32(3)
+                     .i32(0)
+                     .u16(cid::qzarray)
+                     .i32(2)
+                     .u16(cid::measure)
+                     .i32(0)
+                     .u16(cid::measure)
+                     .i32(1);
     EXPECT_EQ(bytes(first.begin(), first.begin() + static_cast<long>(head.size())), head);
 }
 

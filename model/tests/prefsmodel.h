@@ -14,6 +14,27 @@
 #include "model/prefs/tradeset.h"
 #include "model/tests/recordinganalysis.h"
 
+// The weights and members of a MUF, in order.
+inline std::vector<double> weightsof(const muf* m) {
+    std::vector<double> out;
+    for (int i = 0; i < m->weights.GetItemsInContainer(); ++i)
+        out.push_back(m->weights.d(i));
+    return out;
+}
+
+inline std::vector<member*> membersof(const muf* m) {
+    std::vector<member*> out;
+    for (int i = 0; i < m->members.GetItemsInContainer(); ++i)
+        out.push_back(m->members.mem(i));
+    return out;
+}
+
+inline void setweights(muf* m, const std::vector<double>& w) {
+    m->weights.Flush();
+    for (double x : w)
+        m->weights.add(x);
+}
+
 // A fresh analysis: the overall goal, measure 0 (range 0 to 1, more is better), alternative 0,
 // preference set 0 (current) and a scenario.
 class prefsmodel {

@@ -69,14 +69,14 @@ TEST(SufrngTest, InverseOfStraightAndCurvedPieces) {
     struct row {
         double a, b, c, y, level;
     } rows[] = {
-        {0, 0.1, 0, 0.25, 2.5},                        // straight
-        {0.5, 0, 0, 0.5, 0},                           // flat, at its utility
-        {0.5, 0, 0, 0.7, 1e99},                        // flat, above
-        {0.5, 0, 0, 0.3, -1e99},                       // flat, below
-        {1.125, -1.125, kTwoLn3, 0.75, 0.5},           // curved
-        {1.125, -1.125, kTwoLn3, 1.2, -1e99},          // curved, z < 0 with b < 0
-        {-0.125, 0.125, -kTwoLn3, -0.2, 1e99},         // curved, z < 0 with b > 0
-        {0.5, 0, 2, 0.5, 0},                           // curved but flat: flat rule
+        {0, 0.1, 0, 0.25, 2.5},                // straight
+        {0.5, 0, 0, 0.5, 0},                   // flat, at its utility
+        {0.5, 0, 0, 0.7, 1e99},                // flat, above
+        {0.5, 0, 0, 0.3, -1e99},               // flat, below
+        {1.125, -1.125, kTwoLn3, 0.75, 0.5},   // curved
+        {1.125, -1.125, kTwoLn3, 1.2, -1e99},  // curved, z < 0 with b < 0
+        {-0.125, 0.125, -kTwoLn3, -0.2, 1e99}, // curved, z < 0 with b > 0
+        {0.5, 0, 2, 0.5, 0},                   // curved but flat: flat rule
         {0.5, 0, 2, 0.7, 1e99},
         {0.5, 0, 2, 0.3, -1e99},
     };
@@ -370,8 +370,16 @@ TEST_F(SufTest, RecordRoundTrip) {
 
 TEST_F(SufTest, ReadPieceFixesAMidpointUtilityOutsideZeroToOne) {
     // xhi 10, xlo 0, midlev 5, midu 1.5, a 0, b 0.1, c 0.
-    bytes b = rec().f64(10).f64(0).u16(cid::number).f64(5).u16(cid::number).f64(1.5).f64(0).f64(
-        0.1).f64(0);
+    bytes b = rec()
+                  .f64(10)
+                  .f64(0)
+                  .u16(cid::number)
+                  .f64(5)
+                  .u16(cid::number)
+                  .f64(1.5)
+                  .f64(0)
+                  .f64(0.1)
+                  .f64(0);
     sufrng r(0, 1, 0, 1);
     ASSERT_TRUE(a.readrecord(r, b));
     EXPECT_DOUBLE_EQ(r.midu->v(0), 0.5);
@@ -402,16 +410,15 @@ TEST_F(SufTest, PortfolioCombinationKinds) {
         int n;
         double expected;
     } rows[] = {
-        {0, two, 2, 6},        // the item utilities summed, no SUF
-        {6, two, 2, 0.8},      // U(2 * 4)
-        {7, two, 2, 0.2},      // U(min)
-        {8, two, 2, 0.4},      // U(max)
-        {9, two, 2, 0.6},      // U(2 + 4)
-        {10, halves, 2, 0.075}, // U(1 - 0.5 * 0.5)
-        {11, two, 2, 0.3},     // U(mean)
-        {11, two, 0, 0},       // empty selection
-        {0, two, 0, 0},
-        {5, two, 2, 0},        // unknown kind
+        {0, two, 2, 6},                         // the item utilities summed, no SUF
+        {6, two, 2, 0.8},                       // U(2 * 4)
+        {7, two, 2, 0.2},                       // U(min)
+        {8, two, 2, 0.4},                       // U(max)
+        {9, two, 2, 0.6},                       // U(2 + 4)
+        {10, halves, 2, 0.075},                 // U(1 - 0.5 * 0.5)
+        {11, two, 2, 0.3},                      // U(mean)
+        {11, two, 0, 0},                        // empty selection
+        {0, two, 0, 0},         {5, two, 2, 0}, // unknown kind
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.kind);

@@ -36,11 +36,11 @@ TEST_F(TradeTest, RatioInAnAdditiveMuf) {
     struct row {
         double a1, b1, a2, b2, ratio;
     } rows[] = {
-        {0, 0.5, 1, 0, 2},        // (b2 - a2) / (a1 - b1) = -1 / -0.5
-        {0, 1, 0.5, 0, 0.5},      // -0.5 / -1
-        {0.3, 0.3, 1, 0, 1e99},   // equal on side 1, not on side 2
-        {0.3, 0.3, 0.6, 0.6, 1},  // equal on both sides
-        {1, 0, 1, 0, -1},         // A better on both sides
+        {0, 0.5, 1, 0, 2},       // (b2 - a2) / (a1 - b1) = -1 / -0.5
+        {0, 1, 0.5, 0, 0.5},     // -0.5 / -1
+        {0.3, 0.3, 1, 0, 1e99},  // equal on side 1, not on side 2
+        {0.3, 0.3, 0.6, 0.6, 1}, // equal on both sides
+        {1, 0, 1, 0, -1},        // A better on both sides
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.a1 << " " << r.b1 << " " << r.a2 << " " << r.b2);
@@ -246,9 +246,20 @@ TEST_F(TradeTest, RecordRoundTrip) {
     bytes empty = a.record(blank);
     // After the named record: five references to nothing, then four levels.
     bytes tail = rec()
-                     .u16(cid::measure).i32(-1).u16(cid::measure).i32(-1).u16(cid::measure)
-                     .i32(-1).u16(cid::measure).i32(-1).u16(cid::measure).i32(-1)
-                     .f64(0).f64(0).f64(0).f64(0);
+                     .u16(cid::measure)
+                     .i32(-1)
+                     .u16(cid::measure)
+                     .i32(-1)
+                     .u16(cid::measure)
+                     .i32(-1)
+                     .u16(cid::measure)
+                     .i32(-1)
+                     .u16(cid::measure)
+                     .i32(-1)
+                     .f64(0)
+                     .f64(0)
+                     .f64(0)
+                     .f64(0);
     ASSERT_GE(empty.size(), tail.size());
     EXPECT_EQ(bytes(empty.end() - static_cast<long>(tail.size()), empty.end()), tail);
 
