@@ -16,6 +16,20 @@ void staleweights(analysis* a) {
     if (tradeset* t = a->curtrades()) t->calcws();
 }
 
+// Takes a goal or measure out of everything that refers to it, then out of its own array
+// (which deletes it and renumbers the others).
+template <class M, class Arr> void removemember(analysis* a, M* x, Arr& own) {
+    a->tsets.del(x);
+    a->alts.del(x);
+    if (x->parent) x->parent->del(x);
+    a->members.Remove(x);
+    a->scenarios.del(static_cast<member*>(x));
+    if (a->curmember == x) a->curmember = nullptr;
+    own.delnamed(x);
+    staleweights(a);
+    a->modified = true;
+}
+
 } // namespace
 
 bool analysis::addmeas(measure* x) {
@@ -94,15 +108,7 @@ bool analysis::delmeas(measure* x, bool) {
         qzerror(u"Can't delete last measure");
         return false;
     }
-    tsets.del(x);
-    alts.del(x);
-    if (x->parent) x->parent->del(x);
-    members.Remove(x);
-    scenarios.del(static_cast<member*>(x));
-    if (curmember == x) curmember = nullptr;
-    measures.delnamed(x);
-    staleweights(this);
-    modified = true;
+    removemember(this, x, measures);
     return true;
 }
 
@@ -115,15 +121,7 @@ bool analysis::delgoal(goal* x, bool) {
         qzerror(u"Can't delete overall goal");
         return false;
     }
-    tsets.del(x);
-    alts.del(x);
-    if (x->parent) x->parent->del(x);
-    members.Remove(x);
-    scenarios.del(static_cast<member*>(x));
-    if (curmember == x) curmember = nullptr;
-    goals.delnamed(x);
-    staleweights(this);
-    modified = true;
+    removemember(this, x, goals);
     return true;
 }
 

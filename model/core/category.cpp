@@ -99,12 +99,7 @@ void category::setunits(const char16_t* text) {
 }
 
 const char16_t* category::getunits() {
-    static char16_t orphan[analysisbase::bufsize];
-    char16_t* buf = owner ? owner->namebuf : orphan;
-    std::size_t n = std::min(units.size(), static_cast<std::size_t>(analysisbase::bufsize - 1));
-    std::copy_n(units.begin(), n, buf);
-    buf[n] = 0;
-    return buf;
+    return intobuffer(units, 0);
 }
 
 double category::curmult() {

@@ -30,6 +30,61 @@ bool hasown(goal* g, tradeset* t) {
     return t && g && t->mufflags.i(g->index) != 0;
 }
 
+// Folds member utilities one by one as a MUF combines them: by its rule-based term, else by
+// its scaling constant k (0 the weighted sum, 1e99 the plain product, otherwise
+// multiplicative).
+class combiner {
+public:
+    explicit combiner(muf* mf) : m(mf) {
+        if (mf->iact && mf->iact->isA() == cid::multiact) {
+            rule = static_cast<multiact*>(mf->iact)->rule;
+            if (rule < multiact::product || rule > multiact::maximum) rule = -1;
+            acc = rule == multiact::minimum ? 1e99 : rule == multiact::maximum ? -1e99 : 1.0;
+        } else {
+            k = mf->k;
+            acc = k == 0.0 ? 0.0 : 1.0;
+        }
+    }
+    // The utility of the member at position i of the MUF.
+    void add(int i, double u) {
+        switch (rule) {
+        case -1:
+            break;
+        case multiact::product:
+            acc *= u;
+            break;
+        case multiact::unionof:
+            acc *= 1.0 - u;
+            break;
+        case multiact::minimum:
+            acc = std::min(acc, u);
+            break;
+        case multiact::maximum:
+            acc = std::max(acc, u);
+            break;
+        default:
+            if (k == 1e99)
+                acc *= u;
+            else if (k == 0.0)
+                acc += m->weights.d(i) * u;
+            else
+                acc *= 1.0 + k * m->weights.d(i) * u;
+        }
+    }
+    double result() const {
+        if (rule == -1) return -1.0;
+        if (rule == multiact::unionof) return 1.0 - acc;
+        if (rule == 0 && k != 0.0 && k != 1e99) return (acc - 1.0) / k;
+        return acc;
+    }
+
+private:
+    muf* m;
+    int rule = 0; // 0: by k
+    double k = 0.0;
+    double acc;
+};
+
 } // namespace
 
 goal::goal(int i, analysis* a, goal* p) : member(a, p) {
@@ -118,60 +173,18 @@ double goal::measpref(int kind) {
     return 0.0;
 }
 
-double goal::combine(muf* mf, const double* uts, int n) {
-    if (mf->iact && mf->iact->isA() == cid::multiact) {
-        int rule = static_cast<multiact*>(mf->iact)->rule;
-        double r = rule == multiact::minimum ? 1e99 : rule == multiact::maximum ? -1e99 : 1.0;
-        for (int i = 0; i < n; ++i) {
-            switch (rule) {
-            case multiact::product:
-                r *= uts[i];
-                break;
-            case multiact::unionof:
-                r *= 1.0 - uts[i];
-                break;
-            case multiact::minimum:
-                r = std::min(r, uts[i]);
-                break;
-            case multiact::maximum:
-                r = std::max(r, uts[i]);
-                break;
-            default:
-                return -1.0;
-            }
-        }
-        if (rule < multiact::product || rule > multiact::maximum) return -1.0;
-        return rule == multiact::unionof ? 1.0 - r : r;
-    }
-    double k = mf->k;
-    if (k == 1e99) {
-        double p = 1.0;
-        for (int i = 0; i < n; ++i)
-            p *= uts[i];
-        return p;
-    }
-    if (k == 0.0) {
-        double sum = 0.0;
-        for (int i = 0; i < n; ++i)
-            sum += mf->weights.d(i) * uts[i];
-        return sum;
-    }
-    double p = 1.0;
-    for (int i = 0; i < n; ++i)
-        p *= 1.0 + k * mf->weights.d(i) * uts[i];
-    return (p - 1.0) / k;
-}
-
 double goal::u(namedclass* item, tradeset* t, Scenario* s) {
-    muf* mf = muffor(setor(t, owner));
-    if (!mf) return pu(item, t, s);
+    // A null set means the current one all the way down: resolve it once.
+    tradeset* set = setor(t, owner);
+    muf* mf = muffor(set);
+    if (!mf) return pu(item, set, s);
+    combiner c(mf);
     int n = mf->members.GetItemsInContainer();
-    std::vector<double> uts(n);
     for (int i = 0; i < n; ++i) {
         member* m = mf->members.mem(i);
-        uts[i] = m ? m->u(item, t, s) : 0.0;
+        c.add(i, m ? m->u(item, set, s) : 0.0);
     }
-    return combine(mf, uts.data(), n);
+    return c.result();
 }
 
 double goal::pu(namedclass* item, tradeset* t, Scenario* s) {
@@ -191,11 +204,10 @@ double goal::grpu(member* m, double x, tradeset* t) {
     if (!c) return otherutility;
     muf* mf = muffor(setor(t, owner));
     if (!mf) return c->grpu(m, x, t);
-    int n = mf->members.GetItemsInContainer();
-    int ic = mf->members.Find(c);
-    std::vector<double> factors(n, otherutility);
-    if (ic >= 0) factors[ic] = c->grpu(m, x, t);
-    return combine(mf, factors.data(), n);
+    combiner f(mf);
+    for (int i = 0; i < mf->members.GetItemsInContainer(); ++i)
+        f.add(i, mf->members.mem(i) == c ? c->grpu(m, x, t) : otherutility);
+    return f.result();
 }
 
 bool goal::isunder(member* m, bool grouped, tradeset* t) {

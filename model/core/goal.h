@@ -66,8 +66,6 @@ public:
     double otherutility = 1.0; // utility of the members not varied in grpu
 
 private:
-    // Combines member utilities as the MUF does: by its rule-based term, else by k.
-    double combine(muf* mf, const double* uts, int n);
     bool deletable();
 };
 

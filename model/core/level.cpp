@@ -104,10 +104,6 @@ bool level::isgrp() {
     return value && value->isA() == cid::grpnum;
 }
 
-double level::cv() const {
-    return value ? value->cv() : 0.0;
-}
-
 double level::invp(double) {
     return cv();
 }

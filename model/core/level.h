@@ -5,10 +5,10 @@
 #include <string>
 
 #include "model/core/QZObject.h"
+#include "model/core/number.h"
 
 class alter;
 class namedclass;
-class number;
 class tradeset;
 
 // The plain, certain level and the base of every level kind. Every level turns into one number
@@ -54,7 +54,7 @@ public:
     virtual double probRange(bool high);
 
     // The current value.
-    double cv() const;
+    double cv() const { return value ? value->cv() : 0.0; }
     void setlev(double x);
     // A null text is ignored.
     void setcomments(const char16_t* text);

@@ -210,7 +210,8 @@ double measure::rnglev(int i) {
 }
 
 bool measure::overcut(double v) {
-    return v > uppercut || v < lowercut;
+    // 1e99 and -1e99 stand for no cutoff.
+    return (uppercut < 1e99 && v > uppercut) || (lowercut > -1e99 && v < lowercut);
 }
 
 bool measure::badlabel(const char16_t* text) {

@@ -118,12 +118,7 @@ void member::copymember(const member& src, bool keepid) {
 }
 
 const char16_t* member::getunits() {
-    static char16_t orphan[analysisbase::bufsize];
-    char16_t* buf = owner ? owner->unitbuf : orphan;
-    std::size_t n = std::min(units.size(), static_cast<std::size_t>(analysisbase::bufsize - 1));
-    std::copy_n(units.begin(), n, buf);
-    buf[n] = 0;
-    return buf;
+    return intobuffer(units, 2);
 }
 
 void member::IDFromGoal() {

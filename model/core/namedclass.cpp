@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
@@ -14,7 +16,7 @@ namespace {
     cid::namedclass, [](analysis* a) -> QZObject* { return new (std::nothrow) namedclass(a); });
 
 // Buffers for objects that belong to no analysis.
-char16_t orphanbuf[2][analysisbase::bufsize];
+char16_t orphanbuf[3][analysisbase::bufsize];
 
 bool isdigit16(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -44,6 +46,60 @@ std::u16string nextcandidate(const std::u16string& text) {
     return text.substr(0, start) + incremented(std::u16string_view(text).substr(start));
 }
 
+// The texts uname walks through for a taken text: prefix + n for n counting up from first.
+struct numberedtext {
+    std::u16string prefix;
+    std::uint64_t first;
+};
+
+// Up to 18 digits, so that sums stay far inside 64 bits.
+constexpr std::size_t kMaxCountedDigits = 18;
+
+std::u16string decimal(std::uint64_t n) {
+    std::u16string d;
+    do {
+        d.insert(d.begin(), static_cast<char16_t>(u'0' + n % 10));
+        n /= 10;
+    } while (n);
+    return d;
+}
+
+// The walk of a taken text when it can be counted: a trailing number that is not too long
+// and candidates that stay within the length limit even after `others` more steps.
+std::optional<numberedtext> numbered(const std::u16string& text, std::size_t others) {
+    std::size_t start = text.size();
+    while (start > 0 && isdigit16(text[start - 1]))
+        --start;
+    numberedtext walk{text.substr(0, start), 1};
+    if (start < text.size()) {
+        std::u16string_view digits = std::u16string_view(text).substr(start);
+        std::size_t nonzero = digits.find_first_not_of(u'0');
+        digits = nonzero == std::u16string_view::npos ? u"" : digits.substr(nonzero);
+        if (digits.size() > kMaxCountedDigits) return std::nullopt;
+        std::uint64_t value = 0;
+        for (char16_t c : digits)
+            value = value * 10 + static_cast<std::uint64_t>(c - u'0');
+        walk.first = value + 1;
+    }
+    std::size_t longest = walk.prefix.size() + decimal(walk.first + others).size();
+    if (longest > namedclass::maxname - 1) return std::nullopt;
+    return walk;
+}
+
+// n when the text is the prefix followed by n written without leading zeros.
+std::optional<std::uint64_t> numberafter(const std::u16string& text, const std::u16string& prefix) {
+    if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    std::size_t digits = text.size() - prefix.size();
+    if (digits > kMaxCountedDigits || text[prefix.size()] == u'0') return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = prefix.size(); i < text.size(); ++i) {
+        if (!isdigit16(text[i])) return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - u'0');
+    }
+    return value;
+}
+
 // The analysis' file type, or the current one for an object without an analysis.
 std::int32_t filetypeof(analysis* a) {
     return a ? a->filetype : 54;
@@ -58,7 +114,10 @@ std::uint16_t namedclass::isA() const {
 }
 
 const char16_t* namedclass::intobuffer(std::u16string_view text, int which) {
-    char16_t* buf = owner ? (which == 0 ? owner->namebuf : owner->longbuf) : orphanbuf[which];
+    char16_t* shared[] = {owner ? owner->namebuf : orphanbuf[0],
+                          owner ? owner->longbuf : orphanbuf[1],
+                          owner ? owner->unitbuf : orphanbuf[2]};
+    char16_t* buf = shared[which];
     std::size_t n = std::min(text.size(), static_cast<std::size_t>(analysisbase::bufsize - 1));
     std::copy_n(text.begin(), n, buf);
     buf[n] = 0;
@@ -127,6 +186,7 @@ void namedclass::uniquename() {
 }
 
 void namedclass::uname(bool isname) {
+    if (unamebycount(isname)) return;
     for (;;) {
         namedarr* arr = getnamarr();
         if (!arr) return;
@@ -150,6 +210,45 @@ void namedclass::uname(bool isname) {
             setid(candidate.c_str());
         }
     }
+}
+
+bool namedclass::unamebycount(bool isname) {
+    namedarr* arr = getnamarr();
+    if (!arr) return true;
+    const std::u16string& text = isname ? namestr : idstr;
+    if (!isname && text.empty()) return true;
+    auto textof = [isname](namedclass* o) -> const std::u16string& {
+        return isname ? o->namestr : o->idstr;
+    };
+    int n = arr->GetItemsInContainer();
+    bool taken = false;
+    for (int i = 0; i < n && !taken; ++i) {
+        namedclass* other = arr->nc(i);
+        taken = other && other != this && textof(other) == text;
+    }
+    if (!taken) return true;
+
+    // Step by step the walk tries prefix + k for k = first, first + 1, ...; the answer is the
+    // first k no other object holds. At most n texts are held, so one pass marking the
+    // numbers in range finds it.
+    std::optional<numberedtext> walk = numbered(text, static_cast<std::size_t>(n));
+    if (!walk) return false;
+    std::vector<bool> held(static_cast<std::size_t>(n) + 1, false);
+    for (int i = 0; i < n; ++i) {
+        namedclass* other = arr->nc(i);
+        if (!other || other == this) continue;
+        std::optional<std::uint64_t> k = numberafter(textof(other), walk->prefix);
+        if (k && *k >= walk->first && *k - walk->first < held.size()) held[*k - walk->first] = true;
+    }
+    std::size_t free = 0;
+    while (held[free])
+        ++free;
+    std::u16string candidate = walk->prefix + decimal(walk->first + free);
+    if (isname)
+        setname(candidate.c_str());
+    else
+        setid(candidate.c_str());
+    return true;
 }
 
 void namedclass::copynamed(const namedclass& other, bool keepid) {

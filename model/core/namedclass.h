@@ -87,6 +87,13 @@ public:
     std::u16string idstr;
     std::u16string lastupd;
 
-private:
+protected:
+    // Copies the text, cut to fit, into the analysis' shared buffer 0 (names, IDs), 1 (long
+    // names) or 2 (units) and returns the buffer.
     const char16_t* intobuffer(std::u16string_view text, int which);
+
+private:
+    // uname in one pass over the array when the walk only counts a trailing number up;
+    // false when the step-by-step walk must run.
+    bool unamebycount(bool isname);
 };

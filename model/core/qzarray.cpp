@@ -91,11 +91,6 @@ void qzarray::set(Obj* o, int position) {
     AddAt(o, static_cast<unsigned>(position));
 }
 
-Obj* qzarray::getobj(int position) const {
-    if (position < 0 || position >= GetItemsInContainer()) return nullptr;
-    return items[position];
-}
-
 int qzarray::getindex(Obj* o) {
     Obj** it = std::find(items, items + count, o);
     return it == items + count ? -1 : static_cast<int>(it - items);

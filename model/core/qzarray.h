@@ -49,7 +49,9 @@ public:
     void set(Obj* o, int position);
 
     // The element, or null when the position is out of range.
-    Obj* getobj(int position) const;
+    Obj* getobj(int position) const {
+        return position < 0 || position >= count ? nullptr : items[position];
+    }
     Obj* at(int position) const { return getobj(position); }
     Obj* operator[](int position) const { return getobj(position); }
     // First position holding this very object; -1 when absent.

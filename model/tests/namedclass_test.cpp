@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "model/core/classids.h"
@@ -266,5 +267,61 @@ TEST(Namedclass, OlderRecordsKeepTheDefaults) {
             EXPECT_EQ(n.fontface, longface.substr(0, 31));
             EXPECT_TRUE(n.fontitalic); // any nonzero value
         }
+    }
+}
+
+namespace {
+
+// The walk as written: check, then the next candidate, until the text is free.
+std::u16string walkbystep(std::u16string text, const std::vector<std::u16string>& others) {
+    auto taken = [&](const std::u16string& t) {
+        return std::find(others.begin(), others.end(), t) != others.end();
+    };
+    while (taken(text)) {
+        std::size_t start = text.size();
+        while (start > 0 && text[start - 1] >= u'0' && text[start - 1] <= u'9')
+            --start;
+        if (start == text.size()) {
+            text += u"1";
+            continue;
+        }
+        std::u16string digits = text.substr(start);
+        digits.erase(0, std::min(digits.find_first_not_of(u'0'), digits.size()));
+        int i = static_cast<int>(digits.size()) - 1;
+        for (; i >= 0 && digits[i] == u'9'; --i)
+            digits[i] = u'0';
+        if (i < 0)
+            digits.insert(digits.begin(), u'1');
+        else
+            ++digits[i];
+        text = text.substr(0, start) + digits;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(Namedclass, UniqueNamesMatchTheStepByStepWalk) {
+    testanalysis a;
+    const std::u16string prefixes[] = {u"Alt", u"", u"Alt0", u"x9y", std::u16string(20, u'7')};
+    const std::u16string tails[] = {u"", u"1", u"2", u"3", u"007", u"9", u"10", u"0", u"12"};
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        family f(&a);
+        std::vector<std::u16string> others;
+        int count = static_cast<int>(next(12));
+        for (int i = 0; i < count; ++i) {
+            others.push_back(prefixes[next(5)] + tails[next(9)]);
+            f.add(others.back().c_str());
+        }
+        std::u16string name = prefixes[next(5)] + tails[next(9)];
+        if (name.empty()) name = u"A";
+        member_in& m = f.add(name.c_str());
+        m.uname(true);
+        EXPECT_EQ(m.namestr, walkbystep(name, others)) << round;
     }
 }

@@ -9,7 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
 #include "model/tests/modeltest.h"
 
 class recordinganalysis : public analysis {
@@ -74,16 +80,23 @@ public:
             out.push_back(static_cast<std::uint8_t>(c));
         return out;
     }
-    // Lets the object read the bytes as its record; true when every byte was consumed.
-    bool readrecord(QZObject& o, const bytes& b, std::int32_t type = 54) {
+    // Makes the reading stream read the bytes as a file of the given type.
+    void feed(const bytes& b, std::int32_t type = 54) {
         std::FILE* f = newfile();
         if (!b.empty()) std::fwrite(b.data(), 1, b.size(), f);
         std::rewind(f);
         readstream.file = f;
         filetype = type;
+    }
+    // True when the reading stream has consumed every byte fed to it.
+    bool consumed() { return std::fgetc(readstream.file) == EOF; }
+    // Lets the object read the bytes as its record; true when every byte was consumed.
+    bool readrecord(QZObject& o, const bytes& b, std::int32_t type = 54) {
+        feed(b, type);
         o.read(this);
-        bool atend = std::fgetc(f) == EOF;
+        bool atend = consumed();
         readstream.file = nullptr;
+        filetype = 54;
         return atend;
     }
 
@@ -101,3 +114,45 @@ private:
     }
     std::vector<std::FILE*> files;
 };
+
+// A text the library handed out, released; "<null>" for none.
+inline std::u16string take(char16_t* text) {
+    std::u16string out = text ? text : u"<null>";
+    dllfree(text);
+    return out;
+}
+
+// Builders for test analyses: each makes the object and adds it through the analysis, so every
+// alternative, measure and preference set is kept in step.
+inline goal* newgoal(analysis& a, goal* parent) {
+    goal* g = makegoal(a.numgoals(), &a, parent);
+    a.addgoal(g);
+    return g;
+}
+inline measure* newmeasure(analysis& a, goal* parent) {
+    measure* m = makemeasure(a.nummeas(), &a, parent);
+    a.addmeas(m);
+    return m;
+}
+inline alter* newalt(analysis& a) {
+    alter* x = makealter(a.numalts(), &a);
+    a.addalt(x);
+    return x;
+}
+
+// Writes the object's record, lets a fresh object read it and writes that one again: the two
+// records must be equal byte for byte. Returns the first record.
+// The fixup stands in for what the file reader does after reading (parent references).
+template <class T, class Fixup>
+bytes roundtrip(recordinganalysis& a, T& original, T& fresh, Fixup fixup) {
+    bytes first = a.record(original);
+    EXPECT_TRUE(a.readrecord(fresh, first)) << "record not read to its end";
+    fixup(fresh);
+    bytes second = a.record(fresh);
+    EXPECT_EQ(first, second);
+    return first;
+}
+
+template <class T> bytes roundtrip(recordinganalysis& a, T& original, T& fresh) {
+    return roundtrip(a, original, fresh, [](T&) {});
+}

@@ -1,0 +1,99 @@
+// Text labels: one line of wide text at a world position, sized when the text is measured;
+// TAligned positions the text by its left end, right end or centre.
+#pragma once
+
+#include "graphics/TGraphic.h"
+
+#include <optional>
+#include <string>
+
+namespace pxg {
+
+class TPicture;
+
+class TLabel : public TGraphic {
+public:
+    // The text is copied (none for null); the label is collapsed onto (x, y) until measured.
+    TLabel(int32_t x = 0, int32_t y = 0, const char16_t* text = nullptr, TToolConstruct mode = 0,
+           void* model = nullptr);
+
+    uint16_t isA() const override { return ClassId::TLabel; }
+    // The graphic fields, then the text as a wide string.
+    void write(pxgiostr& os) const override;
+    // A label read from a stream is measured again before it is drawn.
+    void read(pxgiostr& is) override;
+    TLabel* Copy() const override;
+    void CopyFrom(const TLabel* other);
+    void Scale(int32_t xPercent, int32_t yPercent) override;
+    // Keeps a copy (a default text pen for null) and asks for measuring.
+    void SetTextPen(const TTextPen* pen) override;
+    // Measures the text on the display through the device hooks and fixes the size.
+    void CalcCorner(TGraphSpace* space, TPXGPort* port) override;
+    void Invalidate(TPXGPort* port) override;
+    void FastDraw(TPXGPort* port) override;
+    void Draw(TPXGPort* port) override;
+    void Redraw(TPXGPort* port) override;
+    uint32_t TextLength() const override;
+
+    // Appends one label per line (lines end at CR LF) to picture.
+    virtual void AsMultilineText(TPicture* picture) const;
+    // The position of the next line below.
+    virtual void GetNextLinePos(TGPoint* p) const;
+    // True while the text still has to be measured.
+    virtual bool IsModified() const;
+    virtual void SetText(const char16_t* text);
+    // Corner = origin + size; clears the text pen's changed flag.
+    virtual void FixSize(const TGPoint* size);
+
+    // Null when the label has no text.
+    const char16_t* GetText() const { return text_ ? text_->c_str() : nullptr; }
+    bool HasText() const { return text_.has_value(); }
+
+private:
+    std::optional<std::u16string> text_;
+};
+
+// Windows text-alignment values the application uses.
+enum TTextAlign : int32_t { taLeft = 0, taRight = 2, taCenter = 6 };
+
+class TAligned : public TLabel {
+public:
+    TAligned(int32_t x = 0, int32_t y = 0, const char16_t* text = nullptr, TToolConstruct mode = 0,
+             int32_t alignment = taCenter, void* model = nullptr);
+
+    uint16_t isA() const override { return ClassId::TAligned; }
+    // The label's fields, then alignment, second and third value.
+    void write(pxgiostr& os) const override;
+    void read(pxgiostr& is) override;
+    // A copy keeps the alignment (a plain label copy would move the text).
+    TAligned* Copy() const override;
+    void CopyFrom(const TAligned* other);
+    void GetBoundsRect(TMathRect* out) const override;
+    int32_t Right() const override;
+    int32_t Left() const override;
+    void GetBoundsRegion(TGRegion* region) const override;
+    void Draw(TPXGPort* port) override;
+    // Ignores a size with a negative component.
+    void FixSize(const TGPoint* size) override;
+    // Called by the device side after it has fixed the size; nothing here.
+    virtual void updatedx() {}
+
+    int32_t measuredWidth() const { return width_; }
+
+    int32_t alignment;
+    int32_t second = 0; // stored; cleared by FixSize
+    int32_t third = 0;  // stored
+
+private:
+    // How far the text's left end lies left of the position.
+    int32_t leftShift() const;
+
+    int32_t width_ = 0;
+};
+
+// New labels owned by the caller.
+TLabel* makelabel(int32_t x, int32_t y, const char16_t* text, TToolConstruct mode, void* model);
+TAligned* makealigned(int32_t x, int32_t y, const char16_t* text, TToolConstruct mode,
+                      int32_t alignment, void* model);
+
+} // namespace pxg

@@ -1,0 +1,255 @@
+// The analysis container: initialisation, the add, copy and delete cascades and their
+// refusals, unique numbers and destruction.
+#include "model/core/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "model/core/alter.h"
+#include "model/core/category.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+#include "model/tests/invariants.h"
+#include "model/tests/recordinganalysis.h"
+
+TEST(Analysis, CannotBeCopied) {
+    static_assert(!std::is_copy_constructible_v<analysis>);
+    static_assert(!std::is_copy_assignable_v<analysis>);
+}
+
+TEST(Analysis, InitqzFreshMakesOneObjectOfEachKind) {
+    recordinganalysis a;
+    a.initqz(true);
+    ASSERT_EQ(a.numgoals(), 1);
+    goal* top = a.g(0);
+    EXPECT_EQ(top->namestr, u"OVERALL");
+    EXPECT_EQ(top->parent, top);
+    ASSERT_EQ(a.nummeas(), 1);
+    EXPECT_EQ(a.m(0)->parent, top);
+    EXPECT_EQ(top->members.mem(0), a.m(0));
+    EXPECT_EQ(a.numalts(), 1);
+    EXPECT_EQ(a.numtradesets(), 1);
+    EXPECT_EQ(a.curtrades(), a.tset(0));
+    EXPECT_EQ(a.scenarios.GetItemsInContainer(), 1);
+    EXPECT_EQ(a.curscen, 0);
+    EXPECT_EQ(a.title, u"NEW ANALYSIS");
+    EXPECT_EQ(a.fullpath, u"UNTITLED.QZN");
+    EXPECT_EQ(a.filename, u"UNTITLED.QZN");
+    EXPECT_EQ(a.comments, u"");
+    EXPECT_FALSE(a.modified);
+    EXPECT_EQ(a.curmeas(), a.m(0));
+    EXPECT_EQ(a.curgoal(), top);
+    checkinvariants(a);
+}
+
+TEST(Analysis, InitqzEmptyLeavesAFrameForTheReader) {
+    recordinganalysis a;
+    a.initqz(true);
+    a.initqz(false);
+    EXPECT_EQ(a.numgoals(), 1);
+    EXPECT_EQ(a.nummeas(), 0);
+    EXPECT_EQ(a.numalts(), 0);
+    EXPECT_EQ(a.numtradesets(), 1);
+    EXPECT_EQ(a.scenarios.GetItemsInContainer(), 0);
+    EXPECT_EQ(a.curscen, -1);
+    EXPECT_EQ(a.tset(0)->mufflags.i(0), 1);
+}
+
+TEST(Analysis, AddCopyAndDeleteKeepEveryInvariant) {
+    recordinganalysis a;
+    a.initqz(true);
+    goal* top = a.g(0);
+    goal* cost = newgoal(a, top);
+    measure* price = newmeasure(a, cost);
+    newmeasure(a, cost);
+    newalt(a);
+    newalt(a);
+    checkinvariants(a);
+
+    a.tset(0)->addmuffor(cost);
+    a.addtradeset(a.tset(0)->dupts());
+    checkinvariants(a);
+
+    category* part = makecategory(price, &a);
+    a.addcat(part);
+    a.addcat(makecategory(price, &a));
+    EXPECT_EQ(price->numcats(), 2);
+    checkinvariants(a);
+    EXPECT_TRUE(a.dupcat(part));
+    EXPECT_EQ(price->numcats(), 3);
+    checkinvariants(a);
+
+    measure* copy = a.dupmeas(price);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->index, a.nummeas() - 1);
+    EXPECT_EQ(copy->parent, cost);
+    EXPECT_EQ(copy->numcats(), 3);
+    EXPECT_NE(copy->namestr, price->namestr);
+    checkinvariants(a);
+
+    goal* sub = newgoal(a, cost);
+    newmeasure(a, sub);
+    checkinvariants(a);
+
+    EXPECT_TRUE(a.delcat(part, false));
+    EXPECT_EQ(price->numcats(), 2);
+    checkinvariants(a);
+    EXPECT_TRUE(a.delmeas(price, false));
+    checkinvariants(a);
+    EXPECT_TRUE(a.delalt(a.a(0), true));
+    checkinvariants(a);
+    // A deleted goal hands its members to its parent.
+    int before = cost->members.GetItemsInContainer();
+    EXPECT_TRUE(a.delgoal(sub, false));
+    EXPECT_EQ(cost->members.GetItemsInContainer(), before);
+    checkinvariants(a);
+    EXPECT_TRUE(a.delgoal(cost, false));
+    checkinvariants(a);
+    EXPECT_TRUE(a.modified);
+    EXPECT_TRUE(a.errors().empty());
+}
+
+TEST(Analysis, RefusedDeletionsReportAndChangeNothing) {
+    recordinganalysis a;
+    a.initqz(true);
+    EXPECT_FALSE(a.delmeas(a.m(0), false));
+    EXPECT_FALSE(a.delalt(a.a(0), true));
+    EXPECT_FALSE(a.deltset(a.tset(0), false));
+    EXPECT_FALSE(a.delgoal(a.g(0), false));
+    goal* other = newgoal(a, a.g(0));
+    EXPECT_FALSE(a.delgoal(a.g(0), false));
+    EXPECT_EQ(a.errors(), (std::vector<std::u16string>{
+                              u"Can't delete last measure", u"Can't delete last alternative",
+                              u"Can't delete last preference set", u"Can't delete last goal",
+                              u"Can't delete overall goal"}));
+    EXPECT_EQ(a.nummeas(), 1);
+    EXPECT_EQ(a.numalts(), 1);
+    EXPECT_EQ(a.numtradesets(), 1);
+    EXPECT_EQ(a.numgoals(), 2);
+    EXPECT_FALSE(a.modified);
+    EXPECT_EQ(a.g(1), other);
+    // Without the flag even the last alternative goes.
+    EXPECT_TRUE(a.delalt(a.a(0), false));
+    EXPECT_EQ(a.numalts(), 0);
+    checkinvariants(a);
+}
+
+TEST(Analysis, DeletingAPreferenceSetMovesItsScenariosToARemainingSet) {
+    struct row {
+        int sets;
+        int deleted;   // the set deleted, on which the scenario stands
+        int remaining; // the index before deletion of the set the scenario moves to
+    };
+    const row rows[] = {{2, 0, 1}, {3, 0, 1}, {3, 1, 0}, {2, 1, 0}};
+    for (const row& r : rows) {
+        recordinganalysis a;
+        a.initqz(true);
+        while (a.numtradesets() < r.sets)
+            a.addtradeset(a.tset(0)->dupts());
+        Scenario* s = a.scen(0);
+        s->prefSet = a.tset(r.deleted);
+        tradeset* expected = a.tset(r.remaining);
+        EXPECT_TRUE(a.deltset(a.tset(r.deleted), false));
+        EXPECT_EQ(s->prefSet, expected) << r.sets << " sets, deleting " << r.deleted;
+        checkinvariants(a);
+    }
+}
+
+TEST(Analysis, SetuniqueNumbersGoalsMeasuresWithCategoriesAndAlternatives) {
+    recordinganalysis a;
+    a.initqz(true);
+    goal* g1 = newgoal(a, a.g(0));
+    measure* second = newmeasure(a, g1);
+    for (int i = 0; i < 3; ++i)
+        a.addcat(makecategory(second, &a));
+    newalt(a);
+    a.setunique();
+    EXPECT_EQ(a.g(0)->unique, 0);
+    EXPECT_EQ(g1->unique, 1);
+    EXPECT_EQ(a.m(0)->unique, 2);
+    EXPECT_EQ(second->unique, 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(second->categories.c(c)->unique, 4 + c);
+    EXPECT_EQ(a.a(0)->unique, 7);
+    EXPECT_EQ(a.a(1)->unique, 8);
+    EXPECT_EQ(a.getunique(5), second->categories.c(1));
+    EXPECT_EQ(a.getunique(8), a.a(1));
+    EXPECT_EQ(a.getunique(9), nullptr);
+}
+
+TEST(Analysis, CountsAndLookups) {
+    recordinganalysis a;
+    a.initqz(true);
+    measure* m = a.m(0);
+    a.addcat(makecategory(m, &a));
+    newmeasure(a, a.g(0))->flagmode = 1;
+    EXPECT_EQ(a.numflags(), 1);
+    EXPECT_EQ(a.numMeasAndCats(), 3);
+    a.a(0)->getlevel(m)->setcomments(u"ok");
+    a.a(0)->getlevel(m->categories.c(0))->setcomments(u"x");
+    EXPECT_EQ(a.countlevcoms(), 1);
+    EXPECT_EQ(a.getcursuf(m), a.tset(0)->sufs.s(0));
+    EXPECT_EQ(a.getsuf(nullptr, m), a.getsuf(a.tset(0), m));
+    EXPECT_EQ(a.refobj(cid::alter, 0), a.a(0));
+    EXPECT_EQ(a.refmember(cid::goal, 0), a.g(0));
+    EXPECT_EQ(a.refmember(cid::alter, 0), nullptr);
+    EXPECT_EQ(a.m(5), nullptr);
+    EXPECT_EQ(a.curind(), 0);
+    levarr* none = a.getplevs();
+    EXPECT_EQ(none->GetItemsInContainer(), 0);
+    delete none;
+    // Uncertain levels of alternatives first, then of categories.
+    struct uncertain : level {
+        uncertain(namedclass* o, alter* x) : level(o, x) {}
+        bool isprob() override { return true; }
+    };
+    auto* oncat = new uncertain(m->categories.c(0), a.a(0));
+    a.a(0)->setlevel(m->categories.c(0), oncat);
+    auto* onalt = new uncertain(a.m(1), a.a(0));
+    a.a(0)->setlevel(a.m(1), onalt);
+    std::unique_ptr<levarr> found(a.getplevs());
+    ASSERT_EQ(found->GetItemsInContainer(), 2);
+    EXPECT_EQ(found->l(0), onalt);
+    EXPECT_EQ(found->l(1), oncat);
+    EXPECT_FALSE(found->GetOwnsElements());
+    EXPECT_EQ(a.getdelname(), 1);
+    EXPECT_EQ(a.assessstate, -1);
+}
+
+namespace {
+
+int destroyed = 0;
+
+class countedmeasure : public measure {
+public:
+    countedmeasure(int i, analysis* a, goal* p) : measure(i, a, p) {}
+    ~countedmeasure() override { ++destroyed; }
+};
+
+class countedalter : public alter {
+public:
+    countedalter(int i, analysis* a) : alter(i, a) {}
+    ~countedalter() override { ++destroyed; }
+};
+
+} // namespace
+
+TEST(Analysis, DestroysWhatItOwns) {
+    destroyed = 0;
+    {
+        recordinganalysis a;
+        a.initqz(true);
+        a.addmeas(new countedmeasure(a.nummeas(), &a, a.g(0)));
+        a.addalt(new countedalter(a.numalts(), &a));
+        a.setclipboard(makelevel(a.m(0), a.a(0)));
+    }
+    EXPECT_EQ(destroyed, 2);
+}

@@ -1,0 +1,117 @@
+// Display orders of the analysis' lists.
+#include "model/core/setsort.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "model/core/category.h"
+#include "model/core/qzint.h"
+#include "model/core/qzvect.h"
+#include "model/prefs/Group.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/tradeset.h"
+#include "model/tests/recordinganalysis.h"
+
+namespace {
+
+std::vector<int> order(analysis& a, namedclass* context, int list, int key, int ord,
+                       qzvect* values = nullptr) {
+    std::unique_ptr<qzint> q(setsort(&a, context, list, key, ord, values));
+    std::vector<int> out;
+    for (int i = 0; i < q->GetItemsInContainer(); ++i)
+        out.push_back(q->i(i));
+    return out;
+}
+
+using v = std::vector<int>;
+
+// An analysis with three alternatives whose overall utilities are 0.5, 0.7 and 0.5.
+void threealternatives(recordinganalysis& a) {
+    a.initqz(true);
+    newalt(a);
+    newalt(a);
+    const double levels[] = {0.5, 0.7, 0.5};
+    for (int j = 0; j < 3; ++j)
+        a.a(j)->setlev(a.m(0), levels[j]);
+}
+
+} // namespace
+
+TEST(Setsort, AlternativesByUtility) {
+    recordinganalysis a;
+    threealternatives(a);
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 113, 117), (v{1, 0, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 122, 126), (v{1, 0, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 113, 116), (v{0, 2, 1}));
+    // By a context member, and by given values.
+    EXPECT_EQ(order(a, a.m(0), sortlist::alternatives, 113, 116), (v{0, 2, 1}));
+    qzvect values;
+    for (double x : {3.0, 1.0, 2.0})
+        values.add(x);
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 115, 125, &values), (v{1, 2, 0}));
+}
+
+TEST(Setsort, ByNameIdAndIndex) {
+    recordinganalysis a;
+    threealternatives(a);
+    const char16_t* names[] = {u"b", u"a", u"b"};
+    for (int j = 0; j < 3; ++j)
+        a.a(j)->namestr = names[j];
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 116), (v{1, 0, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 120, 117), (v{0, 2, 1}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 121, 117), (v{2, 1, 0}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 114, 117), (v{2, 1, 0}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 123, 125), (v{0, 1, 2}));
+    // Names equal in their first 255 characters compare equal.
+    a.a(0)->namestr = std::u16string(255, u'n') + u"z";
+    a.a(2)->namestr = std::u16string(255, u'n') + u"a";
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 116), (v{1, 0, 2}));
+    // Names follow the display setting.
+    a.namedisplay = 113;
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 117), (v{2, 1, 0}));
+}
+
+TEST(Setsort, OtherLists) {
+    recordinganalysis a;
+    threealternatives(a);
+    a.addtradeset(a.tset(0)->dupts());
+    a.addtradeset(a.tset(0)->dupts());
+    // Preference sets are all worth 1: their own order in both directions.
+    EXPECT_EQ(order(a, nullptr, sortlist::prefsets, 113, 116), (v{0, 1, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::prefsets, 113, 117), (v{0, 1, 2}));
+    // Measures, goals and members by overall weight.
+    goal* g = newgoal(a, a.g(0));
+    newmeasure(a, g);
+    a.m(0)->overallweight = 0.2;
+    a.m(1)->overallweight = 0.8;
+    EXPECT_EQ(order(a, nullptr, sortlist::measures, 113, 117), (v{1, 0}));
+    a.g(0)->overallweight = 1.0;
+    g->overallweight = 0.8;
+    EXPECT_EQ(order(a, nullptr, sortlist::goals, 113, 116), (v{1, 0}));
+    EXPECT_EQ(order(a, a.g(0), sortlist::members, 113, 117), (v{1, 0}));
+    EXPECT_EQ(order(a, nullptr, sortlist::members, 113, 116).size(), 4u);
+    // MUF members by their weights.
+    muf* mf = a.tset(0)->mufs.mu(0);
+    mf->weights.set(0.9, 0);
+    mf->weights.set(0.1, 1);
+    EXPECT_EQ(order(a, a.g(0), sortlist::mufmembers, 113, 116), (v{1, 0}));
+    // Groups by the sum of their alternatives' utilities.
+    auto* one = new Group(0, &a);
+    one->alts.Add(a.a(0));
+    a.groups.add(one);
+    auto* two = new Group(1, &a);
+    two->alts.Add(a.a(1));
+    two->alts.Add(a.a(2));
+    a.groups.add(two);
+    EXPECT_EQ(order(a, nullptr, sortlist::groups, 113, 117), (v{1, 0}));
+    // Categories by multiplier; a measure without categories gives an empty order.
+    EXPECT_TRUE(order(a, a.m(0), sortlist::categories, 113, 116).empty());
+    a.addcat(makecategory(a.m(0), &a));
+    a.addcat(makecategory(a.m(0), &a));
+    a.tset(0)->catvals.set(3.0, 0, 0, 0);
+    EXPECT_EQ(order(a, a.m(0), sortlist::categories, 113, 117), (v{0, 1}));
+    EXPECT_EQ(order(a, a.m(0), sortlist::categories, 113, 116), (v{1, 0}));
+    EXPECT_TRUE(order(a, nullptr, -8, 113, 117).empty());
+}
