@@ -18,9 +18,6 @@ namespace {
 [[maybe_unused]] const bool registered = registerfactory(
     cid::trade, [](analysis* a) -> QZObject* { return new (std::nothrow) trade(a); });
 
-// The longname buffer of a tradeoff that belongs to no analysis.
-char16_t orphanlong[analysisbase::bufsize];
-
 std::u16string nameor(member* m, const char16_t* absent) {
     return m ? std::u16string(m->name()) : std::u16string(absent);
 }
@@ -103,11 +100,7 @@ void trade::read(analysis* a) {
 
 const char16_t* trade::longname() {
     std::u16string text = nameor(mem1, u"Member 1") + u" vs. " + nameor(mem2, u"Member 2");
-    char16_t* buf = owner ? owner->longbuf : orphanlong;
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(analysisbase::bufsize - 1));
-    std::copy_n(text.begin(), n, buf);
-    buf[n] = 0;
-    return buf;
+    return intobuffer(text, 1);
 }
 
 void trade::setname(const char16_t* text) {
