@@ -43,11 +43,14 @@ void ScheduleTimers() {
 
 bool RunPosted() {
     Runtime& rt = State();
-    if (rt.queue.empty()) return false;
-    MSG msg = rt.queue.front();
-    rt.queue.pop_front();
-    DispatchMessage(msg);
-    return true;
+    while (!rt.queue.empty()) {
+        MSG msg = rt.queue.front();
+        rt.queue.pop_front();
+        if (!WindowFromHandle(msg.hwnd)) continue; // its window went: dropped
+        DispatchMessage(msg);
+        return true;
+    }
+    return false;
 }
 
 bool RunPaint() {
