@@ -54,17 +54,18 @@ int CDialog::DoModal() {
     if (!owner)
         if (CWinApp* app = AfxGetApp()) owner = app->m_pMainWnd;
     result_ = IDCANCEL;
+    CWnd* focus = platform::FocusWindow();
+    HWND previousFocus = focus ? focus->GetSafeHwnd() : HWND{};
     if (!CreateFromTemplate(owner, false)) return -1;
-    CWnd* previousFocus = platform::FocusWindow();
     modal_ = true;
     if (!ended_) platform::Dialogs().RunModal(*this);
     if (!ended_) EndDialog(IDCANCEL);
     modal_ = false;
     int result = result_;
     DestroyWindow();
-    if (previousFocus && platform::FocusWindow() == nullptr &&
-        CWnd::FromHandle(previousFocus->GetSafeHwnd()) == previousFocus)
-        previousFocus->SetFocus();
+    // The focus goes back where it was before the dialog, if that window is still there.
+    if (CWnd* back = CWnd::FromHandle(previousFocus); back && platform::FocusWindow() == nullptr)
+        back->SetFocus();
     return result;
 }
 

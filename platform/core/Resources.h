@@ -60,6 +60,12 @@ enum class ControlKind {
 // for the kinds that take the focus, automatic check boxes and radio buttons); style adds to
 // them and may name another button type.
 struct ControlTemplate {
+    ControlTemplate() = default;
+    ControlTemplate(int controlId, ControlKind controlKind, std::u16string controlText = {},
+                    unsigned controlStyle = 0, bool isHidden = false, std::u16string custom = {})
+        : id(controlId), kind(controlKind), text(std::move(controlText)), style(controlStyle),
+          hidden(isHidden), className(std::move(custom)) {}
+
     int id = 0;
     ControlKind kind = ControlKind::Static;
     std::u16string text;
@@ -71,6 +77,12 @@ struct ControlTemplate {
 // Dialog templates fix the controls, their ids, kinds, texts and styles, not their geometry:
 // the backend lays them out.
 struct DialogTemplate {
+    DialogTemplate() = default;
+    DialogTemplate(int dialogId, std::u16string dialogCaption, std::vector<ControlTemplate> items,
+                   unsigned dialogStyle = 0)
+        : id(dialogId), caption(std::move(dialogCaption)), controls(std::move(items)),
+          style(dialogStyle) {}
+
     int id = 0;
     std::u16string caption;
     std::vector<ControlTemplate> controls;
