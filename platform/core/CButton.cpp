@@ -22,8 +22,12 @@ bool CButton::IsCheckBox() const {
 void CButton::Click() {
     if (!IsWindow() || !IsWindowEnabled()) return;
     switch (GetButtonStyle()) {
-    case BS_AUTOCHECKBOX: SetCheck(check_ == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED); break;
-    case BS_AUTO3STATE: SetCheck((check_ + 1) % 3); break;
+    case BS_AUTOCHECKBOX:
+        SetCheck(check_ == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        break;
+    case BS_AUTO3STATE:
+        SetCheck((check_ + 1) % 3);
+        break;
     case BS_AUTORADIOBUTTON:
         if (CWnd* parent = GetParent()) {
             for (CWnd* w : parent->GroupOf(this)) {
@@ -34,7 +38,8 @@ void CButton::Click() {
         }
         SetCheck(BST_CHECKED);
         break;
-    default: break;
+    default:
+        break;
     }
     NotifyParent(BN_CLICKED);
 }

@@ -10,12 +10,16 @@ namespace {
 bool Matches(const CommandMap::Entry& e, int id, int code, const CmdArgs& args) {
     if (id < e.first || id > e.last) return false;
     switch (e.kind) {
-    case CommandMap::Kind::Command: return code == CN_COMMAND;
-    case CommandMap::Kind::Update: return code == CN_UPDATE_COMMAND_UI;
-    case CommandMap::Kind::Control: return code == e.code && code != CN_COMMAND;
+    case CommandMap::Kind::Command:
+        return code == CN_COMMAND;
+    case CommandMap::Kind::Update:
+        return code == CN_UPDATE_COMMAND_UI;
+    case CommandMap::Kind::Control:
+        return code == e.code && code != CN_COMMAND;
     case CommandMap::Kind::Notify:
         return code == CN_NOTIFY && args.header && args.header->code == e.code;
-    case CommandMap::Kind::Message: return false;
+    case CommandMap::Kind::Message:
+        return false;
     }
     return false;
 }
@@ -41,7 +45,9 @@ const CommandMap::Entry* CCmdTarget::FindMessageEntry(unsigned message) const {
     return nullptr;
 }
 
-bool CCmdTarget::OnCmdMsg(int id, int code, CmdArgs& args) { return DispatchFromMap(id, code, args); }
+bool CCmdTarget::OnCmdMsg(int id, int code, CmdArgs& args) {
+    return DispatchFromMap(id, code, args);
+}
 
 bool CCmdUI::DoUpdate(CCmdTarget* target, bool disableIfNoHandler) {
     if (!target) return false;

@@ -27,6 +27,17 @@ struct NMHDR {
     int code = 0;
 };
 
+// What TTN_NEEDTEXTW asks of a window's tooltip handler: text for the control idFrom names
+// (or, with TTF_IDISHWND, the control whose handle it holds), at most 79 characters in szText.
+inline constexpr unsigned TTF_IDISHWND = 0x0001;
+struct NMTTDISPTEXTW {
+    NMHDR hdr;
+    const char16_t* lpszText = nullptr;
+    char16_t szText[80] = {};
+    unsigned uFlags = 0;
+    LPARAM lParam = 0;
+};
+
 // Codes a command is routed with besides the control notifications of WM_COMMAND.
 inline constexpr int CN_COMMAND = 0;
 inline constexpr int CN_UPDATE_COMMAND_UI = -1;
@@ -34,10 +45,10 @@ inline constexpr int CN_NOTIFY = -2; // WM_NOTIFY; the notification code is in t
 
 // What travels with a routed command.
 struct CmdArgs {
-    CCmdUI* ui = nullptr;     // CN_UPDATE_COMMAND_UI
-    NMHDR* header = nullptr;  // CN_NOTIFY
+    CCmdUI* ui = nullptr;    // CN_UPDATE_COMMAND_UI
+    NMHDR* header = nullptr; // CN_NOTIFY
     LRESULT* result = nullptr;
-    bool probe = false;       // only ask whether a handler exists; call nothing
+    bool probe = false; // only ask whether a handler exists; call nothing
 };
 
 // One class's handler table. Entries are searched in order, the first that matches wins, and a
@@ -77,7 +88,10 @@ public:
 
     // Menu, toolbar, accelerator and posted commands, and button clicks (BN_CLICKED is 0).
     template <typename T> static Entry On(int id, void (T::*fn)()) {
-        return {Kind::Command, id, id, 0,
+        return {Kind::Command,
+                id,
+                id,
+                0,
                 [fn](CCmdTarget& t, int, CmdArgs&) {
                     (static_cast<T&>(t).*fn)();
                     return true;
@@ -85,7 +99,10 @@ public:
                 {}};
     }
     template <typename T> static Entry OnRange(int first, int last, void (T::*fn)(int)) {
-        return {Kind::Command, first, last, 0,
+        return {Kind::Command,
+                first,
+                last,
+                0,
                 [fn](CCmdTarget& t, int id, CmdArgs&) {
                     (static_cast<T&>(t).*fn)(id);
                     return true;
@@ -94,16 +111,21 @@ public:
     }
     // The handler tells whether it handled the command; when it did not, routing goes on.
     template <typename T> static Entry OnRangeEx(int first, int last, bool (T::*fn)(int)) {
-        return {Kind::Command, first, last, 0,
+        return {Kind::Command,
+                first,
+                last,
+                0,
                 [fn](CCmdTarget& t, int id, CmdArgs&) { return (static_cast<T&>(t).*fn)(id); },
                 {}};
     }
     template <typename T> static Entry OnUpdate(int id, void (T::*fn)(CCmdUI*)) {
         return OnUpdateRange(id, id, fn);
     }
-    template <typename T>
-    static Entry OnUpdateRange(int first, int last, void (T::*fn)(CCmdUI*)) {
-        return {Kind::Update, first, last, CN_UPDATE_COMMAND_UI,
+    template <typename T> static Entry OnUpdateRange(int first, int last, void (T::*fn)(CCmdUI*)) {
+        return {Kind::Update,
+                first,
+                last,
+                CN_UPDATE_COMMAND_UI,
                 [fn](CCmdTarget& t, int, CmdArgs& a) {
                     (static_cast<T&>(t).*fn)(a.ui);
                     return true;
@@ -112,7 +134,10 @@ public:
     }
     // A control notification carried by WM_COMMAND (EN_CHANGE, LBN_DBLCLK, ...).
     template <typename T> static Entry OnControl(int code, int id, void (T::*fn)()) {
-        return {Kind::Control, id, id, code,
+        return {Kind::Control,
+                id,
+                id,
+                code,
                 [fn](CCmdTarget& t, int, CmdArgs&) {
                     (static_cast<T&>(t).*fn)();
                     return true;
@@ -120,9 +145,11 @@ public:
                 {}};
     }
     // A WM_NOTIFY notification (TVN_SELCHANGED, TTN_NEEDTEXTW, ...).
-    template <typename T>
-    static Entry OnNotify(int code, int id, void (T::*fn)(NMHDR*, LRESULT*)) {
-        return {Kind::Notify, id, id, code,
+    template <typename T> static Entry OnNotify(int code, int id, void (T::*fn)(NMHDR*, LRESULT*)) {
+        return {Kind::Notify,
+                id,
+                id,
+                code,
                 [fn](CCmdTarget& t, int, CmdArgs& a) {
                     (static_cast<T&>(t).*fn)(a.header, a.result);
                     return true;
@@ -132,7 +159,10 @@ public:
     // Any window message, such as a registered or WM_USER-based one.
     template <typename T>
     static Entry OnMessage(unsigned message, LRESULT (T::*fn)(WPARAM, LPARAM)) {
-        return {Kind::Message, 0, 0, static_cast<int>(message),
+        return {Kind::Message,
+                0,
+                0,
+                static_cast<int>(message),
                 {},
                 [fn](CCmdTarget& t, WPARAM w, LPARAM l) { return (static_cast<T&>(t).*fn)(w, l); }};
     }

@@ -46,27 +46,23 @@ void CComboBox::ResetContent() {
 }
 
 int CComboBox::GetLBText(int index, std::u16string& text) const {
-    if (!items_.Valid(index)) return CB_ERR;
-    text = items_[index].text;
-    return static_cast<int>(text.size());
+    return items_.GetText(index, text);
 }
 
 std::u16string CComboBox::GetLBText(int index) const {
-    return items_.Valid(index) ? items_[index].text : std::u16string();
+    return items_.Text(index);
 }
 
 int CComboBox::GetLBTextLen(int index) const {
-    return items_.Valid(index) ? static_cast<int>(items_[index].text.size()) : CB_ERR;
+    return items_.TextLength(index);
 }
 
 int CComboBox::SetItemData(int index, std::uintptr_t data) {
-    if (!items_.Valid(index)) return CB_ERR;
-    items_[index].data = data;
-    return 0;
+    return items_.SetData(index, data) ? 0 : CB_ERR;
 }
 
 std::uintptr_t CComboBox::GetItemData(int index) const {
-    return items_.Valid(index) ? items_[index].data : static_cast<std::uintptr_t>(CB_ERR);
+    return items_.Data(index);
 }
 
 int CComboBox::FindString(int start, std::u16string_view prefix) const {
@@ -108,7 +104,8 @@ void CComboBox::UserSelect(int index) {
 
 void CComboBox::UserEditText(std::u16string_view text) {
     if (IsDropDownList() || !IsWindowEnabled()) return;
-    if (static_cast<int>(text.size()) > limit_) text = text.substr(0, static_cast<std::size_t>(limit_));
+    if (static_cast<int>(text.size()) > limit_)
+        text = text.substr(0, static_cast<std::size_t>(limit_));
     selected_ = CB_ERR;
     CWnd::SetWindowText(text);
     NotifyParent(CBN_EDITCHANGE);

@@ -10,8 +10,8 @@
 // UserEditText CBN_EDITCHANGE, as the user's actions do.
 class CComboBox : public CWnd {
 public:
-    bool Create(std::u16string_view text, unsigned style, const CRect& rect, CWnd* parent,
-                int id, void* createParams = nullptr) override;
+    bool Create(std::u16string_view text, unsigned style, const CRect& rect, CWnd* parent, int id,
+                void* createParams = nullptr) override;
     bool IsDropDownList() const { return (GetStyle() & 0x3) == CBS_DROPDOWNLIST; }
 
     int AddString(std::u16string_view text);

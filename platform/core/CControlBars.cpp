@@ -14,7 +14,8 @@ bool CMFCToolBar::LoadToolBar(int resourceId) {
     const platform::ToolbarTemplate* t = platform::Resources().FindToolbar(resourceId);
     if (!t) return false;
     buttons_.clear();
-    for (int id : t->buttons) buttons_.push_back({id});
+    for (int id : t->buttons)
+        buttons_.push_back({id});
     NotifyChanged(platform::WindowChange::Content);
     return true;
 }
@@ -174,13 +175,13 @@ CPaneDialog::~CPaneDialog() {
     if (IsWindow()) DestroyWindow();
 }
 
-bool CPaneDialog::Create(std::u16string_view caption, CWnd* parent, bool hasGripper,
-                         int templateId, unsigned style, int id) {
+bool CPaneDialog::Create(std::u16string_view caption, CWnd* parent, bool hasGripper, int templateId,
+                         unsigned style, int id) {
     const platform::DialogTemplate* t = platform::Resources().FindDialog(templateId);
     if (!t) return false;
     templateId_ = templateId;
     if (!CDockablePane::Create(caption, parent, CRect(), hasGripper, id, style)) return false;
-    if (!platform::BuildControls(*this, *t, controls_)) {
+    if (!controls_.Build(*this, *t)) {
         DestroyWindow();
         return false;
     }
@@ -209,10 +210,5 @@ bool CPaneDialog::ClickButton(int id) {
 }
 
 std::unique_ptr<CWnd> CPaneDialog::ReleaseOwnedChild(CWnd* child) {
-    auto it = std::find_if(controls_.begin(), controls_.end(),
-                           [&](const auto& c) { return c.get() == child; });
-    if (it == controls_.end()) return nullptr;
-    std::unique_ptr<CWnd> owned = std::move(*it);
-    controls_.erase(it);
-    return owned;
+    return controls_.Release(child);
 }

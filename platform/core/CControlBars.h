@@ -135,9 +135,9 @@ public:
 
 protected:
     std::unique_ptr<CWnd> ReleaseOwnedChild(CWnd* child) override;
-    void PostNcDestroy() override { controls_.clear(); }
+    void PostNcDestroy() override { controls_.Clear(); }
 
 private:
     int templateId_ = 0;
-    std::vector<std::unique_ptr<CWnd>> controls_;
+    platform::ControlStore controls_;
 };

@@ -35,26 +35,43 @@ CDC::CDC(std::shared_ptr<platform::DrawDevice> device) : device_(std::move(devic
 
 CDC::~CDC() = default;
 
-void CDC::SetDevice(std::shared_ptr<platform::DrawDevice> device) { device_ = std::move(device); }
+void CDC::SetDevice(std::shared_ptr<platform::DrawDevice> device) {
+    device_ = std::move(device);
+}
 
 int CDC::GetDeviceCaps(int index) const {
     platform::DeviceCaps c = device_ ? device_->Caps() : platform::Windows().ScreenCaps();
     switch (index) {
-    case TECHNOLOGY: return c.technology;
-    case HORZSIZE: return c.horzSizeMm;
-    case VERTSIZE: return c.vertSizeMm;
-    case HORZRES: return c.horzRes;
-    case VERTRES: return c.vertRes;
-    case BITSPIXEL: return c.bitsPixel;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case LOGPIXELSX: return c.logPixelsX;
-    case LOGPIXELSY: return c.logPixelsY;
-    case PHYSICALWIDTH: return c.physicalWidth;
-    case PHYSICALHEIGHT: return c.physicalHeight;
-    case PHYSICALOFFSETX: return c.physicalOffsetX;
-    case PHYSICALOFFSETY: return c.physicalOffsetY;
-    default: return 0;
+    case TECHNOLOGY:
+        return c.technology;
+    case HORZSIZE:
+        return c.horzSizeMm;
+    case VERTSIZE:
+        return c.vertSizeMm;
+    case HORZRES:
+        return c.horzRes;
+    case VERTRES:
+        return c.vertRes;
+    case BITSPIXEL:
+        return c.bitsPixel;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
+    case LOGPIXELSX:
+        return c.logPixelsX;
+    case LOGPIXELSY:
+        return c.logPixelsY;
+    case PHYSICALWIDTH:
+        return c.physicalWidth;
+    case PHYSICALHEIGHT:
+        return c.physicalHeight;
+    case PHYSICALOFFSETX:
+        return c.physicalOffsetX;
+    case PHYSICALOFFSETY:
+        return c.physicalOffsetY;
+    default:
+        return 0;
     }
 }
 
@@ -88,12 +105,23 @@ void CDC::ApplyFixedMapping() {
         state_.windowExt = {1, 1};
         state_.viewportExt = {1, 1};
         break;
-    case MM_LOMETRIC: set(254); break;
-    case MM_HIMETRIC: set(2540); break;
-    case MM_LOENGLISH: set(100); break;
-    case MM_HIENGLISH: set(1000); break;
-    case MM_TWIPS: set(1440); break;
-    default: break;
+    case MM_LOMETRIC:
+        set(254);
+        break;
+    case MM_HIMETRIC:
+        set(2540);
+        break;
+    case MM_LOENGLISH:
+        set(100);
+        break;
+    case MM_HIENGLISH:
+        set(1000);
+        break;
+    case MM_TWIPS:
+        set(1440);
+        break;
+    default:
+        break;
     }
 }
 
@@ -138,13 +166,17 @@ CPoint CDC::OffsetWindowOrg(int dx, int dy) {
     return previous;
 }
 
-CSize CDC::SetWindowExt(int cx, int cy) {
-    CSize previous = state_.windowExt;
+CSize CDC::SetExtent(CSize& extent, int cx, int cy) {
+    CSize previous = extent;
     bool scalable = state_.mapMode == MM_ISOTROPIC || state_.mapMode == MM_ANISOTROPIC;
     if (!scalable || cx == 0 || cy == 0) return previous;
-    state_.windowExt = {cx, cy};
+    extent = {cx, cy};
     if (state_.mapMode == MM_ISOTROPIC) AdjustIsotropic();
     return previous;
+}
+
+CSize CDC::SetWindowExt(int cx, int cy) {
+    return SetExtent(state_.windowExt, cx, cy);
 }
 
 CPoint CDC::SetViewportOrg(int x, int y) {
@@ -160,12 +192,7 @@ CPoint CDC::OffsetViewportOrg(int dx, int dy) {
 }
 
 CSize CDC::SetViewportExt(int cx, int cy) {
-    CSize previous = state_.viewportExt;
-    bool scalable = state_.mapMode == MM_ISOTROPIC || state_.mapMode == MM_ANISOTROPIC;
-    if (!scalable || cx == 0 || cy == 0) return previous;
-    state_.viewportExt = {cx, cy};
-    if (state_.mapMode == MM_ISOTROPIC) AdjustIsotropic();
-    return previous;
+    return SetExtent(state_.viewportExt, cx, cy);
 }
 
 int CDC::MapX(int x) const {
@@ -196,13 +223,15 @@ std::vector<CPoint> CDC::MapPoints(const CPoint* points, int count) const {
     std::vector<CPoint> out;
     if (!points || count <= 0) return out;
     out.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) out.push_back(Map(points[i]));
+    for (int i = 0; i < count; ++i)
+        out.push_back(Map(points[i]));
     return out;
 }
 
 void CDC::LPtoDP(CPoint* points, int count) const {
     if (!points) return;
-    for (int i = 0; i < count; ++i) points[i] = Map(points[i]);
+    for (int i = 0; i < count; ++i)
+        points[i] = Map(points[i]);
 }
 
 void CDC::LPtoDP(CRect* rect) const {
@@ -220,10 +249,10 @@ void CDC::DPtoLP(CPoint* points, int count) const {
     if (!points) return;
     for (int i = 0; i < count; ++i) {
         CPoint& p = points[i];
-        p = {state_.windowOrg.x +
-                 MulDivRound(p.x - state_.viewportOrg.x, state_.windowExt.cx, state_.viewportExt.cx),
-             state_.windowOrg.y +
-                 MulDivRound(p.y - state_.viewportOrg.y, state_.windowExt.cy, state_.viewportExt.cy)};
+        p = {state_.windowOrg.x + MulDivRound(p.x - state_.viewportOrg.x, state_.windowExt.cx,
+                                              state_.viewportExt.cx),
+             state_.windowOrg.y + MulDivRound(p.y - state_.viewportOrg.y, state_.windowExt.cy,
+                                              state_.viewportExt.cy)};
     }
 }
 
@@ -243,20 +272,20 @@ void CDC::DPtoLP(CSize* size) const {
 // Objects and attributes.
 
 CPen CDC::SelectObject(const CPen& pen) {
-    CPen previous = state_.pen;
-    if (pen.IsCreated()) state_.pen = pen;
+    CPen previous = state_.draw.pen;
+    if (pen.IsCreated()) state_.draw.pen = pen;
     return previous;
 }
 
 CBrush CDC::SelectObject(const CBrush& brush) {
-    CBrush previous = state_.brush;
-    if (brush.IsCreated()) state_.brush = brush;
+    CBrush previous = state_.draw.brush;
+    if (brush.IsCreated()) state_.draw.brush = brush;
     return previous;
 }
 
 CFont CDC::SelectObject(const CFont& font) {
-    CFont previous = state_.font;
-    if (font.IsCreated()) state_.font = font;
+    CFont previous = state_.draw.font;
+    if (font.IsCreated()) state_.draw.font = font;
     return previous;
 }
 
@@ -270,47 +299,64 @@ void CDC::SelectStockObject(int stockObject) {
     switch (stockObject) {
     case WHITE_PEN:
     case BLACK_PEN:
-    case NULL_PEN: SelectObject(CPen::Stock(stockObject)); break;
+    case NULL_PEN:
+        SelectObject(CPen::Stock(stockObject));
+        break;
     case WHITE_BRUSH:
     case LTGRAY_BRUSH:
     case GRAY_BRUSH:
     case DKGRAY_BRUSH:
     case BLACK_BRUSH:
-    case NULL_BRUSH: SelectObject(CBrush::Stock(stockObject)); break;
+    case NULL_BRUSH:
+        SelectObject(CBrush::Stock(stockObject));
+        break;
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case ANSI_VAR_FONT:
     case SYSTEM_FONT:
     case DEVICE_DEFAULT_FONT:
     case SYSTEM_FIXED_FONT:
-    case DEFAULT_GUI_FONT: SelectObject(CFont::Stock(stockObject)); break;
-    default: break; // palettes change nothing
+    case DEFAULT_GUI_FONT:
+        SelectObject(CFont::Stock(stockObject));
+        break;
+    default:
+        break; // palettes change nothing
     }
 }
 
-COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(state_.textColor, c); }
-COLORREF CDC::SetBkColor(COLORREF c) { return std::exchange(state_.bkColor, c); }
+COLORREF CDC::SetTextColor(COLORREF c) {
+    return std::exchange(state_.draw.textColor, c);
+}
+COLORREF CDC::SetBkColor(COLORREF c) {
+    return std::exchange(state_.draw.bkColor, c);
+}
 
 int CDC::SetBkMode(int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-    return std::exchange(state_.bkMode, mode);
+    return std::exchange(state_.draw.bkMode, mode);
 }
 
 int CDC::SetROP2(int mode) {
     if (mode < R2_BLACK || mode > R2_WHITE) return 0;
-    return std::exchange(state_.rop2, mode);
+    return std::exchange(state_.draw.rop2, mode);
 }
 
 int CDC::SetPolyFillMode(int mode) {
     if (mode != ALTERNATE && mode != WINDING) return 0;
-    return std::exchange(state_.polyFillMode, mode);
+    return std::exchange(state_.draw.polyFillMode, mode);
 }
 
-int CDC::SetStretchBltMode(int mode) { return std::exchange(state_.stretchMode, mode); }
+int CDC::SetStretchBltMode(int mode) {
+    return std::exchange(state_.draw.stretchMode, mode);
+}
 
-unsigned CDC::SetTextAlign(unsigned flags) { return std::exchange(state_.textAlign, flags); }
+unsigned CDC::SetTextAlign(unsigned flags) {
+    return std::exchange(state_.textAlign, flags);
+}
 
-CPoint CDC::SetBrushOrg(int x, int y) { return std::exchange(state_.brushOrg, CPoint(x, y)); }
+CPoint CDC::SetBrushOrg(int x, int y) {
+    return std::exchange(state_.draw.brushOrg, CPoint(x, y));
+}
 
 int CDC::SaveDC() {
     saved_.push_back(state_);
@@ -327,26 +373,17 @@ bool CDC::RestoreDC(int saved) {
 }
 
 platform::DrawState CDC::Snapshot() const {
-    platform::DrawState s;
-    LOGPEN lp = state_.pen.Log();
+    platform::DrawState s = state_.draw;
+    LOGPEN lp = s.pen.Log();
     if (lp.lopnWidth > 1) lp.lopnWidth = std::max(1, ScaleX(lp.lopnWidth));
     s.pen.CreatePenIndirect(&lp);
-    s.brush = state_.brush;
     LOGFONT font = DeviceFont();
     s.font.CreateFontIndirect(&font);
-    s.textColor = state_.textColor;
-    s.bkColor = state_.bkColor;
-    s.bkMode = state_.bkMode;
-    s.rop2 = state_.rop2;
-    s.polyFillMode = state_.polyFillMode;
-    s.stretchMode = state_.stretchMode;
-    s.brushOrg = state_.brushOrg;
-    s.clip = state_.clip;
     return s;
 }
 
 LOGFONT CDC::DeviceFont() const {
-    LOGFONT lf = state_.font.Log();
+    LOGFONT lf = state_.draw.font.Log();
     lf.lfHeight = (lf.lfHeight < 0 ? -1 : 1) * ScaleY(std::abs(lf.lfHeight));
     lf.lfWidth = ScaleX(lf.lfWidth);
     return lf;
@@ -356,51 +393,55 @@ LOGFONT CDC::DeviceFont() const {
 
 int CDC::SetClip(std::optional<Region> clip) {
     if (!clip) {
-        state_.clip.reset();
+        state_.draw.clip.reset();
         return SIMPLEREGION;
     }
     int kind = clip->Kind();
-    state_.clip = std::make_shared<const Region>(std::move(*clip));
+    state_.draw.clip = std::make_shared<const Region>(std::move(*clip));
     return kind;
 }
 
-int CDC::SelectClipRgn(const CRgn* rgn) { return SelectClipRgn(rgn, RGN_COPY); }
+int CDC::SelectClipRgn(const CRgn* rgn) {
+    return SelectClipRgn(rgn, RGN_COPY);
+}
 
 int CDC::SelectClipRgn(const CRgn* rgn, int mode) {
     if (mode == RGN_COPY) return SetClip(rgn ? std::optional<Region>(rgn->Region()) : std::nullopt);
     if (!rgn || mode < RGN_AND || mode > RGN_DIFF) return RGN_ERROR;
-    Region base = state_.clip ? *state_.clip : Region::FromRect(DeviceBounds());
+    Region base = state_.draw.clip ? *state_.draw.clip : Region::FromRect(DeviceBounds());
     return SetClip(Region::Combine(base, rgn->Region(), mode));
 }
 
 int CDC::IntersectClipRect(int l, int t, int r, int b) {
-    Region base = state_.clip ? *state_.clip : Region::FromRect(DeviceBounds());
+    Region base = state_.draw.clip ? *state_.draw.clip : Region::FromRect(DeviceBounds());
     return SetClip(Region::Combine(base, Region::FromRect(MapRect(l, t, r, b)), RGN_AND));
 }
 
 int CDC::ExcludeClipRect(int l, int t, int r, int b) {
-    Region base = state_.clip ? *state_.clip : Region::FromRect(DeviceBounds());
+    Region base = state_.draw.clip ? *state_.draw.clip : Region::FromRect(DeviceBounds());
     return SetClip(Region::Combine(base, Region::FromRect(MapRect(l, t, r, b)), RGN_DIFF));
 }
 
 int CDC::GetClipBox(CRect* rect) const {
-    CRect box = state_.clip ? state_.clip->Bounds() : DeviceBounds();
+    CRect box = state_.draw.clip ? state_.draw.clip->Bounds() : DeviceBounds();
     if (rect) {
         *rect = box;
         DPtoLP(rect);
         rect->NormalizeRect();
     }
-    return state_.clip ? state_.clip->Kind() : SIMPLEREGION;
+    return state_.draw.clip ? state_.draw.clip->Kind() : SIMPLEREGION;
 }
 
 bool CDC::PtVisible(int x, int y) const {
     CPoint p = Map({x, y});
-    return state_.clip ? state_.clip->Contains(p) : DeviceBounds().PtInRect(p);
+    return state_.draw.clip ? state_.draw.clip->Contains(p) : DeviceBounds().PtInRect(p);
 }
 
 // Lines and shapes.
 
-CPoint CDC::MoveTo(int x, int y) { return std::exchange(state_.position, CPoint(x, y)); }
+CPoint CDC::MoveTo(int x, int y) {
+    return std::exchange(state_.position, CPoint(x, y));
+}
 
 bool CDC::LineTo(int x, int y) {
     CPoint pts[] = {Map(state_.position), Map({x, y})};
@@ -436,7 +477,8 @@ bool CDC::RoundRect(int l, int t, int r, int b, int ew, int eh) {
     return true;
 }
 
-bool CDC::Shape(platform::ArcKind kind, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
+bool CDC::Shape(platform::ArcKind kind, int l, int t, int r, int b, int x3, int y3, int x4,
+                int y4) {
     if (device_) device_->Arc(kind, MapRect(l, t, r, b), Map({x3, y3}), Map({x4, y4}), Snapshot());
     return true;
 }
@@ -476,7 +518,9 @@ void CDC::FrameRect(const CRect& r, const CBrush& brush) {
 }
 
 void CDC::InvertRect(const CRect& r) {
-    if (device_) device_->InvertRegion(Region::FromRect(MapRect(r.left, r.top, r.right, r.bottom)), Snapshot());
+    if (device_)
+        device_->InvertRegion(Region::FromRect(MapRect(r.left, r.top, r.right, r.bottom)),
+                              Snapshot());
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
@@ -494,12 +538,14 @@ Region CDC::DeviceRegion(const CRgn& rgn) const {
     const Region& logical = rgn.Region();
     if (state_.viewportExt == state_.windowExt) {
         Region r = logical;
-        r.Offset(state_.viewportOrg.x - state_.windowOrg.x, state_.viewportOrg.y - state_.windowOrg.y);
+        r.Offset(state_.viewportOrg.x - state_.windowOrg.x,
+                 state_.viewportOrg.y - state_.windowOrg.y);
         return r;
     }
     Region out;
     for (const CRect& rect : logical.Rects())
-        out = Region::Combine(out, Region::FromRect(MapRect(rect.left, rect.top, rect.right, rect.bottom)), RGN_OR);
+        out = Region::Combine(
+            out, Region::FromRect(MapRect(rect.left, rect.top, rect.right, rect.bottom)), RGN_OR);
     return out;
 }
 
@@ -514,7 +560,7 @@ bool CDC::FillRgn(const CRgn& rgn, const CBrush& brush) {
 
 bool CDC::PaintRgn(const CRgn& rgn) {
     if (!rgn.IsCreated()) return false;
-    if (device_) device_->FillRegion(DeviceRegion(rgn), state_.brush, Snapshot());
+    if (device_) device_->FillRegion(DeviceRegion(rgn), state_.draw.brush, Snapshot());
     return true;
 }
 
@@ -522,7 +568,8 @@ bool CDC::FrameRgn(const CRgn& rgn, const CBrush& brush, int width, int height) 
     if (!rgn.IsCreated()) return false;
     if (!device_) return true;
     Region r = DeviceRegion(rgn);
-    Region frame = Region::Combine(r, r.Eroded(std::max(1, ScaleX(width)), std::max(1, ScaleY(height))), RGN_DIFF);
+    Region frame = Region::Combine(
+        r, r.Eroded(std::max(1, ScaleX(width)), std::max(1, ScaleY(height))), RGN_DIFF);
     platform::DrawState s = Snapshot();
     s.rop2 = R2_COPYPEN;
     device_->FillRegion(frame, brush, s);
@@ -571,23 +618,36 @@ CPoint CDC::AlignedOrigin(CPoint ref, std::u16string_view text, bool advance) {
     unsigned align = state_.textAlign;
     int dx = 0, dy = 0;
     switch (align & TA_CENTER) {
-    case TA_RIGHT: dx = -ext.cx; break;
-    case TA_CENTER: dx = -ext.cx / 2; break;
-    default: break;
+    case TA_RIGHT:
+        dx = -ext.cx;
+        break;
+    case TA_CENTER:
+        dx = -ext.cx / 2;
+        break;
+    default:
+        break;
     }
     switch (align & TA_BASELINE) {
-    case TA_BOTTOM: dy = -ext.cy; break;
-    case TA_BASELINE: dy = -tm.tmAscent; break;
-    default: break;
+    case TA_BOTTOM:
+        dy = -ext.cy;
+        break;
+    case TA_BASELINE:
+        dy = -tm.tmAscent;
+        break;
+    default:
+        break;
     }
     double angle = font.lfEscapement / 10.0 * std::numbers::pi / 180.0;
     double c = std::cos(angle), s = std::sin(angle);
     auto turn = [&](double x, double y) {
-        return CPoint(static_cast<int>(std::lround(x * c + y * s)), static_cast<int>(std::lround(-x * s + y * c)));
+        return CPoint(static_cast<int>(std::lround(x * c + y * s)),
+                      static_cast<int>(std::lround(-x * s + y * c)));
     };
     CPoint origin = ref + turn(dx, dy);
     if (advance) {
-        int along = (align & TA_CENTER) == TA_LEFT ? ext.cx : (align & TA_CENTER) == TA_RIGHT ? -ext.cx : 0;
+        int along = (align & TA_CENTER) == TA_LEFT    ? ext.cx
+                    : (align & TA_CENTER) == TA_RIGHT ? -ext.cx
+                                                      : 0;
         CPoint end = ref + turn(along, 0);
         DPtoLP(&end);
         state_.position = end;
@@ -664,7 +724,8 @@ CMetaFileDC::CMetaFileDC() = default;
 bool CMetaFileDC::CreateEnhanced(CDC* ref, std::u16string_view, const CRect*,
                                  std::u16string_view description) {
     auto device = std::make_shared<platform::RecordingDevice>();
-    device->SetCaps(ref && ref->GetDevice() ? ref->GetDevice()->Caps() : platform::Windows().ScreenCaps());
+    device->SetCaps(ref && ref->GetDevice() ? ref->GetDevice()->Caps()
+                                            : platform::Windows().ScreenCaps());
     SetDevice(device);
     description_ = std::u16string(description);
     return true;

@@ -66,25 +66,25 @@ public:
     CFont SelectObject(const CFont& font);
     CBitmap SelectObject(const CBitmap& bitmap);
     void SelectStockObject(int stockObject);
-    const CPen& GetCurrentPen() const { return state_.pen; }
-    const CBrush& GetCurrentBrush() const { return state_.brush; }
-    const CFont& GetCurrentFont() const { return state_.font; }
+    const CPen& GetCurrentPen() const { return state_.draw.pen; }
+    const CBrush& GetCurrentBrush() const { return state_.draw.brush; }
+    const CFont& GetCurrentFont() const { return state_.draw.font; }
     const CBitmap& GetCurrentBitmap() const { return bitmap_; }
     COLORREF SetTextColor(COLORREF c);
-    COLORREF GetTextColor() const { return state_.textColor; }
+    COLORREF GetTextColor() const { return state_.draw.textColor; }
     COLORREF SetBkColor(COLORREF c);
-    COLORREF GetBkColor() const { return state_.bkColor; }
+    COLORREF GetBkColor() const { return state_.draw.bkColor; }
     int SetBkMode(int mode);
-    int GetBkMode() const { return state_.bkMode; }
+    int GetBkMode() const { return state_.draw.bkMode; }
     int SetROP2(int mode);
-    int GetROP2() const { return state_.rop2; }
+    int GetROP2() const { return state_.draw.rop2; }
     int SetPolyFillMode(int mode);
-    int GetPolyFillMode() const { return state_.polyFillMode; }
+    int GetPolyFillMode() const { return state_.draw.polyFillMode; }
     int SetStretchBltMode(int mode);
     unsigned SetTextAlign(unsigned flags);
     unsigned GetTextAlign() const { return state_.textAlign; }
     CPoint SetBrushOrg(int x, int y); // device units
-    CPoint GetBrushOrg() const { return state_.brushOrg; }
+    CPoint GetBrushOrg() const { return state_.draw.brushOrg; }
     int SaveDC();
     bool RestoreDC(int saved); // a negative value counts back from the newest save
 
@@ -92,9 +92,13 @@ public:
     int SelectClipRgn(const CRgn* rgn); // device units; null removes the clip region
     int SelectClipRgn(const CRgn* rgn, int mode);
     int IntersectClipRect(int l, int t, int r, int b);
-    int IntersectClipRect(const CRect& r) { return IntersectClipRect(r.left, r.top, r.right, r.bottom); }
+    int IntersectClipRect(const CRect& r) {
+        return IntersectClipRect(r.left, r.top, r.right, r.bottom);
+    }
     int ExcludeClipRect(int l, int t, int r, int b);
-    int ExcludeClipRect(const CRect& r) { return ExcludeClipRect(r.left, r.top, r.right, r.bottom); }
+    int ExcludeClipRect(const CRect& r) {
+        return ExcludeClipRect(r.left, r.top, r.right, r.bottom);
+    }
     int GetClipBox(CRect* rect) const; // logical units
     bool PtVisible(int x, int y) const;
 
@@ -159,19 +163,10 @@ private:
         CSize windowExt{1, 1};
         CPoint viewportOrg;
         CSize viewportExt{1, 1};
-        CPen pen = CPen::Stock(BLACK_PEN);
-        CBrush brush = CBrush::Stock(WHITE_BRUSH);
-        CFont font = CFont::Stock(SYSTEM_FONT);
-        COLORREF textColor = RGB(0, 0, 0);
-        COLORREF bkColor = RGB(255, 255, 255);
-        int bkMode = OPAQUE;
-        int rop2 = R2_COPYPEN;
-        int polyFillMode = ALTERNATE;
-        int stretchMode = BLACKONWHITE;
         unsigned textAlign = TA_LEFT | TA_TOP;
-        CPoint brushOrg;
         CPoint position;
-        std::shared_ptr<const platform::Region> clip;
+        // In logical units here; Snapshot turns pen width and font height into pixels.
+        platform::DrawState draw;
     };
 
     int MapX(int x) const;
@@ -184,6 +179,8 @@ private:
     platform::DrawState Snapshot() const;
     LOGFONT DeviceFont() const;
     void ApplyFixedMapping();
+    // Extents count only in the scalable modes and are never 0; returns the previous one.
+    CSize SetExtent(CSize& extent, int cx, int cy);
     void AdjustIsotropic();
     int SetClip(std::optional<platform::Region> clip);
     platform::Region DeviceRegion(const CRgn& rgn) const;

@@ -12,8 +12,10 @@ namespace {
 std::u16string StripPrefix(std::u16string_view text) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) ++i;
-        else if (text[i] == u'&') continue;
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == u'&')
+            continue;
         out += text[i];
     }
     return out;
@@ -48,7 +50,8 @@ public:
     int Measure(std::u16string_view s) const {
         if (!(format_ & DT_EXPANDTABS)) return Extent(s);
         int x = 0;
-        ForEachSegment(s, [&](int offset, std::u16string_view segment) { x = offset + Extent(segment); });
+        ForEachSegment(
+            s, [&](int offset, std::u16string_view segment) { x = offset + Extent(segment); });
         return x;
     }
 
@@ -77,7 +80,8 @@ public:
         bool first = true;
         while (start <= paragraph.size()) {
             std::size_t blank = paragraph.find(u' ', start);
-            std::u16string word = paragraph.substr(start, blank == std::u16string::npos ? std::u16string::npos : blank - start);
+            std::u16string word = paragraph.substr(
+                start, blank == std::u16string::npos ? std::u16string::npos : blank - start);
             std::u16string candidate = first ? word : line + u' ' + word;
             if (!first && Measure(candidate) > width) {
                 out.push_back(line);
@@ -96,7 +100,8 @@ public:
     std::u16string Ellipsis(const std::u16string& line, int width) const {
         if (Measure(line) <= width) return line;
         std::u16string cut = line;
-        while (!cut.empty() && Measure(cut + u"...") > width) cut.pop_back();
+        while (!cut.empty() && Measure(cut + u"...") > width)
+            cut.pop_back();
         return cut + u"...";
     }
 
@@ -122,18 +127,22 @@ int CDC::DrawText(std::u16string_view text, CRect* rect, unsigned format) {
     bool single = format & DT_SINGLELINE;
 
     std::vector<std::u16string> lines;
-    for (const std::u16string& paragraph : single ? std::vector<std::u16string>{shown} : SplitParagraphs(shown)) {
+    for (const std::u16string& paragraph :
+         single ? std::vector<std::u16string>{shown} : SplitParagraphs(shown)) {
         if ((format & DT_WORDBREAK) && !single) {
-            for (auto& l : layout.Wrap(paragraph, area.Width())) lines.push_back(std::move(l));
+            for (auto& l : layout.Wrap(paragraph, area.Width()))
+                lines.push_back(std::move(l));
         } else {
             lines.push_back(paragraph);
         }
     }
     if (format & DT_END_ELLIPSIS)
-        for (auto& l : lines) l = layout.Ellipsis(l, area.Width());
+        for (auto& l : lines)
+            l = layout.Ellipsis(l, area.Width());
 
     int widest = 0;
-    for (const auto& l : lines) widest = std::max(widest, layout.Measure(l));
+    for (const auto& l : lines)
+        widest = std::max(widest, layout.Measure(l));
     int lineHeight = layout.LineHeight();
     int total = static_cast<int>(lines.size()) * lineHeight;
     int top = area.top;
@@ -165,7 +174,8 @@ int CDC::DrawText(std::u16string_view text, CRect* rect, unsigned format) {
             });
         }
     }
-    int height = single && (format & (DT_VCENTER | DT_BOTTOM)) ? top + lineHeight - area.top : total;
+    int height =
+        single && (format & (DT_VCENTER | DT_BOTTOM)) ? top + lineHeight - area.top : total;
     CSize size(0, height);
     DPtoLP(&size);
     return size.cy;

@@ -36,7 +36,7 @@ bool CDialog::CreateFromTemplate(CWnd* parent, bool child) {
     unsigned style = t->style | WS_VISIBLE;
     style |= child ? WS_CHILD : (WS_POPUP | WS_CAPTION | WS_SYSMENU);
     if (!CWnd::Create(t->caption, style, CRect(), parent, child ? templateId_ : 0)) return false;
-    if (!platform::BuildControls(*this, *t, controls_)) {
+    if (!controls_.Build(*this, *t)) {
         DestroyWindow();
         return false;
     }
@@ -87,11 +87,17 @@ int CDialog::GetDefID() const {
     return IDOK;
 }
 
-bool CDialog::OnInitDialog() { return true; }
+bool CDialog::OnInitDialog() {
+    return true;
+}
 
-void CDialog::OnOK() { EndDialog(IDOK); }
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 bool CDialog::ClickButton(int id) {
     CWnd* item = GetDlgItem(id);
@@ -120,15 +126,12 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 }
 
 std::unique_ptr<CWnd> CDialog::ReleaseOwnedChild(CWnd* child) {
-    auto it = std::find_if(controls_.begin(), controls_.end(),
-                           [&](const auto& c) { return c.get() == child; });
-    if (it == controls_.end()) return nullptr;
-    std::unique_ptr<CWnd> owned = std::move(*it);
-    controls_.erase(it);
-    return owned;
+    return controls_.Release(child);
 }
 
-void CDialog::PostNcDestroy() { controls_.clear(); }
+void CDialog::PostNcDestroy() {
+    controls_.Clear();
+}
 
 bool CDialog::PreTranslateMessage(MSG* msg) {
     HWND self = GetSafeHwnd();
@@ -161,7 +164,8 @@ bool WantsReturn(CWnd* w) {
 }
 
 void Deliver(const MSG& msg) {
-    if (CWnd* target = CWnd::FromHandle(msg.hwnd)) target->SendMessage(msg.message, msg.wParam, msg.lParam);
+    if (CWnd* target = CWnd::FromHandle(msg.hwnd))
+        target->SendMessage(msg.message, msg.wParam, msg.lParam);
 }
 
 } // namespace
@@ -182,8 +186,8 @@ bool HandleDialogKeys(CWnd& scope, MSG* msg, const std::function<void()>& onEnte
     switch (static_cast<int>(msg->wParam)) {
     case VK_TAB: {
         CWnd* focus = FocusWindow();
-        CWnd* next = scope.GetNextDlgTabItem(focus && focus->GetParent() == &scope ? focus : nullptr,
-                                             IsKeyDown(VK_SHIFT));
+        CWnd* next = scope.GetNextDlgTabItem(
+            focus && focus->GetParent() == &scope ? focus : nullptr, IsKeyDown(VK_SHIFT));
         if (next) {
             next->SetFocus();
             if (auto* edit = dynamic_cast<CEdit*>(next)) edit->SetSel(0, -1);
@@ -200,8 +204,12 @@ bool HandleDialogKeys(CWnd& scope, MSG* msg, const std::function<void()>& onEnte
             onEnter();
         }
         return true;
-    case VK_ESCAPE: onEscape(); return true;
-    default: Deliver(*msg); return true;
+    case VK_ESCAPE:
+        onEscape();
+        return true;
+    default:
+        Deliver(*msg);
+        return true;
     }
 }
 

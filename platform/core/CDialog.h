@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "platform/core/CWnd.h"
-
-namespace platform {
-struct DialogTemplate;
-}
+#include "platform/core/Controls.h"
 
 // A dialog owns the controls its template made; its members and helpers reach them by id.
 // DoModal creates the window and the controls, runs OnInitDialog (which may end the dialog at
@@ -61,7 +58,7 @@ private:
     bool ended_ = false;
     bool modal_ = false;
     int result_ = 0;
-    std::vector<std::unique_ptr<CWnd>> controls_;
+    platform::ControlStore controls_;
 };
 
 namespace platform {

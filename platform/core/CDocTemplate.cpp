@@ -8,12 +8,14 @@
 #include "platform/core/CView.h"
 #include "platform/core/Resources.h"
 
-CDocTemplate::CDocTemplate(int resourceId, DocumentFactory document, FrameFactory frame, ViewFactory view)
+CDocTemplate::CDocTemplate(int resourceId, DocumentFactory document, FrameFactory frame,
+                           ViewFactory view)
     : resourceId_(resourceId), document_(std::move(document)), frame_(std::move(frame)),
       view_(std::move(view)) {}
 
 CDocTemplate::~CDocTemplate() {
-    for (CDocument* doc : documents_) doc->template_ = nullptr;
+    for (CDocument* doc : documents_)
+        doc->template_ = nullptr;
 }
 
 std::u16string CDocTemplate::GetDocString() const {

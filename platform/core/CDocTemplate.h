@@ -38,7 +38,8 @@ public:
     static std::unique_ptr<Template> Make(int resourceId) {
         return std::make_unique<Template>(
             resourceId, [] { return static_cast<CDocument*>(new Doc); },
-            [] { return static_cast<CFrameWnd*>(new Frame); }, [] { return static_cast<CView*>(new View); });
+            [] { return static_cast<CFrameWnd*>(new Frame); },
+            [] { return static_cast<CView*>(new View); });
     }
 
     int GetResourceId() const { return resourceId_; }

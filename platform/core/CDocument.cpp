@@ -13,17 +13,19 @@ CDocument::CDocument() = default;
 
 CDocument::~CDocument() {
     // Views outliving their document (owned elsewhere) must not point at it.
-    for (CView* view : views_) view->m_pDocument = nullptr;
+    for (CView* view : views_)
+        view->m_pDocument = nullptr;
     if (template_) template_->RemoveDocument(this);
 }
 
 const CommandMap& CDocument::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(CCmdTarget::GetCommandMap(), {
-                                                        M::On(ID_FILE_SAVE, &CDocument::OnFileSave),
-                                                        M::On(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs),
-                                                        M::On(ID_FILE_CLOSE, &CDocument::OnFileClose),
-                                                    });
+    static const M map(CCmdTarget::GetCommandMap(),
+                       {
+                           M::On(ID_FILE_SAVE, &CDocument::OnFileSave),
+                           M::On(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs),
+                           M::On(ID_FILE_CLOSE, &CDocument::OnFileClose),
+                       });
     return map;
 }
 
@@ -129,14 +131,20 @@ bool CDocument::SaveModified() {
     if (!IsModified()) return true;
     std::u16string name = title_.empty() ? path_ : title_;
     if (name.empty()) name = u"Untitled";
-    switch (AfxMessageBox(base::format(u"Save changes to %s?", name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDCANCEL: return false;
-    case IDYES: return DoFileSave();
-    default: return true;
+    switch (AfxMessageBox(base::format(u"Save changes to %s?", name),
+                          MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+        return false;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return true;
     }
 }
 
-bool CDocument::DoFileSave() { return DoSave(path_); }
+bool CDocument::DoFileSave() {
+    return DoSave(path_);
+}
 
 bool CDocument::DoSave(std::u16string_view path, bool replace) {
     std::u16string target(path);

@@ -53,14 +53,17 @@ void CEdit::SetTextKeepingState(std::u16string text) {
 
 void CEdit::ReplaceSel(std::u16string_view text, bool) {
     std::u16string t = GetWindowText();
-    t.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selEnd_ - selStart_), text);
+    t.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selEnd_ - selStart_),
+              text);
     int caret = selStart_ + static_cast<int>(text.size());
     SetTextKeepingState(std::move(t));
     selStart_ = selEnd_ = caret;
     NotifyParent(EN_CHANGE);
 }
 
-void CEdit::LimitText(int maxChars) { limit_ = maxChars <= 0 ? kDefaultLimit : maxChars; }
+void CEdit::LimitText(int maxChars) {
+    limit_ = maxChars <= 0 ? kDefaultLimit : maxChars;
+}
 
 bool CEdit::SetReadOnly(bool readOnly) {
     ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0);
@@ -130,11 +133,20 @@ void CEdit::PressKey(int key) {
             ReplaceSel({});
         }
         break;
-    case VK_LEFT: selStart_ = selEnd_ = std::max(0, selStart_ - (selStart_ == selEnd_)); break;
-    case VK_RIGHT: selStart_ = selEnd_ = std::min(length, selEnd_ + (selStart_ == selEnd_)); break;
-    case VK_HOME: selStart_ = selEnd_ = 0; break;
-    case VK_END: selStart_ = selEnd_ = length; break;
-    default: break;
+    case VK_LEFT:
+        selStart_ = selEnd_ = std::max(0, selStart_ - (selStart_ == selEnd_));
+        break;
+    case VK_RIGHT:
+        selStart_ = selEnd_ = std::min(length, selEnd_ + (selStart_ == selEnd_));
+        break;
+    case VK_HOME:
+        selStart_ = selEnd_ = 0;
+        break;
+    case VK_END:
+        selStart_ = selEnd_ = length;
+        break;
+    default:
+        break;
     }
 }
 

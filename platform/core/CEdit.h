@@ -5,6 +5,11 @@
 
 class CEdit : public CWnd {
 public:
+    using CWnd::Create;
+    // The form edits made in code use: style, place, parent and id.
+    bool Create(unsigned style, const CRect& rect, CWnd* parent, int id) {
+        return Create({}, style, rect, parent, id);
+    }
     // Selection as character positions [start, end). SetSel(0, -1) selects everything,
     // SetSel(-1) removes the selection and leaves the caret where the selection started.
     void SetSel(int start, int end, bool noScroll = false);

@@ -20,7 +20,9 @@ void CollectViews(CWnd* wnd, std::vector<HWND>& out) {
     }
 }
 
-std::u16string FirstLine(const std::u16string& s) { return s.substr(0, s.find(u'\n')); }
+std::u16string FirstLine(const std::u16string& s) {
+    return s.substr(0, s.find(u'\n'));
+}
 
 } // namespace
 
@@ -203,7 +205,9 @@ void CMDIFrameWnd::MDINext() {
     if (children_.size() > 1) MDIActivate(children_[1]);
 }
 
-void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child) { children_.push_back(child); }
+void CMDIFrameWnd::ChildCreated(CMDIChildWnd* child) {
+    children_.push_back(child);
+}
 
 void CMDIFrameWnd::ChildDestroyed(CMDIChildWnd* child) {
     bool wasActive = MDIGetActive() == child;
@@ -237,27 +241,39 @@ bool CMDIFrameWnd::OnCmdMsg(int id, int code, CmdArgs& args) {
     return app && app->OnCmdMsg(id, code, args);
 }
 
-void CMDIFrameWnd::OnUpdateFrameTitle(bool addToTitle) { CFrameWnd::OnUpdateFrameTitle(addToTitle); }
+void CMDIFrameWnd::OnUpdateFrameTitle(bool addToTitle) {
+    CFrameWnd::OnUpdateFrameTitle(addToTitle);
+}
 
 bool CMDIFrameWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (msg) {
-    case WM_MDICASCADE: MDICascade(); break;
-    case WM_MDITILE: MDITile(static_cast<int>(wParam)); break;
-    case WM_MDIICONARRANGE: MDIIconArrange(); break;
-    default: return CFrameWnd::OnWndMsg(msg, wParam, lParam, result);
+    case WM_MDICASCADE:
+        MDICascade();
+        break;
+    case WM_MDITILE:
+        MDITile(static_cast<int>(wParam));
+        break;
+    case WM_MDIICONARRANGE:
+        MDIIconArrange();
+        break;
+    default:
+        return CFrameWnd::OnWndMsg(msg, wParam, lParam, result);
     }
     *result = 0;
     NotifyChanged(platform::WindowChange::Geometry);
     return true;
 }
 
-bool CMDIChildWnd::LoadFrame(int resourceId, unsigned style, CWnd* parent, CCreateContext* context) {
+bool CMDIChildWnd::LoadFrame(int resourceId, unsigned style, CWnd* parent,
+                             CCreateContext* context) {
     if (!parent)
         if (CWinApp* app = AfxGetApp()) parent = app->m_pMainWnd;
     return CFrameWnd::LoadFrame(resourceId, style | WS_CHILD, parent, context);
 }
 
-CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return dynamic_cast<CMDIFrameWnd*>(GetParent()); }
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
+    return dynamic_cast<CMDIFrameWnd*>(GetParent());
+}
 
 int CMDIChildWnd::OnCreate(CREATESTRUCT* cs) {
     if (CMDIFrameWnd* main = GetMDIFrame()) main->ChildCreated(this);
@@ -323,32 +339,21 @@ bool CSplitterWnd::CreateView(int row, int col, std::function<CView*()> newView,
                         IdFromRowCol(row, col), &ctx);
 }
 
-CWnd* CSplitterWnd::GetPane(int row, int col) const { return GetDlgItem(IdFromRowCol(row, col)); }
-
-void CSplitterWnd::SetRowInfo(int row, int ideal, int minimum) {
-    if (row < 0 || row >= rows_) return;
-    rowInfo_[static_cast<std::size_t>(row)].ideal = std::max(0, ideal);
-    rowInfo_[static_cast<std::size_t>(row)].minimum = std::max(0, minimum);
+CWnd* CSplitterWnd::GetPane(int row, int col) const {
+    return GetDlgItem(IdFromRowCol(row, col));
 }
 
-void CSplitterWnd::GetRowInfo(int row, int& ideal, int& minimum) const {
-    ideal = minimum = 0;
-    if (row < 0 || row >= rows_) return;
-    ideal = rowInfo_[static_cast<std::size_t>(row)].current;
-    minimum = rowInfo_[static_cast<std::size_t>(row)].minimum;
+void CSplitterWnd::SetInfo(std::vector<Info>& infos, int index, int ideal, int minimum) {
+    if (index < 0 || index >= static_cast<int>(infos.size())) return;
+    infos[static_cast<std::size_t>(index)].ideal = std::max(0, ideal);
+    infos[static_cast<std::size_t>(index)].minimum = std::max(0, minimum);
 }
 
-void CSplitterWnd::SetColumnInfo(int col, int ideal, int minimum) {
-    if (col < 0 || col >= cols_) return;
-    colInfo_[static_cast<std::size_t>(col)].ideal = std::max(0, ideal);
-    colInfo_[static_cast<std::size_t>(col)].minimum = std::max(0, minimum);
-}
-
-void CSplitterWnd::GetColumnInfo(int col, int& ideal, int& minimum) const {
-    ideal = minimum = 0;
-    if (col < 0 || col >= cols_) return;
-    ideal = colInfo_[static_cast<std::size_t>(col)].current;
-    minimum = colInfo_[static_cast<std::size_t>(col)].minimum;
+void CSplitterWnd::GetInfo(const std::vector<Info>& infos, int index, int& current, int& minimum) {
+    current = minimum = 0;
+    if (index < 0 || index >= static_cast<int>(infos.size())) return;
+    current = infos[static_cast<std::size_t>(index)].current;
+    minimum = infos[static_cast<std::size_t>(index)].minimum;
 }
 
 void CSplitterWnd::RecalcLayout() {

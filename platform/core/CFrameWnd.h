@@ -42,7 +42,9 @@ public:
     CMenu* GetMenu() const override { return menu_.IsCreated() ? &menu_ : nullptr; }
     void SetMenu(CMenu menu) { menu_ = std::move(menu); }
     const std::vector<platform::Accelerator>& Accelerators() const { return accelerators_; }
-    void SetAccelerators(std::vector<platform::Accelerator> entries) { accelerators_ = std::move(entries); }
+    void SetAccelerators(std::vector<platform::Accelerator> entries) {
+        accelerators_ = std::move(entries);
+    }
     // Updates the toolbars' buttons and the like through the update-UI handlers, as the
     // framework does when the loop is idle.
     virtual void OnUpdateCmdUIs();
@@ -78,7 +80,10 @@ public:
     void MDINext();
     const std::vector<CMDIChildWnd*>& MDIChildren() const { return children_; }
     void MDICascade() { arrangement_ = WM_MDICASCADE; }
-    void MDITile(int how) { arrangement_ = WM_MDITILE; tileHow_ = how; }
+    void MDITile(int how) {
+        arrangement_ = WM_MDITILE;
+        tileHow_ = how;
+    }
     void MDIIconArrange() { arrangement_ = WM_MDIICONARRANGE; }
     // The last arrangement asked for (WM_MDICASCADE, WM_MDITILE, WM_MDIICONARRANGE), for the
     // backend that carries it out.
@@ -126,6 +131,13 @@ class CFrameWndEx : public CFrameWnd {};
 
 // A static splitter: a grid of panes, each a view, sized by ideal and minimum heights.
 class CSplitterWnd : public CWnd {
+private:
+    struct Info {
+        int ideal = 0;
+        int minimum = 0;
+        int current = 0;
+    };
+
 public:
     bool CreateStatic(CWnd* parent, int rows, int cols, unsigned style = WS_CHILD | WS_VISIBLE,
                       int id = AFX_IDW_PANE_FIRST);
@@ -135,10 +147,15 @@ public:
     int IdFromRowCol(int row, int col) const { return AFX_IDW_PANE_FIRST + row * 16 + col; }
     int GetRowCount() const { return rows_; }
     int GetColumnCount() const { return cols_; }
-    void SetRowInfo(int row, int ideal, int minimum);
-    void GetRowInfo(int row, int& ideal, int& minimum) const;
-    void SetColumnInfo(int col, int ideal, int minimum);
-    void GetColumnInfo(int col, int& ideal, int& minimum) const;
+    // Setting gives the ideal size; getting gives the size the last layout gave.
+    void SetRowInfo(int row, int ideal, int minimum) { SetInfo(rowInfo_, row, ideal, minimum); }
+    void GetRowInfo(int row, int& current, int& minimum) const {
+        GetInfo(rowInfo_, row, current, minimum);
+    }
+    void SetColumnInfo(int col, int ideal, int minimum) { SetInfo(colInfo_, col, ideal, minimum); }
+    void GetColumnInfo(int col, int& current, int& minimum) const {
+        GetInfo(colInfo_, col, current, minimum);
+    }
     // Places the panes: rows and columns get their ideal sizes in order, the last takes
     // what is left; a pane below its minimum size gets none.
     virtual void RecalcLayout();
@@ -147,11 +164,8 @@ protected:
     void OnSize(int type, int cx, int cy) override { RecalcLayout(); }
 
 private:
-    struct Info {
-        int ideal = 0;
-        int minimum = 0;
-        int current = 0;
-    };
+    static void SetInfo(std::vector<Info>& infos, int index, int ideal, int minimum);
+    static void GetInfo(const std::vector<Info>& infos, int index, int& current, int& minimum);
     int rows_ = 0;
     int cols_ = 0;
     std::vector<Info> rowInfo_;

@@ -8,7 +8,9 @@ bool CListBox::Create(std::u16string_view text, unsigned style, const CRect& rec
     return CWnd::Create(text, style, rect, parent, id, createParams);
 }
 
-void CListBox::Changed() { NotifyChanged(platform::WindowChange::Content); }
+void CListBox::Changed() {
+    NotifyChanged(platform::WindowChange::Content);
+}
 
 int CListBox::AddString(std::u16string_view text) {
     items_.SetSorted(GetStyle() & LBS_SORT);
@@ -28,8 +30,10 @@ int CListBox::InsertString(int index, std::u16string_view text) {
 
 int CListBox::DeleteString(int index) {
     if (!items_.Delete(index)) return LB_ERR;
-    if (caret_ == index) caret_ = -1;
-    else if (caret_ > index) --caret_;
+    if (caret_ == index)
+        caret_ = -1;
+    else if (caret_ > index)
+        --caret_;
     Changed();
     return GetCount();
 }
@@ -41,27 +45,23 @@ void CListBox::ResetContent() {
 }
 
 int CListBox::GetText(int index, std::u16string& text) const {
-    if (!items_.Valid(index)) return LB_ERR;
-    text = items_[index].text;
-    return static_cast<int>(text.size());
+    return items_.GetText(index, text);
 }
 
 std::u16string CListBox::GetText(int index) const {
-    return items_.Valid(index) ? items_[index].text : std::u16string();
+    return items_.Text(index);
 }
 
 int CListBox::GetTextLen(int index) const {
-    return items_.Valid(index) ? static_cast<int>(items_[index].text.size()) : LB_ERR;
+    return items_.TextLength(index);
 }
 
 int CListBox::SetItemData(int index, std::uintptr_t data) {
-    if (!items_.Valid(index)) return LB_ERR;
-    items_[index].data = data;
-    return 0;
+    return items_.SetData(index, data) ? 0 : LB_ERR;
 }
 
 std::uintptr_t CListBox::GetItemData(int index) const {
-    return items_.Valid(index) ? items_[index].data : static_cast<std::uintptr_t>(LB_ERR);
+    return items_.Data(index);
 }
 
 int CListBox::FindString(int start, std::u16string_view prefix) const {
@@ -90,7 +90,8 @@ int CListBox::GetCurSel() const {
 int CListBox::SetCurSel(int index) {
     if (IsMultipleSelection()) return LB_ERR;
     if (index != -1 && !items_.Valid(index)) return LB_ERR;
-    for (int i = 0; i < GetCount(); ++i) items_[i].selected = i == index;
+    for (int i = 0; i < GetCount(); ++i)
+        items_[i].selected = i == index;
     caret_ = index;
     NotifyChanged(platform::WindowChange::Selection);
     return index == -1 ? LB_ERR : index;
@@ -104,7 +105,8 @@ int CListBox::GetSel(int index) const {
 int CListBox::SetSel(int index, bool select) {
     if (!IsMultipleSelection()) return LB_ERR;
     if (index == -1) {
-        for (int i = 0; i < GetCount(); ++i) items_[i].selected = select;
+        for (int i = 0; i < GetCount(); ++i)
+            items_[i].selected = select;
     } else {
         if (!items_.Valid(index)) return LB_ERR;
         items_[index].selected = select;
@@ -117,7 +119,8 @@ int CListBox::SetSel(int index, bool select) {
 int CListBox::GetSelCount() const {
     if (!IsMultipleSelection()) return LB_ERR;
     int n = 0;
-    for (int i = 0; i < GetCount(); ++i) n += items_[i].selected;
+    for (int i = 0; i < GetCount(); ++i)
+        n += items_[i].selected;
     return n;
 }
 

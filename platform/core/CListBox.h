@@ -12,13 +12,13 @@
 // send LBN_SELCHANGE and LBN_DBLCLK to the parent when the box has LBS_NOTIFY.
 class CListBox : public CWnd {
 public:
-    bool Create(std::u16string_view text, unsigned style, const CRect& rect, CWnd* parent,
-                int id, void* createParams = nullptr) override;
+    bool Create(std::u16string_view text, unsigned style, const CRect& rect, CWnd* parent, int id,
+                void* createParams = nullptr) override;
     bool IsMultipleSelection() const { return GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
 
     int AddString(std::u16string_view text);
     int InsertString(int index, std::u16string_view text); // -1 appends; never sorts
-    int DeleteString(int index); // the count left, or LB_ERR
+    int DeleteString(int index);                           // the count left, or LB_ERR
     void ResetContent();
     int GetCount() const { return items_.Count(); }
     int GetText(int index, std::u16string& text) const; // length, or LB_ERR
@@ -36,18 +36,18 @@ public:
     int SelectString(int start, std::u16string_view prefix);
 
     // Single selection.
-    int GetCurSel() const; // the selected item; in multiple-selection boxes the caret item
+    int GetCurSel() const;    // the selected item; in multiple-selection boxes the caret item
     int SetCurSel(int index); // -1 clears; LB_ERR for -1, out-of-range or multiple selection
     // Multiple selection.
-    int GetSel(int index) const; // > 0 when selected, LB_ERR out of range
+    int GetSel(int index) const;               // > 0 when selected, LB_ERR out of range
     int SetSel(int index, bool select = true); // -1: every item
-    int GetSelCount() const; // LB_ERR in single-selection boxes
+    int GetSelCount() const;                   // LB_ERR in single-selection boxes
     int GetSelItems(int maxItems, int* indexes) const;
     std::vector<int> GetSelItems() const;
     int GetCaretIndex() const { return caret_; }
 
     // The user's actions.
-    void UserSelect(int index);   // a click: selects it (toggles it in multiple selection)
+    void UserSelect(int index); // a click: selects it (toggles it in multiple selection)
     void UserDoubleClick(int index);
 
     const platform::ListItems& Items() const { return items_; }

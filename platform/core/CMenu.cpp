@@ -4,7 +4,9 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/Services.h"
 
-CMenu::CMenu(const CMenu& other) { *this = other; }
+CMenu::CMenu(const CMenu& other) {
+    *this = other;
+}
 
 CMenu& CMenu::operator=(const CMenu& other) {
     if (this == &other) return *this;
@@ -99,7 +101,8 @@ unsigned CMenu::GetMenuState(int idOrPos, unsigned flags) const {
     if (!item) return kMenuNotFound;
     unsigned state = item->state;
     if (item->separator) state |= MF_SEPARATOR;
-    if (item->popup) state |= MF_POPUP | (static_cast<unsigned>(item->popup->GetMenuItemCount()) << 8);
+    if (item->popup)
+        state |= MF_POPUP | (static_cast<unsigned>(item->popup->GetMenuItemCount()) << 8);
     return state;
 }
 
@@ -172,7 +175,8 @@ bool CMenu::RemoveMenu(int idOrPos, unsigned flags) {
 int CMenu::TrackPopupMenu(unsigned flags, int x, int y, CWnd* owner) {
     int chosen = platform::Dialogs().TrackPopupMenu(*this, flags, CPoint(x, y), owner);
     if (flags & TPM_RETURNCMD) return chosen;
-    if (chosen != 0 && owner && !(flags & TPM_NONOTIFY)) owner->PostMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    if (chosen != 0 && owner && !(flags & TPM_NONOTIFY))
+        owner->PostMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     return chosen != 0;
 }
 

@@ -42,7 +42,7 @@ public:
     CMenu* GetSubMenu(int pos) const;
     std::u16string GetMenuString(int idOrPos, unsigned flags) const;
     unsigned GetMenuState(int idOrPos, unsigned flags) const; // kMenuNotFound when missing
-    unsigned EnableMenuItem(int idOrPos, unsigned flags); // previous state or kMenuNotFound
+    unsigned EnableMenuItem(int idOrPos, unsigned flags);     // previous state or kMenuNotFound
     unsigned CheckMenuItem(int idOrPos, unsigned flags);
     bool ModifyMenu(int idOrPos, unsigned flags, int newId, std::u16string_view text);
     bool AppendMenu(unsigned flags, int id = 0, std::u16string_view text = {});

@@ -16,7 +16,9 @@ bool CPropertyPage::OnApply() {
     return true;
 }
 
-void CPropertyPage::OnReset() { OnCancel(); }
+void CPropertyPage::OnReset() {
+    OnCancel();
+}
 
 std::u16string CPropertyPage::GetCaption() const {
     if (captionId_) return LoadResString(captionId_);
@@ -57,7 +59,9 @@ void CPropertySheet::RemovePage(int index) {
     }
 }
 
-void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
+void CPropertySheet::RemovePage(CPropertyPage* page) {
+    RemovePage(GetPageIndex(page));
+}
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
     return index >= 0 && index < GetPageCount() ? pages_[index] : nullptr;
@@ -172,13 +176,20 @@ bool CPropertySheet::Finish() {
 bool CPropertySheet::PressButton(int button) {
     if (!IsWindow() || ended_) return false;
     switch (button) {
-    case PSBTN_OK: return !IsWizard() && Apply(true);
-    case PSBTN_APPLYNOW: return !IsWizard() && !(m_psh.dwFlags & PSH_NOAPPLYNOW) && Apply(false);
-    case PSBTN_CANCEL: return Cancel();
-    case PSBTN_BACK: return IsWizard() && Step(false);
-    case PSBTN_NEXT: return IsWizard() && Step(true);
-    case PSBTN_FINISH: return IsWizard() && Finish();
-    default: return false;
+    case PSBTN_OK:
+        return !IsWizard() && Apply(true);
+    case PSBTN_APPLYNOW:
+        return !IsWizard() && !(m_psh.dwFlags & PSH_NOAPPLYNOW) && Apply(false);
+    case PSBTN_CANCEL:
+        return Cancel();
+    case PSBTN_BACK:
+        return IsWizard() && Step(false);
+    case PSBTN_NEXT:
+        return IsWizard() && Step(true);
+    case PSBTN_FINISH:
+        return IsWizard() && Finish();
+    default:
+        return false;
     }
 }
 

@@ -18,7 +18,7 @@ public:
 
     virtual bool OnSetActive() { return true; }
     virtual bool OnKillActive() { return true; } // false keeps the page (a check failed)
-    virtual bool OnApply();       // false: the page's input is wrong; the sheet stays
+    virtual bool OnApply(); // false: the page's input is wrong; the sheet stays
     virtual void OnReset();
     virtual bool OnQueryCancel() { return true; }
     // 0 goes to the neighbouring page, -1 stays, any other value is the template id of the

@@ -55,7 +55,8 @@ int CTreeCtrl::Forget(TreeNode* node) {
     int n = 1;
     if (selected_ == node) selected_ = nullptr;
     live_.erase(node);
-    for (auto& child : node->children) n += Forget(child.get());
+    for (auto& child : node->children)
+        n += Forget(child.get());
     return n;
 }
 
@@ -80,7 +81,9 @@ bool CTreeCtrl::DeleteAllItems() {
     return true;
 }
 
-HTREEITEM CTreeCtrl::GetRootItem() const { return roots_.empty() ? nullptr : roots_.front().get(); }
+HTREEITEM CTreeCtrl::GetRootItem() const {
+    return roots_.empty() ? nullptr : roots_.front().get();
+}
 
 HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const {
     if (item != TVI_ROOT && item && !Contains(item)) return nullptr;
@@ -110,13 +113,20 @@ HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const {
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, unsigned code) const {
     switch (code) {
-    case TVGN_ROOT: return GetRootItem();
-    case TVGN_NEXT: return GetNextSiblingItem(item);
-    case TVGN_PREVIOUS: return GetPrevSiblingItem(item);
-    case TVGN_PARENT: return GetParentItem(item);
-    case TVGN_CHILD: return GetChildItem(item);
-    case TVGN_CARET: return selected_;
-    default: return nullptr;
+    case TVGN_ROOT:
+        return GetRootItem();
+    case TVGN_NEXT:
+        return GetNextSiblingItem(item);
+    case TVGN_PREVIOUS:
+        return GetPrevSiblingItem(item);
+    case TVGN_PARENT:
+        return GetParentItem(item);
+    case TVGN_CHILD:
+        return GetChildItem(item);
+    case TVGN_CARET:
+        return selected_;
+    default:
+        return nullptr;
     }
 }
 
@@ -135,7 +145,9 @@ bool CTreeCtrl::SetItemText(HTREEITEM item, std::u16string_view text) {
     return true;
 }
 
-LPARAM CTreeCtrl::GetItemData(HTREEITEM item) const { return Contains(item) ? item->data : 0; }
+LPARAM CTreeCtrl::GetItemData(HTREEITEM item) const {
+    return Contains(item) ? item->data : 0;
+}
 
 bool CTreeCtrl::SetItemData(HTREEITEM item, LPARAM data) {
     if (!Contains(item)) return false;
@@ -154,21 +166,25 @@ bool CTreeCtrl::Select(HTREEITEM item, unsigned action) {
     HTREEITEM old = selected_;
     if (old == item) return true;
     selected_ = item;
-    for (HTREEITEM p = item ? item->parent : nullptr; p; p = p->parent) p->expanded = true;
+    for (HTREEITEM p = item ? item->parent : nullptr; p; p = p->parent)
+        p->expanded = true;
     NotifyChanged(platform::WindowChange::Selection);
     if (CWnd* parent = GetParent()) {
         NMTREEVIEW nm;
         nm.hdr = {GetSafeHwnd(), GetDlgCtrlID(), TVN_SELCHANGED};
         nm.action = action;
         nm.itemOld = {old, 0, old ? old->text : std::u16string(), old ? old->data : 0};
-        nm.itemNew = {item, TVIS_SELECTED, item ? item->text : std::u16string(), item ? item->data : 0};
+        nm.itemNew = {item, TVIS_SELECTED, item ? item->text : std::u16string(),
+                      item ? item->data : 0};
         parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()),
                             reinterpret_cast<LPARAM>(&nm.hdr));
     }
     return true;
 }
 
-bool CTreeCtrl::SelectItem(HTREEITEM item) { return Select(item, TVC_UNKNOWN); }
+bool CTreeCtrl::SelectItem(HTREEITEM item) {
+    return Select(item, TVC_UNKNOWN);
+}
 
 bool CTreeCtrl::Expand(HTREEITEM item, unsigned code) {
     if (!Contains(item)) return false;
@@ -181,7 +197,8 @@ bool CTreeCtrl::Expand(HTREEITEM item, unsigned code) {
 
 bool CTreeCtrl::EnsureVisible(HTREEITEM item) {
     if (!Contains(item)) return false;
-    for (HTREEITEM p = item->parent; p; p = p->parent) p->expanded = true;
+    for (HTREEITEM p = item->parent; p; p = p->parent)
+        p->expanded = true;
     return true;
 }
 

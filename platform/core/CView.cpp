@@ -28,9 +28,13 @@ void CView::PostNcDestroy() {
     if (m_bAutoDelete) delete this;
 }
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnInitialUpdate() {
+    OnUpdate(nullptr, 0, nullptr);
+}
 
-void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(true); }
+void CView::OnUpdate(CView*, LPARAM, CObject*) {
+    Invalidate(true);
+}
 
 void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
 
@@ -66,8 +70,10 @@ void CScrollView::SetScrollSizes(int mapMode, CSize total, CSize page, CSize lin
     page_ = page;
     line_ = line;
     deviceTotal_ = ToDevice(total);
-    devicePage_ = page.cx || page.cy ? ToDevice(page) : CSize(deviceTotal_.cx / 10, deviceTotal_.cy / 10);
-    deviceLine_ = line.cx || line.cy ? ToDevice(line) : CSize(devicePage_.cx / 10, devicePage_.cy / 10);
+    devicePage_ =
+        page.cx || page.cy ? ToDevice(page) : CSize(deviceTotal_.cx / 10, deviceTotal_.cy / 10);
+    deviceLine_ =
+        line.cx || line.cy ? ToDevice(line) : CSize(devicePage_.cx / 10, devicePage_.cy / 10);
     ScrollToDevicePosition(position_);
 }
 
@@ -81,11 +87,14 @@ void CScrollView::GetDeviceScrollSizes(int& mapMode, CSize& total, CSize& page, 
 int CScrollView::GetScrollLimit(int bar) const {
     CRect client;
     GetClientRect(&client);
-    int limit = bar == SB_HORZ ? deviceTotal_.cx - client.Width() : deviceTotal_.cy - client.Height();
+    int limit =
+        bar == SB_HORZ ? deviceTotal_.cx - client.Width() : deviceTotal_.cy - client.Height();
     return std::max(0, limit);
 }
 
-CPoint CScrollView::GetDeviceScrollPosition() const { return position_; }
+CPoint CScrollView::GetDeviceScrollPosition() const {
+    return position_;
+}
 
 CPoint CScrollView::GetScrollPosition() const {
     CPoint p = position_;
@@ -131,7 +140,9 @@ void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
     CView::OnPrepareDC(dc, info);
 }
 
-void CScrollView::OnSize(int, int, int) { ScrollToDevicePosition(position_); }
+void CScrollView::OnSize(int, int, int) {
+    ScrollToDevicePosition(position_);
+}
 
 void CScrollView::Scroll(int bar, int code, int pos) {
     bool horz = bar == SB_HORZ;
@@ -140,22 +151,41 @@ void CScrollView::Scroll(int bar, int code, int pos) {
     int page = horz ? devicePage_.cx : devicePage_.cy;
     int target = current;
     switch (code) {
-    case SB_LINEUP: target -= line; break;
-    case SB_LINEDOWN: target += line; break;
-    case SB_PAGEUP: target -= page; break;
-    case SB_PAGEDOWN: target += page; break;
+    case SB_LINEUP:
+        target -= line;
+        break;
+    case SB_LINEDOWN:
+        target += line;
+        break;
+    case SB_PAGEUP:
+        target -= page;
+        break;
+    case SB_PAGEDOWN:
+        target += page;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: target = pos; break;
-    case SB_TOP: target = 0; break;
-    case SB_BOTTOM: target = GetScrollLimit(bar); break;
-    default: return;
+    case SB_THUMBTRACK:
+        target = pos;
+        break;
+    case SB_TOP:
+        target = 0;
+        break;
+    case SB_BOTTOM:
+        target = GetScrollLimit(bar);
+        break;
+    default:
+        return;
     }
     ScrollToDevicePosition(horz ? CPoint(target, position_.y) : CPoint(position_.x, target));
 }
 
-void CScrollView::OnHScroll(int code, int pos, CWnd*) { Scroll(SB_HORZ, code, pos); }
+void CScrollView::OnHScroll(int code, int pos, CWnd*) {
+    Scroll(SB_HORZ, code, pos);
+}
 
-void CScrollView::OnVScroll(int code, int pos, CWnd*) { Scroll(SB_VERT, code, pos); }
+void CScrollView::OnVScroll(int code, int pos, CWnd*) {
+    Scroll(SB_VERT, code, pos);
+}
 
 bool CScrollView::OnMouseWheel(unsigned, short delta, CPoint) {
     int notches = delta / 120;

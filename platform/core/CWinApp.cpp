@@ -44,7 +44,9 @@ CWinApp::~CWinApp() {
     if (TheApp() == this) TheApp() = nullptr;
 }
 
-CWinApp* AfxGetApp() { return TheApp(); }
+CWinApp* AfxGetApp() {
+    return TheApp();
+}
 
 CWnd* AfxGetMainWnd() {
     CWinApp* app = AfxGetApp();
@@ -67,7 +69,9 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-bool CWinApp::PreTranslateMessage(MSG* msg) { return CWnd::WalkPreTranslateTree(nullptr, msg); }
+bool CWinApp::PreTranslateMessage(MSG* msg) {
+    return CWnd::WalkPreTranslateTree(nullptr, msg);
+}
 
 void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
     if (docTemplate) templates_.push_back(docTemplate);
@@ -88,19 +92,23 @@ bool CWinApp::SaveAllModified() {
 }
 
 void CWinApp::CloseAllDocuments(bool endSession) {
-    for (CDocTemplate* t : templates_) t->CloseAllDocuments(endSession);
+    for (CDocTemplate* t : templates_)
+        t->CloseAllDocuments(endSession);
 }
 
 void CWinApp::SetRegistryKey(std::u16string_view key) {
     m_pszRegistryKey = std::u16string(key);
-    settings_ = platform::Settings(platform::Settings::DefaultPath(key, m_pszProfileName.empty() ? m_pszAppName : m_pszProfileName));
+    settings_ = platform::Settings(platform::Settings::DefaultPath(
+        key, m_pszProfileName.empty() ? m_pszAppName : m_pszProfileName));
 }
 
-void CWinApp::SetSettingsFile(std::filesystem::path file) { settings_ = platform::Settings(std::move(file)); }
+void CWinApp::SetSettingsFile(std::filesystem::path file) {
+    settings_ = platform::Settings(std::move(file));
+}
 
 void CWinApp::LoadStdProfileSettings(int recentFiles) {
-    m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, kRecentSection, kRecentEntry,
-                                                          recentFiles);
+    m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, kRecentSection,
+                                                          kRecentEntry, recentFiles);
     m_pRecentFileList->ReadList(settings_);
 }
 
@@ -130,9 +138,13 @@ void CWinApp::AddToRecentFileList(std::u16string_view path) {
 
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
     switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileNew: OnFileNew(); return true;
-    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName) != nullptr;
-    default: return true;
+    case CCommandLineInfo::FileNew:
+        OnFileNew();
+        return true;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
+    default:
+        return true;
     }
 }
 
@@ -180,4 +192,6 @@ int AfxMessageBox(std::u16string_view text, unsigned type) {
     return MessageBox(AfxGetMainWnd(), text, app ? app->m_pszAppName : std::u16string(), type);
 }
 
-int AfxMessageBox(int stringId, unsigned type) { return AfxMessageBox(LoadResString(stringId), type); }
+int AfxMessageBox(int stringId, unsigned type) {
+    return AfxMessageBox(LoadResString(stringId), type);
+}

@@ -15,7 +15,15 @@ class CWnd;
 
 class CCommandLineInfo {
 public:
-    enum Command { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
+    enum Command {
+        FileNew,
+        FileOpen,
+        FilePrint,
+        FilePrintTo,
+        FileDDE,
+        AppUnregister,
+        FileNothing = -1
+    };
     // Reads the arguments after the program name: the first one that is not a flag is the
     // file to open.
     void Parse(const std::vector<std::u16string>& args);

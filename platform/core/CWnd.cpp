@@ -6,6 +6,7 @@
 #include "base/parse.h"
 #include "platform/core/CButton.h"
 #include "platform/core/CFrameWnd.h"
+#include "platform/core/CWinApp.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Services.h"
 
@@ -15,16 +16,19 @@ CWnd::~CWnd() {
     // A window whose object goes away without DestroyWindow: let go of it quietly, without
     // the virtual handlers a half-destroyed object can no longer run.
     if (!hwnd_) return;
-    for (CWnd* child : std::vector<CWnd*>(children_)) child->DestroyWindow();
+    for (CWnd* child : std::vector<CWnd*>(children_))
+        child->DestroyWindow();
     platform::Windows().Destroyed(*this);
     DetachFromParent();
     platform::UnregisterWindow(hwnd_);
 }
 
-CWnd* CWnd::FromHandle(HWND hwnd) { return platform::WindowFromHandle(hwnd); }
+CWnd* CWnd::FromHandle(HWND hwnd) {
+    return platform::WindowFromHandle(hwnd);
+}
 
-bool CWnd::Create(std::u16string_view text, unsigned style, const CRect& rect, CWnd* parent,
-                  int id, void* createParams) {
+bool CWnd::Create(std::u16string_view text, unsigned style, const CRect& rect, CWnd* parent, int id,
+                  void* createParams) {
     CREATESTRUCT cs;
     cs.createParams = createParams;
     cs.style = style;
@@ -83,14 +87,16 @@ bool CWnd::DestroyWindow() {
 
 void CWnd::DetachFromParent() {
     if (parent_) std::erase(parent_->children_, this);
-    for (CWnd* child : children_) child->parent_ = nullptr;
+    for (CWnd* child : children_)
+        child->parent_ = nullptr;
     children_.clear();
     parent_ = nullptr;
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
     const CWnd* w = this;
-    while (w->parent_ && (w->style_ & WS_CHILD)) w = w->parent_;
+    while (w->parent_ && (w->style_ & WS_CHILD))
+        w = w->parent_;
     return const_cast<CWnd*>(w);
 }
 
@@ -110,9 +116,11 @@ std::vector<CWnd*> CWnd::GroupOf(CWnd* control) const {
     auto it = std::find(children_.begin(), children_.end(), control);
     if (it == children_.end()) return {};
     auto first = it;
-    while (first != children_.begin() && !((*first)->style_ & WS_GROUP)) --first;
+    while (first != children_.begin() && !((*first)->style_ & WS_GROUP))
+        --first;
     auto last = it + 1;
-    while (last != children_.end() && !((*last)->style_ & WS_GROUP)) ++last;
+    while (last != children_.end() && !((*last)->style_ & WS_GROUP))
+        ++last;
     return {first, last};
 }
 
@@ -206,8 +214,7 @@ void CWnd::MoveWindow(const CRect& rect, bool repaint) {
     bool resized = r.Size() != rect_.Size();
     rect_ = r;
     NotifyChanged(platform::WindowChange::Geometry);
-    if (resized && hwnd_)
-        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.Width(), r.Height()));
+    if (resized && hwnd_) SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.Width(), r.Height()));
     if (repaint) Invalidate();
 }
 
@@ -264,7 +271,9 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     MoveWindow(r, false);
 }
 
-void CWnd::Invalidate(bool erase) { InvalidateRect(nullptr, erase); }
+void CWnd::Invalidate(bool erase) {
+    InvalidateRect(nullptr, erase);
+}
 
 void CWnd::InvalidateRect(const CRect* rect, bool erase) {
     if (!hwnd_) return;
@@ -332,30 +341,66 @@ bool CWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
     CPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     auto other = [](WPARAM w) { return FromHandle(HWND{static_cast<std::uint32_t>(w)}); };
     switch (msg) {
-    case WM_COMMAND: return OnCommand(wParam, lParam);
-    case WM_NOTIFY: return OnNotify(wParam, lParam, result);
-    case WM_CREATE: *result = OnCreate(reinterpret_cast<CREATESTRUCT*>(lParam)); return true;
-    case WM_DESTROY: OnDestroy(); return true;
-    case WM_CLOSE: OnClose(); return true;
-    case WM_TIMER: OnTimer(static_cast<int>(wParam)); return true;
-    case WM_SIZE: OnSize(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam)); return true;
-    case WM_PAINT: OnPaint(); return true;
-    case WM_ERASEBKGND: *result = OnEraseBkgnd(reinterpret_cast<CDC*>(wParam)); return true;
-    case WM_SETFOCUS: OnSetFocus(other(wParam)); return true;
-    case WM_KILLFOCUS: OnKillFocus(other(wParam)); return true;
+    case WM_COMMAND:
+        return OnCommand(wParam, lParam);
+    case WM_NOTIFY:
+        return OnNotify(wParam, lParam, result);
+    case WM_CREATE:
+        *result = OnCreate(reinterpret_cast<CREATESTRUCT*>(lParam));
+        return true;
+    case WM_DESTROY:
+        OnDestroy();
+        return true;
+    case WM_CLOSE:
+        OnClose();
+        return true;
+    case WM_TIMER:
+        OnTimer(static_cast<int>(wParam));
+        return true;
+    case WM_SIZE:
+        OnSize(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return true;
+    case WM_PAINT:
+        OnPaint();
+        return true;
+    case WM_ERASEBKGND:
+        *result = OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
+        return true;
+    case WM_SETFOCUS:
+        OnSetFocus(other(wParam));
+        return true;
+    case WM_KILLFOCUS:
+        OnKillFocus(other(wParam));
+        return true;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         OnKeyDown(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
         return true;
     case WM_KEYUP:
-    case WM_SYSKEYUP: OnKeyUp(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam)); return true;
-    case WM_CHAR: OnChar(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam)); return true;
-    case WM_LBUTTONDOWN: OnLButtonDown(static_cast<unsigned>(wParam), p); return true;
-    case WM_LBUTTONUP: OnLButtonUp(static_cast<unsigned>(wParam), p); return true;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<unsigned>(wParam), p); return true;
-    case WM_RBUTTONDOWN: OnRButtonDown(static_cast<unsigned>(wParam), p); return true;
-    case WM_RBUTTONUP: OnRButtonUp(static_cast<unsigned>(wParam), p); return true;
-    case WM_MOUSEMOVE: OnMouseMove(static_cast<unsigned>(wParam), p); return true;
+    case WM_SYSKEYUP:
+        OnKeyUp(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return true;
+    case WM_CHAR:
+        OnChar(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return true;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(static_cast<unsigned>(wParam), p);
+        return true;
+    case WM_LBUTTONUP:
+        OnLButtonUp(static_cast<unsigned>(wParam), p);
+        return true;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(static_cast<unsigned>(wParam), p);
+        return true;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(static_cast<unsigned>(wParam), p);
+        return true;
+    case WM_RBUTTONUP:
+        OnRButtonUp(static_cast<unsigned>(wParam), p);
+        return true;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<unsigned>(wParam), p);
+        return true;
     case WM_MOUSEWHEEL:
         *result = OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), p);
         return true;
@@ -365,17 +410,26 @@ bool CWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_VSCROLL:
         OnVScroll(LOWORD(wParam), HIWORD(wParam), other(static_cast<WPARAM>(lParam)));
         return true;
-    case WM_CONTEXTMENU: OnContextMenu(other(wParam), p); return true;
-    default: return false;
+    case WM_CONTEXTMENU:
+        OnContextMenu(other(wParam), p);
+        return true;
+    default:
+        return false;
     }
 }
 
-LRESULT CWnd::Default() { return DefWindowProc(current_.message, current_.wParam, current_.lParam); }
+LRESULT CWnd::Default() {
+    return DefWindowProc(current_.message, current_.wParam, current_.lParam);
+}
 
 LRESULT CWnd::DefWindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CLOSE: DestroyWindow(); return 0;
-    case WM_PAINT: ValidateRect(nullptr); return 0;
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    case WM_PAINT:
+        ValidateRect(nullptr);
+        return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
@@ -389,13 +443,18 @@ LRESULT CWnd::DefWindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         platform::Windows().DefaultInput(*this, {hwnd_, msg, wParam, lParam});
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-void CWnd::OnClose() { Default(); }
+void CWnd::OnClose() {
+    Default();
+}
 
-void CWnd::OnPaint() { Default(); }
+void CWnd::OnPaint() {
+    Default();
+}
 
 bool CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
@@ -438,11 +497,17 @@ int CWnd::SetTimer(int id, unsigned elapseMs) {
     return id;
 }
 
-bool CWnd::KillTimer(int id) { return hwnd_ && platform::KillTimer(hwnd_, id); }
+bool CWnd::KillTimer(int id) {
+    return hwnd_ && platform::KillTimer(hwnd_, id);
+}
 
-CWnd* CWnd::SetFocus() { return hwnd_ ? platform::SetFocusWindow(this) : platform::FocusWindow(); }
+CWnd* CWnd::SetFocus() {
+    return hwnd_ ? platform::SetFocusWindow(this) : platform::FocusWindow();
+}
 
-CWnd* CWnd::GetFocus() { return platform::FocusWindow(); }
+CWnd* CWnd::GetFocus() {
+    return platform::FocusWindow();
+}
 
 void CWnd::SetDlgItemText(int id, std::u16string_view text) {
     if (CWnd* item = GetDlgItem(id)) item->SetWindowText(text);
@@ -511,12 +576,7 @@ int CWnd::GetCheckedRadioButton(int firstId, int lastId) const {
 }
 
 int CWnd::MessageBox(std::u16string_view text, std::u16string_view caption, unsigned type) {
-    platform::MessageBoxRequest request;
-    request.owner = this;
-    request.text = std::u16string(text);
-    request.caption = std::u16string(caption);
-    request.type = type;
-    return platform::Dialogs().MessageBox(request);
+    return ::MessageBox(this, text, caption, type);
 }
 
 void CWnd::NotifyChanged(platform::WindowChange what) {
@@ -561,10 +621,14 @@ short GetKeyState(int virtualKey) {
 int GetSystemMetrics(int index) {
     platform::DeviceCaps caps = platform::Windows().ScreenCaps();
     switch (index) {
-    case SM_CXSCREEN: return caps.horzRes;
-    case SM_CYSCREEN: return caps.vertRes;
+    case SM_CXSCREEN:
+        return caps.horzRes;
+    case SM_CYSCREEN:
+        return caps.vertRes;
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return 17;
-    default: return 0;
+    case SM_CYHSCROLL:
+        return 17;
+    default:
+        return 0;
     }
 }

@@ -84,7 +84,9 @@ public:
     virtual bool ShowWindow(int showCommand); // returns whether it was visible before
     bool IsWindowVisible() const;             // it and all its parents are visible
     int GetShowCommand() const { return showCommand_; }
-    bool IsIconic() const { return showCommand_ == SW_SHOWMINIMIZED || showCommand_ == SW_MINIMIZE; }
+    bool IsIconic() const {
+        return showCommand_ == SW_SHOWMINIMIZED || showCommand_ == SW_MINIMIZE;
+    }
     bool IsZoomed() const { return showCommand_ == SW_SHOWMAXIMIZED; }
 
     // Geometry. Headless windows keep what they are given; a backend reports real sizes.
@@ -142,6 +144,10 @@ public:
 
     // A message box owned by this window, through the dialog service.
     int MessageBox(std::u16string_view text, std::u16string_view caption = {}, unsigned type = 0);
+
+    // Whether the backend shows tooltips for the window's controls (asking with TTN_NEEDTEXTW).
+    void EnableToolTips(bool enable = true) { toolTips_ = enable; }
+    bool ToolTipsEnabled() const { return toolTips_; }
 
     // Menus of top-level windows.
     virtual CMenu* GetMenu() const { return nullptr; }
@@ -217,6 +223,7 @@ private:
     CRect rect_; // in the parent's client coordinates (screen for top-level windows)
     platform::Region update_;
     bool destroying_ = false;
+    bool toolTips_ = false;
     MSG current_; // the message being handled, for Default
 };
 

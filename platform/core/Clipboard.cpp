@@ -44,7 +44,8 @@ bool MemoryClipboard::IsFormatAvailable(std::u16string_view format) const {
 
 std::vector<std::u16string> MemoryClipboard::Formats() const {
     std::vector<std::u16string> out;
-    for (const auto& [name, data] : data_) out.push_back(name);
+    for (const auto& [name, data] : data_)
+        out.push_back(name);
     return out;
 }
 
@@ -52,7 +53,9 @@ namespace {
 
 std::map<std::u16string, unsigned, std::less<>>& FormatIds() {
     static std::map<std::u16string, unsigned, std::less<>> ids = {
-        {kTextFormat, CF_UNICODETEXT}, {kBitmapFormat, CF_BITMAP}, {kMetafileFormat, CF_ENHMETAFILE}};
+        {kTextFormat, CF_UNICODETEXT},
+        {kBitmapFormat, CF_BITMAP},
+        {kMetafileFormat, CF_ENHMETAFILE}};
     return ids;
 }
 
@@ -63,7 +66,8 @@ unsigned RegisterClipboardFormat(std::u16string_view name) {
     auto& ids = FormatIds();
     if (auto it = ids.find(name); it != ids.end()) return it->second;
     unsigned next = 0xC000;
-    for (const auto& [n, id] : ids) next = std::max(next, id + 1);
+    for (const auto& [n, id] : ids)
+        next = std::max(next, id + 1);
     ids.emplace(std::u16string(name), next);
     return next;
 }
@@ -76,14 +80,18 @@ std::u16string ClipboardFormatName(unsigned id) {
 
 } // namespace platform
 
-bool OpenClipboard(CWnd* owner) { return platform::CurrentClipboard().Open(owner); }
+bool OpenClipboard(CWnd* owner) {
+    return platform::CurrentClipboard().Open(owner);
+}
 
 bool CloseClipboard() {
     platform::CurrentClipboard().Close();
     return true;
 }
 
-bool EmptyClipboard() { return platform::CurrentClipboard().Empty(); }
+bool EmptyClipboard() {
+    return platform::CurrentClipboard().Empty();
+}
 
 bool SetClipboardData(std::u16string_view format, platform::ClipboardData data) {
     return platform::CurrentClipboard().SetData(format, std::move(data));

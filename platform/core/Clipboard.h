@@ -34,7 +34,7 @@ public:
     virtual ~Clipboard() = default;
     virtual bool Open(CWnd* owner) = 0; // false while someone else holds it open
     virtual void Close() = 0;
-    virtual bool Empty() = 0;           // only while open; takes ownership
+    virtual bool Empty() = 0; // only while open; takes ownership
     virtual bool SetData(std::u16string_view format, ClipboardData data) = 0;
     virtual std::optional<ClipboardData> GetData(std::u16string_view format) const = 0;
     virtual bool IsFormatAvailable(std::u16string_view format) const = 0;

@@ -9,6 +9,14 @@ std::u16string_view NamePart(std::u16string_view path) {
     return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
 }
 
+// Asks the dialog service with a copy of the request and keeps the answer only on OK.
+template <typename Request, typename Asker> int Ask(Request& request, Asker ask) {
+    Request copy = request;
+    if (!ask(copy)) return IDCANCEL;
+    request = std::move(copy);
+    return IDOK;
+}
+
 } // namespace
 
 CFileDialog::CFileDialog(bool open, std::u16string_view defExt, std::u16string_view fileName,
@@ -22,24 +30,27 @@ CFileDialog::CFileDialog(bool open, std::u16string_view defExt, std::u16string_v
 }
 
 int CFileDialog::DoModal() {
-    platform::FileDialogRequest request = m_ofn;
-    if (!platform::Dialogs().FileDialog(request)) return IDCANCEL;
-    if (!m_ofn.defaultExt.empty() && !request.path.empty() &&
-        NamePart(request.path).find(u'.') == std::u16string_view::npos) {
-        std::u16string ext = m_ofn.defaultExt;
-        if (ext.front() == u'.') ext.erase(0, 1);
-        request.path += u"." + ext;
-    }
-    m_ofn = std::move(request);
-    return IDOK;
+    return Ask(m_ofn, [](platform::FileDialogRequest& r) {
+        if (!platform::Dialogs().FileDialog(r)) return false;
+        if (!r.defaultExt.empty() && !r.path.empty() &&
+            NamePart(r.path).find(u'.') == std::u16string_view::npos) {
+            std::u16string ext = r.defaultExt;
+            if (ext.front() == u'.') ext.erase(0, 1);
+            r.path += u"." + ext;
+        }
+        return true;
+    });
 }
 
-std::u16string CFileDialog::GetFileName() const { return std::u16string(NamePart(m_ofn.path)); }
+std::u16string CFileDialog::GetFileName() const {
+    return std::u16string(NamePart(m_ofn.path));
+}
 
 std::u16string CFileDialog::GetFileExt() const {
     std::u16string_view name = NamePart(m_ofn.path);
     std::size_t dot = name.find_last_of(u'.');
-    return dot == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(dot + 1));
+    return dot == std::u16string_view::npos ? std::u16string()
+                                            : std::u16string(name.substr(dot + 1));
 }
 
 std::u16string CFileDialog::GetFileTitle() const {
@@ -59,10 +70,7 @@ CFontDialog::CFontDialog(const LOGFONT* initial, unsigned flags, CDC*, CWnd* par
 }
 
 int CFontDialog::DoModal() {
-    platform::FontDialogRequest request = m_cf;
-    if (!platform::Dialogs().FontDialog(request)) return IDCANCEL;
-    m_cf = std::move(request);
-    return IDOK;
+    return Ask(m_cf, [](auto& r) { return platform::Dialogs().FontDialog(r); });
 }
 
 CColorDialog::CColorDialog(COLORREF initial, unsigned flags, CWnd* parent) {
@@ -72,10 +80,7 @@ CColorDialog::CColorDialog(COLORREF initial, unsigned flags, CWnd* parent) {
 }
 
 int CColorDialog::DoModal() {
-    platform::ColorDialogRequest request = m_cc;
-    if (!platform::Dialogs().ColorDialog(request)) return IDCANCEL;
-    m_cc = std::move(request);
-    return IDOK;
+    return Ask(m_cc, [](auto& r) { return platform::Dialogs().ColorDialog(r); });
 }
 
 CPageSetupDialog::CPageSetupDialog(unsigned flags, CWnd* parent) {
@@ -84,8 +89,5 @@ CPageSetupDialog::CPageSetupDialog(unsigned flags, CWnd* parent) {
 }
 
 int CPageSetupDialog::DoModal() {
-    platform::PageSetupRequest request = m_psd;
-    if (!platform::Dialogs().PageSetupDialog(request)) return IDCANCEL;
-    m_psd = std::move(request);
-    return IDOK;
+    return Ask(m_psd, [](auto& r) { return platform::Dialogs().PageSetupDialog(r); });
 }

@@ -14,7 +14,8 @@ class CFileDialog {
 public:
     // filter: "Description|pattern|...||". When the chosen name has no extension and defExt
     // is given, "." and defExt are added.
-    explicit CFileDialog(bool open, std::u16string_view defExt = {}, std::u16string_view fileName = {},
+    explicit CFileDialog(bool open, std::u16string_view defExt = {},
+                         std::u16string_view fileName = {},
                          unsigned flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                          std::u16string_view filter = {}, CWnd* parent = nullptr);
     int DoModal(); // IDOK or IDCANCEL
@@ -31,8 +32,9 @@ public:
 
 class CFontDialog {
 public:
-    explicit CFontDialog(const LOGFONT* initial = nullptr, unsigned flags = CF_EFFECTS | CF_SCREENFONTS,
-                         CDC* printer = nullptr, CWnd* parent = nullptr);
+    explicit CFontDialog(const LOGFONT* initial = nullptr,
+                         unsigned flags = CF_EFFECTS | CF_SCREENFONTS, CDC* printer = nullptr,
+                         CWnd* parent = nullptr);
     int DoModal();
     void GetCurrentFont(LOGFONT* font) const {
         if (font) *font = m_cf.font;

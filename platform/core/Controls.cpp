@@ -1,5 +1,6 @@
 #include "platform/core/Controls.h"
 
+#include <algorithm>
 #include <map>
 
 namespace platform {
@@ -32,27 +33,38 @@ unsigned ControlStyle(const ControlTemplate& t) {
     case ControlKind::RadioButton:
         if (type == 0) style |= BS_AUTORADIOBUTTON;
         break;
-    case ControlKind::GroupBox: style = (style & ~BS_TYPEMASK) | BS_GROUPBOX; break;
+    case ControlKind::GroupBox:
+        style = (style & ~BS_TYPEMASK) | BS_GROUPBOX;
+        break;
     case ControlKind::Edit:
     case ControlKind::ListBox:
     case ControlKind::ComboBox:
-    case ControlKind::TreeView: style |= WS_TABSTOP; break;
-    default: break;
+    case ControlKind::TreeView:
+        style |= WS_TABSTOP;
+        break;
+    default:
+        break;
     }
     return style;
 }
 
 std::unique_ptr<CWnd> MakeControl(const ControlTemplate& t) {
     switch (t.kind) {
-    case ControlKind::Static: return std::make_unique<CStatic>();
+    case ControlKind::Static:
+        return std::make_unique<CStatic>();
     case ControlKind::GroupBox:
     case ControlKind::PushButton:
     case ControlKind::CheckBox:
-    case ControlKind::RadioButton: return std::make_unique<CButton>();
-    case ControlKind::Edit: return std::make_unique<CEdit>();
-    case ControlKind::ListBox: return std::make_unique<CListBox>();
-    case ControlKind::ComboBox: return std::make_unique<CComboBox>();
-    case ControlKind::TreeView: return std::make_unique<CTreeCtrl>();
+    case ControlKind::RadioButton:
+        return std::make_unique<CButton>();
+    case ControlKind::Edit:
+        return std::make_unique<CEdit>();
+    case ControlKind::ListBox:
+        return std::make_unique<CListBox>();
+    case ControlKind::ComboBox:
+        return std::make_unique<CComboBox>();
+    case ControlKind::TreeView:
+        return std::make_unique<CTreeCtrl>();
     case ControlKind::Custom: {
         auto it = Classes().find(t.className);
         if (it != Classes().end() && it->second)
@@ -63,13 +75,22 @@ std::unique_ptr<CWnd> MakeControl(const ControlTemplate& t) {
     return std::make_unique<CWnd>();
 }
 
-bool BuildControls(CWnd& parent, const DialogTemplate& t, std::vector<std::unique_ptr<CWnd>>& store) {
+bool ControlStore::Build(CWnd& parent, const DialogTemplate& t) {
     for (const ControlTemplate& c : t.controls) {
         std::unique_ptr<CWnd> w = MakeControl(c);
         if (!w->Create(c.text, ControlStyle(c), CRect(), &parent, c.id)) return false;
-        store.push_back(std::move(w));
+        controls_.push_back(std::move(w));
     }
     return true;
+}
+
+std::unique_ptr<CWnd> ControlStore::Release(CWnd* control) {
+    auto it = std::find_if(controls_.begin(), controls_.end(),
+                           [&](const auto& c) { return c.get() == control; });
+    if (it == controls_.end()) return nullptr;
+    std::unique_ptr<CWnd> owned = std::move(*it);
+    controls_.erase(it);
+    return owned;
 }
 
 } // namespace platform

@@ -26,8 +26,18 @@ unsigned ControlStyle(const ControlTemplate& t);
 // Makes the object for a template control, of the class its kind calls for.
 std::unique_ptr<CWnd> MakeControl(const ControlTemplate& t);
 
-// Creates every control of the template as a child of parent, in template order (which is
-// the tab and group order), and hands the objects to store.
-bool BuildControls(CWnd& parent, const DialogTemplate& t, std::vector<std::unique_ptr<CWnd>>& store);
+// The controls a dialog or pane made from its template, which it owns.
+class ControlStore {
+public:
+    // Creates every control of the template as a child of parent, in template order (which
+    // is the tab and group order).
+    bool Build(CWnd& parent, const DialogTemplate& t);
+    // Hands over a control, for one that another object takes the place of.
+    std::unique_ptr<CWnd> Release(CWnd* control);
+    void Clear() { controls_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<CWnd>> controls_;
+};
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/GdiObjects.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/core/CDC.h"
 
@@ -34,9 +35,12 @@ bool CPen::CreatePenIndirect(const LOGPEN* lp) {
 
 CPen CPen::Stock(int stockObject) {
     switch (stockObject) {
-    case WHITE_PEN: return CPen(PS_SOLID, 0, RGB(255, 255, 255));
-    case NULL_PEN: return CPen(PS_NULL, 0, RGB(0, 0, 0));
-    default: return CPen(PS_SOLID, 0, RGB(0, 0, 0));
+    case WHITE_PEN:
+        return CPen(PS_SOLID, 0, RGB(255, 255, 255));
+    case NULL_PEN:
+        return CPen(PS_NULL, 0, RGB(0, 0, 0));
+    default:
+        return CPen(PS_SOLID, 0, RGB(0, 0, 0));
     }
 }
 
@@ -74,30 +78,38 @@ bool CBrush::CreatePatternBrush(const CBitmap* bitmap) {
 bool CBrush::CreateBrushIndirect(const LOGBRUSH* lb) {
     if (!lb) return false;
     switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
+    case BS_SOLID:
+        return CreateSolidBrush(lb->lbColor);
     case BS_NULL:
         *this = CBrush();
         log_ = {BS_NULL, lb->lbColor, 0};
         created_ = true;
         return true;
-    case BS_HATCHED: return CreateHatchBrush(lb->lbHatch, lb->lbColor);
-    default: return false;
+    case BS_HATCHED:
+        return CreateHatchBrush(lb->lbHatch, lb->lbColor);
+    default:
+        return false;
     }
 }
 
 CBrush CBrush::Stock(int stockObject) {
     switch (stockObject) {
-    case LTGRAY_BRUSH: return CBrush(RGB(192, 192, 192));
-    case GRAY_BRUSH: return CBrush(RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return CBrush(RGB(64, 64, 64));
-    case BLACK_BRUSH: return CBrush(RGB(0, 0, 0));
+    case LTGRAY_BRUSH:
+        return CBrush(RGB(192, 192, 192));
+    case GRAY_BRUSH:
+        return CBrush(RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+        return CBrush(RGB(64, 64, 64));
+    case BLACK_BRUSH:
+        return CBrush(RGB(0, 0, 0));
     case NULL_BRUSH: {
         CBrush b;
         LOGBRUSH lb{BS_NULL, RGB(0, 0, 0), 0};
         b.CreateBrushIndirect(&lb);
         return b;
     }
-    default: return CBrush(RGB(255, 255, 255));
+    default:
+        return CBrush(RGB(255, 255, 255));
     }
 }
 
@@ -131,49 +143,35 @@ bool CFont::CreatePointFont(int pointSize, std::u16string_view face, CDC* dc) {
 }
 
 CFont CFont::Stock(int stockObject) {
+    struct StockFont {
+        int id;
+        int height;
+        int weight;
+        std::uint8_t charSet;
+        std::uint8_t pitchAndFamily;
+        const char16_t* face;
+    };
+    static const StockFont fonts[] = {
+        {SYSTEM_FIXED_FONT, 15, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Fixedsys"},
+        {OEM_FIXED_FONT, 12, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN, u"Terminal"},
+        {ANSI_FIXED_FONT, 12, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, u"Courier"},
+        {ANSI_VAR_FONT, 13, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, u"MS Sans Serif"},
+        {DEFAULT_GUI_FONT, -11, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS,
+         u"MS Shell Dlg"},
+        {SYSTEM_FONT, 16, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, u"System"},
+    };
+    const StockFont* f = &fonts[std::size(fonts) - 1]; // the system font for all others
+    for (const StockFont& candidate : fonts)
+        if (candidate.id == stockObject) f = &candidate;
     LOGFONT lf;
-    switch (stockObject) {
-    case SYSTEM_FIXED_FONT:
-        lf.lfHeight = 15;
-        lf.lfWeight = FW_NORMAL;
-        lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-        lf.lfFaceName = u"Fixedsys";
-        break;
-    case OEM_FIXED_FONT:
-        lf.lfHeight = 12;
-        lf.lfWeight = FW_NORMAL;
-        lf.lfCharSet = OEM_CHARSET;
-        lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-        lf.lfFaceName = u"Terminal";
-        break;
-    case ANSI_FIXED_FONT:
-        lf.lfHeight = 12;
-        lf.lfWeight = FW_NORMAL;
-        lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-        lf.lfFaceName = u"Courier";
-        break;
-    case ANSI_VAR_FONT:
-        lf.lfHeight = 13;
-        lf.lfWeight = FW_NORMAL;
-        lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        lf.lfFaceName = u"MS Sans Serif";
-        break;
-    case DEFAULT_GUI_FONT:
-        lf.lfHeight = -11;
-        lf.lfWeight = FW_NORMAL;
-        lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        lf.lfFaceName = u"MS Shell Dlg";
-        break;
-    default: // SYSTEM_FONT, DEVICE_DEFAULT_FONT
-        lf.lfHeight = 16;
-        lf.lfWeight = FW_BOLD;
-        lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-        lf.lfFaceName = u"System";
-        break;
-    }
-    CFont f;
-    f.CreateFontIndirect(&lf);
-    return f;
+    lf.lfHeight = f->height;
+    lf.lfWeight = f->weight;
+    lf.lfCharSet = f->charSet;
+    lf.lfPitchAndFamily = f->pitchAndFamily;
+    lf.lfFaceName = f->face;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    return font;
 }
 
 int CFont::GetLogFont(LOGFONT* lf) const {
@@ -268,13 +266,21 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int op) {
     return region_.Kind();
 }
 
-int CRgn::CopyRgn(const CRgn* source) { return CombineRgn(source, nullptr, RGN_COPY); }
+int CRgn::CopyRgn(const CRgn* source) {
+    return CombineRgn(source, nullptr, RGN_COPY);
+}
 
-void CRgn::SetRectRgn(int l, int t, int r, int b) { CreateRectRgn(l, t, r, b); }
+void CRgn::SetRectRgn(int l, int t, int r, int b) {
+    CreateRectRgn(l, t, r, b);
+}
 
-bool CRgn::PtInRegion(int x, int y) const { return region_.Contains({x, y}); }
+bool CRgn::PtInRegion(int x, int y) const {
+    return region_.Contains({x, y});
+}
 
-bool CRgn::RectInRegion(const CRect* rect) const { return rect && region_.Intersects(*rect); }
+bool CRgn::RectInRegion(const CRect* rect) const {
+    return rect && region_.Intersects(*rect);
+}
 
 int CRgn::GetRgnBox(CRect* rect) const {
     if (!created_ || !rect) return RGN_ERROR;
@@ -288,7 +294,9 @@ int CRgn::OffsetRgn(int dx, int dy) {
     return region_.Kind();
 }
 
-bool CRgn::EqualRgn(const CRgn* other) const { return other && region_ == other->region_; }
+bool CRgn::EqualRgn(const CRgn* other) const {
+    return other && region_ == other->region_;
+}
 
 bool CPalette::CreatePalette(std::span<const PALETTEENTRY> entries) {
     if (entries.empty()) return false;

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void HeadlessWindows::Destroyed(CWnd& wnd) { devices_.erase(wnd.GetSafeHwnd().value); }
+void HeadlessWindows::Destroyed(CWnd& wnd) {
+    devices_.erase(wnd.GetSafeHwnd().value);
+}
 
 void HeadlessWindows::DefaultInput(CWnd& wnd, const MSG& msg) {
     if (auto* edit = dynamic_cast<CEdit*>(&wnd)) {

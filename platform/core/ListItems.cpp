@@ -8,7 +8,7 @@ namespace {
 
 // Latin-1 letters with their base letter, lower case.
 char16_t BaseLetter(char16_t c) {
-    static const char16_t base[] = u"aaaaaaaceeeeiiiidnooooo\0ouuuuyts" // U+00C0..U+00DF
+    static const char16_t base[] = u"aaaaaaaceeeeiiiidnooooo\0ouuuuyts"  // U+00C0..U+00DF
                                    u"aaaaaaaceeeeiiiidnooooo\0ouuuuyty"; // U+00E0..U+00FF
     if (c >= 0xC0 && c <= 0xFF) {
         char16_t b = base[c - 0xC0];
@@ -23,9 +23,13 @@ bool IsLetter(char16_t c) {
            (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || c > 0x24F;
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
-bool Ignorable(char16_t c) { return c == u'-' || c == u'\''; }
+bool Ignorable(char16_t c) {
+    return c == u'-' || c == u'\'';
+}
 
 // Primary weight: class first (blanks and punctuation, digits, letters), then the value.
 std::uint32_t Primary(char16_t c) {
@@ -45,8 +49,10 @@ int CompareWeights(std::u16string_view a, std::u16string_view b, bool skipIgnora
     std::size_t i = 0, j = 0;
     for (;;) {
         if (skipIgnorable) {
-            while (i < a.size() && Ignorable(a[i])) ++i;
-            while (j < b.size() && Ignorable(b[j])) ++j;
+            while (i < a.size() && Ignorable(a[i]))
+                ++i;
+            while (j < b.size() && Ignorable(b[j]))
+                ++j;
         }
         if (i == a.size() || j == b.size()) return (i < a.size()) - (j < b.size());
         std::uint32_t wa = weight(a[i++]), wb = weight(b[j++]);
@@ -72,10 +78,9 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 int ListItems::Add(std::u16string text) {
     if (!sorted_) return Insert(-1, std::move(text));
-    auto pos = std::upper_bound(items_.begin(), items_.end(), text,
-                                [](const std::u16string& t, const Item& item) {
-                                    return CompareNoCase(t, item.text) < 0;
-                                });
+    auto pos = std::upper_bound(
+        items_.begin(), items_.end(), text,
+        [](const std::u16string& t, const Item& item) { return CompareNoCase(t, item.text) < 0; });
     auto it = items_.insert(pos, Item{std::move(text)});
     return static_cast<int>(it - items_.begin());
 }
@@ -90,6 +95,22 @@ bool ListItems::Delete(int index) {
     if (!Valid(index)) return false;
     items_.erase(items_.begin() + index);
     return true;
+}
+
+int ListItems::GetText(int index, std::u16string& text) const {
+    if (!Valid(index)) return -1;
+    text = (*this)[index].text;
+    return static_cast<int>(text.size());
+}
+
+bool ListItems::SetData(int index, std::uintptr_t data) {
+    if (!Valid(index)) return false;
+    (*this)[index].data = data;
+    return true;
+}
+
+std::uintptr_t ListItems::Data(int index) const {
+    return Valid(index) ? (*this)[index].data : static_cast<std::uintptr_t>(-1);
 }
 
 template <typename Match> int ListItems::Search(int start, Match match) const {

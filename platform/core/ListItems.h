@@ -36,6 +36,16 @@ public:
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
+    // The item's text (its length, or -1 when there is no such item).
+    int GetText(int index, std::u16string& text) const;
+    std::u16string Text(int index) const {
+        return Valid(index) ? (*this)[index].text : std::u16string();
+    }
+    int TextLength(int index) const {
+        return Valid(index) ? static_cast<int>((*this)[index].text.size()) : -1;
+    }
+    bool SetData(int index, std::uintptr_t data);
+    std::uintptr_t Data(int index) const; // -1 cast when there is no such item
     Item& operator[](int index) { return items_[static_cast<std::size_t>(index)]; }
     const Item& operator[](int index) const { return items_[static_cast<std::size_t>(index)]; }
 

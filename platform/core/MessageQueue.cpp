@@ -72,8 +72,9 @@ bool RunTimer() {
     Runtime& rt = State();
     if (rt.timers.empty()) return false;
     std::int64_t now = CurrentClock().NowMs();
-    auto due = std::min_element(rt.timers.begin(), rt.timers.end(),
-                                [](const TimerInfo& a, const TimerInfo& b) { return a.dueMs < b.dueMs; });
+    auto due =
+        std::min_element(rt.timers.begin(), rt.timers.end(),
+                         [](const TimerInfo& a, const TimerInfo& b) { return a.dueMs < b.dueMs; });
     if (due->dueMs > now) return false;
     due->dueMs = now + due->periodMs;
     MSG msg{due->hwnd, WM_TIMER, static_cast<WPARAM>(due->id), 0};
@@ -120,9 +121,15 @@ void PostQuitMessage(int exitCode) {
     if (EventLoop* loop = Loop()) loop->Quit(exitCode);
 }
 
-bool QuitPosted() { return State().quit; }
-int QuitCode() { return State().quitCode; }
-std::size_t PendingMessages() { return State().queue.size(); }
+bool QuitPosted() {
+    return State().quit;
+}
+int QuitCode() {
+    return State().quitCode;
+}
+std::size_t PendingMessages() {
+    return State().queue.size();
+}
 
 void DiscardPendingMessages() {
     Runtime& rt = State();
@@ -139,7 +146,8 @@ bool PumpOne() {
 
 int PumpMessages() {
     int count = 0;
-    while (!QuitPosted() && count < kPumpLimit && PumpOne()) ++count;
+    while (!QuitPosted() && count < kPumpLimit && PumpOne())
+        ++count;
     return count;
 }
 
@@ -149,7 +157,8 @@ void DispatchMessage(const MSG& msg) {
     CWinApp* app = AfxGetApp();
     bool taken = app ? app->PreTranslateMessage(&copy) : CWnd::WalkPreTranslateTree(nullptr, &copy);
     if (taken) return;
-    if (CWnd* wnd = WindowFromHandle(copy.hwnd)) wnd->SendMessage(copy.message, copy.wParam, copy.lParam);
+    if (CWnd* wnd = WindowFromHandle(copy.hwnd))
+        wnd->SendMessage(copy.message, copy.wParam, copy.lParam);
 }
 
 void SetTimer(HWND hwnd, int id, unsigned periodMs) {
@@ -169,7 +178,8 @@ void SetTimer(HWND hwnd, int id, unsigned periodMs) {
 
 bool KillTimer(HWND hwnd, int id) {
     auto& timers = State().timers;
-    auto n = std::erase_if(timers, [&](const TimerInfo& t) { return t.hwnd == hwnd && t.id == id; });
+    auto n =
+        std::erase_if(timers, [&](const TimerInfo& t) { return t.hwnd == hwnd && t.id == id; });
     return n > 0;
 }
 
@@ -177,13 +187,16 @@ void KillTimers(HWND hwnd) {
     std::erase_if(State().timers, [&](const TimerInfo& t) { return t.hwnd == hwnd; });
 }
 
-std::vector<TimerInfo> Timers() { return State().timers; }
+std::vector<TimerInfo> Timers() {
+    return State().timers;
+}
 
 std::optional<std::int64_t> NextTimerDue() {
     const auto& timers = State().timers;
     if (timers.empty()) return std::nullopt;
     std::int64_t due = timers.front().dueMs;
-    for (const auto& t : timers) due = std::min(due, t.dueMs);
+    for (const auto& t : timers)
+        due = std::min(due, t.dueMs);
     return due;
 }
 
@@ -195,9 +208,13 @@ void MarkInvalid(HWND hwnd) {
     }
 }
 
-void MarkValid(HWND hwnd) { std::erase(State().invalid, hwnd); }
+void MarkValid(HWND hwnd) {
+    std::erase(State().invalid, hwnd);
+}
 
-CWnd* FocusWindow() { return State().focus; }
+CWnd* FocusWindow() {
+    return State().focus;
+}
 
 CWnd* SetFocusWindow(CWnd* wnd) {
     Runtime& rt = State();
@@ -221,7 +238,9 @@ void SetKeyDown(int virtualKey, bool down) {
         State().keysDown.erase(virtualKey);
 }
 
-bool IsKeyDown(int virtualKey) { return State().keysDown.count(virtualKey) > 0; }
+bool IsKeyDown(int virtualKey) {
+    return State().keysDown.count(virtualKey) > 0;
+}
 
 namespace {
 

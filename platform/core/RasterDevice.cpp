@@ -20,7 +20,8 @@ template <typename F> void ForEachPixel(const Region& r, F&& f) {
     for (const auto& band : r.Bands())
         for (int y = band.top; y < band.bottom; ++y)
             for (const auto& s : band.spans)
-                for (int x = s.x1; x < s.x2; ++x) f(x, y);
+                for (int x = s.x1; x < s.x2; ++x)
+                    f(x, y);
 }
 
 // The pixels of a one-pixel line from p towards q, q itself excluded.
@@ -49,15 +50,22 @@ std::span<const int> DashPattern(int style) {
     static const int dashDot[] = {9, 6, 3, 6};
     static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
     switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashDot;
-    case PS_DASHDOTDOT: return dashDotDot;
-    default: return {};
+    case PS_DASH:
+        return dash;
+    case PS_DOT:
+        return dot;
+    case PS_DASHDOT:
+        return dashDot;
+    case PS_DASHDOTDOT:
+        return dashDotDot;
+    default:
+        return {};
     }
 }
 
-int PenWidth(const CPen& pen) { return std::max(1, pen.Log().lopnWidth); }
+int PenWidth(const CPen& pen) {
+    return std::max(1, pen.Log().lopnWidth);
+}
 
 bool IsDashed(const CPen& pen) {
     return PenWidth(pen) == 1 && !DashPattern(pen.Log().lopnStyle).empty();
@@ -111,8 +119,8 @@ PenCover TracePen(std::span<const CPoint> pts, bool closed, const CPen& pen) {
         if (len == 0) continue;
         int nx = static_cast<int>(std::lround(-dy / len * half));
         int ny = static_cast<int>(std::lround(dx / len * half));
-        CPoint quad[] = {{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny},
-                         {p.x - nx, p.y - ny}};
+        CPoint quad[] = {
+            {p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
         cover.on = Region::Combine(cover.on, Region::FromPolygon(quad, WINDING), RGN_OR);
     }
     return cover;
@@ -121,16 +129,24 @@ PenCover TracePen(std::span<const CPoint> pts, bool closed, const CPen& pen) {
 bool HatchBit(int hatch, int x, int y) {
     bool h = y == 0, v = x == 0, f = x == y, b = (x + y) == 7;
     switch (hatch) {
-    case HS_HORIZONTAL: return h;
-    case HS_VERTICAL: return v;
-    case HS_FDIAGONAL: return f;
-    case HS_BDIAGONAL: return b;
-    case HS_CROSS: return h || v;
-    default: return f || b;
+    case HS_HORIZONTAL:
+        return h;
+    case HS_VERTICAL:
+        return v;
+    case HS_FDIAGONAL:
+        return f;
+    case HS_BDIAGONAL:
+        return b;
+    case HS_CROSS:
+        return h || v;
+    default:
+        return f || b;
     }
 }
 
-int PositiveMod(int a, int m) { return ((a % m) + m) % m; }
+int PositiveMod(int a, int m) {
+    return ((a % m) + m) % m;
+}
 
 bool RopUsesPattern(std::uint32_t rop) {
     unsigned idx = (rop >> 16) & 0xFF;
@@ -204,7 +220,9 @@ RasterDevice::RasterDevice(int width, int height, COLORREF fill)
 
 RasterDevice::RasterDevice(std::shared_ptr<Image> surface) : surface_(std::move(surface)) {}
 
-DeviceCaps RasterDevice::Caps() const { return caps_; }
+DeviceCaps RasterDevice::Caps() const {
+    return caps_;
+}
 
 CRect RasterDevice::Bounds() const {
     if (surface_) return {0, 0, surface_->width, surface_->height};
@@ -214,8 +232,8 @@ CRect RasterDevice::Bounds() const {
 
 Region RasterDevice::Visible(const Region& r, const DrawState& s) const {
     if (!surface_) return {};
-    Region v = Region::Combine(r, Region::FromRect({0, 0, surface_->width, surface_->height}),
-                               RGN_AND);
+    Region v =
+        Region::Combine(r, Region::FromRect({0, 0, surface_->width, surface_->height}), RGN_AND);
     if (s.clip) v = Region::Combine(v, *s.clip, RGN_AND);
     return v;
 }
@@ -224,9 +242,11 @@ std::optional<std::uint32_t> RasterDevice::BrushPixel(const CBrush& brush, int x
                                                       const DrawState& s) const {
     const LOGBRUSH& lb = brush.Log();
     switch (lb.lbStyle) {
-    case BS_SOLID: return ColorToPixel(lb.lbColor);
+    case BS_SOLID:
+        return ColorToPixel(lb.lbColor);
     case BS_HATCHED: {
-        if (HatchBit(lb.lbHatch, PositiveMod(x - s.brushOrg.x, 8), PositiveMod(y - s.brushOrg.y, 8)))
+        if (HatchBit(lb.lbHatch, PositiveMod(x - s.brushOrg.x, 8),
+                     PositiveMod(y - s.brushOrg.y, 8)))
             return ColorToPixel(lb.lbColor);
         if (s.bkMode == OPAQUE) return ColorToPixel(s.bkColor);
         return std::nullopt;
@@ -239,7 +259,8 @@ std::optional<std::uint32_t> RasterDevice::BrushPixel(const CBrush& brush, int x
         if (img->monochrome) c = c == RGB(0, 0, 0) ? s.textColor : s.bkColor;
         return ColorToPixel(c);
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -304,10 +325,8 @@ void RasterDevice::Polygon(std::span<const CPoint> points, const DrawState& s) {
 
 void RasterDevice::Rectangle(const CRect& r, const DrawState& s) {
     CRect n = Normalized(r);
-    CPoint outline[] = {{n.left, n.top},
-                        {n.right - 1, n.top},
-                        {n.right - 1, n.bottom - 1},
-                        {n.left, n.bottom - 1}};
+    CPoint outline[] = {
+        {n.left, n.top}, {n.right - 1, n.top}, {n.right - 1, n.bottom - 1}, {n.left, n.bottom - 1}};
     FillAndFrame(Region::FromRect(n), outline, s);
 }
 
@@ -319,10 +338,8 @@ void RasterDevice::Ellipse(const CRect& box, const DrawState& s) {
 
 void RasterDevice::RoundRect(const CRect& box, CSize corner, const DrawState& s) {
     CRect n = Normalized(box);
-    CPoint outline[] = {{n.left, n.top},
-                        {n.right - 1, n.top},
-                        {n.right - 1, n.bottom - 1},
-                        {n.left, n.bottom - 1}};
+    CPoint outline[] = {
+        {n.left, n.top}, {n.right - 1, n.top}, {n.right - 1, n.bottom - 1}, {n.left, n.bottom - 1}};
     FillAndFrame(Region::FromRoundRect(n, corner.cx, corner.cy), outline, s);
 }
 
@@ -351,17 +368,18 @@ void RasterDevice::InvertRegion(const Region& r, const DrawState& s) {
     });
 }
 
+std::optional<std::uint32_t> RasterDevice::PatternWord(std::uint32_t rop, int x, int y,
+                                                       const DrawState& s) const {
+    if (!RopUsesPattern(rop)) return 0u;
+    return BrushPixel(s.brush, x, y, s);
+}
+
 void RasterDevice::PatBlt(const CRect& r, std::uint32_t rop, const DrawState& s) {
-    bool usesPattern = RopUsesPattern(rop);
     ForEachPixel(Visible(Region::FromRect(Normalized(r)), s), [&](int x, int y) {
-        std::uint32_t p = 0;
-        if (usesPattern) {
-            auto bp = BrushPixel(s.brush, x, y, s);
-            if (!bp) return;
-            p = *bp;
-        }
+        auto p = PatternWord(rop, x, y, s);
+        if (!p) return;
         auto& d = surface_->pixels[static_cast<std::size_t>(y) * surface_->width + x];
-        d = ApplyRop3(rop, p, 0, d);
+        d = ApplyRop3(rop, *p, 0, d);
     });
 }
 
@@ -369,7 +387,6 @@ void RasterDevice::StretchBlt(const CRect& dst, const Image& src, const CRect& s
                               std::uint32_t rop, const DrawState& s) {
     if (dst.Width() == 0 || dst.Height() == 0 || srcRect.Width() == 0 || srcRect.Height() == 0)
         return;
-    bool usesPattern = RopUsesPattern(rop);
     ForEachPixel(Visible(Region::FromRect(Normalized(dst)), s), [&](int x, int y) {
         double tx = (x - dst.left + 0.5) / dst.Width();
         double ty = (y - dst.top + 0.5) / dst.Height();
@@ -377,14 +394,10 @@ void RasterDevice::StretchBlt(const CRect& dst, const Image& src, const CRect& s
         int sy = static_cast<int>(std::floor(srcRect.top + ty * srcRect.Height()));
         COLORREF sc = src.At(sx, sy);
         if (src.monochrome) sc = sc == RGB(0, 0, 0) ? s.textColor : s.bkColor;
-        std::uint32_t p = 0;
-        if (usesPattern) {
-            auto bp = BrushPixel(s.brush, x, y, s);
-            if (!bp) return;
-            p = *bp;
-        }
+        auto p = PatternWord(rop, x, y, s);
+        if (!p) return;
         auto& d = surface_->pixels[static_cast<std::size_t>(y) * surface_->width + x];
-        d = ApplyRop3(rop, p, ColorToPixel(sc), d);
+        d = ApplyRop3(rop, *p, ColorToPixel(sc), d);
     });
 }
 
@@ -416,7 +429,9 @@ CSize RasterDevice::TextExtent(std::u16string_view text, const LOGFONT& font) co
     return FixedTextExtent(text, font);
 }
 
-TEXTMETRIC RasterDevice::Metrics(const LOGFONT& font) const { return FixedTextMetrics(font); }
+TEXTMETRIC RasterDevice::Metrics(const LOGFONT& font) const {
+    return FixedTextMetrics(font);
+}
 
 std::optional<Image> RasterDevice::Snapshot(const CRect& r) const {
     if (!surface_) return std::nullopt;
@@ -424,7 +439,8 @@ std::optional<Image> RasterDevice::Snapshot(const CRect& r) const {
     Image out(n.Width(), n.Height());
     out.monochrome = surface_->monochrome;
     for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) out.Set(x, y, surface_->At(n.left + x, n.top + y));
+        for (int x = 0; x < out.width; ++x)
+            out.Set(x, y, surface_->At(n.left + x, n.top + y));
     return out;
 }
 

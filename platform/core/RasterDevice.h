@@ -43,8 +43,7 @@ public:
     void Rectangle(const CRect& r, const DrawState& s) override;
     void Ellipse(const CRect& box, const DrawState& s) override;
     void RoundRect(const CRect& box, CSize corner, const DrawState& s) override;
-    void Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end,
-             const DrawState& s) override;
+    void Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end, const DrawState& s) override;
     void FillRegion(const Region& r, const CBrush& brush, const DrawState& s) override;
     void InvertRegion(const Region& r, const DrawState& s) override;
     void PatBlt(const CRect& r, std::uint32_t rop, const DrawState& s) override;
@@ -66,6 +65,9 @@ private:
     void Stroke(std::span<const CPoint> points, bool closed, const DrawState& s);
     void PaintBrush(const Region& area, const CBrush& brush, int rop2, const DrawState& s);
     void PaintColor(const Region& area, COLORREF c, int rop2, const DrawState& s);
+    // The pattern word a blit uses at (x, y); nothing when it needs one the brush lacks.
+    std::optional<std::uint32_t> PatternWord(std::uint32_t rop, int x, int y,
+                                             const DrawState& s) const;
     std::optional<std::uint32_t> BrushPixel(const CBrush& brush, int x, int y,
                                             const DrawState& s) const;
 

@@ -8,9 +8,13 @@ namespace platform {
 
 namespace {
 
-std::string Num(int v) { return std::to_string(v); }
+std::string Num(int v) {
+    return std::to_string(v);
+}
 
-std::string Pt(CPoint p) { return Num(p.x) + "," + Num(p.y); }
+std::string Pt(CPoint p) {
+    return Num(p.x) + "," + Num(p.y);
+}
 
 std::string Rc(const CRect& r) {
     return Num(r.left) + "," + Num(r.top) + "," + Num(r.right) + "," + Num(r.bottom);
@@ -23,45 +27,50 @@ std::string Hex(unsigned v, int digits) {
 }
 
 std::string Color(COLORREF c) {
-    return "#" + Hex(static_cast<unsigned>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)), 6);
+    return "#" +
+           Hex(static_cast<unsigned>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)), 6);
 }
 
 std::string Points(const std::vector<CPoint>& pts) {
     std::string s;
-    for (CPoint p : pts) s += " " + Pt(p);
+    for (CPoint p : pts)
+        s += " " + Pt(p);
     return s;
 }
 
 const char* OpName(DrawCall::Op op) {
-    static const char* names[] = {"Polyline",   "Polygon",      "Rectangle", "Ellipse",
-                                  "RoundRect",  "Arc",          "Pie",       "Chord",
-                                  "FillRegion", "InvertRegion", "PatBlt",    "StretchBlt",
-                                  "SetPixel",   "Text"};
+    static const char* names[] = {
+        "Polyline", "Polygon",    "Rectangle",    "Ellipse", "RoundRect",  "Arc",      "Pie",
+        "Chord",    "FillRegion", "InvertRegion", "PatBlt",  "StretchBlt", "SetPixel", "Text"};
     return names[static_cast<int>(op)];
 }
 
 std::string PenText(const CPen& pen) {
-    static const char* styles[] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "null",
-                                   "insideframe"};
+    static const char* styles[] = {"solid",      "dash", "dot",        "dashdot",
+                                   "dashdotdot", "null", "insideframe"};
     const LOGPEN& lp = pen.Log();
-    return std::string("pen=") + styles[std::clamp(lp.lopnStyle, 0, 6)] + "," +
-           Num(lp.lopnWidth) + "," + Color(lp.lopnColor);
+    return std::string("pen=") + styles[std::clamp(lp.lopnStyle, 0, 6)] + "," + Num(lp.lopnWidth) +
+           "," + Color(lp.lopnColor);
 }
 
 std::string BrushText(const CBrush& brush) {
     const LOGBRUSH& lb = brush.Log();
     switch (lb.lbStyle) {
-    case BS_NULL: return "brush=null";
-    case BS_HATCHED: return "brush=hatch" + Num(lb.lbHatch) + "," + Color(lb.lbColor);
-    case BS_PATTERN: return "brush=pattern";
-    default: return "brush=solid," + Color(lb.lbColor);
+    case BS_NULL:
+        return "brush=null";
+    case BS_HATCHED:
+        return "brush=hatch" + Num(lb.lbHatch) + "," + Color(lb.lbColor);
+    case BS_PATTERN:
+        return "brush=pattern";
+    default:
+        return "brush=solid," + Color(lb.lbColor);
     }
 }
 
 std::string FontText(const CFont& font) {
     const LOGFONT& lf = font.Log();
-    std::string s = "font=" + base::toUtf8(lf.lfFaceName) + "," + Num(lf.lfHeight) + "," +
-                    Num(lf.lfWeight);
+    std::string s =
+        "font=" + base::toUtf8(lf.lfFaceName) + "," + Num(lf.lfHeight) + "," + Num(lf.lfWeight);
     if (lf.lfItalic) s += ",italic";
     if (lf.lfUnderline) s += ",underline";
     if (lf.lfEscapement) s += ",esc" + Num(lf.lfEscapement);
@@ -74,22 +83,29 @@ std::string DrawCall::ToString() const {
     std::string s = OpName(op);
     switch (op) {
     case Op::Polyline:
-    case Op::Polygon: return s + Points(points);
+    case Op::Polygon:
+        return s + Points(points);
     case Op::Rectangle:
-    case Op::Ellipse: return s + " " + Rc(rect);
-    case Op::RoundRect: return s + " " + Rc(rect) + " " + Num(size.cx) + "," + Num(size.cy);
+    case Op::Ellipse:
+        return s + " " + Rc(rect);
+    case Op::RoundRect:
+        return s + " " + Rc(rect) + " " + Num(size.cx) + "," + Num(size.cy);
     case Op::Arc:
     case Op::Pie:
-    case Op::Chord: return s + " " + Rc(rect) + Points(points);
+    case Op::Chord:
+        return s + " " + Rc(rect) + Points(points);
     case Op::FillRegion:
     case Op::InvertRegion:
-        return s + " " + Rc(region ? region->Bounds() : CRect()) + " rects=" +
-               Num(region ? static_cast<int>(region->Rects().size()) : 0);
-    case Op::PatBlt: return s + " " + Rc(rect) + " rop=" + Hex(rop, 6);
+        return s + " " + Rc(region ? region->Bounds() : CRect()) +
+               " rects=" + Num(region ? static_cast<int>(region->Rects().size()) : 0);
+    case Op::PatBlt:
+        return s + " " + Rc(rect) + " rop=" + Hex(rop, 6);
     case Op::StretchBlt:
         return s + " " + Rc(rect) + " from " + Rc(srcRect) + " rop=" + Hex(rop, 6);
-    case Op::SetPixel: return s + " " + Pt(points.at(0)) + " " + Color(color);
-    case Op::Text: return s + " " + Pt(points.at(0)) + " \"" + base::toUtf8(text) + "\"";
+    case Op::SetPixel:
+        return s + " " + Pt(points.at(0)) + " " + Color(color);
+    case Op::Text:
+        return s + " " + Pt(points.at(0)) + " \"" + base::toUtf8(text) + "\"";
     }
     return s;
 }
@@ -108,11 +124,21 @@ std::string DrawCall::Describe() const {
 void Metafile::Play(DrawDevice& target) const {
     for (const DrawCall& c : calls) {
         switch (c.op) {
-        case DrawCall::Op::Polyline: target.Polyline(c.points, c.state); break;
-        case DrawCall::Op::Polygon: target.Polygon(c.points, c.state); break;
-        case DrawCall::Op::Rectangle: target.Rectangle(c.rect, c.state); break;
-        case DrawCall::Op::Ellipse: target.Ellipse(c.rect, c.state); break;
-        case DrawCall::Op::RoundRect: target.RoundRect(c.rect, c.size, c.state); break;
+        case DrawCall::Op::Polyline:
+            target.Polyline(c.points, c.state);
+            break;
+        case DrawCall::Op::Polygon:
+            target.Polygon(c.points, c.state);
+            break;
+        case DrawCall::Op::Rectangle:
+            target.Rectangle(c.rect, c.state);
+            break;
+        case DrawCall::Op::Ellipse:
+            target.Ellipse(c.rect, c.state);
+            break;
+        case DrawCall::Op::RoundRect:
+            target.RoundRect(c.rect, c.size, c.state);
+            break;
         case DrawCall::Op::Arc:
             target.Arc(ArcKind::Arc, c.rect, c.points.at(0), c.points.at(1), c.state);
             break;
@@ -128,25 +154,33 @@ void Metafile::Play(DrawDevice& target) const {
         case DrawCall::Op::InvertRegion:
             if (c.region) target.InvertRegion(*c.region, c.state);
             break;
-        case DrawCall::Op::PatBlt: target.PatBlt(c.rect, c.rop, c.state); break;
+        case DrawCall::Op::PatBlt:
+            target.PatBlt(c.rect, c.rop, c.state);
+            break;
         case DrawCall::Op::StretchBlt:
             if (c.image) target.StretchBlt(c.rect, *c.image, c.srcRect, c.rop, c.state);
             break;
-        case DrawCall::Op::SetPixel: target.SetPixel(c.points.at(0), c.color, c.state); break;
-        case DrawCall::Op::Text: target.Text(c.points.at(0), c.text, c.state); break;
+        case DrawCall::Op::SetPixel:
+            target.SetPixel(c.points.at(0), c.color, c.state);
+            break;
+        case DrawCall::Op::Text:
+            target.Text(c.points.at(0), c.text, c.state);
+            break;
         }
     }
 }
 
 std::vector<std::string> RecordingDevice::Lines() const {
     std::vector<std::string> out;
-    for (const auto& c : calls_) out.push_back(c.ToString());
+    for (const auto& c : calls_)
+        out.push_back(c.ToString());
     return out;
 }
 
 std::vector<std::string> RecordingDevice::Described() const {
     std::vector<std::string> out;
-    for (const auto& c : calls_) out.push_back(c.Describe());
+    for (const auto& c : calls_)
+        out.push_back(c.Describe());
     return out;
 }
 

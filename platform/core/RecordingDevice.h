@@ -70,8 +70,7 @@ public:
     void Rectangle(const CRect& r, const DrawState& s) override;
     void Ellipse(const CRect& box, const DrawState& s) override;
     void RoundRect(const CRect& box, CSize corner, const DrawState& s) override;
-    void Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end,
-             const DrawState& s) override;
+    void Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end, const DrawState& s) override;
     void FillRegion(const Region& r, const CBrush& brush, const DrawState& s) override;
     void InvertRegion(const Region& r, const DrawState& s) override;
     void PatBlt(const CRect& r, std::uint32_t rop, const DrawState& s) override;

@@ -51,11 +51,16 @@ Region::Span CentreSpan(double xl, double xr) {
 
 bool Apply(int op, bool a, bool b) {
     switch (op) {
-    case RGN_AND: return a && b;
-    case RGN_OR: return a || b;
-    case RGN_XOR: return a != b;
-    case RGN_DIFF: return a && !b;
-    default: return a;
+    case RGN_AND:
+        return a && b;
+    case RGN_OR:
+        return a || b;
+    case RGN_XOR:
+        return a != b;
+    case RGN_DIFF:
+        return a && !b;
+    default:
+        return a;
     }
 }
 
@@ -63,8 +68,10 @@ std::vector<Region::Span> CombineSpans(const std::vector<Region::Span>& a,
                                        const std::vector<Region::Span>& b, int op) {
     // Sweep over the span edges of both rows; each side's spans are sorted and disjoint.
     std::vector<std::pair<int, int>> edges; // x, which side toggles (0 = a, 1 = b)
-    for (const auto& s : a) edges.insert(edges.end(), {{s.x1, 0}, {s.x2, 0}});
-    for (const auto& s : b) edges.insert(edges.end(), {{s.x1, 1}, {s.x2, 1}});
+    for (const auto& s : a)
+        edges.insert(edges.end(), {{s.x1, 0}, {s.x2, 0}});
+    for (const auto& s : b)
+        edges.insert(edges.end(), {{s.x1, 1}, {s.x2, 1}});
     std::sort(edges.begin(), edges.end());
     std::vector<Region::Span> out;
     bool in[2] = {false, false};
@@ -176,7 +183,8 @@ Region Region::FromPixels(std::vector<CPoint> pixels) {
     for (std::size_t i = 0; i < pixels.size();) {
         int y = pixels[i].y;
         std::vector<Span> spans;
-        for (; i < pixels.size() && pixels[i].y == y; ++i) spans.push_back({pixels[i].x, pixels[i].x + 1});
+        for (; i < pixels.size() && pixels[i].y == y; ++i)
+            spans.push_back({pixels[i].x, pixels[i].x + 1});
         rows.AddRow(y, Normalize(std::move(spans)));
     }
     return rows.Take();
@@ -185,8 +193,10 @@ Region Region::FromPixels(std::vector<CPoint> pixels) {
 Region Region::Combine(const Region& a, const Region& b, int op) {
     if (op == RGN_COPY) return a;
     std::vector<int> ys;
-    for (const auto& band : a.bands_) ys.insert(ys.end(), {band.top, band.bottom});
-    for (const auto& band : b.bands_) ys.insert(ys.end(), {band.top, band.bottom});
+    for (const auto& band : a.bands_)
+        ys.insert(ys.end(), {band.top, band.bottom});
+    for (const auto& band : b.bands_)
+        ys.insert(ys.end(), {band.top, band.bottom});
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     static const std::vector<Span> none;
@@ -242,7 +252,8 @@ Region Region::Eroded(int w, int h) const {
     RowBuilder rows;
     for (const auto& band : bands_) {
         std::vector<Span> spans;
-        for (const auto& s : band.spans) spans.push_back({s.x1 + w, s.x2 - w});
+        for (const auto& s : band.spans)
+            spans.push_back({s.x1 + w, s.x2 - w});
         rows.AddBand(band.top, band.bottom, Normalize(std::move(spans)));
     }
     Region across = rows.Take();
@@ -259,7 +270,8 @@ Region Region::Eroded(int w, int h) const {
 std::vector<CRect> Region::Rects() const {
     std::vector<CRect> out;
     for (const auto& band : bands_)
-        for (const auto& s : band.spans) out.emplace_back(s.x1, band.top, s.x2, band.bottom);
+        for (const auto& s : band.spans)
+            out.emplace_back(s.x1, band.top, s.x2, band.bottom);
     return out;
 }
 

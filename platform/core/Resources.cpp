@@ -12,19 +12,29 @@ MenuItemTemplate MenuItemTemplate::Popup(std::u16string text, std::vector<MenuIt
     return {std::move(text), -1, MF_POPUP, std::move(items)};
 }
 
-MenuItemTemplate MenuItemTemplate::Separator() { return {{}, 0, MF_SEPARATOR, {}}; }
+MenuItemTemplate MenuItemTemplate::Separator() {
+    return {{}, 0, MF_SEPARATOR, {}};
+}
 
-void ResourceTable::AddMenu(MenuTemplate menu) { menus_[menu.id] = std::move(menu); }
+void ResourceTable::AddMenu(MenuTemplate menu) {
+    menus_[menu.id] = std::move(menu);
+}
 
 void ResourceTable::AddAccelerators(AcceleratorTable table) {
     accelerators_[table.id] = std::move(table);
 }
 
-void ResourceTable::AddToolbar(ToolbarTemplate toolbar) { toolbars_[toolbar.id] = std::move(toolbar); }
+void ResourceTable::AddToolbar(ToolbarTemplate toolbar) {
+    toolbars_[toolbar.id] = std::move(toolbar);
+}
 
-void ResourceTable::AddString(int id, std::u16string text) { strings_[id] = std::move(text); }
+void ResourceTable::AddString(int id, std::u16string text) {
+    strings_[id] = std::move(text);
+}
 
-void ResourceTable::AddDialog(DialogTemplate dialog) { dialogs_[dialog.id] = std::move(dialog); }
+void ResourceTable::AddDialog(DialogTemplate dialog) {
+    dialogs_[dialog.id] = std::move(dialog);
+}
 
 namespace {
 
@@ -35,19 +45,29 @@ template <typename Map> const typename Map::mapped_type* Find(const Map& map, in
 
 } // namespace
 
-const MenuTemplate* ResourceTable::FindMenu(int id) const { return Find(menus_, id); }
+const MenuTemplate* ResourceTable::FindMenu(int id) const {
+    return Find(menus_, id);
+}
 
 const AcceleratorTable* ResourceTable::FindAccelerators(int id) const {
     return Find(accelerators_, id);
 }
 
-const ToolbarTemplate* ResourceTable::FindToolbar(int id) const { return Find(toolbars_, id); }
+const ToolbarTemplate* ResourceTable::FindToolbar(int id) const {
+    return Find(toolbars_, id);
+}
 
-const std::u16string* ResourceTable::FindString(int id) const { return Find(strings_, id); }
+const std::u16string* ResourceTable::FindString(int id) const {
+    return Find(strings_, id);
+}
 
-const DialogTemplate* ResourceTable::FindDialog(int id) const { return Find(dialogs_, id); }
+const DialogTemplate* ResourceTable::FindDialog(int id) const {
+    return Find(dialogs_, id);
+}
 
-void ResourceTable::Clear() { *this = ResourceTable(); }
+void ResourceTable::Clear() {
+    *this = ResourceTable();
+}
 
 ResourceTable& Resources() {
     static ResourceTable table;

@@ -13,7 +13,7 @@ namespace platform {
 struct MenuItemTemplate {
     std::u16string text;
     int id = 0;
-    unsigned flags = 0; // MF_GRAYED, MF_CHECKED, MF_SEPARATOR
+    unsigned flags = 0;                  // MF_GRAYED, MF_CHECKED, MF_SEPARATOR
     std::vector<MenuItemTemplate> items; // a popup when not empty
 
     static MenuItemTemplate Item(std::u16string text, int id, unsigned flags = 0);

@@ -14,20 +14,27 @@ namespace platform {
 namespace {
 
 const char* KindName(ScriptedResponder::Kind kind) {
-    static const char* names[] = {"message box", "file dialog", "font dialog", "colour dialog",
-                                  "page-setup dialog", "dialog", "property sheet", "context menu"};
+    static const char* names[] = {"message box",    "file dialog",       "font dialog",
+                                  "colour dialog",  "page-setup dialog", "dialog",
+                                  "property sheet", "context menu"};
     return names[static_cast<int>(kind)];
 }
 
 // The answers a message box of this type can give, the cautious one first.
 std::vector<int> Buttons(unsigned type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDCANCEL, IDOK};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDCANCEL, IDYES, IDNO};
-    case MB_YESNO: return {IDNO, IDYES};
-    case MB_RETRYCANCEL: return {IDCANCEL, IDRETRY};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+        return {IDCANCEL, IDOK};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDCANCEL, IDYES, IDNO};
+    case MB_YESNO:
+        return {IDNO, IDYES};
+    case MB_RETRYCANCEL:
+        return {IDCANCEL, IDRETRY};
+    default:
+        return {IDOK};
     }
 }
 
@@ -42,7 +49,9 @@ bool ItemGreyed(const CMenu& menu, int command) {
     return false;
 }
 
-bool HasItem(const CMenu& menu, int command) { return menu.GetMenuState(command, MF_BYCOMMAND) != kMenuNotFound; }
+bool HasItem(const CMenu& menu, int command) {
+    return menu.GetMenuState(command, MF_BYCOMMAND) != kMenuNotFound;
+}
 
 } // namespace
 
@@ -63,13 +72,15 @@ void ScriptedResponder::Report(const std::string& problem) {
     std::abort();
 }
 
-std::optional<ScriptedResponder::Step> ScriptedResponder::Next(Kind kind, const std::string& describe) {
+std::optional<ScriptedResponder::Step> ScriptedResponder::Next(Kind kind,
+                                                               const std::string& describe) {
     if (steps_.empty()) {
         Report("unexpected " + describe + ": the script has no more answers");
         return std::nullopt;
     }
     if (steps_.front().kind != kind) {
-        Report("unexpected " + describe + ": the script expects a " + KindName(steps_.front().kind));
+        Report("unexpected " + describe + ": the script expects a " +
+               KindName(steps_.front().kind));
         return std::nullopt;
     }
     Step step = std::move(steps_.front());
@@ -77,119 +88,98 @@ std::optional<ScriptedResponder::Step> ScriptedResponder::Next(Kind kind, const 
     return step;
 }
 
+ScriptedResponder::Step& ScriptedResponder::Push(Kind kind) {
+    Step& s = steps_.emplace_back();
+    s.kind = kind;
+    return s;
+}
+
 ScriptedResponder& ScriptedResponder::AnswerMessageBox(int answer) {
-    Step s;
-    s.kind = Kind::MessageBox;
+    Step& s = Push(Kind::MessageBox);
     s.answer = answer;
-    steps_.push_back(std::move(s));
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::ExpectMessageBox(std::u16string text, int answer,
                                                        std::optional<std::u16string> caption,
                                                        std::optional<unsigned> buttons) {
-    Step s;
-    s.kind = Kind::MessageBox;
+    Step& s = Push(Kind::MessageBox);
     s.text = std::move(text);
     s.caption = std::move(caption);
     s.buttons = buttons;
     s.answer = answer;
-    steps_.push_back(std::move(s));
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::ChooseFile(std::u16string path, int filterIndex) {
-    Step s;
-    s.kind = Kind::FileDialog;
+    Step& s = Push(Kind::FileDialog);
     s.path = std::move(path);
     s.filterIndex = filterIndex;
-    steps_.push_back(std::move(s));
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::CancelFileDialog() {
-    Step s;
-    s.kind = Kind::FileDialog;
-    s.cancel = true;
-    steps_.push_back(std::move(s));
+    Push(Kind::FileDialog).cancel = true;
     return *this;
 }
 
-ScriptedResponder& ScriptedResponder::ChooseFont(const LOGFONT& font, COLORREF color, int pointSize) {
-    Step s;
-    s.kind = Kind::FontDialog;
+ScriptedResponder& ScriptedResponder::ChooseFont(const LOGFONT& font, COLORREF color,
+                                                 int pointSize) {
+    Step& s = Push(Kind::FontDialog);
     s.font = font;
     s.color = color;
     s.pointSize = pointSize;
-    steps_.push_back(std::move(s));
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::CancelFontDialog() {
-    Step s;
-    s.kind = Kind::FontDialog;
-    s.cancel = true;
-    steps_.push_back(std::move(s));
+    Push(Kind::FontDialog).cancel = true;
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::ChooseColor(COLORREF color) {
-    Step s;
-    s.kind = Kind::ColorDialog;
+    Step& s = Push(Kind::ColorDialog);
     s.color = color;
-    steps_.push_back(std::move(s));
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::CancelColorDialog() {
-    Step s;
-    s.kind = Kind::ColorDialog;
-    s.cancel = true;
-    steps_.push_back(std::move(s));
+    Push(Kind::ColorDialog).cancel = true;
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::AnswerPageSetup(std::function<void(PageSetupRequest&)> edit) {
-    Step s;
-    s.kind = Kind::PageSetup;
+    Step& s = Push(Kind::PageSetup);
     s.pageSetup = std::move(edit);
-    steps_.push_back(std::move(s));
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::CancelPageSetup() {
-    Step s;
-    s.kind = Kind::PageSetup;
-    s.cancel = true;
-    steps_.push_back(std::move(s));
+    Push(Kind::PageSetup).cancel = true;
     return *this;
 }
 
-ScriptedResponder& ScriptedResponder::RunDialog(int templateId, std::function<void(CDialog&)> script) {
-    Step s;
-    s.kind = Kind::Dialog;
+ScriptedResponder& ScriptedResponder::RunDialog(int templateId,
+                                                std::function<void(CDialog&)> script) {
+    Step& s = Push(Kind::Dialog);
     s.templateId = templateId;
     s.dialog = std::move(script);
-    steps_.push_back(std::move(s));
     return *this;
 }
 
 ScriptedResponder& ScriptedResponder::RunSheet(std::u16string caption,
                                                std::function<void(CPropertySheet&)> script) {
-    Step s;
-    s.kind = Kind::Sheet;
+    Step& s = Push(Kind::Sheet);
     s.caption = std::move(caption);
     s.sheet = std::move(script);
-    steps_.push_back(std::move(s));
     return *this;
 }
 
-ScriptedResponder& ScriptedResponder::ChooseFromMenu(int command, std::function<void(const CMenu&)> inspect) {
-    Step s;
-    s.kind = Kind::Menu;
+ScriptedResponder& ScriptedResponder::ChooseFromMenu(int command,
+                                                     std::function<void(const CMenu&)> inspect) {
+    Step& s = Push(Kind::Menu);
     s.answer = command;
     s.menu = std::move(inspect);
-    steps_.push_back(std::move(s));
     return *this;
 }
 
@@ -227,7 +217,8 @@ bool ScriptedResponder::FileDialog(FileDialogRequest& request) {
     q.open = request.open;
     q.filter = request.filter;
     q.path = request.path;
-    std::optional<Step> step = Next(Kind::FileDialog, request.open ? "Open dialog" : "Save As dialog");
+    std::optional<Step> step =
+        Next(Kind::FileDialog, request.open ? "Open dialog" : "Save As dialog");
     if (!step || step->cancel) return false;
     request.path = step->path;
     if (step->filterIndex > 0) request.filterIndex = step->filterIndex;
@@ -264,55 +255,65 @@ bool ScriptedResponder::PageSetupDialog(PageSetupRequest& request) {
     return true;
 }
 
+// Lets the script act on a modal window, then runs waiting messages as a modal loop would; a
+// window the script left open is reported and cancelled. The end code, or nothing when the
+// window went away.
+template <typename Window, typename Script, typename Cancel>
+std::optional<int> Drive(Window& w, const Script* script, const Cancel& cancel,
+                         const std::function<void(const std::string&)>& report,
+                         const std::string& describe) {
+    HWND self = w.GetSafeHwnd();
+    if (script && *script) (*script)(w);
+    if (CWnd::FromHandle(self) == &w && !w.IsEnded()) PumpMessages();
+    if (CWnd::FromHandle(self) != &w) return std::nullopt;
+    if (!w.IsEnded()) {
+        if (script) report(describe + " was left open by its script");
+        cancel(w);
+    }
+    return w.GetResult();
+}
+
 void ScriptedResponder::RunModal(CDialog& dialog) {
     std::size_t index = asked_.size();
-    Question q;
+    Question& q = asked_.emplace_back();
     q.kind = Kind::Dialog;
     q.templateId = dialog.GetTemplateId();
     q.caption = dialog.GetWindowText();
-    asked_.push_back(std::move(q));
     std::string describe = "dialog " + std::to_string(dialog.GetTemplateId());
     std::optional<Step> step = Next(Kind::Dialog, describe);
     if (step && step->templateId != dialog.GetTemplateId()) {
         Report(describe + " where the script expects dialog " + std::to_string(step->templateId));
         step.reset();
     }
-    HWND self = dialog.GetSafeHwnd();
-    if (step && step->dialog) step->dialog(dialog);
-    if (CWnd::FromHandle(self) == &dialog && !dialog.IsEnded()) PumpMessages();
-    if (CWnd::FromHandle(self) != &dialog) return;
-    if (!dialog.IsEnded()) {
-        if (step) Report(describe + " was left open by its script");
-        dialog.EndDialog(IDCANCEL);
-    }
-    asked_[index].answer = dialog.GetResult();
+    auto result = Drive(
+        dialog, step ? &step->dialog : nullptr, [](CDialog& d) { d.EndDialog(IDCANCEL); },
+        [this](const std::string& p) { Report(p); }, describe);
+    if (result) asked_[index].answer = *result;
 }
 
 void ScriptedResponder::RunModal(CPropertySheet& sheet) {
     std::size_t index = asked_.size();
-    Question q;
+    Question& q = asked_.emplace_back();
     q.kind = Kind::Sheet;
     q.caption = sheet.GetTitle();
-    asked_.push_back(std::move(q));
     std::string describe = "property sheet \"" + base::toUtf8(sheet.GetTitle()) + "\"";
     std::optional<Step> step = Next(Kind::Sheet, describe);
     if (step && step->caption && *step->caption != sheet.GetTitle()) {
         Report(describe + " where the script expects \"" + base::toUtf8(*step->caption) + "\"");
         step.reset();
     }
-    HWND self = sheet.GetSafeHwnd();
-    if (step && step->sheet) step->sheet(sheet);
-    if (CWnd::FromHandle(self) == &sheet && !sheet.IsEnded()) PumpMessages();
-    if (CWnd::FromHandle(self) != &sheet) return;
-    if (!sheet.IsEnded()) {
-        if (step) Report(describe + " was left open by its script");
-        sheet.PressButton(PSBTN_CANCEL);
-        if (!sheet.IsEnded()) sheet.EndDialog(IDCANCEL);
-    }
-    asked_[index].answer = sheet.GetResult();
+    auto cancel = [](CPropertySheet& s) {
+        s.PressButton(PSBTN_CANCEL);
+        if (!s.IsEnded()) s.EndDialog(IDCANCEL);
+    };
+    auto result = Drive(
+        sheet, step ? &step->sheet : nullptr, cancel, [this](const std::string& p) { Report(p); },
+        describe);
+    if (result) asked_[index].answer = *result;
 }
 
 int ScriptedResponder::TrackPopupMenu(CMenu& menu, unsigned, CPoint, CWnd*) {
+    std::size_t index = asked_.size();
     Question& q = asked_.emplace_back();
     q.kind = Kind::Menu;
     q.menu = menu;
@@ -324,7 +325,7 @@ int ScriptedResponder::TrackPopupMenu(CMenu& menu, unsigned, CPoint, CWnd*) {
                " is not an enabled item of the context menu");
         return 0;
     }
-    asked_.back().answer = step->answer;
+    asked_[index].answer = step->answer;
     return step->answer;
 }
 

@@ -32,7 +32,16 @@ class ScriptedResponder : public DialogHost {
 public:
     using Reporter = std::function<void(const std::string& problem)>;
 
-    enum class Kind { MessageBox, FileDialog, FontDialog, ColorDialog, PageSetup, Dialog, Sheet, Menu };
+    enum class Kind {
+        MessageBox,
+        FileDialog,
+        FontDialog,
+        ColorDialog,
+        PageSetup,
+        Dialog,
+        Sheet,
+        Menu
+    };
 
     // One question as it was asked.
     struct Question {
@@ -69,7 +78,8 @@ public:
     ScriptedResponder& CancelPageSetup();
     // The script acts on the live dialog (sets controls, clicks buttons) and must end it.
     ScriptedResponder& RunDialog(int templateId, std::function<void(CDialog&)> script);
-    ScriptedResponder& RunSheet(std::u16string caption, std::function<void(CPropertySheet&)> script);
+    ScriptedResponder& RunSheet(std::u16string caption,
+                                std::function<void(CPropertySheet&)> script);
     // Chooses the command (0 dismisses the menu); inspect sees the menu first.
     ScriptedResponder& ChooseFromMenu(int command, std::function<void(const CMenu&)> inspect = {});
 
@@ -106,6 +116,7 @@ private:
         std::function<void(const CMenu&)> menu;
     };
 
+    Step& Push(Kind kind);
     // The next step when it is of the kind asked; otherwise reports and gives nothing.
     std::optional<Step> Next(Kind kind, const std::string& describe);
     void Report(const std::string& problem);

@@ -41,7 +41,9 @@ Services& Installed() {
 
 } // namespace
 
-EventLoop* Loop() { return Installed().loop; }
+EventLoop* Loop() {
+    return Installed().loop;
+}
 
 WindowHost& Windows() {
     static HeadlessWindows headless;
@@ -72,6 +74,8 @@ ServiceScope::ServiceScope(const Services& services) : previous_(Installed()) {
     if (services.clipboard) current.clipboard = services.clipboard;
 }
 
-ServiceScope::~ServiceScope() { Installed() = previous_; }
+ServiceScope::~ServiceScope() {
+    Installed() = previous_;
+}
 
 } // namespace platform

@@ -26,15 +26,24 @@ class Clock;
 class EventLoop {
 public:
     virtual ~EventLoop() = default;
-    virtual void WakeUp() = 0;                 // posted messages or paints are waiting
-    virtual void WakeAt(std::int64_t ms) = 0;  // the next timer is due at this clock time
+    virtual void WakeUp() = 0;                // posted messages or paints are waiting
+    virtual void WakeAt(std::int64_t ms) = 0; // the next timer is due at this clock time
     virtual void Quit(int exitCode) = 0;
     // Runs until Quit; CWinApp::Run hands the program to it.
     virtual int Run() = 0;
 };
 
 // What about a window changed, for a backend that mirrors windows on screen.
-enum class WindowChange : int { Text, Style, Enabled, Visible, Geometry, Content, Selection, Focus };
+enum class WindowChange : int {
+    Text,
+    Style,
+    Enabled,
+    Visible,
+    Geometry,
+    Content,
+    Selection,
+    Focus
+};
 
 class WindowHost {
 public:
@@ -79,10 +88,10 @@ struct FileDialogRequest {
 
 struct FontDialogRequest {
     CWnd* owner = nullptr;
-    LOGFONT font;          // in and out
-    COLORREF color = 0;    // in and out, with CF_EFFECTS
-    int pointSize = 0;     // out: tenths of a point
-    unsigned flags = 0;    // CF_
+    LOGFONT font;       // in and out
+    COLORREF color = 0; // in and out, with CF_EFFECTS
+    int pointSize = 0;  // out: tenths of a point
+    unsigned flags = 0; // CF_
 };
 
 struct ColorDialogRequest {
@@ -94,7 +103,7 @@ struct ColorDialogRequest {
 
 struct PageSetupRequest {
     CWnd* owner = nullptr;
-    CRect margins;      // left, top, right, bottom in the unit the flags name
+    CRect margins; // left, top, right, bottom in the unit the flags name
     CSize paperSize;
     std::u16string printer; // in: the current printer; out: the chosen one
     unsigned flags = 0;     // PSD_

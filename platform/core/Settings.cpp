@@ -14,7 +14,9 @@ namespace platform {
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+char16_t FoldAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
 
 // Values keep everything on one line: backslash, line feed and carriage return are escaped,
 // and leading or trailing blanks are protected by quotes.
@@ -22,10 +24,17 @@ std::string Escape(std::u16string_view value) {
     std::string out;
     for (char c : base::toUtf8(value)) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     if (!out.empty() && (out.front() == ' ' || out.back() == ' ' || out.front() == '"'))
@@ -49,8 +58,10 @@ std::u16string Unescape(std::string_view text) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -68,11 +79,14 @@ bool ValidName(std::u16string_view name, bool section) {
 } // namespace
 
 bool Settings::NoCase::operator()(const std::u16string& a, const std::u16string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char16_t x, char16_t y) { return FoldAscii(x) < FoldAscii(y); });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char16_t x, char16_t y) { return FoldAscii(x) < FoldAscii(y); });
 }
 
-Settings::Settings(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
 std::filesystem::path Settings::DefaultPath(std::u16string_view key, std::u16string_view profile) {
     std::filesystem::path base;
@@ -123,7 +137,8 @@ std::string Settings::Serialize() const {
     for (const auto& [name, section] : sections_) {
         if (section.empty()) continue;
         out += "[" + base::toUtf8(name) + "]\n";
-        for (const auto& [entry, value] : section) out += base::toUtf8(entry) + "=" + Escape(value) + "\n";
+        for (const auto& [entry, value] : section)
+            out += base::toUtf8(entry) + "=" + Escape(value) + "\n";
         out += "\n";
     }
     return out;

@@ -24,11 +24,13 @@ public:
     static std::filesystem::path DefaultPath(std::u16string_view key, std::u16string_view profile);
 
     const std::filesystem::path& File() const { return file_; }
-    std::optional<std::u16string> GetString(std::u16string_view section, std::u16string_view entry) const;
+    std::optional<std::u16string> GetString(std::u16string_view section,
+                                            std::u16string_view entry) const;
     std::u16string GetString(std::u16string_view section, std::u16string_view entry,
                              std::u16string_view fallback) const;
     int GetInt(std::u16string_view section, std::u16string_view entry, int fallback) const;
-    bool WriteString(std::u16string_view section, std::u16string_view entry, std::u16string_view value);
+    bool WriteString(std::u16string_view section, std::u16string_view entry,
+                     std::u16string_view value);
     bool WriteInt(std::u16string_view section, std::u16string_view entry, int value);
     bool DeleteEntry(std::u16string_view section, std::u16string_view entry);
     bool DeleteSection(std::u16string_view section);
@@ -59,7 +61,9 @@ public:
 
     int GetSize() const { return size_; }
     int GetCount() const { return static_cast<int>(files_.size()); }
-    const std::u16string& operator[](int index) const { return files_.at(static_cast<std::size_t>(index)); }
+    const std::u16string& operator[](int index) const {
+        return files_.at(static_cast<std::size_t>(index));
+    }
     int GetStartId() const { return startId_; }
     // Puts path first; an entry for the same path moves up instead of appearing twice.
     void Add(std::u16string_view path);

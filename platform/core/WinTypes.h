@@ -20,9 +20,15 @@ struct HWND {
 constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 constexpr WPARAM MAKEWPARAM(int low, int high) {
     return static_cast<WPARAM>((static_cast<unsigned>(low) & 0xFFFF) |
@@ -31,12 +37,20 @@ constexpr WPARAM MAKEWPARAM(int low, int high) {
 constexpr LPARAM MAKELPARAM(int low, int high) {
     return static_cast<LPARAM>(static_cast<std::int32_t>(MAKEWPARAM(low, high)));
 }
-constexpr int LOWORD(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
-constexpr int HIWORD(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+constexpr int LOWORD(std::uintptr_t v) {
+    return static_cast<int>(v & 0xFFFF);
+}
+constexpr int HIWORD(std::uintptr_t v) {
+    return static_cast<int>((v >> 16) & 0xFFFF);
+}
 
 // The signed coordinates packed into a mouse message's lParam.
-constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>(l & 0xFFFF); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
+constexpr int GET_X_LPARAM(LPARAM l) {
+    return static_cast<std::int16_t>(l & 0xFFFF);
+}
+constexpr int GET_Y_LPARAM(LPARAM l) {
+    return static_cast<std::int16_t>((l >> 16) & 0xFFFF);
+}
 
 struct CPoint {
     int x = 0;

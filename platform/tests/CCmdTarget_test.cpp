@@ -12,7 +12,9 @@
 namespace {
 
 std::vector<std::string>* gTrace = nullptr;
-void Log(const std::string& s) { gTrace->push_back(s); }
+void Log(const std::string& s) {
+    gTrace->push_back(s);
+}
 
 enum : int {
     kViewOnly = 100,
@@ -38,10 +40,11 @@ public:
     }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
-        static const M map(CWinApp::GetCommandMap(), {
-                                                         M::On(kAppOnly, &TestApp::OnApp),
-                                                         M::OnRangeEx(kRangeFirst, kRangeLast, &TestApp::OnRange),
-                                                     });
+        static const M map(CWinApp::GetCommandMap(),
+                           {
+                               M::On(kAppOnly, &TestApp::OnApp),
+                               M::OnRangeEx(kRangeFirst, kRangeLast, &TestApp::OnRange),
+                           });
         return map;
     }
 };
@@ -52,10 +55,11 @@ public:
     void OnDocShadowed() { Log("doc " + std::to_string(kViewAndFrame)); }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
-        static const M map(CDocument::GetCommandMap(), {
-                                                           M::On(kDocOnly, &TestDoc::OnDoc),
-                                                           M::On(kViewAndFrame, &TestDoc::OnDocShadowed),
-                                                       });
+        static const M map(CDocument::GetCommandMap(),
+                           {
+                               M::On(kDocOnly, &TestDoc::OnDoc),
+                               M::On(kViewAndFrame, &TestDoc::OnDocShadowed),
+                           });
         return map;
     }
 };
@@ -87,11 +91,12 @@ public:
     }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
-        static const M map(BaseView::GetCommandMap(), {
-                                                          M::On(kViewOnly, &TestView::OnView),
-                                                          M::On(kViewAndFrame, &TestView::OnBoth),
-                                                          M::OnRangeEx(kRangeFirst, kRangeLast, &TestView::OnRange),
-                                                      });
+        static const M map(BaseView::GetCommandMap(),
+                           {
+                               M::On(kViewOnly, &TestView::OnView),
+                               M::On(kViewAndFrame, &TestView::OnBoth),
+                               M::OnRangeEx(kRangeFirst, kRangeLast, &TestView::OnRange),
+                           });
         return map;
     }
 };
@@ -135,14 +140,19 @@ protected:
     void SetUp() override {
         gTrace = &trace;
         platform::Resources().Clear();
-        platform::Resources().AddMenu({1, {platform::MenuItemTemplate::Popup(u"&File", {
-                                                platform::MenuItemTemplate::Item(u"&Guarded", kGuarded),
-                                                platform::MenuItemTemplate::Separator(),
-                                                platform::MenuItemTemplate::Popup(u"More", {
-                                                    platform::MenuItemTemplate::Item(u"Main", kMainOnly),
-                                                    platform::MenuItemTemplate::Item(u"Nobody", kUnhandled),
-                                                }),
-                                            })}});
+        platform::Resources().AddMenu(
+            {1,
+             {platform::MenuItemTemplate::Popup(
+                 u"&File", {
+                               platform::MenuItemTemplate::Item(u"&Guarded", kGuarded),
+                               platform::MenuItemTemplate::Separator(),
+                               platform::MenuItemTemplate::Popup(
+                                   u"More",
+                                   {
+                                       platform::MenuItemTemplate::Item(u"Main", kMainOnly),
+                                       platform::MenuItemTemplate::Item(u"Nobody", kUnhandled),
+                                   }),
+                           })}});
         platform::Resources().AddAccelerators({1, {{FVIRTKEY | FCONTROL, 'G', kGuarded}}});
         platform::Resources().AddToolbar({1, {kGuarded, 0, kMainOnly, kUnhandled}});
         main = new TestMain;
@@ -176,8 +186,8 @@ TEST_F(Routing, CommandsReachTheFirstTargetThatHandlesThem) {
     struct Case {
         int id;
         const char* handler;
-    } cases[] = {{kViewOnly, "view"},       {kViewAndFrame, "view both"}, {kDocOnly, "doc"},
-                 {kChildOnly, "child"},     {kMainOnly, "main"},          {kAppOnly, "app"},
+    } cases[] = {{kViewOnly, "view"},     {kViewAndFrame, "view both"}, {kDocOnly, "doc"},
+                 {kChildOnly, "child"},   {kMainOnly, "main"},          {kAppOnly, "app"},
                  {kBaseView, "base view"}};
     for (const Case& c : cases) {
         trace.clear();
@@ -272,11 +282,12 @@ public:
     }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
-        static const M map(CWnd::GetCommandMap(), {
-                                                      M::OnControl(LBN_DBLCLK, 5, &Notified::OnListDoubleClick),
-                                                      M::OnNotify(NM_DBLCLK, 6, &Notified::OnTree),
-                                                      M::OnMessage(WM_APP + 1, &Notified::OnPrivate),
-                                                  });
+        static const M map(CWnd::GetCommandMap(),
+                           {
+                               M::OnControl(LBN_DBLCLK, 5, &Notified::OnListDoubleClick),
+                               M::OnNotify(NM_DBLCLK, 6, &Notified::OnTree),
+                               M::OnMessage(WM_APP + 1, &Notified::OnPrivate),
+                           });
         return map;
     }
 };

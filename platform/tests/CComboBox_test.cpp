@@ -6,16 +6,7 @@
 
 namespace {
 
-class Parent : public CWnd {
-public:
-    std::vector<int> codes;
-
-protected:
-    bool OnCommand(WPARAM wParam, LPARAM) override {
-        codes.push_back(HIWORD(wParam));
-        return true;
-    }
-};
+using Parent = platform::testing::NotifyRecorder;
 
 class Combos : public platform::testing::Headless {
 protected:
@@ -32,7 +23,8 @@ protected:
 
 TEST_F(Combos, DropDownListShowsTheSelectedItem) {
     ASSERT_TRUE(combo.Create(u"", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, CRect(), &parent, 1011));
-    for (auto t : {u"Tradeoffs", u"Direct entry", u"Smart method"}) combo.AddString(t);
+    for (auto t : {u"Tradeoffs", u"Direct entry", u"Smart method"})
+        combo.AddString(t);
     EXPECT_EQ(combo.GetLBText(0), u"Direct entry");
     EXPECT_EQ(combo.GetCurSel(), CB_ERR);
     EXPECT_EQ(combo.SetCurSel(2), 2);

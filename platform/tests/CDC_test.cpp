@@ -57,8 +57,11 @@ TEST(CDC, AnisotropicMappingConvertsBothWays) {
     // Device = logical * 96 / 100 - scroll, rounded half away from zero.
     struct Case {
         CPoint logical, device;
-    } cases[] = {{{0, 0}, {-30, -40}}, {{100, 100}, {66, 56}}, {{50, 25}, {18, -16}},
-                 {{13, 13}, {-18, -28}}, {{-100, 0}, {-126, -40}}};
+    } cases[] = {{{0, 0}, {-30, -40}},
+                 {{100, 100}, {66, 56}},
+                 {{50, 25}, {18, -16}},
+                 {{13, 13}, {-18, -28}},
+                 {{-100, 0}, {-126, -40}}};
     for (const Case& c : cases) {
         CPoint p = c.logical;
         dc.LPtoDP(&p);
@@ -124,8 +127,10 @@ TEST(CDC, TextAlignmentPlacesTheCell) {
     struct Case {
         unsigned align;
         CPoint origin;
-    } cases[] = {{TA_LEFT | TA_TOP, {100, 50}},     {TA_CENTER | TA_TOP, {85, 50}},
-                 {TA_RIGHT | TA_BOTTOM, {70, 30}},  {TA_LEFT | TA_BASELINE, {100, 34}},
+    } cases[] = {{TA_LEFT | TA_TOP, {100, 50}},
+                 {TA_CENTER | TA_TOP, {85, 50}},
+                 {TA_RIGHT | TA_BOTTOM, {70, 30}},
+                 {TA_LEFT | TA_BASELINE, {100, 34}},
                  {TA_CENTER | TA_BASELINE, {85, 34}}};
     for (const Case& c : cases) {
         device->Clear();
@@ -164,7 +169,8 @@ TEST(CDC, DrawTextLaysOutLines) {
     device->Clear();
     r = CRect(0, 0, 40, 100);
     EXPECT_EQ(dc.DrawText(u"&one two three", &r, DT_RIGHT | DT_WORDBREAK), 20);
-    EXPECT_EQ(device->Lines(), (std::vector<std::string>{"Text 5,0 \"one two\"", "Text 15,10 \"three\""}));
+    EXPECT_EQ(device->Lines(),
+              (std::vector<std::string>{"Text 5,0 \"one two\"", "Text 15,10 \"three\""}));
     // A tab moves to the next stop of eight average characters.
     device->Clear();
     r = CRect(0, 0, 200, 10);
@@ -312,8 +318,8 @@ TEST(CDC, ShapesFillInsideAndOutlineOnTheEdge) {
     CBrush grey(RGB(128, 128, 128));
     dc.SelectObject(grey);
     dc.Rectangle(1, 1, 6, 6);
-    EXPECT_EQ(dc.GetPixel(1, 1), RGB(0, 0, 0));     // outline
-    EXPECT_EQ(dc.GetPixel(5, 3), RGB(0, 0, 0));     // right edge, last column inside
+    EXPECT_EQ(dc.GetPixel(1, 1), RGB(0, 0, 0));       // outline
+    EXPECT_EQ(dc.GetPixel(5, 3), RGB(0, 0, 0));       // right edge, last column inside
     EXPECT_EQ(dc.GetPixel(6, 3), RGB(255, 255, 255)); // right is exclusive
     EXPECT_EQ(dc.GetPixel(3, 3), RGB(128, 128, 128));
     dc.SelectStockObject(NULL_PEN);

@@ -74,7 +74,8 @@ protected:
     bool OnCreateClient(CREATESTRUCT*, CCreateContext* context) override {
         if (!splitter.CreateStatic(this, 2, 1)) return false;
         if (!splitter.CreateView(0, 0, context->newView, CSize(130, 50), context)) return false;
-        if (!splitter.CreateView(1, 0, [] { return static_cast<CView*>(new TraceView); }, CSize(0, 0), context))
+        if (!splitter.CreateView(
+                1, 0, [] { return static_cast<CView*>(new TraceView); }, CSize(0, 0), context))
             return false;
         SetActiveView(static_cast<CView*>(splitter.GetPane(0, 0)), false);
         return true;
@@ -88,12 +89,26 @@ protected:
     }
 };
 
+// A template whose documents cannot read any file.
+CDocTemplate FailingTemplate() {
+    return CDocTemplate(
+        108,
+        [] {
+            auto* d = new TraceDoc;
+            d->openSucceeds = false;
+            return static_cast<CDocument*>(d);
+        },
+        [] { return static_cast<CFrameWnd*>(new TraceChild); },
+        [] { return static_cast<CView*>(new TraceView); });
+}
+
 class Docs : public platform::testing::Headless {
 protected:
     void SetUp() override {
         gTrace = &trace;
         platform::Resources().Clear();
-        platform::Resources().AddString(108, u"\nUntitled\nAnalysis\nCorvane Files (*.qzn)\n.qzn\nQzn\nQzn Analysis");
+        platform::Resources().AddString(
+            108, u"\nUntitled\nAnalysis\nCorvane Files (*.qzn)\n.qzn\nQzn\nQzn Analysis");
         platform::Resources().AddString(101, u"Corvane v8.0");
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->LoadFrame(101, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE | FWS_PREFIXTITLE));
@@ -155,8 +170,8 @@ TEST_F(Docs, AWindowIsMadeInOrder) {
     trace.clear();
     TraceView* view = OpenWindow(*matrix, doc, u"Goals Hierarchy");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(trace, (std::vector<std::string>{"frame constructed", "view constructed", "view created",
-                                               "initial update", "caption"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"frame constructed", "view constructed",
+                                               "view created", "initial update", "caption"}));
     EXPECT_EQ(view->GetParentFrame()->GetWindowText(), u"Goals Hierarchy");
     EXPECT_EQ(main->GetActiveView(), view);
     EXPECT_EQ(doc->GetViews().size(), 2u);
@@ -168,7 +183,8 @@ TEST_F(Docs, UpdateAllViewsSkipsTheSender) {
     TraceView* second = OpenWindow(*matrix, doc, u"2");
     TraceView* third = OpenWindow(*matrix, doc, u"3");
     auto* first = static_cast<TraceView*>(doc->GetViews()[0]);
-    for (TraceView* v : {first, second, third}) v->hints.clear();
+    for (TraceView* v : {first, second, third})
+        v->hints.clear();
     doc->UpdateAllViews(second, 18);
     doc->UpdateAllViews(nullptr, 3);
     EXPECT_EQ(first->hints, (std::vector<int>{18, 3}));
@@ -246,11 +262,7 @@ TEST_F(Docs, SavingAddsTheDefaultExtensionAndNamesTheDocument) {
 }
 
 TEST_F(Docs, AFileThatCannotBeReadLeavesNoWindowOrDocument) {
-    CDocTemplate failing(108, [] {
-        auto* d = new TraceDoc;
-        d->openSucceeds = false;
-        return static_cast<CDocument*>(d);
-    }, [] { return static_cast<CFrameWnd*>(new TraceChild); }, [] { return static_cast<CView*>(new TraceView); });
+    CDocTemplate failing = FailingTemplate();
     EXPECT_EQ(failing.OpenDocumentFile(u"/no/such.qzn"), nullptr);
     EXPECT_TRUE(failing.GetDocuments().empty());
     EXPECT_TRUE(main->MDIChildren().empty());
@@ -266,11 +278,7 @@ TEST(RecentFiles, AFileThatCannotBeOpenedLeavesTheList) {
     ASSERT_EQ(app.m_pRecentFileList->GetCount(), 2);
     EXPECT_EQ((*app.m_pRecentFileList)[0], u"/a.qzn");
     EXPECT_EQ((*app.m_pRecentFileList)[1], u"/b.qzn");
-    CDocTemplate failing(108, [] {
-        auto* d = new TraceDoc;
-        d->openSucceeds = false;
-        return static_cast<CDocument*>(d);
-    }, [] { return static_cast<CFrameWnd*>(new TraceChild); }, [] { return static_cast<CView*>(new TraceView); });
+    CDocTemplate failing = FailingTemplate();
     app.AddDocTemplate(&failing);
     EXPECT_TRUE(app.OnOpenRecentFile(ID_FILE_MRU_FILE1 + 1));
     ASSERT_EQ(app.m_pRecentFileList->GetCount(), 1);

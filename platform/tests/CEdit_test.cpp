@@ -6,16 +6,7 @@
 
 namespace {
 
-class Parent : public CWnd {
-public:
-    std::vector<int> codes;
-
-protected:
-    bool OnCommand(WPARAM wParam, LPARAM) override {
-        codes.push_back(HIWORD(wParam));
-        return true;
-    }
-};
+using Parent = platform::testing::NotifyRecorder;
 
 class Edits : public platform::testing::Headless {
 protected:

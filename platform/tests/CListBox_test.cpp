@@ -6,16 +6,7 @@
 
 namespace {
 
-class Parent : public CWnd {
-public:
-    std::vector<int> codes;
-
-protected:
-    bool OnCommand(WPARAM wParam, LPARAM) override {
-        codes.push_back(HIWORD(wParam));
-        return true;
-    }
-};
+using Parent = platform::testing::NotifyRecorder;
 
 class Lists : public platform::testing::Headless {
 protected:
@@ -24,12 +15,14 @@ protected:
     CListBox& Make(unsigned style, std::initializer_list<std::u16string_view> items) {
         auto& box = boxes.emplace_back(std::make_unique<CListBox>());
         EXPECT_TRUE(box->Create(u"", WS_CHILD | WS_VISIBLE | style, CRect(), &parent, 1011));
-        for (auto item : items) box->AddString(item);
+        for (auto item : items)
+            box->AddString(item);
         return *box;
     }
     std::vector<std::u16string> Texts(const CListBox& box) {
         std::vector<std::u16string> out;
-        for (int i = 0; i < box.GetCount(); ++i) out.push_back(box.GetText(i));
+        for (int i = 0; i < box.GetCount(); ++i)
+            out.push_back(box.GetText(i));
         return out;
     }
 
@@ -54,10 +47,11 @@ TEST_F(Lists, SortedListFindsTextsBackToTheFirstItem) {
 
 // Hyphens count only between otherwise equal texts, so "co-op" sorts with "coop".
 TEST_F(Lists, SortingIgnoresCaseAndPutsPunctuationAndDigitsFirst) {
-    CListBox& box = Make(LBS_SORT, {u"b", u"B2", u"a", u"_z", u"10", u"9", u"coop", u"co-op", u"cook",
-                                    u"\u00e9a", u"ef", u"e"});
-    EXPECT_EQ(Texts(box), (std::vector<std::u16string>{u"_z", u"10", u"9", u"a", u"b", u"B2", u"cook",
-                                                       u"co-op", u"coop", u"e", u"\u00e9a", u"ef"}));
+    CListBox& box = Make(LBS_SORT, {u"b", u"B2", u"a", u"_z", u"10", u"9", u"coop", u"co-op",
+                                    u"cook", u"\u00e9a", u"ef", u"e"});
+    EXPECT_EQ(Texts(box),
+              (std::vector<std::u16string>{u"_z", u"10", u"9", u"a", u"b", u"B2", u"cook", u"co-op",
+                                           u"coop", u"e", u"\u00e9a", u"ef"}));
     // Without LBS_SORT the order is the order of adding.
     CListBox& plain = Make(0, {u"b", u"a"});
     EXPECT_EQ(Texts(plain), (std::vector<std::u16string>{u"b", u"a"}));
@@ -74,10 +68,11 @@ TEST_F(Lists, FindStringExactSearchesOnFromStart) {
         int start;
         std::u16string_view text;
         int found;
-    } cases[] = {{-1, u"B", 1}, {1, u"b", 2}, {2, u"b", 1}, {4, u"b", 1}, {0, u"BA", 3},
+    } cases[] = {{-1, u"B", 1},      {1, u"b", 2},  {2, u"b", 1},      {4, u"b", 1}, {0, u"BA", 3},
                  {-1, u"x", LB_ERR}, {99, u"a", 0}, {-1, u"", LB_ERR}, {3, u"ba", 3}};
     for (const Case& c : cases)
-        EXPECT_EQ(box.FindStringExact(c.start, c.text), c.found) << c.start << " " << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(box.FindStringExact(c.start, c.text), c.found)
+            << c.start << " " << std::string(c.text.begin(), c.text.end());
 }
 
 // LB_SELECTSTRING: the first item after start that begins with the text, wrapping; it is
@@ -89,8 +84,13 @@ TEST_F(Lists, SelectStringSelectsByPrefixWithWrapAround) {
         std::u16string_view prefix;
         int result;
         int selected;
-    } cases[] = {{-1, u"b", 1, 1}, {1, u"B", 2, 2}, {2, u"b", 1, 1}, {-1, u"z", LB_ERR, 1},
-                 {3, u"APP", 0, 0}, {0, u"", 1, 1}, {-1, u"cherry pie", LB_ERR, 1}};
+    } cases[] = {{-1, u"b", 1, 1},
+                 {1, u"B", 2, 2},
+                 {2, u"b", 1, 1},
+                 {-1, u"z", LB_ERR, 1},
+                 {3, u"APP", 0, 0},
+                 {0, u"", 1, 1},
+                 {-1, u"cherry pie", LB_ERR, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(box.SelectString(c.start, c.prefix), c.result);
         EXPECT_EQ(box.GetCurSel(), c.selected);

@@ -41,7 +41,9 @@ public:
     }
 };
 
-void HookPage::OnOK() { static_cast<HookSheet*>(GetSheet())->okCalls.push_back(GetTemplateId()); }
+void HookPage::OnOK() {
+    static_cast<HookSheet*>(GetSheet())->okCalls.push_back(GetTemplateId());
+}
 
 void HookPage::OnCancel() {
     static_cast<HookSheet*>(GetSheet())->cancelCalls.push_back(GetTemplateId());
@@ -54,13 +56,16 @@ protected:
         r.Clear();
         r.AddDialog({329, u"Name", {{1001, ControlKind::Edit, u""}}});
         r.AddDialog({369, u"Status", {{1009, ControlKind::CheckBox, u"All SUFs"}}});
-        r.AddDialog({328, u"Structure", {{1012, ControlKind::ListBox, u"", LBS_SORT | LBS_MULTIPLESEL}}});
+        r.AddDialog(
+            {328, u"Structure", {{1012, ControlKind::ListBox, u"", LBS_SORT | LBS_MULTIPLESEL}}});
         r.AddDialog({370, u"Group", {{1019, ControlKind::PushButton, u"Define Group"}}});
-        for (int id : {329, 369, 328, 370}) pages.push_back(std::make_unique<HookPage>(id));
+        for (int id : {329, 369, 328, 370})
+            pages.push_back(std::make_unique<HookPage>(id));
     }
     void TearDown() override { platform::Resources().Clear(); }
     void AddAll(CPropertySheet& sheet) {
-        for (auto& p : pages) sheet.AddPage(p.get());
+        for (auto& p : pages)
+            sheet.AddPage(p.get());
     }
     std::vector<std::unique_ptr<HookPage>> pages;
 };
@@ -86,7 +91,8 @@ TEST_F(Sheets, OkCallsTheHookOncePerPageShown) {
     EXPECT_EQ(sheet.okCalls, (std::vector<int>{329, 369, 328}));
     EXPECT_FALSE(pages[3]->initialised);
     EXPECT_TRUE(sheet.cancelCalls.empty());
-    for (auto& p : pages) EXPECT_FALSE(p->IsWindow());
+    for (auto& p : pages)
+        EXPECT_FALSE(p->IsWindow());
 }
 
 TEST_F(Sheets, CancelCallsTheCancelHookOfEveryPageShown) {

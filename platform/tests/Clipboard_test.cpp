@@ -23,7 +23,9 @@ TEST(Clipboard, DataIsKeyedByFormatName) {
     auto data = GetClipboardData(u"QZNGraphic");
     ASSERT_TRUE(data);
     EXPECT_EQ(std::get<std::vector<std::uint8_t>>(*data), (std::vector<std::uint8_t>{1, 2}));
-    EXPECT_EQ(std::get<std::shared_ptr<const platform::Metafile>>(*GetClipboardData(platform::kMetafileFormat))->description,
+    EXPECT_EQ(std::get<std::shared_ptr<const platform::Metafile>>(
+                  *GetClipboardData(platform::kMetafileFormat))
+                  ->description,
               u"Corvane");
     // A new copy replaces everything.
     OpenClipboard(nullptr);

@@ -11,7 +11,9 @@
 namespace {
 
 std::vector<std::string>* gTrace = nullptr;
-void Log(const std::string& s) { gTrace->push_back(s); }
+void Log(const std::string& s) {
+    gTrace->push_back(s);
+}
 
 enum : int { kStart = 300, kFirst = 301, kSecond = 302, kCloseMe = 303, kAfterClose = 304 };
 
@@ -74,8 +76,8 @@ TEST_F(Queue, PostedMessagesRunAfterTheHandlerInOrder) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a start begins", "a sent", "a start ends"}));
     EXPECT_EQ(platform::PendingMessages(), 3u);
     platform::PumpMessages();
-    EXPECT_EQ(trace, (std::vector<std::string>{"a start begins", "a sent", "a start ends", "a first",
-                                               "b destroyed", "a second"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"a start begins", "a sent", "a start ends",
+                                               "a first", "b destroyed", "a second"}));
     EXPECT_FALSE(b.IsWindow());
     a.DestroyWindow();
 }
@@ -100,7 +102,8 @@ public:
     void OnPosted() { Log("main runs the posted command"); }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
-        static const M map(CMDIFrameWnd::GetCommandMap(), {M::On(kMainCommand, &MainFrame::OnPosted)});
+        static const M map(CMDIFrameWnd::GetCommandMap(),
+                           {M::On(kMainCommand, &MainFrame::OnPosted)});
         return map;
     }
 };
@@ -118,7 +121,8 @@ public:
     }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
-        static const M map(CView::GetCommandMap(), {M::On(kViewPostsAndCloses, &ClosingView::OnPostAndClose)});
+        static const M map(CView::GetCommandMap(),
+                           {M::On(kViewPostsAndCloses, &ClosingView::OnPostAndClose)});
         return map;
     }
 };
@@ -134,7 +138,8 @@ TEST_F(Queue, AClosedViewIsGoneBeforeWhatItPostedRuns) {
     app.AddDocTemplate(docTemplate.get());
     ASSERT_NE(docTemplate->OpenDocumentFile({}), nullptr);
     main->SendMessage(WM_COMMAND, MAKEWPARAM(kViewPostsAndCloses, 0), 0);
-    EXPECT_EQ(trace, (std::vector<std::string>{"view posted", "view destructor", "close returned"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"view posted", "view destructor", "close returned"}));
     EXPECT_EQ(main->MDIGetActive(), nullptr);
     EXPECT_TRUE(docTemplate->GetDocuments().empty()); // its last view gone, the document closed
     platform::PumpMessages();

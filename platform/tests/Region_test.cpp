@@ -24,11 +24,11 @@ void ExpectProbes(const Region& r, std::initializer_list<Probe> probes) {
 // Half-open edges: left and top belong to the shape, right and bottom do not.
 TEST(Region, RectangleHasHalfOpenEdges) {
     ExpectProbes(Region::FromRect({10, 20, 30, 40}), {{{10, 20}, true},
-                                                       {{29, 39}, true},
-                                                       {{30, 20}, false},
-                                                       {{10, 40}, false},
-                                                       {{9, 25}, false},
-                                                       {{15, 19}, false}});
+                                                      {{29, 39}, true},
+                                                      {{30, 20}, false},
+                                                      {{10, 40}, false},
+                                                      {{9, 25}, false},
+                                                      {{15, 19}, false}});
     // The corners given the other way round make the same rectangle.
     EXPECT_EQ(Region::FromRect({30, 40, 10, 20}), Region::FromRect({10, 20, 30, 40}));
     EXPECT_TRUE(Region::FromRect({5, 5, 5, 9}).IsEmpty());
@@ -37,16 +37,16 @@ TEST(Region, RectangleHasHalfOpenEdges) {
 TEST(Region, EllipseHasHalfOpenEdges) {
     // A circle in the box (0,0)-(10,10): centre (5,5), radius 5, pixels by their centres.
     ExpectProbes(Region::FromEllipse({0, 0, 10, 10}), {{{5, 5}, true},
-                                                        {{0, 5}, true},
-                                                        {{9, 5}, true},
-                                                        {{10, 5}, false},
-                                                        {{5, 0}, true},
-                                                        {{5, 9}, true},
-                                                        {{5, 10}, false},
-                                                        {{0, 0}, false},
-                                                        {{9, 9}, false},
-                                                        {{0, 1}, false},
-                                                        {{1, 1}, true}});
+                                                       {{0, 5}, true},
+                                                       {{9, 5}, true},
+                                                       {{10, 5}, false},
+                                                       {{5, 0}, true},
+                                                       {{5, 9}, true},
+                                                       {{5, 10}, false},
+                                                       {{0, 0}, false},
+                                                       {{9, 9}, false},
+                                                       {{0, 1}, false},
+                                                       {{1, 1}, true}});
 }
 
 TEST(Region, PolygonHasHalfOpenEdges) {
@@ -54,8 +54,14 @@ TEST(Region, PolygonHasHalfOpenEdges) {
     // (x+0.5, y+0.5) lies left of the hypotenuse x + y = 10.
     CPoint triangle[] = {{0, 0}, {10, 0}, {0, 10}};
     Region r = Region::FromPolygon(triangle, ALTERNATE);
-    ExpectProbes(r, {{{0, 0}, true}, {{8, 0}, true}, {{9, 0}, false}, {{4, 4}, true},
-                     {{4, 5}, false}, {{0, 9}, false}, {{0, 8}, true}, {{-1, 0}, false}});
+    ExpectProbes(r, {{{0, 0}, true},
+                     {{8, 0}, true},
+                     {{9, 0}, false},
+                     {{4, 4}, true},
+                     {{4, 5}, false},
+                     {{0, 9}, false},
+                     {{0, 8}, true},
+                     {{-1, 0}, false}});
     // A square polygon holds exactly the pixels of the rectangle.
     CPoint square[] = {{2, 3}, {12, 3}, {12, 8}, {2, 8}};
     EXPECT_EQ(Region::FromPolygon(square, ALTERNATE), Region::FromRect({2, 3, 12, 8}));
@@ -74,8 +80,9 @@ TEST(Region, UnionOfAdjacentRectanglesIsOneRectangle) {
     EXPECT_EQ(both, Region::FromRect({0, 0, 20, 10}));
     EXPECT_EQ(both.Kind(), SIMPLEREGION);
     // Stacked ones merge across their common edge too.
-    EXPECT_EQ(Region::Combine(Region::FromRect({0, 0, 5, 5}), Region::FromRect({0, 5, 5, 9}), RGN_OR),
-              Region::FromRect({0, 0, 5, 9}));
+    EXPECT_EQ(
+        Region::Combine(Region::FromRect({0, 0, 5, 5}), Region::FromRect({0, 5, 5, 9}), RGN_OR),
+        Region::FromRect({0, 0, 5, 9}));
 }
 
 TEST(Region, CombinationsCountTheRightPixels) {
@@ -113,7 +120,8 @@ TEST(Region, ErosionLeavesTheFrame) {
 }
 
 TEST(Region, OffsetAndRectangles) {
-    Region r = Region::Combine(Region::FromRect({0, 0, 2, 2}), Region::FromRect({4, 0, 6, 2}), RGN_OR);
+    Region r =
+        Region::Combine(Region::FromRect({0, 0, 2, 2}), Region::FromRect({4, 0, 6, 2}), RGN_OR);
     r.Offset(10, 20);
     std::vector<CRect> rects = r.Rects();
     ASSERT_EQ(rects.size(), 2u);

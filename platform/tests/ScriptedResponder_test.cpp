@@ -118,7 +118,8 @@ TEST_F(Responder, CommonDialogsTakeTheScriptedChoices) {
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetColor(), RGB(7, 7, 7));
     // Save As with a default extension: a name without one gets it.
-    CFileDialog save(false, u"txt", u"notes", OFN_OVERWRITEPROMPT, u"Word file|*.doc|Text file|*.txt||");
+    CFileDialog save(false, u"txt", u"notes", OFN_OVERWRITEPROMPT,
+                     u"Word file|*.doc|Text file|*.txt||");
     ASSERT_EQ(save.DoModal(), IDOK);
     EXPECT_EQ(save.GetPathName(), u"/tmp/report.txt");
     EXPECT_EQ(save.m_ofn.filterIndex, 2);

@@ -51,7 +51,8 @@ TEST(Settings, ValuesSurviveAReloadAndNamesIgnoreCase) {
                               "\n"
                               "[Settings]\n"
                               "ApplicationLook=219\n"
-                              R"(Note="  two lines\nand a \\ back slash\r")" "\n"
+                              R"(Note="  two lines\nand a \\ back slash\r")"
+                              "\n"
                               "\n");
 }
 
@@ -110,7 +111,8 @@ TEST(RecentFileList, KeepsTheNewestFirstAndSurvivesAReload) {
     TempDir dir;
     platform::Settings settings(dir.path() / "app.ini");
     CRecentFileList list(0xE110, u"Recent File List", u"File%d", 3);
-    for (auto p : {u"/a.qzn", u"/b.qzn", u"/c.qzn", u"/d.qzn", u"/b.qzn"}) list.Add(p);
+    for (auto p : {u"/a.qzn", u"/b.qzn", u"/c.qzn", u"/d.qzn", u"/b.qzn"})
+        list.Add(p);
     ASSERT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list[0], u"/b.qzn");
     EXPECT_EQ(list[1], u"/d.qzn");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/CWnd.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/Clock.h"
 #include "platform/core/HeadlessWindows.h"
@@ -16,6 +17,18 @@ inline ScriptedResponder::Reporter FailTest() {
     return [](const std::string& problem) { ADD_FAILURE() << problem; };
 }
 
+// A parent window that keeps the notification codes its controls send it.
+class NotifyRecorder : public CWnd {
+public:
+    std::vector<int> codes;
+
+protected:
+    bool OnCommand(WPARAM wParam, LPARAM) override {
+        codes.push_back(HIWORD(wParam));
+        return true;
+    }
+};
+
 class Headless : public ::testing::Test {
 protected:
     Headless() { DiscardPendingMessages(); }
@@ -25,7 +38,8 @@ protected:
     HeadlessWindows windows{true};
     MemoryClipboard clipboard;
     ScriptedResponder user{FailTest()};
-    ServiceScope scope{{.windows = &windows, .dialogs = &user, .clock = &clock, .clipboard = &clipboard}};
+    ServiceScope scope{
+        {.windows = &windows, .dialogs = &user, .clock = &clock, .clipboard = &clipboard}};
 };
 
 } // namespace platform::testing
