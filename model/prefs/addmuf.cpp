@@ -29,6 +29,12 @@ member* othermufmem(trade* t, member* m) {
     return t->mufmem1 == m ? t->mufmem2 : t->mufmem1;
 }
 
+// The first tradeoff must link two members of the MUF for the chain to start from it.
+bool usablefirst(addmuf* m) {
+    trade* t = m->trades.tr(0);
+    return t && m->position(t->mufmem1) >= 0 && m->position(t->mufmem2) >= 0;
+}
+
 // Stores a list as the analysis' linking tradeoffs for as long as it lives, then puts back
 // whatever was there.
 class linkinglist {
@@ -109,12 +115,6 @@ bool addmuf::solvefrom(double ratio, bool propagate) {
     if (invalid) return false;
     solved = 1;
     return true;
-}
-
-// The first tradeoff must link two members of this MUF for the chain to start from it.
-static bool usablefirst(addmuf* m) {
-    trade* t = m->trades.tr(0);
-    return t && m->position(t->mufmem1) >= 0 && m->position(t->mufmem2) >= 0;
 }
 
 void addmuf::solvek() {
@@ -246,6 +246,7 @@ void addmuf::setnum(int n, int op) {
             t->setnum(0, 129);
             auto* plain = new trade(t->owner);
             plain->copynew(*t);
+            plain->index = t->index;
             trades.set(plain, i);
         }
     }

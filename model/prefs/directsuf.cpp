@@ -90,8 +90,7 @@ void directsuf::write(analysis* a) {
 void directsuf::read(analysis* a) {
     suf::read(a);
     iostr& s = a->readstream;
-    meas = a->m(s.readint());
-    if (!meas) throw qzioerror();
+    meas = storedmeasure(a);
     status = s.readint();
     utils.Flush();
     std::uint16_t id;

@@ -69,6 +69,15 @@ double mostpreferred(measure* m) {
 
 } // namespace
 
+// The measure a stored SUF names; a reference to none makes the record malformed.
+measure* storedmeasure(analysis* a) {
+    measure* m = a->m(a->readstream.readint());
+    if (!m) throw qzioerror();
+    return m;
+}
+
+namespace {} // namespace
+
 // ---- sufrng ----
 
 sufrng::sufrng(double x1, double x2, double u1, double u2)
@@ -253,13 +262,6 @@ void suf::write(analysis* a) {
         s << cid::sufrng;
         ranges.sr(i)->write(a);
     }
-}
-
-// The measure a stored SUF names; a reference to none makes the record malformed.
-static measure* storedmeasure(analysis* a) {
-    measure* m = a->m(a->readstream.readint());
-    if (!m) throw qzioerror();
-    return m;
 }
 
 void suf::read(analysis* a) {

@@ -110,6 +110,9 @@ protected:
 };
 
 suf* makesuf(measure* m);
+// Reads a measure index for a SUF record: the analysis' measure; a stored index of no measure
+// raises the stream failure.
+measure* storedmeasure(analysis* a);
 sufrng* makesufrng(double x1, double x2, double u1, double u2);
 
 // The utility of a portfolio's items on a measure by the preference set's combination kind

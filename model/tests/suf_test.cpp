@@ -76,6 +76,7 @@ TEST(SufrngTest, InverseOfStraightAndCurvedPieces) {
         {1.125, -1.125, kTwoLn3, 0.75, 0.5},   // curved
         {1.125, -1.125, kTwoLn3, 1.2, -1e99},  // curved, z < 0 with b < 0
         {-0.125, 0.125, -kTwoLn3, -0.2, 1e99}, // curved, z < 0 with b > 0
+        {1.125, -1.125, kTwoLn3, 1.125, 1e99}, // curved, at the asymptote (z = 0)
         {0.5, 0, 2, 0.5, 0},                   // curved but flat: flat rule
         {0.5, 0, 2, 0.7, 1e99},
         {0.5, 0, 2, 0.3, -1e99},
@@ -146,6 +147,16 @@ TEST(SufrngTest, MidpointOutsideTheEndsEndsStraight) {
         EXPECT_NEAR(r->u(0), 0, 1e-12);
         EXPECT_NEAR(r->u(1), 1, 1e-12);
     }
+}
+
+TEST(SufrngTest, CurveThatOverflowsStaysStraight) {
+    // Far from 0 the exponentials of a falling curve overflow; the piece stays straight.
+    sufrng r(1e6, 1e6 + 1, 0, 1);
+    r.midlev->set(1e6 + 0.5);
+    r.midu->set(0.25);
+    r.calcsuf();
+    EXPECT_EQ(r.c, 0);
+    EXPECT_NEAR(r.u(1e6 + 0.5), 0.5, 1e-6);
 }
 
 TEST(SufrngTest, MidpointNearAnEndMovesTowardsTheMiddle) {
