@@ -20,8 +20,14 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered =
-    registerfactory(cid::alter, [](analysis* a) -> QZObject* { return makealter(0, a); });
+// Built for the file reader, whose record replaces names, IDs and levels: made outside the
+// analysis and then given to it, so that reading n objects does not make n placeholder names
+// unique against each other.
+[[maybe_unused]] const bool registered = registerfactory(cid::alter, [](analysis* a) -> QZObject* {
+    alter* x = makealter(0, nullptr);
+    if (x) x->owner = a;
+    return x;
+});
 
 using text = std::unique_ptr<char16_t, decltype(&dllfree)>;
 

@@ -14,10 +14,15 @@
 
 namespace {
 
+// Built for the file reader, whose record replaces names, IDs and levels: made outside the
+// analysis and then given to it, so that reading n objects does not make n placeholder names
+// unique against each other.
 [[maybe_unused]] const bool registered = registerfactory(cid::goal, [](analysis* a) -> QZObject* {
-    goal* g = makegoal(0, a, nullptr);
+    goal* g = makegoal(0, nullptr, nullptr);
+    if (!g) return nullptr;
+    g->owner = a;
     // Read placeholders stand in the member list until the file reader replaces them.
-    if (g) g->members.SetOwnsElements(true);
+    g->members.SetOwnsElements(true);
     return g;
 });
 

@@ -21,8 +21,15 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
-    cid::measure, [](analysis* a) -> QZObject* { return makemeasure(0, a, nullptr); });
+// Built for the file reader, whose record replaces names, IDs and levels: made outside the
+// analysis and then given to it, so that reading n objects does not make n placeholder names
+// unique against each other.
+[[maybe_unused]] const bool registered =
+    registerfactory(cid::measure, [](analysis* a) -> QZObject* {
+        measure* m = makemeasure(0, nullptr, nullptr);
+        if (m) m->owner = a;
+        return m;
+    });
 
 char16_t* shown(double x) {
     std::u16string text = base::format(u"%g", std::fabs(x) < zerotolerance ? 0.0 : x);

@@ -173,6 +173,8 @@ TEST(Alter, Record) {
     EXPECT_EQ(fresh.rowheight, 2.5f);
     EXPECT_EQ(fresh.championCo, u"Acme");
     EXPECT_EQ(fresh.altnumber, 12.5);
-    std::unique_ptr<QZObject> built(makeobject(cid::alter, &a));
-    EXPECT_EQ(built->isA(), cid::alter);
+    // The reader's empty alternative belongs to the analysis but is not yet made unique.
+    std::unique_ptr<alter> built(static_cast<alter*>(makeobject(cid::alter, &a)));
+    EXPECT_EQ(built->owner, &a);
+    EXPECT_EQ(built->namestr, u"NEW ALTERNATIVE");
 }

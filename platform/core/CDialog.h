@@ -1,0 +1,73 @@
+// Dialogs built from templates: modal runs with end codes, modeless dialogs, the dialog keys.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/CWnd.h"
+#include "platform/core/Controls.h"
+
+// A dialog owns the controls its template made; its members and helpers reach them by id.
+// DoModal creates the window and the controls, runs OnInitDialog (which may end the dialog at
+// once, before anything is shown), hands the dialog to the dialog service until EndDialog,
+// destroys the window and returns the end code. IDOK and IDCANCEL reach OnOK and OnCancel
+// through the handler table, so derived dialogs override those or map their own commands.
+class CDialog : public CWnd {
+public:
+    explicit CDialog(int templateId = 0, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    virtual int DoModal(); // the end code; -1 when the template does not exist
+    // Creates the dialog modeless: it stays until DestroyWindow.
+    bool Create(int templateId, CWnd* parent = nullptr);
+    void EndDialog(int result);
+    bool IsEnded() const { return ended_; }
+    int GetResult() const { return result_; }
+    bool IsModal() const { return modal_; }
+    int GetTemplateId() const { return templateId_; }
+    int GetDefID() const; // the first default push button, else IDOK
+
+    virtual bool OnInitDialog(); // true: the framework puts the focus on the first tab stop
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // The user's moves: a click on the button with the id (a command when there is no such
+    // control); false when the button is disabled or hidden.
+    bool ClickButton(int id);
+    void NextDlgCtrl();
+    void PrevDlgCtrl();
+    void GotoDlgCtrl(CWnd* control);
+
+    // Tab, Enter and Escape as IsDialogMessage handles them; other keys go to the control.
+    bool PreTranslateMessage(MSG* msg) override;
+
+    const CommandMap& GetCommandMap() const override;
+
+protected:
+    // Makes the window from the template (as a child of parent for pages and panes), builds
+    // the controls and runs OnInitDialog.
+    bool CreateFromTemplate(CWnd* parent, bool child);
+    std::unique_ptr<CWnd> ReleaseOwnedChild(CWnd* child) override;
+    void PostNcDestroy() override;
+    const platform::DialogTemplate* Template() const;
+
+private:
+    int templateId_;
+    CWnd* parentWnd_;
+    bool ended_ = false;
+    bool modal_ = false;
+    int result_ = 0;
+    platform::ControlStore controls_;
+};
+
+namespace platform {
+
+// The dialog keys for a window whose controls the user moves among (a dialog, or the active
+// page of a property sheet): Tab and Shift+Tab move the focus among scope's tab stops, Enter
+// and Escape call the given actions unless the focused control takes them itself, other keys
+// and characters are delivered to their window. True when the message was taken.
+bool HandleDialogKeys(CWnd& scope, MSG* msg, const std::function<void()>& onEnter,
+                      const std::function<void()>& onEscape);
+
+} // namespace platform

@@ -1,0 +1,173 @@
+// Frames: the main window and the MDI children that hold views, with command routing, menus,
+// accelerators, captions and the static splitter.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/CMenu.h"
+#include "platform/core/CView.h"
+#include "platform/core/Resources.h"
+
+class CMDIChildWnd;
+
+// A frame routes commands to its active view (which passes them to its document), then to
+// itself, then to the application. A command that arrives with no control behind it is first
+// asked for its update-UI state and refused when disabled. Frames delete themselves when their
+// window is destroyed.
+class CFrameWnd : public CWnd {
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Loads menu, accelerators and title (the first part of string resourceId) and creates the
+    // window; OnCreateClient then makes the views the context asks for.
+    virtual bool LoadFrame(int resourceId, unsigned style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* parent = nullptr, CCreateContext* context = nullptr);
+    virtual bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context);
+    CView* CreateView(CCreateContext* context, int id = AFX_IDW_PANE_FIRST);
+
+    virtual CView* GetActiveView() const { return activeView_; }
+    virtual void SetActiveView(CView* view, bool notify = true);
+    virtual CDocument* GetActiveDocument() const;
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    // Gives the views their initial update, shows and activates the frame, sets its title.
+    virtual void InitialUpdateFrame(CDocument* doc, bool makeVisible);
+    virtual void ActivateFrame(int showCommand = -1);
+    // With FWS_ADDTOTITLE the caption follows the document's title ("Doc" or, with
+    // FWS_PREFIXTITLE on a main window, "Doc - App").
+    virtual void OnUpdateFrameTitle(bool addToTitle);
+    int GetResourceId() const { return resourceId_; }
+    std::u16string m_strTitle;
+
+    CMenu* GetMenu() const override { return menu_.IsCreated() ? &menu_ : nullptr; }
+    void SetMenu(CMenu menu) { menu_ = std::move(menu); }
+    const std::vector<platform::Accelerator>& Accelerators() const { return accelerators_; }
+    void SetAccelerators(std::vector<platform::Accelerator> entries) {
+        accelerators_ = std::move(entries);
+    }
+    // Updates the toolbars' buttons and the like through the update-UI handlers, as the
+    // framework does when the loop is idle.
+    virtual void OnUpdateCmdUIs();
+
+    bool OnCmdMsg(int id, int code, CmdArgs& args) override;
+    bool PreTranslateMessage(MSG* msg) override;
+
+    bool m_bAutoDelete = true;
+
+protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void PostNcDestroy() override;
+    // The frame's accelerator for a key press, or 0.
+    int TranslateAccelerator(const MSG& msg) const;
+
+private:
+    CView* activeView_ = nullptr;
+    mutable CMenu menu_;
+    std::vector<platform::Accelerator> accelerators_;
+    int resourceId_ = 0;
+    CCreateContext* pendingContext_ = nullptr;
+};
+
+// The main window of a multiple-document program. Its MDI children are its child frames; the
+// active one gets commands before the main frame itself.
+class CMDIFrameWnd : public CFrameWnd {
+public:
+    CMDIChildWnd* MDIGetActive() const;
+    void MDIActivate(CMDIChildWnd* child);
+    void MDINext();
+    const std::vector<CMDIChildWnd*>& MDIChildren() const { return children_; }
+    void MDICascade() { arrangement_ = WM_MDICASCADE; }
+    void MDITile(int how) {
+        arrangement_ = WM_MDITILE;
+        tileHow_ = how;
+    }
+    void MDIIconArrange() { arrangement_ = WM_MDIICONARRANGE; }
+    // The last arrangement asked for (WM_MDICASCADE, WM_MDITILE, WM_MDIICONARRANGE), for the
+    // backend that carries it out.
+    unsigned LastArrangement() const { return arrangement_; }
+
+    CView* GetActiveView() const override;
+    CDocument* GetActiveDocument() const override;
+    CFrameWnd* GetActiveFrame() override;
+    bool OnCmdMsg(int id, int code, CmdArgs& args) override;
+    void OnUpdateFrameTitle(bool addToTitle) override;
+
+protected:
+    bool OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+    friend class CMDIChildWnd;
+    void ChildCreated(CMDIChildWnd* child);
+    void ChildDestroyed(CMDIChildWnd* child);
+    std::vector<CMDIChildWnd*> children_; // most recently active first
+    unsigned arrangement_ = 0;
+    int tileHow_ = 0;
+};
+
+class CMDIChildWnd : public CFrameWnd {
+public:
+    bool LoadFrame(int resourceId, unsigned style = WS_CHILD | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+    CMDIFrameWnd* GetMDIFrame() const;
+    void MDIActivate();
+    void ActivateFrame(int showCommand = -1) override;
+    bool OnCmdMsg(int id, int code, CmdArgs& args) override;
+    void OnUpdateFrameTitle(bool addToTitle) override;
+    virtual void OnMDIActivate(bool activate, CWnd* activated, CWnd* deactivated) {}
+
+protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnDestroy() override;
+};
+
+// The framework's "Ex" frames add docking panes and visual styles on screen; the core needs
+// nothing more of them.
+class CMDIFrameWndEx : public CMDIFrameWnd {};
+class CMDIChildWndEx : public CMDIChildWnd {};
+class CFrameWndEx : public CFrameWnd {};
+
+// A static splitter: a grid of panes, each a view, sized by ideal and minimum heights.
+class CSplitterWnd : public CWnd {
+private:
+    struct Info {
+        int ideal = 0;
+        int minimum = 0;
+        int current = 0;
+    };
+
+public:
+    bool CreateStatic(CWnd* parent, int rows, int cols, unsigned style = WS_CHILD | WS_VISIBLE,
+                      int id = AFX_IDW_PANE_FIRST);
+    bool CreateView(int row, int col, std::function<CView*()> newView, CSize initialSize,
+                    CCreateContext* context);
+    CWnd* GetPane(int row, int col) const;
+    int IdFromRowCol(int row, int col) const { return AFX_IDW_PANE_FIRST + row * 16 + col; }
+    int GetRowCount() const { return rows_; }
+    int GetColumnCount() const { return cols_; }
+    // Setting gives the ideal size; getting gives the size the last layout gave.
+    void SetRowInfo(int row, int ideal, int minimum) { SetInfo(rowInfo_, row, ideal, minimum); }
+    void GetRowInfo(int row, int& current, int& minimum) const {
+        GetInfo(rowInfo_, row, current, minimum);
+    }
+    void SetColumnInfo(int col, int ideal, int minimum) { SetInfo(colInfo_, col, ideal, minimum); }
+    void GetColumnInfo(int col, int& current, int& minimum) const {
+        GetInfo(colInfo_, col, current, minimum);
+    }
+    // Places the panes: rows and columns get their ideal sizes in order, the last takes
+    // what is left; a pane below its minimum size gets none.
+    virtual void RecalcLayout();
+
+protected:
+    void OnSize(int type, int cx, int cy) override { RecalcLayout(); }
+
+private:
+    static void SetInfo(std::vector<Info>& infos, int index, int ideal, int minimum);
+    static void GetInfo(const std::vector<Info>& infos, int index, int& current, int& minimum);
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<Info> rowInfo_;
+    std::vector<Info> colInfo_;
+};

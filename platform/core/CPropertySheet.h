@@ -1,0 +1,104 @@
+// Property sheets and their pages: pages made when first shown, the apply and reset calls to
+// every page that was made, and the wizard mode.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/CDialog.h"
+
+class CPropertySheet;
+
+// A page's window and controls exist only once the user has shown it; OnInitDialog runs then.
+// On OK every page whose window exists gets OnApply (which calls OnOK), on Cancel OnReset
+// (which calls OnCancel), in page order.
+class CPropertyPage : public CDialog {
+public:
+    explicit CPropertyPage(int templateId, int captionId = 0);
+
+    virtual bool OnSetActive() { return true; }
+    virtual bool OnKillActive() { return true; } // false keeps the page (a check failed)
+    virtual bool OnApply(); // false: the page's input is wrong; the sheet stays
+    virtual void OnReset();
+    virtual bool OnQueryCancel() { return true; }
+    // 0 goes to the neighbouring page, -1 stays, any other value is the template id of the
+    // page to go to.
+    virtual LRESULT OnWizardBack() { return 0; }
+    virtual LRESULT OnWizardNext() { return 0; }
+    virtual bool OnWizardFinish() { return true; }
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    void SetModified(bool changed = true) { modified_ = changed; }
+    bool IsModified() const { return modified_; }
+    CPropertySheet* GetSheet() const { return sheet_; }
+    std::u16string GetCaption() const; // the tab text: the caption string, else the template's
+
+    // The sheet handles the dialog keys for its pages.
+    bool PreTranslateMessage(MSG*) override { return false; }
+
+private:
+    friend class CPropertySheet;
+    bool CreatePage(CPropertySheet& sheet);
+    CPropertySheet* sheet_ = nullptr;
+    int captionId_;
+    bool modified_ = false;
+};
+
+class CPropertySheet : public CWnd {
+public:
+    explicit CPropertySheet(std::u16string_view caption = {}, CWnd* parent = nullptr,
+                            int selectPage = 0);
+    ~CPropertySheet() override;
+
+    struct Header {
+        unsigned dwFlags = 0; // PSH_
+        int nStartPage = 0;
+    } m_psh;
+
+    void AddPage(CPropertyPage* page);
+    void RemovePage(CPropertyPage* page);
+    void RemovePage(int index);
+    int GetPageCount() const { return static_cast<int>(pages_.size()); }
+    CPropertyPage* GetPage(int index) const;
+    int GetPageIndex(CPropertyPage* page) const;
+    CPropertyPage* GetActivePage() const { return GetPage(active_); }
+    int GetActiveIndex() const { return active_; }
+    // Shows the page, making it the first time; the page being left may refuse.
+    bool SetActivePage(int index);
+    bool SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+
+    void SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }
+    bool IsWizard() const { return m_psh.dwFlags & PSH_WIZARD; }
+    void SetWizardButtons(unsigned flags) { wizardButtons_ = flags; }
+    unsigned GetWizardButtons() const { return wizardButtons_; }
+    void SetTitle(std::u16string_view title);
+    std::u16string GetTitle() const { return title_; }
+
+    // IDOK or IDCANCEL; in wizard mode ID_WIZFINISH or IDCANCEL; -1 when it cannot start.
+    virtual int DoModal();
+    // The sheet's buttons (PSBTN_OK, PSBTN_CANCEL, PSBTN_APPLYNOW, PSBTN_BACK, PSBTN_NEXT,
+    // PSBTN_FINISH); false when the button is not there or its action was refused.
+    bool PressButton(int button);
+    void EndDialog(int result);
+    bool IsEnded() const { return ended_; }
+    int GetResult() const { return result_; }
+
+    // Tab moves within the active page; Enter presses OK (Next or Finish in a wizard), Escape
+    // presses Cancel.
+    bool PreTranslateMessage(MSG* msg) override;
+
+private:
+    bool Apply(bool close);
+    bool Cancel();
+    bool Step(bool forward);
+    bool Finish();
+
+    std::u16string title_;
+    CWnd* parentWnd_;
+    std::vector<CPropertyPage*> pages_;
+    int active_ = -1;
+    unsigned wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
+    bool ended_ = false;
+    int result_ = IDCANCEL;
+};

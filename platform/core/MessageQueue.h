@@ -1,0 +1,81 @@
+// The one user-interface thread's message machinery: window handles, the FIFO queue of posted
+// messages, timers, pending paints, input dispatch, the keyboard state and the focus.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/WinTypes.h"
+
+class CWnd;
+
+namespace platform {
+
+// Window handles. A handle is never reused within a run.
+HWND RegisterWindow(CWnd& wnd);
+void UnregisterWindow(HWND hwnd);
+CWnd* WindowFromHandle(HWND hwnd);
+
+// Posted messages run in the order they were posted, only when the loop next pumps, never
+// inside the handler that posted them. A message for a window that no longer exists is
+// dropped.
+bool Post(HWND hwnd, unsigned message, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int exitCode);
+bool QuitPosted();
+int QuitCode();
+std::size_t PendingMessages();
+void DiscardPendingMessages();
+
+// Runs one piece of waiting work in the order the system gives it: a posted message, then a
+// paint of an invalid window, then a due timer. Returns false when there was nothing to do.
+bool PumpOne();
+// Runs waiting work until there is none (or the quit message was posted); returns how many
+// pieces ran. A safety bound stops windows that invalidate themselves in every paint.
+int PumpMessages();
+
+// Delivers a message as the loop does: first to the application's PreTranslateMessage (which
+// offers it to the target window and its parents), then to the window itself.
+void DispatchMessage(const MSG& msg);
+
+// Timers, kept per window and id. Setting an existing id replaces its period and restarts it;
+// a due timer is delivered once however late the loop is, as WM_TIMER.
+struct TimerInfo {
+    HWND hwnd;
+    int id = 0;
+    unsigned periodMs = 0;
+    std::int64_t dueMs = 0;
+};
+void SetTimer(HWND hwnd, int id, unsigned periodMs);
+bool KillTimer(HWND hwnd, int id);
+void KillTimers(HWND hwnd);
+std::vector<TimerInfo> Timers();
+std::optional<std::int64_t> NextTimerDue();
+
+// Paints waiting for the loop.
+void MarkInvalid(HWND hwnd);
+void MarkValid(HWND hwnd);
+
+// Focus: the core keeps which window has it, tells both windows and the backend.
+CWnd* FocusWindow();
+CWnd* SetFocusWindow(CWnd* wnd);
+
+// Keyboard state as GetKeyState reports it; input delivery sets it for the modifiers.
+void SetKeyDown(int virtualKey, bool down);
+bool IsKeyDown(int virtualKey);
+
+// Input as a backend (or a test) delivers it: it sets the modifier state for the duration and
+// goes through DispatchMessage.
+struct Modifiers {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+void SendKeyDown(CWnd& target, int virtualKey, Modifiers mods = {});
+void SendChar(CWnd& target, char16_t ch, Modifiers mods = {});
+// Types text into the target one WM_CHAR at a time.
+void SendText(CWnd& target, std::u16string_view text);
+void SendMouse(CWnd& target, unsigned message, CPoint clientPoint, unsigned flags = 0);
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#include "platform/core/Services.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/text.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/Clock.h"
+#include "platform/core/HeadlessWindows.h"
+
+namespace platform {
+
+namespace {
+
+// Nobody is there to answer: a program without a backend (or a test without a responder)
+// that asks the user something has a fault, so it stops with the question it asked.
+class UnattendedDialogs : public DialogHost {
+public:
+    int MessageBox(const MessageBoxRequest& r) override {
+        Fail("message box \"" + base::toUtf8(r.text) + "\"");
+    }
+    bool FileDialog(FileDialogRequest&) override { Fail("file dialog"); }
+    bool FontDialog(FontDialogRequest&) override { Fail("font dialog"); }
+    bool ColorDialog(ColorDialogRequest&) override { Fail("colour dialog"); }
+    bool PageSetupDialog(PageSetupRequest&) override { Fail("page-setup dialog"); }
+    void RunModal(CDialog&) override { Fail("modal dialog"); }
+    void RunModal(CPropertySheet&) override { Fail("property sheet"); }
+    int TrackPopupMenu(CMenu&, unsigned, CPoint, CWnd*) override { Fail("context menu"); }
+
+private:
+    [[noreturn]] static void Fail(const std::string& what) {
+        std::fprintf(stderr, "platform: %s with nobody to answer it\n", what.c_str());
+        std::abort();
+    }
+};
+
+Services& Installed() {
+    static Services services;
+    return services;
+}
+
+} // namespace
+
+EventLoop* Loop() {
+    return Installed().loop;
+}
+
+WindowHost& Windows() {
+    static HeadlessWindows headless;
+    return Installed().windows ? *Installed().windows : headless;
+}
+
+DialogHost& Dialogs() {
+    static UnattendedDialogs unattended;
+    return Installed().dialogs ? *Installed().dialogs : unattended;
+}
+
+Clock& CurrentClock() {
+    static SystemClock system;
+    return Installed().clock ? *Installed().clock : system;
+}
+
+Clipboard& CurrentClipboard() {
+    static MemoryClipboard memory;
+    return Installed().clipboard ? *Installed().clipboard : memory;
+}
+
+ServiceScope::ServiceScope(const Services& services) : previous_(Installed()) {
+    Services& current = Installed();
+    if (services.loop) current.loop = services.loop;
+    if (services.windows) current.windows = services.windows;
+    if (services.dialogs) current.dialogs = services.dialogs;
+    if (services.clock) current.clock = services.clock;
+    if (services.clipboard) current.clipboard = services.clipboard;
+}
+
+ServiceScope::~ServiceScope() {
+    Installed() = previous_;
+}
+
+} // namespace platform

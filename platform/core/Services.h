@@ -1,0 +1,160 @@
+// The services a backend supplies: the event loop, the on-screen windows and their devices, the
+// user's answers to questions and dialogs, the clock and the clipboard; with headless defaults.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/DrawDevice.h"
+#include "platform/core/GdiObjects.h"
+#include "platform/core/WinTypes.h"
+
+class CDialog;
+class CMenu;
+class CPropertySheet;
+class CWnd;
+
+namespace platform {
+
+class Clipboard;
+class Clock;
+
+// The loop that runs the program. The core calls it when work is waiting so that the loop
+// comes back and calls PumpMessages.
+class EventLoop {
+public:
+    virtual ~EventLoop() = default;
+    virtual void WakeUp() = 0;                // posted messages or paints are waiting
+    virtual void WakeAt(std::int64_t ms) = 0; // the next timer is due at this clock time
+    virtual void Quit(int exitCode) = 0;
+    // Runs until Quit; CWinApp::Run hands the program to it.
+    virtual int Run() = 0;
+};
+
+// What about a window changed, for a backend that mirrors windows on screen.
+enum class WindowChange : int {
+    Text,
+    Style,
+    Enabled,
+    Visible,
+    Geometry,
+    Content,
+    Selection,
+    Focus
+};
+
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    virtual void Created(CWnd& wnd) {}
+    virtual void Destroyed(CWnd& wnd) {}
+    virtual void Changed(CWnd& wnd, WindowChange what) {}
+    virtual void Invalidated(CWnd& wnd) {}
+    // Input a window's handler passed to the default handling (Default, DefWindowProc): the
+    // backend lets its native control have it; the headless host edits texts itself.
+    virtual void DefaultInput(CWnd& wnd, const MSG& msg) {}
+    // The device a client-area device context draws on (GetDC, paints).
+    virtual std::shared_ptr<DrawDevice> WindowDevice(CWnd& wnd) = 0;
+    // A memory device like ref (the screen when null) for memory device contexts.
+    virtual std::shared_ptr<DrawDevice> MemoryDevice(DrawDevice* ref) = 0;
+    // The screen's capabilities.
+    virtual DeviceCaps ScreenCaps() const = 0;
+};
+
+struct MessageBoxRequest {
+    CWnd* owner = nullptr;
+    std::u16string text;
+    std::u16string caption;
+    unsigned type = 0; // MB_ buttons, icon and default button
+};
+
+// The file dialog's question; the answer goes into path, filterIndex and readOnly.
+struct FileDialogRequest {
+    CWnd* owner = nullptr;
+    bool open = true;
+    std::u16string title;
+    // Pairs of description and pattern, each ended by '|', the whole ended by another '|':
+    // "Corvane Files (*.qzn)|*.qzn|All Files (*.*)|*.*||".
+    std::u16string filter;
+    int filterIndex = 1; // 1-based
+    std::u16string defaultExt;
+    std::u16string initialDir;
+    std::u16string path; // the proposed name on the way in, the chosen path on the way out
+    unsigned flags = 0;  // OFN_
+    bool readOnly = false;
+};
+
+struct FontDialogRequest {
+    CWnd* owner = nullptr;
+    LOGFONT font;       // in and out
+    COLORREF color = 0; // in and out, with CF_EFFECTS
+    int pointSize = 0;  // out: tenths of a point
+    unsigned flags = 0; // CF_
+};
+
+struct ColorDialogRequest {
+    CWnd* owner = nullptr;
+    COLORREF color = 0; // in and out
+    unsigned flags = 0; // CC_
+    std::array<COLORREF, 16> customColors{};
+};
+
+struct PageSetupRequest {
+    CWnd* owner = nullptr;
+    CRect margins; // left, top, right, bottom in the unit the flags name
+    CSize paperSize;
+    std::u16string printer; // in: the current printer; out: the chosen one
+    unsigned flags = 0;     // PSD_
+};
+
+// Answers everything that waits for the user. The backend shows real dialogs; tests install a
+// ScriptedResponder.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    virtual int MessageBox(const MessageBoxRequest& request) = 0; // IDOK, IDYES, ...
+    virtual bool FileDialog(FileDialogRequest& request) = 0;      // false: cancelled
+    virtual bool FontDialog(FontDialogRequest& request) = 0;
+    virtual bool ColorDialog(ColorDialogRequest& request) = 0;
+    virtual bool PageSetupDialog(PageSetupRequest& request) = 0;
+    // Runs a modal dialog or property sheet whose window and controls exist and whose
+    // initialisation has run, until EndDialog has been called on it.
+    virtual void RunModal(CDialog& dialog) = 0;
+    virtual void RunModal(CPropertySheet& sheet) = 0;
+    // Shows a context menu; the chosen command id, or 0 when the menu was dismissed.
+    virtual int TrackPopupMenu(CMenu& menu, unsigned flags, CPoint screen, CWnd* owner) = 0;
+};
+
+// The services in force. Any pointer left null keeps the headless default.
+struct Services {
+    EventLoop* loop = nullptr;
+    WindowHost* windows = nullptr;
+    DialogHost* dialogs = nullptr;
+    Clock* clock = nullptr;
+    Clipboard* clipboard = nullptr;
+};
+
+// The current services: what was installed, or the headless defaults (no event loop, headless
+// windows, a system clock, a clipboard in memory, and dialogs that nobody is there to answer,
+// which end the program with a message).
+EventLoop* Loop();
+WindowHost& Windows();
+DialogHost& Dialogs();
+Clock& CurrentClock();
+Clipboard& CurrentClipboard();
+
+// Installs services for its lifetime and puts the previous ones back afterwards.
+class ServiceScope {
+public:
+    explicit ServiceScope(const Services& services);
+    ~ServiceScope();
+    ServiceScope(const ServiceScope&) = delete;
+    ServiceScope& operator=(const ServiceScope&) = delete;
+
+private:
+    Services previous_;
+};
+
+} // namespace platform

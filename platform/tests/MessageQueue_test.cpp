@@ -1,0 +1,211 @@
+#include "platform/core/MessageQueue.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/core/CDocTemplate.h"
+#include "platform/core/CDocument.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/CWinApp.h"
+
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+void Log(const std::string& s) {
+    gTrace->push_back(s);
+}
+
+enum : int { kStart = 300, kFirst = 301, kSecond = 302, kCloseMe = 303, kAfterClose = 304 };
+
+// A window that logs what reaches it.
+class Logger : public CWnd {
+public:
+    explicit Logger(std::string name) : name_(std::move(name)) {}
+    CWnd* other = nullptr;
+    void OnStart() {
+        Log(name_ + " start begins");
+        PostMessage(WM_COMMAND, MAKEWPARAM(kFirst, 0), 0);
+        other->PostMessage(WM_CLOSE);
+        PostMessage(WM_COMMAND, MAKEWPARAM(kSecond, 0), 0);
+        SendMessage(WM_COMMAND, MAKEWPARAM(kAfterClose, 0), 0);
+        Log(name_ + " start ends");
+    }
+    void OnFirst() { Log(name_ + " first"); }
+    void OnSecond() { Log(name_ + " second"); }
+    void OnInline() { Log(name_ + " sent"); }
+    const CommandMap& GetCommandMap() const override {
+        using M = CommandMap;
+        static const M map(CWnd::GetCommandMap(), {
+                                                      M::On(kStart, &Logger::OnStart),
+                                                      M::On(kFirst, &Logger::OnFirst),
+                                                      M::On(kSecond, &Logger::OnSecond),
+                                                      M::On(kAfterClose, &Logger::OnInline),
+                                                  });
+        return map;
+    }
+
+protected:
+    void OnDestroy() override { Log(name_ + " destroyed"); }
+    void OnTimer(int id) override { Log(name_ + " timer " + std::to_string(id)); }
+    void OnPaint() override {
+        Log(name_ + " paint");
+        Default();
+    }
+
+private:
+    std::string name_;
+};
+
+class Queue : public platform::testing::Headless {
+protected:
+    Queue() { gTrace = &trace; }
+    ~Queue() override { gTrace = nullptr; }
+    std::vector<std::string> trace;
+};
+
+} // namespace
+
+// Posted messages wait for the handler to return and then run in the order they were posted,
+// a posted close among them; SendMessage runs at once.
+TEST_F(Queue, PostedMessagesRunAfterTheHandlerInOrder) {
+    Logger a("a"), b("b");
+    ASSERT_TRUE(a.Create(u"", 0, CRect(), nullptr, 1));
+    ASSERT_TRUE(b.Create(u"", 0, CRect(), nullptr, 2));
+    a.other = &b;
+    a.SendMessage(WM_COMMAND, MAKEWPARAM(kStart, 0), 0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a start begins", "a sent", "a start ends"}));
+    EXPECT_EQ(platform::PendingMessages(), 3u);
+    platform::PumpMessages();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a start begins", "a sent", "a start ends",
+                                               "a first", "b destroyed", "a second"}));
+    EXPECT_FALSE(b.IsWindow());
+    a.DestroyWindow();
+}
+
+TEST_F(Queue, MessagesForAWindowThatWentAreDropped) {
+    Logger a("a");
+    ASSERT_TRUE(a.Create(u"", 0, CRect(), nullptr, 1));
+    a.PostMessage(WM_COMMAND, MAKEWPARAM(kFirst, 0), 0);
+    a.DestroyWindow();
+    trace.clear();
+    EXPECT_EQ(platform::PumpMessages(), 0);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(a.PostMessage(WM_COMMAND, MAKEWPARAM(kFirst, 0), 0));
+}
+
+namespace {
+
+enum : int { kViewPostsAndCloses = 310, kMainCommand = 311 };
+
+class MainFrame : public CMDIFrameWnd {
+public:
+    void OnPosted() { Log("main runs the posted command"); }
+    const CommandMap& GetCommandMap() const override {
+        using M = CommandMap;
+        static const M map(CMDIFrameWnd::GetCommandMap(),
+                           {M::On(kMainCommand, &MainFrame::OnPosted)});
+        return map;
+    }
+};
+
+class ClosingView : public CView {
+public:
+    ~ClosingView() override { Log("view destructor"); }
+    void OnDraw(CDC*) override {}
+    void OnPostAndClose() {
+        AfxGetMainWnd()->PostMessage(WM_COMMAND, MAKEWPARAM(kMainCommand, 0), 0);
+        Log("view posted");
+        // Closing the frame destroys this view at once: nothing of it may be used after.
+        GetParentFrame()->SendMessage(WM_CLOSE);
+        Log("close returned");
+    }
+    const CommandMap& GetCommandMap() const override {
+        using M = CommandMap;
+        static const M map(CView::GetCommandMap(),
+                           {M::On(kViewPostsAndCloses, &ClosingView::OnPostAndClose)});
+        return map;
+    }
+};
+
+} // namespace
+
+TEST_F(Queue, AClosedViewIsGoneBeforeWhatItPostedRuns) {
+    CWinApp app(u"Test");
+    auto* main = new MainFrame;
+    ASSERT_TRUE(main->LoadFrame(1));
+    app.m_pMainWnd = main;
+    auto docTemplate = CDocTemplate::Make<CDocument, CMDIChildWnd, ClosingView>(2);
+    app.AddDocTemplate(docTemplate.get());
+    ASSERT_NE(docTemplate->OpenDocumentFile({}), nullptr);
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(kViewPostsAndCloses, 0), 0);
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"view posted", "view destructor", "close returned"}));
+    EXPECT_EQ(main->MDIGetActive(), nullptr);
+    EXPECT_TRUE(docTemplate->GetDocuments().empty()); // its last view gone, the document closed
+    platform::PumpMessages();
+    EXPECT_EQ(trace.back(), "main runs the posted command");
+    main->DestroyWindow();
+}
+
+// Setting a timer id again replaces its period; the manual clock makes it fall due.
+TEST_F(Queue, TimersRunOnTheClock) {
+    Logger frame("frame");
+    ASSERT_TRUE(frame.Create(u"", 0, CRect(), nullptr, 1));
+    frame.SetTimer(200, 60000);
+    frame.SetTimer(200, 120000);
+    frame.SetTimer(100, 750);
+    auto timers = platform::Timers();
+    ASSERT_EQ(timers.size(), 2u);
+    EXPECT_EQ(timers[0].id, 200);
+    EXPECT_EQ(timers[0].periodMs, 120000u);
+    EXPECT_EQ(platform::NextTimerDue(), 1000 + 750);
+    frame.KillTimer(100);
+
+    clock.Advance(119999);
+    platform::PumpMessages();
+    EXPECT_TRUE(trace.empty());
+    clock.Advance(1);
+    platform::PumpMessages();
+    EXPECT_EQ(trace, std::vector<std::string>{"frame timer 200"});
+    // A loop that is late delivers a timer once, not once per missed period.
+    clock.Advance(5 * 120000);
+    platform::PumpMessages();
+    EXPECT_EQ(trace.size(), 2u);
+    clock.Advance(120000);
+    platform::PumpMessages();
+    EXPECT_EQ(trace.size(), 3u);
+    // Timers go with their window.
+    frame.DestroyWindow();
+    EXPECT_TRUE(platform::Timers().empty());
+}
+
+TEST_F(Queue, PostedMessagesComeBeforePaintsAndPaintsBeforeTimers) {
+    Logger w("w");
+    ASSERT_TRUE(w.Create(u"", WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 1));
+    platform::PumpMessages();
+    trace.clear();
+    w.SetTimer(1, 10);
+    clock.Advance(10);
+    w.Invalidate();
+    w.PostMessage(WM_COMMAND, MAKEWPARAM(kFirst, 0), 0);
+    platform::PumpMessages();
+    EXPECT_EQ(trace, (std::vector<std::string>{"w first", "w paint", "w timer 1"}));
+    // A hidden window is not painted.
+    trace.clear();
+    w.ShowWindow(SW_HIDE);
+    w.Invalidate();
+    w.KillTimer(1);
+    platform::PumpMessages();
+    EXPECT_TRUE(trace.empty());
+    w.DestroyWindow();
+}
+
+TEST_F(Queue, QuitStopsThePump) {
+    Logger w("w");
+    ASSERT_TRUE(w.Create(u"", 0, CRect(), nullptr, 1));
+    w.PostMessage(WM_COMMAND, MAKEWPARAM(kFirst, 0), 0);
+    platform::PostQuitMessage(3);
+    EXPECT_EQ(platform::PumpMessages(), 0);
+    EXPECT_EQ(platform::QuitCode(), 3);
+    w.DestroyWindow();
+}

@@ -1,0 +1,132 @@
+#include "platform/core/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/platform-settings-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(Settings, ValuesSurviveAReloadAndNamesIgnoreCase) {
+    TempDir dir;
+    auto file = dir.path() / "Corvane v8.0" / "qzn60.ini";
+    {
+        platform::Settings s(file);
+        EXPECT_TRUE(s.WriteInt(u"Settings", u"ApplicationLook", 219));
+        EXPECT_TRUE(s.WriteString(u"Settings", u"Note", u"  two lines\nand a \\ back slash\r"));
+        EXPECT_TRUE(s.WriteString(u"Other", u"Name", u"caf\u00e9 \u4e2d"));
+    }
+    platform::Settings s(file);
+    EXPECT_EQ(s.GetInt(u"settings", u"applicationlook", 0), 219);
+    EXPECT_EQ(s.GetString(u"SETTINGS", u"NOTE", u""), u"  two lines\nand a \\ back slash\r");
+    EXPECT_EQ(s.GetString(u"Other", u"Name", u""), u"caf\u00e9 \u4e2d");
+    EXPECT_EQ(s.GetInt(u"Settings", u"Missing", 7), 7);
+    EXPECT_EQ(s.GetString(u"Nowhere", u"Name", u"fallback"), u"fallback");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".new"));
+    EXPECT_EQ(ReadFile(file), "[Other]\n"
+                              "Name=caf\xC3\xA9 \xE4\xB8\xAD\n"
+                              "\n"
+                              "[Settings]\n"
+                              "ApplicationLook=219\n"
+                              R"(Note="  two lines\nand a \\ back slash\r")"
+                              "\n"
+                              "\n");
+}
+
+TEST(Settings, TheFileIsReadForgivingly) {
+    platform::Settings s;
+    s.Parse("junk before any section\n"
+            "[Section]\n"
+            "  Count = 12 \r\n"
+            "Bad=12x\n"
+            "; a comment\n"
+            "=no name\n"
+            "[Unclosed\n"
+            "Lost=1\n"
+            "[Quoted]\n"
+            "Value=\" padded \"\n");
+    EXPECT_EQ(s.GetInt(u"Section", u"Count", 0), 12);
+    EXPECT_EQ(s.GetInt(u"Section", u"Bad", -1), -1); // not a whole number: the fallback
+    EXPECT_FALSE(s.GetString(u"Unclosed", u"Lost"));
+    EXPECT_EQ(s.GetString(u"Quoted", u"Value", u""), u" padded ");
+    EXPECT_EQ(s.Sections(), (std::vector<std::u16string>{u"Quoted", u"Section"}));
+}
+
+TEST(Settings, NamesThatWouldBreakTheFileAreRefused) {
+    platform::Settings s;
+    EXPECT_FALSE(s.WriteString(u"A]B", u"x", u"1"));
+    EXPECT_FALSE(s.WriteString(u"A", u"x=y", u"1"));
+    EXPECT_FALSE(s.WriteString(u"A", u"line\nbreak", u"1"));
+    EXPECT_FALSE(s.WriteString(u"", u"x", u"1"));
+    EXPECT_TRUE(s.WriteString(u"A", u"x", u"1"));
+    EXPECT_TRUE(s.DeleteEntry(u"a", u"X"));
+    EXPECT_FALSE(s.DeleteEntry(u"a", u"X"));
+}
+
+TEST(Settings, AFolderThatCannotBeWrittenIsReported) {
+    TempDir dir;
+    auto blocker = dir.path() / "file";
+    std::ofstream(blocker) << "x";
+    platform::Settings s(blocker / "inside.ini");
+    EXPECT_FALSE(s.WriteInt(u"A", u"b", 1));
+    EXPECT_EQ(s.GetInt(u"A", u"b", 0), 1); // still known for this run
+}
+
+TEST(Settings, DefaultPathFollowsTheConfigurationFolder) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    std::string keep = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(platform::Settings::DefaultPath(u"Corvane v8.0", u"qzn60"),
+              std::filesystem::path("/cfg/Corvane v8.0/qzn60.ini"));
+    if (saved)
+        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(RecentFileList, KeepsTheNewestFirstAndSurvivesAReload) {
+    TempDir dir;
+    platform::Settings settings(dir.path() / "app.ini");
+    CRecentFileList list(0xE110, u"Recent File List", u"File%d", 3);
+    for (auto p : {u"/a.qzn", u"/b.qzn", u"/c.qzn", u"/d.qzn", u"/b.qzn"})
+        list.Add(p);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list[0], u"/b.qzn");
+    EXPECT_EQ(list[1], u"/d.qzn");
+    EXPECT_EQ(list[2], u"/c.qzn");
+    ASSERT_TRUE(list.WriteList(settings));
+    EXPECT_EQ(settings.GetString(u"Recent File List", u"File1", u""), u"/b.qzn");
+    CRecentFileList again(0xE110, u"Recent File List", u"File%d", 3);
+    again.ReadList(platform::Settings(dir.path() / "app.ini"));
+    EXPECT_EQ(again.GetCount(), 3);
+    EXPECT_EQ(again[2], u"/c.qzn");
+    again.Remove(0);
+    again.WriteList(settings);
+    EXPECT_FALSE(settings.GetString(u"Recent File List", u"File3"));
+    CRecentFileList names(0xE110, u"R", u"File%d", 4);
+    names.Add(u"/home/someone/analyses/a rather long folder name/R&D plan.qzn");
+    EXPECT_EQ(names.GetDisplayName(0, 30), u"&1 /home/someone/.../R&&D plan.qzn");
+}
