@@ -52,6 +52,10 @@ public:
     virtual void setnum(int n, int op);
     virtual void flushall();
     virtual bool isNonAdditive();
+    // Records the unique numbers by which a paste finds this MUF's representatives and its
+    // term's members again, for a clipboard copy (a paste gives the pasted objects these
+    // numbers plus 10000).
+    virtual void recordunique();
 
     // Recursive weight computation, bottom-up through the goals with their own MUFs. The
     // set's certainty equivalents are brought up to date once, before the recursion.
