@@ -27,7 +27,7 @@ QZObject* buildahplabsuf(analysis*) {
 
 [[maybe_unused]] const bool registeredahp = registerfactory(cid::ahpsuf, buildahpsuf);
 [[maybe_unused]] const bool registeredalt = registerfactory(
-    cid::ahpaltsuf, [](analysis*) -> QZObject* { return new (std::nothrow) ahpaltsuf(static_cast<measure*>(nullptr)); });
+    cid::ahpaltsuf, [](analysis*) -> QZObject* { return new (std::nothrow) ahpaltsuf(nullptr); });
 [[maybe_unused]] const bool registeredlab = registerfactory(cid::ahplabsuf, buildahplabsuf);
 // Older files store the label SUF under another id.
 [[maybe_unused]] const bool registeredoldlab = registerfactory(cid::oldahplabsuf, buildahplabsuf);
@@ -254,10 +254,9 @@ void ahpsuf::calcranges() {
 
 ahpaltsuf::ahpaltsuf(measure* m) : mavahpsuf(m) {}
 
-ahpaltsuf::ahpaltsuf(ahplabsuf* from) : mavahpsuf(from ? from->meas : nullptr) {
-    if (!from) return;
+ahpaltsuf::ahpaltsuf(ahplabsuf& from) : mavahpsuf(from.meas) {
     delete ahpmat;
-    ahpmat = from->ahpmat->dupcells();
+    ahpmat = from.ahpmat->dupcells();
     ahpmat->calcahp(false);
     calcranges();
 }
@@ -353,7 +352,7 @@ void ahplabsuf::read(analysis* a) {
 
 QZObject* ahplabsuf::fixupgrp(bool) {
     if (!meas || meas->labelled) return this;
-    auto* converted = new ahpaltsuf(this);
+    auto* converted = new ahpaltsuf(*this);
     delete this;
     return converted;
 }

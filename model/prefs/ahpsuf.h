@@ -73,7 +73,7 @@ class ahpaltsuf : public mavahpsuf {
 public:
     explicit ahpaltsuf(measure* m);
     // The same measure, adjust and comparisons as the label SUF, priorities recomputed.
-    explicit ahpaltsuf(class ahplabsuf* from);
+    explicit ahpaltsuf(class ahplabsuf& from);
 
     std::uint16_t isA() const override;
     // The SUF record, int adjust, ci, cr, lmax, the matrix record.
