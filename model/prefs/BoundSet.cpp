@@ -281,14 +281,16 @@ double BoundSet::getLBound(int i) {
 }
 
 void BoundSet::additem(namedclass* item, int position) {
-    if (position < 0 || position > scores.GetItemsInContainer()) position = scores.GetItemsInContainer();
+    if (position < 0 || position > scores.GetItemsInContainer())
+        position = scores.GetItemsInContainer();
     shiftlist(order, position);
     for (int j = 0; j < bounds.GetItemsInContainer(); ++j)
         if (Bound* b = bounds.b(j)) b->shiftfrom(position);
     scores.insert(-1.0, position);
     bvec1.insert(-1.0, position);
     bvec2.insert(-1.0, position);
-    bounds.AddAt(new Bound(ana, item), static_cast<unsigned>(std::min(position, bounds.GetItemsInContainer())));
+    bounds.AddAt(new Bound(ana, item),
+                 static_cast<unsigned>(std::min(position, bounds.GetItemsInContainer())));
     order.add(position);
     count = scores.GetItemsInContainer();
 }

@@ -338,7 +338,8 @@ void ahparray::calclmax() {
     // Row 0 of M q divided by q_0; a first priority of 0 cannot divide, and any row of an
     // eigenvector gives the same value, so the row of the largest priority stands in.
     int r = 0;
-    if (n > 0 && q[0] == 0.0) r = static_cast<int>(std::max_element(q.begin(), q.end()) - q.begin());
+    if (n > 0 && q[0] == 0.0)
+        r = static_cast<int>(std::max_element(q.begin(), q.end()) - q.begin());
     if (n == 0 || q[r] == 0.0) {
         lmax = n;
         ci = 0.0;

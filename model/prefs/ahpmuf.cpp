@@ -15,15 +15,9 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered =
-    registerfactory(cid::ahpmuf, [](analysis* a) -> QZObject* {
-        return new (std::nothrow) ahpmuf(nullptr, a ? a->readingset : nullptr);
-    });
-
-analysis* analysisof(muf* m) {
-    if (m->prefset) return m->prefset->owner;
-    return m->mgoal ? m->mgoal->owner : nullptr;
-}
+[[maybe_unused]] const bool registered = registerfactory(cid::ahpmuf, [](analysis* a) -> QZObject* {
+    return new (std::nothrow) ahpmuf(nullptr, a ? a->readingset : nullptr);
+});
 
 number* duplicate(const ahparray& m, int row, int column) {
     number* x = m.n(row, column);
@@ -79,7 +73,7 @@ muf* ahpmuf::dup() {
     to.cr = ahpmat->cr;
     to.lmax = ahpmat->lmax;
     if (qzint* ids = ahpmat->repids) {
-        analysis* a = analysisof(this);
+        analysis* a = owneranalysis();
         int n = ids->GetItemsInContainer();
         for (int i = 0; i < n; ++i) {
             to.reps.Add(pastedrep(a, *ids, i, d->members.mem(i)));

@@ -143,10 +143,22 @@ void mavahpsuf::calcrngs(altarr& alternatives, bool rescale) {
     for (int i = 0; i < n; ++i)
         pts.push_back({levelof(alternatives.a(i), meas), ahpmat->priority(i)});
     if (!placeinrange(*this, pts, meas) || !rescale || pts.empty()) return;
-    auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(), [](auto& x, auto& y) {
-        return x.level < y.level;
-    });
+    auto [lo, hi] = std::minmax_element(pts.begin(), pts.end(),
+                                        [](auto& x, auto& y) { return x.level < y.level; });
     if (lo->level == meas->rangelow && hi->level == meas->rangehigh) renorm();
+}
+
+void mavahpsuf::initdefault() {
+    suf::initsuf();
+    newmatrix(itemcount());
+    status = 0;
+}
+
+void mavahpsuf::copycomparisons(mavahpsuf* d) {
+    copy(d);
+    delete d->ahpmat;
+    d->ahpmat = ahpmat->dupcells();
+    ahpmat->calcahp(false);
 }
 
 void mavahpsuf::writeadjusted(analysis* a) {
@@ -285,17 +297,12 @@ const char16_t* ahpaltsuf::nameOf() {
 }
 
 void ahpaltsuf::initsuf() {
-    suf::initsuf();
-    newmatrix(itemcount());
-    status = 0;
+    initdefault();
 }
 
 suf* ahpaltsuf::dup() {
     auto* d = new ahpaltsuf(meas);
-    copy(d);
-    delete d->ahpmat;
-    d->ahpmat = ahpmat->dupcells();
-    ahpmat->calcahp(false);
+    copycomparisons(d);
     return d;
 }
 
@@ -371,17 +378,12 @@ const char16_t* ahplabsuf::nameOf() {
 }
 
 void ahplabsuf::initsuf() {
-    suf::initsuf();
-    newmatrix(itemcount());
-    status = 0;
+    initdefault();
 }
 
 suf* ahplabsuf::dup() {
     auto* d = new ahplabsuf(meas);
-    copy(d);
-    delete d->ahpmat;
-    d->ahpmat = ahpmat->dupcells();
-    ahpmat->calcahp(false);
+    copycomparisons(d);
     return d;
 }
 

@@ -41,6 +41,11 @@ protected:
     void readadjusted(analysis* a);
     // The priority of item i as a utility; 0 below 1e-10 or for no such item.
     double priorityutility(int i) const;
+    // The one straight piece and a matrix of default items; status 0.
+    void initdefault();
+    // Gives the copy this SUF's status, pieces, adjust and comparisons (as stored); this
+    // SUF's priorities are recomputed.
+    void copycomparisons(mavahpsuf* d);
 };
 
 // Compares the alternatives of a numeric measure; the priorities define the piecewise SUF

@@ -83,6 +83,8 @@ public:
     double weightof(member* m) const;
     // The position of a member in the member list; -1 when absent.
     int position(member* m) const;
+    // The analysis of the MUF's preference set (or goal); null without either.
+    analysis* owneranalysis() const;
 
     std::int32_t solved = 0;
     double k = 0.0;
@@ -103,5 +105,4 @@ protected:
     void solvetree(tradeset* t);
     // True when the member is a goal with a MUF of its own in the preference set.
     bool ownmuf(member* m) const;
-    analysis* owneranalysis() const;
 };

@@ -20,14 +20,8 @@ constexpr int kMaxPasses = 1000;
 // Pasted objects take the unique number of the object they copy plus this.
 constexpr std::int32_t kPastedUnique = 10000;
 
-analysis* analysisof(muf* m) {
-    if (!m) return nullptr;
-    if (m->prefset) return m->prefset->owner;
-    return m->mgoal ? m->mgoal->owner : nullptr;
-}
-
 void report(muf* m, const char16_t* text) {
-    if (analysis* a = analysisof(m)) a->qzerror(text);
+    if (analysis* a = (m ? m->owneranalysis() : nullptr)) a->qzerror(text);
 }
 
 } // namespace
@@ -101,7 +95,7 @@ int smallkiact::solveadditive(muf* m, int i) {
 interact* smallkiact::dup(muf* target) {
     if (member) return new smallkiact(member, kval);
     // A clipboard copy: the pasted member carries the recorded number plus 10000.
-    analysis* a = analysisof(target);
+    analysis* a = (target ? target->owneranalysis() : nullptr);
     if (memnum < 0 || !a) return new interact();
     auto* pasted = dynamic_cast<::member*>(a->getunique(memnum + kPastedUnique));
     if (!pasted) return new interact();

@@ -34,11 +34,6 @@ constexpr std::int32_t kFirstBoolFlag = 26;
 constexpr std::int32_t kFirstMinweight = 18;
 constexpr std::int32_t kFirstNumberVectors = 20;
 
-analysis* analysisof(muf* m) {
-    if (m->prefset) return m->prefset->owner;
-    return m->mgoal ? m->mgoal->owner : nullptr;
-}
-
 std::vector<double> valuesof(const nvect& v, int n) {
     std::vector<double> out(n, 0.0);
     for (int i = 0; i < n && i < v.GetItemsInContainer(); ++i)
@@ -120,7 +115,7 @@ muf* smartmuf::dup() {
     for (int i = 0; i < points.GetItemsInContainer(); ++i)
         d->points.Add(points.n(i)->dup());
     d->reps.Flush();
-    analysis* a = analysisof(this);
+    analysis* a = owneranalysis();
     for (int i = 0; i < d->members.GetItemsInContainer(); ++i) {
         member* own = d->members.mem(i);
         member* r = repids ? pastedrep(a, *repids, i, own) : reps.mem(i);
@@ -134,7 +129,8 @@ muf* smartmuf::fresh(goal* g, tradeset* t) {
 }
 
 void smartmuf::solvek() {
-    if (status == 0 || !weightsfromreps(*this, reps, valuesof(points, members.GetItemsInContainer()))) {
+    if (status == 0 ||
+        !weightsfromreps(*this, reps, valuesof(points, members.GetItemsInContainer()))) {
         zeroout();
         setdefault();
         return;
@@ -305,7 +301,8 @@ void denseranks(nvect& ranks) {
         if (ranks.d(i) > 0) values.insert(ranks.d(i));
     for (int i = 0; i < ranks.GetItemsInContainer(); ++i) {
         double r = ranks.d(i);
-        if (r > 0) ranks.set(static_cast<double>(std::distance(values.begin(), values.find(r)) + 1), i);
+        if (r > 0)
+            ranks.set(static_cast<double>(std::distance(values.begin(), values.find(r)) + 1), i);
     }
 }
 

@@ -14,16 +14,14 @@
 
 namespace {
 
-[[maybe_unused]] const bool registeredtrade = registerfactory(
-    cid::tradeiact, [](analysis* a) -> QZObject* { return new (std::nothrow) tradeiact(nullptr, a); });
-[[maybe_unused]] const bool registeredprob = registerfactory(
-    cid::probiact, [](analysis* a) -> QZObject* { return new (std::nothrow) probiact(nullptr, a); });
-
-analysis* analysisof(muf* m) {
-    if (!m) return nullptr;
-    if (m->prefset) return m->prefset->owner;
-    return m->mgoal ? m->mgoal->owner : nullptr;
-}
+[[maybe_unused]] const bool registeredtrade =
+    registerfactory(cid::tradeiact, [](analysis* a) -> QZObject* {
+        return new (std::nothrow) tradeiact(nullptr, a);
+    });
+[[maybe_unused]] const bool registeredprob =
+    registerfactory(cid::probiact, [](analysis* a) -> QZObject* {
+        return new (std::nothrow) probiact(nullptr, a);
+    });
 
 // The utility of the MUF member standing for a side with its traded member at the level,
 // under the current preference set.
@@ -74,11 +72,16 @@ const char16_t* tradeiact::intername() {
     return u"An Additional Tradeoff";
 }
 
-tradeiact* tradeiact::make(trade* t) {
-    auto* term = new tradeiact();
+// A new term of kind T holding the tradeoff (taken over).
+template <class T> T* holding(trade* t) {
+    auto* term = new T();
     delete term->trd;
     term->trd = t;
     return term;
+}
+
+tradeiact* tradeiact::make(trade* t) {
+    return holding<tradeiact>(t);
 }
 
 interact* tradeiact::dup(muf* target) {
@@ -101,7 +104,7 @@ void tradeiact::delmember(member* m) {
 
 bool tradeiact::ready(muf* m, const char16_t* error) {
     if (trd && m && trd->tgoal == m->mgoal && trd->mem1 && trd->mem2) return true;
-    if (analysis* a = analysisof(m)) a->qzerror(error);
+    if (analysis* a = (m ? m->owneranalysis() : nullptr)) a->qzerror(error);
     return false;
 }
 
@@ -119,7 +122,8 @@ int tradeiact::fromx(muf* m, double x, double w1) {
     if (q < 0 || q > 1) {
         // The weights are left as they are, so the k that fits them stays too.
         m->k = old;
-        if (analysis* a = analysisof(m)) a->qzerror(u"Inconsistent interactions found");
+        if (analysis* a = (m ? m->owneranalysis() : nullptr))
+            a->qzerror(u"Inconsistent interactions found");
         return 0;
     }
     return m->wadj(q / w1);
@@ -152,10 +156,7 @@ const char16_t* probiact::intername() {
 }
 
 tradeiact* probiact::make(trade* t) {
-    auto* term = new probiact();
-    delete term->trd;
-    term->trd = t;
-    return term;
+    return holding<probiact>(t);
 }
 
 int probiact::solvek(muf* m) {

@@ -116,7 +116,8 @@ TEST_F(AhpsufTest, LabelSufUtilitiesAreThePriorities) {
     struct row {
         int mode;
         const char16_t* name;
-    } names[] = {{0, u"Analytic Hierarchy Process"}, {1, u"Adjusted AHP"}, {2, u"Ideal AHP"}, {5, u""}};
+    } names[] = {
+        {0, u"Analytic Hierarchy Process"}, {1, u"Adjusted AHP"}, {2, u"Ideal AHP"}, {5, u""}};
     for (const row& r : names) {
         s.setadjust(r.mode);
         EXPECT_EQ(std::u16string(s.nameOf()), r.name);
@@ -134,9 +135,9 @@ TEST_F(AhpsufTest, DefaultKindsOfThePreferenceSet) {
         std::uint16_t labelid;
         int adjust;
     } rows[] = {
-        {0, cid::suf, cid::directsuf, -1},          {1, cid::ahpsuf, cid::directsuf, -1},
-        {2, cid::ahpaltsuf, cid::ahplabsuf, 0},     {3, cid::ahpaltsuf, cid::ahplabsuf, 1},
-        {4, cid::directsuf, cid::directsuf, -1},    {5, cid::BalanceSUF, cid::directsuf, -1},
+        {0, cid::suf, cid::directsuf, -1},       {1, cid::ahpsuf, cid::directsuf, -1},
+        {2, cid::ahpaltsuf, cid::ahplabsuf, 0},  {3, cid::ahpaltsuf, cid::ahplabsuf, 1},
+        {4, cid::directsuf, cid::directsuf, -1}, {5, cid::BalanceSUF, cid::directsuf, -1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.kind);

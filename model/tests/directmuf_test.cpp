@@ -53,15 +53,39 @@ TEST(DirectmufTest, CopiesAndRecords) {
     directmuf back(nullptr, pm.set());
     roundtrip(pm.a, m, back);
     EXPECT_FALSE(back.additive);
+}
 
-    // Older types: no flag before 19 (multiplicative), a 2-byte int in 19 to 25.
-    bytes head = pm.a.record(static_cast<muf&>(m));
-    head.resize(head.size() - 1); // without the bool
-    directmuf t54(nullptr, pm.set());
-    bytes b = head;
-    b.push_back(1);
-    ASSERT_TRUE(pm.a.readrecord(t54, b));
-    EXPECT_TRUE(t54.additive);
+TEST(DirectmufTest, OlderTypes) {
+    prefsmodel pm;
+    // A MUF record of a file of type 22 (2-byte ints) over measure 0.
+    bytes head = rec()
+                     .i16(0)
+                     .f64(0)
+                     .i16(0)
+                     .i16(0)
+                     .u16(cid::qzarray)
+                     .i16(1)
+                     .u16(cid::measure)
+                     .i16(0)
+                     .u16(cid::nvect)
+                     .i16(1)
+                     .u16(cid::number)
+                     .f64(1)
+                     .i16(2)
+                     .u16(cid::interact)
+                     .i16(2);
+    struct row {
+        int type;
+        bytes flag;
+        bool additive;
+    } rows[] = {{22, rec().i16(1), true}, {22, rec().i16(0), false}};
+    for (const row& r : rows) {
+        bytes b = head;
+        b.insert(b.end(), r.flag.begin(), r.flag.end());
+        directmuf m(nullptr, pm.set());
+        ASSERT_TRUE(pm.a.readrecord(m, b, r.type));
+        EXPECT_EQ(m.additive, r.additive);
+    }
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(SmartmufTest, DupFindsPastedRepresentatives) {
     std::unique_ptr<muf> again(m->dup());
     auto* pastecopy = static_cast<smartmuf*>(again.get());
     EXPECT_EQ(pastecopy->reps.mem(1), pasted);
-    EXPECT_EQ(pastecopy->reps.mem(0), a.m(0)); // none pasted: the member itself
+    EXPECT_EQ(pastecopy->reps.mem(0), a.m(0));  // none pasted: the member itself
     EXPECT_EQ(m->repids->i(1), a.m(1)->unique); // the source is not changed
     EXPECT_EQ(pastecopy->repids, nullptr);
 }

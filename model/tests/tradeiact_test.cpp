@@ -43,9 +43,9 @@ TEST_F(TradeiactTest, ProbabilityMethod) {
         double w;
         int result;
     } rows[] = {
-        {0.5, 0.0, 0.5, 1},          // no interaction
-        {0.25, 8.0, 0.25, 1},        // x = 2, k = 3 * 3 - 1, q = 1/4
-        {0.75, -8.0 / 9, 0.75, 1},   // x = -2/3, k = 1/9 - 1, q = 3/4
+        {0.5, 0.0, 0.5, 1},        // no interaction
+        {0.25, 8.0, 0.25, 1},      // x = 2, k = 3 * 3 - 1, q = 1/4
+        {0.75, -8.0 / 9, 0.75, 1}, // x = -2/3, k = 1/9 - 1, q = 3/4
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.p);
