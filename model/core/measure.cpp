@@ -144,7 +144,7 @@ double measure::uport(portfolio* p, tradeset* t, Scenario* s) {
     tradeset* set = t ? t : (owner ? owner->curtrades() : nullptr);
     suf* f = owner && set ? owner->getsuf(set, this) : nullptr;
     if (!f || !p) return 0.0;
-    int kind = set->measflags.i(index);
+    int kind = index < set->measflags.GetItemsInContainer() ? set->measflags.i(index) : 0;
     std::vector<double> values;
     for (int j = 0; j < p->flags.GetItemsInContainer(); ++j) {
         if (p->flags.i(j) <= 0) continue;

@@ -9,8 +9,9 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
-    cid::sensitivity, [](analysis* a) -> QZObject* { return new (std::nothrow) sensitivity(0, a); });
+[[maybe_unused]] const bool registered =
+    registerfactory(cid::sensitivity,
+                    [](analysis* a) -> QZObject* { return new (std::nothrow) sensitivity(0, a); });
 
 } // namespace
 

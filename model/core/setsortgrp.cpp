@@ -80,10 +80,14 @@ qzint* sortby(const std::vector<namedclass*>& items, const std::vector<costbenef
     }
     std::vector<double> keys;
     for (const costbenefit& v : values) {
-        if (k == grpkey::cost) keys.push_back(v.cost);
-        else if (k == grpkey::benefit) keys.push_back(v.benefit);
-        else if (k == grpkey::ratio) keys.push_back(ratio(v.benefit, v.cost));
-        else keys.push_back(0.0);
+        if (k == grpkey::cost)
+            keys.push_back(v.cost);
+        else if (k == grpkey::benefit)
+            keys.push_back(v.benefit);
+        else if (k == grpkey::ratio)
+            keys.push_back(ratio(v.benefit, v.cost));
+        else
+            keys.push_back(0.0);
     }
     return selectionorder(keys, ascending);
 }
@@ -114,7 +118,7 @@ qzint* setsortgrp(analysis* a, Scenario* s, int key, int order, qzvect* values) 
     }
     // The values replace the costs for the cost key only.
     if (values && keyof(key) == grpkey::cost)
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n && j < values->GetItemsInContainer(); ++j)
             cb[j].cost = values->d(j);
     return sortby(items, cb, key, order, groupratio);
 }
@@ -137,7 +141,7 @@ qzint* setsortgrpalts(analysis*, Scenario* s, altarr* list, int key, int order, 
             v.cost = incremental ? s->incTotalCost(x) : s->totalCost(x);
             v.benefit = incremental ? s->incBenefit(x) : s->benefit(x);
         }
-        if (values && k == grpkey::cost) v.cost = values->d(j);
+        if (values && k == grpkey::cost && j < values->GetItemsInContainer()) v.cost = values->d(j);
         cb.push_back(v);
     }
     return sortby(items, cb, key, order, bcratio);

@@ -19,5 +19,5 @@ qzint* setsortgrp(analysis* a, Scenario* s, int key, int order, qzvect* values =
 
 // The same over a list of alternatives, from the scenario's total cost, benefit and
 // benefit/cost (1e99 for a zero cost), or their incremental forms.
-qzint* setsortgrpalts(analysis* a, Scenario* s, altarr* list, int key, int order,
-                      bool incremental, qzvect* values = nullptr);
+qzint* setsortgrpalts(analysis* a, Scenario* s, altarr* list, int key, int order, bool incremental,
+                      qzvect* values = nullptr);

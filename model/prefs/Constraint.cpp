@@ -138,8 +138,8 @@ int Constraint::addAlt(alter* x, std::vector<double>& values, double value) {
     return set;
 }
 
-void Constraint::addrow(std::vector<solverrow>& rows, const std::vector<double>& coefs,
-                        char sense, double rhs) {
+void Constraint::addrow(std::vector<solverrow>& rows, const std::vector<double>& coefs, char sense,
+                        double rhs) {
     rows.push_back(solverrow::fromdense(coefs, sense, rhs));
 }
 
@@ -406,8 +406,7 @@ bool grpConstraint::met(portfolio* p) {
 
 // ---- pctConstraint ----
 
-pctConstraint::pctConstraint(analysis* a, int t, Group* g, ::member* m, double percent,
-                             Scenario* s)
+pctConstraint::pctConstraint(analysis* a, int t, Group* g, ::member* m, double percent, Scenario* s)
     : grpConstraint(a, g, t, s), member(m), pct(percent), total(m == nullptr) {}
 
 std::uint16_t pctConstraint::isA() const {

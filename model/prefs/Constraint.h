@@ -18,13 +18,13 @@ struct solverrow;
 
 // Type codes (their meaning depends on the kind).
 namespace ctype {
-constexpr int force = 1;     // alternative, group: all selected
-constexpr int exclude = 2;   // alternative, group: none selected
-constexpr int atmost = 3;    // group: at most count
-constexpr int allornone = 4; // group
-constexpr int exactly = 5;   // group: exactly count
-constexpr int ifthen = 6;    // if A then B
-constexpr int notboth = 7;   // not both A and B
+constexpr int force = 1;         // alternative, group: all selected
+constexpr int exclude = 2;       // alternative, group: none selected
+constexpr int atmost = 3;        // group: at most count
+constexpr int allornone = 4;     // group
+constexpr int exactly = 5;       // group: exactly count
+constexpr int ifthen = 6;        // if A then B
+constexpr int notboth = 7;       // not both A and B
 constexpr int atleastamount = 8; // resource, percentage
 constexpr int atmostamount = 9;  // resource, percentage
 constexpr int atleast = 11;      // group: at least count
@@ -81,8 +81,8 @@ protected:
     // Whether everything the constraint refers to is there.
     virtual bool complete() { return true; }
     // One row from the coefficients gathered over n columns.
-    static void addrow(std::vector<solverrow>& rows, const std::vector<double>& coefs,
-                       char sense, double rhs);
+    static void addrow(std::vector<solverrow>& rows, const std::vector<double>& coefs, char sense,
+                       double rhs);
     // The display name of a named object, "" for none.
     static std::u16string nameof(namedclass* o);
     std::u16string word(int which) const;

@@ -143,8 +143,8 @@ void Scenario::read(analysis* a) {
     std::uint16_t id;
     s >> baseline >> id;
     std::int32_t memberindex = s.readint();
-    benefitMember = id == cid::measure || id == cid::goal ? storedmember(a, id, memberindex)
-                                                          : nullptr;
+    benefitMember =
+        id == cid::measure || id == cid::goal ? storedmember(a, id, memberindex) : nullptr;
     if (!benefitMember) benefitMember = a->g(0);
     prefSet = a->tset(s.readint());
     if (!prefSet) prefSet = a->tset(0);

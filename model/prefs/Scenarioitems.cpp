@@ -158,9 +158,8 @@ namedclass* Scenario::getIdentity(alter* x) {
 }
 
 const char16_t* Scenario::identName(namedclass* item) {
-    namedclass* shown = item && item->isA() == cid::alter
-                            ? getIdentity(static_cast<alter*>(item))
-                            : item;
+    namedclass* shown =
+        item && item->isA() == cid::alter ? getIdentity(static_cast<alter*>(item)) : item;
     std::u16string_view text = shown ? std::u16string_view(shown->name()) : u"";
     std::size_t n = std::min(text.size(), std::size(nameBuf) - 1);
     std::copy_n(text.begin(), n, nameBuf);

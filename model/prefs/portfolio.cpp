@@ -180,8 +180,9 @@ double portfolio::benefitCost(Scenario* s) {
 
 bool portfolio::isEqualP(portfolio* other, Scenario* s) {
     if (!other || totalCost(s) != other->totalCost(s)) return false;
+    int theirs = other->flags.GetItemsInContainer();
     for (int i = 0; i < flags.GetItemsInContainer(); ++i)
-        if (flags.i(i) != other->flags.i(i)) return false;
+        if (flags.i(i) != (i < theirs ? other->flags.i(i) : 0)) return false;
     return true;
 }
 

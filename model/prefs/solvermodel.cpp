@@ -56,7 +56,8 @@ void writedense(const std::vector<solverrow>& rows, int m, int first, double* rh
         for (int c = 0; c < n; ++c)
             A[r + static_cast<long long>(m) * c] = 0.0;
         for (std::size_t j = 0; j < row.columns.size(); ++j)
-            if (row.columns[j] < n) A[r + static_cast<long long>(m) * row.columns[j]] = row.values[j];
+            if (row.columns[j] < n)
+                A[r + static_cast<long long>(m) * row.columns[j]] = row.values[j];
         rhs[r] = row.rhs;
         sense[r] = row.sense;
     }

@@ -120,7 +120,7 @@ double variant::totCost() {
 
 double variant::cost(int i) {
     if (identity) return scenario && alt ? scenario->cost(alt, i) : 0.0;
-    return costs.d(i);
+    return i >= 0 && i < costs.GetItemsInContainer() ? costs.d(i) : 0.0;
 }
 
 void variant::del(measure* m) {
@@ -230,7 +230,8 @@ namedclass* variantSet::comesBefore(namedclass* item) {
     if (p < 0) return nullptr;
     double r = scenario->benCost(item);
     for (int q = p - 1; q >= 0; --q)
-        if (scenario->benCost(v(q)) > r) return v(q)->identity ? static_cast<namedclass*>(alt) : v(q);
+        if (scenario->benCost(v(q)) > r)
+            return v(q)->identity ? static_cast<namedclass*>(alt) : v(q);
     return required ? v(0) : nullptr;
 }
 

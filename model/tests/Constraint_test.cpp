@@ -110,8 +110,8 @@ TEST(Constraint, DescriptionsAndResultsOfTheStoredPortfolio) {
     };
     // A3 counts as selected only through its own flag; Staff's met counts V3a's cost (6), so
     // 3 + 1 + 1 + 6; Land's counts 1.5 for V3a: 8.5 is above 5.
-    const std::vector<bool> met = {true,  true,  false, true, false, false, false,
-                                   false, true,  true,  true, false, true,  true};
+    const std::vector<bool> met = {true,  true, false, true, false, false, false,
+                                   false, true, true,  true, false, true,  true};
     ASSERT_EQ(f.s->getNumConstraints(), static_cast<int>(expected.size()));
     for (int i = 0; i < f.s->getNumConstraints(); ++i) {
         Constraint* c = f.s->getConstraint(i);

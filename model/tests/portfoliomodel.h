@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/format.h"
@@ -16,6 +17,26 @@
 #include "model/prefs/solvermodel.h"
 #include "model/prefs/variant.h"
 #include "model/tests/prefsmodel.h"
+
+// A string of an older file stored with 1-byte characters: int length, the bytes, a 0.
+inline rec& str8(rec& r, std::string_view text) {
+    r.i32(static_cast<std::int32_t>(text.size()));
+    for (char c : text)
+        r.u8(static_cast<std::uint8_t>(c));
+    return r.u8(0);
+}
+
+// The named-object record of a file of type 35 to 50 with 1-byte characters: index, name, ID,
+// comments, last update and font face, then font height 0, not italic, weight 400 (no
+// position before type 51).
+inline rec oldnamed(int index, std::string_view name, std::string_view id) {
+    rec r;
+    r.i32(index);
+    for (std::string_view text :
+         {name, id, std::string_view(), std::string_view(), std::string_view()})
+        str8(r, text);
+    return r.i32(0).i32(0).i32(400);
+}
 
 // A portfolio of the scenario with the given flags (one per candidate column).
 inline portfolio* selecting(analysis& a, const std::vector<int>& flags) {

@@ -120,7 +120,7 @@ TEST(solvermodel, DenseLayoutIsColumnMajor) {
     int first = 3 + 7; // the all-or-none rows follow the budgets and seven constraints
     f.s->getConstraint(7)->addToDLL(rows, first, myrhs.data(), mine.data(), mysense.data(), 9);
     f.s->variantSets.getSet(f.alts[3])->addToDLL(rows, rows - 1, myrhs.data(), mine.data(),
-                                                  mysense.data(), 9);
+                                                 mysense.data(), 9);
     for (int r = 0; r < rows; ++r) {
         bool written = r == first || r == first + 1 || r == rows - 1;
         for (int c = 0; c < 9; ++c)
