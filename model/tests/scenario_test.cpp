@@ -638,3 +638,73 @@ TEST(Scenario, BudgetsOfFilesBeforeType41HaveNoMeasure) {
     EXPECT_TRUE(m.rows[3].columns.empty());
     EXPECT_EQ(m.rows[3].rhs, 50.0);
 }
+
+namespace {
+
+// The portfolio sections of an analysis file from type 41 on: the groups, the current
+// scenario's index and the scenarios, each array as its class id and body.
+class portfoliosections : public QZObject {
+public:
+    void write(analysis* a) override {
+        a->groups.arrwrite(1, a);
+        a->writestream << curscen;
+        a->scenarios.arrwrite(1, a);
+    }
+    void read(analysis* a) override {
+        std::uint16_t id;
+        a->readstream >> id;
+        a->groups.arrread(1, a);
+        curscen = a->readstream.readint();
+        a->readstream >> id;
+        a->scenarios.arrread(1, a);
+    }
+    std::int32_t curscen = -1;
+};
+
+} // namespace
+
+TEST(Scenario, OlderSectionsLoad) {
+    for (int type : {41, 45, 48}) {
+        SCOPED_TRACE(type);
+        portfoliomodel f;
+        std::vector<alter*> alts = f.alts;
+        f.a.groups.flush();
+        f.a.scenarios.flush();
+        rec r;
+        r.u16(cid::qzarray).i32(2);
+        for (int k = 0; k < 2; ++k) {
+            r.u16(cid::Group);
+            rec g = oldnamed(k, "North", "G");
+            r.b.insert(r.b.end(), g.b.begin(), g.b.end());
+            r.u16(cid::qzarray).i32(1).u16(cid::alter).i32(k ? 3 : 0);
+            if (type >= 48) r.i32(0);
+        }
+        r.i32(3).u16(cid::qzarray).i32(1).u16(cid::Scenario);
+        bytes s = oldscenario{type}.record();
+        r.b.insert(r.b.end(), s.begin(), s.end());
+        f.a.widefile = false;
+        portfoliosections sections;
+        ASSERT_TRUE(f.a.readrecord(sections, r, type));
+        f.a.widefile = true;
+        EXPECT_EQ(sections.curscen, 3);
+        // Two groups stored under one name: the second is renamed as it is read, and the
+        // constraint naming "North" binds to the first.
+        ASSERT_EQ(f.a.groups.GetItemsInContainer(), 2);
+        EXPECT_EQ(f.a.groups.g(0)->namestr, u"North");
+        EXPECT_EQ(f.a.groups.g(1)->namestr, u"North1");
+        ASSERT_EQ(f.a.scenarios.GetItemsInContainer(), 1);
+        Scenario* back = f.a.scen(0);
+        EXPECT_EQ(back->getConstraint(0)->grpfor(), f.a.groups.g(0));
+        EXPECT_EQ(f.a.groups.g(0)->a(0), alts[0]);
+        EXPECT_EQ(f.a.groups.g(1)->a(0), alts[3]);
+        // Saved and read again, it stays bound to the same group.
+        bytes saved = f.a.record(sections);
+        f.a.groups.flush();
+        f.a.scenarios.flush();
+        portfoliosections again;
+        ASSERT_TRUE(f.a.readrecord(again, saved));
+        EXPECT_EQ(f.a.groups.g(1)->namestr, u"North1");
+        EXPECT_EQ(f.a.scen(0)->getConstraint(0)->grpfor(), f.a.groups.g(0));
+        EXPECT_EQ(f.a.record(again), saved);
+    }
+}
