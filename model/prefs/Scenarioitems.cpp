@@ -58,20 +58,29 @@ double Scenario::benCost(namedclass* item) {
     return bcratio(benefit(item), totalCost(item));
 }
 
+namespace {
+
+// The item's value over its rival's, clamped at 0; the plain value without a rival.
+double over(Scenario* s, namedclass* item, namedclass* rival,
+            double (Scenario::*value)(namedclass*)) {
+    double v = (s->*value)(item);
+    return rival ? std::max(v - (s->*value)(rival), 0.0) : v;
+}
+
+} // namespace
+
 double Scenario::incBenefit(namedclass* item) {
-    namedclass* p = comesBefore(item);
-    if (!p) return benefit(item);
-    return std::max(benefit(item) - benefit(p), 0.0);
+    return over(this, item, comesBefore(item), &Scenario::benefit);
 }
 
 double Scenario::incTotalCost(namedclass* item) {
-    namedclass* p = comesBefore(item);
-    if (!p) return totalCost(item);
-    return std::max(totalCost(item) - totalCost(p), 0.0);
+    return over(this, item, comesBefore(item), &Scenario::totalCost);
 }
 
 double Scenario::incBenCost(namedclass* item) {
-    return bcratio(incBenefit(item), incTotalCost(item));
+    namedclass* rival = comesBefore(item); // found once for both values
+    return bcratio(over(this, item, rival, &Scenario::benefit),
+                   over(this, item, rival, &Scenario::totalCost));
 }
 
 namedclass* Scenario::comesBefore(namedclass* item) {

@@ -10,6 +10,7 @@ class Scenario;
 class namedclass;
 class portfolio;
 
+// Every column is a 0-1 variable; a value above 0.99 in a solution selects its candidate.
 struct solvermodel {
     std::vector<namedclass*> items; // the candidate of each column (an alternative or variant)
     std::vector<double> objective;  // each column's benefit; the solver maximises
