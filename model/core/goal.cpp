@@ -4,12 +4,14 @@
 #include <new>
 #include <vector>
 
+#include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/makeobject.h"
 #include "model/core/measure.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
+#include "model/prefs/portfolio.h"
 #include "model/prefs/tradeset.h"
 
 namespace {
@@ -181,6 +183,7 @@ double goal::measpref(int kind) {
 double goal::u(namedclass* item, tradeset* t, Scenario* s) {
     // A null set means the current one all the way down: resolve it once.
     tradeset* set = setor(t, owner);
+    if (item && item->isA() == cid::portfolio) return portu(static_cast<portfolio*>(item), set, s);
     muf* mf = muffor(set);
     if (!mf) return pu(item, set, s);
     combiner c(mf);
@@ -201,6 +204,18 @@ double goal::pu(namedclass* item, tradeset* t, Scenario* s) {
         weights += m->overallweight;
     }
     return weights == 0.0 ? 1.0 : sum / weights;
+}
+
+double goal::portu(portfolio* p, tradeset* t, Scenario* s) {
+    bool own = muffor(t) != nullptr;
+    double sum = 0.0;
+    for (int j = 0; p && j < p->flags.GetItemsInContainer(); ++j) {
+        if (p->flags.i(j) <= 0) continue;
+        double factor;
+        alter* x = candidatealt(p->getitem(j, s), &factor);
+        if (x) sum += (own ? u(x, t, s) : pu(x, t, s)) * factor;
+    }
+    return sum;
 }
 
 double goal::grpu(member* m, double x, tradeset* t) {
