@@ -5,10 +5,10 @@
 #include "platform/core/CButton.h"
 
 // Sent to the picker's parent with the colour in wParam and the picker's id in lParam.
-inline constexpr unsigned CPN_SELCHANGE = WM_USER + 1001;   // the palette's selection moved
-inline constexpr unsigned CPN_DROPDOWN = WM_USER + 1002;    // the palette opened
-inline constexpr unsigned CPN_CLOSEUP = WM_USER + 1003;     // the palette closed
-inline constexpr unsigned CPN_SELENDOK = WM_USER + 1004;    // the user picked a colour
+inline constexpr unsigned CPN_SELCHANGE = WM_USER + 1001;    // the palette's selection moved
+inline constexpr unsigned CPN_DROPDOWN = WM_USER + 1002;     // the palette opened
+inline constexpr unsigned CPN_CLOSEUP = WM_USER + 1003;      // the palette closed
+inline constexpr unsigned CPN_SELENDOK = WM_USER + 1004;     // the user picked a colour
 inline constexpr unsigned CPN_SELENDCANCEL = WM_USER + 1005; // the user cancelled
 
 class CColourPopup;

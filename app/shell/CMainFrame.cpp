@@ -52,20 +52,19 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
 }
 
 bool CMainFrame::CreateBars() {
-    constexpr unsigned barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY |
-                                  CBRS_SIZE_DYNAMIC;
+    constexpr unsigned barStyle =
+        WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
     if (!m_wndMenuBar.Create(this, barStyle | CBRS_TOP, AFX_IDW_MENUBAR)) return false;
     if (!m_wndToolBar.Create(this, barStyle | CBRS_TOP, AFX_IDW_TOOLBAR) ||
         !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
         return false;
     m_wndToolBar.SetWindowText(u"Standard");
     const int indicators[] = {ID_SEPARATOR, ID_SEPARATOR};
-    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 2))
-        return false;
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 2)) return false;
     m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);
     m_wndStatusBar.SetPaneInfo(1, ID_SEPARATOR, SBPS_STRETCH, kStatusPaneWidth);
-    for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndMenuBar),
-                             static_cast<CControlBar*>(&m_wndToolBar)}) {
+    for (CControlBar* bar :
+         {static_cast<CControlBar*>(&m_wndMenuBar), static_cast<CControlBar*>(&m_wndToolBar)}) {
         bar->EnableDocking(CBRS_ALIGN_ANY);
         bar->SetDockSide(CBRS_ALIGN_TOP);
     }
@@ -140,9 +139,9 @@ CFrameWnd* CMainFrame::OpenWindow(int templateId, bool tellUser) {
     if (!docTemplate || !theCurrentDoc) return nullptr;
     if (!docTemplate->IsAvailable()) {
         if (tellUser)
-            MessageBox(base::format(u"The %s window is not available yet.",
-                                    docTemplate->GetWindowName()),
-                       u"", MB_ICONINFORMATION | MB_OK);
+            MessageBox(
+                base::format(u"The %s window is not available yet.", docTemplate->GetWindowName()),
+                u"", MB_ICONINFORMATION | MB_OK);
         return nullptr;
     }
     CFrameWnd* frame = docTemplate->CreateNewFrame(theCurrentDoc, nullptr);

@@ -75,8 +75,8 @@ public:
     int portfolioSettings[4] = {115, 117, 122, 125};
     int applicationLook = 219;
 
-    CView* lastView = nullptr;       // the view constructed most recently
-    CView* lastSpreadView = nullptr; // the spreadsheet view constructed most recently
+    CView* lastView = nullptr;         // the view constructed most recently
+    CView* lastSpreadView = nullptr;   // the spreadsheet view constructed most recently
     CDialog* nextViewDialog = nullptr; // the options dialog the next view takes over
 
     ViewColourTable viewPrefs;

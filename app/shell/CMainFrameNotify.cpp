@@ -132,8 +132,8 @@ void CMainFrame::UpdateStatusText() {
         status.setName = set->name();
         status.classId = set->isA();
         status.respondent = set->curmem;
-        if (status.classId == kNamedGroup && respondentName) status.respondentName =
-            respondentName(*set);
+        if (status.classId == kNamedGroup && respondentName)
+            status.respondentName = respondentName(*set);
     }
     m_wndStatusBar.SetPaneText(1, FormatStatusText(status));
     m_wndStatusBar.UpdateWindow();
@@ -217,8 +217,7 @@ void CMainFrame::OnUpdateNamedGroup(CCmdUI* ui) {
 }
 
 void CMainFrame::OnUpdateHasScenario(CCmdUI* ui) {
-    ui->Enable(analysis && analysis->scenarios.GetItemsInContainer() > 0 &&
-               Handles(ui->m_nID));
+    ui->Enable(analysis && analysis->scenarios.GetItemsInContainer() > 0 && Handles(ui->m_nID));
 }
 
 void CMainFrame::OnUpdateFacilitator(CCmdUI* ui) {

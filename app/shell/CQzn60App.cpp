@@ -67,17 +67,17 @@ void CQzn60App::ReleaseDocumentAndAnalysis() {
 
 const CommandMap& CQzn60App::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(CWinAppEx::GetCommandMap(),
-                       {
-                           M::On(ID_APP_ABOUT, &CQzn60App::OnAppAbout),
-                           M::On(ID_FILE_OPEN, &CQzn60App::OnFileOpen),
-                           M::On(ID_FILE_NEW, &CQzn60App::OnFileNew),
-                           M::On(ID_FILE_PRINT_SETUP, &CQzn60App::OnFilePageSetup),
-                           M::OnRangeEx(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST,
-                                        &CQzn60App::OnOpenRecentFile),
-                           M::On(ID_APP_EXIT, &CQzn60App::OnAppExit),
-                           M::OnUpdate(ID_FILE_MRU_FILE1, &CQzn60App::OnUpdateRecentFileMenu),
-                       });
+    static const M map(
+        CWinAppEx::GetCommandMap(),
+        {
+            M::On(ID_APP_ABOUT, &CQzn60App::OnAppAbout),
+            M::On(ID_FILE_OPEN, &CQzn60App::OnFileOpen),
+            M::On(ID_FILE_NEW, &CQzn60App::OnFileNew),
+            M::On(ID_FILE_PRINT_SETUP, &CQzn60App::OnFilePageSetup),
+            M::OnRangeEx(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CQzn60App::OnOpenRecentFile),
+            M::On(ID_APP_EXIT, &CQzn60App::OnAppExit),
+            M::OnUpdate(ID_FILE_MRU_FILE1, &CQzn60App::OnUpdateRecentFileMenu),
+        });
     return map;
 }
 

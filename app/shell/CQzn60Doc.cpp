@@ -87,8 +87,7 @@ std::u16string AutoSavePath(std::u16string_view path) {
     std::size_t slash = path.find_last_of(u'/');
     std::size_t dot = path.find_last_of(u'.');
     std::size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
-    std::u16string stem(path.substr(0, dot != std::u16string_view::npos && dot >= nameStart
-                                           ? dot
-                                           : path.size()));
+    std::u16string stem(
+        path.substr(0, dot != std::u16string_view::npos && dot >= nameStart ? dot : path.size()));
     return stem + u".QZS";
 }

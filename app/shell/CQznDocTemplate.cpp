@@ -28,8 +28,8 @@ const CDocTemplate::ViewFactory kNotYet;
 
 CQznDocTemplate::CQznDocTemplate(int resourceId, std::u16string windowName, FrameFactory frame,
                                  ViewFactory view)
-    : CMultiDocTemplate(resourceId, NewDocument, frame, view),
-      windowName_(std::move(windowName)), available_(frame && view) {}
+    : CMultiDocTemplate(resourceId, NewDocument, frame, view), windowName_(std::move(windowName)),
+      available_(frame && view) {}
 
 CFrameWnd* CQznDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd* other) {
     return available_ ? CMultiDocTemplate::CreateNewFrame(doc, other) : nullptr;
@@ -120,8 +120,8 @@ const std::vector<WindowKindSpec>& WindowKinds() {
     return kinds;
 }
 
-std::vector<std::unique_ptr<CQznDocTemplate>> MakeDocTemplates(
-    const std::vector<WindowKindSpec>& kinds) {
+std::vector<std::unique_ptr<CQznDocTemplate>>
+MakeDocTemplates(const std::vector<WindowKindSpec>& kinds) {
     std::vector<std::unique_ptr<CQznDocTemplate>> out;
     for (const WindowKindSpec& k : kinds)
         out.push_back(std::make_unique<CQznDocTemplate>(k.id, k.windowName, k.frame, k.view));

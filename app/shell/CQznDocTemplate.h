@@ -30,11 +30,11 @@ private:
 
 // One row of the table of window kinds.
 struct WindowKindSpec {
-    int id;                              // template and string resource id, also the view id
-    const char16_t* viewClass;           // the view class the template makes
-    const char16_t* windowName;          // what the user calls the window
-    CDocTemplate::FrameFactory frame;    // null while the frame class is not available
-    CDocTemplate::ViewFactory view;      // null while the view class is not available
+    int id;                           // template and string resource id, also the view id
+    const char16_t* viewClass;        // the view class the template makes
+    const char16_t* windowName;       // what the user calls the window
+    CDocTemplate::FrameFactory frame; // null while the frame class is not available
+    CDocTemplate::ViewFactory view;   // null while the view class is not available
 };
 
 // The 58 window kinds in the order the application builds their templates; the first,
@@ -42,5 +42,5 @@ struct WindowKindSpec {
 const std::vector<WindowKindSpec>& WindowKinds();
 
 // The templates of a table of window kinds, in its order.
-std::vector<std::unique_ptr<CQznDocTemplate>> MakeDocTemplates(
-    const std::vector<WindowKindSpec>& kinds);
+std::vector<std::unique_ptr<CQznDocTemplate>>
+MakeDocTemplates(const std::vector<WindowKindSpec>& kinds);

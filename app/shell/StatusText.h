@@ -5,10 +5,10 @@
 #include <string>
 
 struct PrefSetStatus {
-    bool assessing = false;  // an assessment window is open: no changes allowed
-    std::u16string setName;  // the current preference set's name
-    std::uint16_t classId = 0; // 263 plain set, 325 named group, 326 anonymous group
-    int respondent = 0;        // the set's current respondent
+    bool assessing = false;        // an assessment window is open: no changes allowed
+    std::u16string setName;        // the current preference set's name
+    std::uint16_t classId = 0;     // 263 plain set, 325 named group, 326 anonymous group
+    int respondent = 0;            // the set's current respondent
     std::u16string respondentName; // a named group's name for that respondent
 };
 

@@ -40,24 +40,25 @@ std::vector<Item> StackItems() {
 // The sensitivity graph lists "Line 8" twice and stops at "Line 15"; it asks only for
 // "Line 1" to "Line 14", so the first "Line 8" is the one in use.
 std::vector<Item> LineItems() {
-    static constexpr const char16_t* names[16] = {
-        u"Line 1", u"Line 2",  u"Line 3",  u"Line 4",  u"Line 5",  u"Line 6",
-        u"Line 7", u"Line 8",  u"Line 8",  u"Line 9",  u"Line 10", u"Line 11",
-        u"Line 12", u"Line 13", u"Line 14", u"Line 15"};
+    static constexpr const char16_t* names[16] = {u"Line 1",  u"Line 2",  u"Line 3",  u"Line 4",
+                                                  u"Line 5",  u"Line 6",  u"Line 7",  u"Line 8",
+                                                  u"Line 8",  u"Line 9",  u"Line 10", u"Line 11",
+                                                  u"Line 12", u"Line 13", u"Line 14", u"Line 15"};
     return Cycle(names);
 }
 
 std::vector<Item> BarItems() {
     static constexpr const char16_t* names[16] = {
-        u"Bar 1",  u"Bar 2",  u"Bar 3",  u"Bar 4",  u"Bar 5",  u"Bar 6",  u"Bar 7",  u"Bar 8",
-        u"Bar 9",  u"Bar 10", u"Bar 11", u"Bar 12", u"Bar 13", u"Bar 14", u"Bar 15", u"Bar 16"};
+        u"Bar 1", u"Bar 2",  u"Bar 3",  u"Bar 4",  u"Bar 5",  u"Bar 6",  u"Bar 7",  u"Bar 8",
+        u"Bar 9", u"Bar 10", u"Bar 11", u"Bar 12", u"Bar 13", u"Bar 14", u"Bar 15", u"Bar 16"};
     return Cycle(names);
 }
 
 std::vector<Item> ScatterItems() {
-    static constexpr const char16_t* names[16] = {
-        u"Label 1", u"Label 2", u"Label 3", u"Label 4", u"Label 5", u"Label 6",
-        u"Label 7", u"Label 8", u"", u"", u"", u"", u"", u"", u"", u""};
+    static constexpr const char16_t* names[16] = {u"Label 1", u"Label 2", u"Label 3", u"Label 4",
+                                                  u"Label 5", u"Label 6", u"Label 7", u"Label 8",
+                                                  u"",        u"",        u"",        u"",
+                                                  u"",        u"",        u"",        u""};
     std::vector<Item> out = Cycle(names);
     out.resize(8);
     out[7].color = RGB(167, 167, 167);

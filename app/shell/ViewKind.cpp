@@ -14,15 +14,15 @@ struct KindPopup {
     ViewKind kind;
 };
 constexpr KindPopup kKindPopups[] = {
-    {8, kDataMatrix},      {7, kGoalsHierarchy}, {6, kAhpSpread},
-    {5, kDynamicSensitivity}, {4, kTradeoffAssess},  {3, kSufAssess},
+    {8, kDataMatrix},         {7, kGoalsHierarchy}, {6, kAhpSpread},
+    {5, kDynamicSensitivity}, {4, kTradeoffAssess}, {3, kSufAssess},
 };
 
 const std::vector<int>& CommonButtons() {
-    static const std::vector<int> ids = {
-        ID_FILE_NEW,        ID_FILE_OPEN,      ID_FILE_SAVE,   ID_FILE_PRINT,
-        ID_FACILITATOR,     ID_BRAINSTORMING,  ID_SELECT_PREFSETS, ID_ASSESS_WEIGHTS,
-        ID_ASSESS_SUFS,     ID_RANK_ALTERNATIVES};
+    static const std::vector<int> ids = {ID_FILE_NEW,         ID_FILE_OPEN,      ID_FILE_SAVE,
+                                         ID_FILE_PRINT,       ID_FACILITATOR,    ID_BRAINSTORMING,
+                                         ID_SELECT_PREFSETS,  ID_ASSESS_WEIGHTS, ID_ASSESS_SUFS,
+                                         ID_RANK_ALTERNATIVES};
     return ids;
 }
 
@@ -34,13 +34,13 @@ std::vector<int> KindButtons(ViewKind kind) {
     case kDynamicSensitivity:
         return {ID_SORT, ID_ZOOM_IN, ID_ZOOM_OUT};
     case kDataMatrix:
-        return {ID_SORT,           ID_ZOOM_IN,       ID_ZOOM_OUT,
-                ID_BEGIN_GROUP,    ID_EXPAND,        ID_PROBABILITY_COMMENTS,
-                ID_ADD_MEASURE,    ID_ADD_CATEGORY,  ID_ADD_ALTERNATIVE,
+        return {ID_SORT,        ID_ZOOM_IN,      ID_ZOOM_OUT,
+                ID_BEGIN_GROUP, ID_EXPAND,       ID_PROBABILITY_COMMENTS,
+                ID_ADD_MEASURE, ID_ADD_CATEGORY, ID_ADD_ALTERNATIVE,
                 ID_EDIT_DELETE};
     case kGoalsHierarchy:
-        return {ID_SORT,      ID_ZOOM_IN,     ID_ZOOM_OUT,   ID_EXPAND,
-                ID_ADD_GOAL,  ID_ADD_MEASURE, ID_EDIT_DELETE};
+        return {ID_SORT,     ID_ZOOM_IN,     ID_ZOOM_OUT,   ID_EXPAND,
+                ID_ADD_GOAL, ID_ADD_MEASURE, ID_EDIT_DELETE};
     case kAhpSpread:
     case kDirectWeights:
         return {ID_SORT, ID_ZOOM_IN, ID_ZOOM_OUT, ID_BEGIN_GROUP};
@@ -55,10 +55,9 @@ std::vector<int> KindButtons(ViewKind kind) {
         return {ID_END_GROUP};
     case kHierarchyTree:
     case kBrainstormBoard:
-        return {ID_EDIT_CUT,       ID_EDIT_COPY,    ID_EDIT_PASTE,   ID_SORT,
-                ID_ZOOM_IN,        ID_ZOOM_OUT,     ID_ADD_GOAL,     ID_ADD_MEASURE,
-                ID_ADD_CATEGORY,   ID_ADD_ALTERNATIVE, ID_NEW_ITEM,  ID_EDIT_DELETE,
-                ID_PROMOTE};
+        return {ID_EDIT_CUT, ID_EDIT_COPY,   ID_EDIT_PASTE,  ID_SORT,         ID_ZOOM_IN,
+                ID_ZOOM_OUT, ID_ADD_GOAL,    ID_ADD_MEASURE, ID_ADD_CATEGORY, ID_ADD_ALTERNATIVE,
+                ID_NEW_ITEM, ID_EDIT_DELETE, ID_PROMOTE};
     case kNoView:
     case kBrainstormTree:
         return {};

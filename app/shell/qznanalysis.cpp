@@ -34,8 +34,8 @@ int qznanalysis::getdelname() {
     for (int i = 0; i < count; ++i) {
         trade* t = linktrades->tr(i);
         std::u16string name = t ? std::u16string(t->longname()) : std::u16string();
-        std::u16string text = base::format(
-            u"Select a redundant tradeoff to delete.\n\nDelete %s?", name);
+        std::u16string text =
+            base::format(u"Select a redundant tradeoff to delete.\n\nDelete %s?", name);
         int answer = AskQuestion(text);
         if (answer == IDCANCEL) break;
         if (answer == IDYES) {

@@ -128,8 +128,8 @@ TEST_F(MainFrameTest, AnalysisChangedWithoutADocumentOnlyEmptiesTheSlots) {
 
 TEST_F(MainFrameTest, TheMenuKeepsOnlyThePopupOfTheActiveKind) {
     const std::vector<std::u16string> common = {
-        u"&File",   u"&Edit",       u"&View",   u"&Assess",        u"&Review",
-        u"Re&sults", u"Por&tfolio", u"&Preferences", u"&Window",   u"&Help"};
+        u"&File",    u"&Edit",      u"&View",        u"&Assess", u"&Review",
+        u"Re&sults", u"Por&tfolio", u"&Preferences", u"&Window", u"&Help"};
     auto with = [&](std::u16string popup) {
         std::vector<std::u16string> titles = common;
         titles.insert(titles.begin() + 3, popup);
@@ -163,9 +163,9 @@ TEST_F(MainFrameTest, TheMenuKeepsOnlyThePopupOfTheActiveKind) {
 }
 
 TEST_F(MainFrameTest, TheToolbarShowsTheButtonsOfTheActiveKind) {
-    const std::vector<int> common = {ID_FILE_NEW,        ID_FILE_OPEN,        ID_FILE_SAVE,
-                                     ID_FILE_PRINT,      ID_FACILITATOR,      ID_BRAINSTORMING,
-                                     ID_SELECT_PREFSETS, ID_ASSESS_WEIGHTS,   ID_ASSESS_SUFS,
+    const std::vector<int> common = {ID_FILE_NEW,         ID_FILE_OPEN,      ID_FILE_SAVE,
+                                     ID_FILE_PRINT,       ID_FACILITATOR,    ID_BRAINSTORMING,
+                                     ID_SELECT_PREFSETS,  ID_ASSESS_WEIGHTS, ID_ASSESS_SUFS,
                                      ID_RANK_ALTERNATIVES};
     const std::vector<int> help = {ID_HELP, ID_CONTEXT_HELP};
     auto shown = [&](std::vector<int> own) {
@@ -181,9 +181,9 @@ TEST_F(MainFrameTest, TheToolbarShowsTheButtonsOfTheActiveKind) {
     };
     const std::vector<int> sortZoom = {ID_SORT, ID_ZOOM_IN, ID_ZOOM_OUT};
     const std::vector<int> editing = {
-        ID_EDIT_CUT,    ID_EDIT_COPY,   ID_EDIT_PASTE,   ID_SORT,          ID_ZOOM_IN,
-        ID_ZOOM_OUT,    ID_ADD_GOAL,    ID_ADD_MEASURE,  ID_ADD_CATEGORY,  ID_ADD_ALTERNATIVE,
-        ID_NEW_ITEM,    ID_EDIT_DELETE, ID_PROMOTE};
+        ID_EDIT_CUT, ID_EDIT_COPY,   ID_EDIT_PASTE,  ID_SORT,         ID_ZOOM_IN,
+        ID_ZOOM_OUT, ID_ADD_GOAL,    ID_ADD_MEASURE, ID_ADD_CATEGORY, ID_ADD_ALTERNATIVE,
+        ID_NEW_ITEM, ID_EDIT_DELETE, ID_PROMOTE};
     const std::vector<Case> cases = {
         {kGraphicView, sortZoom},
         {kResultsMatrix, sortZoom},
@@ -200,8 +200,7 @@ TEST_F(MainFrameTest, TheToolbarShowsTheButtonsOfTheActiveKind) {
         {kTradeoffReview, {ID_ZOOM_IN, ID_ZOOM_OUT}},
         {kTradeoffAssess, {ID_ZOOM_IN, ID_ZOOM_OUT, ID_BEGIN_GROUP}},
         {kDirectSuf, {ID_ZOOM_IN, ID_ZOOM_OUT, ID_BEGIN_GROUP}},
-        {kSufAssess,
-         {ID_ZOOM_IN, ID_ZOOM_OUT, ID_BEGIN_GROUP, ID_ASSESS_UTILITY, ID_ASSESS_VALUE}},
+        {kSufAssess, {ID_ZOOM_IN, ID_ZOOM_OUT, ID_BEGIN_GROUP, ID_ASSESS_UTILITY, ID_ASSESS_VALUE}},
         {kGroupQuestion, {ID_END_GROUP}},
         {kHierarchyTree, editing},
         {kBrainstormBoard, editing},

@@ -17,11 +17,11 @@ using shelltest::TitledView;
 namespace {
 
 // Templates in the order start-up builds them.
-const std::vector<int> kTemplateOrder = {
-    108, 102, 232, 235, 234, 233, 121, 174, 159, 137, 164, 173, 140, 117, 105, 150, 151, 152, 157,
-    158, 113, 114, 149, 115, 153, 230, 154, 155, 156, 116, 106, 231, 118, 119, 120, 160, 175, 203,
-    200, 161, 166, 170, 171, 125, 107, 131, 167, 168, 169, 132, 135, 133, 134, 138, 111, 148, 172,
-    122};
+const std::vector<int> kTemplateOrder = {108, 102, 232, 235, 234, 233, 121, 174, 159, 137, 164, 173,
+                                         140, 117, 105, 150, 151, 152, 157, 158, 113, 114, 149, 115,
+                                         153, 230, 154, 155, 156, 116, 106, 231, 118, 119, 120, 160,
+                                         175, 203, 200, 161, 166, 170, 171, 125, 107, 131, 167, 168,
+                                         169, 132, 135, 133, 134, 138, 111, 148, 172, 122};
 
 std::vector<int> TimerPeriods(int id) {
     std::vector<int> out;
@@ -95,8 +95,8 @@ TEST_F(ShellTest, NormalShowStateBecomesMaximised) {
 
 TEST_F(ShellTest, AFileThatCannotBeReadStartsANewAnalysis) {
     app.SetCommandLine({u"nowhere/plan.qzn"});
-    user.ExpectMessageBox(u"Reading analysis files is not available yet: nowhere/plan.qzn",
-                          IDOK, u"Error");
+    user.ExpectMessageBox(u"Reading analysis files is not available yet: nowhere/plan.qzn", IDOK,
+                          u"Error");
     Start();
     ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_FALSE(theCurrentDoc->readFailed);
@@ -105,8 +105,8 @@ TEST_F(ShellTest, AFileThatCannotBeReadStartsANewAnalysis) {
 }
 
 TEST_F(ShellTest, StartUpOpensTheDataMatrixAndGoalsHierarchyWhenTheyExist) {
-    app.SetWindowKinds(shelltest::KindsWithViews({{108, TitledView(u"Matrix", kDataMatrix)},
-                                                  {117, TitledView(u"Goals", kGoalsHierarchy)}}));
+    app.SetWindowKinds(shelltest::KindsWithViews(
+        {{108, TitledView(u"Matrix", kDataMatrix)}, {117, TitledView(u"Goals", kGoalsHierarchy)}}));
     Start();
     const auto& children = frame().MDIChildren();
     ASSERT_EQ(children.size(), 2u);
@@ -167,12 +167,13 @@ TEST_F(ShellTest, CancelledExitLeavesTheProgramWorking) {
     ASSERT_NE(app.m_pMainWnd, nullptr);
     EXPECT_FALSE(app.exiting);
     EXPECT_FALSE(frame().closing);
-    CQzn60Doc* before = theCurrentDoc;
+    theCurrentDoc->filePath = u"the old document";
     user.ExpectMessageBox(u"Save changes to Untitled1?", IDNO);
     app.OnFileNew();
-    EXPECT_NE(theCurrentDoc, nullptr);
+    ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_EQ(app.GetDocTemplates()[0]->GetDocuments().size(), 1u);
-    EXPECT_NE(app.GetDocTemplates()[0]->GetDocuments()[0], before);
+    EXPECT_EQ(app.GetDocTemplates()[0]->GetDocuments()[0], theCurrentDoc);
+    EXPECT_EQ(theCurrentDoc->filePath, u"");
 }
 
 TEST_F(ShellTest, ExitClosesTheMainWindow) {
@@ -212,8 +213,15 @@ TEST(CQzn60AppMargins, RoundToTensAwayFromZeroFromFive) {
     struct Case {
         int in, out;
     };
-    for (Case c : std::vector<Case>{{1234, 1230}, {1235, 1240}, {-1235, -1240}, {-1234, -1230},
-                                    {5, 10}, {-5, -10}, {4, 0}, {0, 0}, {1240, 1240}}) {
+    for (Case c : std::vector<Case>{{1234, 1230},
+                                    {1235, 1240},
+                                    {-1235, -1240},
+                                    {-1234, -1230},
+                                    {5, 10},
+                                    {-5, -10},
+                                    {4, 0},
+                                    {0, 0},
+                                    {1240, 1240}}) {
         CRect r(c.in, c.in, c.in, c.in);
         CQzn60App::RoundMarginsToTens(r);
         EXPECT_EQ(r, CRect(c.out, c.out, c.out, c.out)) << c.in;

@@ -61,8 +61,8 @@ inline CDocTemplate::ViewFactory TitledView(std::u16string title, ViewKind kind)
 }
 
 // The window kinds of the program with views for some of them.
-inline std::vector<WindowKindSpec> KindsWithViews(
-    std::vector<std::pair<int, CDocTemplate::ViewFactory>> views) {
+inline std::vector<WindowKindSpec>
+KindsWithViews(std::vector<std::pair<int, CDocTemplate::ViewFactory>> views) {
     std::vector<WindowKindSpec> kinds = WindowKinds();
     for (auto& [id, factory] : views)
         for (WindowKindSpec& k : kinds)
