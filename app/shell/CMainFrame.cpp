@@ -168,9 +168,17 @@ void CMainFrame::ResetWindows(bool openDataMatrix) {
 void CMainFrame::OnClose() {
     auto* app = dynamic_cast<CQzn60App*>(AfxGetApp());
     if (app) app->exiting = true;
+    // The save question comes once, whether or not a window of the document is active (the
+    // framework asks only when none is).
+    if (app && !app->SaveAllModified()) {
+        app->exiting = false;
+        closing = false;
+        return;
+    }
+    if (theCurrentDoc) theCurrentDoc->SetModifiedFlag(false);
     HWND self = GetSafeHwnd();
     CMDIFrameWndEx::OnClose();
-    // The user kept the program (cancelled the save question): it is not exiting after all.
+    // Still here: the program is not exiting after all.
     if (CWnd::FromHandle(self) == this) {
         if (app) app->exiting = false;
         closing = false;

@@ -176,6 +176,22 @@ TEST_F(ShellTest, CancelledExitLeavesTheProgramWorking) {
     EXPECT_EQ(theCurrentDoc->filePath, u"");
 }
 
+// The close box asks once even while a window of the document is active.
+TEST_F(ShellTest, ClosingTheMainWindowAsksToSaveOnce) {
+    app.SetWindowKinds(shelltest::KindsWithViews({{108, TitledView(u"Matrix", kDataMatrix)}}));
+    Start();
+    ASSERT_EQ(frame().MDIChildren().size(), 1u);
+    theCurrentDoc->SetModifiedFlag(true);
+    user.ExpectMessageBox(u"Save changes to Untitled1?", IDCANCEL);
+    frame().SendMessage(WM_CLOSE);
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+    user.ExpectMessageBox(u"Save changes to Untitled1?", IDNO);
+    frame().SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(user.Done());
+}
+
 TEST_F(ShellTest, ExitClosesTheMainWindow) {
     Start();
     app.OnAppExit();
