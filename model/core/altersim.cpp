@@ -147,8 +147,24 @@ private:
 };
 
 // Ascending, NaN after every number, so that the order is total.
-bool ascending(double a, double b) {
+constexpr auto ascending = [](double a, double b) {
     return a < b || (!std::isnan(a) && std::isnan(b));
+};
+
+// The values, already in order, as the results list. A list left by an earlier simulation
+// keeps its element objects and takes the new values into them.
+void fillresults(qzsort*& results, const std::vector<double>& values) {
+    if (!results) results = new qzsort();
+    int n = static_cast<int>(values.size());
+    while (results->GetItemsInContainer() > n)
+        results->erase(results->GetItemsInContainer() - 1);
+    results->reserve(n);
+    for (int k = 0; k < n; ++k) {
+        if (doubleobj* o = results->dobj(k))
+            o->val = values[k];
+        else
+            results->qzvect::add(values[k]); // appended in order
+    }
 }
 
 } // namespace
@@ -174,11 +190,7 @@ void alter::simulate(member* m, bool util, tradeset* t) {
         // greater than it.
         std::stable_sort(values.begin(), values.end(), ascending);
     }
-    delete results;
-    results = new qzsort();
-    results->reserve(runs);
-    for (double v : values)
-        results->qzvect::add(v); // already in order
+    fillresults(results, values);
 }
 
 double alter::calcmean() {
