@@ -26,9 +26,9 @@ bool uncertain(level* l) {
 struct drawn {
     level* source;
     measure* meas;
-    int cat;        // the category's index; -1 for the measure's own level
-    level* target;  // the scratch alternative's level on the measure (own levels only)
-    lprob* labels;  // the source as a label distribution, else null
+    int cat;       // the category's index; -1 for the measure's own level
+    level* target; // the scratch alternative's level on the measure (own levels only)
+    lprob* labels; // the source as a label distribution, else null
 };
 
 // A measure whose level each run recomputes from its categories.

@@ -258,8 +258,8 @@ TEST_F(ProbLevelTest, CertaintyEquivalentsUnderACurvedSuf) {
     d.values[1] = 5;
     d.values[2] = 9;
     const std::vector<std::pair<level*, double>> rows = {
-        {&u, 4.7093826685},  {&tr, 3.9296607753}, {&p, 3.7319189503},
-        {&n, 4.7930147923},  {&tp, 3.8272698526}, {&d, 4.6156259475},
+        {&u, 4.7093826685}, {&tr, 3.9296607753}, {&p, 3.7319189503},
+        {&n, 4.7930147923}, {&tp, 3.8272698526}, {&d, 4.6156259475},
     };
     for (auto [l, want] : rows) {
         l->calcce(t);
@@ -409,8 +409,8 @@ TEST_F(ProbLevelTest, EveryKindSurvivesARecordRoundTrip) {
     EXPECT_EQ(drec.size(), 2 + 8 + 1 + 4 + 10 + 4 + 2 + 4 + 4 + 160u);
 
     // The factory builds every kind for the reader.
-    for (std::uint16_t id : {cid::unif, cid::disc, cid::plc, cid::norm, cid::threept,
-                             cid::Triangle}) {
+    for (std::uint16_t id :
+         {cid::unif, cid::disc, cid::plc, cid::norm, cid::threept, cid::Triangle}) {
         std::unique_ptr<QZObject> built(makeobject(id, &a));
         ASSERT_NE(built, nullptr) << id;
         EXPECT_EQ(built->isA(), id);
