@@ -11,6 +11,7 @@
 
 #include "model/core/category.h"
 #include "model/core/classids.h"
+#include "model/core/lprob.h"
 #include "model/core/makeobject.h"
 #include "model/core/number.h"
 #include "model/prefs/suf.h"
@@ -266,6 +267,15 @@ TEST_F(ProbLevelTest, CertaintyEquivalentsUnderACurvedSuf) {
         EXPECT_NEAR(l->cv(), want, 1e-9) << l->kind;
     }
     EXPECT_NEAR(u.cehard(t), 4.7093826685, 1e-9);
+
+    // Under a set that is not the current one, that set is current meanwhile.
+    tradeset* straight = t->dupts();
+    a.addtset(straight);
+    straight->sufs.s(m->index)->initsuf();
+    a.setcurtrades(straight->index, false);
+    EXPECT_NEAR(u.cehard(straight), 5, 1e-12);
+    EXPECT_NEAR(u.cehard(t), 4.7093826685, 1e-9);
+    EXPECT_EQ(a.curtrades(), straight);
 }
 
 TEST_F(ProbLevelTest, CertaintyEquivalentsOfACategory) {
@@ -462,4 +472,34 @@ TEST_F(ProbLevelTest, OlderFilesStoreTheValueBareAndIntsInTwoBytes) {
     bytes shortrec = rec().f64(2.5).i16(4).u16(cid::measure).i16(0).f64(1);
     norm n;
     EXPECT_THROW(a.readrecord(n, shortrec, 20), qzioerror);
+}
+
+TEST_F(ProbLevelTest, EveryKindSurvivesTheAlternativesRecord) {
+    // Measures 1 to 6 take one kind each; measure 7 is labelled and takes a label
+    // distribution. The alternative's level array stores each level with its class id, and the
+    // reader builds each one through the object factory.
+    std::vector<measure*> ms{m};
+    for (int i = 0; i < 7; ++i)
+        ms.push_back(pm.addmeasure(nullptr, 0, 10));
+    ms[7]->addLabels(&a);
+    x->setlevel(ms[1], makeunif(ms[1], x));
+    x->setlevel(ms[2], makedisc(ms[2], x));
+    x->setlevel(ms[3], makeplc(ms[3], x));
+    x->setlevel(ms[4], makenorm(ms[4], x));
+    x->setlevel(ms[5], makethreept(ms[5], x));
+    x->setlevel(ms[6], makeTriangle(ms[6], x));
+    x->setlevel(ms[7], makelprob(ms[7], x, u"Medium"));
+    std::unique_ptr<alter> fresh(makealter(0, nullptr));
+    fresh->owner = &a;
+    bytes first = a.record(*x);
+    EXPECT_TRUE(a.readrecord(*fresh, first));
+    EXPECT_EQ(a.record(*fresh), first);
+    const std::uint16_t ids[] = {cid::level, cid::unif,    cid::disc,     cid::plc,
+                                 cid::norm,  cid::threept, cid::Triangle, cid::lprob};
+    ASSERT_EQ(fresh->levels.GetItemsInContainer(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(fresh->levels.l(i)->isA(), ids[i]) << i;
+        EXPECT_EQ(fresh->levels.l(i)->owner, ms[i]) << i;
+    }
+    EXPECT_EQ(static_cast<lprob*>(fresh->levels.l(7))->label, u"Medium");
 }
