@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/core/category.h"
@@ -26,6 +28,35 @@ void curve(suf* s) {
     r->a = a;
     r->b = -a;
     r->c = 0.2;
+}
+
+// Outcomes as (probability, level) and points as (cumulative probability, level).
+void setoutcomes(disc& d, std::initializer_list<std::pair<double, double>> outcomes) {
+    d.count = static_cast<std::int32_t>(outcomes.size());
+    int i = 0;
+    for (auto [p, v] : outcomes) {
+        d.probs[i] = p;
+        d.values[i++] = v;
+    }
+}
+
+void setpoints(plc& c, std::initializer_list<std::pair<double, double>> points) {
+    c.count = static_cast<std::int32_t>(points.size());
+    int i = 0;
+    for (auto [p, v] : points) {
+        c.cumprobs[i] = p;
+        c.values[i++] = v;
+    }
+}
+
+// low, the middle value (mid or mode) and high.
+template <class T> void setthree(T& l, double low, double middle, double high) {
+    l.low = low;
+    l.high = high;
+    if constexpr (std::is_same_v<T, threept>)
+        l.mid = middle;
+    else
+        l.mode = middle;
 }
 
 // Measure 0 with the range 0 to 10 and a straight SUF; alternative 0.
@@ -93,22 +124,14 @@ TEST_F(ProbLevelTest, InverseDistributions) {
     disc d(m, x);
     plc p(m, x);
     plc bent(m, x);
-    bent.count = 3;
-    bent.cumprobs[1] = 0.5;
-    bent.values[1] = 4;
-    bent.cumprobs[2] = 0.8;
-    bent.values[2] = 5;
+    setpoints(bent, {{0, 0}, {0.5, 4}, {0.8, 5}});
     norm n(m, x);
     n.mean = 10;
     n.stddev = 2;
     threept t(m, x);
-    t.low = 1;
-    t.mid = 2;
-    t.high = 3;
+    setthree(t, 1, 2, 3);
     Triangle tr(m, x);
-    tr.low = 0;
-    tr.mode = 0;
-    tr.high = 10;
+    setthree(tr, 0, 0, 10);
     unif u(m, x);
     u.low = 2;
     u.high = 4;
@@ -172,13 +195,7 @@ TEST_F(ProbLevelTest, NormalQuantileWithinTheApproximationsBound) {
 TEST_F(ProbLevelTest, GuardedDivisions) {
     // A segment without probability: its lower value up to its probability, the upper above.
     plc flat(m, x);
-    flat.count = 3;
-    flat.cumprobs[0] = 0;
-    flat.values[0] = 0;
-    flat.cumprobs[1] = 0.6;
-    flat.values[1] = 3;
-    flat.cumprobs[2] = 0.6;
-    flat.values[2] = 7;
+    setpoints(flat, {{0, 0}, {0.6, 3}, {0.6, 7}});
     EXPECT_EQ(flat.invp(0.3), 1.5);
     EXPECT_EQ(flat.invp(0.9), 7); // past the last point of a flat last segment
     flat.cumprobs[0] = 0.2;
@@ -220,9 +237,7 @@ TEST_F(ProbLevelTest, CertaintyEquivalentsUnderAStraightSuf) {
     EXPECT_NEAR(p.cv(), 5, 1e-12);
     // A null set is the current one.
     threept tp(m, x);
-    tp.low = 1;
-    tp.mid = 4;
-    tp.high = 9;
+    setthree(tp, 1, 4, 9);
     tp.calcce(nullptr);
     EXPECT_NEAR(tp.cv(), 0.63 * 4 + 0.185 * 10, 1e-12);
 }
@@ -234,30 +249,16 @@ TEST_F(ProbLevelTest, CertaintyEquivalentsUnderACurvedSuf) {
     u.low = 2;
     u.high = 8;
     Triangle tr(m, x);
-    tr.low = 0;
-    tr.mode = 3;
-    tr.high = 10;
+    setthree(tr, 0, 3, 10);
     plc p(m, x);
-    p.count = 3;
-    p.cumprobs[1] = 0.5;
-    p.values[1] = 4;
-    p.cumprobs[2] = 1;
-    p.values[2] = 10;
+    setpoints(p, {{0, 0}, {0.5, 4}, {1, 10}});
     norm n(m, x);
     n.mean = 5;
     n.stddev = 1.5;
     threept tp(m, x);
-    tp.low = 1;
-    tp.mid = 4;
-    tp.high = 9;
+    setthree(tp, 1, 4, 9);
     disc d(m, x);
-    d.count = 3;
-    d.probs[0] = 0.2;
-    d.probs[1] = 0.5;
-    d.probs[2] = 0.3;
-    d.values[0] = 1;
-    d.values[1] = 5;
-    d.values[2] = 9;
+    setoutcomes(d, {{0.2, 1}, {0.5, 5}, {0.3, 9}});
     const std::vector<std::pair<level*, double>> rows = {
         {&u, 4.7093826685}, {&tr, 3.9296607753}, {&p, 3.7319189503},
         {&n, 4.7930147923}, {&tp, 3.8272698526}, {&d, 4.6156259475},
@@ -283,13 +284,7 @@ TEST_F(ProbLevelTest, CertaintyEquivalentsOfACategory) {
     tradeset* t = pm.set();
     curve(pm.sufof(m)); // a category's levels do not go through the SUF
     disc d(&c, x);
-    d.count = 3;
-    d.probs[0] = 0.2;
-    d.probs[1] = 0.5;
-    d.probs[2] = 0.3;
-    d.values[0] = 1;
-    d.values[1] = 5;
-    d.values[2] = 9;
+    setoutcomes(d, {{0.2, 1}, {0.5, 5}, {0.3, 9}});
     d.calcce(t);
     EXPECT_NEAR(d.cv(), 0.2 + 2.5 + 2.7, 1e-12);
     threept tp(&c, x);
