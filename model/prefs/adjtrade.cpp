@@ -30,7 +30,7 @@ addmuf* trademuf(goal* g, tradeset* set) {
     return static_cast<addmuf*>(m);
 }
 
-// Step 2: a MUF whose weights do not come from tradeoffs becomes an additive one when the
+// A MUF whose weights do not come from tradeoffs becomes an additive one when the
 // user agrees. Returns the goal's tradeoff MUF, or null when declined.
 addmuf* tradeoffmuf(analysis* a, tradeset* set, goal* g) {
     if (addmuf* m = trademuf(g, set)) return m;
@@ -44,7 +44,8 @@ addmuf* tradeoffmuf(analysis* a, tradeset* set, goal* g) {
     return trademuf(g, set);
 }
 
-// The search of steps 5 to 11 on the stored tradeoff s of the goal's MUF.
+// The search for the levels of the stored tradeoff s (of the goal's MUF) under which the
+// judgment's two alternatives are equally good.
 class adjustment {
 public:
     adjustment(analysis* a, tradeset* set, goal* g, trade* s) : a(a), set(set), g(g), s(s) {}
@@ -102,8 +103,8 @@ private:
 
     void load() { s->updmeas(); }
 
-    // Step 7: the side whose levels differ less in utility, then the alternative whose
-    // utility lies nearer 0.5.
+    // The side whose levels differ less in utility, then the alternative whose utility lies
+    // nearer 0.5.
     void choose() {
         a->curside1 =
             std::fabs(s->u('A', 2) - s->u('B', 2)) > std::fabs(s->u('A', 1) - s->u('B', 1));
@@ -112,8 +113,11 @@ private:
         load();
     }
 
-    // Steps 8 to 10: true when a move of the selected level changes the sign of the
-    // difference; far then holds where it went.
+    // True when a move of the selected level changes the sign of the difference; far then
+    // holds where it went. After the probe's own try, three more move a level to an end of
+    // the utility scale: the other side in the other direction, then the other alternative,
+    // then the first side again in the direction reversed once more. Each try starts from the
+    // difference the one before left.
     bool bracket() {
         if (probe() && farend()) return true;
         for (int attempt = 0; attempt < 3 && !broken; ++attempt) {
@@ -132,7 +136,7 @@ private:
         return false;
     }
 
-    // Step 8: nudges the selected level, doubling the nudge until the difference moves, and
+    // Nudges the selected level, doubling the nudge until the difference moves, and
     // decides from the move whether to raise it. False when it never moves.
     bool probe() {
         member* cm = a->curmember;
@@ -148,7 +152,7 @@ private:
         return d != d0 && !broken;
     }
 
-    // Step 9: the selected level to the far end on the chosen side of the other level.
+    // The selected level to the far end on the chosen side of the other level.
     bool farend() {
         double h = a->curu;
         double other = a->curaltA ? a->curuB : a->curuA;
@@ -160,7 +164,7 @@ private:
         return chgsign(del(), d0) && !broken;
     }
 
-    // Step 11: bisection between the cursor's start utility and the far end.
+    // Bisection between the cursor's start utility and the far end.
     outcome bisect() {
         double start = a->curstartu;
         for (int iter = 1; iter <= kMaxBisections; ++iter) {
@@ -194,7 +198,7 @@ private:
     bool broken = false;
 };
 
-// Step 4: the judgment trades the same two members: its levels replace the tradeoff's.
+// The judgment trades the same two members: its levels replace the tradeoff's.
 bool samepair(trade* j, trade* s) {
     if (j->mem1 == s->mem1 && j->mem2 == s->mem2) {
         s->levA1 = j->levA1;
@@ -231,7 +235,7 @@ trade* adjtrade(trade* j, trade* t) {
     }
     if (!tradeoffmuf(a, set, g)) return nullptr;
 
-    // Step 3: the list goes back to the MUFs, which deletes t; its copy finds the stored one.
+    // The list goes back to the MUFs, which deletes t; its copy finds the stored one.
     std::unique_ptr<trade> copy(t->dup());
     set->alloctrades();
     addmuf* m = trademuf(g, set);
