@@ -12,6 +12,7 @@
 #include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
+#include "model/core/lprob.h"
 #include "model/core/makeobject.h"
 #include "model/core/number.h"
 #include "model/core/qzutil.h"
@@ -391,15 +392,20 @@ void measure::updLabels(analysis* a, strvect* list, bool replace) {
         } else if (l->isA() == cid::lprob && replace) {
             const char16_t* keep = known ? t : list->str(0);
             x->setlevel(this, makelabellevel(this, x, keep));
+        } else if (l->isA() == cid::lprob) {
+            static_cast<lprob*>(l)->relabel(labels, list);
         }
     }
     setlabels(list);
-    // Label values are positions in the list, which has changed.
+    // Label values are positions in the list, which has changed; a label distribution shows
+    // its most probable label of the new list.
     for (int i = 0; i < a->numalts(); ++i) {
         level* l = a->a(i)->getlevel(this);
         if (l && l->isA() == cid::labellevel) {
             auto* ll = static_cast<labellevel*>(l);
             ll->value->set(labels->getidx(ll->label.c_str()) + 1.0);
+        } else if (l && l->isA() == cid::lprob) {
+            static_cast<lprob*>(l)->setlabel();
         }
     }
     for (int i = 0; i < a->numtradesets(); ++i) {
