@@ -461,6 +461,7 @@ private:
         }
         s >> a.comments;
         a.cursetidx = type >= 23 ? s.readint() : 0;
+        if (a.cursetidx < 0 || a.cursetidx >= a.numtradesets()) a.cursetidx = 0;
         if (type >= 27) {
             s >> a.matrixscalex >> a.matrixscaley;
             if (type < kCurrentType) a.matrixscalex = a.matrixscaley = -1.0f;

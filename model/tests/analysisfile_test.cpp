@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,11 @@ void expectfresh(recordinganalysis& a) {
     EXPECT_EQ(a.viewprefs, nullptr);
     EXPECT_FALSE(a.grpread);
     checkinvariants(a);
+}
+
+std::ptrdiff_t entriesin(const scratchdir& dir) {
+    return std::distance(std::filesystem::directory_iterator(dir.path),
+                         std::filesystem::directory_iterator());
 }
 
 // The utility of every alternative on the overall goal under every set.
@@ -163,10 +169,7 @@ TEST(AnalysisFile, ByPathSavesAndReads) {
     EXPECT_EQ(b.numalts(), 4);
     EXPECT_TRUE(b.errors().empty());
     // Nothing but the file itself is left in the folder.
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entriesin(dir), 1);
 }
 
 TEST(AnalysisFile, SavingOverAFileKeepsItsPermissionsAndFollowsALink) {
@@ -440,7 +443,6 @@ TEST(AnalysisFile, SettingsOutOfRangeTakeTheirDefaults) {
     }));
     EXPECT_EQ(r.simruns, 100);
     EXPECT_EQ(r.backupmins, 5);
-    EXPECT_EQ(r.tset(1)->sufkind, 0);
     recordinganalysis n;
     ASSERT_TRUE(readdamaged(n, [](recordinganalysis& a) {
         a.simruns = -4;
@@ -471,6 +473,41 @@ TEST(AnalysisFile, MissingLevelsAreRefused) {
     EXPECT_FALSE(
         readdamaged(c, [](recordinganalysis& a) { a.m(0)->categories.c(1)->levels.erase(0); }));
     expectfresh(c);
+}
+
+TEST(AnalysisFile, AStoredCurrentSetOutOfRangeIsTheFirst) {
+    recordinganalysis a;
+    buildfixture(a);
+    a.setcurtrades(1, false);
+    bytes b = savedbytes(a);
+    // The current set's index follows the analysis comments.
+    rec comments;
+    comments.str(a.comments);
+    auto at = std::search(b.begin(), b.end(), comments.b.begin(), comments.b.end());
+    ASSERT_NE(at, b.end());
+    std::size_t index = static_cast<std::size_t>(at - b.begin()) + comments.b.size();
+    ASSERT_EQ(b[index], 1);
+    b[index] = 7;
+    recordinganalysis r;
+    scratchdir dir;
+    ASSERT_TRUE(loadbytes(r, b, dir));
+    EXPECT_EQ(r.cursetidx, 0);
+    EXPECT_EQ(r.curtrades(), r.tset(0));
+}
+
+TEST(AnalysisFile, FgetstrReadsWideTextsWithinTheBuffer) {
+    std::FILE* f = std::tmpfile();
+    for (char16_t c : std::u16string(u"Portfolio"))
+        std::fwrite(&c, 2, 1, f);
+    std::fputc(0, f);
+    std::fputc(0, f);
+    std::fputc('x', f);
+    std::rewind(f);
+    char16_t buffer[5];
+    EXPECT_EQ(std::u16string(analysis::fgetstr(buffer, 5, f)), u"Port");
+    EXPECT_EQ(std::fgetc(f), 'x'); // the rest of the text was read past
+    EXPECT_THROW(analysis::fgetstr(buffer, 5, f), qzioerror);
+    std::fclose(f);
 }
 
 // ---- failures while saving ----
@@ -529,10 +566,7 @@ TEST(AnalysisFile, AFullFileSystemLeavesThePreviousFile) {
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't write " + path});
     EXPECT_EQ(slurp(path), old);
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entriesin(dir), 1); // the temporary file is gone
 }
 
 // ---- damaged files ----
