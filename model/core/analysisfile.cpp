@@ -488,9 +488,11 @@ private:
         readarray(a.scenarios, 1);
         renumber(a.scenarios);
         if (a.scenarios.GetItemsInContainer() == 0) a.scenarios.add(new Scenario(0, &a));
+        // A benefit member or set the file does not name is the scenario's default.
         for (int i = 0; i < a.scenarios.GetItemsInContainer(); ++i) {
             Scenario* sc = a.scen(i);
-            require(sc->benefitMember && sc->prefSet);
+            if (!sc->benefitMember) sc->benefitMember = a.g(0);
+            if (!sc->prefSet) sc->prefSet = a.tset(a.cursetidx);
         }
         a.curscen = 0;
     }

@@ -1,5 +1,6 @@
 // libFuzzer target of the analysis file reader: any input is either refused or read into a
-// model that is consistent, computes, and saves into a file that reads back.
+// model that is consistent, computes, and saves into a file that reads back and saves again
+// unchanged.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,22 @@ bool readbytes(quietanalysis& a, const std::uint8_t* data, std::size_t size) {
     return ok;
 }
 
+// The bytes saveqz writes for the analysis.
+std::vector<char> saved(analysis& a) {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = ::open_memstream(&data, &size);
+    require(out && a.saveqz(out));
+    std::fclose(out);
+    std::vector<char> bytes(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+bool readback(quietanalysis& a, const std::vector<char>& bytes) {
+    return readbytes(a, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,15 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int s = 0; s < a.numtradesets(); ++s)
         for (int j = 0; j < a.numalts(); ++j)
             a.g(0)->u(a.a(j), a.tset(s), nullptr);
-    // What was read saves into a file that reads back.
-    char* saved = nullptr;
-    std::size_t savedsize = 0;
-    std::FILE* out = ::open_memstream(&saved, &savedsize);
-    require(out && a.saveqz(out));
-    std::fclose(out);
+    // What was read saves into a file that reads back and saves again unchanged; only a file
+    // of a type before scenarios gains one, the first time it is read as the current type.
+    std::vector<char> first = saved(a);
     quietanalysis b;
-    require(readbytes(b, reinterpret_cast<const std::uint8_t*>(saved), savedsize));
+    require(readback(b, first));
     checkmodel(b);
-    std::free(saved);
+    std::vector<char> second = saved(b);
+    if (a.scenarios.GetItemsInContainer() == 0) {
+        quietanalysis c;
+        require(readback(c, second));
+        first = second;
+        second = saved(c);
+    }
+    require(first == second);
     return 0;
 }

@@ -390,7 +390,6 @@ TEST(AnalysisFile, ReferencesThatNameNothingOrTheWrongKindAreRefused) {
     };
     static goal stranger(7, nullptr, nullptr);
     static measure strayed(99, nullptr, nullptr);
-    static tradeset strayset(5, nullptr);
     static measurelike posing(0, nullptr, nullptr);
     const testcase cases[] = {
         {"measure parent out of range", [](recordinganalysis& a) { a.m(1)->parent = &stranger; }},
@@ -409,9 +408,6 @@ TEST(AnalysisFile, ReferencesThatNameNothingOrTheWrongKindAreRefused) {
          [](recordinganalysis& a) { a.tset(0)->settrades.tr(0)->tgoal = &posing; }},
         {"tradeoff member out of range",
          [](recordinganalysis& a) { a.tset(0)->settrades.tr(0)->mem2 = &strayed; }},
-        {"scenario set unmatched", [](recordinganalysis& a) { a.scen(0)->prefSet = &strayset; }},
-        {"scenario benefit unmatched",
-         [](recordinganalysis& a) { a.scen(0)->benefitMember = &strayed; }},
         {"MUF member outside its goal",
          [](recordinganalysis& a) {
              muf* costmuf = a.tset(0)->mufs.mu(1);
@@ -452,6 +448,20 @@ TEST(AnalysisFile, SettingsOutOfRangeTakeTheirDefaults) {
     EXPECT_EQ(n.simruns, 100);
     EXPECT_EQ(n.backupmins, 5);
     EXPECT_EQ(n.tset(1)->sufkind, 0);
+}
+
+TEST(AnalysisFile, AScenarioNamingNothingTakesItsDefaults) {
+    static measure strayed(99, nullptr, nullptr);
+    static tradeset strayset(5, nullptr);
+    recordinganalysis r;
+    ASSERT_TRUE(readdamaged(r, [](recordinganalysis& a) {
+        a.setcurtrades(1, false);
+        a.scen(0)->prefSet = &strayset;
+        a.scen(0)->benefitMember = &strayed;
+    }));
+    EXPECT_EQ(r.scen(0)->benefitMember, r.g(0));
+    EXPECT_EQ(r.scen(0)->prefSet, r.tset(1));
+    checkinvariants(r);
 }
 
 TEST(AnalysisFile, IndicesBecomePositionsAndSurplusLevelsAreDropped) {
