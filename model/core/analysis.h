@@ -179,7 +179,7 @@ public:
     std::int32_t hierbox = 530;
     std::u16string comments;
     std::int32_t hierlevels = 2;
-    std::int32_t curscen = -1;              // -1: no current scenario
+    std::int32_t curscen = -1; // -1: no current scenario
     // The view preferences handed over for the next save, or read by the last read; the
     // analysis owns the array and every preference in it until the application takes it.
     viewpreferencearr* viewprefs = nullptr;
