@@ -69,9 +69,11 @@ void level::read(analysis* a) {
         s >> v;
         value->set(v);
     } else {
-        number* n = s.readnum();
-        delete value;
-        value = n;
+        number* n = s.readnum(value);
+        if (n != value) {
+            delete value;
+            value = n;
+        }
     }
     entered = false;
     if (a->filetype >= 32) s >> entered;

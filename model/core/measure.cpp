@@ -34,6 +34,27 @@ namespace {
         return m;
     });
 
+// Record layout changes by file type.
+constexpr std::int32_t kLastShortFlagType = 25;
+constexpr std::int32_t kLastSingleCutoffType = 12;
+constexpr std::int32_t kLastIntLabelFlagType = 24;
+constexpr std::int32_t kFirstColumnWidth = 27;
+constexpr std::int32_t kFirstFlagsType = 50;
+constexpr std::int32_t kFirstHiddenFlagsType = 53;
+constexpr std::int32_t kCurrentFileType = 54;
+
+// A flag stored as a 16-bit integer in old files, as a bool later; non-zero is true.
+bool readflag(iostr& s, bool shortint) {
+    if (!shortint) {
+        bool b;
+        s >> b;
+        return b;
+    }
+    std::int16_t v;
+    s >> v;
+    return v != 0;
+}
+
 char16_t* shown(double x) {
     std::u16string text = base::format(u"%g", std::fabs(x) < zerotolerance ? 0.0 : x);
     return dupstr(text.substr(0, 256).c_str());
@@ -80,11 +101,13 @@ void measure::read(analysis* a) {
     member::read(a);
     a->measparents.savmem(a);
     iostr& s = a->readstream;
-    std::uint16_t id;
-    s >> rangelow >> rangehigh >> morebetter;
+    std::int32_t type = a->filetype;
+    s >> rangelow >> rangehigh;
+    morebetter = readflag(s, type <= kLastShortFlagType);
     measopt = s.readint();
-    s >> uppercut >> lowercut >> labelled;
+    readcutoffs(a);
     categories.Flush();
+    std::uint16_t id;
     s >> id;
     categories.arrread(1, a);
     for (int i = 0; i < categories.GetItemsInContainer(); ++i)
@@ -96,11 +119,43 @@ void measure::read(analysis* a) {
         s >> id;
         labels->read(a);
     }
+    colwidth = -1.0f;
+    if (type >= kFirstColumnWidth) s >> colwidth;
+    if (type < kCurrentFileType) colwidth = -1.0f;
+    readflags(a);
+}
+
+// Files up to type 12 store one cutoff, on the less preferred side, and no labels; the label
+// flag is an int up to type 24.
+void measure::readcutoffs(analysis* a) {
+    iostr& s = a->readstream;
+    if (a->filetype <= kLastSingleCutoffType) {
+        double cutoff;
+        s >> cutoff;
+        lowercut = morebetter ? cutoff : -1e99;
+        uppercut = morebetter ? 1e99 : cutoff;
+        labelled = false;
+        return;
+    }
+    s >> uppercut >> lowercut;
+    if (a->filetype <= kLastIntLabelFlagType)
+        labelled = s.readint() != 0;
+    else
+        s >> labelled;
+}
+
+// Label flags from type 50 (one bool) and 53 (shown or hidden), with their colours.
+void measure::readflags(analysis* a) {
+    iostr& s = a->readstream;
+    flagmode = 0;
+    flagcolors.Flush();
+    if (a->filetype < kFirstFlagsType) return;
     bool flags = false;
     bool hidden = false;
-    s >> colwidth >> flags >> hidden;
+    s >> flags;
+    if (a->filetype >= kFirstHiddenFlagsType) s >> hidden;
     flagmode = !flags ? 0 : hidden ? 2 : 1;
-    flagcolors.Flush();
+    std::uint16_t id;
     s >> id;
     flagcolors.read(a);
     if (!labelled) flagmode = 0;

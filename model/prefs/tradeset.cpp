@@ -144,7 +144,7 @@ void tradeset::read(analysis* a) {
     settrades.arrread(1, a);
     catvals.Flush();
     skipid(a);
-    catvals.read(a);
+    catvals.readstored(a);
     mufs.Flush();
     skipid(a);
     mufs.arrread(1, a);
