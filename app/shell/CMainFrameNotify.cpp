@@ -14,6 +14,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "model/core/analysis.h"
+#include "model/prefs/mavgrpinput.h"
 #include "model/prefs/tradeset.h"
 
 namespace {
@@ -102,7 +103,8 @@ void CMainFrame::HandleTimer(int id) {
         return;
     }
     if (!analysis->groupInputActive) return;
-    GroupInputTicks* device = analysis->groupDevice();
+    // The settings record is the working device; the main frame's timers drive its polls.
+    mavgrpinput* device = analysis->grpsettings;
     if (!device) return;
     if (id == ID_TIMER_GROUP)
         device->HandleTimer();

@@ -45,7 +45,3 @@ int qznanalysis::getdelname() {
     }
     return -1;
 }
-
-GroupInputTicks* qznanalysis::groupDevice() const {
-    return dynamic_cast<GroupInputTicks*>(grpsettings);
-}

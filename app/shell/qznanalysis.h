@@ -3,17 +3,6 @@
 
 #include "model/core/analysis.h"
 
-class QZObject;
-
-// The per-tick work of a group-input device that the main frame's timers 100 and 101 drive.
-// The application's device classes implement it beside the model's settings record.
-class GroupInputTicks {
-public:
-    virtual ~GroupInputTicks() = default;
-    virtual void HandleTimer() = 0;
-    virtual void HandleComTimer() = 0;
-};
-
 // The model reports through message, qzerror and getdelname; here they become message boxes.
 // Group support is on. The assessing and group-input flags are the application's own state
 // kept with the analysis.
@@ -28,9 +17,6 @@ public:
     // pick its position goes into assessstate and the answer is 1; -1 when the list is empty
     // or the user picks none.
     int getdelname() override;
-
-    // The live group-input device, when the settings record is one.
-    GroupInputTicks* groupDevice() const;
 
     bool assessing = false;        // an assessment window is open: the model must not change
     bool groupInputActive = false; // a group-input device is collecting answers

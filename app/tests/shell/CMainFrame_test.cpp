@@ -10,7 +10,7 @@
 #include "app/shell/CQznDocTemplate.h"
 #include "app/shell/StatusText.h"
 #include "app/shell/ViewKind.h"
-#include "model/core/QZObject.h"
+#include "model/prefs/mavgrpinput.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/MessageQueue.h"
 
@@ -25,7 +25,7 @@ protected:
 };
 
 // A group-input device whose ticks the test counts; it can fail.
-class TestDevice : public QZObject, public GroupInputTicks {
+class TestDevice : public mavgrpinput {
 public:
     void HandleTimer() override {
         if (fail) throw std::runtime_error("The port closed.");

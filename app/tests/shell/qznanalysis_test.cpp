@@ -71,18 +71,3 @@ TEST_F(QznAnalysisTest, TheUserPicksOneOfSeveral) {
     user.AnswerMessageBox(IDNO).AnswerMessageBox(IDNO).AnswerMessageBox(IDNO);
     EXPECT_EQ(a.getdelname(), -1);
 }
-
-TEST_F(QznAnalysisTest, TheGroupDeviceIsTheSettingsRecordWhenItTicks) {
-    EXPECT_EQ(a.groupDevice(), nullptr);
-    struct Device : QZObject, GroupInputTicks {
-        void HandleTimer() override {}
-        void HandleComTimer() override {}
-    };
-    delete a.grpsettings;
-    a.grpsettings = new QZObject;
-    EXPECT_EQ(a.groupDevice(), nullptr);
-    delete a.grpsettings;
-    auto* device = new Device;
-    a.grpsettings = device;
-    EXPECT_EQ(a.groupDevice(), device);
-}
