@@ -91,7 +91,7 @@ public:
                 button->Click();
                 if (CWnd* still = CWnd::FromHandle(h)) this->Refresh(*still);
             }
-            this->host_.Settle();
+            Host().Settle();
         });
     }
     void Sync(CWnd& wnd, WindowChange what) override {
@@ -196,14 +196,16 @@ public:
             auto ch = static_cast<char16_t>(msg.wParam);
             if (ch < 0x20 && ch != u'\b' && ch != u'\r') return true; // the widget's shortcuts
             TakeSelection(*edit);
-            edit->TypeChar(ch);
-            this->host_.MarkDirty(*edit);
+            HWND h = edit->GetSafeHwnd();
+            edit->TypeChar(ch); // its change notification may do anything, even destroy it
+            if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
             return false;
         }
         if ((msg.message == WM_KEYDOWN) && msg.wParam == static_cast<WPARAM>(VK_DELETE)) {
             TakeSelection(*edit);
+            HWND h = edit->GetSafeHwnd();
             edit->PressKey(VK_DELETE);
-            this->host_.MarkDirty(*edit);
+            if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
             return false;
         }
         return true;
@@ -270,8 +272,8 @@ protected:
             edit->SetModify(true);
             edit->ReplaceSel(text);
         }
-        if (CWnd* still = CWnd::FromHandle(h)) this->host_.MarkDirty(*still);
-        this->host_.Settle();
+        if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        Host().Settle();
     }
 
     void SelectionChanged() {
@@ -422,8 +424,8 @@ private:
             if (!selected.isEmpty()) row = widget_->row(selected.first());
             if (row >= 0 && row != list->GetCurSel()) list->UserSelect(row);
         }
-        if (CWnd* still = CWnd::FromHandle(h)) host_.MarkDirty(*still);
-        host_.Settle();
+        if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        Host().Settle();
     }
 
     void DoubleClicked(int row) {
@@ -435,7 +437,7 @@ private:
             list->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(list->GetDlgCtrlID(), LBN_DBLCLK),
                                            static_cast<LPARAM>(list->GetSafeHwnd().value));
         }
-        host_.Settle();
+        Host().Settle();
     }
 };
 
@@ -451,9 +453,9 @@ public:
             if (auto* combo = As<CComboBox>()) {
                 HWND h = combo->GetSafeHwnd();
                 combo->UserSelect(index);
-                if (CWnd* still = CWnd::FromHandle(h)) host_.MarkDirty(*still);
+                if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
             }
-            host_.Settle();
+            Host().Settle();
         });
         if (QLineEdit* line = widget_->lineEdit()) {
             QObject::connect(line, &QLineEdit::textEdited, Guard(), [this](const QString& text) {
@@ -463,7 +465,7 @@ public:
                     auto reporting = host_.Reporting(combo);
                     combo->UserEditText(ToU16(text));
                 }
-                host_.Settle();
+                Host().Settle();
             });
         }
     }
@@ -556,9 +558,9 @@ private:
         } else {
             HWND h = tree->GetSafeHwnd();
             act(*tree, item);
-            if (CWnd* still = CWnd::FromHandle(h)) host_.MarkDirty(*still);
+            if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
         }
-        host_.Settle();
+        Host().Settle();
     }
 };
 

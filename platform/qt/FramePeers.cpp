@@ -1,8 +1,7 @@
 // Peers of frames: the main window (an MDI area for a multiple-document frame, with the bars
 // and panes around it) and the MDI child frames, whose views fill them.
 #include <QtGui/QCloseEvent>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -178,7 +177,7 @@ private:
         if (!child) return;
         if (CMDIFrameWnd* frame = child->GetMDIFrame(); frame && frame->MDIGetActive() != child)
             child->MDIActivate();
-        host_.Settle();
+        Host().Settle();
     }
 
     QPointer<FrameWindow> window_;
@@ -231,6 +230,19 @@ public:
     }
 
 private:
+    void FitTo(QMdiArea& area) {
+        // The area's own size: its viewport follows only after the area's resize is handled.
+        QSize size = area.contentsRect().size();
+        ownSize_ = QSize(std::max(320, size.width() * 2 / 3), std::max(240, size.height() * 2 / 3));
+        window_->resize(ownSize_);
+    }
+
+    void StopFollowing() {
+        if (!window_) return;
+        window_->removeEventFilter(&areaWatch_);
+        if (QMdiArea* area = window_->mdiArea()) area->removeEventFilter(&areaWatch_);
+    }
+
     // The core's rectangle is the client area's; the sub-window adds its frame around it.
     void Place(CWnd& wnd) {
         if (!window_ || !client_ || !window_->parentWidget()) return;
@@ -253,15 +265,21 @@ private:
             return;
         }
         if (!placed_) {
-            // A new window takes a good part of the area, where the MDI area puts it; before
-            // the main window is shown the area has no size yet, and the screen stands for it.
+            // A new window takes a good part of the area, where the MDI area puts it. Before
+            // the main window shows, the area has no size of its own: the window waits for it
+            // small, and takes its size once the area shows.
             if (QMdiArea* area = window_->mdiArea()) {
-                QSize size = area->viewport()->size();
-                if (!area->isVisible())
-                    if (QScreen* screen = QGuiApplication::primaryScreen())
-                        size = screen->availableSize() - QSize(240, 160);
-                window_->resize(std::max(320, size.width() * 2 / 3),
-                                std::max(240, size.height() * 2 / 3));
+                if (area->isVisible()) {
+                    FitTo(*area);
+                } else {
+                    // Until the window is sized otherwise, it follows the area as the main window
+                    // takes its first size.
+                    ownSize_ = QSize(320, 240);
+                    window_->resize(ownSize_);
+                    areaWatch_.peer = this;
+                    area->installEventFilter(&areaWatch_);
+                    window_->installEventFilter(&areaWatch_);
+                }
             }
             placed_ = true;
         }
@@ -285,10 +303,32 @@ private:
         FillPane(wnd, client_);
     }
 
+    // Fits the window to the area as the area takes its size, until the window is sized by
+    // anything else.
+    struct AreaWatch : QObject {
+        ChildFramePeer* peer = nullptr;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (!peer || !peer->window_) return false;
+            bool resize = e->type() == QEvent::Resize || e->type() == QEvent::Show;
+            if (watched == peer->window_.data()) {
+                // The area places the window where it likes; a size from anyone else ends it.
+                if (e->type() == QEvent::Resize &&
+                    static_cast<QResizeEvent*>(e)->size() != peer->ownSize_)
+                    peer->StopFollowing();
+            } else if (resize) {
+                if (QMdiArea* area = peer->window_->mdiArea(); area && area->isVisible())
+                    peer->FitTo(*area);
+            }
+            return false;
+        }
+    };
+
     QPointer<ChildFrameWindow> window_;
     QPointer<QWidget> client_;
     ResizeHook hook_;
+    AreaWatch areaWatch_;
     bool placed_ = false;
+    QSize ownSize_; // the size the window was given to follow the area
 };
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolTip>
 
+#include "platform/core/CCmdTarget.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/Peers.h"
@@ -109,6 +111,8 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
         return Wheel(receiver, static_cast<QWheelEvent*>(event));
     case QEvent::ContextMenu:
         return ContextMenu(receiver, static_cast<QContextMenuEvent*>(event));
+    case QEvent::ToolTip:
+        return ToolTip(receiver, static_cast<QHelpEvent*>(event));
     default:
         return false;
     }
@@ -212,6 +216,37 @@ bool InputRouter::ContextMenu(QWidget* receiver, QContextMenuEvent* event) {
     QPoint g = event->globalPos();
     HWND h = target->GetSafeHwnd();
     target->SendMessage(WM_CONTEXTMENU, h.value, MAKELPARAM(g.x(), g.y()));
+    host_.Settle();
+    return true;
+}
+
+// A control's tooltip comes from its parent, when the parent asked for tooltips: the parent
+// hears TTN_NEEDTEXTW from the tooltip control (id 0) about the tool, named by its window.
+bool InputRouter::ToolTip(QWidget* receiver, QHelpEvent* event) {
+    CWnd* control = WindowOf(receiver);
+    CWnd* parent = control ? control->GetParent() : nullptr;
+    if (!parent || !parent->ToolTipsEnabled()) return false;
+    NMTTDISPTEXTW info;
+    info.hdr.hwndFrom = control->GetSafeHwnd();
+    info.hdr.idFrom = 0;
+    info.hdr.code = TTN_NEEDTEXTW;
+    info.uFlags = TTF_IDISHWND;
+    info.lParam = static_cast<LPARAM>(control->GetSafeHwnd().value);
+    parent->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    std::u16string text;
+    if (info.lpszText) {
+        text = info.lpszText;
+    } else {
+        // The field holds at most 79 characters and its end.
+        std::u16string_view field(info.szText, std::size(info.szText));
+        text = field.substr(0, std::min(field.find(u'\0'), field.size() - 1));
+    }
+    if (text.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(event->globalPos(), ToQString(text), receiver);
+    }
     host_.Settle();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 
 class QContextMenuEvent;
+class QHelpEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -31,6 +32,7 @@ private:
     bool Mouse(QWidget* receiver, QMouseEvent* event);
     bool Wheel(QWidget* receiver, QWheelEvent* event);
     bool ContextMenu(QWidget* receiver, QContextMenuEvent* event);
+    bool ToolTip(QWidget* receiver, QHelpEvent* event);
     void FocusChanged(QWidget* now);
     // Qt hands an event that a widget ignored on to its parents; the router takes it once.
     bool SeenBefore(QWidget* receiver, int type, unsigned long timestamp, int detail,

@@ -55,12 +55,18 @@ void ConfigureOffscreenScreen(std::filesystem::path& config) {
     ::setenv("QT_QPA_PLATFORM", value.c_str(), 1);
 }
 
-// Qt's offscreen platform says on every top-level window that it cannot pass size hints on;
-// nothing needs them there.
+// Qt's offscreen platform says on every top-level window that it cannot pass size hints on or
+// raise it, and Qt that it found no run-time folder; nothing needs them here.
 QtMessageHandler previousHandler = nullptr;
 
+bool Uninteresting(const QString& message) {
+    return message.contains(QStringLiteral("does not support propagateSizeHints")) ||
+           message.contains(QStringLiteral("does not support raise")) ||
+           message.contains(QStringLiteral("XDG_RUNTIME_DIR not set"));
+}
+
 void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QStringLiteral("does not support propagateSizeHints"))) return;
+    if (type != QtCriticalMsg && type != QtFatalMsg && Uninteresting(message)) return;
     if (previousHandler)
         previousHandler(type, context, message);
     else

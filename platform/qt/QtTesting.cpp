@@ -4,6 +4,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QHelpEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -27,10 +28,12 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QTreeWidgetItemIterator>
 
@@ -290,6 +293,42 @@ bool PressButton(const CWnd& window, std::u16string_view text) {
             return true;
         }
     return false;
+}
+
+namespace {
+
+QScrollBar* BarOf(const CWnd& view, Qt::Orientation orientation) {
+    QWidget* w = WidgetOf(view);
+    if (!w) return nullptr;
+    for (QScrollBar* bar : w->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == orientation) return bar;
+    return nullptr;
+}
+
+} // namespace
+
+CPoint ShownScrollPosition(const CWnd& view) {
+    QScrollBar* h = BarOf(view, Qt::Horizontal);
+    QScrollBar* v = BarOf(view, Qt::Vertical);
+    return CPoint(h && h->isVisible() ? h->value() : -1, v && v->isVisible() ? v->value() : -1);
+}
+
+void StepScrollBar(const CWnd& view, bool vertical, bool forward) {
+    if (QScrollBar* bar = BarOf(view, vertical ? Qt::Vertical : Qt::Horizontal))
+        bar->triggerAction(forward ? QAbstractSlider::SliderSingleStepAdd
+                                   : QAbstractSlider::SliderSingleStepSub);
+    Host().Settle();
+}
+
+std::u16string ToolTipOf(const CWnd& control) {
+    QWidget* w = WidgetOf(control);
+    if (!w) return {};
+    QToolTip::hideText();
+    QPoint local = w->rect().center();
+    QHelpEvent event(QEvent::ToolTip, local, w->mapToGlobal(local));
+    QApplication::sendEvent(w, &event);
+    // A tip nobody gave text for leaves the event ignored.
+    return event.isAccepted() && QToolTip::isVisible() ? ToU16(QToolTip::text()) : std::u16string();
 }
 
 std::vector<std::u16string> MenuTitles(const CWnd& frame) {

@@ -37,6 +37,14 @@ void ChooseRow(const CWnd& wnd, int row);
 void ChooseTab(const CWnd& sheet, int index);
 bool PressButton(const CWnd& window, std::u16string_view text);
 
+// A scrolling view's bars: where they stand (-1 for a bar that is not shown), and the user's
+// click on a bar's arrow (towards the end when forward).
+CPoint ShownScrollPosition(const CWnd& view);
+void StepScrollBar(const CWnd& view, bool vertical, bool forward = true);
+
+// Hovers over the control and gives the tooltip that shows (empty when none does).
+std::u16string ToolTipOf(const CWnd& control);
+
 // A frame's bars as they show: the menu bar's titles, the commands of the visible toolbar
 // buttons, the status bar's texts, the titles of the shown docking panes, and its MDI windows.
 std::vector<std::u16string> MenuTitles(const CWnd& frame);

@@ -167,18 +167,20 @@ private:
     }
 
     void TabChosen(int index) {
-        CPropertySheet* sheet = SheetOf(Handle());
+        HWND h = Handle();
+        CPropertySheet* sheet = SheetOf(h);
         if (!sheet || host_.IsApplying(window_)) return;
+        // A page that refuses to be left keeps the tab where it was: the refresh puts it back.
         if (index != sheet->GetActiveIndex()) sheet->SetActivePage(index);
-        if (CWnd* still = CWnd::FromHandle(Handle())) host_.MarkDirty(*still);
-        host_.Settle();
+        if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        Host().Settle();
     }
 
     void Help() {
         CPropertySheet* sheet = SheetOf(Handle());
         if (CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr)
             page->SendMessage(WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), 0);
-        host_.Settle();
+        Host().Settle();
     }
 
     QPointer<CoreDialogWidget> window_;

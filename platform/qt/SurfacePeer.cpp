@@ -82,6 +82,8 @@ public:
         // The outer widget takes the window's place; the surface is its client area.
         SetWidget(outer_);
         AlsoWatch(surface_);
+        // A view sets its scroll sizes without telling anyone: the bars look at it when idle.
+        host.Poll(view);
     }
 
     SurfaceWidget* Surface() const override { return surface_; }
@@ -104,8 +106,10 @@ public:
         if (needV && !needH) needH = total.cx > w - extent;
         int clientW = w - (needV ? extent : 0), clientH = h - (needH ? extent : 0);
         auto applying = host_.Applying(outer_);
-        Set(hbar_, needH, total.cx - clientW, page.cx ? page.cx : clientW, line.cx, pos.x);
-        Set(vbar_, needV, total.cy - clientH, page.cy ? page.cy : clientH, line.cy, pos.y);
+        // The thumb shows how much of the drawing is in view; a click beside it moves by the
+        // view's own page, which the view works out when it hears SB_PAGEDOWN.
+        Set(hbar_, needH, total.cx - clientW, clientW, line.cx, pos.x);
+        Set(vbar_, needV, total.cy - clientH, clientH, line.cy, pos.y);
         if (reportPending_) {
             reportPending_ = false;
             if (QLayout* layout = outer_->layout()) layout->activate();
@@ -172,7 +176,7 @@ private:
                 }
                 if (CWnd* wnd = Window())
                     wnd->SendMessage(message, MAKEWPARAM(code, bar->sliderPosition()), 0);
-                host_.Settle();
+                Host().Settle();
             });
     }
 

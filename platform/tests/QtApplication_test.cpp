@@ -189,6 +189,16 @@ TEST_F(Program, PopupWindowsShowOverTheirOwnerAndPaint) {
     splash.DestroyWindow();
 }
 
+TEST_F(Program, TooltipsComeFromTheDialog) {
+    OptionsDialog dialog;
+    platform::qt::RunLater([&] {
+        EXPECT_EQ(ToolTipOf(Item(dialog, qtprogram::kName)), u"The name of the case");
+        EXPECT_EQ(ToolTipOf(Item(dialog, qtprogram::kCount)), u"") << "no text: no tooltip";
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
+}
+
 TEST_F(Program, EscapeAndTheCloseBoxCancelADialog) {
     OptionsDialog dialog;
     platform::qt::RunLater([&] {
@@ -235,6 +245,27 @@ TEST_F(Program, ViewsGetKeysAndClicksAtTheirPlace) {
     ClickAt(*view, CPoint(30, 40));
     ASSERT_EQ(view->clicks.size(), 1u);
     EXPECT_EQ(view->clicks[0], CPoint(30, 40));
+}
+
+TEST_F(Program, ScrollBarsFollowTheViewAndScrollIt) {
+    qtprogram::PictureView* view = ActiveView();
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_LT(client.Width(), 900) << "the drawing is wider than the window";
+    EXPECT_EQ(ShownScrollPosition(*view), CPoint(0, 0));
+    StepScrollBar(*view, true);
+    Settle();
+    EXPECT_GT(view->GetDeviceScrollPosition().y, 0);
+    EXPECT_EQ(ShownScrollPosition(*view).y, view->GetDeviceScrollPosition().y);
+    view->ScrollToPosition(CPoint(50, 0));
+    Settle();
+    EXPECT_EQ(ShownScrollPosition(*view), CPoint(50, 0));
+    // The bars leave the view's client area out: what scrolls into view is the drawing's end.
+    view->ScrollToDevicePosition(CPoint(100000, 100000));
+    Settle();
+    CRect after;
+    view->GetClientRect(&after);
+    EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(900 - after.Width(), 700 - after.Height()));
 }
 
 TEST_F(Program, RubberBandsDrawnOutsideAPaintComeOffAgain) {

@@ -125,6 +125,7 @@ public:
             combo->AddString(text);
         combo->SetCurSel(kind);
         SetDlgItemText(kNotes, notes);
+        EnableToolTips(true);
         return CDialog::OnInitDialog();
     }
     void OnOK() override {
@@ -140,12 +141,20 @@ public:
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
         static const M map(CDialog::GetCommandMap(),
-                           {M::OnControl(LBN_SELCHANGE, kItems, &OptionsDialog::OnItemChanged)});
+                           {M::OnControl(LBN_SELCHANGE, kItems, &OptionsDialog::OnItemChanged),
+                            M::OnNotify(TTN_NEEDTEXTW, 0, &OptionsDialog::OnToolTip)});
         return map;
     }
 
 private:
     void OnItemChanged() { ++selectionChanges; }
+    void OnToolTip(NMHDR* header, LRESULT*) {
+        auto* info = reinterpret_cast<NMTTDISPTEXTW*>(header);
+        CWnd* tool = (info->uFlags & TTF_IDISHWND) ? CWnd::FromHandle(header->hwndFrom) : nullptr;
+        if (!tool || tool->GetDlgCtrlID() != kName) return;
+        std::u16string_view tip = u"The name of the case";
+        std::copy(tip.begin(), tip.end(), info->szText);
+    }
 };
 
 // A control the program draws itself: a plain area of colour.
