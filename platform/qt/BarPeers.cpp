@@ -296,11 +296,11 @@ public:
     bool DefaultInput(CWnd&, const MSG&) override { return false; }
 
     void Adopt(CWnd& child, QtPeer& peer) override {
-        if (form_ && form_->Place(child, peer)) {
-            if (form_->Complete()) form_->Report();
-            return;
-        }
+        if (form_ && form_->Place(child, peer)) return;
         QtPeer::Adopt(child, peer);
+    }
+    void ChildReady(CWnd&) override {
+        if (form_ && form_->Complete()) form_->Report();
     }
     void Orphan(CWnd& child, QtPeer&) override {
         if (form_) form_->Remove(child);

@@ -70,8 +70,9 @@ public:
         case WindowChange::Enabled:
             // A group box's controls are its siblings, which keep their own state; only the
             // frame's title follows.
-            widget_->setStyleSheet(wnd.IsWindowEnabled() ? QString()
-                                                         : QStringLiteral("QGroupBox{color:gray}"));
+            widget_->setStyleSheet(wnd.IsWindowEnabled()
+                                       ? QString()
+                                       : QStringLiteral("QGroupBox::title { color: gray; }"));
             break;
         default:
             QtPeer::Sync(wnd, what);

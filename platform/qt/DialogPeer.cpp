@@ -275,19 +275,21 @@ public:
         if (!child) content_->setMinimumWidth(kMinimumDialogWidth);
         if (const DialogTemplate* t = Resources().FindDialog(dialog.GetTemplateId()))
             form_ = std::make_unique<TemplateForm>(host, content_, *t);
-        if (form_ && form_->Complete()) Settled();
+        if (form_ && form_->Complete()) Settled(); // a template without controls
     }
 
     QWidget* ChildHost() const override { return content_; }
     SurfaceWidget* Surface() const override { return content_; }
 
     void Adopt(CWnd& child, QtPeer& peer) override {
-        if (form_ && form_->Place(child, peer)) {
-            if (form_->Complete()) Settled();
-            return;
-        }
+        if (form_ && form_->Place(child, peer)) return;
         QtPeer::Adopt(child, peer);
         if (peer.Widget()) peer.Widget()->raise();
+    }
+    // Once the template's last control shows its text, the dialog takes its size, before its
+    // initialisation runs and may ask for it.
+    void ChildReady(CWnd&) override {
+        if (form_ && form_->Complete() && !settled_) Settled();
     }
     void Orphan(CWnd& child, QtPeer&) override {
         if (form_) form_->Remove(child);
@@ -300,7 +302,8 @@ public:
             // The program places dialogs; their size is the layout's.
             if (ToQRect(r).topLeft() != Widget()->geometry().topLeft() && !r.IsRectEmpty()) {
                 auto applying = host_.Applying(Widget());
-                Widget()->move(r.left, r.top);
+                // The client area goes there; move() would place the window's frame.
+                Widget()->setGeometry(QRect(QPoint(r.left, r.top), Widget()->size()));
             }
             return;
         }
@@ -311,12 +314,14 @@ private:
     void Settled() {
         QWidget* w = Widget();
         if (!w) return;
+        settled_ = true;
         if (w->isWindow()) {
             auto applying = host_.Applying(w);
             w->adjustSize();
             if (QWidget* owner = w->parentWidget()) {
                 QRect area = owner->window()->geometry();
-                w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+                w->setGeometry(
+                    QRect(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
             }
         }
         if (form_) form_->Report();
@@ -325,6 +330,7 @@ private:
 
     QPointer<SurfaceWidget> content_;
     std::unique_ptr<TemplateForm> form_;
+    bool settled_ = false;
 };
 
 } // namespace

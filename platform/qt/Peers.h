@@ -119,8 +119,8 @@ public:
     // A window whose position a layout decides rather than the core.
     bool Managed() const { return managed_; }
     void SetManaged(bool managed) { managed_ = managed; }
-    // Called once everything about a new window is in place (its children made).
-    virtual void Completed(CWnd& wnd) {}
+    // A child window adopted here has its state mirrored (its text, its state) too.
+    virtual void ChildReady(CWnd& child) {}
 
     // Mirrors everything once, after the peer was made.
     void SyncAll(CWnd& wnd);

@@ -135,6 +135,8 @@ Session::~Session() {
 }
 
 bool Session::Start(CWinApp& app) {
+    if (!app.m_pszAppName.empty())
+        QGuiApplication::setApplicationDisplayName(ToQString(app.m_pszAppName));
     if (!app.InitInstance()) {
         app.ExitInstance();
         return false;

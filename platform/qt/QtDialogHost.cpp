@@ -259,7 +259,8 @@ template <typename T> void RunModalWindow(T& wnd, bool centre) {
         w->adjustSize();
         if (QWidget* owner = w->parentWidget()) {
             QRect area = owner->window()->geometry();
-            w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+            w->setGeometry(
+                QRect(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
         }
     }
     w->show();

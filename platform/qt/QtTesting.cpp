@@ -215,6 +215,11 @@ CRect ShownRect(const CWnd& wnd) {
     return ToCRect(QRect(p, w->size()));
 }
 
+CRect ShownScreenRect(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    return w ? ToCRect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())) : CRect();
+}
+
 void Type(const CWnd& wnd, std::u16string_view text) {
     QWidget* w = InputWidget(wnd);
     if (!w) return;

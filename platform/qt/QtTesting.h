@@ -24,8 +24,9 @@ bool ShownVisible(const CWnd& wnd);
 bool ShownMinimized(const CWnd& wnd);
 bool ShownMaximized(const CWnd& wnd);
 bool ShownEnabled(const CWnd& wnd);
-// The widget's rectangle in the coordinates of the top-level window it is in.
+// The widget's rectangle in the coordinates of the top-level window it is in, and on the screen.
 CRect ShownRect(const CWnd& wnd);
+CRect ShownScreenRect(const CWnd& wnd);
 
 // The user's acts on the window's widget, delivered as Qt input events.
 void Type(const CWnd& wnd, std::u16string_view text);

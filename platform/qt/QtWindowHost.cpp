@@ -67,9 +67,10 @@ void QtWindowHost::Created(CWnd& wnd) {
     wnd.peer = std::move(made);
     windows_.push_back(wnd.GetSafeHwnd());
     CWnd* parent = wnd.GetParent();
-    if (parent && (wnd.GetStyle() & WS_CHILD))
-        if (QtPeer* parentPeer = PeerOf(*parent)) parentPeer->Adopt(wnd, *peer);
+    QtPeer* parentPeer = parent && (wnd.GetStyle() & WS_CHILD) ? PeerOf(*parent) : nullptr;
+    if (parentPeer) parentPeer->Adopt(wnd, *peer);
     peer->SyncAll(wnd);
+    if (parentPeer) parentPeer->ChildReady(wnd);
     QWidget* w = peer->Widget();
     if (w && w->isWindow() && (wnd.GetStyle() & WS_VISIBLE)) {
         // A top-level window is shown once its maker is done with it (its children and its

@@ -30,6 +30,7 @@ public:
         window_ = new CoreDialogWidget(ownerPeer ? ownerPeer->Widget() : nullptr, [h] {
             if (CPropertySheet* s = SheetOf(h)) s->PressButton(PSBTN_CANCEL);
         });
+        window_->setMinimumWidth(340);
         auto* layout = new QVBoxLayout(window_);
         wizard_ = sheet.IsWizard();
         if (wizard_) {
@@ -97,7 +98,7 @@ public:
             wnd.GetWindowRect(&r);
             if (!r.IsRectEmpty() && ToQRect(r).topLeft() != window_->geometry().topLeft()) {
                 auto applying = host_.Applying(window_);
-                window_->move(r.left, r.top);
+                window_->setGeometry(QRect(QPoint(r.left, r.top), window_->size()));
             }
             return;
         }

@@ -142,6 +142,12 @@ TEST_F(Program, DialogLaysLabelsBesideFieldsAndButtonsAtTheBottom) {
         EXPECT_EQ(ok.top, cancel.top);        // ... in one row ...
         EXPECT_GT(cancel.left, ok.right - 1); // ... in template order, to the right
         EXPECT_GT(name.left, 40);             // labels stand left of their fields
+        // The dialog had its size when its initialisation asked, and went where it put itself.
+        CRect shown = ShownScreenRect(dialog);
+        EXPECT_EQ(dialog.sizeAtInit.Width(), shown.Width());
+        EXPECT_EQ(dialog.sizeAtInit.Height(), shown.Height());
+        EXPECT_EQ(shown.left, (1280 - shown.Width()) / 2);
+        EXPECT_EQ(shown.top, (800 - shown.Height()) / 2);
         // The core knows where its controls are.
         CRect core;
         Item(dialog, qtprogram::kName).GetWindowRect(&core);

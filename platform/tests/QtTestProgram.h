@@ -110,8 +110,14 @@ public:
     int kind = 0;
     std::u16string notes = u"first line\r\nsecond line";
     int selectionChanges = 0;
+    CRect sizeAtInit; // the window's rectangle as the dialog's initialisation saw it
 
     bool OnInitDialog() override {
+        // Centre on the screen, as the program's dialogs do.
+        GetWindowRect(&sizeAtInit);
+        int w = sizeAtInit.Width(), h = sizeAtInit.Height();
+        MoveWindow((GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2,
+                   w, h);
         SetDlgItemText(kName, name);
         SetDlgItemInt(kCount, count);
         CheckDlgButton(kGrid, grid ? BST_CHECKED : BST_UNCHECKED);
