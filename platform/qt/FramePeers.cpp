@@ -283,22 +283,7 @@ private:
             }
             placed_ = true;
         }
-        switch (wnd.GetShowCommand()) {
-        case SW_SHOWMAXIMIZED:
-            window_->showMaximized();
-            break;
-        case SW_SHOWMINIMIZED:
-        case SW_MINIMIZE:
-            window_->showMinimized();
-            break;
-        case SW_RESTORE:
-        case SW_SHOWNORMAL:
-            window_->showNormal();
-            break;
-        default:
-            window_->show();
-            break;
-        }
+        ShowAs(window_, wnd.GetShowCommand());
         host_.ReportGeometry(window_);
         FillPane(wnd, client_);
     }

@@ -121,15 +121,11 @@ QString MenuSignature(const CMenu& menu) {
 int RunPopupMenu(CMenu& menu, QPoint screen, HWND frame) {
     QMenu popup;
     CMenu* core = &menu;
-    // A context menu is usually the first popup of a loaded menu.
     MenuSource source = [core]() -> CMenu* { return core; };
     Fill(&popup, source, frame, frame.value != 0);
+    // The action chosen, in the menu or one of its submenus.
     QAction* chosen = popup.exec(screen);
-    if (!chosen) {
-        // A command may sit in a submenu, whose triggered actions reach the top menu too.
-        return 0;
-    }
-    return chosen->data().isValid() ? chosen->data().toInt() : 0;
+    return chosen && chosen->data().isValid() ? chosen->data().toInt() : 0;
 }
 
 } // namespace platform::qt

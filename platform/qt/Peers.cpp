@@ -216,20 +216,8 @@ void QtPeer::ApplyGeometry(CWnd& wnd) {
     w->setGeometry(local);
 }
 
-void QtPeer::ApplyVisible(CWnd& wnd) {
-    QWidget* w = Widget();
-    if (!w) return;
-    bool visible = wnd.GetStyle() & WS_VISIBLE;
-    auto applying = host_.Applying(w);
-    if (!w->isWindow()) {
-        w->setVisible(visible);
-        return;
-    }
-    if (!visible) {
-        w->hide();
-        return;
-    }
-    switch (wnd.GetShowCommand()) {
+void ShowAs(QWidget* w, int showCommand) {
+    switch (showCommand) {
     case SW_SHOWMAXIMIZED:
         w->showMaximized();
         break;
@@ -246,6 +234,22 @@ void QtPeer::ApplyVisible(CWnd& wnd) {
         w->show();
         break;
     }
+}
+
+void QtPeer::ApplyVisible(CWnd& wnd) {
+    QWidget* w = Widget();
+    if (!w) return;
+    bool visible = wnd.GetStyle() & WS_VISIBLE;
+    auto applying = host_.Applying(w);
+    if (!w->isWindow()) {
+        w->setVisible(visible);
+        return;
+    }
+    if (!visible) {
+        w->hide();
+        return;
+    }
+    ShowAs(w, wnd.GetShowCommand());
 }
 
 void QtPeer::Sync(CWnd& wnd, WindowChange what) {

@@ -145,6 +145,9 @@ private:
     bool managed_ = false;
 };
 
+// Shows a window in the state a show command asks for (maximised, minimised, normal, as is).
+void ShowAs(QWidget* widget, int showCommand);
+
 // Makes the peer a window needs, by its class.
 std::unique_ptr<QtPeer> MakePeer(QtWindowHost& host, CWnd& wnd);
 

@@ -49,8 +49,9 @@ namespace platform::qt::testing {
 
 namespace {
 
+// The widget as the user sees it when the loop is next idle.
 QWidget* WidgetOf(const CWnd& wnd) {
-    Host().Flush();
+    Host().Settle();
     QtPeer* peer = PeerOf(wnd);
     return peer ? peer->Widget() : nullptr;
 }

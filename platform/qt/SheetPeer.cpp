@@ -112,11 +112,18 @@ public:
         auto applying = host_.Applying(window_);
         int active = sheet->GetActiveIndex();
         for (int i = 0; i < sheet->GetPageCount() && tabs_; ++i)
-            tabs_->setTabText(i, WithoutMnemonicsKeepingAmp(sheet->GetPage(i)->GetCaption()));
+            tabs_->setTabText(i, ToQString(sheet->GetPage(i)->GetCaption()));
         if (active >= 0 && active < static_cast<int>(places_.size())) {
             if (tabs_) tabs_->setCurrentIndex(active);
             if (stack_) stack_->setCurrentIndex(active);
             if (heading_) heading_->setText(ToQString(sheet->GetPage(active)->GetCaption()));
+        }
+        if (apply_) {
+            // Apply waits for a page to be changed.
+            bool modified = false;
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                modified = modified || sheet->GetPage(i)->IsModified();
+            apply_->setEnabled(modified);
         }
         if (wizard_) {
             unsigned flags = sheet->GetWizardButtons();
@@ -130,10 +137,6 @@ public:
     }
 
 private:
-    static QString WithoutMnemonicsKeepingAmp(const std::u16string& text) {
-        return ToQString(text);
-    }
-
     QPushButton* Button(QHBoxLayout* row, const QString& text, int which) {
         auto* button = new QPushButton(text, window_);
         button->setAutoDefault(false);

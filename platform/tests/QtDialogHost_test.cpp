@@ -102,12 +102,18 @@ TEST_F(Dialogs, PropertySheetShowsItsPagesOnTabsAndAppliesThoseMade) {
         EXPECT_EQ(weight.inits, 1);
         EXPECT_TRUE(ShownVisible(*weight.GetDlgItem(kWeight)));
         EXPECT_FALSE(ShownVisible(*name.GetDlgItem(kName)));
+        EXPECT_FALSE(PressButton(sheet, u"&Apply")) << "nothing changed yet";
+        weight.SetModified();
+        EXPECT_TRUE(PressButton(sheet, u"&Apply"));
+        EXPECT_EQ(weight.applies, 1);
         EXPECT_TRUE(PressButton(sheet, u"OK"));
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(name.value, u"start one");
     EXPECT_EQ(weight.value, u"start");
-    EXPECT_EQ(name.applies + weight.applies, 2);
+    // Apply and OK each apply every page that was made.
+    EXPECT_EQ(name.applies, 2);
+    EXPECT_EQ(weight.applies, 2);
 }
 
 TEST_F(Dialogs, WizardStepsWithBackNextAndFinish) {
