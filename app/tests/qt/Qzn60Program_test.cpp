@@ -1,0 +1,132 @@
+// The real program on the Qt backend, offscreen: what the user sees when it starts, a dialog
+// of its own built from its template, and a picture of the main window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/ShellGlobals.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
+
+namespace {
+
+using namespace platform::qt::testing;
+
+std::filesystem::path TestFolder() {
+    return std::filesystem::temp_directory_path() /
+           ("qzn60-qt-" + std::to_string(::getpid()));
+}
+
+// One offscreen session for the test program; the program's settings go to a folder of the
+// test's own.
+class SessionEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::filesystem::remove_all(TestFolder());
+        std::filesystem::create_directories(TestFolder());
+        ::setenv("XDG_CONFIG_HOME", TestFolder().c_str(), 1);
+        static int argc = 1;
+        static char name[] = "qzn60";
+        static char* argv[] = {name, nullptr};
+        session = std::make_unique<platform::qt::Session>(argc, argv);
+    }
+    void TearDown() override {
+        session.reset();
+        std::filesystem::remove_all(TestFolder());
+    }
+    static inline std::unique_ptr<platform::qt::Session> session;
+};
+
+const bool kRegistered = (::testing::AddGlobalTestEnvironment(new SessionEnvironment), true);
+
+class Program : public ::testing::Test {
+protected:
+    void Start(int show = SW_SHOWDEFAULT) {
+        app.m_nCmdShow = show;
+        ASSERT_TRUE(SessionEnvironment::session->Start(app));
+        Settle();
+        ASSERT_NE(theMainFrame, nullptr);
+    }
+    void TearDown() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+        platform::DiscardPendingMessages();
+    }
+    void Settle() { SessionEnvironment::session->ProcessEvents(); }
+    CMainFrame& frame() { return *theMainFrame; }
+
+    CQzn60App app;
+};
+
+bool Contains(const std::vector<std::u16string>& texts, std::u16string_view text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(Program, StartsMaximisedWithMenusToolbarStatusBarAndFacilitator) {
+    Start();
+    EXPECT_TRUE(ShownMaximized(frame()));
+    std::vector<std::u16string> menus = MenuTitles(frame());
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus.front(), u"&File");
+    EXPECT_TRUE(Contains(menus, u"&Help"));
+    std::vector<int> buttons = ToolbarCommands(frame());
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), ID_FILE_NEW), buttons.end());
+    EXPECT_FALSE(StatusTexts(frame()).empty());
+    EXPECT_EQ(ShownPanes(frame()).size(), 1u) << "the facilitator pane alone";
+}
+
+TEST_F(Program, StartedMinimisedItStaysMinimised) {
+    Start(SW_SHOWMINIMIZED);
+    EXPECT_TRUE(ShownMinimized(frame()));
+    EXPECT_FALSE(ShownMaximized(frame()));
+}
+
+TEST_F(Program, TheAboutBoxComesFromItsTemplate) {
+    Start();
+    std::u16string title;
+    bool closed = false;
+    platform::qt::RunLater([&] {
+        title = ModalTitle();
+        closed = AcceptModal();
+    });
+    frame().SendMessage(WM_COMMAND, ID_APP_ABOUT);
+    EXPECT_EQ(title, u"About Corvane");
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(Program, ScreenshotOfTheMainWindowShowsItsBars) {
+    Start();
+    std::filesystem::path file = TestFolder() / "qzn60.png";
+    ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), file));
+    platform::Image shot = LoadPicture(file);
+    CRect client;
+    frame().GetClientRect(&client);
+    EXPECT_EQ(shot.width, client.Width());
+    EXPECT_EQ(shot.height, client.Height());
+    // Not blank: the menu titles put dark pixels on the light menu bar.
+    std::set<COLORREF> colours;
+    int dark = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            COLORREF c = shot.At(x, y);
+            colours.insert(c);
+            if (y < 16 && x < 300 && GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80)
+                ++dark;
+        }
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(colours.size(), 10u);
+}
+
+} // namespace
