@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/makeobject.h"
@@ -179,14 +180,17 @@ double goal::measpref(int kind) {
 }
 
 double goal::u(namedclass* item, tradeset* t, Scenario* s) {
-    // A null set means the current one all the way down: resolve it once.
+    // A null set means the current one all the way down: resolve it once. The calls below
+    // pass the resolved set, so only the outermost call fetches the alternative's levels.
+    if (!t && item && item->isA() == cid::alter) static_cast<alter*>(item)->prefetchlevels();
     tradeset* set = setor(t, owner);
     muf* mf = muffor(set);
     if (!mf) return pu(item, set, s);
     combiner c(mf);
     int n = mf->members.GetItemsInContainer();
     for (int i = 0; i < n; ++i) {
-        member* m = mf->members.mem(i);
+        // The element read directly: this loop runs for every member of every alternative.
+        auto* m = static_cast<member*>(mf->members.getobj(i));
         c.add(i, m ? m->u(item, set, s) : 0.0);
     }
     return c.result();
@@ -238,7 +242,7 @@ muf* goal::muffor(tradeset* t) {
     t = setor(t, owner);
     if (!hasown(this, t)) return nullptr;
     for (int i = 0; i < t->mufs.GetItemsInContainer(); ++i) {
-        muf* m = t->mufs.mu(i);
+        auto* m = static_cast<muf*>(t->mufs.getobj(i)); // read directly: asked per alternative
         if (m && m->mgoal == this) return m;
     }
     return nullptr;
