@@ -262,7 +262,8 @@ void alter::setChampionCo(const char16_t* t) {
 double alter::totalBudget(Scenario* s) {
     double sum = 0.0;
     for (int i = 0; s && i < s->getNumBudgets(); ++i)
-        if (scenarioBudget* b = s->getBudget(i)) sum += getlev(b->member);
+        // Budgets of files before type 41 have no measure and cost nothing.
+        if (scenarioBudget* b = s->getBudget(i); b && b->member) sum += getlev(b->member);
     return sum;
 }
 

@@ -11,6 +11,7 @@
 #include "model/core/measure.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
+#include "model/prefs/portfolio.h"
 #include "model/prefs/tradeset.h"
 
 namespace {
@@ -182,8 +183,10 @@ double goal::measpref(int kind) {
 double goal::u(namedclass* item, tradeset* t, Scenario* s) {
     // A null set means the current one all the way down: resolve it once. The calls below
     // pass the resolved set, so only the outermost call fetches the alternative's levels.
-    if (!t && item && item->isA() == cid::alter) static_cast<alter*>(item)->prefetchlevels();
+    std::uint16_t kind = item ? item->isA() : 0;
+    if (!t && kind == cid::alter) static_cast<alter*>(item)->prefetchlevels();
     tradeset* set = setor(t, owner);
+    if (kind == cid::portfolio) return portu(static_cast<portfolio*>(item), set, s);
     muf* mf = muffor(set);
     if (!mf) return pu(item, set, s);
     combiner c(mf);
@@ -205,6 +208,18 @@ double goal::pu(namedclass* item, tradeset* t, Scenario* s) {
         weights += m->overallweight;
     }
     return weights == 0.0 ? 1.0 : sum / weights;
+}
+
+double goal::portu(portfolio* p, tradeset* t, Scenario* s) {
+    bool own = muffor(t) != nullptr;
+    double sum = 0.0;
+    for (int j = 0; p && j < p->flags.GetItemsInContainer(); ++j) {
+        if (p->flags.i(j) <= 0) continue;
+        double factor;
+        alter* x = candidatealt(p->getitem(j, s), &factor);
+        if (x) sum += (own ? u(x, t, s) : pu(x, t, s)) * factor;
+    }
+    return sum;
 }
 
 double goal::grpu(member* m, double x, tradeset* t) {

@@ -5,6 +5,7 @@
 #include "model/core/typedarrs.h"
 
 class measure;
+class portfolio;
 
 class goal : public member {
 public:
@@ -35,6 +36,10 @@ public:
     double grpu(member* m, double x, tradeset* t) override;
     bool isunder(member* m, bool grouped, tradeset* t) override;
     double measpref(int kind) override;
+    // The sum over the portfolio's selected candidates of their utility on this goal (u with
+    // the goal's own MUF in the set, else pu); a variant counts its alternative's utility
+    // times its benefit factor.
+    virtual double portu(portfolio* p, tradeset* t, Scenario* s);
 
     // A new goal after the last one, same parent, no members, copied from this one.
     goal* dup(bool keepid);

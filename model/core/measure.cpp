@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -16,6 +17,7 @@
 #include "model/core/qzutil.h"
 #include "model/core/strvect.h"
 #include "model/prefs/directsuf.h"
+#include "model/prefs/portfolio.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
@@ -132,9 +134,26 @@ double measure::u(level* l, tradeset* t) {
     return u(l->cv(), t);
 }
 
-double measure::u(namedclass* item, tradeset* t, Scenario*) {
+double measure::u(namedclass* item, tradeset* t, Scenario* s) {
     if (item && item->isA() == cid::alter) return ualt(static_cast<alter*>(item), t);
+    if (item && item->isA() == cid::portfolio) return uport(static_cast<portfolio*>(item), t, s);
     return 0.0;
+}
+
+double measure::uport(portfolio* p, tradeset* t, Scenario* s) {
+    tradeset* set = t ? t : (owner ? owner->curtrades() : nullptr);
+    suf* f = owner && set ? owner->getsuf(set, this) : nullptr;
+    if (!f || !p) return 0.0;
+    int kind = index < set->measflags.GetItemsInContainer() ? set->measflags.i(index) : 0;
+    std::vector<double> values;
+    for (int j = 0; j < p->flags.GetItemsInContainer(); ++j) {
+        if (p->flags.i(j) <= 0) continue;
+        double factor;
+        alter* x = candidatealt(p->getitem(j, s), &factor);
+        if (!x) continue;
+        values.push_back(kind == 0 ? ualt(x, set) * factor : x->getlev(this));
+    }
+    return portcombine(f, kind, values.data(), static_cast<int>(values.size()));
 }
 
 double measure::pu(namedclass* item, tradeset* t, Scenario* s) {

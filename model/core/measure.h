@@ -9,6 +9,7 @@
 
 class category;
 class level;
+class portfolio;
 class strvect;
 
 // Its scale is numeric (range ends and a preference direction) or an ordered label list, the
@@ -37,7 +38,7 @@ public:
     using member::u;
     // The SUF's utility of a level; 1 when the set has no SUF for the measure.
     double u(double x, tradeset* t) override;
-    // ualt for an alternative, 0 for anything else.
+    // ualt for an alternative, uport for a portfolio, 0 for anything else.
     double u(namedclass* item, tradeset* t, Scenario* s) override;
     double pu(namedclass* item, tradeset* t, Scenario* s) override;
     // 0 when the range ends are equal; the SUF's inverse; y itself without a SUF.
@@ -57,6 +58,10 @@ public:
     double u(level* l, tradeset* t);
     // The SUF's utility of the alternative (0 without a SUF; below 1e-10 gives 0).
     double ualt(alter* a, tradeset* t);
+    // The portfolio's utility: its selected candidates combined by the set's portfolio kind
+    // for the measure (suf.h, portcombine) from their utilities (kind 0; a variant's times its
+    // benefit factor) or their alternatives' levels. 0 without a SUF.
+    double uport(portfolio* p, tradeset* t, Scenario* s);
 
     // A new measure after the last one with the same parent, copied from this one, with
     // copies of the categories (each then made unique).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <type_traits>
@@ -16,7 +17,9 @@
 #include "model/core/qzint.h"
 #include "model/core/qzvect.h"
 #include "model/prefs/Group.h"
+#include "model/prefs/ahpmuf.h"
 #include "model/prefs/muf.h"
+#include "model/prefs/smartmuf.h"
 #include "model/prefs/tradeset.h"
 
 namespace {
@@ -48,6 +51,21 @@ struct listing {
 void byoverallweight(listing& l) {
     for (namedclass* x : l.items)
         l.values.push_back(static_cast<member*>(x)->overallweight);
+}
+
+// The items a SMART or AHP MUF lists for its members: their representatives.
+const memberarr* representatives(muf* mf) {
+    if (!mf) return nullptr;
+    if (mf->isA() == cid::smartmuf) return &static_cast<smartmuf*>(mf)->reps;
+    if (mf->isA() == cid::ahpmuf) return &static_cast<ahpmuf*>(mf)->ahpmat->reps;
+    return nullptr;
+}
+
+// True when list -7 of the context goal ranks a SMARTER MUF's members.
+bool smarterlist(namedclass* context, int list) {
+    auto* g = list == sortlist::mufmembers ? dynamic_cast<goal*>(context) : nullptr;
+    muf* mf = g ? g->muffor(nullptr) : nullptr;
+    return mf && mf->isA() == cid::smartermuf;
 }
 
 listing listof(analysis* a, namedclass* context, int list) {
@@ -96,8 +114,10 @@ listing listof(analysis* a, namedclass* context, int list) {
     case sortlist::mufmembers: {
         auto* g = dynamic_cast<goal*>(context);
         muf* mf = g ? g->muffor(nullptr) : nullptr;
+        const memberarr* reps = representatives(mf);
         for (int j = 0; mf && j < mf->members.GetItemsInContainer(); ++j) {
-            l.items.push_back(mf->members.mem(j));
+            member* item = reps ? reps->mem(j) : nullptr;
+            l.items.push_back(item ? item : mf->members.mem(j));
             l.values.push_back(mf->weights.d(j));
         }
         break;
@@ -161,6 +181,10 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int ord, qzv
             else
                 keys[j] = j < static_cast<int>(l.values.size()) ? l.values[j] : 0.0;
         }
+        // Rising SMARTER weights list the members without importance (weight 0) last.
+        if (ascending && smarterlist(context, list))
+            for (double& x : keys)
+                if (x == 0.0) x = std::numeric_limits<double>::infinity();
         order(positions, keys, ascending);
     }
     auto* result = new qzint();

@@ -1,5 +1,6 @@
 #include "model/prefs/Scenario.h"
 
+#include <memory>
 #include <new>
 
 #include "base/format.h"
@@ -8,7 +9,11 @@
 #include "model/core/goal.h"
 #include "model/core/makeobject.h"
 #include "model/core/measure.h"
+#include "model/core/sensitivity.h"
+#include "model/prefs/Constraint.h"
+#include "model/prefs/portfolio.h"
 #include "model/prefs/tradeset.h"
+#include "model/prefs/variant.h"
 
 namespace {
 
@@ -20,26 +25,20 @@ namespace {
 [[maybe_unused]] const bool oldbudgetregistered = registerfactory(
     cid::budget, [](analysis*) -> QZObject* { return new (std::nothrow) budget(); });
 
-// A measure (258) or, for any other id, a goal of the analysis; null when none has the index.
-member* memberat(analysis* a, std::uint16_t id, std::int32_t index) {
-    if (index < 0) return nullptr;
-    return id == cid::measure ? static_cast<member*>(a->m(index)) : a->g(index);
-}
-
-// The portfolio lists a scenario does not hold yet are stored as empty array records.
-void writeempty(analysis* a) {
-    qzarray().arrwrite(1, a);
-}
-
-void skiparray(analysis* a) {
+// Reads an array record's class id, then its body into the emptied array.
+void readarray(qzarray& arr, analysis* a) {
     std::uint16_t id;
     a->readstream >> id;
-    qzarray skipped;
-    skipped.SetOwnsElements(true);
-    skipped.arrread(1, a);
+    arr.Flush();
+    arr.arrread(1, a);
 }
 
 } // namespace
+
+member* storedmember(analysis* a, std::uint16_t id, std::int32_t index) {
+    if (!a || index < 0) return nullptr;
+    return id == cid::measure ? static_cast<member*>(a->m(index)) : a->g(index);
+}
 
 // ---- scenarioBudget ----
 
@@ -57,9 +56,9 @@ void scenarioBudget::write(analysis* a) {
 void scenarioBudget::read(analysis* a) {
     iostr& s = a->readstream;
     std::int32_t index = s.readint();
-    std::uint16_t id = cid::measure;
+    std::uint16_t id = cid::measure; // files of types 41 to 44 mean a measure
     if (a->filetype >= 45) s >> id;
-    member = a->filetype >= 41 ? memberat(a, id, index) : nullptr;
+    member = a->filetype >= 41 ? storedmember(a, id, index) : nullptr;
     s >> amount;
     active = s.readint() != 0;
 }
@@ -91,10 +90,12 @@ void budget::read(analysis* a) {
     a->readstream >> value1 >> value2;
 }
 
-// ---- Scenario ----
+// ---- Scenario: life and records ----
 
 Scenario::Scenario(int n, analysis* a) : namedclass(a) {
     budgets.SetOwnsElements(true);
+    constraints.SetOwnsElements(true);
+    variantSets.SetOwnsElements(true);
     index = n;
     setname(u"New Scenario");
     setid(base::format(u"%d", n + 1).c_str());
@@ -104,7 +105,9 @@ Scenario::Scenario(int n, analysis* a) : namedclass(a) {
     }
 }
 
-Scenario::~Scenario() = default;
+Scenario::~Scenario() {
+    delete portfolio;
+}
 
 std::uint16_t Scenario::isA() const {
     return cid::Scenario;
@@ -118,37 +121,47 @@ void Scenario::write(analysis* a) {
     namedclass::write(a);
     iostr& s = a->writestream;
     budgets.arrwrite(1, a);
-    writeempty(a); // stored frontier runs
-    writeempty(a); // constraints
+    sensitivities.arrwrite(1, a);
+    constraints.arrwrite(1, a);
     s << iterLimit << baseline;
-    s << (benefitMember ? benefitMember->isA() : cid::goal);
-    s << (benefitMember ? benefitMember->index : std::int32_t(0));
-    s << (prefSet ? prefSet->index : std::int32_t(-1));
-    s << curSens << method << std::int32_t(0); // no stored portfolio
-    writeempty(a);                             // variant sets
+    ::member* m = benefitmember();
+    s << (m ? m->isA() : cid::goal) << (m ? m->index : std::int32_t(0));
+    s << (prefSet ? prefSet->index : std::int32_t(0));
+    s << curSens << method << std::int32_t(portfolio ? 1 : 0);
+    if (portfolio) portfolio->write(a);
+    variantSets.arrwrite(1, a);
 }
 
 void Scenario::read(analysis* a) {
     namedclass::read(a);
     iostr& s = a->readstream;
-    std::uint16_t id;
-    budgets.Flush();
-    s >> id;
-    budgets.arrread(1, a);
-    skiparray(a);
-    skiparray(a);
+    readarray(budgets, a);
+    readarray(sensitivities, a);
+    readarray(constraints, a);
+    constraints.setScenario(this);
     if (a->filetype >= 48) iterLimit = s.readint();
+    std::uint16_t id;
     s >> baseline >> id;
     std::int32_t memberindex = s.readint();
-    benefitMember = id == cid::measure || id == cid::goal ? memberat(a, id, memberindex) : a->g(0);
+    benefitMember =
+        id == cid::measure || id == cid::goal ? storedmember(a, id, memberindex) : nullptr;
+    if (!benefitMember) benefitMember = a->g(0);
     prefSet = a->tset(s.readint());
+    if (!prefSet) prefSet = a->tset(0);
     curSens = s.readint();
+    delete portfolio;
+    portfolio = nullptr;
     if (a->filetype >= 42) {
         method = s.readint();
-        // Stored portfolios are read with the portfolio model.
-        if (s.readint() > 0) throw qzioerror();
+        if (s.readint() > 0) {
+            portfolio = new ::portfolio(0, a);
+            portfolio->read(a);
+        }
     }
-    if (a->filetype >= 43) skiparray(a);
+    if (a->filetype >= 43) {
+        readarray(variantSets, a);
+        variantSets.setScenario(this);
+    }
 }
 
 Scenario* Scenario::dup() {
@@ -156,6 +169,14 @@ Scenario* Scenario::dup() {
     copy->copynamed(*this, true);
     for (int i = 0; i < getNumBudgets(); ++i)
         copy->budgets.Add(getBudget(i)->dup());
+    for (int i = 0; i < sensitivities.GetItemsInContainer(); ++i)
+        copy->sensitivities.add(sensitivities.s(i)->dup());
+    for (int i = 0; i < getNumConstraints(); ++i)
+        copy->constraints.Add(getConstraint(i)->dup());
+    copy->constraints.setScenario(copy);
+    for (int i = 0; i < variantSets.GetItemsInContainer(); ++i)
+        copy->variantSets.Add(variantSets.vs(i)->dup());
+    copy->variantSets.setScenario(copy);
     copy->benefitMember = benefitMember;
     copy->prefSet = prefSet;
     copy->baseline = baseline;
@@ -163,6 +184,8 @@ Scenario* Scenario::dup() {
     copy->iterLimit = iterLimit;
     return copy;
 }
+
+// ---- budgets ----
 
 int Scenario::getNumBudgets() const {
     return budgets.GetItemsInContainer();
@@ -178,7 +201,7 @@ scenarioBudget* Scenario::getBudget(::member* m) {
 
 int Scenario::budgetIdx(::member* m) {
     for (int i = 0; i < getNumBudgets(); ++i)
-        if (getBudget(i)->member == m) return i;
+        if (getBudget(i) && getBudget(i)->member == m) return i;
     return -1;
 }
 
@@ -197,12 +220,64 @@ void Scenario::addBudget(scenarioBudget* b) {
     if (b) budgets.Add(b->dup());
 }
 
-void Scenario::del(alter*) {}
+void Scenario::addbudget(scenarioBudget* b) {
+    if (!b) return;
+    budgets.Add(b);
+    variantSets.addbudget(getNumBudgets() - 1);
+}
 
-void Scenario::del(Group*) {}
+void Scenario::delbudget(int i) {
+    if (i < 0 || i >= getNumBudgets()) return;
+    budgets.erase(i);
+    variantSets.delbudget(i);
+}
+
+// ---- constraints ----
+
+int Scenario::getNumConstraints() const {
+    return constraints.GetItemsInContainer();
+}
+
+int Scenario::getTotalConstraints() {
+    int rows = 0;
+    for (int i = 0; i < getNumConstraints(); ++i)
+        rows += getConstraint(i)->numConst();
+    return rows;
+}
+
+Constraint* Scenario::getConstraint(int i) const {
+    return constraints.c(i);
+}
+
+void Scenario::setconstraint(int i, Constraint* c) {
+    if (i >= 0 && i < getNumConstraints()) constraints.set(c, i);
+}
+
+// ---- keeping in step ----
+
+void Scenario::dropresults() {
+    delete portfolio;
+    portfolio = nullptr;
+    sensitivities.Flush();
+}
+
+void Scenario::del(alter* x) {
+    dropresults();
+    constraints.del(x);
+    variantSets.del(x);
+}
+
+void Scenario::del(Group* grp) {
+    dropresults();
+    constraints.del(grp);
+}
 
 void Scenario::del(::member* m) {
-    budgets.del(m);
+    dropresults();
+    constraints.del(m);
+    // From the last, so that the variants' costs keep their budget order.
+    for (int i = getNumBudgets() - 1; i >= 0; --i)
+        if (getBudget(i)->member == m) delbudget(i);
     if (benefitMember == m && owner) benefitMember = owner->g(0);
 }
 
@@ -213,4 +288,9 @@ void Scenario::del(tradeset* t) {
 
 void Scenario::swap(tradeset* a, tradeset* b) {
     if (prefSet == a) prefSet = b;
+}
+
+::member* Scenario::benefitmember() {
+    if (benefitMember) return benefitMember;
+    return owner ? owner->g(0) : nullptr;
 }

@@ -14,6 +14,7 @@
 #include "model/core/number.h"
 #include "model/core/qzutil.h"
 #include "model/core/strvect.h"
+#include "model/prefs/sufpoints.h"
 
 namespace {
 
@@ -26,36 +27,6 @@ bool haslabels(measure* m) {
 
 analysis* analysisof(measure* m) {
     return m ? m->owner : nullptr;
-}
-
-// One entered point of calcranges: its level, its utility and whether it is still open.
-struct point {
-    double level;
-    double utility;
-    bool open = true;
-};
-
-// The least preferred open point (see calcranges); -1 when none is open. A point on the
-// chosen level with a smaller utility replaces the choice and closes it.
-int leastpreferredpoint(std::vector<point>& pts, bool morebetter) {
-    double c = morebetter ? 1e99 : -1e99;
-    int d = -1;
-    for (int j = 0; j < static_cast<int>(pts.size()); ++j) {
-        point& p = pts[j];
-        if (!p.open) continue;
-        double e = p.level;
-        if (morebetter ? e > c : e < c) continue;
-        if (e == c && d >= 0) {
-            if (p.utility < pts[d].utility) {
-                pts[d].open = false;
-                d = j;
-            }
-            continue;
-        }
-        d = j;
-        c = e;
-    }
-    return d;
 }
 
 } // namespace
@@ -214,40 +185,11 @@ void directsuf::calcranges() {
     analysis* a = analysisof(meas);
     int count = haslabels(meas) ? meas->numlabels() : (a ? a->numalts() : 0);
     int n = std::min(count, utils.GetItemsInContainer());
-    std::vector<point> pts;
+    std::vector<sufpoint> pts;
     pts.reserve(n);
-    double lo = 1e99;
-    double hi = -1e99;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
         pts.push_back({meas->rnglev(i), utils.d(i)});
-        lo = std::min(lo, pts.back().level);
-        hi = std::max(hi, pts.back().level);
-    }
-    double rlo = std::min(meas->rangelow, meas->rangehigh);
-    double rhi = std::max(meas->rangelow, meas->rangehigh);
-    if (n > 0 && (lo < rlo || hi > rhi)) return;
-
-    bool more = meas->morebetter;
-    for (int pass = 0; pass < n; ++pass) {
-        int d = leastpreferredpoint(pts, more);
-        if (d < 0) break;
-        pts[d].open = false;
-        double c = pts[d].level;
-        double g = pts[d].utility;
-        sufrng* p = ranges.sr(0);
-        double e = more ? p->xlo : p->xhi;
-        double f = more ? p->xhi : p->xlo;
-        double ue = p->u(e);
-        double uf = p->u(f);
-        if (c == e) {
-            p->initrng(c, f, g, uf);
-        } else if (c == f) {
-            p->initrng(e, c, ue, g);
-        } else {
-            ranges.AddAt(new sufrng(c, f, g, uf), 0);
-            p->initrng(e, c, ue, g);
-        }
-    }
+    placeinrange(*this, pts, meas);
 }
 
 directsuf* makedirectsuf(measure* m) {

@@ -25,6 +25,9 @@ public:
     virtual interact* dup(muf* target);
     // A member is being deleted.
     virtual void delmember(member* m) {}
+    // Records what a paste needs to find the term's members again (their unique numbers), for
+    // a clipboard copy of its MUF; nothing here.
+    virtual void recordunique() {}
 
     std::int32_t status = 2; // 0 not assessed, 2 assessed
 };

@@ -198,6 +198,10 @@ bool muf::isNonAdditive() {
     return iact->isA() != cid::interact;
 }
 
+void muf::recordunique() {
+    iact->recordunique();
+}
+
 void muf::calcmuf(tradeset* t) {
     if (t) t->calcce();
     solvetree(t);

@@ -52,6 +52,10 @@ public:
     virtual void setnum(int n, int op);
     virtual void flushall();
     virtual bool isNonAdditive();
+    // Records the unique numbers by which a paste finds this MUF's representatives and its
+    // term's members again, for a clipboard copy (a paste gives the pasted objects these
+    // numbers plus 10000).
+    virtual void recordunique();
 
     // Recursive weight computation, bottom-up through the goals with their own MUFs. The
     // set's certainty equivalents are brought up to date once, before the recursion.
@@ -79,6 +83,8 @@ public:
     double weightof(member* m) const;
     // The position of a member in the member list; -1 when absent.
     int position(member* m) const;
+    // The analysis of the MUF's preference set (or goal); null without either.
+    analysis* owneranalysis() const;
 
     std::int32_t solved = 0;
     double k = 0.0;
@@ -99,5 +105,4 @@ protected:
     void solvetree(tradeset* t);
     // True when the member is a goal with a MUF of its own in the preference set.
     bool ownmuf(member* m) const;
-    analysis* owneranalysis() const;
 };

@@ -14,7 +14,9 @@
 #include "model/core/makeobject.h"
 #include "model/core/measure.h"
 #include "model/core/number.h"
+#include "model/prefs/BalanceSUF.h"
 #include "model/prefs/addmuf.h"
+#include "model/prefs/ahpsuf.h"
 #include "model/prefs/directsuf.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
@@ -378,12 +380,31 @@ void tradeset::replaceinvalid() {
 }
 
 suf* tradeset::defaultsuf(measure* m) {
-    // The AHP and balance-beam kinds (1, 2, 3 and 5) are made by their own classes once the
-    // library has them; until then, and for kinds it does not know, a numeric measure gets the
-    // plain SUF so that every measure keeps one.
-    if (m && m->labelled) return new directsuf(m);
-    if (sufkind == 4) return new directsuf(m);
-    return new suf(m);
+    if (m && m->labelled) {
+        if (sufkind != 2 && sufkind != 3) return new directsuf(m);
+        auto* s = new ahplabsuf(m);
+        s->setadjust(sufkind == 2 ? ahparray::plain : ahparray::adjusted);
+        return s;
+    }
+    switch (sufkind) {
+    case 0:
+        return new suf(m);
+    case 1:
+        return new ahpsuf(m);
+    case 2:
+    case 3: {
+        auto* s = new ahpaltsuf(m);
+        s->setadjust(sufkind == 2 ? ahparray::plain : ahparray::adjusted);
+        return s;
+    }
+    case 4:
+        return new directsuf(m);
+    case 5:
+        return new BalanceSUF(m, owner);
+    default:
+        // A kind the library does not know: the plain SUF, so that every measure keeps one.
+        return new suf(m);
+    }
 }
 
 // ---- weights ----

@@ -67,6 +67,7 @@ TEST(MakeObject, RegistryAcceptsOnlyFactoryIds) {
     EXPECT_FALSE(registerfactory(cid::mavfleetwood, make));
     EXPECT_FALSE(registerfactory(cid::qzint, make));
     EXPECT_EQ(findfactory(cid::qzint), nullptr);
+    objectfactory before = findfactory(cid::oldahplabsuf);
     {
         // 300 is read as an AHP label SUF, though no class answers it.
         scopedfactory f(cid::oldahplabsuf, make);
@@ -74,5 +75,5 @@ TEST(MakeObject, RegistryAcceptsOnlyFactoryIds) {
         std::unique_ptr<QZObject> o(buildobject(cid::oldahplabsuf, &a));
         EXPECT_NE(o, nullptr);
     }
-    EXPECT_EQ(findfactory(cid::oldahplabsuf), nullptr);
+    EXPECT_EQ(findfactory(cid::oldahplabsuf), before);
 }

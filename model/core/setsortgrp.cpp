@@ -1,0 +1,148 @@
+#include "model/core/setsortgrp.h"
+
+#include <string>
+#include <vector>
+
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/namedclass.h"
+#include "model/core/qzint.h"
+#include "model/core/qzvect.h"
+#include "model/prefs/Group.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/portfolio.h"
+
+namespace {
+
+enum class grpkey { text, id, cost, benefit, ratio, none };
+
+grpkey keyof(int key) {
+    switch (key) {
+    case 111:
+    case 120:
+        return grpkey::text;
+    case 112:
+    case 121:
+        return grpkey::id;
+    case 113:
+    case 122:
+        return grpkey::cost;
+    case 114:
+    case 123:
+        return grpkey::benefit;
+    case 115:
+    case 124:
+        return grpkey::ratio;
+    default:
+        return grpkey::none;
+    }
+}
+
+// One item's cost and benefit.
+struct costbenefit {
+    double cost = 0.0;
+    double benefit = 0.0;
+};
+
+// The selection sort of the ranking orders: each pass takes the first untaken item, which a
+// later one replaces only when strictly better; so equal keys keep list order both ways.
+template <class Key> qzint* selectionorder(const std::vector<Key>& keys, bool ascending) {
+    auto* result = new qzint();
+    std::vector<bool> taken(keys.size(), false);
+    for (std::size_t pass = 0; pass < keys.size(); ++pass) {
+        int best = -1;
+        for (std::size_t j = 0; j < keys.size(); ++j) {
+            if (taken[j]) continue;
+            if (best < 0 || (ascending ? keys[j] < keys[best] : keys[best] < keys[j]))
+                best = static_cast<int>(j);
+        }
+        taken[best] = true;
+        result->add(best);
+    }
+    return result;
+}
+
+std::u16string first255(const char16_t* text) {
+    return std::u16string(std::u16string_view(text).substr(0, namedclass::maxname));
+}
+
+// Orders the named items by the key: texts from the items, numbers from the cost and benefit
+// of each item and the ratio rule given.
+qzint* sortby(const std::vector<namedclass*>& items, const std::vector<costbenefit>& values,
+              int key, int order, double (*ratio)(double, double)) {
+    bool ascending = order == 116 || order == 125;
+    grpkey k = keyof(key);
+    if (k == grpkey::text || k == grpkey::id) {
+        std::vector<std::u16string> keys;
+        for (namedclass* x : items)
+            keys.push_back(first255(k == grpkey::text ? x->name() : x->id()));
+        return selectionorder(keys, ascending);
+    }
+    std::vector<double> keys;
+    for (const costbenefit& v : values) {
+        if (k == grpkey::cost)
+            keys.push_back(v.cost);
+        else if (k == grpkey::benefit)
+            keys.push_back(v.benefit);
+        else if (k == grpkey::ratio)
+            keys.push_back(ratio(v.benefit, v.cost));
+        else
+            keys.push_back(0.0);
+    }
+    return selectionorder(keys, ascending);
+}
+
+double groupratio(double b, double c) {
+    if (c == 0.0) return b != 0.0 ? -1e99 : 0.0;
+    return b / c;
+}
+
+} // namespace
+
+qzint* setsortgrp(analysis* a, Scenario* s, int key, int order, qzvect* values) {
+    std::vector<namedclass*> items;
+    std::vector<costbenefit> cb;
+    int n = a ? a->groups.GetItemsInContainer() : 0;
+    for (int j = 0; j < n; ++j) {
+        Group* g = a->groups.g(j);
+        items.push_back(g);
+        costbenefit v;
+        if (s && s->portfolio) {
+            v.cost = g->selectedCost(s->portfolio, s);
+            v.benefit = g->selectedBenefit(s->portfolio, s);
+        } else if (s) {
+            v.cost = g->totCost(s);
+            v.benefit = g->u(s->benefitMember);
+        }
+        cb.push_back(v);
+    }
+    // The values replace the costs for the cost key only.
+    if (values && keyof(key) == grpkey::cost)
+        for (int j = 0; j < n && j < values->GetItemsInContainer(); ++j)
+            cb[j].cost = values->d(j);
+    return sortby(items, cb, key, order, groupratio);
+}
+
+qzint* setsortgrpalts(analysis*, Scenario* s, altarr* list, int key, int order, bool incremental,
+                      qzvect* values) {
+    std::vector<namedclass*> items;
+    std::vector<costbenefit> cb;
+    int n = list ? list->GetItemsInContainer() : 0;
+    grpkey k = keyof(key);
+    for (int j = 0; j < n; ++j) {
+        alter* x = list->a(j);
+        items.push_back(x);
+        costbenefit v;
+        if (s && k == grpkey::ratio) {
+            // The incremental ratio is its own value, not one of the two below divided.
+            v.benefit = incremental ? s->incBenCost(x) : s->benCost(x);
+            v.cost = 1.0;
+        } else if (s && (k == grpkey::cost || k == grpkey::benefit)) {
+            v.cost = incremental ? s->incTotalCost(x) : s->totalCost(x);
+            v.benefit = incremental ? s->incBenefit(x) : s->benefit(x);
+        }
+        if (values && k == grpkey::cost && j < values->GetItemsInContainer()) v.cost = values->d(j);
+        cb.push_back(v);
+    }
+    return sortby(items, cb, key, order, bcratio);
+}
