@@ -125,6 +125,7 @@ TEST(Namedclass, UniqueNames) {
     const std::u16string nines = u"X" + std::u16string(12, u'9');
     const row rows[] = {
         {{u"Alt", u"Alt1"}, u"Alt", u"Alt2"},
+        {{u"A9"}, u"A9", u"A10"},
         {{u"A10", u"A9"}, u"A9", u"A11"},
         {{u"Item007"}, u"Item007", u"Item8"},
         {{u"Cost2"}, u"Cost2", u"Cost3"},
