@@ -23,7 +23,7 @@
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
 #include "model/tests/invariants.h"
-#include "model/tests/recordinganalysis.h"
+#include "model/tests/prefsmodel.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ constexpr double kRunningConstant = 0.4;
 // A curved piece through its end utilities and a midpoint utility at the middle level: with
 // the ends at utilities 0 and 1 and 0.75 in the middle, the normalised curve
 // (1 - e^(-K s)) / (1 - e^(-K)) meets (0.5, 0.75) for e^(-K/2) = 1/3, so K = 2 ln 3 and the
-// curve is (1 - 9^-s) * 9/8. Speed runs so from 100 (utility 0) to 200 (1).
+// curve is (1 - 9^-s) * 9/8: speed, from utility 0 at 100 to 1 at 200.
 double speedutility(double x) {
     double s = (x - 100) / 100;
     return (1 - std::pow(9.0, -s)) * 9 / 8;
@@ -107,10 +107,9 @@ double overallutility(const entry& e) {
 
 // ---- the analysis, through the library ----
 
-class evaluation : public ::testing::Test {
+class EvaluationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        a.initqz(true);
         set = a.curtrades();
         top = a.g(0);
         buildhierarchy();
@@ -123,24 +122,18 @@ protected:
     }
 
     measure* addmeasure(goal* parent, const char16_t* name, double lo, double hi, bool more) {
-        measure* m = makemeasure(a.nummeas(), &a, parent);
+        measure* m = pm.addmeasure(parent, lo, hi, more);
         m->savename(name);
-        m->rangelow = lo;
-        m->rangehigh = hi;
-        m->morebetter = more;
-        a.addmeas(m);
         return m;
     }
 
     // OVERALL: Cost (own MUF: Price, Running cost), Quality (no MUF of its own: Comfort,
     // Speed), Safety.
     void buildhierarchy() {
-        cost = makegoal(a.numgoals(), &a, top);
+        cost = pm.addgoal(top);
         cost->savename(u"Cost");
-        a.addgoal(cost);
-        quality = makegoal(a.numgoals(), &a, top);
+        quality = pm.addgoal(top);
         quality->savename(u"Quality");
-        a.addgoal(quality);
 
         // The fresh analysis' measure becomes the price.
         price = a.m(0);
@@ -190,25 +183,11 @@ protected:
         running->calccats();
     }
 
-    trade* tradeoff(member* m1, double a1, double b1, member* m2, double a2, double b2) {
-        trade* t = maketrade(&a);
-        t->mem1 = m1;
-        t->mem2 = m2;
-        t->levA1 = a1;
-        t->levB1 = b1;
-        t->levA2 = a2;
-        t->levB2 = b2;
-        t->fixupgoals(set);
-        return t;
-    }
-
     // The three tradeoffs of the overall MUF, which the set hands to its MUFs.
     void givetrades() {
-        set->settrades.Flush();
-        set->settrades.add(tradeoff(safety, 0, 10, speed, 200, 150));
-        set->settrades.add(tradeoff(comfort, 3, 1, safety, 10, 5));
-        set->settrades.add(tradeoff(cost, 0, 1, safety, 10, 4));
-        set->alloctrades();
+        pm.givetrades({pm.maketrade(safety, speed, 0, 10, 200, 150),
+                       pm.maketrade(comfort, safety, 3, 1, 10, 5),
+                       pm.maketrade(cost, safety, 0, 1, 10, 4)});
     }
 
     // The cost goal's weights are entered directly as scaling constants: its additive MUF
@@ -223,7 +202,8 @@ protected:
         set->mufs.set(direct, set->mufs.getindex(old));
     }
 
-    recordinganalysis a;
+    prefsmodel pm; // a fresh analysis, built on through the library's own operations
+    recordinganalysis& a = pm.a;
     tradeset* set = nullptr;
     goal* top = nullptr;
     goal* cost = nullptr;
@@ -243,7 +223,7 @@ constexpr double kUtilityTolerance = 1e-6;
 
 } // namespace
 
-TEST_F(evaluation, TheModelIsBuiltInStep) {
+TEST_F(EvaluationTest, TheModelIsBuiltInStep) {
     checkinvariants(a);
     EXPECT_EQ(a.numgoals(), 3);
     EXPECT_EQ(a.nummeas(), 5);
@@ -268,7 +248,7 @@ TEST_F(evaluation, TheModelIsBuiltInStep) {
                   kFuelMultiplier * kEntries[j].fuel + kEntries[j].service);
 }
 
-TEST_F(evaluation, WeightsHaveTheRatiosOfTheTradeoffs) {
+TEST_F(EvaluationTest, WeightsHaveTheRatiosOfTheTradeoffs) {
     muf* overall = top->muffor(set);
     double w = overall->weightof(safety);
     ASSERT_GT(w, 0);
@@ -291,7 +271,7 @@ TEST_F(evaluation, WeightsHaveTheRatiosOfTheTradeoffs) {
     EXPECT_NEAR(quality->overallweight, (kComfortRatio + kSpeedRatio) / kRatioSum, 1e-6);
 }
 
-TEST_F(evaluation, UtilitiesFollowTheAdditiveAndMultiplicativeFormulas) {
+TEST_F(EvaluationTest, UtilitiesFollowTheAdditiveAndMultiplicativeFormulas) {
     for (int j = 0; j < a.numalts(); ++j) {
         const entry& e = kEntries[j];
         alter* x = a.a(j);
@@ -311,7 +291,7 @@ TEST_F(evaluation, UtilitiesFollowTheAdditiveAndMultiplicativeFormulas) {
     }
 }
 
-TEST_F(evaluation, RankingByOverallUtility) {
+TEST_F(EvaluationTest, RankingByOverallUtility) {
     // Worked from the formulas: Alpha 0.8255, Gamma 0.7639, Delta 0.7177, Beta 0.5516.
     const std::vector<int> expected = {0, 2, 3, 1};
     for (std::size_t i = 1; i < expected.size(); ++i)
@@ -328,7 +308,7 @@ TEST_F(evaluation, RankingByOverallUtility) {
         EXPECT_EQ(up->i(i), expected[3 - i]);
 }
 
-TEST_F(evaluation, EditsKeepTheModelInStepAndTheRankingFollows) {
+TEST_F(EvaluationTest, EditsKeepTheModelInStepAndTheRankingFollows) {
     // A copied alternative ranks next to its source; deleting it restores the ranking.
     alter* copy = makealter(a.numalts(), &a);
     copy->copyalt(a.a(1));
