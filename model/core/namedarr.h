@@ -2,7 +2,6 @@
 // keeps every object's index equal to its position.
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <string_view>
 
