@@ -12,6 +12,7 @@ class level;
 class measure;
 class member;
 class qzsort;
+class tradeset;
 
 class alter : public namedclass {
 public:
@@ -66,6 +67,16 @@ public:
     void chkLabel(measure* m);
     // True when any level under the member is uncertain.
     bool findprobs(member* m);
+    // Fills results with the member's utility (util) or level in every run of a Monte Carlo
+    // simulation over the uncertain levels under it, under t (null: the current set), in
+    // ascending order. The draws are seeded with the analysis' seed, so the same seed gives
+    // the same results; without uncertain levels every run records the same value.
+    void simulate(member* m, bool util, tradeset* t);
+    // The mean of results; -1e99 when there are none.
+    double calcmean();
+    // The sample standard deviation of results about the mean given (divided by n - 1, by 1
+    // below two results); 0 when there are none.
+    double calcstddev(double mean);
     // Null texts are ignored.
     void setChampionInd(const char16_t* text);
     void setChampionCo(const char16_t* text);
@@ -84,3 +95,8 @@ public:
 };
 
 alter* makealter(int index, analysis* a);
+
+// The number of runs a simulation makes for a stored run count: at least 1, at most
+// maxsimruns. A count read from a file goes through it.
+constexpr std::int32_t maxsimruns = 100000;
+std::int32_t clampsimruns(std::int32_t stored);

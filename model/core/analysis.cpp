@@ -1,5 +1,6 @@
 #include "model/core/analysis.h"
 
+#include "model/core/ViewPreference.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"
@@ -8,6 +9,7 @@
 #include "model/core/measure.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
+#include "model/prefs/mavgrpinput.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
@@ -16,12 +18,16 @@ analysis::analysis(bool grp) : analysisbase(grp) {
     writestream = iostr(this);
     measparents.SetOwnsElements(true);
     goalparents.SetOwnsElements(true);
+    setgrpinput();
 }
 
 analysis::~analysis() {
     flush();
     brainstorm.flush();
-    delete grpsettings;
+    delgrpinput();
+    if (viewprefs) viewprefs->SetOwnsElements(true);
+    delete viewprefs;
+    closereadfp();
 }
 
 std::uint16_t analysis::isA() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "model/core/analysisbase.h"
@@ -14,6 +15,7 @@ class category;
 class goal;
 class intarray;
 class level;
+class mavgrpinput;
 class measure;
 class member;
 class qzint;
@@ -70,6 +72,44 @@ public:
     virtual levarr* getplevs();
     // A null text is ignored.
     virtual void setcomments(const char16_t* text);
+
+    // ---- group-input settings ----
+    // Only while grpread is set: reads a stored class id and the settings record of the kind
+    // it names (makegrpinput), which replaces the settings object; clears grpread.
+    virtual void readgrpinput();
+    // A new keypad base-station settings object (mavfleetwood) replaces the settings object.
+    virtual void setgrpinput();
+    // Deletes the settings object.
+    virtual void delgrpinput();
+
+    // ---- the analysis file ----
+    // Writes the whole analysis as a file of the current type to the open file, which stays
+    // open, and flushes it. The view preferences handed over in viewprefs are written and then
+    // deleted. False, with a report, when any write or the flush fails.
+    bool saveqz(std::FILE* f);
+    // Writes a new file beside the path and renames it over the path only when every write,
+    // the flush, the sync and the close succeeded, so a failure leaves the previous file as it
+    // was. Reports "Couldn't open %s" when no file can be made there and "Couldn't write %s"
+    // when writing fails; false then.
+    bool saveqz(const char16_t* path);
+    // Reads a whole analysis from the open file into this analysis. A file without the
+    // signature is reported ("Not a Corvane File") and closed here (readfp is cleared when it
+    // is that file); the caller must not close it again. A file that cannot be read is
+    // reported ("IO Error"): the analysis then starts over as a fresh one (initqz with its
+    // settings as they were before the read). True when the whole file was read.
+    bool readqzfp(std::FILE* f);
+    // Opens the path, reads it as readqzfp and closes it. "Couldn't open %s" when it cannot be
+    // opened.
+    bool readqz(const char16_t* path);
+    // Reads the sectioned body of a file of type 8 or later, the header already read.
+    bool readqz1(std::FILE* f, int type);
+    // Opens the file (mode text and sharing flag as _dllfsopen) into readfp; null on failure.
+    void openreadfp(const char16_t* path, const char16_t* mode, int shflag);
+    void closereadfp();
+    // Reads 2-byte characters up to and including a 0 into the buffer of cap characters
+    // (cap >= 1), keeping the first cap - 1; raises the stream failure when the file ends
+    // first. Returns the buffer.
+    static char16_t* fgetstr(char16_t* buffer, std::size_t cap, std::FILE* f);
 
     // ---- accessors; null for an index out of range ----
     measure* m(int i) const;
@@ -139,8 +179,10 @@ public:
     std::int32_t hierbox = 530;
     std::u16string comments;
     std::int32_t hierlevels = 2;
-    std::int32_t curscen = -1;              // -1: no current scenario
-    viewpreferencearr* viewprefs = nullptr; // hand-over slot of the file operations
+    std::int32_t curscen = -1; // -1: no current scenario
+    // The view preferences handed over for the next save, or read by the last read; the
+    // analysis owns the array and every preference in it until the application takes it.
+    viewpreferencearr* viewprefs = nullptr;
     bool footset = true;
     bool foottitle = false;
     bool footother = false;
@@ -161,7 +203,8 @@ public:
     tradeset* readingset = nullptr; // the preference set whose record is being read
     typenumarr measparents;         // parent references collected while reading; owning
     typenumarr goalparents;
-    QZObject* grpsettings = nullptr; // group-input settings; owned
+    mavgrpinput* grpsettings = nullptr; // group-input settings (or the application's device); owned
+    std::FILE* readfp = nullptr;        // opened by openreadfp, closed by closereadfp
 
     // The tradeoff cursor of the assessment windows and the tradeoff adjustment.
     bool curside1 = true; // the selected side is side 1

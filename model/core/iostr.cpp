@@ -294,7 +294,17 @@ QZObject* iostr::readobj(int mode) {
 }
 
 number* iostr::readnum() {
+    return readnumber(get16());
+}
+
+number* iostr::readnum(number* into) {
     std::uint16_t id = get16();
+    if (id != cid::number || !into || into->isA() != cid::number) return readnumber(id);
+    into->read(owner);
+    return into;
+}
+
+number* iostr::readnumber(std::uint16_t id) {
     if (id != cid::number && id != cid::grpnum) throw qzioerror();
     std::unique_ptr<QZObject> o(id == cid::number ? new number() : buildobject(id, owner));
     auto* n = dynamic_cast<number*>(o.get());

@@ -95,6 +95,9 @@ public:
     // A stored number (319) or group number (322); in a single-user analysis a group number
     // comes back as a plain number holding its first value.
     number* readnum();
+    // readnum into a number the caller holds: a stored plain number is read into it when it
+    // is a plain number itself, and it is returned; otherwise a new number as readnum gives.
+    number* readnum(number* into);
     // A reference to a measure (258) or goal (259); null for a negative index or another id.
     member* setmember();
 
@@ -113,5 +116,7 @@ private:
     std::uint16_t get16();
     std::uint32_t get32();
     std::int32_t readlength();
+    // The number record after its class id.
+    number* readnumber(std::uint16_t id);
     bool widechars() const;
 };

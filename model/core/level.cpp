@@ -14,6 +14,7 @@
 #include "model/core/number.h"
 #include "model/core/qzutil.h"
 #include "model/core/strvect.h"
+#include "model/prefs/tradeset.h"
 
 namespace {
 
@@ -68,9 +69,11 @@ void level::read(analysis* a) {
         s >> v;
         value->set(v);
     } else {
-        number* n = s.readnum();
-        delete value;
-        value = n;
+        number* n = s.readnum(value);
+        if (n != value) {
+            delete value;
+            value = n;
+        }
     }
     entered = false;
     if (a->filetype >= 32) s >> entered;
@@ -102,6 +105,22 @@ void level::dup1(level* out) {
 
 bool level::isgrp() {
     return value && value->isA() == cid::grpnum;
+}
+
+double level::cehard(tradeset* t) {
+    if (owner && owner->isA() == cid::category) return invp(0.5);
+    if (!owner || owner->isA() != cid::measure || !owner->owner) return 0.0;
+    auto* m = static_cast<measure*>(owner);
+    analysis* a = owner->owner;
+    tradeset* former = a->curtrades();
+    bool switched = t && (!former || t->index != former->index);
+    if (switched) a->setcurtrades(t->index, false);
+    double sum = 0.0;
+    for (int i = 1; i <= 99; ++i)
+        sum += m->u(invp(i * 0.01), nullptr);
+    double ce = m->invu(sum / 99, nullptr);
+    if (switched && former) a->setcurtrades(former->index, false);
+    return ce;
 }
 
 double level::invp(double) {

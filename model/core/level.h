@@ -39,6 +39,10 @@ public:
     virtual void assess() {}
     // The certainty equivalent of an uncertain kind into the value; nothing here.
     virtual void calcce(tradeset* t) {}
+    // The certainty equivalent by integration: for a measure owner, the inverse utility of the
+    // mean utility of invp at 1 %, 2 %, ..., 99 % under t (made current meanwhile; null: the
+    // current set); for a category owner invp(0.5); 0 for any other owner.
+    virtual double cehard(tradeset* t);
     // The inverse cumulative distribution; a certain level answers its value.
     virtual double invp(double p);
     // The current value with "%g" (magnitude below 1e-10 prints 0); a new text released with

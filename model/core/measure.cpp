@@ -12,6 +12,7 @@
 #include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
+#include "model/core/lprob.h"
 #include "model/core/makeobject.h"
 #include "model/core/number.h"
 #include "model/core/qzutil.h"
@@ -32,6 +33,27 @@ namespace {
         if (m) m->owner = a;
         return m;
     });
+
+// Record layout changes by file type.
+constexpr std::int32_t kLastShortFlagType = 25;
+constexpr std::int32_t kLastSingleCutoffType = 12;
+constexpr std::int32_t kLastIntLabelFlagType = 24;
+constexpr std::int32_t kFirstColumnWidth = 27;
+constexpr std::int32_t kFirstFlagsType = 50;
+constexpr std::int32_t kFirstHiddenFlagsType = 53;
+constexpr std::int32_t kCurrentFileType = 54;
+
+// A flag stored as a 16-bit integer in old files, as a bool later; non-zero is true.
+bool readflag(iostr& s, bool shortint) {
+    if (!shortint) {
+        bool b;
+        s >> b;
+        return b;
+    }
+    std::int16_t v;
+    s >> v;
+    return v != 0;
+}
 
 char16_t* shown(double x) {
     std::u16string text = base::format(u"%g", std::fabs(x) < zerotolerance ? 0.0 : x);
@@ -79,11 +101,13 @@ void measure::read(analysis* a) {
     member::read(a);
     a->measparents.savmem(a);
     iostr& s = a->readstream;
-    std::uint16_t id;
-    s >> rangelow >> rangehigh >> morebetter;
+    std::int32_t type = a->filetype;
+    s >> rangelow >> rangehigh;
+    morebetter = readflag(s, type <= kLastShortFlagType);
     measopt = s.readint();
-    s >> uppercut >> lowercut >> labelled;
+    readcutoffs(a);
     categories.Flush();
+    std::uint16_t id;
     s >> id;
     categories.arrread(1, a);
     for (int i = 0; i < categories.GetItemsInContainer(); ++i)
@@ -95,11 +119,43 @@ void measure::read(analysis* a) {
         s >> id;
         labels->read(a);
     }
+    colwidth = -1.0f;
+    if (type >= kFirstColumnWidth) s >> colwidth;
+    if (type < kCurrentFileType) colwidth = -1.0f;
+    readflags(a);
+}
+
+// Files up to type 12 store one cutoff, on the less preferred side, and no labels; the label
+// flag is an int up to type 24.
+void measure::readcutoffs(analysis* a) {
+    iostr& s = a->readstream;
+    if (a->filetype <= kLastSingleCutoffType) {
+        double cutoff;
+        s >> cutoff;
+        lowercut = morebetter ? cutoff : -1e99;
+        uppercut = morebetter ? 1e99 : cutoff;
+        labelled = false;
+        return;
+    }
+    s >> uppercut >> lowercut;
+    if (a->filetype <= kLastIntLabelFlagType)
+        labelled = s.readint() != 0;
+    else
+        s >> labelled;
+}
+
+// Label flags from type 50 (one bool) and 53 (shown or hidden), with their colours.
+void measure::readflags(analysis* a) {
+    iostr& s = a->readstream;
+    flagmode = 0;
+    flagcolors.Flush();
+    if (a->filetype < kFirstFlagsType) return;
     bool flags = false;
     bool hidden = false;
-    s >> colwidth >> flags >> hidden;
+    s >> flags;
+    if (a->filetype >= kFirstHiddenFlagsType) s >> hidden;
     flagmode = !flags ? 0 : hidden ? 2 : 1;
-    flagcolors.Flush();
+    std::uint16_t id;
     s >> id;
     flagcolors.read(a);
     if (!labelled) flagmode = 0;
@@ -394,15 +450,20 @@ void measure::updLabels(analysis* a, strvect* list, bool replace) {
         } else if (l->isA() == cid::lprob && replace) {
             const char16_t* keep = known ? t : list->str(0);
             x->setlevel(this, makelabellevel(this, x, keep));
+        } else if (l->isA() == cid::lprob) {
+            static_cast<lprob*>(l)->relabel(labels, list);
         }
     }
     setlabels(list);
-    // Label values are positions in the list, which has changed.
+    // Label values are positions in the list, which has changed; a label distribution shows
+    // its most probable label of the new list.
     for (int i = 0; i < a->numalts(); ++i) {
         level* l = a->a(i)->getlevel(this);
         if (l && l->isA() == cid::labellevel) {
             auto* ll = static_cast<labellevel*>(l);
             ll->value->set(labels->getidx(ll->label.c_str()) + 1.0);
+        } else if (l && l->isA() == cid::lprob) {
+            static_cast<lprob*>(l)->setlabel();
         }
     }
     for (int i = 0; i < a->numtradesets(); ++i) {

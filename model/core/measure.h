@@ -25,7 +25,10 @@ public:
 
     std::uint16_t isA() const override;
     void write(analysis* a) override;
-    // Reads the parent reference into the analysis' pending measure parents.
+    // Reads the parent reference into the analysis' pending measure parents, and the fields
+    // older files store in their own forms (one cutoff up to type 12, a 16-bit preference
+    // direction up to type 25, an int label flag up to type 24, no column width before 27 and
+    // no label flags before 50).
     void read(analysis* a) override;
     // The status of the current set's SUF for the measure.
     int getstatus() override;
@@ -107,6 +110,10 @@ public:
     strvect* labels = nullptr; // owned; present only when labelled
     qzint flagcolors;          // one RGB colour per label while labels are flags
     float colwidth = -1.0f;    // not above 0: the default width
+
+private:
+    void readcutoffs(analysis* a);
+    void readflags(analysis* a);
 };
 
 // A new measure on the library's heap; null when memory runs out.

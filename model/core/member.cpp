@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/number.h"
 #include "model/core/qzutil.h"
+#include "model/core/strvect.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/tradeset.h"
 
@@ -152,4 +157,105 @@ double member::weight() {
     if (!m) return -1.0;
     int position = m->members.Find(this);
     return position < 0 ? -1.0 : m->weights.d(position);
+}
+
+void member::senweight(double x) {
+    if (!owner) return;
+    double w0 = overallweight;
+    double a = w0 == 1.0 ? 0.0 : (1 - x) / (1 - w0);
+    goal* top = owner->g(0);
+    for (int i = 0; i < owner->nummembers(); ++i) {
+        member* q = owner->mem(i);
+        if (!q || q == this || q == top) continue;
+        if (q->isunder(this, false, nullptr))
+            q->overallweight = (q->overallweight - w0) * a + x; // an ancestor
+        else if (!isunder(q, false, nullptr))
+            q->overallweight *= a;
+        else if (w0 != 0.0)
+            q->overallweight = x / w0 * q->overallweight; // a descendant keeps its share
+    }
+    overallweight = x;
+    owner->wtsstale = true;
+}
+
+namespace {
+
+// The hypothetical alternative of compequiv: every measure at its level of utility 1 (a
+// labelled measure at its first label of utility 1, else its first label).
+std::unique_ptr<alter> bestalternative(analysis* a) {
+    auto best = std::make_unique<alter>(-1, a);
+    for (int i = 0; i < a->nummeas(); ++i) {
+        measure* m = a->m(i);
+        level* l = best->getlevel(m);
+        if (l && l->isA() == cid::labellevel) {
+            int n = m->numlabels();
+            int pick = 0;
+            while (pick < n && m->u(m->labels->str(pick), nullptr) != 1.0)
+                ++pick;
+            if (n > 0) static_cast<labellevel*>(l)->setstrlev(m->labels->str(pick < n ? pick : 0));
+        } else {
+            best->setlev(m, m->invu(1.0, nullptr));
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+double member::compequiv(double x) {
+    goal* top = owner ? owner->g(0) : nullptr;
+    if (!top) return -1e99;
+    std::unique_ptr<alter> temp = bestalternative(owner);
+    // The overall utility with this member at level L. A label level takes the label the
+    // level stands for.
+    auto overall = [&](double L) {
+        level* l = temp->getlevel(this);
+        if (l && l->isA() == cid::labellevel)
+            l->setlev(new number(L));
+        else
+            temp->setlev(this, L);
+        return top->u(temp.get(), nullptr, nullptr);
+    };
+    double L0 = invu(0.0, nullptr);
+    double u0 = overall(L0);
+    if (std::fabs(x - u0) < 1e-6) return L0;
+
+    // Bracketing: double the utility argument while the target still lies ahead.
+    bool up = x - u0 > 0;
+    double prev = 0.0;
+    double y = up ? 1.0 : -1.0;
+    bool bracketed = false;
+    for (int pass = 0; pass < 10 && !bracketed; ++pass) {
+        double L = invu(y, nullptr);
+        if (L == 1e99 || L == -1e99) {
+            bracketed = true;
+            break;
+        }
+        double d = x - overall(L);
+        if (std::fabs(d) < 1e-6) return L;
+        if (up ? d >= 0 : d < 0) {
+            prev = y;
+            y *= 2;
+        } else {
+            bracketed = true;
+        }
+    }
+    if (!bracketed) return -1e99;
+
+    // Bisection on the utility argument.
+    double lo = std::min(prev, y);
+    double hi = std::max(prev, y);
+    if (overall(invu(lo, nullptr)) > x || overall(invu(hi, nullptr)) < x) return -1e99;
+    double L = invu(lo, nullptr);
+    for (int i = 0; i < 100; ++i) {
+        double mid = (lo + hi) / 2;
+        L = invu(mid, nullptr);
+        double d = x - overall(L);
+        if (std::fabs(d) < 1e-4) break;
+        if (d > 0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return L;
 }

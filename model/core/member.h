@@ -78,6 +78,14 @@ public:
     bool inmuf(muf* m);
     // The member's weight under the current set (-1 when no MUF holds it).
     double weight();
+    // Sets the member's overall weight to x for sensitivity analysis: its ancestors move with
+    // it, its descendants keep their shares of it and every other member is rescaled so that
+    // the weights still sum as before. Marks the weights stale.
+    void senweight(double x);
+    // The level of this member at which a hypothetical alternative, best on every other
+    // measure, has the overall utility x under the current set; -1e99 when no level reaches
+    // it.
+    double compequiv(double x);
 
     char16_t shorttext[4] = {}; // at most three characters, stored, otherwise unused
     bool marked = false;        // work flag of the tradeoff ordering; stored

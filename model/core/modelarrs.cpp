@@ -1,7 +1,9 @@
 // The typed arrays' accessors and the model edits they pass on to their elements.
+#include <memory>
 #include <new>
 
 #include "model/core/alter.h"
+#include "model/core/analysis.h"
 #include "model/core/category.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
@@ -219,6 +221,23 @@ measarr* makemeasarr() {
 }
 goalarr* makegoalarr() {
     return new (std::nothrow) goalarr();
+}
+
+// ---- altarrarr ----
+
+void altarrarr::arrread(int, analysis* a) {
+    Flush();
+    std::int32_t n = a->readstream.readint();
+    for (std::int32_t i = 0; i < n; ++i) {
+        auto list = std::make_unique<altarr>();
+        list->SetOwnsElements(false);
+        list->arrread(3, a);
+        Add(list.release());
+    }
+}
+
+altarrarr* makealtarrarr() {
+    return new (std::nothrow) altarrarr();
 }
 
 // ---- grouparr, scenarioarr ----

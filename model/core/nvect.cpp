@@ -13,6 +13,8 @@
 namespace {
 // Files from this type on store the matrix format version.
 constexpr std::int32_t kFirstVersionedType = 24;
+// Files before this type store plain doubles where later ones store numbers.
+constexpr std::int32_t kFirstNumberType = 20;
 } // namespace
 
 // ---- nvect ----
@@ -43,6 +45,17 @@ void nvect::read(analysis* a) {
     std::int32_t count = a->readstream.readint();
     for (std::int32_t k = 0; k < count; ++k)
         Add(a->readstream.readnum());
+}
+
+void nvect::readstored(analysis* a) {
+    if (a->filetype >= kFirstNumberType) {
+        read(a);
+        return;
+    }
+    qzvect values;
+    values.read(a);
+    for (int k = 0; k < values.GetItemsInContainer(); ++k)
+        add(values.d(k));
 }
 
 void nvect::setnum(int slot, int code) {
@@ -138,6 +151,22 @@ void narray::write(analysis* a) {
 void narray::read(analysis* a) {
     if (a->filetype >= kFirstVersionedType) a->readstream.readint();
     readrows<nvect>(*this, a);
+}
+
+void narray::readstored(analysis* a) {
+    if (a->filetype >= kFirstNumberType) {
+        read(a);
+        return;
+    }
+    doublearray values;
+    values.read(a);
+    for (int r = 0; r < values.GetItemsInContainer(); ++r) {
+        auto row = std::make_unique<nvect>();
+        if (qzvect* v = values.qzv(r))
+            for (int k = 0; k < v->GetItemsInContainer(); ++k)
+                row->add(v->d(k));
+        Add(row.release());
+    }
 }
 
 void narray::setnum(int slot, int code) {

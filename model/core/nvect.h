@@ -21,6 +21,9 @@ public:
     // group numbers into plain ones in a single-user analysis.
     void write(analysis* a) override;
     void read(analysis* a) override;
+    // read for the file type: files before type 20 store a double vector (qzvect) record
+    // instead, whose values are appended as plain numbers. The class id has been read.
+    void readstored(analysis* a);
     // A respondent-slot edit passed to every number; code 0 turns every group number into a
     // plain number holding the value of respondent 0.
     virtual void setnum(int slot, int code);
@@ -59,6 +62,10 @@ public:
     // read appends rows; the format version is stored from file type 24 on.
     void write(analysis* a) override;
     void read(analysis* a) override;
+    // read for the file type: files before type 20 store a matrix of doubles (doublearray)
+    // record instead, whose rows are appended as rows of plain numbers. The class id has been
+    // read.
+    void readstored(analysis* a);
     virtual void setnum(int slot, int code);
 
     nvect* nv(int row) const;

@@ -11,9 +11,14 @@
 #include "model/core/classids.h"
 #include "model/core/namedclass.h"
 
-qzarray::qzarray() {
-    growblock(initialcapacity);
-}
+namespace {
+// Slots of the first block an array allocates.
+constexpr std::size_t kFirstBlock = 8;
+} // namespace
+
+// The block is allocated on the first insertion: most of the model's arrays stay small or
+// empty, and a model read from a file holds a great many of them.
+qzarray::qzarray() = default;
 
 qzarray::~qzarray() {
     if (owns)
@@ -25,7 +30,7 @@ qzarray::~qzarray() {
 bool qzarray::growblock(std::size_t n) {
     if (n <= allocated) return true;
     // Geometric growth, whatever the number of slots reported, keeps appending linear.
-    std::size_t want = std::max(n, 2 * allocated);
+    std::size_t want = std::max({n, 2 * allocated, kFirstBlock});
     if (want > SIZE_MAX / sizeof(Obj*)) return false;
     auto* grown = static_cast<Obj**>(std::realloc(items, want * sizeof(Obj*)));
     if (!grown) return false;

@@ -10,8 +10,12 @@
 #include "base/format.h"
 #include "base/parse.h"
 #include "base/random.h"
+#include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/goal.h"
 #include "model/core/iostr.h"
+#include "model/prefs/trade.h"
+#include "model/prefs/tradeset.h"
 
 namespace {
 
@@ -127,6 +131,24 @@ double rangepct(double x, double a, double b) {
 
 bool chgsign(double a, double b) {
     return (a < 0) != (b < 0);
+}
+
+trade* findtrd(tradearr* arr, trade* t) {
+    if (!arr || !t) return nullptr;
+    for (int i = 0; i < arr->GetItemsInContainer(); ++i) {
+        trade* x = arr->tr(i);
+        if (x && x->trdmeas(t->mem1) && x->trdmeas(t->mem2)) return x;
+    }
+    return nullptr;
+}
+
+double newdel(alter* a, alter* b, analysis* an) {
+    tradeset* t = an ? an->curtrades() : nullptr;
+    goal* top = an ? an->g(0) : nullptr;
+    if (!t || !top) return 0.0;
+    an->wtsstale = true;
+    t->calcws();
+    return top->u(a, nullptr, nullptr) - top->u(b, nullptr, nullptr);
 }
 
 void seeddraws(std::uint32_t seed) {

@@ -146,7 +146,10 @@ void Scenario::read(analysis* a) {
     benefitMember =
         id == cid::measure || id == cid::goal ? storedmember(a, id, memberindex) : nullptr;
     if (!benefitMember) benefitMember = a->g(0);
+    // A set the record does not name is the current one, as for a new scenario; the file
+    // reads the current set's index before its scenarios.
     prefSet = a->tset(s.readint());
+    if (!prefSet) prefSet = a->tset(a->cursetidx);
     if (!prefSet) prefSet = a->tset(0);
     curSens = s.readint();
     delete portfolio;

@@ -66,7 +66,7 @@ void directsuf::read(analysis* a) {
     utils.Flush();
     std::uint16_t id;
     s >> id;
-    utils.read(a);
+    utils.readstored(a);
 }
 
 const char16_t* directsuf::nameOf() {

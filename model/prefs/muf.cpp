@@ -64,7 +64,7 @@ void muf::read(analysis* a) {
     members.arrread(3, a);
     weights.Flush();
     s >> id;
-    weights.read(a);
+    weights.readstored(a);
     status = s.readint();
     s >> id;
     std::unique_ptr<QZObject> term(makeobject(id, a));

@@ -22,6 +22,19 @@ std::u16string nameor(member* m, const char16_t* absent) {
     return m ? std::u16string(m->name()) : std::u16string(absent);
 }
 
+// A stored member reference: none for a negative index; a measure or goal index that names
+// nothing, or another class, makes the record malformed.
+member* readref(analysis* a) {
+    iostr& s = a->readstream;
+    std::uint16_t id;
+    s >> id;
+    std::int32_t index = s.readint();
+    if (index < 0) return nullptr;
+    member* m = a->refmember(id, index);
+    if (!m) throw qzioerror();
+    return m;
+}
+
 void writeref(iostr& s, member* m) {
     if (m)
         s << m->isA() << m->index;
@@ -90,11 +103,13 @@ void trade::write(analysis* a) {
 void trade::read(analysis* a) {
     namedclass::read(a);
     iostr& s = a->readstream;
-    tgoal = dynamic_cast<goal*>(s.setmember());
-    mufmem1 = s.setmember();
-    mufmem2 = s.setmember();
-    mem1 = s.setmember();
-    mem2 = s.setmember();
+    member* g = readref(a);
+    if (g && !g->isGoal()) throw qzioerror();
+    tgoal = static_cast<goal*>(g);
+    mufmem1 = readref(a);
+    mufmem2 = readref(a);
+    mem1 = readref(a);
+    mem2 = readref(a);
     s >> levA1 >> levA2 >> levB1 >> levB2;
 }
 

@@ -144,7 +144,7 @@ void tradeset::read(analysis* a) {
     settrades.arrread(1, a);
     catvals.Flush();
     skipid(a);
-    catvals.read(a);
+    catvals.readstored(a);
     mufs.Flush();
     skipid(a);
     mufs.arrread(1, a);
@@ -489,21 +489,8 @@ void tradeset::alloctrades() {
 trade* tradeset::calctrade(member* p, member* q) {
     if (!p || !q || !owner || !owner->g(0)) return nullptr;
     goal* top = owner->g(0);
-    std::unique_ptr<alter> a(new alter(-1, owner));
-    std::unique_ptr<alter> b(new alter(-1, owner));
-    for (int i = 0; i < owner->nummeas(); ++i) {
-        measure* m = owner->m(i);
-        level* la = a->getlevel(m);
-        if (!la || la->isA() != cid::level) {
-            a->setlevel(m, makelevel(m, a.get()));
-            b->setlevel(m, makelevel(m, b.get()));
-        }
-        muf* holder = m->mufin(this);
-        goal* g = holder && holder->mgoal ? holder->mgoal : m->parent;
-        double lev = m->invu(g ? g->otherutility : 1.0, this);
-        a->setlev(m, lev);
-        b->setlev(m, lev);
-    }
+    std::unique_ptr<alter> a(hypoalt());
+    std::unique_ptr<alter> b(hypoalt());
     a->setlev(p, p->measpref(0));
     b->setlev(p, p->measpref(1));
     a->setlev(q, q->measpref(1));

@@ -85,6 +85,28 @@ public:
     trade* findtrade(member* p, member* q);
     // A measure that represents the goal in tradeoffs.
     measure* trdmeas(goal* g);
+    // 1 when a chain of tradeoffs of the list other than x (or the hierarchy) links p and q;
+    // the chain's tradeoffs, the one nearest q first, are appended to the analysis' linking
+    // tradeoffs when it holds a list.
+    int linkmeas(member* p, member* q, trade* x);
+    // The recursive step of linkmeas; visited is indexed by position in the analysis' member
+    // list (the last slot stands for a member outside it).
+    int linkmeas1(member* p, member* q, trade* x, qzint* visited);
+    // Orders the list so that every tradeoff reachable from an earlier one of its MUF through
+    // a shared member comes after it.
+    void sorttrades();
+    // Exchanges the whole contents of the two tradeoffs; each object keeps its place.
+    void swaptrade(trade* a, trade* b);
+    // Gives t's contents to the first tradeoff of the list with the same goal, then sorts;
+    // returns the position that now holds t's contents (-1 when the list holds neither).
+    int makefirst(trade* t);
+    // Depth-first walk of the chain of tradeoffs from the measure, filling the analysis'
+    // chain work fields (which the caller clears first; without them nothing is done).
+    void cntchn(measure* s);
+    // A hypothetical alternative (index -1, not in the analysis) with plain levels, each
+    // measure at the level of its MUF goal's assumed utility under this set. The caller owns
+    // it.
+    alter* hypoalt();
 
     std::int32_t nonadd = 0;
     qzint mufflags;     // per goal: 1 when the goal has its own MUF; entry 0 always 1

@@ -11,6 +11,7 @@
 #include "model/core/number.h"
 #include "model/core/qzutil.h"
 #include "model/core/strvect.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "model/tests/recordinganalysis.h"
 
@@ -176,4 +177,21 @@ TEST(Level, SetcutPutsAnOwnerlessCopyOnTheClipboard) {
     EXPECT_EQ(copy->owner, nullptr);
     EXPECT_EQ(copy->alt, nullptr);
     EXPECT_EQ(copy->cv(), 0.5);
+}
+
+TEST(Level, IntegratedCertaintyEquivalent) {
+    // A plain level answers its value at every percentile, so under a straight SUF the
+    // integration gives the value back.
+    recordinganalysis a;
+    a.initqz(true);
+    measure* m = a.m(0);
+    m->rangehigh = 10;
+    a.tset(0)->sufs.s(0)->initsuf();
+    level l(m, a.a(0));
+    l.setlev(3.5);
+    EXPECT_NEAR(l.cehard(nullptr), 3.5, 1e-12);
+    // Owners other than measures and categories give 0.
+    level orphan;
+    orphan.setlev(2.0);
+    EXPECT_EQ(orphan.cehard(nullptr), 0);
 }

@@ -6,6 +6,7 @@
 #include "model/core/classids.h"
 #include "model/core/qzutil.h"
 #include "model/prefs/muf.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "model/tests/recordinganalysis.h"
 
@@ -137,4 +138,101 @@ TEST(Member, RecordOfOlderFilesTakesMarkedFromTwoBytes) {
     EXPECT_EQ(std::u16string(older.shorttext), u"ab");
     EXPECT_TRUE(older.marked);
     EXPECT_EQ(older.overallweight, 0.25);
+}
+
+namespace {
+
+// The overall goal over goal g (measures a and b) and measure c, with overall weights
+// g 0.6 (a 0.4, b 0.2) and c 0.4.
+struct weighted {
+    weighted() {
+        x.initqz(true);
+        c = x.m(0);
+        g = newgoal(x, x.g(0));
+        a = newmeasure(x, g);
+        b = newmeasure(x, g);
+        g->overallweight = 0.6;
+        a->overallweight = 0.4;
+        b->overallweight = 0.2;
+        c->overallweight = 0.4;
+        x.wtsstale = false;
+    }
+    recordinganalysis x;
+    goal* g;
+    measure* a;
+    measure* b;
+    measure* c;
+};
+
+} // namespace
+
+TEST(Member, SensitivityWeightMovesAncestorsAndRescalesTheRest) {
+    weighted w;
+    double overall = w.x.g(0)->overallweight;
+    w.a->senweight(0.6); // factor (1 - 0.6) / (1 - 0.4)
+    EXPECT_DOUBLE_EQ(w.a->overallweight, 0.6);
+    EXPECT_DOUBLE_EQ(w.g->overallweight, (0.6 - 0.4) * (2.0 / 3) + 0.6);
+    EXPECT_DOUBLE_EQ(w.b->overallweight, 0.2 * (2.0 / 3));
+    EXPECT_DOUBLE_EQ(w.c->overallweight, 0.4 * (2.0 / 3));
+    EXPECT_NEAR(w.g->overallweight + w.c->overallweight, 1.0, 1e-15);
+    EXPECT_TRUE(w.x.wtsstale);
+    EXPECT_EQ(w.x.g(0)->overallweight, overall); // the overall goal is left alone
+
+    weighted v;
+    v.g->senweight(0.3); // descendants keep their shares of the goal
+    EXPECT_DOUBLE_EQ(v.a->overallweight, 0.2);
+    EXPECT_DOUBLE_EQ(v.b->overallweight, 0.1);
+    EXPECT_DOUBLE_EQ(v.c->overallweight, 0.4 * 0.7 / 0.4);
+}
+
+TEST(Member, SensitivityWeightFromTheEnds) {
+    // From a weight of 1: everything beside the line of ancestors drops to 0.
+    weighted w;
+    w.a->overallweight = 1.0;
+    w.a->senweight(0.5);
+    EXPECT_EQ(w.g->overallweight, 0.5);
+    EXPECT_EQ(w.b->overallweight, 0.0);
+    EXPECT_EQ(w.c->overallweight, 0.0);
+    // From a weight of 0 a goal's descendants keep their weights.
+    weighted v;
+    v.g->overallweight = 0.0;
+    v.g->senweight(0.5);
+    EXPECT_EQ(v.a->overallweight, 0.4);
+    EXPECT_EQ(v.b->overallweight, 0.2);
+    EXPECT_DOUBLE_EQ(v.c->overallweight, 0.2);
+}
+
+TEST(Member, LevelEquivalentToAnOverallUtility) {
+    // Two measures with straight SUFs, m0 from 0 to 10 weighing 0.6 and m1 from 0 to 100
+    // weighing 0.4: with m1 at its best, m0 at L gives 0.6 L / 10 + 0.4, so
+    // L = 10 (x - 0.4) / 0.6.
+    recordinganalysis a;
+    a.initqz(true);
+    measure* m0 = a.m(0);
+    m0->rangehigh = 10;
+    measure* m1 = newmeasure(a, a.g(0));
+    m1->rangehigh = 100;
+    tradeset* t = a.tset(0);
+    t->sufs.s(0)->initsuf();
+    t->sufs.s(1)->initsuf();
+    muf* overall = t->mufs.mu(0);
+    overall->weights.set(0.6, overall->members.Find(m0));
+    overall->weights.set(0.4, overall->members.Find(m1));
+    a.wtsstale = false;
+    struct row {
+        double x;
+        double want;
+        double tol;
+    };
+    // Bisection stops within 1e-4 of the utility, 1e-4 / 0.06 of m0's level.
+    for (row r : {row{0.7, 5, 1e-9}, row{0.4, 0, 0}, row{0.94, 9, 1e-4 / 0.06},
+                  row{0.3, 10 * (0.3 - 0.4) / 0.6, 1e-4 / 0.06},
+                  row{3.4, 50, 1e-4 / 0.06}}) // beyond the range: the SUF extended
+        EXPECT_NEAR(m0->compequiv(r.x), r.want, r.tol) << r.x;
+    // m1 alone: with m0 at its best, L = 100 (x - 0.6) / 0.4.
+    EXPECT_NEAR(m1->compequiv(0.8), 50, 1e-9);
+    // Out of reach within ten doublings of the utility argument.
+    EXPECT_EQ(m0->compequiv(1000), -1e99);
+    EXPECT_EQ(m0->compequiv(-1000), -1e99);
+    EXPECT_EQ(a.numalts(), 1); // the hypothetical alternative is gone
 }

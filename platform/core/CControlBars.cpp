@@ -14,6 +14,7 @@ bool CMFCToolBar::LoadToolBar(int resourceId) {
     const platform::ToolbarTemplate* t = platform::Resources().FindToolbar(resourceId);
     if (!t) return false;
     buttons_.clear();
+    resourceId_ = resourceId;
     for (int id : t->buttons)
         buttons_.push_back({id});
     NotifyChanged(platform::WindowChange::Content);

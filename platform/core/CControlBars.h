@@ -53,6 +53,7 @@ public:
     bool Create(CWnd* parent, unsigned style = WS_CHILD | WS_VISIBLE | CBRS_TOP,
                 int id = AFX_IDW_TOOLBAR);
     bool LoadToolBar(int resourceId); // false when the resource does not exist
+    int GetResourceId() const { return resourceId_; } // the toolbar loaded last
     int GetCount() const { return static_cast<int>(buttons_.size()); }
     int GetItemID(int index) const;
     int CommandToIndex(int id) const; // -1 when absent
@@ -67,6 +68,7 @@ public:
 
 private:
     std::vector<Button> buttons_;
+    int resourceId_ = 0;
 };
 
 class CMFCStatusBar : public CControlBar {

@@ -23,7 +23,8 @@ constexpr char16_t kRecentEntry[] = u"File%d";
 void CCommandLineInfo::Parse(const std::vector<std::u16string>& args) {
     for (const auto& arg : args) {
         if (arg.empty()) continue;
-        if (arg[0] == u'-' || arg[0] == u'/') {
+        // Flags start with '-': on this system '/' starts an absolute path.
+        if (arg[0] == u'-') {
             std::u16string flag = arg.substr(1);
             if (flag == u"nosplash") m_bShowSplash = false;
             if (flag == u"p" && m_nShellCommand != FileNothing) m_nShellCommand = FilePrint;

@@ -36,6 +36,10 @@ void ResourceTable::AddDialog(DialogTemplate dialog) {
     dialogs_[dialog.id] = std::move(dialog);
 }
 
+void ResourceTable::AddBitmap(int id, Image image) {
+    bitmaps_[id] = std::move(image);
+}
+
 namespace {
 
 template <typename Map> const typename Map::mapped_type* Find(const Map& map, int id) {
@@ -63,6 +67,10 @@ const std::u16string* ResourceTable::FindString(int id) const {
 
 const DialogTemplate* ResourceTable::FindDialog(int id) const {
     return Find(dialogs_, id);
+}
+
+const Image* ResourceTable::FindBitmap(int id) const {
+    return Find(bitmaps_, id);
 }
 
 void ResourceTable::Clear() {

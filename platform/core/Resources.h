@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GdiObjects.h"
 #include "platform/core/WinTypes.h"
 
 namespace platform {
@@ -96,12 +97,17 @@ public:
     void AddToolbar(ToolbarTemplate toolbar);
     void AddString(int id, std::u16string text);
     void AddDialog(DialogTemplate dialog);
+    // Pictures loaded by id: the splash picture, or a toolbar's buttons under the toolbar's id
+    // (one image per button side by side, in button order; light grey RGB(192, 192, 192) lets
+    // the bar show through).
+    void AddBitmap(int id, Image image);
 
     const MenuTemplate* FindMenu(int id) const;
     const AcceleratorTable* FindAccelerators(int id) const;
     const ToolbarTemplate* FindToolbar(int id) const;
     const std::u16string* FindString(int id) const;
     const DialogTemplate* FindDialog(int id) const;
+    const Image* FindBitmap(int id) const;
     void Clear();
 
 private:
@@ -110,6 +116,7 @@ private:
     std::map<int, ToolbarTemplate> toolbars_;
     std::map<int, std::u16string> strings_;
     std::map<int, DialogTemplate> dialogs_;
+    std::map<int, Image> bitmaps_;
 };
 
 // The program's one table.

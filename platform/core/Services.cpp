@@ -7,6 +7,7 @@
 #include "platform/core/Clipboard.h"
 #include "platform/core/Clock.h"
 #include "platform/core/HeadlessWindows.h"
+#include "platform/core/ImageFiles.h"
 
 namespace platform {
 
@@ -65,6 +66,11 @@ Clipboard& CurrentClipboard() {
     return Installed().clipboard ? *Installed().clipboard : memory;
 }
 
+ImageWriter& Images() {
+    static BmpImageWriter bmp;
+    return Installed().images ? *Installed().images : bmp;
+}
+
 ServiceScope::ServiceScope(const Services& services) : previous_(Installed()) {
     Services& current = Installed();
     if (services.loop) current.loop = services.loop;
@@ -72,6 +78,7 @@ ServiceScope::ServiceScope(const Services& services) : previous_(Installed()) {
     if (services.dialogs) current.dialogs = services.dialogs;
     if (services.clock) current.clock = services.clock;
     if (services.clipboard) current.clipboard = services.clipboard;
+    if (services.images) current.images = services.images;
 }
 
 ServiceScope::~ServiceScope() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -127,6 +128,16 @@ public:
     virtual int TrackPopupMenu(CMenu& menu, unsigned flags, CPoint screen, CWnd* owner) = 0;
 };
 
+// Writes pictures to files. Formats are named "BMP", "PNG", "JPEG" and "GIF"; the headless
+// writer knows BMP only. A file is replaced only once the new one is complete.
+class ImageWriter {
+public:
+    virtual ~ImageWriter() = default;
+    // False when the format is unknown, the image is empty or the file cannot be written.
+    virtual bool Write(const Image& image, const std::filesystem::path& file,
+                       std::u16string_view format) = 0;
+};
+
 // The services in force. Any pointer left null keeps the headless default.
 struct Services {
     EventLoop* loop = nullptr;
@@ -134,6 +145,7 @@ struct Services {
     DialogHost* dialogs = nullptr;
     Clock* clock = nullptr;
     Clipboard* clipboard = nullptr;
+    ImageWriter* images = nullptr;
 };
 
 // The current services: what was installed, or the headless defaults (no event loop, headless
@@ -144,6 +156,7 @@ WindowHost& Windows();
 DialogHost& Dialogs();
 Clock& CurrentClock();
 Clipboard& CurrentClipboard();
+ImageWriter& Images();
 
 // Installs services for its lifetime and puts the previous ones back afterwards.
 class ServiceScope {

@@ -286,3 +286,22 @@ TEST(RecentFiles, AFileThatCannotBeOpenedLeavesTheList) {
     EXPECT_FALSE(app.OnOpenRecentFile(ID_FILE_MRU_FILE1 + 3));
     EXPECT_TRUE(failing.GetDocuments().empty());
 }
+
+TEST(CommandLine, AnAbsolutePathIsTheFileAndADashStartsAFlag) {
+    struct Case {
+        std::vector<std::u16string> args;
+        std::u16string file;
+        bool splash;
+    } cases[] = {
+        {{u"/home/me/plan.qzn"}, u"/home/me/plan.qzn", true},
+        {{u"-nosplash", u"plan.qzn"}, u"plan.qzn", false},
+        {{u"a.qzn", u"b.qzn"}, u"a.qzn", true},
+    };
+    for (const Case& c : cases) {
+        CCommandLineInfo info;
+        info.Parse(c.args);
+        EXPECT_EQ(info.m_strFileName, c.file);
+        EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+        EXPECT_EQ(info.m_bShowSplash, c.splash);
+    }
+}

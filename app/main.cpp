@@ -1,0 +1,9 @@
+// qzn60: the program. The application object runs on the Qt backend, the only place the
+// program names it.
+#include "app/shell/CQzn60App.h"
+#include "platform/qt/QtApplication.h"
+
+int main(int argc, char** argv) {
+    CQzn60App app;
+    return platform::qt::RunApplication(argc, argv, app);
+}

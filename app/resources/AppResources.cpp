@@ -1,0 +1,14 @@
+#include "app/resources/AppResources.h"
+
+namespace app {
+
+void RegisterAppResources() {
+    platform::ResourceTable& table = platform::Resources();
+    table.AddMenu(MainMenu());
+    table.AddAccelerators(MainAccelerators());
+    table.AddToolbar(MainToolbar());
+    AddStrings(table);
+    AddDialogs(table);
+}
+
+} // namespace app

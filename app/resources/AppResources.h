@@ -1,0 +1,19 @@
+// The application's resource tables: menus, accelerators, the toolbar, strings and dialogs.
+#pragma once
+
+#include "platform/core/Resources.h"
+
+namespace app {
+
+// Puts every table of the application into the program's resource table (replacing what is
+// there under the same ids).
+void RegisterAppResources();
+
+// The tables one by one, for the registration and for tests.
+platform::MenuTemplate MainMenu();
+platform::AcceleratorTable MainAccelerators();
+platform::ToolbarTemplate MainToolbar();
+void AddStrings(platform::ResourceTable& table);
+void AddDialogs(platform::ResourceTable& table);
+
+} // namespace app

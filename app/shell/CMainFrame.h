@@ -1,0 +1,124 @@
+// CMainFrame: the program's main window and command hub, with its bars, panes, timers and
+// the change notification every window uses.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "app/shell/ShellView.h"
+#include "app/shell/ViewColours.h"
+#include "platform/core/CControlBars.h"
+#include "platform/core/CFrameWnd.h"
+
+class CDialog;
+class CQznDocTemplate;
+class Scenario;
+class alter;
+class category;
+class goal;
+class measure;
+class qznanalysis;
+class tradeset;
+
+class CMainFrame : public CMDIFrameWndEx {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // ---- change notification ----
+    // Marks the current document modified, updates every view of it but the sender with the
+    // hint, then empties the changed-object slots.
+    void AnalysisChanged(int hint, CView* sender);
+    void ClearChangedObjects();
+
+    // ---- status bar, menu and toolbar ----
+    void UpdateStatusText();
+    // Fits menu and toolbar to the kind of the active view.
+    void UpdateToolbar();
+    void BuildMainMenu(ViewKind kind);
+
+    // ---- windows and panes ----
+    // Closes the child windows one after the other; stops at one that refuses. Returns the
+    // child that stayed active, or null.
+    CMDIChildWnd* CloseAllChildWindows();
+    // After a new analysis: closes every window and opens the data matrix (when asked) and
+    // the goals hierarchy.
+    void ResetWindows(bool openDataMatrix);
+    // Opens a new window of the template on the current document and captions it with its
+    // view's title. A window the program cannot show yet is refused with a message (or
+    // quietly, when tellUser is false). Null when nothing was opened.
+    CFrameWnd* OpenWindow(int templateId, bool tellUser = true);
+    void HideWeightsPane();
+    void HideSufPane();
+    void SetDefaultViewPreferences() { viewPrefs.SetDefaults(); }
+
+    // ---- members every window reaches through theMainFrame ----
+    qznanalysis* analysis;
+    tradeset* changedSet = nullptr;
+    measure* changedMeasure = nullptr;
+    category* changedCategory = nullptr;
+    alter* changedAlternative = nullptr;
+    goal* changedGoal = nullptr;
+    Scenario* changedScenario = nullptr;
+    int changedIndex = -1;
+
+    int autosaveTimer = 0;
+    bool closing = false; // a document is closing or the program exits: no autosave
+    bool facilitatorShown = true;
+    bool sufPaneShown = false;
+    bool weightsPaneShown = false;
+    bool treeWindowExists = false;
+    int stationLimit = 0;
+    int portfolioSettings[4] = {115, 117, 122, 125};
+    int applicationLook = 219;
+
+    CView* lastView = nullptr;         // the view constructed most recently
+    CView* lastSpreadView = nullptr;   // the spreadsheet view constructed most recently
+    CDialog* nextViewDialog = nullptr; // the options dialog the next view takes over
+
+    ViewColourTable viewPrefs;
+
+    // The name of a named group's current respondent, from the group-assessment code.
+    std::function<std::u16string(tradeset&)> respondentName;
+
+    CMFCStatusBar m_wndStatusBar;
+    CMFCMenuBar m_wndMenuBar;
+    CMFCToolBar m_wndToolBar;
+    CPaneDialog m_wndFacilitator;
+    CPaneDialog m_wndSufPane;
+    CDockablePane m_wndWeightsPane;
+
+protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnClose() override;
+    void OnTimer(int id) override;
+    const CommandMap& GetCommandMap() const override;
+
+private:
+    bool CreateBars();
+    bool CreatePanes();
+    void HandleTimer(int id);
+    void ReportTimerFailure(int id, std::u16string_view problem);
+    bool Handles(int command);
+    void ShowFacilitator(bool show);
+
+    // Commands.
+    void OnCloseAll();
+    void OnCloseAllChildren() { CloseAllChildWindows(); }
+    void OnFacilitator();
+    void OnWindowArrange();
+    void OnWindowCascade();
+    void OnWindowTile();
+    void OnUpdateToolbarCommand() { UpdateToolbar(); }
+    // Update handlers.
+    void OnUpdateUnlessAssessing(CCmdUI* ui);
+    void OnUpdateGroupSet(CCmdUI* ui);
+    void OnUpdateNamedGroup(CCmdUI* ui);
+    void OnUpdateHasScenario(CCmdUI* ui);
+    void OnUpdateFacilitator(CCmdUI* ui);
+
+    std::set<int> reportedTimers_; // timers whose failure the user has been told about
+};

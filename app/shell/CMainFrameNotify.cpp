@@ -1,0 +1,227 @@
+// The main frame's change notification, timers, status text, toolbar per window kind, window
+// commands and command-update rules.
+#include "app/shell/CMainFrame.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/StatusText.h"
+#include "app/shell/ViewKind.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "model/core/analysis.h"
+#include "model/prefs/mavgrpinput.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+constexpr std::uint16_t kNamedGroup = 325;
+
+} // namespace
+
+const CommandMap& CMainFrame::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(
+        CMDIFrameWndEx::GetCommandMap(),
+        {
+            M::On(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnCloseAll),
+            M::On(ID_CLOSE_ALL_CHILDREN, &CMainFrame::OnCloseAllChildren),
+            M::On(ID_FACILITATOR, &CMainFrame::OnFacilitator),
+            M::On(ID_WINDOW_ARRANGE, &CMainFrame::OnWindowArrange),
+            M::On(ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade),
+            M::On(ID_WINDOW_TILE, &CMainFrame::OnWindowTile),
+            M::On(ID_UPDATE_TOOLBAR, &CMainFrame::OnUpdateToolbarCommand),
+            M::OnUpdate(ID_CATEGORY_MULTIPLIERS, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_CONSISTENCY_CHECKS, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_SUF_DONE, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_ASSESS_SUFS, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_ASSESS_WEIGHTS, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_EDIT_ADD, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_CHANGE_UNITS, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_EDIT_COPY, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_EDIT_CUT, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_EDIT_DELETE, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_DELETE_ALL_ALTERNATIVES, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_EDIT_MODIFY, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_BRAINSTORMING, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_SELECT_PREFSETS, &CMainFrame::OnUpdateUnlessAssessing),
+            M::OnUpdate(ID_GROUP_INPUT_METHOD, &CMainFrame::OnUpdateGroupSet),
+            M::OnUpdate(ID_ASSIGN_DEVICES, &CMainFrame::OnUpdateGroupSet),
+            M::OnUpdate(ID_GROUP_SUMMARY, &CMainFrame::OnUpdateNamedGroup),
+            M::OnUpdate(ID_PORTFOLIO_WINDOW, &CMainFrame::OnUpdateHasScenario),
+            M::OnUpdate(ID_EFFICIENT_FRONTIER, &CMainFrame::OnUpdateHasScenario),
+            M::OnUpdate(ID_DEFINE_VARIANTS, &CMainFrame::OnUpdateHasScenario),
+            M::OnUpdate(ID_FACILITATOR, &CMainFrame::OnUpdateFacilitator),
+        });
+    return map;
+}
+
+void CMainFrame::AnalysisChanged(int hint, CView* sender) {
+    if (CQzn60Doc* doc = theCurrentDoc) {
+        doc->SetModifiedFlag(true);
+        doc->UpdateAllViews(sender, hint);
+    }
+    ClearChangedObjects();
+}
+
+void CMainFrame::ClearChangedObjects() {
+    changedSet = nullptr;
+    changedMeasure = nullptr;
+    changedCategory = nullptr;
+    changedAlternative = nullptr;
+    changedGoal = nullptr;
+    changedScenario = nullptr;
+    changedIndex = -1;
+}
+
+// A failing tick is reported once, not swallowed; the timer keeps running, and a later
+// success makes the next failure worth reporting again.
+void CMainFrame::OnTimer(int id) {
+    try {
+        HandleTimer(id);
+    } catch (const std::exception& e) {
+        ReportTimerFailure(id, base::fromUtf8(e.what()));
+    } catch (...) {
+        ReportTimerFailure(id, u"An unexpected error occurred.");
+    }
+}
+
+void CMainFrame::HandleTimer(int id) {
+    if (!analysis) return;
+    if (id == ID_TIMER_AUTOSAVE && analysis->autobackup) {
+        CQzn60Doc* doc = theCurrentDoc;
+        if (!doc) return;
+        if (!doc->AutoSave()) {
+            ReportTimerFailure(id, doc->autoSaveError);
+            return;
+        }
+        reportedTimers_.erase(id);
+        return;
+    }
+    if (!analysis->groupInputActive) return;
+    // The settings record is the working device; the main frame's timers drive its polls.
+    mavgrpinput* device = analysis->grpsettings;
+    if (!device) return;
+    if (id == ID_TIMER_GROUP)
+        device->HandleTimer();
+    else if (id == ID_TIMER_GROUP_COMMENTS)
+        device->HandleComTimer();
+    else
+        return;
+    reportedTimers_.erase(id);
+}
+
+void CMainFrame::ReportTimerFailure(int id, std::u16string_view problem) {
+    if (!reportedTimers_.insert(id).second) return;
+    std::u16string text =
+        id == ID_TIMER_AUTOSAVE
+            ? base::format(u"The automatic backup copy could not be written.\n%s", problem)
+            : base::format(u"Group input stopped working.\n%s", problem);
+    m_wndStatusBar.SetPaneText(0, text.substr(0, text.find(u'\n')));
+    MessageBox(text, u"Error", MB_ICONERROR | MB_OK);
+}
+
+void CMainFrame::UpdateStatusText() {
+    if (closing || !analysis) return;
+    tradeset* set = analysis->curtrades();
+    PrefSetStatus status;
+    status.assessing = analysis->assessing;
+    if (set) {
+        status.setName = set->name();
+        status.classId = set->isA();
+        status.respondent = set->curmem;
+        if (status.classId == kNamedGroup && respondentName)
+            status.respondentName = respondentName(*set);
+    }
+    m_wndStatusBar.SetPaneText(1, FormatStatusText(status));
+    m_wndStatusBar.UpdateWindow();
+}
+
+void CMainFrame::UpdateToolbar() {
+    CMDIChildWnd* child = MDIGetActive();
+    CView* view = child ? child->GetActiveView() : nullptr;
+    ViewKind kind = ClassifyView(view);
+    BuildMainMenu(kind);
+    auto* shellView = dynamic_cast<ShellView*>(view);
+    bool hasOptions = shellView && shellView->GetOptionsDialogId() > 0;
+    std::vector<int> shown = ToolbarButtonsFor(kind, hasOptions);
+    // Buttons first; a separator shows only between two groups that keep a button.
+    bool buttonBefore = false;
+    int pendingSeparator = -1;
+    for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
+        int id = m_wndToolBar.GetItemID(i);
+        if (id == 0) {
+            m_wndToolBar.SetButtonVisible(i, false);
+            if (buttonBefore) pendingSeparator = i;
+            buttonBefore = false;
+            continue;
+        }
+        bool visible = std::find(shown.begin(), shown.end(), id) != shown.end();
+        m_wndToolBar.SetButtonVisible(i, visible);
+        if (!visible) continue;
+        if (pendingSeparator >= 0) m_wndToolBar.SetButtonVisible(pendingSeparator, true);
+        pendingSeparator = -1;
+        buttonBefore = true;
+    }
+    m_wndToolBar.Invalidate();
+    Invalidate();
+    UpdateWindow();
+}
+
+void CMainFrame::OnCloseAll() {
+    CloseAllChildWindows();
+    HideWeightsPane();
+    HideSufPane();
+    if (facilitatorShown) ShowFacilitator(true);
+}
+
+void CMainFrame::OnFacilitator() {
+    ShowFacilitator(!facilitatorShown);
+}
+
+void CMainFrame::OnWindowArrange() {
+    SendMessage(WM_MDIICONARRANGE);
+}
+
+void CMainFrame::OnWindowCascade() {
+    SendMessage(WM_MDICASCADE);
+}
+
+void CMainFrame::OnWindowTile() {
+    constexpr WPARAM MDITILE_HORIZONTAL = 1;
+    SendMessage(WM_MDITILE, MDITILE_HORIZONTAL);
+}
+
+// The rules below enable a command only when something handles it, so that commands of
+// windows and dialogs the program does not have yet stay greyed.
+bool CMainFrame::Handles(int command) {
+    CmdArgs probe;
+    probe.probe = true;
+    return OnCmdMsg(command, CN_COMMAND, probe);
+}
+
+void CMainFrame::OnUpdateUnlessAssessing(CCmdUI* ui) {
+    ui->Enable(analysis && !analysis->assessing && Handles(ui->m_nID));
+}
+
+void CMainFrame::OnUpdateGroupSet(CCmdUI* ui) {
+    tradeset* set = analysis ? analysis->curtrades() : nullptr;
+    ui->Enable(set && set->grpkind != 0 && Handles(ui->m_nID));
+}
+
+void CMainFrame::OnUpdateNamedGroup(CCmdUI* ui) {
+    tradeset* set = analysis ? analysis->curtrades() : nullptr;
+    ui->Enable(set && set->isA() == kNamedGroup && Handles(ui->m_nID));
+}
+
+void CMainFrame::OnUpdateHasScenario(CCmdUI* ui) {
+    ui->Enable(analysis && analysis->scenarios.GetItemsInContainer() > 0 && Handles(ui->m_nID));
+}
+
+void CMainFrame::OnUpdateFacilitator(CCmdUI* ui) {
+    ui->SetCheck(facilitatorShown ? 1 : 0);
+}

@@ -1,0 +1,269 @@
+#include "app/shell/CQzn60App.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "app/resources/AppResources.h"
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CAboutDlg.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "platform/core/CMenu.h"
+#include "platform/core/CommonDialogs.h"
+#include "platform/core/Settings.h"
+
+namespace {
+
+constexpr int kDataMatrixTemplate = 108;
+constexpr int kRecentFiles = 5;
+
+// a × b / c rounded to the nearest integer, halves away from zero, as Windows' MulDiv.
+int MulDiv(int a, int b, int c) {
+    if (c == 0) return -1;
+    std::int64_t product = static_cast<std::int64_t>(a) * b;
+    std::int64_t half = (c < 0 ? -c : c) / 2;
+    bool negative = (product < 0) != (c < 0);
+    std::int64_t magnitude = (product < 0 ? -product : product) + half;
+    std::int64_t quotient = magnitude / (c < 0 ? -c : c);
+    return static_cast<int>(negative ? -quotient : quotient);
+}
+
+int RoundToTens(int v) {
+    int r = v % 10;
+    if (r >= 5) return v - r + 10;
+    if (r <= -5) return v - r - 10;
+    return v - r;
+}
+
+CRect Scaled(const CRect& r, int numerator, int denominator) {
+    return {MulDiv(r.left, numerator, denominator), MulDiv(r.top, numerator, denominator),
+            MulDiv(r.right, numerator, denominator), MulDiv(r.bottom, numerator, denominator)};
+}
+
+} // namespace
+
+CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds()) {
+    m_pszProfileName = u"qzn60";
+    app::RegisterAppResources();
+    analysis = new qznanalysis;
+    analysis->initqz(true);
+    theAnalysis = analysis;
+}
+
+CQzn60App::~CQzn60App() {
+    ReleaseDocumentAndAnalysis();
+}
+
+void CQzn60App::ReleaseDocumentAndAnalysis() {
+    delete theCurrentDoc; // clears theCurrentDoc
+    if (theAnalysis == analysis) theAnalysis = nullptr;
+    delete analysis;
+    analysis = nullptr;
+}
+
+const CommandMap& CQzn60App::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(
+        CWinAppEx::GetCommandMap(),
+        {
+            M::On(ID_APP_ABOUT, &CQzn60App::OnAppAbout),
+            M::On(ID_FILE_OPEN, &CQzn60App::OnFileOpen),
+            M::On(ID_FILE_NEW, &CQzn60App::OnFileNew),
+            M::On(ID_FILE_PRINT_SETUP, &CQzn60App::OnFilePageSetup),
+            M::OnRangeEx(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CQzn60App::OnOpenRecentFile),
+            M::On(ID_APP_EXIT, &CQzn60App::OnAppExit),
+            M::OnUpdate(ID_FILE_MRU_FILE1, &CQzn60App::OnUpdateRecentFileMenu),
+        });
+    return map;
+}
+
+CMainFrame* CQzn60App::MainFrame() const {
+    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+}
+
+CQznDocTemplate* CQzn60App::GetTemplate(int id) const {
+    for (const auto& t : templates_)
+        if (t->GetResourceId() == id) return t.get();
+    return nullptr;
+}
+
+bool CQzn60App::InitInstance() {
+    // COM and the common controls have no counterpart here; an unparsed command line shows
+    // the splash.
+    CSplashWnd::EnableSplashScreen(CCommandLineInfo().m_bShowSplash);
+    SetRegistryKey(u"Corvane v8.0");
+    LoadStdProfileSettings(kRecentFiles);
+    InitContextMenuManager();
+    InitKeyboardManager();
+    InitTooltipManager();
+
+    templates_ = MakeDocTemplates(windowKinds_);
+    AddDocTemplate(GetTemplate(kDataMatrixTemplate));
+
+    auto* frame = new CMainFrame;
+    frame->m_bAutoDelete = false; // a failed load must leave the object to us
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        if (frame->IsWindow()) frame->DestroyWindow();
+        delete frame;
+        return false;
+    }
+    frame->m_bAutoDelete = true;
+    m_pMainWnd = frame;
+    theMainFrame = frame;
+    frame->analysis = analysis;
+
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        info.m_nShellCommand = CCommandLineInfo::FileNothing;
+        OpenDocumentFile(info.m_strFileName);
+        if (!theCurrentDoc || theCurrentDoc->readFailed) {
+            OnFileNew();
+        } else {
+            frame->CloseAllChildWindows();
+            frame->ResetWindows(true);
+        }
+    }
+    if (!ProcessShellCommand(info)) return false;
+
+    int show = m_nCmdShow;
+    if (show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT) show = SW_SHOWMAXIMIZED;
+    frame->ShowWindow(show);
+    frame->UpdateWindow();
+    return true;
+}
+
+int CQzn60App::ExitInstance() {
+    ReleaseDocumentAndAnalysis();
+    exiting = true;
+    return CWinAppEx::ExitInstance();
+}
+
+bool CQzn60App::PreTranslateMessage(MSG* msg) {
+    if (CSplashWnd::PreTranslateAppMessage(msg)) return true;
+    return CWinAppEx::PreTranslateMessage(msg);
+}
+
+void CQzn60App::StartAutosaveTimer() {
+    CMainFrame* frame = MainFrame();
+    if (!frame || !analysis || !analysis->autobackup) return;
+    // At least a minute, and no period the timer cannot hold.
+    std::int64_t ms = std::max<std::int64_t>(analysis->backupmins, 1) * 60000;
+    ms = std::min<std::int64_t>(ms, std::numeric_limits<unsigned>::max());
+    frame->autosaveTimer = frame->SetTimer(ID_TIMER_AUTOSAVE, static_cast<unsigned>(ms));
+}
+
+void CQzn60App::OnFileNew() {
+    CMainFrame* frame = MainFrame();
+    if (CQzn60Doc* doc = theCurrentDoc) {
+        if (!doc->SaveModified()) return;
+        doc->SetModifiedFlag(false);
+        doc->m_bAutoDelete = true;
+        doc->OnCloseDocument();
+        theCurrentDoc = nullptr;
+    }
+    if (frame) {
+        frame->HideWeightsPane();
+        frame->HideSufPane();
+    }
+    analysis->initqz(true);
+    CWinAppEx::OnFileNew();
+    StartAutosaveTimer();
+    if (frame) frame->ResetWindows(true);
+}
+
+void CQzn60App::OnFileOpen() {
+    CQzn60Doc* previous = theCurrentDoc;
+    if (previous && !previous->SaveModified()) return;
+    CMainFrame* frame = MainFrame();
+    if (frame) {
+        frame->HideWeightsPane();
+        frame->HideSufPane();
+    }
+    CWinAppEx::OnFileOpen();
+    if (theCurrentDoc == previous) return; // cancelled
+    if (!theCurrentDoc) {
+        // The file could not be opened: the document that was current stays so.
+        theCurrentDoc = previous;
+        return;
+    }
+    if (previous) {
+        previous->SetModifiedFlag(false);
+        previous->m_bAutoDelete = true;
+        previous->OnCloseDocument();
+    }
+    if (frame) frame->ResetWindows(true);
+}
+
+bool CQzn60App::OnOpenRecentFile(int id) {
+    if (CQzn60Doc* doc = theCurrentDoc) {
+        doc->OnCloseDocument();
+        delete doc;
+        theCurrentDoc = nullptr;
+    }
+    bool handled = CWinAppEx::OnOpenRecentFile(id);
+    if (!theCurrentDoc || theCurrentDoc->readFailed)
+        OnFileNew();
+    else if (CMainFrame* frame = MainFrame())
+        frame->ResetWindows(true);
+    return handled;
+}
+
+void CQzn60App::OnAppExit() {
+    exiting = true;
+    if (CMainFrame* frame = MainFrame()) frame->closing = true;
+    CWinAppEx::OnAppExit();
+}
+
+void CQzn60App::RoundMarginsToTens(CRect& margins) {
+    margins.left = RoundToTens(margins.left);
+    margins.top = RoundToTens(margins.top);
+    margins.right = RoundToTens(margins.right);
+    margins.bottom = RoundToTens(margins.bottom);
+}
+
+void CQzn60App::OnFilePageSetup() {
+    CPageSetupDialog dialog(PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES, m_pMainWnd);
+    CRect shown = Scaled(pageMargins, 1000, 1440);
+    RoundMarginsToTens(shown);
+    dialog.m_psd.margins = shown;
+    dialog.m_psd.printer = printerName;
+    if (dialog.DoModal() != IDOK) return;
+    CRect chosen;
+    dialog.GetMargins(&chosen);
+    RoundMarginsToTens(chosen);
+    pageMargins = Scaled(chosen, 1440, 1000);
+    printerName = dialog.GetDeviceName();
+}
+
+void CQzn60App::OnAppAbout() {
+    CAboutDlg about;
+    about.DoModal();
+}
+
+// The framework's recent-file entries: the list's names take the place of "Recent File".
+void CQzn60App::OnUpdateRecentFileMenu(CCmdUI* ui) {
+    int count = m_pRecentFileList ? m_pRecentFileList->GetCount() : 0;
+    CMenu* menu = ui->m_pMenu;
+    if (!menu) {
+        ui->Enable(count > 0);
+        return;
+    }
+    for (int id = ID_FILE_MRU_FILE1 + 1; id <= ID_FILE_MRU_LAST; ++id)
+        menu->RemoveMenu(id, MF_BYCOMMAND);
+    int pos = ui->m_nIndex;
+    if (count == 0) {
+        menu->ModifyMenu(pos, MF_BYPOSITION | MF_GRAYED, ID_FILE_MRU_FILE1, u"Recent File");
+        ui->Enable(false);
+        return;
+    }
+    menu->ModifyMenu(pos, MF_BYPOSITION, ID_FILE_MRU_FILE1, m_pRecentFileList->GetDisplayName(0));
+    for (int i = 1; i < count; ++i)
+        menu->InsertMenu(pos + i, MF_BYPOSITION, ID_FILE_MRU_FILE1 + i,
+                         m_pRecentFileList->GetDisplayName(i));
+    ui->Enable(true);
+}

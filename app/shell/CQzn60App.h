@@ -1,0 +1,61 @@
+// CQzn60App: the application object: start-up, the window templates, the File commands,
+// Printer Setup, About and exit.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/CQznDocTemplate.h"
+#include "platform/core/CWinApp.h"
+#include "platform/core/WinTypes.h"
+
+class CCmdUI;
+class CMainFrame;
+class qznanalysis;
+
+class CQzn60App : public CWinAppEx {
+public:
+    // Makes the analysis of the run (a fresh one with a measure, an alternative and a
+    // scenario) and registers the application's resources.
+    CQzn60App();
+    ~CQzn60App() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    bool PreTranslateMessage(MSG* msg) override;
+
+    void OnFileNew() override;
+    void OnFileOpen() override;
+    bool OnOpenRecentFile(int id) override;
+    void OnAppExit() override;
+    void OnFilePageSetup();
+    void OnAppAbout();
+
+    // The template of a window kind; null for an id that is none.
+    CQznDocTemplate* GetTemplate(int id) const;
+    const std::vector<std::unique_ptr<CQznDocTemplate>>& Templates() const { return templates_; }
+    // The window kinds to build templates of; tests give some kinds views of their own.
+    void SetWindowKinds(std::vector<WindowKindSpec> kinds) { windowKinds_ = std::move(kinds); }
+
+    // Each value to the nearest multiple of ten, a remainder of five going away from zero.
+    static void RoundMarginsToTens(CRect& margins);
+
+    qznanalysis* analysis;
+    bool exiting = false;
+    // Printer margins in twips, kept for the next Printer Setup while the program runs.
+    CRect pageMargins;
+    std::u16string printerName; // the printer chosen in Printer Setup; empty: the default
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+
+private:
+    CMainFrame* MainFrame() const;
+    void StartAutosaveTimer();
+    void OnUpdateRecentFileMenu(CCmdUI* ui);
+    void ReleaseDocumentAndAnalysis();
+
+    std::vector<WindowKindSpec> windowKinds_;
+    std::vector<std::unique_ptr<CQznDocTemplate>> templates_;
+};

@@ -1,0 +1,129 @@
+#include "app/shell/CQznDocTemplate.h"
+
+#include "app/shell/CChildFrame.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/CSplitterFrame.h"
+#include "platform/core/CFrameWnd.h"
+
+namespace {
+
+CDocument* NewDocument() {
+    return new CQzn60Doc;
+}
+
+CFrameWnd* ChildFrame() {
+    return new CChildFrame;
+}
+
+// The dynamic-sensitivity frame: the template's view above, the weights pane below.
+CDocTemplate::FrameFactory SplitterFrame(CDocTemplate::ViewFactory lowerPane) {
+    if (!lowerPane) return {};
+    return [lowerPane] { return static_cast<CFrameWnd*>(new CSplitterFrame(lowerPane)); };
+}
+
+// Views of windows that are not part of the program yet.
+const CDocTemplate::ViewFactory kNotYet;
+
+} // namespace
+
+CQznDocTemplate::CQznDocTemplate(int resourceId, std::u16string windowName, FrameFactory frame,
+                                 ViewFactory view)
+    : CMultiDocTemplate(resourceId, NewDocument, frame, view), windowName_(std::move(windowName)),
+      available_(frame && view) {}
+
+CFrameWnd* CQznDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd* other) {
+    return available_ ? CMultiDocTemplate::CreateNewFrame(doc, other) : nullptr;
+}
+
+CDocument* CQznDocTemplate::OpenDocumentFile(std::u16string_view path, bool makeVisible) {
+    if (available_) return CMultiDocTemplate::OpenDocumentFile(path, makeVisible);
+    CDocument* doc = CreateNewDocument();
+    if (!doc) return nullptr;
+    bool ok = false;
+    if (path.empty()) {
+        SetDefaultTitle(doc);
+        ok = doc->OnNewDocument();
+    } else if (doc->OnOpenDocument(path)) {
+        doc->SetPathName(path);
+        ok = true;
+    }
+    if (!ok) {
+        delete doc;
+        return nullptr;
+    }
+    return doc;
+}
+
+const std::vector<WindowKindSpec>& WindowKinds() {
+    const auto child = ChildFrame;
+    static const std::vector<WindowKindSpec> kinds = {
+        {108, u"QZSpread", u"data matrix", child, kNotYet},
+        {102, u"ResMatrix", u"ranking results matrix", child, kNotYet},
+        {232, u"PortfolioDetails", u"portfolio details", child, kNotYet},
+        {235, u"RankingDetails", u"ranking details", child, kNotYet},
+        {234, u"OrderOfBuy", u"order of buy", child, kNotYet},
+        {233, u"PortfolioModel", u"portfolio model", child, kNotYet},
+        {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
+        // The brainstorming window's frame (brainstormSplitter) comes with its views.
+        {174, u"TreeWnd", u"brainstorming", {}, kNotYet},
+        {159, u"PrefSetMatrix", u"preference set summary", child, kNotYet},
+        {137, u"CommentsSummary", u"comments summary", child, kNotYet},
+        {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
+        {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
+        {140, u"AssessmentSummary", u"assessment summary", child, kNotYet},
+        {117, u"CQZGoalWin", u"goals hierarchy", child, kNotYet},
+        {105, u"CQZRankWin", u"ranking results", child, kNotYet},
+        {150, u"GraphAltWin", u"alternative graph", child, kNotYet},
+        {151, u"CompAltWin", u"compare alternatives graph", child, kNotYet},
+        {152, u"CompAltTbl", u"compare alternatives table", child, kNotYet},
+        {157, u"AltUncWin", u"alternative uncertainty graph", child, kNotYet},
+        {158, u"WeightGr", u"weight graph", child, kNotYet},
+        {113, u"CQZSensWin", u"sensitivity table", child, kNotYet},
+        {114, u"CQZStackWin", u"stacked-bar ranking", child, kNotYet},
+        {149, u"ResGraphWin", u"ranking results graph", child, kNotYet},
+        {115, u"CQZMeasEquiv", u"measure equivalents ranking", child, kNotYet},
+        {153, u"CutoffWin", u"cutoff summary", child, kNotYet},
+        {230, u"PortfolioWin", u"portfolio", child, kNotYet},
+        {154, u"MUFFormulaWin", u"MUF formulas", child, kNotYet},
+        {155, u"SUFFormulaWin", u"SUF formulas", child, kNotYet},
+        {156, u"PctWeightsWin", u"percentage weights", child, kNotYet},
+        {116, u"QZSensGr", u"sensitivity graph", child, kNotYet},
+        {106, u"QZScatter", u"scatter diagram", child, kNotYet},
+        {231, u"FrontierWin", u"efficient frontier", child, kNotYet},
+        {118, u"AHPSpread", u"AHP assessment", child, kNotYet},
+        {119, u"DirectAssWin", u"direct weight entry", child, kNotYet},
+        {120, u"QZSmart", u"SMART assessment", child, kNotYet},
+        {160, u"SmarterAss", u"SMARTER assessment", child, kNotYet},
+        {175, u"SUFAssess", u"SUF assessment", child, kNotYet},
+        {203, u"BBAssess", u"balance beam assessment", child, kNotYet},
+        {200, u"VariantWin", u"alternative variants", child, kNotYet},
+        {161, u"DirectSUFAssess", u"direct SUF assessment", child, kNotYet},
+        {166, u"ProbIactAss", u"interaction assessment", child, kNotYet},
+        {170, u"TradeIAss", u"interaction tradeoff", child, kNotYet},
+        {171, u"TradeIReview", u"interaction tradeoff review", child, kNotYet},
+        {125, u"AssCatMult", u"category multipliers", child, kNotYet},
+        {107, u"SUFWin", u"common units", child, kNotYet},
+        {131, u"BubbleDiagram", u"tradeoff summary graph", child, kNotYet},
+        {167, u"ConsistAss", u"consistency assessment", child, kNotYet},
+        {168, u"ConsistReview", u"consistency review", child, kNotYet},
+        {169, u"ConsistWin", u"consistency check", child, kNotYet},
+        {132, u"TradeBegin", u"tradeoff start", child, kNotYet},
+        {135, u"TradeAssess", u"tradeoff assessment", child, kNotYet},
+        {133, u"TradeReview", u"tradeoff review", child, kNotYet},
+        {134, u"TradeView", u"tradeoff", child, kNotYet},
+        {138, u"TrdByOne", u"tradeoffs by one measure", child, kNotYet},
+        {111, u"GraphPair", u"pairs of measures graph", child, kNotYet},
+        {148, u"CUncSumWin", u"uncertainty summary", child, kNotYet},
+        {172, u"QWin", u"group question", child, kNotYet},
+        {122, u"DynamicSensTop", u"dynamic sensitivity weights", child, kNotYet},
+    };
+    return kinds;
+}
+
+std::vector<std::unique_ptr<CQznDocTemplate>>
+MakeDocTemplates(const std::vector<WindowKindSpec>& kinds) {
+    std::vector<std::unique_ptr<CQznDocTemplate>> out;
+    for (const WindowKindSpec& k : kinds)
+        out.push_back(std::make_unique<CQznDocTemplate>(k.id, k.windowName, k.frame, k.view));
+    return out;
+}

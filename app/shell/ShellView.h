@@ -1,0 +1,37 @@
+// What the main frame asks of the program's views: their kind, their title and options.
+#pragma once
+
+#include <string>
+
+// The kinds of active window by which the main frame fits its menu and toolbar.
+enum ViewKind : int {
+    kNoView = 0,             // no child window, or a view of none of the kinds below
+    kGraphicView = 1,        // any graphic view not listed below
+    kResultsMatrix = 2,      // ResMatrix
+    kDataMatrix = 3,         // QZSpread
+    kGoalsHierarchy = 4,     // CQZGoalWin
+    kAhpSpread = 5,          // AHPSpread
+    kTradeoffReview = 6,     // TradeReview
+    kTradeoffAssess = 7,     // TradeAssess
+    kCommentsSummary = 8,    // CommentsSummary
+    kDynamicSensitivity = 9, // DynamicSensTop, DynamicSensBottom
+    kSufAssess = 10,         // SUFAssess
+    kGroupQuestion = 11,     // QWin
+    kHierarchyTree = 12,     // TreeWnd
+    kDirectWeights = 13,     // DirectAssWin
+    kDirectSuf = 14,         // DirectSUFAssess
+    kBrainstormBoard = 15,   // brainstormWin
+    kBrainstormTree = 16,    // the brainstorming window's tree pane
+};
+
+// Implemented by every view of the program beside its framework base. A view class answers
+// the kind of the most derived row that fits it, so a subclass overrides its base's kind.
+class ShellView {
+public:
+    virtual ~ShellView() = default;
+    virtual ViewKind GetViewKind() const = 0;
+    // The caption the window-opening commands give the view's frame.
+    virtual std::u16string GetViewTitle() const = 0;
+    // The id of the options dialog that updates the view; 0 when it has none.
+    virtual int GetOptionsDialogId() const { return 0; }
+};

@@ -1,0 +1,23 @@
+// qznanalysis: the application's analysis, which asks the user the model's questions.
+#pragma once
+
+#include "model/core/analysis.h"
+
+// The model reports through message, qzerror and getdelname; here they become message boxes.
+// Group support is on. The assessing and group-input flags are the application's own state
+// kept with the analysis.
+class qznanalysis : public analysis {
+public:
+    qznanalysis();
+
+    // Yes, No or Cancel.
+    int message(const char16_t* text) override;
+    void qzerror(const char16_t* text) override;
+    // Lets the user pick which tradeoff of the redundant list (linktrades) to delete: on a
+    // pick its position goes into assessstate and the answer is 1; -1 when the list is empty
+    // or the user picks none.
+    int getdelname() override;
+
+    bool assessing = false;        // an assessment window is open: the model must not change
+    bool groupInputActive = false; // a group-input device is collecting answers
+};

@@ -1,0 +1,743 @@
+// The analysis file: the whole analysis written as a file of the current type, and read back
+// from files of every type from 8 on with the fix-ups and checks that make a consistent model.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "base/format.h"
+#include "base/parse.h"
+#include "base/text.h"
+#include "model/core/ViewPreference.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/category.h"
+#include "model/core/classids.h"
+#include "model/core/dllfile.h"
+#include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/replacefile.h"
+#include "model/prefs/Group.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/mavgrpinput.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+constexpr std::int32_t kCurrentType = 54;
+constexpr std::size_t kHeaderSize = 20;
+constexpr std::size_t kSignatureSize = 13;
+constexpr std::size_t kWideMarker = 13;
+constexpr std::size_t kTypeText = 14;
+// The first type with the sectioned layout.
+constexpr std::int32_t kFirstSectionedType = 8;
+// The longest texts the analysis keeps for its title and vocabulary.
+constexpr std::size_t kMaxTitle = 255;
+constexpr std::size_t kMaxWord = 20;
+
+const char kSingleUser[] = "KVTPREFERENCE";
+const char kGroup[] = "GRPPREFERENCE";
+
+// A malformed file: the stream failure, which the reader reports as "IO Error".
+[[noreturn]] void malformed() {
+    throw qzioerror();
+}
+
+void require(bool ok) {
+    if (!ok) malformed();
+}
+
+// ---- writing ----
+
+bool isgroupfile(analysis& a) {
+    for (int i = 0; i < a.numtradesets(); ++i)
+        if (a.tset(i)->grpkind != 0) return true;
+    return false;
+}
+
+void writeheader(analysis& a, bool group) {
+    char header[kHeaderSize] = {};
+    std::memcpy(header, group ? "GRPPREFERENCES54.0" : "KVTPREFERENCES54.0", 18);
+    header[kWideMarker] = 'U';
+    for (char c : header)
+        a.writestream.writeCh(c);
+}
+
+// Sections 1 to 18.
+void writemodel(analysis& a) {
+    iostr& s = a.writestream;
+    a.measures.arrwrite(1, &a);
+    a.goals.arrwrite(1, &a);
+    a.alts.arrwrite(1, &a);
+    a.tsets.arrwrite(1, &a);
+    a.members.arrwrite(3, &a);
+    s << a.title;
+    for (vocab w : {vocab::measure, vocab::goal, vocab::alternative, vocab::prefset, vocab::utility,
+                    vocab::level, vocab::weight})
+        s << a.word(w);
+    s << a.uscalelow << a.uscalehigh << a.datafile << a.word(vocab::importance)
+      << a.word(vocab::group);
+    s << a.udecimals << a.simruns << a.simseed;
+    s << a.msortkey << a.msortorder << a.asortkey << a.asortorder;
+    s << a.comments;
+    a.cursetidx = std::max(a.tsets.getindex(a.curtrades()), 0);
+    s << a.cursetidx << a.matrixscalex << a.matrixscaley << a.hierbox;
+}
+
+// Sections 20 to 25; the view preferences handed over are deleted once written.
+void writelayout(analysis& a) {
+    iostr& s = a.writestream;
+    s << a.hierlevels << a.namedisplay;
+    a.groups.arrwrite(1, &a);
+    s << a.curscen;
+    a.scenarios.arrwrite(1, &a);
+    std::unique_ptr<viewpreferencearr> prefs(a.viewprefs ? a.viewprefs : new viewpreferencearr());
+    a.viewprefs = nullptr;
+    prefs->SetOwnsElements(true);
+    prefs->arrwrite(1, &a);
+}
+
+// Sections 26 to 31.
+void writeoptions(analysis& a) {
+    iostr& s = a.writestream;
+    s << a.autobackup << a.backupmins << a.keepbackup;
+    s << a.footset << a.foottitle << a.footother;
+    s << a.othertext << a.word(vocab::portfolio) << a.word(vocab::frontier);
+    a.brainstorm.arrwrite(1, &a);
+}
+
+// Writes the whole file; true when every write and the flushes succeeded. Reports nothing.
+bool writefile(analysis& a, std::FILE* f) {
+    a.writestream.file = f;
+    bool group = isgroupfile(a);
+    writeheader(a, group);
+    writemodel(a);
+    if (group) {
+        // A group file always carries settings: the base record when the analysis has none.
+        mavgrpinput none;
+        mavgrpinput* settings = a.grpsettings ? a.grpsettings : &none;
+        a.writestream << settings->isA();
+        settings->write(&a);
+    }
+    writelayout(a);
+    writeoptions(a);
+    bool ok = std::fflush(f) == 0;
+    a.writestream << a.vertical;
+    ok = std::fflush(f) == 0 && ok;
+    a.writestream.file = nullptr;
+    return ok && !std::ferror(f);
+}
+
+// ---- reading ----
+
+// The settings the analysis file stores, kept aside while a file is read: a read that fails
+// leaves the analysis with the settings it had before.
+struct storedsettings {
+    explicit storedsettings(const analysis& a)
+        : simseed(a.simseed), simruns(a.simruns), title(a.title), othertext(a.othertext),
+          datafile(a.datafile), msortkey(a.msortkey), asortkey(a.asortkey),
+          msortorder(a.msortorder), asortorder(a.asortorder), matrixscalex(a.matrixscalex),
+          matrixscaley(a.matrixscaley), hierbox(a.hierbox), comments(a.comments),
+          hierlevels(a.hierlevels), footset(a.footset), foottitle(a.foottitle),
+          footother(a.footother), vertical(a.vertical), autobackup(a.autobackup),
+          backupmins(a.backupmins), keepbackup(a.keepbackup), cursetidx(a.cursetidx),
+          uscalelow(a.uscalelow), uscalehigh(a.uscalehigh), udecimals(a.udecimals),
+          wdecimals(a.wdecimals), namedisplay(a.namedisplay) {
+        std::copy(std::begin(a.words), std::end(a.words), words);
+    }
+
+    void restore(analysis& a) const {
+        a.simseed = simseed;
+        a.simruns = simruns;
+        a.title = title;
+        a.othertext = othertext;
+        a.datafile = datafile;
+        a.msortkey = msortkey;
+        a.asortkey = asortkey;
+        a.msortorder = msortorder;
+        a.asortorder = asortorder;
+        a.matrixscalex = matrixscalex;
+        a.matrixscaley = matrixscaley;
+        a.hierbox = hierbox;
+        a.comments = comments;
+        a.hierlevels = hierlevels;
+        a.footset = footset;
+        a.foottitle = foottitle;
+        a.footother = footother;
+        a.vertical = vertical;
+        a.autobackup = autobackup;
+        a.backupmins = backupmins;
+        a.keepbackup = keepbackup;
+        a.cursetidx = cursetidx;
+        a.uscalelow = uscalelow;
+        a.uscalehigh = uscalehigh;
+        a.udecimals = udecimals;
+        a.wdecimals = wdecimals;
+        a.namedisplay = namedisplay;
+        std::copy(std::begin(words), std::end(words), a.words);
+    }
+
+    std::int32_t simseed, simruns;
+    std::u16string title, othertext, datafile;
+    std::int32_t msortkey, asortkey, msortorder, asortorder;
+    float matrixscalex, matrixscaley;
+    std::int32_t hierbox;
+    std::u16string comments;
+    std::int32_t hierlevels;
+    bool footset, foottitle, footother, vertical, autobackup;
+    std::int32_t backupmins;
+    bool keepbackup;
+    std::int32_t cursetidx;
+    double uscalelow, uscalehigh;
+    std::int32_t udecimals, wdecimals, namedisplay;
+    std::u16string words[static_cast<int>(vocab::count)];
+};
+
+// Reads the body of a file of type 8 or later into an emptied analysis. Every reference,
+// count and index the file gives is checked as it is resolved: anything that would leave the
+// model inconsistent raises the stream failure.
+class filereader {
+public:
+    explicit filereader(analysis& an) : a(an), s(an.readstream), type(an.filetype) {}
+
+    void run() {
+        a.measparents.flush();
+        a.goalparents.flush();
+        readarray(a.measures, 1);
+        renumber(a.measures);
+        readarray(a.goals, 1);
+        renumber(a.goals);
+        fixhierarchy();
+        readarray(a.alts, 1);
+        renumber(a.alts);
+        fixlevels();
+        readarray(a.tsets, 1);
+        a.readingset = nullptr;
+        renumber(a.tsets);
+        for (int i = 0; i < a.numtradesets(); ++i)
+            fixset(a.tset(i));
+        readarray(a.members, 3);
+        checkmembers();
+        readsettings();
+        a.readgrpinput();
+        if (type >= 33) a.hierlevels = s.readint();
+        if (type >= 34) a.namedisplay = s.readint();
+        readportfolio();
+        readviewprefs();
+        readoptions();
+        if (type >= 53)
+            s >> a.vertical;
+        else
+            a.vertical = true;
+    }
+
+    // Brainstorming items read from the file, handed over once the whole file is read.
+    namedarr brainstorm;
+    bool hasbrainstorm = false;
+    std::unique_ptr<viewpreferencearr> viewprefs;
+
+private:
+    void readarray(qzarray& arr, int mode) {
+        std::uint16_t id;
+        s >> id;
+        arr.arrread(mode, &a);
+    }
+
+    // References in the file are positions: every object's index becomes its position.
+    static void renumber(qzarray& arr) {
+        for (int i = 0; i < arr.GetItemsInContainer(); ++i)
+            static_cast<namedclass*>(arr.getobj(i))->index = i;
+    }
+
+    goal* parentat(typenum* ref) {
+        require(ref && ref->type == cid::goal);
+        goal* g = a.g(ref->index);
+        require(g != nullptr);
+        return g;
+    }
+
+    // Parents from the references the goal and measure records left, placeholders replaced by
+    // the real members; the hierarchy must be a tree under goal 0 whose member lists agree
+    // with the parents.
+    void fixhierarchy() {
+        int ng = a.numgoals();
+        int nm = a.nummeas();
+        require(ng > 0);
+        require(a.measparents.GetItemsInContainer() == nm);
+        require(a.goalparents.GetItemsInContainer() == ng);
+        for (int i = 0; i < nm; ++i)
+            a.m(i)->parent = parentat(a.measparents.tn(i));
+        a.g(0)->parent = a.g(0);
+        for (int i = 1; i < ng; ++i)
+            a.g(i)->parent = parentat(a.goalparents.tn(i));
+        a.measparents.flush();
+        a.goalparents.flush();
+        checkacyclic();
+        std::vector<char> listed(static_cast<std::size_t>(ng + nm), 0);
+        for (int i = 0; i < ng; ++i)
+            replaceplaceholders(a.g(i), listed);
+        require(std::count(listed.begin(), listed.end(), 1) == ng + nm - 1);
+    }
+
+    // Every goal's chain of parents reaches goal 0 within the number of goals.
+    void checkacyclic() {
+        int ng = a.numgoals();
+        for (int i = 1; i < ng; ++i) {
+            goal* g = a.g(i);
+            int steps = 0;
+            while (g != a.g(0) && steps++ <= ng)
+                g = g->parent;
+            require(g == a.g(0));
+        }
+    }
+
+    void replaceplaceholders(goal* g, std::vector<char>& listed) {
+        memberarr& list = g->members;
+        int n = list.GetItemsInContainer();
+        std::vector<member*> real(static_cast<std::size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            auto* placeholder = static_cast<namedclass*>(list.getobj(k));
+            member* m = a.refmember(placeholder->isA(), placeholder->index);
+            require(m && m != a.g(0) && m->parent == g);
+            std::size_t slot = m->isGoal() ? static_cast<std::size_t>(m->index)
+                                           : static_cast<std::size_t>(a.numgoals() + m->index);
+            require(listed[slot] == 0);
+            listed[slot] = 1;
+            real[static_cast<std::size_t>(k)] = m;
+        }
+        list.Flush(); // deletes the placeholders, which the list owns while they stand in it
+        list.SetOwnsElements(false);
+        for (member* m : real)
+            list.Add(m);
+    }
+
+    // One level per measure in every alternative and one per alternative in every category;
+    // surplus levels at the end are dropped.
+    void fixlevels() {
+        int nm = a.nummeas();
+        int na = a.numalts();
+        for (int j = 0; j < na; ++j) {
+            alter* x = a.a(j);
+            trim(x->levels, nm);
+            for (int i = 0; i < nm; ++i) {
+                x->levels.l(i)->alt = x;
+                x->levels.l(i)->owner = a.m(i);
+            }
+        }
+        for (int i = 0; i < nm; ++i) {
+            catarr& cats = a.m(i)->categories;
+            for (int c = 0; c < cats.GetItemsInContainer(); ++c) {
+                category* cat = cats.c(c);
+                cat->index = c;
+                cat->catmeasure = a.m(i);
+                trim(cat->levels, na);
+                for (int j = 0; j < na; ++j) {
+                    cat->levels.l(j)->owner = cat;
+                    cat->levels.l(j)->alt = a.a(j);
+                }
+            }
+        }
+    }
+
+    static void trim(levarr& levels, int n) {
+        require(levels.GetItemsInContainer() >= n);
+        while (levels.GetItemsInContainer() > n)
+            levels.erase(levels.GetItemsInContainer() - 1);
+    }
+
+    // A preference set holds an entry per goal and per measure, a MUF for goal 0 and each goal
+    // it flags, and every MUF holds exactly the members it combines.
+    void fixset(tradeset* t) {
+        int ng = a.numgoals();
+        int nm = a.nummeas();
+        require(t->mufflags.GetItemsInContainer() == ng && t->mufflags.i(0) != 0);
+        require(t->measflags.GetItemsInContainer() == nm);
+        require(t->sufs.GetItemsInContainer() == nm);
+        require(t->catvals.GetItemsInContainer() == nm);
+        for (int i = 0; i < nm; ++i) {
+            require(t->sufs.s(i)->meas == a.m(i));
+            require(t->catvals.nv(i)->GetItemsInContainer() == a.m(i)->numcats());
+        }
+        if (t->sufkind < 0 || t->sufkind > 5) t->sufkind = 0;
+        for (int k = 0; k < t->grplevs.GetItemsInContainer(); ++k)
+            require(t->grplevs.l(k)->alt != nullptr);
+        dropunflagged(t);
+        checkmufs(t);
+    }
+
+    // The MUFs of goals the set does not flag are not the set's.
+    static void dropunflagged(tradeset* t) {
+        for (int k = t->mufs.GetItemsInContainer() - 1; k >= 0; --k)
+            if (!t->hasmuf(t->mufs.mu(k)->mgoal)) t->mufs.erase(k);
+    }
+
+    void checkmufs(tradeset* t) {
+        int ng = a.numgoals();
+        std::vector<muf*> bygoal(static_cast<std::size_t>(ng), nullptr);
+        require(t->mufs.GetItemsInContainer() > 0 && t->mufs.mu(0)->mgoal == a.g(0));
+        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k) {
+            muf* m = t->mufs.mu(k);
+            m->prefset = t;
+            require(bygoal[static_cast<std::size_t>(m->mgoal->index)] == nullptr);
+            bygoal[static_cast<std::size_t>(m->mgoal->index)] = m;
+            require(m->weights.GetItemsInContainer() == m->members.GetItemsInContainer());
+        }
+        for (int i = 0; i < ng; ++i)
+            require(t->hasmuf(a.g(i)) == (bygoal[static_cast<std::size_t>(i)] != nullptr));
+        // Each measure and each goal with a MUF of its own stands in the MUF that combines its
+        // parent's members, and nothing else stands in any MUF.
+        std::size_t expected = 0;
+        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k)
+            expected += static_cast<std::size_t>(t->mufs.mu(k)->members.GetItemsInContainer());
+        std::size_t found = 0;
+        auto standsin = [&](member* m) {
+            goal* p = m->parent;
+            while (!t->hasmuf(p))
+                p = p->parent;
+            muf* holder = bygoal[static_cast<std::size_t>(p->index)];
+            require(holder->position(m) >= 0);
+            ++found;
+        };
+        for (int i = 0; i < a.nummeas(); ++i)
+            standsin(a.m(i));
+        for (int i = 1; i < ng; ++i)
+            if (t->hasmuf(a.g(i))) standsin(a.g(i));
+        require(found == expected);
+        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k)
+            requiredistinct(t->mufs.mu(k)->members);
+    }
+
+    static void requiredistinct(memberarr& list) {
+        std::vector<Obj*> seen;
+        seen.reserve(static_cast<std::size_t>(list.GetItemsInContainer()));
+        for (int k = 0; k < list.GetItemsInContainer(); ++k)
+            seen.push_back(list.getobj(k));
+        std::sort(seen.begin(), seen.end());
+        require(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    }
+
+    // The member list holds every goal and every measure once.
+    void checkmembers() {
+        require(a.nummembers() == a.nummeas() + a.numgoals());
+        requiredistinct(a.members);
+    }
+
+    static std::u16string cut(std::u16string text, std::size_t n) {
+        if (text.size() > n) text.resize(n);
+        return text;
+    }
+
+    void readword(vocab w) { a.words[static_cast<int>(w)] = cut(s.readstring(), kMaxWord); }
+
+    // Sections 6 to 18.
+    void readsettings() {
+        a.title = cut(s.readstring(), kMaxTitle);
+        if (type >= 11) {
+            for (vocab w : {vocab::measure, vocab::goal, vocab::alternative, vocab::prefset,
+                            vocab::utility, vocab::level, vocab::weight})
+                readword(w);
+            s >> a.uscalelow >> a.uscalehigh;
+        }
+        if (type >= 14) a.datafile = cut(s.readstring(), kMaxTitle);
+        if (type >= 16) readword(vocab::importance);
+        if (type >= 41) readword(vocab::group);
+        if (type >= 16) {
+            a.udecimals = s.readint();
+            a.wdecimals = std::max(2, a.udecimals);
+            a.simruns = s.readint();
+            a.simseed = s.readint();
+            // A simulation needs at least one run.
+            if (a.simruns <= 0) a.simruns = 100;
+            a.msortkey = s.readint();
+            a.msortorder = s.readint();
+            a.asortkey = s.readint();
+            a.asortorder = s.readint();
+        }
+        s >> a.comments;
+        a.cursetidx = type >= 23 ? s.readint() : 0;
+        if (a.cursetidx < 0 || a.cursetidx >= a.numtradesets()) a.cursetidx = 0;
+        if (type >= 27) {
+            s >> a.matrixscalex >> a.matrixscaley;
+            if (type < kCurrentType) a.matrixscalex = a.matrixscaley = -1.0f;
+        }
+        if (type >= 28) a.hierbox = s.readint();
+    }
+
+    // Sections 22 to 24: groups and scenarios from type 36; at least one scenario then.
+    void readportfolio() {
+        if (type < 36) return;
+        a.groups.flush();
+        std::uint16_t id;
+        s >> id;
+        if (type <= 40) {
+            altarrarr discarded;
+            discarded.SetOwnsElements(true);
+            discarded.arrread(3, &a);
+        } else {
+            a.groups.arrread(1, &a);
+            renumber(a.groups);
+            a.curscen = s.readint();
+        }
+        a.scenarios.flush();
+        readarray(a.scenarios, 1);
+        renumber(a.scenarios);
+        if (a.scenarios.GetItemsInContainer() == 0) a.scenarios.add(new Scenario(0, &a));
+        // A benefit member or set the file does not name is the scenario's default.
+        for (int i = 0; i < a.scenarios.GetItemsInContainer(); ++i) {
+            Scenario* sc = a.scen(i);
+            if (!sc->benefitMember) sc->benefitMember = a.g(0);
+            if (!sc->prefSet) sc->prefSet = a.tset(a.cursetidx);
+        }
+        a.curscen = 0;
+    }
+
+    void readviewprefs() {
+        if (type < 39) return;
+        viewprefs = std::make_unique<viewpreferencearr>();
+        viewprefs->SetOwnsElements(true);
+        readarray(*viewprefs, 1);
+    }
+
+    // Sections 26 to 31.
+    void readoptions() {
+        if (type >= 38) {
+            s >> a.autobackup;
+            a.backupmins = s.readint();
+            s >> a.keepbackup;
+            if (a.backupmins < 1 || a.backupmins > 60) a.backupmins = 5;
+        } else {
+            a.autobackup = true;
+            a.backupmins = 5;
+            a.keepbackup = true;
+        }
+        if (type >= 47) {
+            s >> a.footset >> a.foottitle >> a.footother;
+            a.othertext = cut(s.readstring(), kMaxTitle);
+            readword(vocab::portfolio);
+            readword(vocab::frontier);
+        } else {
+            a.footset = true;
+            a.foottitle = a.footother = false;
+            a.othertext.clear();
+            a.words[static_cast<int>(vocab::portfolio)] = u"Portfolio";
+            a.words[static_cast<int>(vocab::frontier)] = u"Efficient Frontier";
+        }
+        if (type >= 51) {
+            hasbrainstorm = true;
+            readarray(brainstorm, 1);
+        }
+    }
+
+    analysis& a;
+    iostr& s;
+    std::int32_t type;
+};
+
+// Moves every item of one owning named array to the end of another.
+void moveitems(namedarr& from, namedarr& to) {
+    from.SetOwnsElements(false);
+    for (int i = 0; i < from.GetItemsInContainer(); ++i)
+        to.Add(from.getobj(i));
+    from.Flush();
+}
+
+// Replaces the view preferences held for the application; the analysis owns them.
+void setviewprefs(analysis& a, viewpreferencearr* prefs) {
+    if (a.viewprefs) a.viewprefs->SetOwnsElements(true);
+    delete a.viewprefs;
+    a.viewprefs = prefs;
+}
+
+// A failed read is reported; the analysis starts over as a fresh one with the settings it had
+// before the read.
+void failedread(analysis& a, const storedsettings& kept) {
+    a.readstream.file = nullptr;
+    a.readingset = nullptr;
+    a.grpread = false;
+    a.measparents.flush();
+    a.goalparents.flush();
+    a.qzerror(qzioerror::text());
+    kept.restore(a);
+    setviewprefs(a, nullptr);
+    a.initqz(true);
+}
+
+// The file type from the header's text: the decimal number at byte 14, truncated toward zero.
+std::int32_t headertype(const unsigned char* header) {
+    std::u16string text;
+    for (std::size_t i = kTypeText; i < kHeaderSize && header[i] != 0; ++i)
+        text.push_back(header[i]);
+    double v = base::parseDouble(text);
+    if (std::isnan(v)) return 0;
+    v = std::trunc(v);
+    if (v >= std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (v <= std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+// ---- group-input settings ----
+
+void analysis::readgrpinput() {
+    if (!grpread) return;
+    std::uint16_t id;
+    readstream >> id;
+    std::unique_ptr<mavgrpinput> settings(makegrpinput(id));
+    if (!settings) throw qzioerror();
+    settings->read(this);
+    delete grpsettings;
+    grpsettings = settings.release();
+    grpread = false;
+}
+
+void analysis::setgrpinput() {
+    auto* settings = new (std::nothrow) mavfleetwood();
+    if (!settings) return;
+    delete grpsettings;
+    grpsettings = settings;
+}
+
+void analysis::delgrpinput() {
+    delete grpsettings;
+    grpsettings = nullptr;
+}
+
+// ---- writing ----
+
+bool analysis::saveqz(std::FILE* f) {
+    if (f && writefile(*this, f)) return true;
+    qzerror(u"Couldn't write file");
+    return false;
+}
+
+bool analysis::saveqz(const char16_t* path) {
+    std::u16string shown(path ? path : u"");
+    replacefile out(shown);
+    if (!out.file()) {
+        qzerror(base::format(u"Couldn't open %s", shown).c_str());
+        return false;
+    }
+    if (!writefile(*this, out.file()) || !out.commit()) {
+        qzerror(base::format(u"Couldn't write %s", shown).c_str());
+        return false;
+    }
+    return true;
+}
+
+// ---- reading ----
+
+void analysis::openreadfp(const char16_t* path, const char16_t* mode, int shflag) {
+    closereadfp();
+    readfp = _dllfsopen(path, mode, shflag);
+}
+
+void analysis::closereadfp() {
+    if (readfp) std::fclose(readfp);
+    readfp = nullptr;
+}
+
+char16_t* analysis::fgetstr(char16_t* buffer, std::size_t cap, std::FILE* f) {
+    std::size_t n = 0;
+    for (;;) {
+        int lo = std::getc(f);
+        int hi = std::getc(f);
+        if (lo == EOF || hi == EOF) throw qzioerror();
+        auto c = static_cast<char16_t>(lo | (hi << 8));
+        if (c == 0) break;
+        if (n + 1 < cap) buffer[n++] = c;
+    }
+    if (cap > 0) buffer[n] = 0;
+    return buffer;
+}
+
+namespace {
+
+enum class readresult { done, notours, failed };
+
+// Reads the header and the body; a file without the signature is left open.
+readresult readheaded(analysis& a, std::FILE* f) {
+    unsigned char header[kHeaderSize] = {};
+    std::size_t got = f ? std::fread(header, 1, kHeaderSize, f) : 0;
+    bool single = got >= kSignatureSize && std::memcmp(header, kSingleUser, kSignatureSize) == 0;
+    bool group = got >= kSignatureSize && std::memcmp(header, kGroup, kSignatureSize) == 0;
+    // A single-user file has no group-input settings: a flag left from an earlier read must
+    // not make this one read a section it does not have.
+    a.grpread = group;
+    if (!single && !group) {
+        a.qzerror(u"Not a Corvane File");
+        return readresult::notours;
+    }
+    a.widefile = header[kWideMarker] == 'U';
+    std::int32_t type = got == kHeaderSize ? headertype(header) : 0;
+    a.flush();
+    return a.readqz1(f, type) ? readresult::done : readresult::failed;
+}
+
+} // namespace
+
+bool analysis::readqzfp(std::FILE* f) {
+    readresult r = readheaded(*this, f);
+    if (r == readresult::notours && f) {
+        if (f == readfp) readfp = nullptr;
+        std::fclose(f);
+    }
+    return r == readresult::done;
+}
+
+bool analysis::readqz(const char16_t* path) {
+    std::u16string shown(path ? path : u"");
+    std::string name = base::toUtf8(shown);
+    std::FILE* f = name.empty() ? nullptr : std::fopen(name.c_str(), "rb");
+    if (!f) {
+        qzerror(base::format(u"Couldn't open %s", shown).c_str());
+        return false;
+    }
+    readresult r = readheaded(*this, f);
+    std::fclose(f);
+    return r == readresult::done;
+}
+
+bool analysis::readqz1(std::FILE* f, int type) {
+    readstream.file = f;
+    filetype = type;
+    if (type > kCurrentType)
+        qzerror(base::format(u"QZN file type %d is greater than this version's type of %d.  May "
+                             u"cause read errors",
+                             type, kCurrentType)
+                    .c_str());
+    storedsettings kept(*this);
+    try {
+        // The older fixed layout of types 1 to 7 is not read here.
+        if (type < kFirstSectionedType || !f) malformed();
+        filereader reader(*this);
+        reader.run();
+        if (reader.hasbrainstorm) {
+            brainstorm.flush();
+            moveitems(reader.brainstorm, brainstorm);
+        }
+        setviewprefs(*this, reader.viewprefs.release());
+    } catch (const qzioerror&) {
+        failedread(*this, kept);
+        return false;
+    } catch (const std::bad_alloc&) {
+        failedread(*this, kept);
+        return false;
+    }
+    readstream.file = nullptr;
+    wtsstale = true;
+    setcurgoal(0);
+    setcuralt(0);
+    setcurmeas(0);
+    setcurtrades(cursetidx, false);
+    modified = false;
+    return true;
+}

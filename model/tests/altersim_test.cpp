@@ -1,0 +1,223 @@
+// The Monte Carlo simulation of an alternative: draws, order, repeatability, categories,
+// labels, run counts and the statistics of the results.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/random.h"
+#include "model/core/alter.h"
+#include "model/core/category.h"
+#include "model/core/lprob.h"
+#include "model/core/problevel.h"
+#include "model/core/qzvect.h"
+#include "model/prefs/suf.h"
+#include "model/tests/prefsmodel.h"
+
+namespace {
+
+std::vector<double> resultsof(const alter* x) {
+    std::vector<double> out;
+    for (int i = 0; x->results && i < x->results->GetItemsInContainer(); ++i)
+        out.push_back(x->results->d(i));
+    return out;
+}
+
+// The draws the simulation must make: the classic generator seeded with the seed.
+class referencedraws {
+public:
+    explicit referencedraws(std::uint32_t seed) : gen(seed) {}
+    double next() { return gen.next() / 32767.0; }
+
+private:
+    base::Rand15 gen;
+};
+
+unif* uniform(measure* m, alter* x, double lo, double hi) {
+    unif* u = makeunif(m, x);
+    u->low = lo;
+    u->high = hi;
+    x->setlevel(m, u);
+    return u;
+}
+
+// Two measures from 0 to 10 under the overall goal, with weights 0.6 and 0.4; alternative 0.
+class SimulateTest : public ::testing::Test {
+protected:
+    SimulateTest() : m0(pm.firstmeasure(0, 10)), x(a.a(0)) {
+        m1 = pm.addmeasure(nullptr, 0, 10);
+        setweights(pm.overallmuf(), {0.6, 0.4});
+        a.wtsstale = false;
+        a.simseed = 4242;
+        a.simruns = 500;
+    }
+
+    prefsmodel pm;
+    recordinganalysis& a = pm.a;
+    measure* m0;
+    measure* m1 = nullptr;
+    alter* x;
+};
+
+} // namespace
+
+TEST_F(SimulateTest, WithoutUncertaintyEveryRunIsTheSame) {
+    x->setlev(m0, 5);
+    x->setlev(m1, 10);
+    x->simulate(pm.top(), true, nullptr);
+    std::vector<double> r = resultsof(x);
+    ASSERT_EQ(r.size(), 500u);
+    EXPECT_NEAR(r[0], 0.6 * 0.5 + 0.4, 1e-15);
+    EXPECT_TRUE(std::all_of(r.begin(), r.end(), [&](double v) { return v == r[0]; }));
+    EXPECT_NEAR(x->calcmean(), 0.7, 1e-15);
+    EXPECT_EQ(x->calcstddev(x->calcmean()), 0);
+    x->simulate(m0, false, nullptr);
+    EXPECT_EQ(resultsof(x), std::vector<double>(500, 5.0));
+    // No draw was made: the generator goes on from where it was seeded.
+    seeddraws(7);
+    x->simulate(m0, false, nullptr);
+    referencedraws ref(7);
+    EXPECT_EQ(uniformdraw(), ref.next());
+}
+
+TEST_F(SimulateTest, OneDrawPerLevelPerRunInMeasureOrder) {
+    uniform(m0, x, 0, 10);
+    uniform(m1, x, 2, 4);
+    x->simulate(pm.top(), true, nullptr);
+    referencedraws ref(4242);
+    std::vector<double> want;
+    for (int run = 0; run < 500; ++run) {
+        double p0 = ref.next();
+        double p1 = ref.next();
+        want.push_back(0.6 * p0 + 0.4 * (2 + 2 * p1) / 10);
+    }
+    std::sort(want.begin(), want.end());
+    std::vector<double> got = resultsof(x);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+
+    // Only the levels under the member are drawn: m1's level alone.
+    x->simulate(m1, false, nullptr);
+    referencedraws again(4242);
+    std::vector<double> levels;
+    for (int run = 0; run < 500; ++run)
+        levels.push_back(2 + 2 * again.next());
+    std::sort(levels.begin(), levels.end());
+    got = resultsof(x);
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], levels[i], 1e-12) << i;
+}
+
+TEST_F(SimulateTest, TheSameSeedRepeatsExactly) {
+    norm* n = makenorm(m0, x);
+    n->stddev = 2;
+    x->setlevel(m0, n);
+    uniform(m1, x, 0, 10);
+    x->simulate(pm.top(), true, nullptr);
+    std::vector<double> first = resultsof(x);
+    x->simulate(pm.top(), true, nullptr);
+    EXPECT_EQ(resultsof(x), first);
+    a.simseed = 4243;
+    x->simulate(pm.top(), true, nullptr);
+    EXPECT_NE(resultsof(x), first);
+    // The alternative's own levels are untouched by the runs.
+    EXPECT_EQ(x->getlevel(m0), n);
+    EXPECT_EQ(n->stddev, 2);
+}
+
+TEST_F(SimulateTest, CategoriesRecomputeTheMeasureEveryRun) {
+    category* c0 = makecategory(m0, &a);
+    a.addcat(c0);
+    category* c1 = makecategory(m0, &a);
+    a.addcat(c1);
+    pm.set()->catvals.set(3.0, m0->index, 1, 0);
+    x->setlev(c1, 2);
+    uniform(m0, x, 100, 200); // drawn, then replaced by the categories' sum
+    unif* cu = makeunif(c0, x);
+    cu->low = 1;
+    cu->high = 3;
+    x->setlevel(c0, cu);
+    x->simulate(m0, false, nullptr);
+    referencedraws ref(4242);
+    std::vector<double> want;
+    for (int run = 0; run < 500; ++run) {
+        ref.next(); // the measure's own level
+        want.push_back((1 + 2 * ref.next()) * 1 + 2 * 3);
+    }
+    std::sort(want.begin(), want.end());
+    std::vector<double> got = resultsof(x);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-12) << i;
+}
+
+TEST_F(SimulateTest, LabelDistributionsDrawLabels) {
+    m1->addLabels(&a); // "High", "Medium", "Low"
+    lprob* l = makelprob(m1, x, u"High");
+    l->probs.Flush();
+    for (double p : {0.25, 0.25, 0.5})
+        l->probs.add(p);
+    x->setlevel(m1, l);
+    x->simulate(m1, false, nullptr);
+    referencedraws ref(4242);
+    std::vector<double> want;
+    for (int run = 0; run < 500; ++run) {
+        double p = ref.next();
+        want.push_back(p <= 0.25 ? 1 : p <= 0.5 ? 2 : 3); // the label's position
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(resultsof(x), want);
+}
+
+TEST_F(SimulateTest, MeanOverManyRunsMatchesTheExpectedUtility) {
+    // E[0.6 u(X) + 0.4 Y / 10] with X uniform from 0 to 10 under a curved utility and Y
+    // normal with mean 5 and deviation 1 under a straight one.
+    sufrng* r = pm.sufof(m0)->ranges.sr(0);
+    double a0 = 1 / (1 - std::exp(-2.0));
+    r->a = a0;
+    r->b = -a0;
+    r->c = 0.2;
+    uniform(m0, x, 0, 10);
+    norm* n = makenorm(m1, x);
+    n->mean = 5;
+    n->stddev = 1;
+    x->setlevel(m1, n);
+    a.simruns = 100000;
+    x->simulate(pm.top(), true, nullptr);
+    ASSERT_EQ(x->results->GetItemsInContainer(), 100000);
+    double mean = x->calcmean();
+    EXPECT_NEAR(mean, 0.5939105857, 0.001637); // 3 deviations of the mean of 100000 runs
+    EXPECT_NEAR(x->calcstddev(mean), 0.1725477221, 0.005);
+}
+
+TEST_F(SimulateTest, RunCountsAreKeptSane) {
+    uniform(m0, x, 0, 10);
+    struct row {
+        std::int32_t stored;
+        int runs;
+    };
+    for (row r : {row{0, 1}, row{-20, 1}, row{1, 1}, row{37, 37}, row{1 << 30, maxsimruns}}) {
+        a.simruns = r.stored;
+        x->simulate(m0, false, nullptr);
+        EXPECT_EQ(x->results->GetItemsInContainer(), r.runs) << r.stored;
+    }
+    EXPECT_EQ(clampsimruns(maxsimruns + 1), maxsimruns);
+}
+
+TEST_F(SimulateTest, Statistics) {
+    EXPECT_EQ(x->calcmean(), -1e99);
+    EXPECT_EQ(x->calcstddev(0), 0);
+    a.simruns = 1;
+    x->setlev(m0, 4);
+    x->simulate(m0, false, nullptr);
+    EXPECT_EQ(x->calcmean(), 4);
+    EXPECT_EQ(x->calcstddev(1), 3); // one result divides by 1
+    x->results->Flush();
+    for (double v : {1.0, 2.0, 4.0})
+        x->results->add(v);
+    EXPECT_NEAR(x->calcmean(), 7.0 / 3, 1e-15);
+    EXPECT_NEAR(x->calcstddev(2), std::sqrt((1 + 0 + 4) / 2.0), 1e-15);
+}

@@ -1,0 +1,586 @@
+// Peers of the controls: static texts, buttons, check boxes, radio buttons, group boxes, edits,
+// list boxes, combo boxes and trees, each bound to its Qt widget both ways. The core keeps the
+// state; a widget shows it, and what the user does to the widget reaches the core through the
+// control's user calls, after which the widget shows the core's state again.
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
+
+#include "platform/core/CButton.h"
+#include "platform/core/CComboBox.h"
+#include "platform/core/CEdit.h"
+#include "platform/core/CListBox.h"
+#include "platform/core/CTreeCtrl.h"
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtWindowHost.h"
+
+namespace platform::qt {
+
+namespace {
+
+// Peers of one widget class; the widget stays until the peer goes.
+template <typename W> class WidgetPeer : public QtPeer {
+public:
+    WidgetPeer(QtWindowHost& host, CWnd& wnd, W* widget) : QtPeer(host, wnd.GetSafeHwnd()) {
+        widget_ = widget;
+        SetWidget(widget);
+    }
+    // Controls pass the input their handlers did not take to the native widget.
+    bool DefaultInput(CWnd&, const MSG&) override { return true; }
+
+protected:
+    template <typename T> T* As() const { return dynamic_cast<T*>(Window()); }
+    QPointer<W> widget_;
+};
+
+class StaticPeer : public WidgetPeer<QLabel> {
+public:
+    StaticPeer(QtWindowHost& host, CStatic& wnd) : WidgetPeer(host, wnd, new QLabel) {
+        unsigned align = wnd.GetStyle() & 0x3;
+        widget_->setAlignment((align == SS_CENTER  ? Qt::AlignHCenter
+                               : align == SS_RIGHT ? Qt::AlignRight
+                                                   : Qt::AlignLeft) |
+                              Qt::AlignVCenter);
+        widget_->setTextFormat(Qt::PlainText);
+    }
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what != WindowChange::Text) return QtPeer::Sync(wnd, what);
+        std::u16string text = wnd.GetWindowText();
+        widget_->setText(WithoutMnemonics(text));
+        // Long texts wrap, as a static control's do; short ones keep to one line.
+        widget_->setWordWrap(text.size() > 48 || text.find(u'\n') != std::u16string::npos);
+    }
+};
+
+class GroupBoxPeer : public WidgetPeer<QGroupBox> {
+public:
+    GroupBoxPeer(QtWindowHost& host, CButton& wnd) : WidgetPeer(host, wnd, new QGroupBox) {}
+    void Sync(CWnd& wnd, WindowChange what) override {
+        switch (what) {
+        case WindowChange::Text:
+            widget_->setTitle(WithoutMnemonics(wnd.GetWindowText()));
+            break;
+        case WindowChange::Enabled:
+            // A group box's controls are its siblings, which keep their own state; only the
+            // frame's title follows.
+            widget_->setStyleSheet(wnd.IsWindowEnabled()
+                                       ? QString()
+                                       : QStringLiteral("QGroupBox::title { color: gray; }"));
+            break;
+        default:
+            QtPeer::Sync(wnd, what);
+        }
+    }
+};
+
+// Push buttons, check boxes and radio buttons: a click reaches the core's Click, which changes
+// the state of the automatic kinds and tells the parent; the widget then shows the core's state.
+template <typename W> class ButtonPeer : public WidgetPeer<W> {
+public:
+    ButtonPeer(QtWindowHost& host, CButton& wnd, W* widget) : WidgetPeer<W>(host, wnd, widget) {
+        widget->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(widget, &QAbstractButton::clicked, this->Guard(), [this] {
+            if (auto* button = this->template As<CButton>()) {
+                HWND h = button->GetSafeHwnd();
+                button->Click();
+                if (CWnd* still = CWnd::FromHandle(h)) this->Refresh(*still);
+            }
+            Host().Settle();
+        });
+    }
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what == WindowChange::Text)
+            this->widget_->setText(QString(ToQString(wnd.GetWindowText())));
+        else if (what == WindowChange::Style)
+            Style(wnd);
+        else
+            QtPeer::Sync(wnd, what);
+    }
+    void Refresh(CWnd& wnd) override {
+        auto* button = dynamic_cast<CButton*>(&wnd);
+        if (!button) return;
+        auto applying = this->host_.Applying(this->widget_);
+        if (auto* check = qobject_cast<QCheckBox*>(this->widget_)) {
+            check->setCheckState(button->GetCheck() == BST_CHECKED         ? Qt::Checked
+                                 : button->GetCheck() == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                                           : Qt::Unchecked);
+        } else if (auto* radio = qobject_cast<QRadioButton*>(this->widget_)) {
+            radio->setChecked(button->GetCheck() == BST_CHECKED);
+        }
+    }
+
+private:
+    void Style(CWnd& wnd) {
+        auto* button = dynamic_cast<CButton*>(&wnd);
+        if (auto* push = qobject_cast<QPushButton*>(this->widget_); push && button)
+            push->setDefault(button->GetButtonStyle() == BS_DEFPUSHBUTTON);
+        if (auto* check = qobject_cast<QCheckBox*>(this->widget_); check && button)
+            check->setTristate(button->GetButtonStyle() == BS_3STATE ||
+                               button->GetButtonStyle() == BS_AUTO3STATE);
+    }
+};
+
+std::unique_ptr<QtPeer> MakeButtonPeer(QtWindowHost& host, CButton& button) {
+    unsigned type = button.GetButtonStyle();
+    if (type == BS_GROUPBOX) return std::make_unique<GroupBoxPeer>(host, button);
+    if (button.IsCheckBox()) {
+        auto peer = std::make_unique<ButtonPeer<QCheckBox>>(host, button, new QCheckBox);
+        peer->Sync(button, WindowChange::Style);
+        return peer;
+    }
+    if (button.IsRadio()) {
+        auto* radio = new QRadioButton;
+        // The core keeps radio groups; Qt's own exclusiveness would fight it.
+        radio->setAutoExclusive(false);
+        return std::make_unique<ButtonPeer<QRadioButton>>(host, button, radio);
+    }
+    auto* push = new QPushButton;
+    push->setAutoDefault(false);
+    auto peer = std::make_unique<ButtonPeer<QPushButton>>(host, button, push);
+    peer->Sync(button, WindowChange::Style);
+    return peer;
+}
+
+// Text positions: the core counts a line break as CR LF, Qt as one character.
+int ToQtPosition(const std::u16string& text, int pos) {
+    int crs = 0;
+    for (int i = 0; i < pos && i < static_cast<int>(text.size()); ++i)
+        if (text[static_cast<std::size_t>(i)] == u'\r') ++crs;
+    return pos - crs;
+}
+
+int ToCorePosition(const std::u16string& text, int pos) {
+    int qt = 0;
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        if (qt == pos) return i;
+        if (text[static_cast<std::size_t>(i)] != u'\r') ++qt;
+    }
+    return static_cast<int>(text.size());
+}
+
+std::u16string WithoutCr(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : text)
+        if (c != u'\r') out.push_back(c);
+    return out;
+}
+
+std::u16string WithCrLf(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : text) {
+        if (c == u'\n') out.push_back(u'\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Edits: typing goes through the core's editing (the limit, the number and case styles, the
+// change notification); navigation, selection and the clipboard keys stay with the widget, and
+// whatever the widget changes on its own (a paste, an undo) is handed to the core.
+template <typename W> class EditPeer : public WidgetPeer<W> {
+public:
+    EditPeer(QtWindowHost& host, CEdit& wnd, W* widget) : WidgetPeer<W>(host, wnd, widget) {
+        widget->setFocusPolicy(Qt::StrongFocus);
+    }
+
+    bool DefaultInput(CWnd& wnd, const MSG& msg) override {
+        auto* edit = dynamic_cast<CEdit*>(&wnd);
+        if (!edit) return true;
+        if (msg.message == WM_CHAR) {
+            auto ch = static_cast<char16_t>(msg.wParam);
+            if (ch < 0x20 && ch != u'\b' && ch != u'\r') return true; // the widget's shortcuts
+            TakeSelection(*edit);
+            HWND h = edit->GetSafeHwnd();
+            edit->TypeChar(ch); // its change notification may do anything, even destroy it
+            if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+            return false;
+        }
+        if ((msg.message == WM_KEYDOWN) && msg.wParam == static_cast<WPARAM>(VK_DELETE)) {
+            TakeSelection(*edit);
+            HWND h = edit->GetSafeHwnd();
+            edit->PressKey(VK_DELETE);
+            if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+            return false;
+        }
+        return true;
+    }
+
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what == WindowChange::Text) {
+            ShowText(wnd);
+        } else if (what == WindowChange::Style) {
+            Style(wnd);
+        } else {
+            QtPeer::Sync(wnd, what);
+        }
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* edit = dynamic_cast<CEdit*>(&wnd);
+        if (!edit || !this->widget_) return;
+        ShowText(wnd);
+        int start = 0, end = 0;
+        edit->GetSel(start, end);
+        ShowSelection(edit->GetWindowText(), start, end);
+    }
+
+protected:
+    virtual QString Text() const = 0;
+    virtual void SetText(const QString& text) = 0;
+    virtual void ShowSelection(const std::u16string& text, int start, int end) = 0;
+    virtual std::pair<int, int> Selection() const = 0;
+    virtual void Style(CWnd& wnd) = 0;
+
+    void ShowText(CWnd& wnd) {
+        if (!this->widget_) return;
+        QString text = ToQString(ForWidget(wnd.GetWindowText()));
+        if (Text() == text) return;
+        auto applying = this->host_.Applying(this->widget_);
+        SetText(text);
+    }
+
+    // The widget's selection, given to the core before the core edits.
+    void TakeSelection(CEdit& edit) {
+        auto [start, end] = Selection();
+        std::u16string text = edit.GetWindowText();
+        int a = ToCorePosition(text, start), b = ToCorePosition(text, end);
+        int s = 0, e = 0;
+        edit.GetSel(s, e);
+        if (s == a && e == b) return;
+        auto reporting = this->host_.Reporting(&edit);
+        edit.SetSel(a, b);
+    }
+
+    // The widget's text changed by the user other than by typing.
+    void TextChanged() {
+        auto* edit = this->template As<CEdit>();
+        if (!edit || this->host_.IsApplying(this->widget_)) return;
+        std::u16string text = ForCore(ToU16(Text()));
+        if (text == edit->GetWindowText()) return;
+        if (static_cast<int>(text.size()) > edit->GetLimitText())
+            text.resize(static_cast<std::size_t>(edit->GetLimitText()));
+        HWND h = edit->GetSafeHwnd();
+        {
+            auto reporting = this->host_.Reporting(edit);
+            edit->SetSel(0, -1);
+            edit->SetModify(true);
+            edit->ReplaceSel(text);
+        }
+        if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        Host().Settle();
+    }
+
+    void SelectionChanged() {
+        auto* edit = this->template As<CEdit>();
+        if (!edit || this->host_.IsApplying(this->widget_)) return;
+        TakeSelection(*edit);
+    }
+
+    virtual std::u16string ForWidget(const std::u16string& text) const { return text; }
+    virtual std::u16string ForCore(const std::u16string& text) const { return text; }
+};
+
+class LineEditPeer : public EditPeer<QLineEdit> {
+public:
+    LineEditPeer(QtWindowHost& host, CEdit& wnd) : EditPeer(host, wnd, new QLineEdit) {
+        QObject::connect(widget_, &QLineEdit::textChanged, Guard(), [this] { TextChanged(); });
+        QObject::connect(widget_, &QLineEdit::selectionChanged, Guard(),
+                         [this] { SelectionChanged(); });
+        QObject::connect(widget_, &QLineEdit::cursorPositionChanged, Guard(),
+                         [this] { SelectionChanged(); });
+        Style(wnd);
+    }
+
+protected:
+    QString Text() const override { return widget_->text(); }
+    void SetText(const QString& text) override { widget_->setText(text); }
+    std::pair<int, int> Selection() const override {
+        if (!widget_->hasSelectedText())
+            return {widget_->cursorPosition(), widget_->cursorPosition()};
+        int start = widget_->selectionStart();
+        return {start, start + widget_->selectionLength()};
+    }
+    void ShowSelection(const std::u16string&, int start, int end) override {
+        auto applying = host_.Applying(widget_);
+        if (start == end)
+            widget_->setCursorPosition(start);
+        else
+            widget_->setSelection(start, end - start);
+    }
+    void Style(CWnd& wnd) override {
+        unsigned style = wnd.GetStyle();
+        widget_->setReadOnly(style & ES_READONLY);
+        widget_->setEchoMode(style & ES_PASSWORD ? QLineEdit::Password : QLineEdit::Normal);
+        unsigned align = style & 0x3;
+        widget_->setAlignment((align == ES_CENTER  ? Qt::AlignHCenter
+                               : align == ES_RIGHT ? Qt::AlignRight
+                                                   : Qt::AlignLeft) |
+                              Qt::AlignVCenter);
+        if (auto* edit = dynamic_cast<CEdit*>(&wnd))
+            widget_->setMaxLength(std::min(edit->GetLimitText(), 32767));
+    }
+};
+
+class TextEditPeer : public EditPeer<QPlainTextEdit> {
+public:
+    TextEditPeer(QtWindowHost& host, CEdit& wnd) : EditPeer(host, wnd, new QPlainTextEdit) {
+        QObject::connect(widget_, &QPlainTextEdit::textChanged, Guard(), [this] { TextChanged(); });
+        QObject::connect(widget_, &QPlainTextEdit::cursorPositionChanged, Guard(),
+                         [this] { SelectionChanged(); });
+        widget_->setTabChangesFocus(true);
+        Style(wnd);
+    }
+
+protected:
+    QString Text() const override { return widget_->toPlainText(); }
+    void SetText(const QString& text) override { widget_->setPlainText(text); }
+    std::pair<int, int> Selection() const override {
+        QTextCursor c = widget_->textCursor();
+        return {c.selectionStart(), c.selectionEnd()};
+    }
+    void ShowSelection(const std::u16string& text, int start, int end) override {
+        auto applying = host_.Applying(widget_);
+        QTextCursor c = widget_->textCursor();
+        c.setPosition(ToQtPosition(text, start));
+        c.setPosition(ToQtPosition(text, end), QTextCursor::KeepAnchor);
+        widget_->setTextCursor(c);
+    }
+    void Style(CWnd& wnd) override {
+        unsigned style = wnd.GetStyle();
+        widget_->setReadOnly(style & ES_READONLY);
+        widget_->setLineWrapMode(style & ES_AUTOHSCROLL ? QPlainTextEdit::NoWrap
+                                                        : QPlainTextEdit::WidgetWidth);
+    }
+    std::u16string ForWidget(const std::u16string& text) const override { return WithoutCr(text); }
+    std::u16string ForCore(const std::u16string& text) const override { return WithCrLf(text); }
+};
+
+class ListBoxPeer : public WidgetPeer<QListWidget> {
+public:
+    ListBoxPeer(QtWindowHost& host, CListBox& wnd) : WidgetPeer(host, wnd, new QListWidget) {
+        unsigned style = wnd.GetStyle();
+        widget_->setSelectionMode(style & LBS_NOSEL         ? QAbstractItemView::NoSelection
+                                  : style & LBS_EXTENDEDSEL ? QAbstractItemView::ExtendedSelection
+                                  : style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
+                                                            : QAbstractItemView::SingleSelection);
+        widget_->setUniformItemSizes(true);
+        QObject::connect(widget_, &QListWidget::itemSelectionChanged, Guard(),
+                         [this] { SelectionChanged(); });
+        QObject::connect(widget_, &QListWidget::itemDoubleClicked, Guard(),
+                         [this](QListWidgetItem* item) { DoubleClicked(widget_->row(item)); });
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* list = dynamic_cast<CListBox*>(&wnd);
+        if (!list || !widget_) return;
+        auto applying = host_.Applying(widget_);
+        const ListItems& items = list->Items();
+        bool same = widget_->count() == items.Count();
+        for (int i = 0; same && i < items.Count(); ++i)
+            same = widget_->item(i)->text() == ToQString(items[i].text);
+        if (!same) {
+            widget_->clear();
+            for (int i = 0; i < items.Count(); ++i)
+                widget_->addItem(ToQString(items[i].text));
+        }
+        if (list->IsMultipleSelection()) {
+            for (int i = 0; i < items.Count(); ++i)
+                widget_->item(i)->setSelected(items[i].selected);
+            if (list->GetCaretIndex() >= 0 && list->GetCaretIndex() < items.Count())
+                widget_->setCurrentRow(list->GetCaretIndex(), QItemSelectionModel::NoUpdate);
+        } else {
+            int sel = list->GetCurSel();
+            if (sel >= 0) {
+                widget_->setCurrentRow(sel);
+                widget_->scrollToItem(widget_->item(sel));
+            } else {
+                widget_->clearSelection();
+                widget_->setCurrentRow(-1);
+            }
+        }
+    }
+
+private:
+    void SelectionChanged() {
+        auto* list = As<CListBox>();
+        if (!list || host_.IsApplying(widget_)) return;
+        HWND h = list->GetSafeHwnd();
+        if (list->IsMultipleSelection()) {
+            // The user's selection, item by item, as the clicks that make it.
+            for (int i = 0; i < widget_->count(); ++i) {
+                CListBox* still = dynamic_cast<CListBox*>(CWnd::FromHandle(h));
+                if (!still || i >= still->GetCount()) break;
+                if ((still->GetSel(i) > 0) != widget_->item(i)->isSelected()) still->UserSelect(i);
+            }
+        } else {
+            int row = widget_->currentRow();
+            auto selected = widget_->selectedItems();
+            if (!selected.isEmpty()) row = widget_->row(selected.first());
+            if (row >= 0 && row != list->GetCurSel()) list->UserSelect(row);
+        }
+        if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        Host().Settle();
+    }
+
+    void DoubleClicked(int row) {
+        auto* list = As<CListBox>();
+        if (!list || row < 0) return;
+        if (!list->IsMultipleSelection()) {
+            list->UserDoubleClick(row);
+        } else if ((list->GetStyle() & LBS_NOTIFY) && list->GetParent()) {
+            list->GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(list->GetDlgCtrlID(), LBN_DBLCLK),
+                                           static_cast<LPARAM>(list->GetSafeHwnd().value));
+        }
+        Host().Settle();
+    }
+};
+
+class ComboBoxPeer : public WidgetPeer<QComboBox> {
+public:
+    ComboBoxPeer(QtWindowHost& host, CComboBox& wnd) : WidgetPeer(host, wnd, new QComboBox) {
+        widget_->setEditable(!wnd.IsDropDownList());
+        widget_->setInsertPolicy(QComboBox::NoInsert);
+        widget_->setFocusPolicy(Qt::StrongFocus);
+        widget_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        widget_->setMinimumContentsLength(12);
+        QObject::connect(widget_, &QComboBox::activated, Guard(), [this](int index) {
+            if (auto* combo = As<CComboBox>()) {
+                HWND h = combo->GetSafeHwnd();
+                combo->UserSelect(index);
+                if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+            }
+            Host().Settle();
+        });
+        if (QLineEdit* line = widget_->lineEdit()) {
+            QObject::connect(line, &QLineEdit::textEdited, Guard(), [this](const QString& text) {
+                auto* combo = As<CComboBox>();
+                if (!combo || host_.IsApplying(widget_)) return;
+                {
+                    auto reporting = host_.Reporting(combo);
+                    combo->UserEditText(ToU16(text));
+                }
+                Host().Settle();
+            });
+        }
+    }
+
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what == WindowChange::Text)
+            host_.MarkDirty(wnd);
+        else
+            QtPeer::Sync(wnd, what);
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* combo = dynamic_cast<CComboBox*>(&wnd);
+        if (!combo || !widget_) return;
+        auto applying = host_.Applying(widget_);
+        const ListItems& items = combo->Items();
+        bool same = widget_->count() == items.Count();
+        for (int i = 0; same && i < items.Count(); ++i)
+            same = widget_->itemText(i) == ToQString(items[i].text);
+        if (!same) {
+            widget_->clear();
+            for (int i = 0; i < items.Count(); ++i)
+                widget_->addItem(ToQString(items[i].text));
+        }
+        widget_->setCurrentIndex(combo->GetCurSel());
+        if (widget_->isEditable()) {
+            QString text = ToQString(combo->GetWindowText());
+            if (widget_->currentText() != text) widget_->setEditText(text);
+            widget_->lineEdit()->setMaxLength(std::min(combo->GetLimitText(), 32767));
+        }
+    }
+};
+
+constexpr int kItemRole = Qt::UserRole + 1;
+
+class TreePeer : public WidgetPeer<QTreeWidget> {
+public:
+    TreePeer(QtWindowHost& host, CTreeCtrl& wnd) : WidgetPeer(host, wnd, new QTreeWidget) {
+        widget_->setHeaderHidden(true);
+        widget_->setColumnCount(1);
+        widget_->setRootIsDecorated(wnd.GetStyle() & TVS_LINESATROOT);
+        QObject::connect(widget_, &QTreeWidget::currentItemChanged, Guard(),
+                         [this](QTreeWidgetItem* item) {
+                             UserAct(item, [](CTreeCtrl& t, HTREEITEM i) { t.UserSelect(i); });
+                         });
+        QObject::connect(widget_, &QTreeWidget::itemDoubleClicked, Guard(),
+                         [this](QTreeWidgetItem* item) {
+                             UserAct(item, [](CTreeCtrl& t, HTREEITEM i) { t.UserDoubleClick(i); });
+                         });
+        QObject::connect(widget_, &QTreeWidget::itemExpanded, Guard(), [this](QTreeWidgetItem* i) {
+            UserAct(
+                i, [](CTreeCtrl& t, HTREEITEM item) { t.Expand(item, TVE_EXPAND); }, true);
+        });
+        QObject::connect(widget_, &QTreeWidget::itemCollapsed, Guard(), [this](QTreeWidgetItem* i) {
+            UserAct(
+                i, [](CTreeCtrl& t, HTREEITEM item) { t.Expand(item, TVE_COLLAPSE); }, true);
+        });
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* tree = dynamic_cast<CTreeCtrl*>(&wnd);
+        if (!tree || !widget_) return;
+        auto applying = host_.Applying(widget_);
+        widget_->clear();
+        QTreeWidgetItem* current = nullptr;
+        std::function<void(HTREEITEM, QTreeWidgetItem*)> add = [&](HTREEITEM first,
+                                                                   QTreeWidgetItem* parent) {
+            for (HTREEITEM item = first; item; item = tree->GetNextSiblingItem(item)) {
+                auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(widget_);
+                node->setText(0, ToQString(tree->GetItemText(item)));
+                node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+                if (item == tree->GetSelectedItem()) current = node;
+                add(tree->GetChildItem(item), node);
+                node->setExpanded(tree->GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED);
+            }
+        };
+        add(tree->GetRootItem(), nullptr);
+        if (current) widget_->setCurrentItem(current);
+    }
+
+private:
+    void UserAct(QTreeWidgetItem* node, void (*act)(CTreeCtrl&, HTREEITEM), bool quiet = false) {
+        auto* tree = As<CTreeCtrl>();
+        if (!tree || !node || host_.IsApplying(widget_)) return;
+        auto item = reinterpret_cast<HTREEITEM>(node->data(0, kItemRole).value<quintptr>());
+        if (!tree->Contains(item)) return;
+        if (quiet) {
+            auto reporting = host_.Reporting(tree);
+            act(*tree, item);
+        } else {
+            HWND h = tree->GetSafeHwnd();
+            act(*tree, item);
+            if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        }
+        Host().Settle();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<QtPeer> MakeControlPeer(QtWindowHost& host, CWnd& wnd) {
+    if (auto* button = dynamic_cast<CButton*>(&wnd)) return MakeButtonPeer(host, *button);
+    if (auto* label = dynamic_cast<CStatic*>(&wnd))
+        return std::make_unique<StaticPeer>(host, *label);
+    if (auto* edit = dynamic_cast<CEdit*>(&wnd)) {
+        if (edit->GetStyle() & ES_MULTILINE) return std::make_unique<TextEditPeer>(host, *edit);
+        return std::make_unique<LineEditPeer>(host, *edit);
+    }
+    if (auto* list = dynamic_cast<CListBox*>(&wnd))
+        return std::make_unique<ListBoxPeer>(host, *list);
+    if (auto* combo = dynamic_cast<CComboBox*>(&wnd))
+        return std::make_unique<ComboBoxPeer>(host, *combo);
+    if (auto* tree = dynamic_cast<CTreeCtrl*>(&wnd)) return std::make_unique<TreePeer>(host, *tree);
+    return nullptr;
+}
+
+} // namespace platform::qt

@@ -1,0 +1,38 @@
+// How the controls of a dialog template are arranged on screen. Templates fix the controls,
+// their order, kinds, texts and styles but not their geometry; the plan reads the usual shapes
+// out of the order: a label before its field, radio buttons after their group box, the dialog's
+// buttons at the bottom.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Resources.h"
+
+namespace platform::qt {
+
+struct LayoutItem {
+    enum class Kind {
+        Full,    // one control across the whole width
+        Pair,    // a label and its field side by side
+        Above,   // a label over a list, tree or multi-line edit
+        Group,   // a group box with its members in children
+        Row,     // items side by side: adjacent group boxes, a list with its buttons
+        Buttons, // a row of push buttons inside the body
+        Column,  // push buttons one under another, beside a list
+    };
+    Kind kind = Kind::Full;
+    std::vector<int> controls; // template indexes, in order
+    std::vector<LayoutItem> children;
+};
+
+struct DialogPlan {
+    std::vector<LayoutItem> body;
+    std::vector<int> buttons; // the row at the bottom, in template order
+};
+
+// The standard answers whose buttons go to the bottom row wherever the template lists them.
+bool IsDialogButton(int id);
+
+DialogPlan PlanDialog(const DialogTemplate& t);
+
+} // namespace platform::qt

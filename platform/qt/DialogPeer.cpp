@@ -1,0 +1,342 @@
+// Peers of dialogs made from templates: top-level dialogs, pages and the panes' forms share
+// the template form; the top-level kind is a Qt dialog whose closing and keys go to the core.
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/core/CDialog.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtWindowHost.h"
+#include "platform/qt/TemplateForm.h"
+
+namespace platform::qt {
+
+namespace {
+
+constexpr int kMargin = 11;
+constexpr int kSpacing = 7;
+// Dialogs narrower than this look cramped beside the main window.
+constexpr int kMinimumDialogWidth = 340;
+
+// A slot follows the visibility of the control in it, so hidden controls leave no gap.
+struct FollowVisibility : QObject {
+    QPointer<QWidget> box;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!box) return false;
+        if (e->type() == QEvent::HideToParent) box->hide();
+        if (e->type() == QEvent::ShowToParent) box->show();
+        return false;
+    }
+};
+
+void SizeControl(QWidget* w, const ControlTemplate& c) {
+    switch (c.kind) {
+    case ControlKind::Edit:
+        if (c.style & ES_MULTILINE)
+            w->setMinimumSize(220, 72);
+        else
+            w->setMinimumWidth(160);
+        break;
+    case ControlKind::ComboBox:
+        w->setMinimumWidth(160);
+        break;
+    case ControlKind::ListBox:
+    case ControlKind::TreeView:
+        w->setMinimumSize(200, 120);
+        break;
+    case ControlKind::PushButton:
+        w->setMinimumWidth(80);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Grows(const ControlTemplate& c) {
+    return c.kind == ControlKind::ListBox || c.kind == ControlKind::TreeView ||
+           (c.kind == ControlKind::Edit && (c.style & ES_MULTILINE));
+}
+
+} // namespace
+
+TemplateForm::TemplateForm(QtWindowHost& host, QWidget* content, const DialogTemplate& t)
+    : host_(host), content_(content), template_(&t), plan_(PlanDialog(t)) {
+    slots_.resize(t.controls.size());
+    for (std::size_t i = 0; i < t.controls.size(); ++i)
+        slots_[i].id = t.controls[i].id;
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    outer->setSpacing(kSpacing + 4);
+    auto* body = new QGridLayout;
+    body->setHorizontalSpacing(kSpacing + 3);
+    body->setVerticalSpacing(kSpacing);
+    body->setColumnStretch(1, 1);
+    BuildInto(body, plan_.body);
+    outer->addLayout(body, 1);
+    if (!plan_.buttons.empty()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(kSpacing);
+        row->addStretch(1);
+        for (int index : plan_.buttons)
+            row->addWidget(SlotBox(index));
+        outer->addLayout(row);
+    }
+}
+
+QWidget* TemplateForm::SlotBox(int index, Qt::Alignment align) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (align) layout->setAlignment(align);
+    slot.box = box;
+    const ControlTemplate& c = template_->controls[static_cast<std::size_t>(index)];
+    if (c.kind == ControlKind::GroupBox) {
+        // The members wait in the slot until the group box comes to frame them.
+        slot.members = new QWidget(box);
+        layout->addWidget(slot.members);
+    }
+    if (c.hidden) box->hide();
+    return box;
+}
+
+void TemplateForm::BuildInto(QGridLayout* grid, const std::vector<LayoutItem>& items) {
+    int row = grid->rowCount() == 1 && grid->count() == 0 ? 0 : grid->rowCount();
+    for (const LayoutItem& item : items) {
+        const auto& c = template_->controls;
+        switch (item.kind) {
+        case LayoutItem::Kind::Pair:
+            grid->addWidget(SlotBox(item.controls[0], Qt::AlignLeft | Qt::AlignVCenter), row, 0);
+            grid->addWidget(SlotBox(item.controls[1]), row, 1);
+            ++row;
+            break;
+        case LayoutItem::Kind::Above:
+            grid->addWidget(SlotBox(item.controls[0]), row++, 0, 1, 2);
+            grid->addWidget(SlotBox(item.controls[1]), row, 0, 1, 2);
+            if (Grows(c[static_cast<std::size_t>(item.controls[1])])) grid->setRowStretch(row, 1);
+            ++row;
+            break;
+        case LayoutItem::Kind::Full:
+            grid->addWidget(SlotBox(item.controls[0]), row, 0, 1, 2);
+            if (Grows(c[static_cast<std::size_t>(item.controls[0])])) grid->setRowStretch(row, 1);
+            ++row;
+            break;
+        default:
+            grid->addWidget(Build(item), row++, 0, 1, 2);
+            break;
+        }
+    }
+}
+
+QWidget* TemplateForm::Build(const LayoutItem& item) {
+    switch (item.kind) {
+    case LayoutItem::Kind::Group: {
+        QWidget* box = SlotBox(item.controls[0]);
+        Slot& slot = slots_[static_cast<std::size_t>(item.controls[0])];
+        auto* grid = new QGridLayout(slot.members);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setVerticalSpacing(kSpacing - 2);
+        grid->setColumnStretch(1, 1);
+        BuildInto(grid, item.children);
+        return box;
+    }
+    case LayoutItem::Kind::Row: {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(kSpacing + 3);
+        for (const LayoutItem& child : item.children) {
+            if (child.kind == LayoutItem::Kind::Full || child.kind == LayoutItem::Kind::Above) {
+                auto* cell = new QWidget;
+                auto* grid = new QGridLayout(cell);
+                grid->setContentsMargins(0, 0, 0, 0);
+                BuildInto(grid, {child});
+                layout->addWidget(cell, 1);
+            } else {
+                layout->addWidget(Build(child), child.kind == LayoutItem::Kind::Column ? 0 : 1);
+            }
+        }
+        return row;
+    }
+    case LayoutItem::Kind::Buttons:
+    case LayoutItem::Kind::Column: {
+        auto* holder = new QWidget;
+        QBoxLayout* layout = item.kind == LayoutItem::Kind::Buttons
+                                 ? static_cast<QBoxLayout*>(new QHBoxLayout(holder))
+                                 : new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(kSpacing - 1);
+        for (int index : item.controls)
+            layout->addWidget(SlotBox(index));
+        layout->addStretch(1);
+        return holder;
+    }
+    default: {
+        auto* cell = new QWidget;
+        auto* grid = new QGridLayout(cell);
+        grid->setContentsMargins(0, 0, 0, 0);
+        BuildInto(grid, {item});
+        return cell;
+    }
+    }
+}
+
+bool TemplateForm::Place(CWnd& child, QtPeer& peer) {
+    int index = -1;
+    if (made_ < static_cast<int>(slots_.size()) &&
+        slots_[static_cast<std::size_t>(made_)].id == child.GetDlgCtrlID() &&
+        !slots_[static_cast<std::size_t>(made_)].widget) {
+        index = made_++;
+    } else {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].id == child.GetDlgCtrlID() && !slots_[i].widget &&
+                static_cast<int>(i) < made_) {
+                index = static_cast<int>(i);
+                break;
+            }
+    }
+    if (index < 0 || !peer.Widget()) return false;
+    Fill(index, child, peer);
+    return true;
+}
+
+void TemplateForm::Fill(int index, CWnd& child, QtPeer& peer) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    QWidget* w = peer.Widget();
+    const ControlTemplate& c = template_->controls[static_cast<std::size_t>(index)];
+    peer.SetManaged(true);
+    SizeControl(w, c);
+    slot.box->layout()->addWidget(w);
+    slot.widget = w;
+    if (auto* group = qobject_cast<QGroupBox*>(w); group && slot.members) {
+        auto* inner = new QVBoxLayout(group);
+        inner->addWidget(slot.members);
+    }
+    auto* follow = new FollowVisibility;
+    follow->box = slot.box;
+    follow->setParent(w);
+    w->installEventFilter(follow);
+    slot.box->setVisible(child.GetStyle() & WS_VISIBLE);
+    w->setVisible(child.GetStyle() & WS_VISIBLE);
+}
+
+void TemplateForm::Remove(const CWnd& child) {
+    HWND h = child.GetSafeHwnd();
+    for (Slot& slot : slots_)
+        if (slot.widget && BoundWindow(slot.widget) == h) {
+            if (slot.members && slot.box) slot.box->layout()->addWidget(slot.members);
+            slot.widget = nullptr;
+        }
+}
+
+void TemplateForm::Report() {
+    if (!content_) return;
+    if (QLayout* layout = content_->layout()) layout->activate();
+    for (Slot& slot : slots_)
+        if (slot.widget) host_.ReportGeometry(slot.widget);
+}
+
+namespace {
+
+// The dialog's Cancel, as its close box presses it.
+void Cancel(HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd) return;
+    CWnd* button = wnd->GetDlgItem(IDCANCEL);
+    if (button && !button->IsWindowEnabled()) return;
+    wnd->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     button ? static_cast<LPARAM>(button->GetSafeHwnd().value) : 0);
+}
+
+class DialogPeer : public QtPeer {
+public:
+    DialogPeer(QtWindowHost& host, CDialog& dialog) : QtPeer(host, dialog.GetSafeHwnd()) {
+        bool child = dialog.GetStyle() & WS_CHILD;
+        if (child) {
+            content_ = new SurfaceWidget(nullptr, RGB(240, 240, 240));
+            SetWidget(content_);
+        } else {
+            CWnd* owner = dialog.GetOwner();
+            QtPeer* ownerPeer = owner ? PeerOf(*owner->GetTopLevelParent()) : nullptr;
+            HWND h = dialog.GetSafeHwnd();
+            auto* window =
+                new CoreDialogWidget(ownerPeer ? ownerPeer->Widget() : nullptr, [h] { Cancel(h); });
+            auto* layout = new QVBoxLayout(window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            content_ = new SurfaceWidget(window, RGB(240, 240, 240));
+            layout->addWidget(content_);
+            SetWidget(window);
+            Bind(content_, dialog.GetSafeHwnd());
+        }
+        content_->SetPreferredSize(QSize(0, 0));
+        content_->setFocusPolicy(Qt::NoFocus);
+        if (!child) content_->setMinimumWidth(kMinimumDialogWidth);
+        if (const DialogTemplate* t = Resources().FindDialog(dialog.GetTemplateId()))
+            form_ = std::make_unique<TemplateForm>(host, content_, *t);
+        if (form_ && form_->Complete()) Settled(); // a template without controls
+    }
+
+    QWidget* ChildHost() const override { return content_; }
+    SurfaceWidget* Surface() const override { return content_; }
+
+    void Adopt(CWnd& child, QtPeer& peer) override {
+        if (form_ && form_->Place(child, peer)) return;
+        QtPeer::Adopt(child, peer);
+        if (peer.Widget()) peer.Widget()->raise();
+    }
+    // Once the template's last control shows its text, the dialog takes its size, before its
+    // initialisation runs and may ask for it.
+    void ChildReady(CWnd&) override {
+        if (form_ && form_->Complete() && !settled_) Settled();
+    }
+    void Orphan(CWnd& child, QtPeer&) override {
+        if (form_) form_->Remove(child);
+    }
+
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what == WindowChange::Geometry && Widget() && Widget()->isWindow()) {
+            CRect r;
+            wnd.GetWindowRect(&r);
+            // The program places dialogs; their size is the layout's.
+            if (ToQRect(r).topLeft() != Widget()->geometry().topLeft() && !r.IsRectEmpty()) {
+                auto applying = host_.Applying(Widget());
+                // The client area goes there; move() would place the window's frame.
+                Widget()->setGeometry(QRect(QPoint(r.left, r.top), Widget()->size()));
+            }
+            return;
+        }
+        QtPeer::Sync(wnd, what);
+    }
+
+private:
+    void Settled() {
+        QWidget* w = Widget();
+        if (!w) return;
+        settled_ = true;
+        if (w->isWindow()) {
+            auto applying = host_.Applying(w);
+            w->adjustSize();
+            if (QWidget* owner = w->parentWidget()) {
+                QRect area = owner->window()->geometry();
+                w->setGeometry(
+                    QRect(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
+            }
+        }
+        if (form_) form_->Report();
+        host_.ReportGeometry(w);
+    }
+
+    QPointer<SurfaceWidget> content_;
+    std::unique_ptr<TemplateForm> form_;
+    bool settled_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<QtPeer> MakeDialogPeer(QtWindowHost& host, CWnd& wnd) {
+    return std::make_unique<DialogPeer>(host, dynamic_cast<CDialog&>(wnd));
+}
+
+} // namespace platform::qt

@@ -1,0 +1,34 @@
+// Fonts: the Windows faces the program names mapped to the metric-compatible Liberation faces,
+// and LOGFONT turned into a Qt font with the metrics GDI reports.
+#pragma once
+
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+
+#include "platform/core/GdiObjects.h"
+
+namespace platform::qt {
+
+// The family a face name stands for here: Arial and the Windows interface faces become
+// Liberation Sans, Times New Roman Liberation Serif, Courier New and the fixed faces Liberation
+// Mono; an empty name follows the pitch and family; other names stay as they are.
+QString MapFace(std::u16string_view face, int pitchAndFamily = 0);
+
+// Registers the Windows faces as substitutes, so Qt's own font matching maps them too.
+void InstallFontSubstitutions();
+
+// A font and its metrics as a device draws and measures it: pixel-sized, with lfHeight < 0 the
+// character height and lfHeight > 0 the cell height, as GDI reads them.
+struct DeviceFont {
+    QFont font;
+    QFontMetrics metrics;
+    TEXTMETRIC tm;
+};
+const DeviceFont& FontFor(const LOGFONT& lf);
+// Lets go of the fonts kept for FontFor; before the application object goes.
+void ReleaseFonts();
+
+// The interface font of dialogs and bars.
+QFont InterfaceFont();
+
+} // namespace platform::qt

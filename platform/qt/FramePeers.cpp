@@ -1,0 +1,327 @@
+// Peers of frames: the main window (an MDI area for a multiple-document frame, with the bars
+// and panes around it) and the MDI child frames, whose views fill them.
+#include <QtGui/QCloseEvent>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
+
+#include "platform/core/CControlBars.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/qt/MenuBuilder.h"
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtWindowHost.h"
+
+namespace platform::qt {
+
+namespace {
+
+constexpr COLORREF kWorkspace = RGB(171, 171, 171);
+
+// Asks the frame to close as the close box does; the frame decides and destroys itself.
+void RequestClose(HWND h) {
+    if (CWnd* wnd = CWnd::FromHandle(h)) wnd->SendMessage(WM_CLOSE);
+    Host().Settle();
+}
+
+// Keeps the frame's view (the pane child) filling the frame's client area, as the frame's
+// layout does.
+void FillPane(CWnd& frame, QWidget* client) {
+    if (!client) return;
+    for (CWnd* child : std::vector<CWnd*>(frame.Children())) {
+        if (child->GetDlgCtrlID() != AFX_IDW_PANE_FIRST || dynamic_cast<CControlBar*>(child))
+            continue;
+        CRect want(0, 0, client->width(), client->height()), have;
+        child->GetWindowRect(&have);
+        frame.ScreenToClient(&have);
+        if (have != want) child->MoveWindow(want, true);
+    }
+}
+
+struct ResizeHook : QObject {
+    std::function<void()> onResize;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize && onResize) onResize();
+        return false;
+    }
+};
+
+// A frame's window: its close box asks the frame, which decides and destroys itself.
+template <typename Base> class FrameWindowOf : public Base {
+public:
+    explicit FrameWindowOf(HWND hwnd) : hwnd_(hwnd) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        RequestClose(hwnd_);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+using FrameWindow = FrameWindowOf<QMainWindow>;
+using ChildFrameWindow = FrameWindowOf<QMdiSubWindow>;
+
+class MainFramePeer : public QtPeer {
+public:
+    MainFramePeer(QtWindowHost& host, CFrameWnd& frame) : QtPeer(host, frame.GetSafeHwnd()) {
+        window_ = new FrameWindow(frame.GetSafeHwnd());
+        window_->setDockNestingEnabled(true);
+        if (dynamic_cast<CMDIFrameWnd*>(&frame)) {
+            mdi_ = new QMdiArea(window_);
+            mdi_->setBackground(ToQColor(kWorkspace));
+            mdi_->setViewMode(QMdiArea::SubWindowView);
+            mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            window_->setCentralWidget(mdi_);
+            QObject::connect(mdi_, &QMdiArea::subWindowActivated, Guard(),
+                             [this](QMdiSubWindow* sub) { Activated(sub); });
+            client_ = mdi_->viewport();
+        } else {
+            auto* central = new QWidget(window_);
+            window_->setCentralWidget(central);
+            client_ = central;
+            hook_.onResize = [this] {
+                if (CWnd* wnd = Window()) FillPane(*wnd, client_);
+            };
+            central->installEventFilter(&hook_);
+        }
+        SetWidget(window_);
+        host.Poll(frame);
+    }
+
+    QWidget* ChildHost() const override { return client_; }
+    // Child frames are placed in the MDI area but, as on Windows, their rectangles are in the
+    // main window's client coordinates.
+    QWidget* ClientOrigin() const override { return mdi_ ? window_.data() : client_.data(); }
+
+    void Adopt(CWnd& child, QtPeer& peer) override {
+        if (PlaceBar(window_, child, peer)) {
+            if (qobject_cast<QMenuBar*>(peer.Widget())) ownMenu_ = false;
+            return;
+        }
+        if (dynamic_cast<CMDIChildWnd*>(&child) && mdi_) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(peer.Widget())) mdi_->addSubWindow(sub);
+            return;
+        }
+        QtPeer::Adopt(child, peer);
+        if (CWnd* wnd = Window(); wnd && child.GetDlgCtrlID() == AFX_IDW_PANE_FIRST)
+            FillPane(*wnd, client_);
+    }
+
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what == WindowChange::Geometry && mdi_) {
+            CRect r;
+            wnd.GetWindowRect(&r);
+            // The MDI arrangements arrive as a geometry change that moves nothing.
+            if (ToQRect(r) == window_->geometry()) {
+                Arrange(dynamic_cast<CMDIFrameWnd&>(wnd));
+                return;
+            }
+        }
+        QtPeer::Sync(wnd, what);
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* frame = dynamic_cast<CFrameWnd*>(&wnd);
+        if (!frame || !window_) return;
+        if (ownMenu_) ShowOwnMenu(*frame);
+        auto* mdiFrame = dynamic_cast<CMDIFrameWnd*>(frame);
+        if (!mdiFrame || !mdi_) return;
+        CMDIChildWnd* active = mdiFrame->MDIGetActive();
+        QtPeer* peer = active ? PeerOf(*active) : nullptr;
+        auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
+        if (sub && mdi_->activeSubWindow() != sub && sub->isVisible()) {
+            auto applying = host_.Applying(mdi_);
+            mdi_->setActiveSubWindow(sub);
+        }
+    }
+
+private:
+    // A frame without a menu bar window shows its own menu.
+    void ShowOwnMenu(CFrameWnd& frame) {
+        CMenu* menu = frame.GetMenu();
+        QString signature = menu ? MenuSignature(*menu) : QString();
+        if (signature == menuSignature_) return;
+        menuSignature_ = signature;
+        HWND h = frame.GetSafeHwnd();
+        FillMenuBar(
+            window_->menuBar(),
+            [h]() -> CMenu* {
+                CWnd* w = CWnd::FromHandle(h);
+                return w ? w->GetMenu() : nullptr;
+            },
+            h);
+    }
+
+    void Arrange(CMDIFrameWnd& frame) {
+        switch (frame.LastArrangement()) {
+        case WM_MDICASCADE:
+            mdi_->cascadeSubWindows();
+            break;
+        case WM_MDITILE:
+            mdi_->tileSubWindows();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Activated(QMdiSubWindow* sub) {
+        if (!sub || host_.IsApplying(mdi_)) return;
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(BoundWindow(sub)));
+        if (!child) return;
+        if (CMDIFrameWnd* frame = child->GetMDIFrame(); frame && frame->MDIGetActive() != child)
+            child->MDIActivate();
+        Host().Settle();
+    }
+
+    QPointer<FrameWindow> window_;
+    QPointer<QMdiArea> mdi_;
+    QPointer<QWidget> client_;
+    ResizeHook hook_;
+    bool ownMenu_ = true;
+    QString menuSignature_;
+};
+
+class ChildFramePeer : public QtPeer {
+public:
+    ChildFramePeer(QtWindowHost& host, CMDIChildWnd& frame) : QtPeer(host, frame.GetSafeHwnd()) {
+        window_ = new ChildFrameWindow(frame.GetSafeHwnd());
+        window_->setWindowIcon(window_->style()->standardIcon(QStyle::SP_FileIcon));
+        client_ = new QWidget;
+        client_->setMinimumSize(120, 80);
+        window_->setWidget(client_);
+        hook_.onResize = [this] {
+            if (CWnd* wnd = Window()) FillPane(*wnd, client_);
+        };
+        client_->installEventFilter(&hook_);
+        SetWidget(window_);
+        AlsoWatch(client_);
+    }
+
+    QWidget* ChildHost() const override { return client_; }
+    QWidget* ClientWidget() const override { return client_; }
+
+    void Adopt(CWnd& child, QtPeer& peer) override {
+        QtPeer::Adopt(child, peer);
+        if (CWnd* wnd = Window(); wnd && child.GetDlgCtrlID() == AFX_IDW_PANE_FIRST)
+            FillPane(*wnd, client_);
+    }
+
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what == WindowChange::Geometry) {
+            if (placed_) Place(wnd);
+            return; // until shown, the MDI area places it
+        }
+        if (what == WindowChange::Visible) {
+            ShowAsAsked(wnd);
+            return;
+        }
+        if (what == WindowChange::Text) {
+            window_->setWindowTitle(ToQString(wnd.GetWindowText()));
+            return;
+        }
+        QtPeer::Sync(wnd, what);
+    }
+
+private:
+    void FitTo(QMdiArea& area) {
+        // The area's own size: its viewport follows only after the area's resize is handled.
+        QSize size = area.contentsRect().size();
+        ownSize_ = QSize(std::max(320, size.width() * 2 / 3), std::max(240, size.height() * 2 / 3));
+        window_->resize(ownSize_);
+    }
+
+    void StopFollowing() {
+        if (!window_) return;
+        window_->removeEventFilter(&areaWatch_);
+        if (QMdiArea* area = window_->mdiArea()) area->removeEventFilter(&areaWatch_);
+    }
+
+    // The core's rectangle is the client area's; the sub-window adds its frame around it.
+    void Place(CWnd& wnd) {
+        if (!window_ || !client_ || !window_->parentWidget()) return;
+        QRect r = host_.WindowRectOnScreen(wnd);
+        if (r.isEmpty()) return;
+        QPoint inset = client_->mapTo(window_, QPoint(0, 0));
+        QSize extra = window_->size() - client_->size();
+        QRect outer(window_->parentWidget()->mapFromGlobal(r.topLeft()) - inset, r.size() + extra);
+        if (outer == window_->geometry()) return;
+        auto applying = host_.Applying(window_);
+        auto applyingClient = host_.Applying(client_);
+        window_->setGeometry(outer);
+    }
+
+    void ShowAsAsked(CWnd& wnd) {
+        if (!window_) return;
+        auto applying = host_.Applying(window_);
+        if (!(wnd.GetStyle() & WS_VISIBLE)) {
+            window_->hide();
+            return;
+        }
+        if (!placed_) {
+            // A new window takes a good part of the area, where the MDI area puts it. Before
+            // the main window shows, the area has no size of its own: the window waits for it
+            // small, and takes its size once the area shows.
+            if (QMdiArea* area = window_->mdiArea()) {
+                if (area->isVisible()) {
+                    FitTo(*area);
+                } else {
+                    // Until the window is sized otherwise, it follows the area as the main window
+                    // takes its first size.
+                    ownSize_ = QSize(320, 240);
+                    window_->resize(ownSize_);
+                    areaWatch_.peer = this;
+                    area->installEventFilter(&areaWatch_);
+                    window_->installEventFilter(&areaWatch_);
+                }
+            }
+            placed_ = true;
+        }
+        ShowAs(window_, wnd.GetShowCommand());
+        host_.ReportGeometry(window_);
+        FillPane(wnd, client_);
+    }
+
+    // Fits the window to the area as the area takes its size, until the window is sized by
+    // anything else.
+    struct AreaWatch : QObject {
+        ChildFramePeer* peer = nullptr;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (!peer || !peer->window_) return false;
+            bool resize = e->type() == QEvent::Resize || e->type() == QEvent::Show;
+            if (watched == peer->window_.data()) {
+                // The area places the window where it likes; a size from anyone else ends it.
+                if (e->type() == QEvent::Resize &&
+                    static_cast<QResizeEvent*>(e)->size() != peer->ownSize_)
+                    peer->StopFollowing();
+            } else if (resize) {
+                if (QMdiArea* area = peer->window_->mdiArea(); area && area->isVisible())
+                    peer->FitTo(*area);
+            }
+            return false;
+        }
+    };
+
+    QPointer<ChildFrameWindow> window_;
+    QPointer<QWidget> client_;
+    ResizeHook hook_;
+    AreaWatch areaWatch_;
+    bool placed_ = false;
+    QSize ownSize_; // the size the window was given to follow the area
+};
+
+} // namespace
+
+std::unique_ptr<QtPeer> MakeFramePeer(QtWindowHost& host, CWnd& wnd) {
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(&wnd); child && (wnd.GetStyle() & WS_CHILD))
+        return std::make_unique<ChildFramePeer>(host, *child);
+    return std::make_unique<MainFramePeer>(host, dynamic_cast<CFrameWnd&>(wnd));
+}
+
+} // namespace platform::qt

@@ -1,0 +1,327 @@
+#include "platform/qt/PainterDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QtGui/QPainter>
+#include <QtGui/QPolygon>
+#include <QtGui/QRegion>
+
+#include "platform/qt/Fonts.h"
+
+namespace platform::qt {
+
+namespace {
+
+QColor ToColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QRect ToQRect(const CRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+QRegion ToQRegion(const Region& region) {
+    QRegion out;
+    for (const CRect& r : region.Rects())
+        out += ToQRect(r);
+    return out;
+}
+
+CRect Normalized(CRect r) {
+    r.NormalizeRect();
+    return r;
+}
+
+bool SolidPen(const CPen& pen) {
+    const LOGPEN& lp = pen.Log();
+    return lp.lopnStyle == PS_NULL || (lp.lopnStyle == PS_SOLID && lp.lopnWidth <= 1);
+}
+
+bool PlainBrush(const CBrush& brush) {
+    int style = brush.Log().lbStyle;
+    return style == BS_SOLID || style == BS_NULL;
+}
+
+void SetUp(QPainter& p, const DrawState& s) {
+    if (s.pen.Log().lopnStyle == PS_NULL) {
+        p.setPen(Qt::NoPen);
+    } else {
+        QPen pen(ToColor(s.pen.Log().lopnColor));
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+        // A flat cap leaves out a line's last pixel, as GDI does.
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+    }
+    if (s.brush.Log().lbStyle == BS_SOLID)
+        p.setBrush(ToColor(s.brush.Log().lbColor));
+    else
+        p.setBrush(Qt::NoBrush);
+}
+
+QPolygon ToPolygon(std::span<const CPoint> points) {
+    QPolygon poly;
+    poly.reserve(static_cast<qsizetype>(points.size()));
+    for (CPoint p : points)
+        poly << QPoint(p.x, p.y);
+    return poly;
+}
+
+CRect PointBounds(std::span<const CPoint> points) {
+    QRect r = ToPolygon(points).boundingRect();
+    return CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
+CRect FromQRect(const QRect& r) {
+    return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+// The outline rectangle QPainter strokes on the pixels l .. r - 1 and t .. b - 1.
+QRect Outline(const CRect& n) {
+    return QRect(n.left, n.top, n.Width() - 1, n.Height() - 1);
+}
+
+// Degrees counter-clockwise from the east of the box's centre towards p.
+double AngleOf(const CRect& n, CPoint p) {
+    double cx = (n.left + n.right - 1) / 2.0, cy = (n.top + n.bottom - 1) / 2.0;
+    return std::atan2(-(p.y - cy), p.x - cx) * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+bool PainterDraws(const DrawState& s, bool filled) {
+    return s.rop2 == R2_COPYPEN && SolidPen(s.pen) && (!filled || PlainBrush(s.brush));
+}
+
+PainterDevice::PainterDevice(std::shared_ptr<Image> surface)
+    : RasterDevice(surface), surface_(std::move(surface)) {}
+
+QImage WrapImage(Image& image) {
+    if (image.width <= 0 || image.height <= 0) return {};
+    return QImage(reinterpret_cast<uchar*>(image.pixels.data()), image.width, image.height,
+                  image.width * 4, QImage::Format_RGB32);
+}
+
+void PainterDevice::Resize(int width, int height, COLORREF fill) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (surface_ && surface_->width == width && surface_->height == height) return;
+    auto next = std::make_shared<Image>(width, height, fill);
+    if (surface_) {
+        int w = std::min(width, surface_->width), h = std::min(height, surface_->height);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(surface_->pixels.begin() + static_cast<std::ptrdiff_t>(y) * surface_->width,
+                        w, next->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    SelectBitmap(std::move(next));
+}
+
+void PainterDevice::Present(const CRect& rect) {
+    if (!surface_) return;
+    CRect r;
+    if (!r.IntersectRect(Normalized(rect), CRect(0, 0, surface_->width, surface_->height))) return;
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* row =
+            surface_->pixels.data() + static_cast<std::ptrdiff_t>(y) * surface_->width;
+        for (int x = r.left; x < r.right; ++x)
+            row[x] |= 0xFF000000u;
+    }
+}
+
+bool PainterDevice::Paint(const DrawState& s, const std::function<void(QPainter&)>& draw) {
+    if (!surface_) return false;
+    QImage image = WrapImage(*surface_);
+    if (image.isNull()) return false;
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (s.clip) p.setClipRegion(ToQRegion(*s.clip));
+    draw(p);
+    return true;
+}
+
+void PainterDevice::Changed(const CRect& rect) {
+    CRect r = Normalized(rect);
+    r.InflateRect(1, 1);
+    if (changed_) changed_(r);
+}
+
+void PainterDevice::Polyline(std::span<const CPoint> points, const DrawState& s) {
+    if (points.size() < 2) return;
+    if (!PainterDraws(s, false)) {
+        RasterDevice::Polyline(points, s);
+    } else if (s.pen.Log().lopnStyle != PS_NULL) {
+        Paint(s, [&](QPainter& p) {
+            SetUp(p, s);
+            p.drawPolyline(ToPolygon(points));
+        });
+    }
+    Changed(PointBounds(points));
+}
+
+void PainterDevice::Polygon(std::span<const CPoint> points, const DrawState& s) {
+    if (points.size() < 2) return;
+    if (!PainterDraws(s, true)) {
+        RasterDevice::Polygon(points, s);
+    } else {
+        Paint(s, [&](QPainter& p) {
+            SetUp(p, s);
+            p.drawPolygon(ToPolygon(points),
+                          s.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        });
+    }
+    Changed(PointBounds(points));
+}
+
+void PainterDevice::Rectangle(const CRect& r, const DrawState& s) {
+    CRect n = Normalized(r);
+    if (n.IsRectEmpty()) return;
+    if (!PainterDraws(s, true)) {
+        RasterDevice::Rectangle(r, s);
+    } else {
+        Paint(s, [&](QPainter& p) {
+            SetUp(p, s);
+            if (s.pen.Log().lopnStyle == PS_NULL) {
+                if (s.brush.Log().lbStyle == BS_SOLID)
+                    p.fillRect(ToQRect(n), ToColor(s.brush.Log().lbColor));
+            } else {
+                p.drawRect(Outline(n));
+            }
+        });
+    }
+    Changed(n);
+}
+
+void PainterDevice::Ellipse(const CRect& box, const DrawState& s) {
+    CRect n = Normalized(box);
+    if (n.IsRectEmpty()) return;
+    if (!PainterDraws(s, true)) {
+        RasterDevice::Ellipse(box, s);
+    } else {
+        Paint(s, [&](QPainter& p) {
+            SetUp(p, s);
+            p.drawEllipse(Outline(n));
+        });
+    }
+    Changed(n);
+}
+
+void PainterDevice::RoundRect(const CRect& box, CSize corner, const DrawState& s) {
+    CRect n = Normalized(box);
+    if (n.IsRectEmpty()) return;
+    if (!PainterDraws(s, true)) {
+        RasterDevice::RoundRect(box, corner, s);
+    } else {
+        Paint(s, [&](QPainter& p) {
+            SetUp(p, s);
+            p.drawRoundedRect(Outline(n), std::abs(corner.cx) / 2.0, std::abs(corner.cy) / 2.0);
+        });
+    }
+    Changed(n);
+}
+
+void PainterDevice::Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end,
+                        const DrawState& s) {
+    CRect n = Normalized(box);
+    if (n.IsRectEmpty()) return;
+    if (!PainterDraws(s, kind != ArcKind::Arc)) {
+        RasterDevice::Arc(kind, box, start, end, s);
+        Changed(n);
+        return;
+    }
+    double a0 = AngleOf(n, start), a1 = AngleOf(n, end);
+    double span = a1 - a0;
+    if (span <= 0) span += 360;
+    int from = static_cast<int>(std::lround(a0 * 16)),
+        length = static_cast<int>(std::lround(span * 16));
+    Paint(s, [&](QPainter& p) {
+        SetUp(p, s);
+        switch (kind) {
+        case ArcKind::Arc:
+            p.drawArc(Outline(n), from, length);
+            break;
+        case ArcKind::Pie:
+            p.drawPie(Outline(n), from, length);
+            break;
+        case ArcKind::Chord:
+            p.drawChord(Outline(n), from, length);
+            break;
+        }
+    });
+    Changed(n);
+}
+
+void PainterDevice::FillRegion(const Region& r, const CBrush& brush, const DrawState& s) {
+    if (s.rop2 == R2_COPYPEN && brush.Log().lbStyle == BS_SOLID) {
+        Paint(s, [&](QPainter& p) {
+            QColor color = ToColor(brush.Log().lbColor);
+            for (const CRect& rect : r.Rects())
+                p.fillRect(ToQRect(rect), color);
+        });
+    } else {
+        RasterDevice::FillRegion(r, brush, s);
+    }
+    Changed(r.Bounds());
+}
+
+void PainterDevice::InvertRegion(const Region& r, const DrawState& s) {
+    RasterDevice::InvertRegion(r, s);
+    Changed(r.Bounds());
+}
+
+void PainterDevice::PatBlt(const CRect& r, std::uint32_t rop, const DrawState& s) {
+    RasterDevice::PatBlt(r, rop, s);
+    Changed(r);
+}
+
+void PainterDevice::StretchBlt(const CRect& dst, const Image& src, const CRect& srcRect,
+                               std::uint32_t rop, const DrawState& s) {
+    RasterDevice::StretchBlt(dst, src, srcRect, rop, s);
+    Changed(dst);
+}
+
+void PainterDevice::SetPixel(CPoint p, COLORREF c, const DrawState& s) {
+    RasterDevice::SetPixel(p, c, s);
+    Changed(CRect(p.x, p.y, p.x + 1, p.y + 1));
+}
+
+void PainterDevice::Text(CPoint topLeft, std::u16string_view text, const DrawState& s) {
+    if (text.empty()) return;
+    const DeviceFont& f = FontFor(s.font.Log());
+    QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    QRect cell(0, 0, f.metrics.horizontalAdvance(qtext), f.tm.tmHeight);
+    double angle = s.font.Log().lfEscapement / 10.0;
+    QRect changed;
+    Paint(s, [&](QPainter& p) {
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.translate(topLeft.x, topLeft.y);
+        if (angle != 0) p.rotate(-angle);
+        if (s.bkMode == OPAQUE) p.fillRect(cell, ToColor(s.bkColor));
+        p.setFont(f.font);
+        p.setPen(ToColor(s.textColor));
+        p.drawText(QPoint(0, f.tm.tmAscent), qtext);
+        changed = p.transform().mapRect(cell);
+    });
+    Changed(FromQRect(changed.adjusted(-2, -2, 2, 2)));
+}
+
+CSize PainterDevice::TextExtent(std::u16string_view text, const LOGFONT& font) const {
+    const DeviceFont& f = FontFor(font);
+    QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    return {f.metrics.horizontalAdvance(qtext), f.tm.tmHeight};
+}
+
+TEXTMETRIC PainterDevice::Metrics(const LOGFONT& font) const {
+    return FontFor(font).tm;
+}
+
+bool PainterDevice::SelectBitmap(std::shared_ptr<Image> bitmap) {
+    surface_ = bitmap;
+    RasterDevice::SelectBitmap(std::move(bitmap));
+    if (surface_) Changed(CRect(0, 0, surface_->width, surface_->height));
+    return true;
+}
+
+} // namespace platform::qt

@@ -1,0 +1,306 @@
+#include "platform/qt/Peers.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QPainter>
+
+#include "platform/core/CControlBars.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/CPropertySheet.h"
+#include "platform/qt/QtWindowHost.h"
+
+namespace platform::qt {
+
+namespace {
+
+const char* const kHandleProperty = "platformHwnd";
+
+} // namespace
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+QString WithoutMnemonics(std::u16string_view text) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            out += QChar(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+            out += QChar(u'&');
+            ++i;
+        }
+    }
+    return out;
+}
+
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QRect ToQRect(const CRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+CRect ToCRect(const QRect& r) {
+    return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+}
+
+void Bind(QWidget* widget, HWND hwnd) {
+    if (widget) widget->setProperty(kHandleProperty, QVariant::fromValue<quint32>(hwnd.value));
+}
+
+HWND BoundWindow(const QWidget* widget) {
+    if (!widget) return {};
+    QVariant v = widget->property(kHandleProperty);
+    return v.isValid() ? HWND{v.value<quint32>()} : HWND{};
+}
+
+CWnd* WindowOf(const QObject* object) {
+    for (auto* w = qobject_cast<const QWidget*>(object); w; w = w->parentWidget()) {
+        if (HWND h = BoundWindow(w)) return CWnd::FromHandle(h);
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+SurfaceWidget::SurfaceWidget(QWidget* parent, COLORREF background)
+    : QWidget(parent), background_(background) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+SurfaceWidget::~SurfaceWidget() {
+    if (device_) device_->SetChangeHandler({});
+}
+
+std::shared_ptr<PainterDevice> SurfaceWidget::Device() {
+    if (!device_) {
+        device_ = std::make_shared<PainterDevice>(
+            std::make_shared<Image>(std::max(width(), 1), std::max(height(), 1), background_));
+        QPointer<SurfaceWidget> self(this);
+        device_->SetChangeHandler([self](const CRect& r) {
+            if (self) self->update(ToQRect(r));
+        });
+    }
+    return device_;
+}
+
+QSize SurfaceWidget::sizeHint() const {
+    return preferred_;
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    if (!device_) {
+        p.fillRect(event->rect(), ToQColor(background_));
+        return;
+    }
+    device_->Present(ToCRect(event->rect()));
+    QImage image = WrapImage(*device_->Surface());
+    p.drawImage(event->rect().topLeft(), image, event->rect());
+    // What the buffer does not cover (the widget grew and the window has not painted yet).
+    QRegion rest = QRegion(event->rect()) - QRegion(image.rect());
+    for (const QRect& r : rest)
+        p.fillRect(r, ToQColor(background_));
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent*) {
+    if (device_) device_->Resize(std::max(width(), 1), std::max(height(), 1), background_);
+}
+
+CoreDialogWidget::CoreDialogWidget(QWidget* owner, std::function<void()> cancel)
+    : QDialog(owner), cancel_(std::move(cancel)) {}
+
+void CoreDialogWidget::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    reject();
+}
+
+void CoreDialogWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CoreDialogWidget::reject() {
+    if (cancel_) cancel_();
+    Host().Settle();
+}
+
+QtPeer::QtPeer(QtWindowHost& host, HWND hwnd)
+    : host_(host), hwnd_(hwnd), guard_(std::make_unique<QObject>()) {}
+
+QtPeer::~QtPeer() {
+    guard_.reset();
+    if (widget_) {
+        Bind(widget_, {});
+        widget_->hide();
+        widget_->deleteLater();
+    }
+}
+
+SurfaceWidget* QtPeer::DrawingSurface() {
+    if (SurfaceWidget* surface = Surface()) return surface;
+    if (overlay_ || !widget_) return overlay_;
+    QImage look = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    overlay_ = new SurfaceWidget(widget_, RGB(240, 240, 240));
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay_->setGeometry(widget_->rect());
+    auto device = overlay_->Device();
+    const auto& image = device->Surface();
+    for (int y = 0; y < std::min(image->height, look.height()); ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(look.constScanLine(y));
+        for (int x = 0; x < std::min(image->width, look.width()); ++x)
+            image->pixels[static_cast<std::size_t>(y) * image->width + x] = row[x];
+    }
+    // The overlay follows the widget's size.
+    struct Follow : QObject {
+        QPointer<SurfaceWidget> overlay;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Resize && overlay)
+                overlay->setGeometry(static_cast<QWidget*>(o)->rect());
+            return false;
+        }
+    };
+    auto* follow = new Follow;
+    follow->overlay = overlay_;
+    follow->setParent(overlay_);
+    widget_->installEventFilter(follow);
+    overlay_->show();
+    overlay_->raise();
+    return overlay_;
+}
+
+void QtPeer::AlsoWatch(QWidget* widget) {
+    Bind(widget, hwnd_);
+    host_.Watch(widget);
+}
+
+void QtPeer::SetWidget(QWidget* widget, bool watch) {
+    widget_ = widget;
+    Bind(widget, hwnd_);
+    if (watch) host_.Watch(widget);
+}
+
+void QtPeer::Adopt(CWnd& child, QtPeer& peer) {
+    QWidget* w = peer.Widget();
+    if (!w || !ChildHost()) return;
+    w->setParent(ChildHost());
+    peer.ApplyGeometry(child);
+}
+
+void QtPeer::ApplyGeometry(CWnd& wnd) {
+    QWidget* w = Widget();
+    if (!w || managed_) return;
+    QRect r = host_.WindowRectOnScreen(wnd);
+    if (w->isWindow()) {
+        if (r.isEmpty() || w->geometry() == r) return;
+        auto applying = host_.Applying(w);
+        w->setGeometry(r);
+        return;
+    }
+    if (r.isEmpty() || !w->parentWidget()) return; // no place of its own yet
+    QRect local(w->parentWidget()->mapFromGlobal(r.topLeft()), r.size());
+    if (w->geometry() == local) return;
+    auto applying = host_.Applying(w);
+    w->setGeometry(local);
+}
+
+void ShowAs(QWidget* w, int showCommand) {
+    switch (showCommand) {
+    case SW_SHOWMAXIMIZED:
+        w->showMaximized();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        w->showMinimized();
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        w->showNormal();
+        break;
+    default:
+        w->show();
+        break;
+    }
+}
+
+void QtPeer::ApplyVisible(CWnd& wnd) {
+    QWidget* w = Widget();
+    if (!w) return;
+    bool visible = wnd.GetStyle() & WS_VISIBLE;
+    auto applying = host_.Applying(w);
+    if (!w->isWindow()) {
+        w->setVisible(visible);
+        return;
+    }
+    if (!visible) {
+        w->hide();
+        return;
+    }
+    ShowAs(w, wnd.GetShowCommand());
+}
+
+void QtPeer::Sync(CWnd& wnd, WindowChange what) {
+    QWidget* w = Widget();
+    if (!w) return;
+    switch (what) {
+    case WindowChange::Text:
+        if (w->isWindow()) w->setWindowTitle(ToQString(wnd.GetWindowText()));
+        break;
+    case WindowChange::Enabled: {
+        auto applying = host_.Applying(w);
+        w->setEnabled(wnd.IsWindowEnabled());
+        break;
+    }
+    case WindowChange::Visible:
+        ApplyVisible(wnd);
+        break;
+    case WindowChange::Geometry:
+        ApplyGeometry(wnd);
+        break;
+    case WindowChange::Focus:
+        if (QWidget* f = FocusWidget()) {
+            auto applying = host_.Applying(f);
+            f->setFocus(Qt::OtherFocusReason);
+        }
+        break;
+    default:
+        host_.MarkDirty(wnd);
+        break;
+    }
+}
+
+void QtPeer::SyncAll(CWnd& wnd) {
+    Sync(wnd, WindowChange::Text);
+    Sync(wnd, WindowChange::Enabled);
+    Sync(wnd, WindowChange::Geometry);
+    host_.MarkDirty(wnd);
+    if (Widget() && !Widget()->isWindow()) Sync(wnd, WindowChange::Visible);
+}
+
+QtPeer* PeerOf(const CWnd& wnd) {
+    return dynamic_cast<QtPeer*>(wnd.peer.get());
+}
+
+std::unique_ptr<QtPeer> MakePeer(QtWindowHost& host, CWnd& wnd) {
+    if (dynamic_cast<CPropertySheet*>(&wnd)) return MakeSheetPeer(host, wnd);
+    if (dynamic_cast<CControlBar*>(&wnd)) return MakeBarPeer(host, wnd);
+    if (dynamic_cast<CFrameWnd*>(&wnd)) return MakeFramePeer(host, wnd);
+    if (dynamic_cast<CDialog*>(&wnd)) return MakeDialogPeer(host, wnd);
+    if (auto peer = MakeControlPeer(host, wnd)) return peer;
+    return MakeSurfacePeer(host, wnd);
+}
+
+} // namespace platform::qt

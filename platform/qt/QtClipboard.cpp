@@ -1,0 +1,166 @@
+#include "platform/qt/QtClipboard.h"
+
+#include <cstring>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtImages.h"
+
+namespace platform::qt {
+
+namespace {
+
+// Qt's name for a clipboard format that is known by its Windows name.
+QString MimeOf(std::u16string_view format) {
+    return QStringLiteral("application/x-qt-windows-mime;value=\"%1\"").arg(ToQString(format));
+}
+
+const QString kTokenMime = QStringLiteral("application/x-platform-metafile-token");
+
+// Private formats carry bytes, texts or pictures; the first byte says which.
+QByteArray Encode(const ClipboardData& data) {
+    QByteArray out;
+    if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&data)) {
+        out.append('B');
+        out.append(reinterpret_cast<const char*>(bytes->data()),
+                   static_cast<qsizetype>(bytes->size()));
+    } else if (auto* text = std::get_if<std::u16string>(&data)) {
+        out.append('T');
+        out.append(reinterpret_cast<const char*>(text->data()),
+                   static_cast<qsizetype>(text->size() * sizeof(char16_t)));
+    } else if (auto* image = std::get_if<Image>(&data)) {
+        out.append('I');
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::Append);
+        ToQImage(*image).save(&buffer, "PNG");
+    }
+    return out;
+}
+
+std::optional<ClipboardData> Decode(const QByteArray& in) {
+    if (in.isEmpty()) return std::nullopt;
+    const char* p = in.constData() + 1;
+    auto n = static_cast<std::size_t>(in.size() - 1);
+    if (in[0] == 'B') return std::vector<std::uint8_t>(p, p + n);
+    if (in[0] == 'T') {
+        std::u16string text(n / 2, u'\0');
+        std::memcpy(text.data(), p, text.size() * 2);
+        return text;
+    }
+    if (in[0] == 'I') {
+        QImage image;
+        if (image.loadFromData(in.mid(1), "PNG")) return FromQImage(image);
+    }
+    return std::nullopt;
+}
+
+const QMimeData* Current() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
+} // namespace
+
+bool QtClipboard::Open(CWnd*) {
+    if (open_) return false;
+    open_ = true;
+    emptied_ = false;
+    return true;
+}
+
+void QtClipboard::Close() {
+    if (open_ && emptied_) Publish();
+    open_ = false;
+    emptied_ = false;
+}
+
+bool QtClipboard::Empty() {
+    if (!open_) return false;
+    pending_.clear();
+    emptied_ = true;
+    return true;
+}
+
+bool QtClipboard::SetData(std::u16string_view format, ClipboardData data) {
+    if (!open_ || !emptied_ || format.empty()) return false;
+    pending_.insert_or_assign(std::u16string(format), std::move(data));
+    return true;
+}
+
+void QtClipboard::Publish() {
+    auto* mime = new QMimeData;
+    metafile_.reset();
+    token_.clear();
+    for (const auto& [format, data] : pending_) {
+        if (format == kTextFormat) {
+            if (auto* text = std::get_if<std::u16string>(&data)) mime->setText(ToQString(*text));
+        } else if (format == kBitmapFormat) {
+            if (auto* image = std::get_if<Image>(&data)) mime->setImageData(ToQImage(*image));
+        } else if (format == kMetafileFormat) {
+            if (auto* meta = std::get_if<std::shared_ptr<const Metafile>>(&data)) {
+                static unsigned long serial = 0;
+                metafile_ = *meta;
+                token_ = std::to_string(QCoreApplication::applicationPid()) + ":" +
+                         std::to_string(++serial);
+                mime->setData(kTokenMime, QByteArray::fromStdString(token_));
+            }
+        } else {
+            mime->setData(MimeOf(format), Encode(data));
+        }
+    }
+    pending_.clear();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setMimeData(mime);
+    else
+        delete mime;
+}
+
+std::optional<ClipboardData> QtClipboard::GetData(std::u16string_view format) const {
+    const QMimeData* mime = Current();
+    if (!mime) return std::nullopt;
+    if (format == kTextFormat) {
+        if (!mime->hasText()) return std::nullopt;
+        return ToU16(mime->text());
+    }
+    if (format == kBitmapFormat) {
+        if (!mime->hasImage()) return std::nullopt;
+        return FromQImage(qvariant_cast<QImage>(mime->imageData()));
+    }
+    if (format == kMetafileFormat) {
+        if (!metafile_ || mime->data(kTokenMime).toStdString() != token_) return std::nullopt;
+        return metafile_;
+    }
+    if (!mime->hasFormat(MimeOf(format))) return std::nullopt;
+    return Decode(mime->data(MimeOf(format)));
+}
+
+bool QtClipboard::IsFormatAvailable(std::u16string_view format) const {
+    const QMimeData* mime = Current();
+    if (!mime) return false;
+    if (format == kTextFormat) return mime->hasText();
+    if (format == kBitmapFormat) return mime->hasImage();
+    if (format == kMetafileFormat)
+        return metafile_ && mime->data(kTokenMime).toStdString() == token_;
+    return mime->hasFormat(MimeOf(format));
+}
+
+std::vector<std::u16string> QtClipboard::Formats() const {
+    std::vector<std::u16string> out;
+    const QMimeData* mime = Current();
+    if (!mime) return out;
+    if (mime->hasText()) out.push_back(kTextFormat);
+    if (mime->hasImage()) out.push_back(kBitmapFormat);
+    if (IsFormatAvailable(kMetafileFormat)) out.push_back(kMetafileFormat);
+    const QString prefix = QStringLiteral("application/x-qt-windows-mime;value=\"");
+    for (const QString& f : mime->formats())
+        if (f.startsWith(prefix) && f.endsWith(QChar(u'"')))
+            out.push_back(ToU16(f.mid(prefix.size(), f.size() - prefix.size() - 1)));
+    return out;
+}
+
+} // namespace platform::qt

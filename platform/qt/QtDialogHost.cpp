@@ -1,0 +1,296 @@
+#include "platform/qt/QtDialogHost.h"
+
+#include <cmath>
+
+#include <QtPrintSupport/QPageSetupDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include "platform/core/CDialog.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/CPropertySheet.h"
+#include "platform/core/CWinApp.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MenuBuilder.h"
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtWindowHost.h"
+
+namespace platform::qt {
+
+namespace {
+
+QWidget* OwnerWidget(CWnd* owner) {
+    if (!owner) owner = AfxGetMainWnd();
+    QtPeer* peer = owner ? PeerOf(*owner->GetTopLevelParent()) : nullptr;
+    return peer ? peer->Widget() : nullptr;
+}
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int id;
+};
+
+std::vector<ButtonSpec> ButtonsOf(unsigned type) {
+    using B = QMessageBox;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}};
+    case MB_YESNO:
+        return {{B::Yes, IDYES}, {B::No, IDNO}};
+    case MB_RETRYCANCEL:
+        return {{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}};
+    default:
+        return {{B::Ok, IDOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// Margins in the unit the page-setup flags name.
+QPageLayout::Unit UnitOf(unsigned flags) {
+    return (flags & PSD_INHUNDREDTHSOFMILLIMETERS) ? QPageLayout::Millimeter : QPageLayout::Inch;
+}
+
+double Scale(unsigned flags) {
+    return (flags & PSD_INHUNDREDTHSOFMILLIMETERS) ? 100.0 : 1000.0;
+}
+
+int PointsToPixels(double points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+} // namespace
+
+std::vector<std::u16string> NameFilters(std::u16string_view filter) {
+    std::vector<std::u16string> parts;
+    std::u16string current;
+    for (char16_t c : filter) {
+        if (c == u'|') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) parts.push_back(current);
+    std::vector<std::u16string> out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty() && parts[i + 1].empty()) break;
+        std::u16string patterns = parts[i + 1];
+        for (char16_t& c : patterns)
+            if (c == u';') c = u' ';
+        // "*.*" matches every file on Windows, only names with a dot here.
+        std::size_t star = 0;
+        while ((star = patterns.find(u"*.*", star)) != std::u16string::npos) {
+            bool whole = (star == 0 || patterns[star - 1] == u' ') &&
+                         (star + 3 == patterns.size() || patterns[star + 3] == u' ');
+            if (whole) patterns.replace(star, 3, u"*");
+            star += 1;
+        }
+        out.push_back(parts[i] + u" (" + patterns + u")");
+    }
+    return out;
+}
+
+std::u16string WindowsFace(const std::u16string& family) {
+    if (family == u"Liberation Sans") return u"Arial";
+    if (family == u"Liberation Serif") return u"Times New Roman";
+    if (family == u"Liberation Mono") return u"Courier New";
+    return family;
+}
+
+int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
+    Host().Settle();
+    QString caption = request.caption.empty() ? QApplication::applicationDisplayName()
+                                              : ToQString(request.caption);
+    QMessageBox box(IconOf(request.type), caption, ToQString(request.text), QMessageBox::NoButton,
+                    OwnerWidget(request.owner));
+    box.setTextFormat(Qt::PlainText);
+    std::vector<ButtonSpec> specs = ButtonsOf(request.type);
+    std::vector<QAbstractButton*> buttons;
+    for (const ButtonSpec& spec : specs)
+        buttons.push_back(box.addButton(spec.button));
+    std::size_t def = ((request.type >> 8) & 0xF);
+    if (def < buttons.size()) box.setDefaultButton(static_cast<QPushButton*>(buttons[def]));
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        if (specs[i].id == IDCANCEL || specs.size() == 1) box.setEscapeButton(buttons[i]);
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return specs[i].id;
+    // Closed without a button: the cancelling answer, as Windows gives it.
+    for (const ButtonSpec& spec : specs)
+        if (spec.id == IDCANCEL) return IDCANCEL;
+    return specs.size() == 1 ? specs.front().id : specs.back().id;
+}
+
+bool QtDialogHost::FileDialog(FileDialogRequest& request) {
+    Host().Settle();
+    QFileDialog dialog(OwnerWidget(request.owner), ToQString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST)
+                           ? QFileDialog::ExistingFile
+                           : QFileDialog::AnyFile);
+    if (!(request.flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList filters;
+    for (const auto& f : NameFilters(request.filter))
+        filters << ToQString(f);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        int index = std::clamp(request.filterIndex, 1, static_cast<int>(filters.size())) - 1;
+        dialog.selectNameFilter(filters[index]);
+    }
+    std::u16string ext = request.defaultExt;
+    if (!ext.empty() && ext.front() == u'.') ext.erase(0, 1);
+    if (!ext.empty()) dialog.setDefaultSuffix(ToQString(ext));
+    QFileInfo proposed(ToQString(request.path));
+    if (!request.initialDir.empty())
+        dialog.setDirectory(ToQString(request.initialDir));
+    else if (!request.path.empty() && proposed.dir().exists())
+        dialog.setDirectory(proposed.absolutePath());
+    if (!request.path.empty()) dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    request.path = ToU16(dialog.selectedFiles().first());
+    request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    request.readOnly = false;
+    return true;
+}
+
+bool QtDialogHost::FontDialog(FontDialogRequest& request) {
+    Host().Settle();
+    const LOGFONT& lf = request.font;
+    QFont initial(MapFace(lf.lfFaceName, lf.lfPitchAndFamily));
+    double points = lf.lfHeight == 0 ? 10.0 : std::abs(lf.lfHeight) * 72.0 / 96.0;
+    initial.setPointSizeF(points);
+    initial.setWeight(
+        static_cast<QFont::Weight>(lf.lfWeight == FW_DONTCARE ? FW_NORMAL : lf.lfWeight));
+    initial.setItalic(lf.lfItalic);
+    initial.setUnderline(lf.lfUnderline);
+    initial.setStrikeOut(lf.lfStrikeOut);
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, initial, OwnerWidget(request.owner), QString(),
+                                        QFontDialog::DontUseNativeDialog);
+    if (!ok) return false;
+    LOGFONT out = lf;
+    out.lfFaceName = WindowsFace(ToU16(chosen.family())).substr(0, LF_FACESIZE - 1);
+    out.lfHeight = -PointsToPixels(chosen.pointSizeF());
+    out.lfWidth = 0;
+    out.lfWeight = chosen.weight();
+    out.lfItalic = chosen.italic();
+    out.lfUnderline = chosen.underline();
+    out.lfStrikeOut = chosen.strikeOut();
+    request.font = out;
+    request.pointSize = static_cast<int>(std::lround(chosen.pointSizeF() * 10));
+    return true;
+}
+
+bool QtDialogHost::ColorDialog(ColorDialogRequest& request) {
+    Host().Settle();
+    for (int i = 0; i < 16; ++i)
+        QColorDialog::setCustomColor(i,
+                                     ToQColor(request.customColors[static_cast<std::size_t>(i)]));
+    QColor chosen = QColorDialog::getColor(ToQColor(request.color), OwnerWidget(request.owner),
+                                           QString(), QColorDialog::DontUseNativeDialog);
+    for (int i = 0; i < 16; ++i) {
+        QColor c = QColorDialog::customColor(i);
+        request.customColors[static_cast<std::size_t>(i)] = RGB(c.red(), c.green(), c.blue());
+    }
+    if (!chosen.isValid()) return false;
+    request.color = RGB(chosen.red(), chosen.green(), chosen.blue());
+    return true;
+}
+
+bool QtDialogHost::PageSetupDialog(PageSetupRequest& request) {
+    Host().Settle();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!request.printer.empty()) printer.setPrinterName(ToQString(request.printer));
+    QPageLayout::Unit unit = UnitOf(request.flags);
+    double scale = Scale(request.flags);
+    if (request.flags & PSD_MARGINS) {
+        const CRect& m = request.margins;
+        printer.setPageMargins(
+            QMarginsF(m.left / scale, m.top / scale, m.right / scale, m.bottom / scale), unit);
+    }
+    QPageSetupDialog dialog(&printer, OwnerWidget(request.owner));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QPageLayout layout = printer.pageLayout();
+    QMarginsF m = layout.margins(unit);
+    auto round = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
+    request.margins = CRect(round(m.left()), round(m.top()), round(m.right()), round(m.bottom()));
+    QRectF full = layout.fullRect(unit);
+    request.paperSize = CSize(round(full.width()), round(full.height()));
+    if (!printer.printerName().isEmpty()) request.printer = ToU16(printer.printerName());
+    return true;
+}
+
+namespace {
+
+// Shows the window of a modal dialog or sheet over its owner and runs the loop until the
+// core says the dialog is done (or its window went).
+template <typename T> void RunModalWindow(T& wnd, bool centre) {
+    QtPeer* peer = PeerOf(wnd);
+    QWidget* w = peer ? peer->Widget() : nullptr;
+    if (!w) return;
+    HWND h = wnd.GetSafeHwnd();
+    Host().Flush();
+    w->setWindowModality(Qt::ApplicationModal);
+    if (centre) {
+        w->adjustSize();
+        if (QWidget* owner = w->parentWidget()) {
+            QRect area = owner->window()->geometry();
+            w->setGeometry(
+                QRect(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
+        }
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    Host().RunModal([h] {
+        auto* still = dynamic_cast<T*>(CWnd::FromHandle(h));
+        return !still || still->IsEnded();
+    });
+    if (CWnd::FromHandle(h) && w) w->hide();
+}
+
+} // namespace
+
+void QtDialogHost::RunModal(CDialog& dialog) {
+    // Dialogs were placed when their controls were laid out, or by the program since.
+    RunModalWindow(dialog, false);
+}
+
+void QtDialogHost::RunModal(CPropertySheet& sheet) {
+    // A sheet's size is known once its first page is in.
+    RunModalWindow(sheet, true);
+}
+
+int QtDialogHost::TrackPopupMenu(CMenu& menu, unsigned, CPoint screen, CWnd* owner) {
+    Host().Settle();
+    HWND frame = dynamic_cast<CFrameWnd*>(owner) ? owner->GetSafeHwnd() : HWND{};
+    int chosen = RunPopupMenu(menu, QPoint(screen.x, screen.y), frame);
+    Host().Settle();
+    return chosen;
+}
+
+} // namespace platform::qt

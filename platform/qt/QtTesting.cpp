@@ -1,0 +1,505 @@
+#include "platform/qt/QtTesting.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtGui/QHelpEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
+
+#include "platform/core/CControlBars.h"
+#include "platform/core/CWnd.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Resources.h"
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtImages.h"
+#include "platform/qt/QtWindowHost.h"
+
+namespace platform::qt::testing {
+
+namespace {
+
+// The widget as the user sees it when the loop is next idle.
+QWidget* WidgetOf(const CWnd& wnd) {
+    Host().Settle();
+    QtPeer* peer = PeerOf(wnd);
+    return peer ? peer->Widget() : nullptr;
+}
+
+QWidget* InputWidget(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        return combo->lineEdit();
+    QtPeer* peer = PeerOf(wnd);
+    if (peer && peer->ClientWidget()) return peer->ClientWidget();
+    return w;
+}
+
+QMainWindow* MainWindowOf(const CWnd& frame) {
+    return qobject_cast<QMainWindow*>(WidgetOf(frame));
+}
+
+Qt::Key QtKey(int vk) {
+    if (vk >= 'A' && vk <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (vk - 'A'));
+    if (vk >= '0' && vk <= '9') return static_cast<Qt::Key>(Qt::Key_0 + (vk - '0'));
+    if (vk >= VK_F1 && vk < VK_F1 + 24) return static_cast<Qt::Key>(Qt::Key_F1 + (vk - VK_F1));
+    switch (vk) {
+    case VK_BACK:
+        return Qt::Key_Backspace;
+    case VK_TAB:
+        return Qt::Key_Tab;
+    case VK_RETURN:
+        return Qt::Key_Return;
+    case VK_ESCAPE:
+        return Qt::Key_Escape;
+    case VK_SPACE:
+        return Qt::Key_Space;
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    case VK_UP:
+        return Qt::Key_Up;
+    case VK_DOWN:
+        return Qt::Key_Down;
+    case VK_HOME:
+        return Qt::Key_Home;
+    case VK_END:
+        return Qt::Key_End;
+    case VK_DELETE:
+        return Qt::Key_Delete;
+    case VK_PRIOR:
+        return Qt::Key_PageUp;
+    case VK_NEXT:
+        return Qt::Key_PageDown;
+    default:
+        return Qt::Key_unknown;
+    }
+}
+
+QMessageBox::StandardButton ButtonFor(int answer) {
+    switch (answer) {
+    case IDOK:
+        return QMessageBox::Ok;
+    case IDCANCEL:
+        return QMessageBox::Cancel;
+    case IDABORT:
+        return QMessageBox::Abort;
+    case IDRETRY:
+        return QMessageBox::Retry;
+    case IDIGNORE:
+        return QMessageBox::Ignore;
+    case IDYES:
+        return QMessageBox::Yes;
+    case IDNO:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
+} // namespace
+
+std::u16string ShownText(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    if (!w) return {};
+    if (w->isWindow()) return ToU16(w->windowTitle());
+    if (auto* label = qobject_cast<QLabel*>(w)) return ToU16(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return ToU16(button->text());
+    if (auto* group = qobject_cast<QGroupBox*>(w)) return ToU16(group->title());
+    if (auto* line = qobject_cast<QLineEdit*>(w)) return ToU16(line->text());
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return ToU16(text->toPlainText());
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return ToU16(combo->currentText());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return ToU16(sub->windowTitle());
+    if (auto* dock = qobject_cast<QDockWidget*>(w)) return ToU16(dock->windowTitle());
+    return ToU16(w->windowTitle());
+}
+
+bool ShownChecked(const CWnd& wnd) {
+    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(wnd));
+    return button && button->isChecked();
+}
+
+// A tree's items in the order they show, parents before their children.
+std::vector<QTreeWidgetItem*> TreeItems(QTreeWidget* tree) {
+    std::vector<QTreeWidgetItem*> out;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        out.push_back(*it);
+    return out;
+}
+
+std::vector<std::u16string> ShownItems(const CWnd& wnd) {
+    std::vector<std::u16string> out;
+    QWidget* w = WidgetOf(wnd);
+    if (auto* tree = qobject_cast<QTreeWidget*>(w))
+        for (QTreeWidgetItem* item : TreeItems(tree))
+            out.push_back(ToU16(item->text(0)));
+    if (auto* list = qobject_cast<QListWidget*>(w))
+        for (int i = 0; i < list->count(); ++i)
+            out.push_back(ToU16(list->item(i)->text()));
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        for (int i = 0; i < combo->count(); ++i)
+            out.push_back(ToU16(combo->itemText(i)));
+    return out;
+}
+
+int ShownRow(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        auto selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.first());
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentIndex();
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        std::vector<QTreeWidgetItem*> items = TreeItems(tree);
+        auto it = std::find(items.begin(), items.end(), tree->currentItem());
+        return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    }
+    return -1;
+}
+
+bool ShownVisible(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    return w && w->isVisible();
+}
+
+bool ShownEnabled(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    return w && w->isEnabled();
+}
+
+bool ShownMinimized(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    return w && (w->windowState() & Qt::WindowMinimized);
+}
+
+bool ShownMaximized(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    return w && (w->windowState() & Qt::WindowMaximized);
+}
+
+CRect ShownRect(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    if (!w) return {};
+    QWidget* window = w->window();
+    QPoint p = w == window ? QPoint(0, 0) : w->mapTo(window, QPoint(0, 0));
+    return ToCRect(QRect(p, w->size()));
+}
+
+CRect ShownScreenRect(const CWnd& wnd) {
+    QWidget* w = WidgetOf(wnd);
+    return w ? ToCRect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())) : CRect();
+}
+
+void Type(const CWnd& wnd, std::u16string_view text) {
+    QWidget* w = InputWidget(wnd);
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(w, ToQString(text));
+    Host().Settle();
+}
+
+void PressKey(const CWnd& wnd, int virtualKey, bool shift, bool control) {
+    QWidget* w = InputWidget(wnd);
+    if (!w) return;
+    Qt::KeyboardModifiers mods;
+    if (shift) mods |= Qt::ShiftModifier;
+    if (control) mods |= Qt::ControlModifier;
+    QTest::keyClick(w, QtKey(virtualKey), mods);
+    Host().Settle();
+}
+
+void Click(const CWnd& wnd) {
+    QWidget* w = InputWidget(wnd);
+    if (!w) return;
+    // Check boxes and radio buttons take clicks on their box and text, not across the width
+    // their place in a layout gives them.
+    bool boxed = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    QPoint where =
+        boxed ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, where);
+    Host().Settle();
+}
+
+void ClickAt(const CWnd& wnd, CPoint client, bool right) {
+    QWidget* w = InputWidget(wnd);
+    if (!w) return;
+    QTest::mouseClick(w, right ? Qt::RightButton : Qt::LeftButton, {}, QPoint(client.x, client.y));
+    Host().Settle();
+}
+
+void ChooseRow(const CWnd& wnd, int row) {
+    QWidget* w = WidgetOf(wnd);
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        QListWidgetItem* item = list->item(row);
+        if (!item) return;
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(item).center());
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        std::vector<QTreeWidgetItem*> items = TreeItems(tree);
+        if (row < 0 || row >= static_cast<int>(items.size())) return;
+        tree->scrollToItem(items[static_cast<std::size_t>(row)]);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(items[static_cast<std::size_t>(row)]).center());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        // What choosing from the drop-down list does.
+        combo->setCurrentIndex(row);
+        emit combo->activated(row);
+    }
+    Host().Settle();
+}
+
+void ChooseTab(const CWnd& sheet, int index) {
+    QWidget* w = WidgetOf(sheet);
+    auto* tabs = w ? w->findChild<QTabWidget*>() : nullptr;
+    if (!tabs) return;
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    Host().Settle();
+}
+
+bool PressButton(const CWnd& window, std::u16string_view text) {
+    QWidget* w = WidgetOf(window);
+    if (!w) return false;
+    for (QPushButton* button : w->findChildren<QPushButton*>())
+        if (button->text() == ToQString(text) && button->isVisible() && button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            Host().Settle();
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+QScrollBar* BarOf(const CWnd& view, Qt::Orientation orientation) {
+    QWidget* w = WidgetOf(view);
+    if (!w) return nullptr;
+    for (QScrollBar* bar : w->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == orientation) return bar;
+    return nullptr;
+}
+
+} // namespace
+
+CPoint ShownScrollPosition(const CWnd& view) {
+    QScrollBar* h = BarOf(view, Qt::Horizontal);
+    QScrollBar* v = BarOf(view, Qt::Vertical);
+    return CPoint(h && h->isVisible() ? h->value() : -1, v && v->isVisible() ? v->value() : -1);
+}
+
+void StepScrollBar(const CWnd& view, bool vertical, bool forward) {
+    if (QScrollBar* bar = BarOf(view, vertical ? Qt::Vertical : Qt::Horizontal))
+        bar->triggerAction(forward ? QAbstractSlider::SliderSingleStepAdd
+                                   : QAbstractSlider::SliderSingleStepSub);
+    Host().Settle();
+}
+
+std::u16string ToolTipOf(const CWnd& control) {
+    QWidget* w = WidgetOf(control);
+    if (!w) return {};
+    QToolTip::hideText();
+    QPoint local = w->rect().center();
+    QHelpEvent event(QEvent::ToolTip, local, w->mapToGlobal(local));
+    QApplication::sendEvent(w, &event);
+    // A tip nobody gave text for leaves the event ignored.
+    return event.isAccepted() && QToolTip::isVisible() ? ToU16(QToolTip::text()) : std::u16string();
+}
+
+std::vector<std::u16string> MenuTitles(const CWnd& frame) {
+    std::vector<std::u16string> out;
+    if (QMainWindow* window = MainWindowOf(frame))
+        for (QAction* action : window->menuBar()->actions())
+            out.push_back(ToU16(action->text()));
+    return out;
+}
+
+std::vector<std::u16string> MenuItems(const CWnd& frame, int popup) {
+    std::vector<std::u16string> out;
+    QMainWindow* window = MainWindowOf(frame);
+    if (!window) return out;
+    auto actions = window->menuBar()->actions();
+    if (popup < 0 || popup >= actions.size() || !actions[popup]->menu()) return out;
+    QMenu* menu = actions[popup]->menu();
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions())
+        out.push_back(action->isSeparator() ? u"-" : ToU16(action->text()));
+    return out;
+}
+
+std::vector<int> ToolbarCommands(const CWnd& frame) {
+    std::vector<int> out;
+    QMainWindow* window = MainWindowOf(frame);
+    if (!window) return out;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        CWnd* wnd = CWnd::FromHandle(BoundWindow(bar));
+        auto* toolbar = dynamic_cast<CMFCToolBar*>(wnd);
+        auto actions = bar->actions();
+        for (int i = 0; toolbar && i < actions.size() && i < toolbar->GetCount(); ++i)
+            if (actions[i]->isVisible() && !actions[i]->isSeparator())
+                out.push_back(toolbar->GetItemID(i));
+    }
+    return out;
+}
+
+std::vector<std::u16string> StatusTexts(const CWnd& frame) {
+    std::vector<std::u16string> out;
+    QMainWindow* window = MainWindowOf(frame);
+    if (!window || !window->statusBar()) return out;
+    for (QLabel* label : window->statusBar()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        out.push_back(ToU16(label->text()));
+    return out;
+}
+
+std::vector<std::u16string> ShownPanes(const CWnd& frame) {
+    std::vector<std::u16string> out;
+    if (QMainWindow* window = MainWindowOf(frame))
+        for (QDockWidget* dock : window->findChildren<QDockWidget*>())
+            if (dock->isVisible()) out.push_back(ToU16(dock->windowTitle()));
+    return out;
+}
+
+int MdiWindowCount(const CWnd& frame) {
+    QMainWindow* window = MainWindowOf(frame);
+    auto* mdi = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    return mdi ? static_cast<int>(mdi->subWindowList().size()) : 0;
+}
+
+std::vector<CRect> MdiWindowRects(const CWnd& frame) {
+    std::vector<CRect> out;
+    QMainWindow* window = MainWindowOf(frame);
+    auto* mdi = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    if (!mdi) return out;
+    for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::StackingOrder))
+        out.push_back(ToCRect(sub->geometry()));
+    return out;
+}
+
+std::u16string ModalTitle() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? ToU16(modal->windowTitle()) : std::u16string();
+}
+
+std::u16string ModalText() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box ? ToU16(box->text()) : std::u16string();
+}
+
+bool AnswerModal(int answer) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return false;
+    QAbstractButton* button = box->button(ButtonFor(answer));
+    if (!button) return false;
+    button->click();
+    return true;
+}
+
+bool AcceptModal() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    return dialog && QMetaObject::invokeMethod(dialog, "accept");
+}
+
+bool CancelModal() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    return dialog && QMetaObject::invokeMethod(dialog, "reject");
+}
+
+bool AnswerColorDialog(COLORREF color) {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    dialog->setCurrentColor(ToQColor(color));
+    return QMetaObject::invokeMethod(dialog, "accept");
+}
+
+bool AnswerFontDialog(std::u16string_view family, int points, bool bold) {
+    auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    QFont font(ToQString(family));
+    font.setPointSize(points);
+    font.setBold(bold);
+    dialog->setCurrentFont(font);
+    return QMetaObject::invokeMethod(dialog, "accept");
+}
+
+bool ChooseFromPopupMenu(std::u16string_view text) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    for (QAction* action : menu->actions())
+        if (action->text() == ToQString(text) && action->isEnabled()) {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return true;
+        }
+    return false;
+}
+
+bool AnswerFileDialog(const std::filesystem::path& file) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    dialog->selectFile(QString::fromStdString(file.string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    // Wakes the wait now and then, so the deadline is noticed when nothing else happens.
+    QTimer tick;
+    tick.start(10);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+        PumpMessages();
+        Host().Settle();
+    }
+    return true;
+}
+
+Image LoadPicture(const std::filesystem::path& file) {
+    return FromQImage(QImage(QString::fromStdString(file.string())));
+}
+
+COLORREF ShownPixel(const CWnd& wnd, CPoint client) {
+    QtPeer* peer = PeerOf(wnd);
+    QWidget* w = peer ? peer->ClientWidget() : nullptr;
+    if (!w) return 0xFFFFFFFF;
+    Host().Settle();
+    QImage image = w->grab(QRect(client.x, client.y, 1, 1)).toImage();
+    if (image.isNull()) return 0xFFFFFFFF;
+    QRgb p = image.pixel(0, 0);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+} // namespace platform::qt::testing

@@ -1,0 +1,84 @@
+// Tests of the Qt backend acting as the user on the Qt side: reading what a window's widget
+// shows and typing, clicking and choosing in it, without naming Qt.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/GdiObjects.h"
+#include "platform/core/WinTypes.h"
+
+class CWnd;
+
+namespace platform::qt::testing {
+
+// What the window's widget shows: a control's text (a top-level window's title), whether a
+// check box or radio button is checked, a list's or combo box's items and chosen row.
+std::u16string ShownText(const CWnd& wnd);
+bool ShownChecked(const CWnd& wnd);
+std::vector<std::u16string> ShownItems(const CWnd& wnd);
+int ShownRow(const CWnd& wnd);
+bool ShownVisible(const CWnd& wnd);
+bool ShownMinimized(const CWnd& wnd);
+bool ShownMaximized(const CWnd& wnd);
+bool ShownEnabled(const CWnd& wnd);
+// The widget's rectangle in the coordinates of the top-level window it is in, and on the screen.
+CRect ShownRect(const CWnd& wnd);
+CRect ShownScreenRect(const CWnd& wnd);
+
+// The user's acts on the window's widget, delivered as Qt input events.
+void Type(const CWnd& wnd, std::u16string_view text);
+void PressKey(const CWnd& wnd, int virtualKey, bool shift = false, bool control = false);
+void Click(const CWnd& wnd);
+void ClickAt(const CWnd& wnd, CPoint client, bool right = false);
+void ChooseRow(const CWnd& wnd, int row);
+// In a property sheet: a click on its tab, or on its button with the text ("OK", "Next >" ...).
+void ChooseTab(const CWnd& sheet, int index);
+bool PressButton(const CWnd& window, std::u16string_view text);
+
+// A scrolling view's bars: where they stand (-1 for a bar that is not shown), and the user's
+// click on a bar's arrow (towards the end when forward).
+CPoint ShownScrollPosition(const CWnd& view);
+void StepScrollBar(const CWnd& view, bool vertical, bool forward = true);
+
+// Hovers over the control and gives the tooltip that shows (empty when none does).
+std::u16string ToolTipOf(const CWnd& control);
+
+// A frame's bars as they show: the menu bar's titles, the commands of the visible toolbar
+// buttons, the status bar's texts, the titles of the shown docking panes, and its MDI windows.
+std::vector<std::u16string> MenuTitles(const CWnd& frame);
+std::vector<std::u16string> MenuItems(const CWnd& frame, int popup);
+std::vector<int> ToolbarCommands(const CWnd& frame);
+std::vector<std::u16string> StatusTexts(const CWnd& frame);
+std::vector<std::u16string> ShownPanes(const CWnd& frame);
+int MdiWindowCount(const CWnd& frame);
+// The MDI windows' rectangles in the MDI area, in stacking order.
+std::vector<CRect> MdiWindowRects(const CWnd& frame);
+
+// The modal window on top (a message box or a common dialog): its title and text, and a click
+// on its button for the answer (IDOK, IDYES ...); false when there is none or no such button.
+std::u16string ModalTitle();
+std::u16string ModalText();
+bool AnswerModal(int answer);
+// Accepts or cancels the modal dialog on top as its OK or Cancel button would.
+bool AcceptModal();
+bool CancelModal();
+// Chooses in the common dialog that is open and accepts it; false when none is open.
+bool AnswerFileDialog(const std::filesystem::path& file);
+bool AnswerColorDialog(COLORREF color);
+bool AnswerFontDialog(std::u16string_view family, int points, bool bold = false);
+// Chooses the item with the text in the context menu that is open.
+bool ChooseFromPopupMenu(std::u16string_view text);
+
+// Handles events until done says so or the time is up; whether it did.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// A picture file as the program would read it (an empty image when it cannot be read).
+Image LoadPicture(const std::filesystem::path& file);
+
+// The colour of a pixel as the window shows it on screen.
+COLORREF ShownPixel(const CWnd& wnd, CPoint client);
+
+} // namespace platform::qt::testing

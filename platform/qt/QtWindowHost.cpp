@@ -1,0 +1,302 @@
+#include "platform/qt/QtWindowHost.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <QtCore/QEventLoop>
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/CWinApp.h"
+#include "platform/qt/Peers.h"
+
+namespace platform::qt {
+
+namespace {
+
+QtWindowHost*& Current() {
+    static QtWindowHost* host = nullptr;
+    return host;
+}
+
+// Pieces of waiting content mirrored in one go before Flush gives up (a window that keeps
+// changing itself while it is mirrored).
+constexpr int kFlushRounds = 8;
+
+} // namespace
+
+Mark::Mark(std::vector<const void*>& marks, const void* item) : marks_(&marks), item_(item) {
+    marks_->push_back(item_);
+}
+
+Mark::Mark(Mark&& other) noexcept : marks_(other.marks_), item_(other.item_) {
+    other.marks_ = nullptr;
+}
+
+Mark::~Mark() {
+    if (!marks_) return;
+    auto it = std::find(marks_->rbegin(), marks_->rend(), item_);
+    if (it != marks_->rend()) marks_->erase(std::next(it).base());
+}
+
+QtWindowHost& Host() {
+    return *Current();
+}
+
+QtWindowHost::QtWindowHost() {
+    Current() = this;
+}
+
+QtWindowHost::~QtWindowHost() {
+    if (Current() == this) Current() = nullptr;
+}
+
+bool QtWindowHost::IsApplying(const QWidget* widget) const {
+    return std::find(applying_.begin(), applying_.end(), widget) != applying_.end();
+}
+
+bool QtWindowHost::IsReporting(const CWnd* wnd) const {
+    return std::find(reporting_.begin(), reporting_.end(), wnd) != reporting_.end();
+}
+
+void QtWindowHost::Created(CWnd& wnd) {
+    std::unique_ptr<QtPeer> made = MakePeer(*this, wnd);
+    QtPeer* peer = made.get();
+    wnd.peer = std::move(made);
+    windows_.push_back(wnd.GetSafeHwnd());
+    CWnd* parent = wnd.GetParent();
+    QtPeer* parentPeer = parent && (wnd.GetStyle() & WS_CHILD) ? PeerOf(*parent) : nullptr;
+    if (parentPeer) parentPeer->Adopt(wnd, *peer);
+    peer->SyncAll(wnd);
+    if (parentPeer) parentPeer->ChildReady(wnd);
+    QWidget* w = peer->Widget();
+    if (w && w->isWindow() && (wnd.GetStyle() & WS_VISIBLE)) {
+        // A top-level window is shown once its maker is done with it (its children and its
+        // initialisation), not half-built.
+        HWND h = wnd.GetSafeHwnd();
+        QTimer::singleShot(0, this, [h] {
+            if (CWnd* still = CWnd::FromHandle(h))
+                if (QtPeer* p = PeerOf(*still); p && (still->GetStyle() & WS_VISIBLE))
+                    p->Sync(*still, WindowChange::Visible);
+        });
+    }
+}
+
+void QtWindowHost::Destroyed(CWnd& wnd) {
+    std::erase(windows_, wnd.GetSafeHwnd());
+    QtPeer* peer = PeerOf(wnd);
+    if (!peer) return;
+    if (CWnd* parent = wnd.GetParent())
+        if (QtPeer* parentPeer = PeerOf(*parent)) parentPeer->Orphan(wnd, *peer);
+    wnd.peer.reset();
+}
+
+void QtWindowHost::Changed(CWnd& wnd, WindowChange what) {
+    if (IsReporting(&wnd)) return;
+    if (QtPeer* peer = PeerOf(wnd)) peer->Sync(wnd, what);
+}
+
+void QtWindowHost::Invalidated(CWnd& wnd) {
+    if (QtPeer* peer = PeerOf(wnd); peer && peer->Surface()) MarkDirty(wnd);
+}
+
+void QtWindowHost::DefaultInput(CWnd& wnd, const MSG& msg) {
+    QtPeer* peer = PeerOf(wnd);
+    bool pass = peer && peer->DefaultInput(wnd, msg);
+    if (expected_.target == wnd.GetSafeHwnd() && expected_.message == msg.message) {
+        expected_.reached = true;
+        expected_.pass = pass;
+    }
+}
+
+std::shared_ptr<DrawDevice> QtWindowHost::WindowDevice(CWnd& wnd) {
+    QtPeer* peer = PeerOf(wnd);
+    if (SurfaceWidget* surface = peer ? peer->DrawingSurface() : nullptr) {
+        auto device = surface->Device();
+        device->SetCaps(ScreenCaps());
+        return device;
+    }
+    // A window without a widget: drawing on it is accepted and shows nowhere.
+    CRect client;
+    wnd.GetClientRect(&client);
+    auto device = std::make_shared<PainterDevice>(
+        std::make_shared<Image>(std::max(client.Width(), 1), std::max(client.Height(), 1)));
+    device->SetCaps(ScreenCaps());
+    return device;
+}
+
+std::shared_ptr<DrawDevice> QtWindowHost::MemoryDevice(DrawDevice* ref) {
+    auto device = std::make_shared<PainterDevice>(std::make_shared<Image>(1, 1));
+    device->SetCaps(ref ? ref->Caps() : ScreenCaps());
+    return device;
+}
+
+DeviceCaps QtWindowHost::ScreenCaps() const {
+    DeviceCaps caps;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect g = screen->geometry();
+        caps.horzRes = g.width();
+        caps.vertRes = g.height();
+        // Text and layouts are worked out at 96 pixels per inch on every machine.
+        caps.horzSizeMm = static_cast<int>(g.width() * 25.4 / 96 + 0.5);
+        caps.vertSizeMm = static_cast<int>(g.height() * 25.4 / 96 + 0.5);
+    }
+    return caps;
+}
+
+void QtWindowHost::Watch(QWidget* widget) {
+    if (widget) widget->installEventFilter(this);
+}
+
+bool QtWindowHost::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || IsApplying(widget)) return false;
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Move:
+        ReportGeometry(widget);
+        break;
+    case QEvent::WindowStateChange: {
+        CWnd* wnd = CWnd::FromHandle(BoundWindow(widget));
+        if (!wnd || !(wnd->GetStyle() & WS_VISIBLE)) break;
+        Qt::WindowStates state = widget->windowState();
+        int command = (state & Qt::WindowMinimized)   ? SW_SHOWMINIMIZED
+                      : (state & Qt::WindowMaximized) ? SW_SHOWMAXIMIZED
+                                                      : SW_SHOWNORMAL;
+        bool same = command == SW_SHOWMINIMIZED   ? wnd->IsIconic()
+                    : command == SW_SHOWMAXIMIZED ? wnd->IsZoomed()
+                                                  : !wnd->IsIconic() && !wnd->IsZoomed();
+        if (!same) {
+            auto reporting = Reporting(wnd);
+            wnd->ShowWindow(command);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+// The origin of the client coordinates of the window's parent, on the screen.
+static QPoint ParentOrigin(const CWnd& wnd) {
+    CWnd* parent = wnd.GetParent();
+    if (!parent || !(wnd.GetStyle() & WS_CHILD)) return {};
+    QtPeer* parentPeer = PeerOf(*parent);
+    QWidget* origin = parentPeer ? parentPeer->ClientOrigin() : nullptr;
+    return origin ? origin->mapToGlobal(QPoint(0, 0)) : QPoint();
+}
+
+QRect QtWindowHost::WindowRectOnScreen(const CWnd& wnd) const {
+    CRect r;
+    wnd.GetWindowRect(&r);
+    if (CWnd* parent = wnd.GetParent(); parent && (wnd.GetStyle() & WS_CHILD)) {
+        parent->ScreenToClient(&r);
+        return ToQRect(r).translated(ParentOrigin(wnd));
+    }
+    return ToQRect(r);
+}
+
+void QtWindowHost::ReportGeometry(QWidget* widget) {
+    CWnd* wnd = CWnd::FromHandle(BoundWindow(widget));
+    QtPeer* peer = wnd ? PeerOf(*wnd) : nullptr;
+    QWidget* client = peer ? peer->ClientWidget() : nullptr;
+    if (!client) return;
+    QRect g(client->mapToGlobal(QPoint(0, 0)), client->size());
+    CRect r = ToCRect(g);
+    CWnd* parent = wnd->GetParent();
+    bool child = parent && (wnd->GetStyle() & WS_CHILD);
+    if (child) r.OffsetRect(-ParentOrigin(*wnd).x(), -ParentOrigin(*wnd).y());
+    CRect current;
+    wnd->GetWindowRect(&current);
+    if (child) parent->ScreenToClient(&current);
+    if (current == r) return;
+    auto reporting = Reporting(wnd);
+    wnd->MoveWindow(r, true);
+}
+
+void QtWindowHost::MarkDirty(CWnd& wnd) {
+    HWND h = wnd.GetSafeHwnd();
+    if (std::find(dirty_.begin(), dirty_.end(), h) == dirty_.end()) dirty_.push_back(h);
+    // What the idle update changes is mirrored right after it; scheduling another round would
+    // keep the loop busy for ever with bars whose handlers set the same texts again.
+    if (!updatingStates_) ScheduleFlush();
+}
+
+void QtWindowHost::Poll(CWnd& wnd) {
+    HWND h = wnd.GetSafeHwnd();
+    if (std::find(polled_.begin(), polled_.end(), h) == polled_.end()) polled_.push_back(h);
+}
+
+void QtWindowHost::ScheduleFlush() {
+    if (flushScheduled_) return;
+    flushScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        flushScheduled_ = false;
+        Settle();
+    });
+}
+
+void QtWindowHost::Flush() {
+    if (flushing_) return;
+    flushing_ = true;
+    for (int round = 0; round < kFlushRounds && !dirty_.empty(); ++round) {
+        std::vector<HWND> work;
+        work.swap(dirty_);
+        for (HWND h : work)
+            if (CWnd* wnd = CWnd::FromHandle(h))
+                if (QtPeer* peer = PeerOf(*wnd)) peer->Refresh(*wnd);
+    }
+    flushing_ = false;
+}
+
+void QtWindowHost::UpdateCommandStates() {
+    updatingStates_ = true;
+    std::erase_if(polled_, [](HWND h) { return !CWnd::FromHandle(h); });
+    for (HWND h : std::vector<HWND>(polled_))
+        if (CWnd* wnd = CWnd::FromHandle(h)) {
+            if (auto* frame = dynamic_cast<CFrameWnd*>(wnd)) frame->OnUpdateCmdUIs();
+            if (CWnd* still = CWnd::FromHandle(h)) MarkDirty(*still);
+        }
+    updatingStates_ = false;
+}
+
+void QtWindowHost::Settle() {
+    Flush();
+    UpdateCommandStates();
+    Flush();
+    if (!modals_.empty() && modals_.back().done()) modals_.back().loop->exit(0);
+}
+
+void QtWindowHost::ExpectInput(HWND target, unsigned message) {
+    expected_ = {target, message, false, false};
+}
+
+void QtWindowHost::RunModal(const std::function<bool()>& done) {
+    Settle();
+    if (done()) return;
+    QEventLoop loop;
+    modals_.push_back({&loop, done});
+    loop.exec(QEventLoop::DialogExec);
+    modals_.pop_back();
+    // The loop outside may be done as well now; it hears of it once this returns.
+    ScheduleFlush();
+}
+
+void QtWindowHost::ReleasePeers() {
+    // Children first: a parent's widget deletes its children's with it.
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+        if (CWnd* wnd = CWnd::FromHandle(*it)) wnd->peer.reset();
+    windows_.clear();
+    dirty_.clear();
+    polled_.clear();
+}
+
+void QtWindowHost::QuitModalLoops() {
+    for (ModalLoop& m : modals_)
+        m.loop->exit(0);
+}
+
+} // namespace platform::qt

@@ -1,0 +1,118 @@
+// The window service on Qt: makes and removes the peers of windows, mirrors the core's changes on
+// screen and reports the user's back, and gives windows their devices.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
+
+#include "platform/core/Services.h"
+
+class QEventLoop;
+class QWidget;
+
+namespace platform::qt {
+
+class QtPeer;
+
+// Marks a widget or window for as long as it lives (see QtWindowHost::Applying, Reporting).
+class Mark {
+public:
+    Mark(std::vector<const void*>& marks, const void* item);
+    Mark(Mark&& other) noexcept;
+    Mark(const Mark&) = delete;
+    Mark& operator=(const Mark&) = delete;
+    ~Mark();
+
+private:
+    std::vector<const void*>* marks_;
+    const void* item_;
+};
+
+class QtWindowHost : public QObject, public WindowHost {
+public:
+    QtWindowHost();
+    ~QtWindowHost() override;
+
+    void Created(CWnd& wnd) override;
+    void Destroyed(CWnd& wnd) override;
+    void Changed(CWnd& wnd, WindowChange what) override;
+    void Invalidated(CWnd& wnd) override;
+    void DefaultInput(CWnd& wnd, const MSG& msg) override;
+    std::shared_ptr<DrawDevice> WindowDevice(CWnd& wnd) override;
+    std::shared_ptr<DrawDevice> MemoryDevice(DrawDevice* ref) override;
+    DeviceCaps ScreenCaps() const override;
+
+    // While the mark lives, Qt changes to the widget mirror the core: they are not reported.
+    [[nodiscard]] Mark Applying(const QWidget* widget) { return Mark(applying_, widget); }
+    // While the mark lives, changes of the window report the user's: they are not mirrored.
+    [[nodiscard]] Mark Reporting(const CWnd* wnd) { return Mark(reporting_, wnd); }
+    bool IsApplying(const QWidget* widget) const;
+    bool IsReporting(const CWnd* wnd) const;
+
+    // Reports the widget's moves and resizes, and its window's minimising and maximising, to the
+    // window it stands for.
+    void Watch(QWidget* widget);
+    void ReportGeometry(QWidget* widget);
+    // The window's rectangle on the screen as the core has it (its rectangle is in its parent's
+    // client coordinates, whose origin is the parent's client origin widget).
+    QRect WindowRectOnScreen(const CWnd& wnd) const;
+
+    // Content that changed is mirrored once the current work is done.
+    void MarkDirty(CWnd& wnd);
+    // Windows whose state the core changes without telling (wizard buttons, frames' menus):
+    // refreshed whenever the loop is idle.
+    void Poll(CWnd& wnd);
+    // Mirrors what is waiting, updates the bars' command states, and ends modal loops whose
+    // window is done. Called after every piece of work the core did.
+    void Settle();
+    void Flush();
+
+    // Input the router is delivering: whether the window's default handling let the native
+    // widget have it.
+    void ExpectInput(HWND target, unsigned message);
+    bool InputReachedDefault() const { return expected_.reached; }
+    bool InputPassesToWidget() const { return expected_.reached && expected_.pass; }
+
+    // Takes the widgets away from every window still open (the session is ending).
+    void ReleasePeers();
+
+    // Runs a nested loop until done says so (checked after every piece of work).
+    void RunModal(const std::function<bool()>& done);
+    void QuitModalLoops();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ScheduleFlush();
+    void UpdateCommandStates();
+
+    std::vector<const void*> applying_;
+    std::vector<const void*> reporting_;
+    std::vector<HWND> windows_;
+    std::vector<HWND> dirty_;
+    std::vector<HWND> polled_;
+    bool flushScheduled_ = false;
+    bool flushing_ = false;
+    bool updatingStates_ = false;
+    struct Expected {
+        HWND target;
+        unsigned message = 0;
+        bool reached = false;
+        bool pass = false;
+    } expected_;
+    struct ModalLoop {
+        QEventLoop* loop;
+        std::function<bool()> done;
+    };
+    std::vector<ModalLoop> modals_;
+};
+
+QtWindowHost& Host();
+
+} // namespace platform::qt

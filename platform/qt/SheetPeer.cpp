@@ -1,0 +1,205 @@
+// The peer of a property sheet: a Qt dialog with the pages on tabs and OK, Cancel and Apply
+// below, or in wizard mode one page at a time under its caption with Back, Next, Finish and
+// Cancel. Pages are made by the core when first shown and put into their places here.
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include "platform/core/CPropertySheet.h"
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtWindowHost.h"
+
+namespace platform::qt {
+
+namespace {
+
+CPropertySheet* SheetOf(HWND h) {
+    return dynamic_cast<CPropertySheet*>(CWnd::FromHandle(h));
+}
+
+class SheetPeer : public QtPeer {
+public:
+    SheetPeer(QtWindowHost& host, CPropertySheet& sheet) : QtPeer(host, sheet.GetSafeHwnd()) {
+        CWnd* owner = sheet.GetOwner();
+        QtPeer* ownerPeer = owner ? PeerOf(*owner->GetTopLevelParent()) : nullptr;
+        HWND h = sheet.GetSafeHwnd();
+        window_ = new CoreDialogWidget(ownerPeer ? ownerPeer->Widget() : nullptr, [h] {
+            if (CPropertySheet* s = SheetOf(h)) s->PressButton(PSBTN_CANCEL);
+        });
+        window_->setMinimumWidth(340);
+        auto* layout = new QVBoxLayout(window_);
+        wizard_ = sheet.IsWizard();
+        if (wizard_) {
+            heading_ = new QLabel(window_);
+            QFont bold = heading_->font();
+            bold.setBold(true);
+            heading_->setFont(bold);
+            layout->addWidget(heading_);
+            stack_ = new QStackedWidget(window_);
+            layout->addWidget(stack_, 1);
+            auto* line = new QFrame(window_);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            layout->addWidget(line);
+        } else {
+            tabs_ = new QTabWidget(window_);
+            layout->addWidget(tabs_, 1);
+            QObject::connect(tabs_, &QTabWidget::currentChanged, Guard(),
+                             [this](int index) { TabChosen(index); });
+        }
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        if (wizard_) {
+            back_ = Button(row, QStringLiteral("< &Back"), PSBTN_BACK);
+            next_ = Button(row, QStringLiteral("&Next >"), PSBTN_NEXT);
+            finish_ = Button(row, QStringLiteral("Finish"), PSBTN_FINISH);
+            Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
+        } else {
+            Button(row, QStringLiteral("OK"), PSBTN_OK);
+            Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
+            if (!(sheet.m_psh.dwFlags & PSH_NOAPPLYNOW))
+                apply_ = Button(row, QStringLiteral("&Apply"), PSBTN_APPLYNOW);
+        }
+        if (sheet.m_psh.dwFlags & PSH_HASHELP) {
+            auto* help = new QPushButton(QStringLiteral("Help"), window_);
+            help->setAutoDefault(false);
+            row->addWidget(help);
+            QObject::connect(help, &QPushButton::clicked, Guard(), [this] { Help(); });
+        }
+        layout->addLayout(row);
+        SetWidget(window_);
+        MakePlaces(sheet);
+        host.Poll(sheet);
+    }
+
+    void Adopt(CWnd& child, QtPeer& peer) override {
+        auto* sheet = SheetOf(Handle());
+        auto* page = dynamic_cast<CPropertyPage*>(&child);
+        int index = sheet && page ? sheet->GetPageIndex(page) : -1;
+        if (index < 0 || index >= static_cast<int>(places_.size()) || !peer.Widget()) {
+            QtPeer::Adopt(child, peer);
+            return;
+        }
+        peer.SetManaged(true);
+        places_[static_cast<std::size_t>(index)]->layout()->addWidget(peer.Widget());
+        if (window_ && !window_->isVisible()) {
+            auto applying = host_.Applying(window_);
+            window_->adjustSize();
+        }
+    }
+
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what == WindowChange::Geometry && window_) {
+            CRect r;
+            wnd.GetWindowRect(&r);
+            if (!r.IsRectEmpty() && ToQRect(r).topLeft() != window_->geometry().topLeft()) {
+                auto applying = host_.Applying(window_);
+                window_->setGeometry(QRect(QPoint(r.left, r.top), window_->size()));
+            }
+            return;
+        }
+        QtPeer::Sync(wnd, what);
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* sheet = dynamic_cast<CPropertySheet*>(&wnd);
+        if (!sheet || !window_) return;
+        if (sheet->GetPageCount() != static_cast<int>(places_.size())) MakePlaces(*sheet);
+        auto applying = host_.Applying(window_);
+        int active = sheet->GetActiveIndex();
+        for (int i = 0; i < sheet->GetPageCount() && tabs_; ++i)
+            tabs_->setTabText(i, ToQString(sheet->GetPage(i)->GetCaption()));
+        if (active >= 0 && active < static_cast<int>(places_.size())) {
+            if (tabs_) tabs_->setCurrentIndex(active);
+            if (stack_) stack_->setCurrentIndex(active);
+            if (heading_) heading_->setText(ToQString(sheet->GetPage(active)->GetCaption()));
+        }
+        if (apply_) {
+            // Apply waits for a page to be changed.
+            bool modified = false;
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                modified = modified || sheet->GetPage(i)->IsModified();
+            apply_->setEnabled(modified);
+        }
+        if (wizard_) {
+            unsigned flags = sheet->GetWizardButtons();
+            bool finish = flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH);
+            back_->setEnabled(flags & PSWIZB_BACK);
+            next_->setVisible(!finish);
+            next_->setEnabled(flags & PSWIZB_NEXT);
+            finish_->setVisible(finish);
+            finish_->setEnabled(flags & PSWIZB_FINISH);
+        }
+    }
+
+private:
+    QPushButton* Button(QHBoxLayout* row, const QString& text, int which) {
+        auto* button = new QPushButton(text, window_);
+        button->setAutoDefault(false);
+        button->setMinimumWidth(80);
+        row->addWidget(button);
+        HWND h = Handle();
+        QObject::connect(button, &QPushButton::clicked, button, [h, which] {
+            if (CPropertySheet* sheet = SheetOf(h)) sheet->PressButton(which);
+            Host().Settle();
+        });
+        return button;
+    }
+
+    // A place for every page, filled when the page is made.
+    void MakePlaces(CPropertySheet& sheet) {
+        auto applying = host_.Applying(window_);
+        std::vector<QPointer<QWidget>> old = places_;
+        places_.clear();
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            auto* place = new QWidget;
+            auto* layout = new QVBoxLayout(place);
+            layout->setContentsMargins(0, 0, 0, 0);
+            CPropertyPage* page = sheet.GetPage(i);
+            if (QtPeer* peer = page ? PeerOf(*page) : nullptr; peer && peer->Widget())
+                layout->addWidget(peer->Widget());
+            if (tabs_) tabs_->addTab(place, ToQString(page ? page->GetCaption() : u""));
+            if (stack_) stack_->addWidget(place);
+            places_.push_back(place);
+        }
+        for (auto& place : old)
+            if (place) place->deleteLater();
+    }
+
+    void TabChosen(int index) {
+        HWND h = Handle();
+        CPropertySheet* sheet = SheetOf(h);
+        if (!sheet || host_.IsApplying(window_)) return;
+        // A page that refuses to be left keeps the tab where it was: the refresh puts it back.
+        if (index != sheet->GetActiveIndex()) sheet->SetActivePage(index);
+        if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        Host().Settle();
+    }
+
+    void Help() {
+        CPropertySheet* sheet = SheetOf(Handle());
+        if (CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr)
+            page->SendMessage(WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), 0);
+        Host().Settle();
+    }
+
+    QPointer<CoreDialogWidget> window_;
+    QPointer<QTabWidget> tabs_;
+    QPointer<QStackedWidget> stack_;
+    QPointer<QLabel> heading_;
+    QPointer<QPushButton> back_, next_, finish_, apply_;
+    std::vector<QPointer<QWidget>> places_;
+    bool wizard_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<QtPeer> MakeSheetPeer(QtWindowHost& host, CWnd& wnd) {
+    return std::make_unique<SheetPeer>(host, dynamic_cast<CPropertySheet&>(wnd));
+}
+
+} // namespace platform::qt

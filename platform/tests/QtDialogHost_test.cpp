@@ -1,0 +1,240 @@
+#include "platform/qt/QtDialogHost.h"
+
+#include "QtTestSupport.h"
+#include "base/text.h"
+#include "platform/core/CMenu.h"
+#include "platform/core/CPropertySheet.h"
+#include "platform/core/CWinApp.h"
+#include "platform/core/CommonDialogs.h"
+#include "platform/core/Resources.h"
+#include "platform/qt/QtTesting.h"
+
+namespace {
+
+using namespace platform::qt::testing;
+using platform::ControlKind;
+using platform::ControlTemplate;
+
+constexpr int kNamePage = 400, kWeightPage = 401, kDonePage = 402;
+constexpr int kName = 10, kWeight = 11;
+
+void RegisterPages() {
+    auto& r = platform::Resources();
+    r.AddDialog({kNamePage,
+                 u"Name",
+                 {ControlTemplate(-1, ControlKind::Static, u"Name:"),
+                  ControlTemplate(kName, ControlKind::Edit)}});
+    r.AddDialog({kWeightPage,
+                 u"Weight",
+                 {ControlTemplate(-1, ControlKind::Static, u"Weight:"),
+                  ControlTemplate(kWeight, ControlKind::Edit)}});
+    r.AddDialog({kDonePage, u"Done", {ControlTemplate(-1, ControlKind::Static, u"All done.")}});
+}
+
+// A page that keeps what its edit holds when the sheet applies it.
+class Page : public CPropertyPage {
+public:
+    Page(int templateId, int control) : CPropertyPage(templateId), control_(control) {}
+    std::u16string value;
+    int inits = 0, applies = 0;
+    unsigned wizardButtons = PSWIZB_NEXT;
+    bool OnInitDialog() override {
+        ++inits;
+        if (control_) SetDlgItemText(control_, u"start");
+        return CPropertyPage::OnInitDialog();
+    }
+    bool OnApply() override {
+        ++applies;
+        if (control_) value = GetDlgItemText(control_);
+        return CPropertyPage::OnApply();
+    }
+    bool OnSetActive() override {
+        if (GetSheet() && GetSheet()->IsWizard()) GetSheet()->SetWizardButtons(wizardButtons);
+        return true;
+    }
+    bool OnWizardFinish() override {
+        OnApply();
+        return true;
+    }
+
+private:
+    int control_;
+};
+
+class Dialogs : public QtTest {
+protected:
+    void SetUp() override { RegisterPages(); }
+};
+
+TEST(NameFilters, WindowsFiltersBecomeQtFilters) {
+    using platform::qt::NameFilters;
+    EXPECT_EQ(
+        NameFilters(u"Corvane Files (*.qzn)|*.qzn|All Files (*.*)|*.*||"),
+        (std::vector<std::u16string>{u"Corvane Files (*.qzn) (*.qzn)", u"All Files (*.*) (*)"}));
+    EXPECT_EQ(NameFilters(u"Pictures|*.bmp;*.png|"),
+              std::vector<std::u16string>{u"Pictures (*.bmp *.png)"});
+    EXPECT_EQ(NameFilters(u"Analyses|*.qz*||"), std::vector<std::u16string>{u"Analyses (*.qz*)"});
+    EXPECT_TRUE(NameFilters(u"").empty());
+}
+
+TEST(WindowsFace, LiberationFacesGoBackToTheirWindowsNames) {
+    EXPECT_EQ(platform::qt::WindowsFace(u"Liberation Sans"), u"Arial");
+    EXPECT_EQ(platform::qt::WindowsFace(u"Liberation Serif"), u"Times New Roman");
+    EXPECT_EQ(platform::qt::WindowsFace(u"Liberation Mono"), u"Courier New");
+    EXPECT_EQ(platform::qt::WindowsFace(u"DejaVu Sans"), u"DejaVu Sans");
+}
+
+TEST_F(Dialogs, PropertySheetShowsItsPagesOnTabsAndAppliesThoseMade) {
+    Page name(kNamePage, kName), weight(kWeightPage, kWeight);
+    CPropertySheet sheet(u"Measure");
+    sheet.AddPage(&name);
+    sheet.AddPage(&weight);
+    platform::qt::RunLater([&] {
+        EXPECT_EQ(ShownText(sheet), u"Measure");
+        EXPECT_EQ(name.inits, 1);
+        EXPECT_EQ(weight.inits, 0) << "pages are made when first shown";
+        CWnd& edit = *name.GetDlgItem(kName);
+        EXPECT_EQ(ShownText(edit), u"start");
+        PressKey(edit, VK_END);
+        Type(edit, u" one");
+        ChooseTab(sheet, 1);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_EQ(weight.inits, 1);
+        EXPECT_TRUE(ShownVisible(*weight.GetDlgItem(kWeight)));
+        EXPECT_FALSE(ShownVisible(*name.GetDlgItem(kName)));
+        EXPECT_FALSE(PressButton(sheet, u"&Apply")) << "nothing changed yet";
+        weight.SetModified();
+        EXPECT_TRUE(PressButton(sheet, u"&Apply"));
+        EXPECT_EQ(weight.applies, 1);
+        EXPECT_TRUE(PressButton(sheet, u"OK"));
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(name.value, u"start one");
+    EXPECT_EQ(weight.value, u"start");
+    // Apply and OK each apply every page that was made.
+    EXPECT_EQ(name.applies, 2);
+    EXPECT_EQ(weight.applies, 2);
+}
+
+TEST_F(Dialogs, WizardStepsWithBackNextAndFinish) {
+    Page name(kNamePage, kName), weight(kWeightPage, kWeight), done(kDonePage, 0);
+    name.wizardButtons = PSWIZB_NEXT;
+    weight.wizardButtons = PSWIZB_BACK | PSWIZB_NEXT;
+    done.wizardButtons = PSWIZB_BACK | PSWIZB_FINISH;
+    CPropertySheet sheet(u"Import data");
+    sheet.AddPage(&name);
+    sheet.AddPage(&weight);
+    sheet.AddPage(&done);
+    sheet.SetWizardMode();
+    platform::qt::RunLater([&] {
+        EXPECT_FALSE(PressButton(sheet, u"< &Back")) << "Back is off on the first page";
+        EXPECT_FALSE(PressButton(sheet, u"Finish")) << "Finish shows on the last page only";
+        EXPECT_TRUE(PressButton(sheet, u"&Next >"));
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_TRUE(PressButton(sheet, u"< &Back"));
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        EXPECT_TRUE(PressButton(sheet, u"&Next >"));
+        EXPECT_TRUE(PressButton(sheet, u"&Next >"));
+        EXPECT_EQ(sheet.GetActiveIndex(), 2);
+        EXPECT_FALSE(PressButton(sheet, u"&Next >"));
+        EXPECT_TRUE(PressButton(sheet, u"Finish"));
+    });
+    EXPECT_EQ(sheet.DoModal(), ID_WIZFINISH);
+    EXPECT_EQ(done.applies, 1);
+}
+
+TEST_F(Dialogs, CancellingASheetByItsCloseBox) {
+    Page name(kNamePage, kName);
+    CPropertySheet sheet(u"Measure");
+    sheet.AddPage(&name);
+    platform::qt::RunLater([&] { EXPECT_TRUE(CancelModal()); });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(name.applies, 0);
+}
+
+TEST_F(Dialogs, MessageBoxButtonsAndTheirAnswers) {
+    struct Case {
+        unsigned type;
+        int answer;
+        bool cancel; // close the box instead of clicking
+        int expected;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK, false, IDOK},
+        {MB_OKCANCEL, IDCANCEL, false, IDCANCEL},
+        {MB_YESNO, IDYES, false, IDYES},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, IDNO, false, IDNO},
+        {MB_YESNOCANCEL, 0, true, IDCANCEL},
+        {MB_RETRYCANCEL | MB_ICONERROR, IDRETRY, false, IDRETRY},
+        {MB_ABORTRETRYIGNORE, IDIGNORE, false, IDIGNORE},
+    };
+    for (const Case& c : cases) {
+        std::u16string title;
+        platform::qt::RunLater([&] {
+            title = ModalTitle();
+            EXPECT_TRUE(c.cancel ? CancelModal() : AnswerModal(c.answer));
+        });
+        EXPECT_EQ(MessageBox(nullptr, u"Question", u"Caption", c.type), c.expected) << c.type;
+        EXPECT_EQ(title, u"Caption");
+    }
+}
+
+TEST_F(Dialogs, FileDialogAnswersWithThePathAndFilter) {
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "qt_file_dialog";
+    std::filesystem::create_directories(dir);
+    CFileDialog dialog(false, u"qzn", u"analysis", OFN_HIDEREADONLY,
+                       u"Corvane Files (*.qzn)|*.qzn|All Files (*.*)|*.*||");
+    dialog.m_ofn.initialDir = base::fromUtf8(dir.string());
+    platform::qt::RunLater([&] { EXPECT_TRUE(AnswerFileDialog(dir / "saved")); });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetFileName(), u"saved.qzn");
+    EXPECT_EQ(dialog.m_ofn.filterIndex, 1);
+    platform::qt::RunLater([&] { EXPECT_TRUE(CancelModal()); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Dialogs, ColourAndFontDialogsAnswerInWindowsTerms) {
+    CColorDialog colour(RGB(10, 20, 30));
+    platform::qt::RunLater([] { EXPECT_TRUE(AnswerColorDialog(RGB(200, 100, 50))); });
+    ASSERT_EQ(colour.DoModal(), IDOK);
+    EXPECT_EQ(colour.GetColor(), RGB(200, 100, 50));
+    LOGFONT start;
+    start.lfFaceName = u"Arial";
+    start.lfHeight = -16;
+    CFontDialog font(&start);
+    platform::qt::RunLater([] { EXPECT_TRUE(AnswerFontDialog(u"Liberation Serif", 12, true)); });
+    ASSERT_EQ(font.DoModal(), IDOK);
+    LOGFONT chosen;
+    font.GetCurrentFont(&chosen);
+    EXPECT_EQ(chosen.lfFaceName, u"Times New Roman");
+    EXPECT_EQ(chosen.lfHeight, -16); // 12 points at 96 pixels per inch
+    EXPECT_EQ(chosen.lfWeight, FW_BOLD);
+    EXPECT_EQ(font.GetSize(), 120);
+}
+
+TEST_F(Dialogs, PageSetupKeepsTheMarginsInTheAskedUnit) {
+    CPageSetupDialog dialog(PSD_MARGINS | PSD_INTHOUSANDTHSOFINCHES);
+    dialog.m_psd.margins = CRect(500, 750, 1000, 1250);
+    platform::qt::RunLater([] { EXPECT_TRUE(AcceptModal()); });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    CRect margins;
+    dialog.GetMargins(&margins);
+    EXPECT_EQ(margins, CRect(500, 750, 1000, 1250));
+    EXPECT_GT(dialog.GetPaperSize().cx, 8000); // letter or A4, in thousandths of an inch
+}
+
+TEST_F(Dialogs, ContextMenuReturnsTheChosenCommand) {
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 501, u"&Copy");
+    menu.AppendMenu(MF_STRING | MF_GRAYED, 502, u"&Paste");
+    menu.AppendMenu(MF_STRING, 503, u"&Delete");
+    platform::qt::RunLater([] {
+        EXPECT_FALSE(ChooseFromPopupMenu(u"&Paste")) << "greyed items cannot be chosen";
+        EXPECT_TRUE(ChooseFromPopupMenu(u"&Delete"));
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 100, 100, nullptr), 503);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The example analyses: the generator writes exactly the committed files, and each of them
+// loads into a consistent model.
+#include "tools/examples.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+using bytes = std::vector<char>;
+
+bytes slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class loggedanalysis : public analysis {
+public:
+    void qzerror(const char16_t* text) override { errors.push_back(text); }
+    std::vector<std::u16string> errors;
+};
+
+class scratch {
+public:
+    scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qznexXXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+} // namespace
+
+TEST(Examples, TheGeneratorWritesTheCommittedFiles) {
+    scratch dir;
+    loggedanalysis a;
+    ASSERT_TRUE(examples::writeall(a, dir.path));
+    EXPECT_TRUE(a.errors.empty());
+    for (const examples::example& e : examples::all()) {
+        bytes made = slurp(dir.path + "/" + e.file);
+        bytes committed = slurp(std::string(QZN_EXAMPLES_DIR) + "/" + e.file);
+        ASSERT_FALSE(made.empty()) << e.file;
+        EXPECT_TRUE(made == committed)
+            << e.file << " differs from the committed example: run makeexamples again";
+    }
+}
+
+TEST(Examples, EachCommittedExampleLoads) {
+    struct expected {
+        int measures, alternatives, sets, scenarios, groups;
+        const char16_t* title;
+    };
+    const expected rows[] = {
+        {5, 5, 1, 1, 0, u"Car purchase"},
+        {5, 4, 3, 1, 0, u"Site selection"},
+        {5, 8, 1, 2, 2, u"Project portfolio"},
+    };
+    ASSERT_EQ(examples::all().size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const examples::example& e = examples::all()[i];
+        loggedanalysis a;
+        std::u16string path = base::fromUtf8(std::string(QZN_EXAMPLES_DIR) + "/" + e.file);
+        ASSERT_TRUE(a.readqz(path.c_str())) << e.file;
+        EXPECT_TRUE(a.errors.empty()) << e.file;
+        EXPECT_EQ(a.title, rows[i].title);
+        EXPECT_EQ(a.nummeas(), rows[i].measures);
+        EXPECT_EQ(a.numalts(), rows[i].alternatives);
+        EXPECT_EQ(a.numtradesets(), rows[i].sets);
+        EXPECT_EQ(a.scenarios.GetItemsInContainer(), rows[i].scenarios);
+        EXPECT_EQ(a.groups.GetItemsInContainer(), rows[i].groups);
+        // Every alternative has a utility between 0 and 1 under every set, and the weights
+        // of the overall goal's members add up to 1.
+        for (int s = 0; s < a.numtradesets(); ++s) {
+            for (int j = 0; j < a.numalts(); ++j) {
+                double u = a.g(0)->u(a.a(j), a.tset(s), nullptr);
+                EXPECT_GE(u, 0.0) << e.file;
+                EXPECT_LE(u, 1.0) << e.file;
+            }
+        }
+        double sum = 0;
+        for (int m = 0; m < a.nummeas(); ++m)
+            sum += a.m(m)->overallweight;
+        EXPECT_NEAR(sum, 1.0, 1e-9) << e.file;
+        EXPECT_TRUE(a.errors.empty()) << e.file;
+    }
+}
