@@ -111,7 +111,7 @@ double alter::getlev(namedclass* x) {
     switch (x->isA()) {
     case cid::measure: {
         auto* m = static_cast<measure*>(x);
-        level* l = levels.l(m->index);
+        auto* l = static_cast<level*>(levels.at(m->index));
         if (!l) return 1.0;
         if (m->labelled && l->isA() == cid::labellevel) {
             auto* ll = static_cast<labellevel*>(l);
@@ -128,6 +128,15 @@ double alter::getlev(namedclass* x) {
     default:
         return -1e99;
     }
+}
+
+void alter::prefetchlevels() const {
+    int n = levels.GetItemsInContainer();
+    for (int i = 0; i < n; ++i)
+        __builtin_prefetch(levels.at(i));
+    // The levels' own loads are independent of each other, so they overlap.
+    for (int i = 0; i < n; ++i)
+        if (auto* l = static_cast<const level*>(levels.at(i))) __builtin_prefetch(l->value);
 }
 
 level* alter::getlevel(namedclass* x) {

@@ -48,6 +48,10 @@ public:
 
     // The level object on a measure or category; null otherwise.
     level* getlevel(namedclass* x);
+    // Asks the memory system for every level and its value ahead of a utility calculation,
+    // which reads them in the hierarchy's order rather than in the order they lie in memory.
+    // Only a hint: nothing observable changes.
+    void prefetchlevels() const;
     // Copies the named part with its ID, duplicates of src's levels and the texts.
     void copyalt(alter* src);
 

@@ -37,60 +37,76 @@ bool hasown(goal* g, tradeset* t) {
     return t && g && t->mufflags.i(g->index) != 0;
 }
 
-// Folds member utilities one by one as a MUF combines them: by its rule-based term, else by
-// its scaling constant k (0 the weighted sum, 1e99 the plain product, otherwise
-// multiplicative).
-class combiner {
-public:
-    explicit combiner(muf* mf) : m(mf) {
-        if (mf->iact && mf->iact->isA() == cid::multiact) {
-            rule = static_cast<multiact*>(mf->iact)->rule;
-            if (rule < multiact::product || rule > multiact::maximum) rule = -1;
-            acc = rule == multiact::minimum ? 1e99 : rule == multiact::maximum ? -1e99 : 1.0;
-        } else {
-            k = mf->k;
-            acc = k == 0.0 ? 0.0 : 1.0;
-        }
-    }
-    // The utility of the member at position i of the MUF.
-    void add(int i, double u) {
-        switch (rule) {
-        case -1:
-            break;
-        case multiact::product:
-            acc *= u;
-            break;
-        case multiact::unionof:
-            acc *= 1.0 - u;
-            break;
-        case multiact::minimum:
-            acc = std::min(acc, u);
-            break;
-        case multiact::maximum:
-            acc = std::max(acc, u);
-            break;
-        default:
-            if (k == 1e99)
-                acc *= u;
-            else if (k == 0.0)
-                acc += m->weights.d(i) * u;
-            else
-                acc *= 1.0 + k * m->weights.d(i) * u;
-        }
-    }
-    double result() const {
-        if (rule == -1) return -1.0;
-        if (rule == multiact::unionof) return 1.0 - acc;
-        if (rule == 0 && k != 0.0 && k != 1e99) return (acc - 1.0) / k;
-        return acc;
-    }
+// How a MUF combines its members' utilities: by its rule-based term, else by its scaling
+// constant k (0 the weighted sum, 1e99 the plain product, otherwise multiplicative).
+enum class combining { sum, product, multiplicative, unionof, minimum, maximum, unknown };
 
-private:
-    muf* m;
-    int rule = 0; // 0: by k
-    double k = 0.0;
+combining combiningof(const muf* mf) {
+    if (mf->iact && mf->iact->isA() == cid::multiact) {
+        switch (static_cast<const multiact*>(mf->iact)->rule) {
+        case multiact::product:
+            return combining::product;
+        case multiact::unionof:
+            return combining::unionof;
+        case multiact::minimum:
+            return combining::minimum;
+        case multiact::maximum:
+            return combining::maximum;
+        default:
+            return combining::unknown;
+        }
+    }
+    if (mf->k == 0.0) return combining::sum;
+    return mf->k == 1e99 ? combining::product : combining::multiplicative;
+}
+
+// Folds utility(i), the utility of the MUF's member at position i, over its members in order.
+// The way of combining is settled first, so that each loop does one thing: this runs for
+// every goal of every alternative.
+template <class Utility> double combine(const muf* mf, Utility utility) {
+    int n = mf->members.GetItemsInContainer();
+    const nvect& w = mf->weights;
     double acc;
-};
+    switch (combiningof(mf)) {
+    case combining::sum:
+        acc = 0.0;
+        for (int i = 0; i < n; ++i)
+            acc += w.d(i) * utility(i);
+        return acc;
+    case combining::product:
+        acc = 1.0;
+        for (int i = 0; i < n; ++i)
+            acc *= utility(i);
+        return acc;
+    case combining::multiplicative: {
+        double k = mf->k;
+        acc = 1.0;
+        for (int i = 0; i < n; ++i)
+            acc *= 1.0 + k * w.d(i) * utility(i);
+        return (acc - 1.0) / k;
+    }
+    case combining::unionof:
+        acc = 1.0;
+        for (int i = 0; i < n; ++i)
+            acc *= 1.0 - utility(i);
+        return 1.0 - acc;
+    case combining::minimum:
+        acc = 1e99;
+        for (int i = 0; i < n; ++i)
+            acc = std::min(acc, utility(i));
+        return acc;
+    case combining::maximum:
+        acc = -1e99;
+        for (int i = 0; i < n; ++i)
+            acc = std::max(acc, utility(i));
+        return acc;
+    default:
+        // The members are still asked, as they are for every other rule.
+        for (int i = 0; i < n; ++i)
+            utility(i);
+        return -1.0;
+    }
+}
 
 } // namespace
 
@@ -181,18 +197,19 @@ double goal::measpref(int kind) {
 }
 
 double goal::u(namedclass* item, tradeset* t, Scenario* s) {
-    // A null set means the current one all the way down: resolve it once.
+    // A null set means the current one all the way down: resolve it once. The calls below
+    // pass the resolved set, so only the outermost call fetches the alternative's levels.
+    std::uint16_t kind = item ? item->isA() : 0;
+    if (!t && kind == cid::alter) static_cast<alter*>(item)->prefetchlevels();
     tradeset* set = setor(t, owner);
-    if (item && item->isA() == cid::portfolio) return portu(static_cast<portfolio*>(item), set, s);
+    if (kind == cid::portfolio) return portu(static_cast<portfolio*>(item), set, s);
     muf* mf = muffor(set);
     if (!mf) return pu(item, set, s);
-    combiner c(mf);
-    int n = mf->members.GetItemsInContainer();
-    for (int i = 0; i < n; ++i) {
-        member* m = mf->members.mem(i);
-        c.add(i, m ? m->u(item, set, s) : 0.0);
-    }
-    return c.result();
+    return combine(mf, [&](int i) {
+        // The element read directly: this runs for every member of every alternative.
+        auto* m = static_cast<member*>(mf->members.getobj(i));
+        return m ? m->u(item, set, s) : 0.0;
+    });
 }
 
 double goal::pu(namedclass* item, tradeset* t, Scenario* s) {
@@ -224,10 +241,8 @@ double goal::grpu(member* m, double x, tradeset* t) {
     if (!c) return otherutility;
     muf* mf = muffor(setor(t, owner));
     if (!mf) return c->grpu(m, x, t);
-    combiner f(mf);
-    for (int i = 0; i < mf->members.GetItemsInContainer(); ++i)
-        f.add(i, mf->members.mem(i) == c ? c->grpu(m, x, t) : otherutility);
-    return f.result();
+    return combine(
+        mf, [&](int i) { return mf->members.mem(i) == c ? c->grpu(m, x, t) : otherutility; });
 }
 
 bool goal::isunder(member* m, bool grouped, tradeset* t) {
@@ -253,7 +268,7 @@ muf* goal::muffor(tradeset* t) {
     t = setor(t, owner);
     if (!hasown(this, t)) return nullptr;
     for (int i = 0; i < t->mufs.GetItemsInContainer(); ++i) {
-        muf* m = t->mufs.mu(i);
+        auto* m = static_cast<muf*>(t->mufs.getobj(i)); // read directly: asked per alternative
         if (m && m->mgoal == this) return m;
     }
     return nullptr;

@@ -217,7 +217,10 @@ double measure::pu(namedclass* item, tradeset* t, Scenario* s) {
 }
 
 double measure::ualt(alter* x, tradeset* t) {
-    suf* f = owner ? owner->getsuf(t, this) : nullptr;
+    if (!owner) return 0.0;
+    // The set's SUF read directly: this runs for every measure of every alternative.
+    if (!t) t = owner->curtrades();
+    auto* f = t ? static_cast<suf*>(t->sufs.getobj(index)) : nullptr;
     return f ? epschk(f->u(x)) : 0.0;
 }
 

@@ -1,9 +1,11 @@
 #include "model/core/namedarr.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <numeric>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/alter.h"
@@ -54,11 +56,93 @@ std::u16string first255(const char16_t* text) {
     return std::u16string(std::u16string_view(text).substr(0, namedclass::maxname));
 }
 
+std::size_t hashof(std::u16string_view text) {
+    return std::hash<std::u16string_view>{}(text);
+}
+
+const std::u16string& textof(const namedclass* o, bool isname) {
+    return isname ? o->namestr : o->idstr;
+}
+
 } // namespace
+
+// The elements by the hashes of the name and the ID each had when last seen (empty texts are
+// left out). A lookup compares the candidates' current texts, so a collision never answers
+// wrongly.
+class namedarr::nameindex {
+public:
+    void add(const namedclass* o) {
+        auto [it, fresh] = elements.try_emplace(o, seenof(o));
+        ++it->second.copies;
+        enter(o, it->second);
+    }
+    // Needs only the element's address, so the element may be on its way out.
+    void remove(const Obj* o) {
+        auto it = elements.find(o);
+        if (it == elements.end()) return;
+        leave(it->second);
+        if (--it->second.copies == 0) elements.erase(it);
+    }
+    void update(const namedclass* o) {
+        auto it = elements.find(o);
+        if (it == elements.end()) return;
+        seen& s = it->second;
+        for (int i = 0; i < s.copies; ++i)
+            leave(s);
+        int copies = s.copies;
+        s = seenof(o);
+        s.copies = copies;
+        for (int i = 0; i < s.copies; ++i)
+            enter(o, s);
+    }
+    bool holds(std::u16string_view text, const namedclass* self, bool isname) const {
+        auto [first, last] = (isname ? names : ids).equal_range(hashof(text));
+        for (auto it = first; it != last; ++it)
+            if (it->second != self && textof(it->second, isname) == text) return true;
+        return false;
+    }
+
+private:
+    struct seen {
+        std::size_t name = 0;
+        std::size_t id = 0;
+        bool hasname = false;
+        bool hasid = false;
+        int copies = 0;
+        const namedclass* element = nullptr;
+    };
+    using bytext = std::unordered_multimap<std::size_t, const namedclass*>;
+
+    static seen seenof(const namedclass* o) {
+        return {hashof(o->namestr), hashof(o->idstr), !o->namestr.empty(), !o->idstr.empty(), 0, o};
+    }
+    void enter(const namedclass* o, const seen& s) {
+        if (s.hasname) names.emplace(s.name, o);
+        if (s.hasid) ids.emplace(s.id, o);
+    }
+    void leave(const seen& s) {
+        if (s.hasname) drop(names, s.name, s.element);
+        if (s.hasid) drop(ids, s.id, s.element);
+    }
+    static void drop(bytext& m, std::size_t h, const namedclass* o) {
+        auto [first, last] = m.equal_range(h);
+        for (auto it = first; it != last; ++it)
+            if (it->second == o) {
+                m.erase(it);
+                return;
+            }
+    }
+
+    bytext names;
+    bytext ids;
+    std::unordered_map<const Obj*, seen> elements; // by address
+};
 
 namedarr::namedarr() {
     SetOwnsElements(true);
 }
+
+namedarr::~namedarr() = default;
 
 bool namedarr::classok(Obj* o) {
     return dynamic_cast<namedclass*>(o) != nullptr;
@@ -110,6 +194,34 @@ void namedarr::set(namedclass* o, int position) {
 void namedarr::flush() {
     Flush();
     setcurind(0);
+}
+
+bool namedarr::holds(std::u16string_view text, const namedclass* self, bool isname) {
+    int n = GetItemsInContainer();
+    if (!index && n >= indexfrom) {
+        index = std::make_unique<nameindex>();
+        for (int i = 0; i < n; ++i)
+            if (nc(i)) index->add(nc(i));
+        watching = true;
+    }
+    if (index && !text.empty()) return index->holds(text, self, isname);
+    for (int i = 0; i < n; ++i) {
+        namedclass* other = nc(i);
+        if (other && other != self && textof(other, isname) == text) return true;
+    }
+    return false;
+}
+
+void namedarr::renamed(const namedclass* o) {
+    if (index && o) index->update(o);
+}
+
+void namedarr::inserted(Obj* o) {
+    if (auto* x = dynamic_cast<namedclass*>(o); x && index) index->add(x);
+}
+
+void namedarr::erasing(Obj* o) {
+    if (index && o) index->remove(o);
 }
 
 qzint* namedarr::setsort(analysis* a, int key, int order) {

@@ -2,6 +2,9 @@
 // keeps every object's index equal to its position.
 #pragma once
 
+#include <memory>
+#include <string_view>
+
 #include "model/core/qzarray.h"
 
 class namedclass;
@@ -9,8 +12,12 @@ class qzint;
 
 class namedarr : public qzarray {
 public:
+    // From this many elements on, holds answers from an index of the elements' texts.
+    static constexpr int indexfrom = 32;
+
     // Owns its elements.
     namedarr();
+    ~namedarr() override;
 
     // Accepts any named object.
     bool classok(Obj* o) override;
@@ -38,10 +45,27 @@ public:
     // Flush, then setcurind(0) (which leaves the stored index of the emptied array alone).
     void flush();
 
+    // Whether an element other than self has the text as its name (isname) or ID; exact and
+    // case-sensitive. A large array answers from an index of its elements' names and IDs,
+    // made on first use and kept in step with every element that enters or leaves the array
+    // and with the elements' setname, setid and read (which report through renamed); a text
+    // written into namestr or idstr directly is not seen there.
+    bool holds(std::u16string_view text, const namedclass* self, bool isname);
+    // The element's name or ID has changed; nothing when the array keeps no index of it.
+    void renamed(const namedclass* o);
+
     // The positions in display order, as a new qzint the caller owns. Keys: 111/120 displayed
     // name, 112/121 ID, 113/115/122 rank value, 114/123 index; order 116/125 ascending, any
     // other descending. Equal keys keep their array order.
     qzint* setsort(analysis* a, int key, int order);
+
+protected:
+    void inserted(Obj* o) override;
+    void erasing(Obj* o) override;
+
+private:
+    class nameindex;
+    std::unique_ptr<nameindex> index;
 };
 
 // A new, empty named array on the library's heap; null when memory runs out.

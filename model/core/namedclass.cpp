@@ -54,6 +54,8 @@ struct numberedtext {
 
 // Up to 18 digits, so that sums stay far inside 64 bits.
 constexpr std::size_t kMaxCountedDigits = 18;
+// Candidates uname asks the array about one by one before it counts in one pass.
+constexpr std::uint64_t kAskedSteps = 8;
 
 std::u16string decimal(std::uint64_t n) {
     std::u16string d;
@@ -159,11 +161,36 @@ const char16_t* namedclass::nameext() {
 void namedclass::setname(const char16_t* text) {
     if (!text || !*text) return;
     namestr = std::u16string_view(text).substr(0, maxname);
+    textschanged();
 }
 
 void namedclass::setid(const char16_t* text) {
     if (!text || !*text) return;
     idstr = std::u16string_view(text).substr(0, maxname);
+    textschanged();
+}
+
+void namedclass::textschanged() {
+    if (namedarr* arr = getnamarr()) arr->renamed(this);
+}
+
+namedclass& namedclass::operator=(const namedclass& other) {
+    QZObject::operator=(other);
+    index = other.index;
+    xpos = other.xpos;
+    ypos = other.ypos;
+    unique = other.unique;
+    comments = other.comments;
+    owner = other.owner;
+    fontheight = other.fontheight;
+    fontface = other.fontface;
+    fontweight = other.fontweight;
+    fontitalic = other.fontitalic;
+    namestr = other.namestr;
+    idstr = other.idstr;
+    lastupd = other.lastupd;
+    textschanged();
+    return *this;
 }
 
 void namedclass::setcomments(const char16_t* text) {
@@ -192,22 +219,16 @@ void namedclass::uname(bool isname) {
         if (!arr) return;
         const std::u16string& text = isname ? namestr : idstr;
         if (!isname && text.empty()) return;
-        bool taken = false;
-        for (int i = 0; i < arr->GetItemsInContainer() && !taken; ++i) {
-            namedclass* other = arr->nc(i);
-            if (other && other != this) taken = (isname ? other->namestr : other->idstr) == text;
-        }
-        if (!taken) return;
+        if (!arr->holds(text, this, isname)) return;
 
         bool digit = !text.empty() && isdigit16(text.back());
         std::u16string candidate = nextcandidate(text);
         if (digit ? candidate.size() > maxname - 1 : text.size() > maxname - 1) {
             // No room for a longer text: try the next code in the last place instead.
             ++(isname ? namestr : idstr).back();
-        } else if (isname) {
-            setname(candidate.c_str());
+            textschanged();
         } else {
-            setid(candidate.c_str());
+            settext(candidate, isname);
         }
     }
 }
@@ -217,22 +238,26 @@ bool namedclass::unamebycount(bool isname) {
     if (!arr) return true;
     const std::u16string& text = isname ? namestr : idstr;
     if (!isname && text.empty()) return true;
+    if (!arr->holds(text, this, isname)) return true;
+
+    // Step by step the walk tries prefix + k for k = first, first + 1, ...; the answer is the
+    // first k no other object holds. A few steps asked of the array find it when the numbers
+    // after the text are mostly free; otherwise, as at most n texts are held, one pass marking
+    // the numbers in range finds it.
+    int n = arr->GetItemsInContainer();
+    std::optional<numberedtext> walk = numbered(text, static_cast<std::size_t>(n));
+    if (!walk) return false;
+    // (The first free k is at most n, within the lengths numbered checked.)
+    for (std::uint64_t k = 0; k < kAskedSteps && k <= static_cast<std::uint64_t>(n); ++k) {
+        std::u16string candidate = walk->prefix + decimal(walk->first + k);
+        if (!arr->holds(candidate, this, isname)) {
+            settext(candidate, isname);
+            return true;
+        }
+    }
     auto textof = [isname](namedclass* o) -> const std::u16string& {
         return isname ? o->namestr : o->idstr;
     };
-    int n = arr->GetItemsInContainer();
-    bool taken = false;
-    for (int i = 0; i < n && !taken; ++i) {
-        namedclass* other = arr->nc(i);
-        taken = other && other != this && textof(other) == text;
-    }
-    if (!taken) return true;
-
-    // Step by step the walk tries prefix + k for k = first, first + 1, ...; the answer is the
-    // first k no other object holds. At most n texts are held, so one pass marking the
-    // numbers in range finds it.
-    std::optional<numberedtext> walk = numbered(text, static_cast<std::size_t>(n));
-    if (!walk) return false;
     std::vector<bool> held(static_cast<std::size_t>(n) + 1, false);
     for (int i = 0; i < n; ++i) {
         namedclass* other = arr->nc(i);
@@ -243,12 +268,15 @@ bool namedclass::unamebycount(bool isname) {
     std::size_t free = 0;
     while (held[free])
         ++free;
-    std::u16string candidate = walk->prefix + decimal(walk->first + free);
-    if (isname)
-        setname(candidate.c_str());
-    else
-        setid(candidate.c_str());
+    settext(walk->prefix + decimal(walk->first + free), isname);
     return true;
+}
+
+void namedclass::settext(const std::u16string& text, bool isname) {
+    if (isname)
+        setname(text.c_str());
+    else
+        setid(text.c_str());
 }
 
 void namedclass::copynamed(const namedclass& other, bool keepid) {
@@ -276,6 +304,7 @@ void namedclass::read(analysis* a) {
     iostr& s = a->readstream;
     std::int32_t type = filetypeof(a);
     s >> index >> namestr >> idstr >> comments;
+    textschanged();
     if (type >= 14) s >> lastupd;
     if (type >= 35) {
         fontface = s.readstring().substr(0, maxfontface);

@@ -17,7 +17,8 @@ public:
     explicit namedclass(analysis* a);
     // Copies identity and texts; copynamed copies an object's identity into another.
     namedclass(const namedclass&) = default;
-    namedclass& operator=(const namedclass&) = default;
+    // Member-wise; the array the names are unique in learns of the new texts.
+    namedclass& operator=(const namedclass& other);
 
     std::uint16_t isA() const override;
     // The named-object record: index, name, ID, comments, last update, font face, height,
@@ -28,7 +29,9 @@ public:
     // The displayed name, a blank and the vocabulary word of the class ("Cost Measure"), in
     // the analysis' second shared buffer.
     virtual const char16_t* longname();
-    // Null and empty texts are ignored; otherwise the first 255 characters are kept.
+    // Null and empty texts are ignored; otherwise the first 255 characters are kept. Names and
+    // IDs change through setname, setid and read (or, written directly, are followed by
+    // textschanged), so that the array they are unique in can keep its index of them.
     virtual void setname(const char16_t* text);
     virtual void setid(const char16_t* text);
     // A null text is ignored; otherwise the whole text is kept.
@@ -72,6 +75,8 @@ public:
     void copynamed(const namedclass& other, bool keepid);
     // Puts a clipboard copy on the analysis' clipboard (needs the analysis' clipboard).
     void setcut(bool iscut, bool keepid);
+    // Tells the array of getnamarr that namestr or idstr has been written.
+    void textschanged();
 
     std::int32_t index = 0;
     std::int32_t xpos = 10;
@@ -96,4 +101,6 @@ private:
     // uname in one pass over the array when the walk only counts a trailing number up;
     // false when the step-by-step walk must run.
     bool unamebycount(bool isname);
+    // setname or setid.
+    void settext(const std::u16string& text, bool isname);
 };

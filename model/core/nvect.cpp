@@ -75,15 +75,6 @@ void nvect::setnum(int slot, int code) {
     }
 }
 
-number* nvect::n(int position) const {
-    return static_cast<number*>(getobj(position));
-}
-
-double nvect::d(int position) const {
-    number* x = n(position);
-    return x ? x->cv() : -1.0;
-}
-
 double nvect::d(int position, int respondent) const {
     number* x = n(position);
     return x ? x->v(respondent) : -1.0;

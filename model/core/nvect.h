@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "model/core/number.h"
 #include "model/core/qzarray.h"
 
 class doublearray;
-class number;
 class qzvect;
 
 // Owns its numbers (plain or group) and accepts only numbers.
@@ -28,9 +28,13 @@ public:
     // plain number holding the value of respondent 0.
     virtual void setnum(int slot, int code);
 
-    number* n(int position) const;
-    // The number's value, or -1 when the position holds no number.
-    double d(int position) const;
+    number* n(int position) const { return static_cast<number*>(getobj(position)); }
+    // The number's value, or -1 when the position holds no number. Inline: MUF weights are
+    // read through it for every member of every alternative.
+    double d(int position) const {
+        number* x = n(position);
+        return x ? x->cv() : -1.0;
+    }
     // The number's value for a respondent, or -1 when the position holds no number.
     double d(int position, int respondent) const;
     void set(double value, int position);

@@ -76,6 +76,7 @@ void qzarray::insert(long position, Obj* o) {
     std::memmove(items + position + 1, items + position, (count - position) * sizeof(Obj*));
     items[position] = o;
     ++count;
+    if (watching) inserted(o);
 }
 
 void qzarray::add(Obj* o) {
@@ -112,6 +113,7 @@ void qzarray::erase(int position) {
     Obj* o = items[position];
     std::memmove(items + position, items + position + 1, (count - position - 1) * sizeof(Obj*));
     items[--count] = nullptr;
+    if (watching) erasing(o);
     if (owns) delete o;
 }
 

@@ -96,6 +96,13 @@ public:
     virtual void arrread(int mode, analysis* a);
 
 protected:
+    // While watching is set, every element entering the array is passed to inserted and every
+    // element leaving it (before an owning array deletes it) to erasing: the named arrays keep
+    // their index of texts in step through them.
+    virtual void inserted(Obj* o) {}
+    virtual void erasing(Obj* o) {}
+    bool watching = false;
+
     // Reads a count and that many elements by mode, appending each. An element that classok
     // rejects is reported, "Read wrong object type into array" through the analysis' qzerror
     // (or, with onstderr, in lower case on the standard error stream), released when it was

@@ -110,10 +110,6 @@ double du(double x, analysis* a, bool toscale01) {
     return epschk((x - low) / (high - low));
 }
 
-double epschk(double x) {
-    return std::abs(x) < zerotolerance ? 0.0 : x;
-}
-
 int imax(int a, int b) {
     return b > a ? b : a;
 }

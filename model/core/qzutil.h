@@ -47,8 +47,10 @@ char16_t* strw(double w, bool percent, analysis* a);
 // From the utility scale to 0-to-1 (toscale01 true) or back. A degenerate scale maps every
 // value to 0.
 double du(double x, analysis* a, bool toscale01);
-// 0 when the magnitude is below 1e-10.
-double epschk(double x);
+// 0 when the magnitude is below 1e-10. Inline: it ends every utility computation.
+inline double epschk(double x) {
+    return x < zerotolerance && x > -zerotolerance ? 0.0 : x;
+}
 
 // ---- numbers ----
 // The larger or smaller of two values; for equal values the first.

@@ -42,7 +42,8 @@ keykind kindof(int key) {
     }
 }
 
-// The items of a list and their values, in list order.
+// The items of a list and their values, in list order. The utilities of alternatives and
+// groups are a pass over every level, so they are worked out only for a sort by value.
 struct listing {
     std::vector<namedclass*> items;
     std::vector<double> values;
@@ -68,7 +69,7 @@ bool smarterlist(namedclass* context, int list) {
     return mf && mf->isA() == cid::smartermuf;
 }
 
-listing listof(analysis* a, namedclass* context, int list) {
+listing listof(analysis* a, namedclass* context, int list, bool valued) {
     listing l;
     switch (list) {
     case sortlist::measures:
@@ -80,7 +81,7 @@ listing listof(analysis* a, namedclass* context, int list) {
         member* by = context ? dynamic_cast<member*>(context) : a->g(0);
         for (int j = 0; j < a->numalts(); ++j) {
             l.items.push_back(a->a(j));
-            l.values.push_back(by ? by->u(a->a(j), nullptr, nullptr) : 0.0);
+            if (valued) l.values.push_back(by ? by->u(a->a(j), nullptr, nullptr) : 0.0);
         }
         break;
     }
@@ -125,7 +126,7 @@ listing listof(analysis* a, namedclass* context, int list) {
     case sortlist::groups:
         for (int j = 0; j < a->groups.GetItemsInContainer(); ++j) {
             l.items.push_back(a->groups.g(j));
-            l.values.push_back(a->groups.g(j)->u(nullptr));
+            if (valued) l.values.push_back(a->groups.g(j)->u(nullptr));
         }
         break;
     default:
@@ -156,13 +157,13 @@ void order(std::vector<int>& positions, const std::vector<Key>& keys, bool ascen
 } // namespace
 
 qzint* setsort(analysis* a, namedclass* context, int list, int key, int ord, qzvect* values) {
-    listing l = listof(a, context, list);
+    keykind k = kindof(key);
+    listing l = listof(a, context, list, k == keykind::number && !values);
     int n = static_cast<int>(l.items.size());
     std::vector<int> positions(n);
     std::iota(positions.begin(), positions.end(), 0);
     bool ascending = ord == 116 || ord == 125;
 
-    keykind k = kindof(key);
     if (k == keykind::text || k == keykind::id) {
         std::vector<std::u16string> keys(n);
         for (int j = 0; j < n; ++j)
@@ -174,13 +175,11 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int ord, qzv
             keys[j] = l.items[j]->index;
         order(positions, keys, ascending);
     } else {
-        std::vector<double> keys(n);
-        for (int j = 0; j < n; ++j) {
-            if (values)
+        std::vector<double> keys = std::move(l.values);
+        keys.resize(n, 0.0);
+        if (values)
+            for (int j = 0; j < n; ++j)
                 keys[j] = values->d(j);
-            else
-                keys[j] = j < static_cast<int>(l.values.size()) ? l.values[j] : 0.0;
-        }
         // Rising SMARTER weights list the members without importance (weight 0) last.
         if (ascending && smarterlist(context, list))
             for (double& x : keys)

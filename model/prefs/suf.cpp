@@ -311,10 +311,11 @@ sufrng* suf::rangein(double x) {
     bool more = !meas || meas->morebetter;
     double low = meas ? meas->rangelow : 0.0;
     double high = meas ? meas->rangehigh : 1.0;
-    if (x < low) return ranges.sr(more ? n - 1 : 0);
-    if (x > high) return ranges.sr(more ? 0 : n - 1);
+    auto piece = [this](int i) { return static_cast<sufrng*>(ranges.getobj(i)); };
+    if (x < low) return piece(more ? n - 1 : 0);
+    if (x > high) return piece(more ? 0 : n - 1);
     for (int i = 0; i < n; ++i) {
-        sufrng* r = ranges.sr(i);
+        sufrng* r = piece(i);
         if (r->xlo <= x && x <= r->xhi) return r;
     }
     return nullptr;
@@ -395,7 +396,7 @@ sufrng* suf::repairedrange(double x) {
 
 double suf::u(double x) {
     sufrng* r = repairedrange(x);
-    return r ? epschk(r->u(x)) : 0.0;
+    return r ? r->u(x) : 0.0; // a piece's utility has been through epschk
 }
 
 void suf::calcranges() {}

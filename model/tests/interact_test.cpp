@@ -68,6 +68,7 @@ TEST(InteractTest, Records) {
     interact pb;
     ASSERT_TRUE(a.readrecord(pb, p));
     EXPECT_EQ(pb.status, 0);
+    EXPECT_EQ(a.record(pb), p);
 }
 
 TEST(InteractTest, RuleBasedTermMakesTheSetNonAdditive) {

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/format.h"
 #include "model/core/classids.h"
 #include "model/core/qzint.h"
 #include "model/core/typedarrs.h"
@@ -19,6 +20,15 @@ std::vector<int> values(const qzint& q) {
         v.push_back(q.i(i));
     return v;
 }
+
+// A named object whose names are unique within the given array.
+class within : public fakenamed {
+public:
+    within(analysis* a, namedarr* arr, const std::u16string& name, const std::u16string& ident)
+        : fakenamed(a, cid::alter, name.c_str(), ident.c_str()), arr(arr) {}
+    namedarr* getnamarr() override { return arr; }
+    namedarr* arr;
+};
 
 } // namespace
 
@@ -148,6 +158,87 @@ TEST(Namedarr, SetsortOrders) {
     namedarr empty;
     std::unique_ptr<qzint> none(empty.setsort(&an, 111, 116));
     EXPECT_EQ(none->GetItemsInContainer(), 0);
+}
+
+// Small arrays are searched, large ones asked through their index: both must answer alike
+// through renames, removals, repeated elements and deletion.
+TEST(Namedarr, HoldsFollowsTheElementsAndTheirTexts) {
+    for (int size : {3, namedarr::indexfrom + 8}) {
+        SCOPED_TRACE(size);
+        testanalysis an;
+        namedarr arr;
+        arr.SetOwnsElements(false);
+        std::vector<std::unique_ptr<within>> all;
+        for (int i = 0; i < size; ++i) {
+            std::u16string n = base::format(u"%d", i);
+            all.push_back(std::make_unique<within>(&an, &arr, u"N" + n, u"I" + n));
+            arr.Add(all.back().get());
+        }
+        within& x = *all[1];
+        within& y = *all[2];
+        EXPECT_TRUE(arr.holds(u"N1", nullptr, true));
+        EXPECT_TRUE(arr.holds(u"I1", &y, false));
+        EXPECT_FALSE(arr.holds(u"N1", &x, true));      // the object itself does not count
+        EXPECT_FALSE(arr.holds(u"I1", nullptr, true)); // names and IDs apart
+        EXPECT_FALSE(arr.holds(u"n1", nullptr, true));
+        EXPECT_FALSE(arr.holds(u"", nullptr, true));
+
+        // Renamed through setname, setid and a record read.
+        x.setname(u"Renamed");
+        x.setid(u"J1");
+        EXPECT_FALSE(arr.holds(u"N1", nullptr, true));
+        EXPECT_TRUE(arr.holds(u"Renamed", nullptr, true));
+        EXPECT_FALSE(arr.holds(u"I1", nullptr, false));
+        EXPECT_TRUE(arr.holds(u"J1", nullptr, false));
+        an.feed(rec()
+                    .i32(1)
+                    .str(u"Read")
+                    .str(u"K1")
+                    .str(u"")
+                    .str(u"")
+                    .str(u"")
+                    .i32(0)
+                    .i32(0)
+                    .i32(400)
+                    .i32(10)
+                    .i32(10));
+        an.filetype = 54;
+        x.read(&an);
+        EXPECT_TRUE(arr.holds(u"Read", nullptr, true));
+        EXPECT_TRUE(arr.holds(u"K1", nullptr, false));
+        EXPECT_FALSE(arr.holds(u"Renamed", nullptr, true));
+        // Written directly and announced.
+        x.namestr = u"";
+        x.textschanged();
+        EXPECT_FALSE(arr.holds(u"Read", nullptr, true));
+        EXPECT_TRUE(arr.holds(u"", nullptr, true));
+        x.setname(u"N1");
+
+        // Removed, and held twice.
+        arr.Remove(&y);
+        EXPECT_FALSE(arr.holds(u"N2", nullptr, true));
+        arr.Add(&y);
+        arr.Add(&y);
+        arr.Remove(&y);
+        EXPECT_TRUE(arr.holds(u"N2", nullptr, true));
+        y.setname(u"Twice");
+        EXPECT_TRUE(arr.holds(u"Twice", nullptr, true));
+        arr.Remove(&y);
+        EXPECT_FALSE(arr.holds(u"Twice", nullptr, true));
+
+        // Deleted by an owning array.
+        namedarr owning;
+        auto* z = new within(&an, &owning, u"Z", u"");
+        owning.add(z);
+        for (int i = 0; i < size; ++i)
+            owning.add(new within(&an, &owning, base::format(u"O%d", i), u""));
+        EXPECT_TRUE(owning.holds(u"Z", nullptr, true));
+        owning.delnamed(z);
+        EXPECT_FALSE(owning.holds(u"Z", nullptr, true));
+        EXPECT_TRUE(owning.holds(u"O0", nullptr, true));
+        owning.flush();
+        EXPECT_FALSE(owning.holds(u"O0", nullptr, true));
+    }
 }
 
 // The typed arrays of the model's classes derive from the right bases and keep the array id.

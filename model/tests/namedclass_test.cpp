@@ -125,6 +125,7 @@ TEST(Namedclass, UniqueNames) {
     const std::u16string nines = u"X" + std::u16string(12, u'9');
     const row rows[] = {
         {{u"Alt", u"Alt1"}, u"Alt", u"Alt2"},
+        {{u"A9"}, u"A9", u"A10"},
         {{u"A10", u"A9"}, u"A9", u"A11"},
         {{u"Item007"}, u"Item007", u"Item8"},
         {{u"Cost2"}, u"Cost2", u"Cost3"},
@@ -301,7 +302,13 @@ std::u16string walkbystep(std::u16string text, const std::vector<std::u16string>
 
 } // namespace
 
-TEST(Namedclass, UniqueNamesMatchTheStepByStepWalk) {
+namespace {
+
+// Rounds of random families of fewer than `most` members (at least `least`): a new member's
+// unique name must be the one the step-by-step walk gives. With `edits`, some members are
+// renamed, some leave the array and some join it twice before the new member is named, so
+// that a large array's index must have followed them.
+void checkwalks(int least, int most, bool edits) {
     testanalysis a;
     const std::u16string prefixes[] = {u"Alt", u"", u"Alt0", u"x9y", std::u16string(20, u'7')};
     const std::u16string tails[] = {u"", u"1", u"2", u"3", u"007", u"9", u"10", u"0", u"12"};
@@ -310,18 +317,41 @@ TEST(Namedclass, UniqueNamesMatchTheStepByStepWalk) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
+    auto text = [&] { return prefixes[next(5)] + tails[next(9)]; };
     for (int round = 0; round < 300; ++round) {
         family f(&a);
-        std::vector<std::u16string> others;
-        int count = static_cast<int>(next(12));
-        for (int i = 0; i < count; ++i) {
-            others.push_back(prefixes[next(5)] + tails[next(9)]);
-            f.add(others.back().c_str());
+        int count = least + static_cast<int>(next(static_cast<unsigned>(most - least)));
+        for (int i = 0; i < count; ++i)
+            f.add(text().c_str());
+        if (edits) {
+            f.all[0]->uname(true); // a large array makes its index here
+            for (int i = 0; i < count / 4; ++i) {
+                member_in& x = *f.all[next(count)];
+                std::u16string t = text();
+                if (!t.empty()) x.setname(t.c_str());
+                f.arr.Remove(f.all[next(count)].get());
+                f.arr.Add(f.all[next(count)].get());
+            }
         }
-        std::u16string name = prefixes[next(5)] + tails[next(9)];
+        std::vector<std::u16string> others;
+        for (int i = 0; i < f.arr.GetItemsInContainer(); ++i)
+            others.push_back(f.arr.nc(i)->namestr);
+        std::u16string name = text();
         if (name.empty()) name = u"A";
         member_in& m = f.add(name.c_str());
         m.uname(true);
         EXPECT_EQ(m.namestr, walkbystep(name, others)) << round;
     }
+}
+
+} // namespace
+
+TEST(Namedclass, UniqueNamesMatchTheStepByStepWalk) {
+    checkwalks(0, 12, false);
+}
+
+TEST(Namedclass, UniqueNamesInLargeArraysMatchTheStepByStepWalk) {
+    // Large arrays answer from their index of names.
+    checkwalks(namedarr::indexfrom, namedarr::indexfrom + 60, false);
+    checkwalks(namedarr::indexfrom, namedarr::indexfrom + 60, true);
 }

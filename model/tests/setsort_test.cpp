@@ -11,6 +11,7 @@
 #include "model/core/qzvect.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/muf.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "model/tests/recordinganalysis.h"
 
@@ -51,6 +52,26 @@ TEST(Setsort, AlternativesByUtility) {
     for (double x : {3.0, 1.0, 2.0})
         values.add(x);
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 115, 125, &values), (v{1, 2, 0}));
+}
+
+TEST(Setsort, UtilitiesAreWorkedOutOnlyForASortByValue) {
+    // A SUF with a gap at alternative 1's level reports when a utility is asked of it.
+    recordinganalysis a;
+    threealternatives(a);
+    suf* f = a.curtrades()->sufs.s(0);
+    f->ranges.Flush();
+    f->ranges.add(makesufrng(1, 0.8, 1, 0.8));
+    f->ranges.add(makesufrng(0.6, 0, 0.6, 0));
+    for (int key : {111, 112, 114, 120, 121, 123})
+        order(a, nullptr, sortlist::alternatives, key, 116);
+    qzvect values;
+    for (double x : {3.0, 1.0, 2.0})
+        values.add(x);
+    order(a, nullptr, sortlist::alternatives, 113, 116, &values);
+    EXPECT_TRUE(a.errors().empty());
+    EXPECT_EQ(f->ranges.GetItemsInContainer(), 2);
+    order(a, nullptr, sortlist::alternatives, 113, 116);
+    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"SUF range not found - reinitializing"});
 }
 
 TEST(Setsort, ByNameIdAndIndex) {

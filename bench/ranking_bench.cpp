@@ -1,0 +1,220 @@
+// Benchmarks of ranking: an analysis with a three-level hierarchy, A alternatives and M
+// measures; the weights (calcws), every alternative's overall utility, the ranking by utility
+// (setsort of the alternatives), and building the alternatives themselves.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/format.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/qzint.h"
+#include "model/core/setsort.h"
+#include "model/core/strvect.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+// Overall goal, kGoals goals under it, kSubgoals under each of those, the measures spread
+// over the subgoals. Every goal and every other subgoal has its own MUF, so utilities run
+// through nested MUFs and through members merged into an ancestor's MUF.
+constexpr int kGoals = 4;
+constexpr int kSubgoals = 2;
+
+// A fixed sequence of levels, the same on every run.
+class levels {
+public:
+    double next(double lo, double hi) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return lo + (hi - lo) * static_cast<double>(state >> 11) / 9007199254740992.0;
+    }
+
+private:
+    std::uint64_t state = 12345;
+};
+
+// The measure's SUF in the current set: every third measure curved, every fifth with two
+// pieces; ranges 0 to 100, every other measure less is better.
+void shapesuf(analysis& a, measure* m) {
+    m->rangelow = 0.0;
+    m->rangehigh = 100.0;
+    m->morebetter = m->index % 2 == 0;
+    suf* f = a.curtrades()->sufs.s(m->index);
+    f->initsuf();
+    if (m->index % 3 == 0) {
+        sufrng* r = f->ranges.sr(0);
+        r->midu->set(0.7);
+        r->calcsuf();
+    }
+    if (m->index % 5 == 0) {
+        // Split at the middle level: the better half rises faster than the worse one.
+        double better = m->morebetter ? 100.0 : 0.0;
+        f->ranges.Flush();
+        f->ranges.add(makesufrng(better, 50.0, 1.0, 0.6));
+        f->ranges.add(makesufrng(50.0, 100.0 - better, 0.6, 0.0));
+    }
+}
+
+std::unique_ptr<analysis> buildhierarchy(int measures) {
+    auto a = std::make_unique<analysis>();
+    a->initqz(true);
+    a->delalt(a->a(0), false);
+    goal* top = a->g(0);
+    std::vector<goal*> leaves;
+    for (int i = 0; i < kGoals; ++i) {
+        goal* g = makegoal(a->numgoals(), a.get(), top);
+        a->addgoal(g);
+        a->curtrades()->addmuffor(g);
+        for (int j = 0; j < kSubgoals; ++j) {
+            goal* s = makegoal(a->numgoals(), a.get(), g);
+            a->addgoal(s);
+            if (j % 2 == 0) a->curtrades()->addmuffor(s);
+            leaves.push_back(s);
+        }
+    }
+    // Measure 0 of the fresh analysis moves under the first subgoal and is labelled.
+    leaves[0]->movemem(a->m(0));
+    a->m(0)->addLabels(a.get());
+    for (int i = 1; i < measures; ++i) {
+        goal* parent = leaves[i % leaves.size()];
+        measure* m = makemeasure(a->nummeas(), a.get(), parent);
+        a->addmeas(m);
+        shapesuf(*a, m);
+    }
+    return a;
+}
+
+void addalternatives(analysis& a, int count, levels& gen) {
+    for (int i = 0; i < count; ++i) {
+        alter* x = makealter(a.numalts(), &a);
+        x->savename(base::format(u"Alternative %d", i + 1).c_str());
+        a.addalt(x);
+        static_cast<labellevel*>(x->getlevel(a.m(0)))
+            ->setstrlev(a.m(0)->labels->str(i % a.m(0)->numlabels()));
+        for (int k = 1; k < a.nummeas(); ++k)
+            x->setlev(a.m(k), gen.next(-5.0, 105.0));
+    }
+}
+
+// The analysis of the benchmark's arguments (A, M), built once per run.
+analysis& model(const benchmark::State& state) {
+    static std::unique_ptr<analysis> held;
+    static std::int64_t heldalts = -1;
+    static std::int64_t heldmeas = -1;
+    if (heldalts != state.range(0) || heldmeas != state.range(1)) {
+        held.reset();
+        held = buildhierarchy(static_cast<int>(state.range(1)));
+        levels gen;
+        addalternatives(*held, static_cast<int>(state.range(0)), gen);
+        heldalts = state.range(0);
+        heldmeas = state.range(1);
+        held->wtsstale = true;
+        held->curtrades()->calcws();
+    }
+    return *held;
+}
+
+// Time per alternative x measure.
+void percell(benchmark::State& state) {
+    state.counters["per_cell"] = benchmark::Counter(
+        static_cast<double>(state.range(0) * state.range(1)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Calcws(benchmark::State& state) {
+    analysis& a = model(state);
+    for (auto _ : state) {
+        a.wtsstale = true;
+        a.curtrades()->calcws();
+    }
+    percell(state);
+}
+
+double utilities(analysis& a) {
+    goal* top = a.g(0);
+    double sum = 0.0;
+    for (int j = 0; j < a.numalts(); ++j)
+        sum += top->u(a.a(j), nullptr, nullptr);
+    return sum;
+}
+
+void Utilities(benchmark::State& state) {
+    analysis& a = model(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(utilities(a));
+    percell(state);
+}
+
+void Setsort(benchmark::State& state) {
+    analysis& a = model(state);
+    for (auto _ : state) {
+        std::unique_ptr<qzint> order(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
+        benchmark::DoNotOptimize(order->i(0));
+    }
+    percell(state);
+}
+
+// What a ranking window does: every alternative's utility for its bars, then the order.
+void UtilitiesAndRanking(benchmark::State& state) {
+    analysis& a = model(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(utilities(a));
+        std::unique_ptr<qzint> order(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
+        benchmark::DoNotOptimize(order->i(0));
+    }
+    percell(state);
+}
+
+// Adding A named alternatives to an analysis of M measures, as an import does.
+void AddAlternatives(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<analysis> a = buildhierarchy(static_cast<int>(state.range(1)));
+        levels gen;
+        state.ResumeTiming();
+        addalternatives(*a, static_cast<int>(state.range(0)), gen);
+        state.PauseTiming();
+        a.reset();
+        state.ResumeTiming();
+    }
+    percell(state);
+}
+
+} // namespace
+
+// Every measurement of one size runs before the next size is built, so that only one large
+// analysis is held at a time.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    for (int measures : {20, 100}) {
+        for (int alts : {1'000, 10'000, 100'000}) {
+            using run = void (*)(benchmark::State&);
+            const std::pair<const char*, run> runs[] = {
+                {"Calcws", Calcws},
+                {"Utilities", Utilities},
+                {"Setsort", Setsort},
+                {"UtilitiesAndRanking", UtilitiesAndRanking}};
+            for (auto [name, fn] : runs)
+                benchmark::RegisterBenchmark(name, fn)
+                    ->Args({alts, measures})
+                    ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("AddAlternatives", AddAlternatives)
+                ->Args({alts, measures})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
