@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/qt/QtApplication.h"
@@ -55,6 +57,9 @@ protected:
         ASSERT_TRUE(SessionEnvironment::session->Start(app));
         Settle();
         ASSERT_NE(theMainFrame, nullptr);
+        // The start-up picture would take the first click for itself.
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
     }
     void TearDown() override {
         if (CWnd* main = app.m_pMainWnd) {
@@ -95,15 +100,16 @@ TEST_F(Program, StartedMinimisedItStaysMinimised) {
 
 TEST_F(Program, TheAboutBoxComesFromItsTemplate) {
     Start();
-    std::u16string title;
-    bool closed = false;
+    CAboutDlg about;
+    std::u16string title, version;
     platform::qt::RunLater([&] {
-        title = ModalTitle();
-        closed = AcceptModal();
+        title = ShownText(about);
+        version = ShownText(*about.GetDlgItem(IDC_STATIC));
+        Click(*about.GetDlgItem(IDOK));
     });
-    frame().SendMessage(WM_COMMAND, ID_APP_ABOUT);
+    EXPECT_EQ(about.DoModal(), IDOK);
     EXPECT_EQ(title, u"About Corvane");
-    EXPECT_TRUE(closed);
+    EXPECT_EQ(version, u"Corvane Version 8.0");
 }
 
 TEST_F(Program, ScreenshotOfTheMainWindowShowsItsBars) {
