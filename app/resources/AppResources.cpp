@@ -9,6 +9,7 @@ void RegisterAppResources() {
     table.AddToolbar(MainToolbar());
     AddStrings(table);
     AddDialogs(table);
+    AddPreferenceDialogs(table);
 }
 
 } // namespace app

@@ -15,5 +15,6 @@ platform::AcceleratorTable MainAccelerators();
 platform::ToolbarTemplate MainToolbar();
 void AddStrings(platform::ResourceTable& table);
 void AddDialogs(platform::ResourceTable& table);
+void AddPreferenceDialogs(platform::ResourceTable& table);
 
 } // namespace app

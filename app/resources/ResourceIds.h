@@ -150,3 +150,11 @@ inline constexpr int ID_DEFINE_VARIANTS = 32928;
 inline constexpr int ID_UPDATE_WINDOW = 32931;
 inline constexpr int ID_ADD_IDEAL_ALTERNATIVE = 32945;
 inline constexpr int ID_CLOSE_ALL_CHILDREN = 24365; // internal: close every child window
+
+// Dialogs of the preference sets and the option dialogs.
+inline constexpr int IDD_SELECT_PREFSETS = 337;
+inline constexpr int IDD_PREFSET_MATRIX = 346;
+inline constexpr int IDD_NAME_OPTIONS = 348;
+inline constexpr int IDD_UTILITY_OPTIONS = 349;
+inline constexpr int IDD_VIEW_COLORS = 364;
+inline constexpr int IDD_BACKUP_OPTIONS = 373;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/shell/ShellView.h"
 #include "app/shell/ViewColours.h"
@@ -18,6 +19,8 @@ class alter;
 class category;
 class goal;
 class measure;
+class namedarr;
+class namedclass;
 class qznanalysis;
 class tradeset;
 
@@ -83,6 +86,14 @@ public:
 
     // The name of a named group's current respondent, from the group-assessment code.
     std::function<std::u16string(tradeset&)> respondentName;
+    // The names of a named group's respondents in order, from the group-assessment code.
+    std::function<std::vector<std::u16string>(tradeset&)> respondentNames;
+    // Lets the user pick an object of the list by its name (owner, list, prompt or null): its
+    // index, -1 when cancelled. Set by the program's selection dialog.
+    std::function<int(CWnd*, namedarr&, const char16_t*)> pickObject;
+    // Opens the property dialog of a model object, editable or not: IDCANCEL when cancelled.
+    // Set by the areas that own the property sheets.
+    std::function<int(namedclass*, bool)> objectProperties;
 
     CMFCStatusBar m_wndStatusBar;
     CMFCMenuBar m_wndMenuBar;
@@ -119,6 +130,13 @@ private:
     void OnUpdateNamedGroup(CCmdUI* ui);
     void OnUpdateHasScenario(CCmdUI* ui);
     void OnUpdateFacilitator(CCmdUI* ui);
+    // Preferences: the option dialogs, the preference sets and the preferences file.
+    void OnNamePreferences();
+    void OnUtilityPreferences();
+    void OnBackupPreferences();
+    void OnSelectPrefSets();
+    void OnSavePreferences();
+    void OnLoadPreferences();
 
     std::set<int> reportedTimers_; // timers whose failure the user has been told about
 };

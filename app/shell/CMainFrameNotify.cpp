@@ -56,6 +56,12 @@ const CommandMap& CMainFrame::GetCommandMap() const {
             M::OnUpdate(ID_EFFICIENT_FRONTIER, &CMainFrame::OnUpdateHasScenario),
             M::OnUpdate(ID_DEFINE_VARIANTS, &CMainFrame::OnUpdateHasScenario),
             M::OnUpdate(ID_FACILITATOR, &CMainFrame::OnUpdateFacilitator),
+            M::On(ID_NAME_PREFERENCES, &CMainFrame::OnNamePreferences),
+            M::On(ID_UTILITY_PREFERENCES, &CMainFrame::OnUtilityPreferences),
+            M::On(ID_BACKUP_PREFERENCES, &CMainFrame::OnBackupPreferences),
+            M::On(ID_SELECT_PREFSETS, &CMainFrame::OnSelectPrefSets),
+            M::On(ID_SAVE_PREFERENCES, &CMainFrame::OnSavePreferences),
+            M::On(ID_LOAD_PREFERENCES, &CMainFrame::OnLoadPreferences),
         });
     return map;
 }

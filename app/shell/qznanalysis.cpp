@@ -1,27 +1,25 @@
 #include "app/shell/qznanalysis.h"
 
+#include "app/shell/UiFunctions.h"
 #include "base/format.h"
 #include "model/core/typedarrs.h"
 #include "model/prefs/trade.h"
-#include "platform/core/CWinApp.h"
-
-namespace {
-
-// The standard question and error boxes of the program: no owner window, these captions.
-int AskQuestion(std::u16string_view text) {
-    return MessageBox(nullptr, text, u"", MB_ICONQUESTION | MB_YESNOCANCEL);
-}
-
-} // namespace
+#include "platform/core/WinConst.h"
 
 qznanalysis::qznanalysis() : analysis(true) {}
 
 int qznanalysis::message(const char16_t* text) {
-    return AskQuestion(text ? text : u"");
+    return AskYesNoCancel(text ? text : u"");
 }
 
 void qznanalysis::qzerror(const char16_t* text) {
-    MessageBox(nullptr, text ? text : u"", u"Error", MB_ICONERROR | MB_OK);
+    std::u16string_view shown = text ? text : u"";
+    if (errorSink) {
+        if (!errorSink->empty()) *errorSink += u'\n';
+        *errorSink += shown;
+        return;
+    }
+    ShowError(shown);
 }
 
 int qznanalysis::getdelname() {
@@ -36,7 +34,7 @@ int qznanalysis::getdelname() {
         std::u16string name = t ? std::u16string(t->longname()) : std::u16string();
         std::u16string text =
             base::format(u"Select a redundant tradeoff to delete.\n\nDelete %s?", name);
-        int answer = AskQuestion(text);
+        int answer = AskYesNoCancel(text);
         if (answer == IDCANCEL) break;
         if (answer == IDYES) {
             assessstate = i;

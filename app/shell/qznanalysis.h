@@ -20,4 +20,8 @@ public:
 
     bool assessing = false;        // an assessment window is open: the model must not change
     bool groupInputActive = false; // a group-input device is collecting answers
+    bool readOnly = false;         // the open file was taken for reading only
+    // While set, the model's error texts are collected here, a line each, instead of shown:
+    // for work nobody watches, such as the timed autosave.
+    std::u16string* errorSink = nullptr;
 };

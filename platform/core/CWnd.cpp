@@ -332,6 +332,12 @@ LRESULT CWnd::WindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+void CWnd::DragAcceptFiles(bool accept) {
+    if (acceptsFiles_ == accept) return;
+    acceptsFiles_ = accept;
+    NotifyChanged(platform::WindowChange::Style);
+}
+
 bool CWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
     if (const CommandMap::Entry* e = FindMessageEntry(msg)) {
@@ -356,6 +362,9 @@ bool CWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
         return true;
     case WM_TIMER:
         OnTimer(static_cast<int>(wParam));
+        return true;
+    case WM_DROPFILES:
+        if (lParam) OnDropFiles(*reinterpret_cast<const std::vector<std::u16string>*>(lParam));
         return true;
     case WM_SIZE:
         OnSize(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));

@@ -148,6 +148,10 @@ public:
     // Whether the backend shows tooltips for the window's controls (asking with TTN_NEEDTEXTW).
     void EnableToolTips(bool enable = true) { toolTips_ = enable; }
     bool ToolTipsEnabled() const { return toolTips_; }
+    // Files dropped on a window that accepts them arrive as WM_DROPFILES (platform::DropFiles)
+    // and reach OnDropFiles.
+    void DragAcceptFiles(bool accept = true);
+    bool AcceptsDroppedFiles() const { return acceptsFiles_; }
 
     // Menus of top-level windows.
     virtual CMenu* GetMenu() const { return nullptr; }
@@ -183,6 +187,7 @@ protected:
     virtual void OnHScroll(int code, int pos, CWnd* bar) { Default(); }
     virtual void OnVScroll(int code, int pos, CWnd* bar) { Default(); }
     virtual void OnContextMenu(CWnd* wnd, CPoint p) { Default(); }
+    virtual void OnDropFiles(const std::vector<std::u16string>& paths) {}
     // WM_COMMAND: control notifications go to the handler tables with their code; commands
     // without a control (menus, accelerators, posted ones) are first asked for their update
     // state and dropped when disabled.
@@ -224,6 +229,7 @@ private:
     platform::Region update_;
     bool destroying_ = false;
     bool toolTips_ = false;
+    bool acceptsFiles_ = false;
     MSG current_; // the message being handled, for Default
 };
 

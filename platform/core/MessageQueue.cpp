@@ -151,6 +151,33 @@ int PumpMessages() {
     return count;
 }
 
+namespace {
+
+void WaitHeadless(std::int64_t ms) {
+    Clock& clock = CurrentClock();
+    std::int64_t end = clock.NowMs() + std::max<std::int64_t>(ms, 0);
+    for (;;) {
+        PumpMessages();
+        if (QuitPosted() || clock.NowMs() >= end) return;
+        std::int64_t until = end;
+        if (auto due = NextTimerDue()) until = std::min(until, *due);
+        clock.SleepUntil(until);
+    }
+}
+
+} // namespace
+
+void EventLoop::RunFor(std::int64_t ms) {
+    WaitHeadless(ms);
+}
+
+void WaitFor(std::int64_t ms) {
+    if (EventLoop* loop = Loop())
+        loop->RunFor(ms);
+    else
+        WaitHeadless(ms);
+}
+
 void DispatchMessage(const MSG& msg) {
     if (!WindowFromHandle(msg.hwnd)) return;
     MSG copy = msg;
@@ -159,6 +186,12 @@ void DispatchMessage(const MSG& msg) {
     if (taken) return;
     if (CWnd* wnd = WindowFromHandle(copy.hwnd))
         wnd->SendMessage(copy.message, copy.wParam, copy.lParam);
+}
+
+bool DropFiles(CWnd& target, const std::vector<std::u16string>& paths) {
+    if (!target.AcceptsDroppedFiles() || paths.empty()) return false;
+    target.SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&paths));
+    return true;
 }
 
 void SetTimer(HWND hwnd, int id, unsigned periodMs) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,12 @@ bool PumpOne();
 // Runs waiting work until there is none (or the quit message was posted); returns how many
 // pieces ran. A safety bound stops windows that invalidate themselves in every paint.
 int PumpMessages();
+
+// Lets ms milliseconds of the current clock pass while posted messages, paints and timers
+// keep running, from inside a handler; comes back earlier when the program quits. Through the
+// event loop when there is one; headless, the thread sleeps until the next timer is due or
+// the time is up (a manual clock jumps there), so nothing spins.
+void WaitFor(std::int64_t ms);
 
 // Delivers a message as the loop does: first to the application's PreTranslateMessage (which
 // offers it to the target window and its parents), then to the window itself.
@@ -74,6 +81,9 @@ struct Modifiers {
 };
 void SendKeyDown(CWnd& target, int virtualKey, Modifiers mods = {});
 void SendChar(CWnd& target, char16_t ch, Modifiers mods = {});
+// Files dropped on the target (by the backend, or a test): WM_DROPFILES with the paths, sent
+// when the target accepts dropped files. Whether it did.
+bool DropFiles(CWnd& target, const std::vector<std::u16string>& paths);
 // Types text into the target one WM_CHAR at a time.
 void SendText(CWnd& target, std::u16string_view text);
 void SendMouse(CWnd& target, unsigned message, CPoint clientPoint, unsigned flags = 0);

@@ -32,6 +32,9 @@ public:
     virtual void Quit(int exitCode) = 0;
     // Runs until Quit; CWinApp::Run hands the program to it.
     virtual int Run() = 0;
+    // Runs the loop for ms milliseconds from inside a handler, as a modal loop does, and
+    // comes back; earlier when the program quits. The default is the headless wait (WaitFor).
+    virtual void RunFor(std::int64_t ms);
 };
 
 // What about a window changed, for a backend that mirrors windows on screen.

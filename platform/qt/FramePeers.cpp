@@ -1,6 +1,10 @@
 // Peers of frames: the main window (an MDI area for a multiple-document frame, with the bars
 // and panes around it) and the MDI child frames, whose views fill them.
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
@@ -10,6 +14,7 @@
 
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
@@ -48,6 +53,14 @@ struct ResizeHook : QObject {
     }
 };
 
+std::vector<std::u16string> LocalFiles(const QMimeData* data) {
+    std::vector<std::u16string> paths;
+    if (!data) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdU16String());
+    return paths;
+}
+
 // A frame's window: its close box asks the frame, which decides and destroys itself.
 template <typename Base> class FrameWindowOf : public Base {
 public:
@@ -57,6 +70,20 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         RequestClose(hwnd_);
+    }
+    // Files from the desktop's file manager, for a frame that accepts dropped files.
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        CWnd* wnd = CWnd::FromHandle(hwnd_);
+        if (wnd && wnd->AcceptsDroppedFiles() && !LocalFiles(event->mimeData()).empty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        std::vector<std::u16string> paths = LocalFiles(event->mimeData());
+        CWnd* wnd = CWnd::FromHandle(hwnd_);
+        if (!wnd || paths.empty()) return;
+        event->acceptProposedAction();
+        DropFiles(*wnd, paths);
+        Host().Settle();
     }
 
 private:
@@ -114,6 +141,7 @@ public:
     }
 
     void Sync(CWnd& wnd, WindowChange what) override {
+        if (what == WindowChange::Style) window_->setAcceptDrops(wnd.AcceptsDroppedFiles());
         if (what == WindowChange::Geometry && mdi_) {
             CRect r;
             wnd.GetWindowRect(&r);

@@ -51,6 +51,23 @@ int QtEventLoop::Run() {
     return QuitPosted() ? QuitCode() : code;
 }
 
+void QtEventLoop::RunFor(std::int64_t ms) {
+    std::int64_t end = CurrentClock().NowMs() + std::max<std::int64_t>(ms, 0);
+    auto done = [end] { return QuitPosted() || CurrentClock().NowMs() >= end; };
+    QTimer alarm;
+    alarm.setSingleShot(true);
+    alarm.setTimerType(Qt::PreciseTimer);
+    // The host looks at the innermost loop's end whenever it settles; a timer that fires a
+    // little early looks again at the rest.
+    QObject::connect(&alarm, &QTimer::timeout, this, [this, &alarm, end, done] {
+        host_.Settle();
+        if (!done())
+            alarm.start(static_cast<int>(std::max<std::int64_t>(1, end - CurrentClock().NowMs())));
+    });
+    alarm.start(static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(ms, 0), 1 << 30)));
+    host_.RunModal(done);
+}
+
 void QtEventLoop::Pump() {
     // A message handler that runs a modal loop gets here again from inside it, as a modal loop
     // on Windows dispatches messages too; the core's queue takes each message off before it

@@ -19,6 +19,8 @@ public:
     void WakeAt(std::int64_t ms) override;
     void Quit(int exitCode) override;
     int Run() override;
+    // A nested loop that ends when the time is up or the program quits.
+    void RunFor(std::int64_t ms) override;
 
     // Runs the core's waiting work now, then lets the windows settle.
     void Pump();

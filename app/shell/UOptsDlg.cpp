@@ -1,0 +1,50 @@
+#include "app/shell/UOptsDlg.h"
+
+#include <algorithm>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "base/parse.h"
+
+namespace {
+
+constexpr int kWorst = 111;
+constexpr int kBest = 112;
+constexpr int kDecimals = 113;
+constexpr int kDecimalsLimit = 255; // 254 characters and the terminator
+constexpr int kMinWeightDecimals = 2;
+
+} // namespace
+
+UOptsDlg::UOptsDlg(CWnd* parentWnd) : QZDlg(IDD_UTILITY_OPTIONS, parentWnd) {}
+
+bool UOptsDlg::OnInitDialog() {
+    SetDlgItemText(kDecimals, base::format(u"%d", analysis->udecimals));
+    SetDlgItemText(kWorst, base::format(u"%g", analysis->uscalelow));
+    SetDlgItemText(kBest, base::format(u"%g", analysis->uscalehigh));
+    return QZDlg::OnInitDialog();
+}
+
+void UOptsDlg::OnOK() {
+    // Text that is no number reads as 0 decimals.
+    long long decimals = base::parseInteger(GetDlgItem(kDecimals)->GetWindowText(kDecimalsLimit));
+    double worst = ParseNumberOrKeep(GetDlgItemText(kWorst), analysis->uscalelow);
+    double best = ParseNumberOrKeep(GetDlgItemText(kBest), analysis->uscalehigh);
+    // Utilities are shown as a share of the distance between the ends.
+    if (!UsableUtilityScale(worst, best)) {
+        ShowError(u"The best and the worst utility must be two different numbers.");
+        GotoDlgCtrl(GetDlgItem(kBest));
+        return;
+    }
+    analysis->udecimals =
+        static_cast<std::int32_t>(std::clamp<long long>(decimals, 0, kMaxDecimals));
+    analysis->wdecimals = std::max(analysis->udecimals, kMinWeightDecimals);
+    analysis->uscalelow = worst;
+    analysis->uscalehigh = best;
+    if (theMainFrame) theMainFrame->AnalysisChanged(6, nullptr);
+    EndDialog(IDOK);
+}

@@ -1,0 +1,99 @@
+#include "app/shell/BackupOptsDlg.h"
+
+#include <gtest/gtest.h>
+
+#include "ShellTestSupport.h"
+#include "app/resources/ResourceIds.h"
+#include "base/text.h"
+
+namespace {
+
+class BackupOptsDlgTest : public shelltest::ShellTest {
+protected:
+    BackupOptsDlgTest() { Start(); }
+
+    // Runs the dialog with the script and gives its end code.
+    int Run(std::function<void(CDialog&)> script) {
+        user.RunDialog(IDD_BACKUP_OPTIONS, std::move(script));
+        BackupOptsDlg dialog(&frame());
+        return dialog.DoModal();
+    }
+
+    qznanalysis& a() { return *theAnalysis; }
+};
+
+TEST_F(BackupOptsDlgTest, ShowsTheSettingsAndEnablesTheIntervalWithTimedBackup) {
+    a().autobackup = false;
+    a().keepbackup = true;
+    a().backupmins = 25;
+    Run([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(1015), u"25");
+        EXPECT_EQ(d.IsDlgButtonChecked(1016), BST_UNCHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(1017), BST_CHECKED);
+        EXPECT_FALSE(d.GetDlgItem(1015)->IsWindowEnabled());
+        d.ClickButton(1016);
+        EXPECT_TRUE(d.GetDlgItem(1015)->IsWindowEnabled());
+        d.ClickButton(1016);
+        EXPECT_FALSE(d.GetDlgItem(1015)->IsWindowEnabled());
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(theDialogResult, 2);
+    EXPECT_FALSE(a().autobackup);
+    EXPECT_EQ(a().backupmins, 25);
+}
+
+// The interval is brought into 1 to 60 minutes; text that is no number reads as 0.
+TEST_F(BackupOptsDlgTest, TheIntervalIsKeptWithinAnHour) {
+    struct Case {
+        std::u16string typed;
+        int minutes;
+    };
+    for (const Case& c : std::vector<Case>{{u"0", 1},
+                                           {u"-5", 1},
+                                           {u"1", 1},
+                                           {u"60", 60},
+                                           {u"61", 60},
+                                           {u"15", 15},
+                                           {u" 7 minutes", 7},
+                                           {u"abc", 1},
+                                           {u"", 1},
+                                           {u"99999999999999999999", 60}}) {
+        a().autobackup = false;
+        a().keepbackup = true;
+        a().backupmins = 30;
+        int result = Run([&](CDialog& d) {
+            d.ClickButton(1016);
+            d.ClickButton(1017);
+            d.SetDlgItemText(1015, c.typed);
+            d.ClickButton(IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_TRUE(a().autobackup);
+        EXPECT_FALSE(a().keepbackup);
+        EXPECT_EQ(a().backupmins, c.minutes) << base::toUtf8(c.typed);
+    }
+}
+
+// Only 79 characters are read: a long run of blanks hides the number.
+TEST_F(BackupOptsDlgTest, OnlyTheFirst79CharactersAreRead) {
+    a().autobackup = true;
+    Run([](CDialog& d) {
+        d.SetDlgItemText(1015, std::u16string(79, u' ') + u"30");
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(a().backupmins, 1);
+}
+
+TEST_F(BackupOptsDlgTest, WithoutTimedBackupTheIntervalIsNotRead) {
+    a().autobackup = true;
+    a().backupmins = 12;
+    Run([](CDialog& d) {
+        d.ClickButton(1016);
+        d.SetDlgItemText(1015, u"0");
+        d.ClickButton(IDOK);
+    });
+    EXPECT_FALSE(a().autobackup);
+    EXPECT_EQ(a().backupmins, 12);
+}
+
+} // namespace
