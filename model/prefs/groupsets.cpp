@@ -27,12 +27,6 @@ void skipid(analysis* a) {
     a->readstream >> id;
 }
 
-void copyints(qzint& to, const qzint& from) {
-    to.Flush();
-    for (int i = 0; i < from.GetItemsInContainer(); ++i)
-        to.add(from.i(i));
-}
-
 void nodevices(qzint& devmap, int n) {
     devmap.Flush();
     for (int i = 0; i < n; ++i)
@@ -135,7 +129,7 @@ void anongroup::copyats(anongroup* src) {
     if (!src || src == this) return;
     copyts(src);
     nslots = src->nslots;
-    copyints(devmap, src->devmap);
+    devmap.copy(src->devmap);
 }
 
 void anongroup::setnum(int slot, int code) {
@@ -231,7 +225,7 @@ tradeset* namedgroup::dupts() {
 void namedgroup::copynts(namedgroup* src) {
     if (!src || src == this) return;
     copyts(src);
-    copyints(devmap, src->devmap);
+    devmap.copy(src->devmap);
     respnames.Flush();
     for (int i = 0; i < src->respnames.GetItemsInContainer(); ++i)
         respnames.add(src->respnames.str(i));

@@ -122,6 +122,16 @@ TEST_F(GroupLevelsTest, EachGroupShowsItsOwnAnswers) {
     EXPECT_FALSE(shown()->isgrp());
 }
 
+// Deleting the current group set gives the alternatives their own levels back.
+TEST_F(GroupLevelsTest, DeletingTheCurrentGroupRestoresTheOwnLevels) {
+    assessinto(g, 4.0, 3.0, 5.0);
+    ASSERT_TRUE(shown()->isgrp());
+    ASSERT_TRUE(a.deltset(g, true));
+    a.setcurtrades(a.cursetidx, false);
+    EXPECT_FALSE(shown()->isgrp());
+    EXPECT_EQ(shown()->cv(), 2.0);
+}
+
 TEST_F(GroupLevelsTest, CollectDoesNothingForPlainSetsOrLevelsNotInPlace) {
     assessinto(g, 4.0, 3.0, 5.0);
     plain->grpalloc = true;
