@@ -56,10 +56,12 @@ member* analysis::refmember(std::uint16_t classid, std::int32_t index) {
 // ---- hooks ----
 
 void analysis::setcurtrades(int index, bool recalc) {
+    if (tradeset* former = curtrades()) former->collectgrp(true);
     cursetidx = index;
     tsets.setcurind(index);
     tradeset* t = curtrades();
     if (!t) return;
+    t->allocgrp();
     t->setcurmem(true);
     if (recalc) t->recalc();
 }

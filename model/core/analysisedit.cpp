@@ -156,6 +156,8 @@ bool analysis::deltset(tradeset* t, bool) {
         qzerror(u"Can't delete last preference set");
         return false;
     }
+    // The group levels of a current set go with it: the alternatives get their own back.
+    if (t == curtrades()) t->collectgrp(true);
     // Scenarios on the set move to a remaining one, chosen while the set is still listed.
     scenarios.del(t);
     tsets.delnamed(t);

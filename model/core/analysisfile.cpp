@@ -117,6 +117,10 @@ bool writefile(analysis& a, std::FILE* f) {
     a.writestream.file = f;
     bool group = isgroupfile(a);
     writeheader(a, group);
+    // The alternatives are stored with their own levels; the group levels that stand in them
+    // while a group set is current are stored with that set.
+    tradeset* current = a.curtrades();
+    if (current) current->collectgrp(true);
     writemodel(a);
     if (group) {
         // A group file always carries settings: the base record when the analysis has none.
@@ -125,6 +129,7 @@ bool writefile(analysis& a, std::FILE* f) {
         a.writestream << settings->isA();
         settings->write(&a);
     }
+    if (current) current->allocgrp();
     writelayout(a);
     writeoptions(a);
     bool ok = std::fflush(f) == 0;
@@ -715,11 +720,17 @@ bool analysis::readqz1(std::FILE* f, int type) {
                              type, kCurrentType)
                     .c_str());
     storedsettings kept(*this);
+    bool groupfile = grpread;
     try {
         // The older fixed layout of types 1 to 7 is not read here.
         if (type < kFirstSectionedType || !f) malformed();
         filereader reader(*this);
         reader.run();
+        // A group file keeps its group levels with the sets and the alternatives' own levels
+        // in the alternatives. Read by a single user, every set is plain and the current one
+        // shows the group's consensus levels in the alternatives.
+        if (groupfile && !group)
+            if (tradeset* t = tset(cursetidx)) t->placegrplevs();
         if (reader.hasbrainstorm) {
             brainstorm.flush();
             moveitems(reader.brainstorm, brainstorm);

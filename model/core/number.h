@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/core/QZObject.h"
 
@@ -47,7 +48,8 @@ public:
     // value = a * value + b
     virtual void xform(double a, double b) { value = a * value + b; }
     virtual number* dup();
-    virtual void addg(const char16_t* text, int size) {}
+    // Appends the group mark to a caption; nothing for a plain number.
+    virtual void addg(std::u16string& text) {}
     virtual bool isgrp() { return false; }
 
     double mean() const { return value; }

@@ -72,6 +72,13 @@ qzint* qzint::dup() const {
     return copy;
 }
 
+void qzint::copy(const qzint& from) {
+    if (&from == this) return;
+    Flush();
+    for (int k = 0; k < from.GetItemsInContainer(); ++k)
+        add(from.i(k));
+}
+
 qzint* makeqzint() {
     return new (std::nothrow) qzint();
 }

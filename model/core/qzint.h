@@ -30,6 +30,8 @@ public:
     // First position holding the value; -1 when none.
     int findnum(int value) const;
     qzint* dup() const;
+    // Replaces the values by those of the other vector.
+    void copy(const qzint& from);
 };
 
 // Owns its longobj elements; classok accepts any object.

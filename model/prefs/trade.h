@@ -43,7 +43,8 @@ public:
     // Changes the units of the member's levels: level = a level + b.
     virtual void xform(member* m, double a, double b);
     virtual void setnum(int n, int op) {}
-    virtual void addg(const char16_t* text, int size) {}
+    // Appends the group mark to a caption; nothing for a plain tradeoff.
+    virtual void addg(std::u16string& text) {}
     virtual int getreplace() { return -1; }
     virtual bool isgrp() { return false; }
 

@@ -166,16 +166,6 @@ tradeset* tradeset::dupts() {
     return t;
 }
 
-void tradeset::setnum(int slot, int code) {
-    for (int i = 0; i < sufs.GetItemsInContainer(); ++i)
-        sufs.s(i)->setnum(slot, code);
-    for (int i = 0; i < mufs.GetItemsInContainer(); ++i)
-        mufs.mu(i)->setnum(slot, code);
-    for (int i = 0; i < settrades.GetItemsInContainer(); ++i)
-        settrades.tr(i)->setnum(slot, code);
-    catvals.setnum(slot, code);
-}
-
 void tradeset::copyts(tradeset* src) {
     if (!src || src == this) return;
     owner = src->owner;

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/core/namedclass.h"
 #include "model/core/nvect.h"
 #include "model/core/qzint.h"
 #include "model/core/typedarrs.h"
+#include "model/prefs/grpNumInfo.h"
 
 class alter;
 class category;
@@ -38,13 +40,32 @@ public:
     virtual tradeset* dupts();
     // A respondent-list change passed to everything in the set.
     virtual void setnum(int slot, int code);
-    virtual void addcurname(const char16_t* text) {}
-    virtual void setcurmem(bool select) {}
+    // Appends "-" and the current respondent's name to a status text; nothing for a plain set.
+    virtual void addcurname(std::u16string& text) {}
+    // Shows the current respondent's answers everywhere in the set and, with show, names the
+    // set and respondent in the status bar; nothing for a plain set.
+    virtual void setcurmem(bool show) {}
     virtual int grpsize() { return 0; }
     virtual const char16_t* grpTyp() { return u"Non-Group"; }
 
     // A deep copy of the other set's contents; name, index and grpkind stay.
     void copyts(tradeset* src);
+
+    // Group levels: the alternatives' levels whose numbers are group numbers stand in the
+    // alternatives while the set is current and are kept in grplevs otherwise.
+    // Replaces grplevs by copies of every group level of every alternative.
+    void savgrplevs();
+    // In a group analysis: selects the current respondent and puts the saved group levels into
+    // the alternatives, keeping the plain levels they displace in ownlevs.
+    void allocgrp();
+    // For a group set whose levels stand in the alternatives: saves them and puts the
+    // displaced plain levels back (emptying ownlevs with flag).
+    void collectgrp(bool flag);
+    // Appends a record for every saved group level, after saving them afresh.
+    void collectAllGrp(grpinfolist& records);
+    // Puts copies of the saved group levels into their alternatives without keeping what they
+    // displace: a group file read into a single-user analysis shows the consensus this way.
+    void placegrplevs();
 
     // Keeping in step with the analysis.
     void add(measure* m);

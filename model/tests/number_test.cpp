@@ -17,7 +17,9 @@ TEST(Number, PlainNumberAnswersOneValue) {
     n->xform(2.0, 1.0);
     EXPECT_EQ(n->value, 7.0);
     n->setnum(1, 136);
-    n->addg(u"x", 1);
+    std::u16string caption = u"x";
+    n->addg(caption);
+    EXPECT_EQ(caption, u"x");
     EXPECT_EQ(n->value, 7.0);
     EXPECT_FALSE(n->isgrp());
     EXPECT_EQ(n->mean(), 7.0);

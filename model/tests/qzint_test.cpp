@@ -27,6 +27,14 @@ TEST(Qzint, Values) {
     std::unique_ptr<qzint> d(q->dup());
     ASSERT_EQ(d->GetItemsInContainer(), 4);
     EXPECT_EQ(d->i(3), 9);
+    qzint c;
+    c.add(42);
+    c.copy(*q);
+    ASSERT_EQ(c.GetItemsInContainer(), 4);
+    EXPECT_EQ(c.i(0), 1);
+    EXPECT_EQ(c.i(3), 9);
+    c.copy(c);
+    EXPECT_EQ(c.GetItemsInContainer(), 4);
     // Any object is accepted as an element, but only intobjs are values.
     Obj other;
     EXPECT_TRUE(q->classok(&other));
