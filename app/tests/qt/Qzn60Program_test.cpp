@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/BackupOptsDlg.h"
 #include "app/shell/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
@@ -110,6 +112,41 @@ TEST_F(Program, TheAboutBoxComesFromItsTemplate) {
     EXPECT_EQ(about.DoModal(), IDOK);
     EXPECT_EQ(title, u"About Corvane");
     EXPECT_EQ(version, u"Corvane Version 8.0");
+}
+
+// The backup options as the user sees and changes them: the analysis's values show in the
+// widgets, and what the user types and ticks comes back into the analysis.
+TEST_F(Program, BackupOptionsRoundTripTheirControlValues) {
+    Start();
+    theAnalysis->autobackup = false;
+    theAnalysis->keepbackup = true;
+    theAnalysis->backupmins = 5;
+    BackupOptsDlg dialog(&frame());
+    bool timedShown = true, keepShown = false, minutesEnabled = true;
+    std::u16string minutesShown;
+    platform::qt::RunLater([&] {
+        CWnd& timed = *dialog.GetDlgItem(1016);
+        CWnd& keep = *dialog.GetDlgItem(1017);
+        CWnd& minutes = *dialog.GetDlgItem(1015);
+        timedShown = ShownChecked(timed);
+        keepShown = ShownChecked(keep);
+        minutesShown = ShownText(minutes);
+        minutesEnabled = ShownEnabled(minutes);
+        Click(timed); // the interval becomes editable
+        Click(keep);
+        PressKey(minutes, VK_END);
+        PressKey(minutes, VK_BACK);
+        Type(minutes, u"12");
+        Click(*dialog.GetDlgItem(IDOK));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(timedShown);
+    EXPECT_TRUE(keepShown);
+    EXPECT_EQ(minutesShown, u"5");
+    EXPECT_FALSE(minutesEnabled);
+    EXPECT_TRUE(theAnalysis->autobackup);
+    EXPECT_FALSE(theAnalysis->keepbackup);
+    EXPECT_EQ(theAnalysis->backupmins, 12);
 }
 
 TEST_F(Program, ScreenshotOfTheMainWindowShowsItsBars) {
