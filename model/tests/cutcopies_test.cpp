@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "model/core/classids.h"
 #include "model/core/cutcopies.h"
 #include "model/core/level.h"
+#include "model/prefs/BalanceMUF.h"
+#include "model/prefs/BoundSet.h"
 #include "model/prefs/ahpmuf.h"
+#include "model/prefs/directmuf.h"
 #include "model/prefs/smallkiact.h"
 #include "model/prefs/smartmuf.h"
 #include "model/prefs/tradeiact.h"
@@ -400,6 +404,55 @@ TEST_F(CutPasteTest, CutAndPasteOfAGoalRestoresEverySet) {
     EXPECT_TRUE(a.modified);
     EXPECT_EQ(describe(a), before);
     EXPECT_TRUE(a.errors().empty());
+}
+
+TEST_F(CutPasteTest, EveryMufKindComesBack) {
+    tradeset* t = a.tset(0);
+    std::vector<std::function<muf*()>> kinds = {
+        [&] {
+            auto* m = new ratiomuf(cost, t);
+            auto* r = new trade(&a);
+            r->mem1 = price;
+            r->mem2 = running;
+            r->levA1 = 2.5;
+            r->quickfixup(m);
+            m->trades.add(r);
+            return m;
+        },
+        [&] {
+            auto* m = new smartermuf(cost, t);
+            m->ranks.set(1, 3);
+            m->minweight = 0.05;
+            return m;
+        },
+        [&] {
+            auto* m = new directmuf(cost, t);
+            setweights(m, {0.4, 0.3, 0.2, 0.1});
+            m->additive = false;
+            return m;
+        },
+        [&] { return new BalanceMUF(&a, cost, t); },
+    };
+    for (auto& make : kinds) {
+        muf* m = make();
+        SCOPED_TRACE(m->isA());
+        m->status = 2;
+        t->mufs.set(m, t->mufs.getindex(cost->muffor(t)));
+        a.recalctrades();
+        std::string before = linesof(describe(a), "set 0 muf Cost ");
+        cost->cut(true);
+        goal* back = a.pastegoal(pm.top());
+        ASSERT_NE(back, nullptr);
+        cost = back;
+        price = static_cast<measure*>(back->members.mem(0));
+        running = static_cast<measure*>(back->members.mem(1));
+        EXPECT_EQ(linesof(describe(a), "set 0 muf Cost "), before);
+        if (back->muffor(t)->isA() == cid::BalanceMUF) {
+            BoundSet* b = static_cast<BalanceMUF*>(back->muffor(t))->bset;
+            EXPECT_EQ(b->owner, back);
+            EXPECT_EQ(b->bounds.b(0)->item, price);
+        }
+    }
 }
 
 TEST_F(CutPasteTest, CutAndPasteOfAMeasureRestoresItsTradeoffOnce) {
