@@ -104,7 +104,8 @@ public:
     // Opens the path, reads it as readqzfp and closes it. "Couldn't open %s" when it cannot be
     // opened.
     bool readqz(const char16_t* path);
-    // Reads the sectioned body of a file of type 8 or later, the header already read.
+    // Reads the body of a file, the header already read: the fixed layout of types 1 to 7, the
+    // sectioned one from type 8. Failures as readqzfp.
     bool readqz1(std::FILE* f, int type);
     // Opens the file (mode text and sharing flag as _dllfsopen) into readfp; null on failure.
     void openreadfp(const char16_t* path, const char16_t* mode, int shflag);
