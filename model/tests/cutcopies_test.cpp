@@ -542,6 +542,23 @@ TEST_F(CutPasteTest, CategoriesAlternativesAndLevelsPasteBack) {
               std::vector<std::u16string>{u"Measures with labels can't have categories"});
 }
 
+TEST_F(CutPasteTest, PastedLevelsFollowTheAlternativesOfThePaste) {
+    extra->cut(false);
+    pm.addalt();
+    category* c = a.pastecat(price);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->levels.GetItemsInContainer(), 4);
+    EXPECT_EQ(c->levels.l(3)->alt, a.a(3));
+    EXPECT_EQ(a.a(2)->getlev(c), 10.0);
+    price->cut(true);
+    a.delalt(a.a(0), true);
+    measure* back = a.pastemeas(cost);
+    ASSERT_NE(back, nullptr);
+    for (int j = 0; j < a.numalts(); ++j)
+        EXPECT_EQ(a.a(j)->levels.l(back->index)->owner, back);
+    EXPECT_EQ(back->categories.c(0)->levels.GetItemsInContainer(), a.numalts());
+}
+
 TEST_F(CutPasteTest, APasteIntoASetMadeAfterTheCutGetsDefaults) {
     price->cut(false);
     tradeset* later = maketradeset(a.numtradesets(), &a);
