@@ -76,20 +76,28 @@ void clearcut(cutgoal* c) {
     }
 }
 
-} // namespace
-
-measure* analysis::pastemeas(goal* parent) {
-    if (!parent || !clipboard || clipboard->isA() != cid::cutmeas) return nullptr;
-    auto* c = static_cast<cutmeas*>(clipboard);
+// The clipboard's copy of class id `id` pasted under the parent: for this paste its number
+// raised, and the parent given for the time of it; then every set recomputed.
+template <class Copy, class Made>
+Made* pasteunder(analysis& a, goal* parent, std::uint16_t id,
+                 Made* (analysis::*paste)(Copy*, bool, bool)) {
+    if (!parent || !a.clipboard || a.clipboard->isA() != id) return nullptr;
+    auto* c = static_cast<Copy*>(a.clipboard);
     c->unique += kPastedUnique;
     raiseinside(c->cuttrades);
     goal* kept = c->parent;
     c->parent = parent;
-    measure* m = pastemeas(c, true, true);
+    Made* made = (a.*paste)(c, true, true);
     c->parent = kept;
-    recalctrades();
-    modified = true;
-    return m;
+    a.recalctrades();
+    a.modified = true;
+    return made;
+}
+
+} // namespace
+
+measure* analysis::pastemeas(goal* parent) {
+    return pasteunder<cutmeas, measure>(*this, parent, cid::cutmeas, &analysis::pastemeas);
 }
 
 measure* analysis::pastemeas(cutmeas* c, bool withtrades, bool restore) {
@@ -117,17 +125,7 @@ measure* analysis::pastemeas(cutmeas* c, bool withtrades, bool restore) {
 }
 
 goal* analysis::pastegoal(goal* parent) {
-    if (!parent || !clipboard || clipboard->isA() != cid::cutgoal) return nullptr;
-    auto* c = static_cast<cutgoal*>(clipboard);
-    c->unique += kPastedUnique;
-    raiseinside(c->cuttrades);
-    goal* kept = c->parent;
-    c->parent = parent;
-    goal* g = pastegoal(c, true, true);
-    c->parent = kept;
-    recalctrades();
-    modified = true;
-    return g;
+    return pasteunder<cutgoal, goal>(*this, parent, cid::cutgoal, &analysis::pastegoal);
 }
 
 namespace {
