@@ -7,6 +7,7 @@
 #include "model/core/typedarrs.h"
 
 class Scenario;
+class cutmeas;
 class goal;
 class level;
 class measure;
@@ -32,6 +33,8 @@ public:
     // Puts a clipboard copy on the clipboard and deletes the alternative through the
     // analysis.
     void cut(bool keepid) override;
+    // A clipboard copy (cutalt).
+    QZObject* newcut(bool iscut, bool keepid) override;
     bool isAlt() override { return true; }
 
     // A measure's level (a label's position on a labelled measure, 1 when missing), a goal's
@@ -60,6 +63,9 @@ public:
     void dup(measure* src, measure* m);
     void del(measure* m);
     void del(goal* g) {}
+    // Appends the level the cut measure saved for this alternative (a plain level when it
+    // saved none), for the pasted measure m.
+    void paste(cutmeas* cm, measure* m);
 
     // True when a level fails screening (bad label or outside the cutoffs).
     bool checkcut();

@@ -12,6 +12,9 @@
 
 class alter;
 class category;
+class cutcat;
+class cutgoal;
+class cutmeas;
 class goal;
 class intarray;
 class level;
@@ -101,7 +104,8 @@ public:
     // Opens the path, reads it as readqzfp and closes it. "Couldn't open %s" when it cannot be
     // opened.
     bool readqz(const char16_t* path);
-    // Reads the sectioned body of a file of type 8 or later, the header already read.
+    // Reads the body of a file, the header already read: the fixed layout of types 1 to 7, the
+    // sectioned one from type 8. Failures as readqzfp.
     bool readqz1(std::FILE* f, int type);
     // Opens the file (mode text and sharing flag as _dllfsopen) into readfp; null on failure.
     void openreadfp(const char16_t* path, const char16_t* mode, int shflag);
@@ -163,6 +167,30 @@ public:
     bool addtradeset(tradeset* t);
     // Replaces the clipboard object (the old one is deleted).
     void setclipboard(QZObject* o);
+
+    // ---- pasting the clipboard copy (it stays on the clipboard for further pastes) ----
+    // The clipboard's measure copy as a new last member of the goal, with its levels, SUFs,
+    // categories and, once after a cut, its tradeoffs; null when the clipboard holds no
+    // measure copy.
+    measure* pastemeas(goal* parent);
+    // The measure copy pasted under its parent; restore makes the new measure join the MUF
+    // that holds it in every set, withtrades brings the copy's tradeoffs back.
+    measure* pastemeas(cutmeas* c, bool withtrades, bool restore);
+    // The clipboard's goal copy with its whole subtree as a new last member of the goal,
+    // every set's MUFs of the subtree and its tradeoffs restored; null when the clipboard
+    // holds no goal copy.
+    goal* pastegoal(goal* parent);
+    goal* pastegoal(cutgoal* c, bool withtrades, bool restore);
+    // The clipboard's alternative as a new last alternative; null when it holds none.
+    alter* pastealt();
+    // The clipboard's category as a new last category of the measure; null when it holds none
+    // or the measure has labels ("Measures with labels can't have categories").
+    category* pastecat(measure* m);
+    category* pastecat(cutcat* c);
+    // A copy of the clipboard level at the position of the array, for the alternative and the
+    // measure or category; a label level only on a measure with labels and a numeric one only
+    // elsewhere ("Can't paste a label level here", "Can't paste a numeric level here").
+    void pastelevel(levarr* arr, int position, alter* x, namedclass* target);
 
     // ---- stored settings ----
     std::int32_t simseed = 10000;

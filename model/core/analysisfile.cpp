@@ -1,5 +1,6 @@
 // The analysis file: the whole analysis written as a file of the current type, and read back
-// from files of every type from 8 on with the fix-ups and checks that make a consistent model.
+// from files of every type from 8 on with the fix-ups and checks that make a consistent model
+// (types 1 to 7 have a fixed layout of their own, oldanalysisfile.h).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
+#include "model/core/oldanalysisfile.h"
 #include "model/core/replacefile.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
@@ -559,15 +561,15 @@ void setviewprefs(analysis& a, viewpreferencearr* prefs) {
     a.viewprefs = prefs;
 }
 
-// A failed read is reported; the analysis starts over as a fresh one with the settings it had
-// before the read.
-void failedread(analysis& a, const storedsettings& kept) {
+// A failed read is reported (unless the reader has said why already); the analysis starts
+// over as a fresh one with the settings it had before the read.
+void failedread(analysis& a, const storedsettings& kept, bool report = true) {
     a.readstream.file = nullptr;
     a.readingset = nullptr;
     a.grpread = false;
     a.measparents.flush();
     a.goalparents.flush();
-    a.qzerror(qzioerror::text());
+    if (report) a.qzerror(qzioerror::text());
     kept.restore(a);
     setviewprefs(a, nullptr);
     a.initqz(true);
@@ -722,20 +724,29 @@ bool analysis::readqz1(std::FILE* f, int type) {
     storedsettings kept(*this);
     bool groupfile = grpread;
     try {
-        // The older fixed layout of types 1 to 7 is not read here.
-        if (type < kFirstSectionedType || !f) malformed();
-        filereader reader(*this);
-        reader.run();
-        // A group file keeps its group levels with the sets and the alternatives' own levels
-        // in the alternatives. Read by a single user, every set is plain and the current one
-        // shows the group's consensus levels in the alternatives.
-        if (groupfile && !group)
-            if (tradeset* t = tset(cursetidx)) t->placegrplevs();
-        if (reader.hasbrainstorm) {
-            brainstorm.flush();
-            moveitems(reader.brainstorm, brainstorm);
+        if (type < 1 || !f) malformed();
+        if (type < kFirstSectionedType) {
+            // A file without preference sets is refused with its own message; a half-read
+            // model without them would leave nothing to compute utilities with.
+            if (!readoldfile(*this, f, type)) {
+                failedread(*this, kept, false);
+                return false;
+            }
+            setviewprefs(*this, nullptr);
+        } else {
+            filereader reader(*this);
+            reader.run();
+            // A group file keeps its group levels with the sets and the alternatives' own
+            // levels in the alternatives. Read by a single user, every set is plain and the
+            // current one shows the group's consensus levels in the alternatives.
+            if (groupfile && !group)
+                if (tradeset* t = tset(cursetidx)) t->placegrplevs();
+            if (reader.hasbrainstorm) {
+                brainstorm.flush();
+                moveitems(reader.brainstorm, brainstorm);
+            }
+            setviewprefs(*this, reader.viewprefs.release());
         }
-        setviewprefs(*this, reader.viewprefs.release());
     } catch (const qzioerror&) {
         failedread(*this, kept);
         return false;

@@ -7,6 +7,7 @@
 #include "model/core/typedarrs.h"
 
 class alter;
+class cutalt;
 class measure;
 
 class category : public namedclass {
@@ -30,6 +31,8 @@ public:
     // Puts a clipboard copy on the clipboard, deletes the category through the analysis and
     // recomputes the measure's levels.
     void cut(bool keepid) override;
+    // A clipboard copy (cutcat).
+    QZObject* newcut(bool iscut, bool keepid) override;
     bool isCat() override { return true; }
 
     // An empty text is ignored; otherwise the first 255 characters are kept.
@@ -42,6 +45,9 @@ public:
     void add(alter* a);
     // Removes the alternative's level.
     void del(alter* a);
+    // Appends the pasted alternative's level: a duplicate of the last level the clipboard
+    // alternative holds for this category, else a plain level.
+    void paste(alter* a, cutalt* c);
 
     measure* catmeasure; // not owned
     levarr levels;       // one per alternative, owning

@@ -23,6 +23,8 @@ public:
     int getstatus() override;
     // Puts a clipboard copy on the analysis' clipboard, then destroy.
     void cut(bool keepid) override;
+    // A clipboard copy of the goal and its subtree (cutgoal), marked as cut when cutting.
+    QZObject* newcut(bool iscut, bool keepid) override;
     // Deletes the subtree and the goal through the analysis. Checks first that the whole
     // subtree can go: when any part of it would be refused, nothing is deleted.
     bool destroy() override;

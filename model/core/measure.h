@@ -34,6 +34,8 @@ public:
     int getstatus() override;
     // Puts a clipboard copy on the analysis' clipboard, then destroy.
     void cut(bool keepid) override;
+    // A clipboard copy (cutmeas), marked as cut when cutting.
+    QZObject* newcut(bool iscut, bool keepid) override;
     // The analysis' measure deletion.
     bool destroy() override;
     bool isMeas() override { return true; }

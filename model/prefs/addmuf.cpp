@@ -176,6 +176,13 @@ void addmuf::addmember(member* m, double w) {
     if (status == 2) status = 1;
 }
 
+void addmuf::delmember(member* m) {
+    // A ratio MUF keeps its tradeoffs through the set's reallocation: they must not outlive
+    // the member they point to.
+    trades.del(m);
+    muf::delmember(m);
+}
+
 void addmuf::chktrds() {
     if (status == 0 || trades.GetItemsInContainer() < 2) return;
     analysis* a = owneranalysis();

@@ -24,6 +24,8 @@ public:
     // 0 without tradeoffs, 2 with one fewer than weights, else 1.
     int setstat() override;
     void addmember(member* m, double w) override;
+    // The member leaves, and with it every own tradeoff that trades it or stands for it.
+    void delmember(member* m) override;
     // Removes redundant tradeoffs.
     void chktrds() override;
     void setnum(int n, int op) override;

@@ -12,6 +12,10 @@
 
 class alter;
 class category;
+class cutalt;
+class cutcat;
+class cutgoal;
+class cutmeas;
 class goal;
 class measure;
 class member;
@@ -78,6 +82,24 @@ public:
     void add(category* c);
     void dup(category* c);
     void del(category* c);
+    // Pasting: the SUF, measure flag and category values the cut measure saved for this set
+    // (a default SUF when it saved none), with restore joining the MUF that holds the measure.
+    // With withtrades the saved tradeoffs of this set come back: every one after a cut, only
+    // those between members of the copy after a copy (so the copy is never traded twice).
+    void paste(cutmeas* c, measure* m, bool withtrades, bool restore);
+    // The MUF flags and MUFs of the pasted goal's whole subtree as the copy saved them for
+    // this set; restore joins the goal to the MUF that holds it, withtrades as above.
+    void paste(cutgoal* c, goal* g, bool withtrades, bool restore);
+    void paste(alter* a, cutalt* c);
+    // The category's saved multiplier for this set (1 when it saved none).
+    void paste(cutcat* c);
+    // Appends a copy of a clipboard MUF whose goal is the pasted goal: members, weights,
+    // assessments and interaction term follow the pasted objects. A MUF whose members cannot
+    // all be found again is replaced by a fresh one of its kind.
+    void pastemuf(muf* m);
+    // After an old file's sets are read: each tradeoff's goal, and every own MUF's members
+    // from the hierarchy, each with weight 0.
+    void setup();
 
     // Index in mufs of the MUF that holds the member; -1 for the overall goal, and with flag
     // for a goal without its own MUF.
@@ -147,6 +169,8 @@ public:
 
 private:
     void ownall();
+    // Re-creates the saved tradeoffs of this set in the tradeoff list.
+    void pastetrades(tradearr& saved, bool wascut, bool measureform);
     // The position in mufs of the goal's MUF; -1 when there is none.
     int mufindex(goal* g);
     // Replaces every MUF that checkneg marked invalid by a fresh one of its kind.

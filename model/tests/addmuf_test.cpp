@@ -238,6 +238,17 @@ TEST_F(RatiomufTest, WeightsFromStoredRatios) {
     EXPECT_EQ(ratio->trades.tr(0)->calcratio(ratio), 2);
 }
 
+TEST_F(RatiomufTest, ADeletedMemberTakesItsRatiosAlong) {
+    addratio(m0, m1, 2);
+    addratio(m2, m1, 1);
+    a.delmeas(m0, false);
+    ASSERT_EQ(ratio->trades.GetItemsInContainer(), 1);
+    EXPECT_EQ(ratio->trades.tr(0)->mem1, m2);
+    // The list is collected again from the MUF's own tradeoffs without touching the deleted.
+    pm.set()->collecttrades(false);
+    EXPECT_EQ(pm.set()->settrades.GetItemsInContainer(), 1);
+}
+
 TEST_F(RatiomufTest, CopyDataStoresTheWeightRatios) {
     auto src = weightedsource();
     ratio->copydata(src.get());

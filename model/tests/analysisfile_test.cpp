@@ -319,11 +319,12 @@ TEST(AnalysisFile, ANewerTypeWarnsAndReadsAsTheCurrentOne) {
     EXPECT_EQ(r.numalts(), 4);
 }
 
-TEST(AnalysisFile, TypesBeforeTheSectionedLayoutAreRefused) {
+// Types 1 to 7 have a layout of their own (oldanalysisfile_test.cpp).
+TEST(AnalysisFile, TypesBelowOneAreRefused) {
     recordinganalysis a;
     buildfixture(a);
     bytes b = savedbytes(a);
-    const char* texts[] = {"7.5\0", "0.0\0", "-3.\0", "abc\0"};
+    const char* texts[] = {"0.0\0", "-3.\0", "abc\0"};
     scratchdir dir;
     for (const char* t : texts) {
         std::memcpy(&b[14], t, 4);

@@ -129,6 +129,28 @@ TEST_F(TradeTest, NamesUseMufMembersAndLongnameTradedMembers) {
     EXPECT_EQ(t->namestr.substr(250, 5), u" vs. ");
 }
 
+TEST_F(TradeTest, DefaultNamesFromTheLongestNamesKeepTheirFirst255) {
+    // Shown as ID and name, each side's name runs to 511 characters: the whole text is
+    // built, then cut.
+    a.namedisplay = 114;
+    m0->setname(std::u16string(255, u'a').c_str());
+    m0->setid(std::u16string(255, u'i').c_str());
+    m1->setname(std::u16string(255, u'b').c_str());
+    m1->setid(std::u16string(255, u'j').c_str());
+    std::unique_ptr<trade> t(pm.maketrade(m0, m1, 0, 1, 1, 0));
+    t->setname(nullptr);
+    EXPECT_EQ(t->namestr, std::u16string(255, u'i'));
+    m0->setid(u"7");
+    t->setname(nullptr);
+    EXPECT_EQ(t->namestr, u"7 " + std::u16string(253, u'a'));
+    m0->setname(u"Cost");
+    t->setname(nullptr);
+    std::u16string whole = u"7 Cost vs. " + std::u16string(255, u'j') + u" ";
+    EXPECT_EQ(t->namestr, whole.substr(0, 255));
+    // The long name uses the traded members in the shared buffer of 512 characters.
+    EXPECT_EQ(std::u16string(t->longname()).size(), 511u);
+}
+
 TEST_F(TradeTest, MemberTests) {
     trade blank(&a);
     EXPECT_EQ(blank.trdmeas(m0), 0);

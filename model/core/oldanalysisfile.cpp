@@ -1,0 +1,531 @@
+#include "model/core/oldanalysisfile.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/iostr.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/number.h"
+#include "model/core/problevel.h"
+#include "model/prefs/addmuf.h"
+#include "model/prefs/directmuf.h"
+#include "model/prefs/interact.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/smallkiact.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/trade.h"
+#include "model/prefs/tradeiact.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+// Texts hold at most 255 characters, short texts 3.
+constexpr std::size_t kTextBuffer = 256;
+constexpr std::size_t kShortBuffer = 4;
+constexpr std::size_t kOldTradeSize = 48;
+constexpr std::size_t kLevelRecordSize = 184;
+// From this type a measure stores its cutoff, the SUF pieces their midpoint utility, and the
+// direct weights are stored.
+constexpr int kFirstCutoffType = 6;
+constexpr int kFirstMidutilityType = 5;
+constexpr int kFirstDirectWeightsType = 4;
+// From this type every goal has its own MUF flag.
+constexpr int kFirstGoalFlagsType = 7;
+
+enum oldmuf {
+    additive = 0,
+    bytradeoff = 1,
+    byprobability = 2,
+    bysmallk = 3,
+    direct = 4,
+    product = 6
+};
+
+void require(bool ok) {
+    if (!ok) throw qzioerror();
+}
+
+// Little-endian values of a fixed size from a byte block.
+template <class T> T at(const std::uint8_t* p) {
+    using U = std::conditional_t<sizeof(T) == 8, std::uint64_t,
+                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint16_t>>;
+    U v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
+    return std::bit_cast<T>(v);
+}
+
+oldtrade oldtradeat(const std::uint8_t* p) {
+    oldtrade t;
+    t.mufmem1 = at<std::int32_t>(p);
+    t.mufmem2 = at<std::int32_t>(p + 4);
+    t.mem1 = at<std::int32_t>(p + 8);
+    t.mem2 = at<std::int32_t>(p + 12);
+    t.a1 = at<double>(p + 16);
+    t.a2 = at<double>(p + 24);
+    t.b1 = at<double>(p + 32);
+    t.b2 = at<double>(p + 40);
+    return t;
+}
+
+class oldreader {
+public:
+    oldreader(analysis& an, std::FILE* file, int t) : a(an), f(file), type(t) {}
+
+    bool run() {
+        readmeasures();
+        readgoals();
+        link();
+        readalternatives();
+        if (!readsets()) return false;
+        readuncertain();
+        readdirectweights();
+        a.modified = false;
+        return true;
+    }
+
+private:
+    // ---- primitives ----
+
+    void bytes(void* to, std::size_t n) { require(std::fread(to, 1, n, f) == n); }
+    void skip(std::size_t n) {
+        std::uint8_t sink[8];
+        for (; n > 0; n -= std::min(n, sizeof sink))
+            bytes(sink, std::min(n, sizeof sink));
+    }
+    template <class T> T value() {
+        std::uint8_t b[sizeof(T)];
+        bytes(b, sizeof b);
+        return at<T>(b);
+    }
+    std::int32_t i32() { return value<std::int32_t>(); }
+    double f64() { return value<double>(); }
+    // A count that must lie between 0 and the bound.
+    int count(std::int32_t n, int bound) {
+        require(n >= 0 && n <= bound);
+        return n;
+    }
+    std::u16string text(std::size_t cap = kTextBuffer) {
+        char16_t buffer[kTextBuffer];
+        return analysis::fgetstr(buffer, cap, f);
+    }
+    // 4 bytes of which the first is a flag.
+    bool flagbyte() {
+        std::uint8_t b[4];
+        bytes(b, 4);
+        return b[0] != 0;
+    }
+    static void setshort(member* m, const std::u16string& s) {
+        std::size_t n = std::min(s.size(), kShortBuffer - 1);
+        std::copy_n(s.begin(), n, m->shorttext);
+        m->shorttext[n] = 0;
+    }
+    oldtrade readoldtrade() {
+        std::uint8_t b[kOldTradeSize];
+        bytes(b, sizeof b);
+        return oldtradeat(b);
+    }
+
+    // ---- block 1: measures ----
+
+    void readmeasures() {
+        int n = count(value<std::int16_t>(), 0x7FFF);
+        for (int i = 0; i < n; ++i) {
+            measure* m = makemeasure(i, nullptr, nullptr);
+            require(m != nullptr);
+            m->owner = &a;
+            a.measures.add(m);
+            m->index = i;
+            readmeasure(m);
+        }
+    }
+
+    void readmeasure(measure* m) {
+        m->setname(text().c_str());
+        setshort(m, text(kShortBuffer));
+        m->setunits(text().c_str());
+        m->rangelow = f64();
+        m->rangehigh = f64();
+        std::uint8_t flags[4];
+        bytes(flags, 4);
+        m->morebetter = flags[0] != 0;
+        m->boxopen = flags[1] != 0;
+        m->treeexpanded = flags[2] != 0;
+        skip(4);
+        m->measopt = i32();
+        m->marked = flagbyte();
+        skip(8);
+        double cutoff = type >= kFirstCutoffType ? f64() : (m->morebetter ? -1e99 : 1e99);
+        m->lowercut = m->morebetter ? cutoff : -1e99;
+        m->uppercut = m->morebetter ? 1e99 : cutoff;
+        m->setid(base::format(u"%d", m->index + 1).c_str());
+    }
+
+    // ---- block 2: goals ----
+
+    void readgoals() {
+        int n = count(value<std::int16_t>(), 0x7FFF);
+        require(n > 0);
+        for (int i = 0; i < n; ++i) {
+            goal* g = makegoal(i, nullptr, nullptr);
+            require(g != nullptr);
+            g->owner = &a;
+            a.goals.add(g);
+            g->index = i;
+            g->setunits(a.word(vocab::utility).c_str());
+            // Measures and goals share their IDs' name space: the goals follow the measures.
+            g->setid(base::format(u"%d", a.nummeas() + i + 1).c_str());
+        }
+        listed.assign(static_cast<std::size_t>(n), {});
+        for (int i = 0; i < n; ++i)
+            readgoal(a.g(i), listed[static_cast<std::size_t>(i)]);
+    }
+
+    void readgoal(goal* g, std::vector<member*>& list) {
+        g->setname(text().c_str());
+        setshort(g, text(kShortBuffer));
+        int nm = count(i32(), a.nummeas());
+        for (int k = 0; k < nm; ++k) {
+            measure* m = a.m(i32() - 1);
+            require(m != nullptr);
+            list.push_back(m);
+        }
+        int ng = count(i32(), a.numgoals());
+        for (int k = 0; k < ng; ++k) {
+            goal* sub = a.g(i32());
+            require(sub != nullptr && sub != a.g(0));
+            list.push_back(sub);
+        }
+        g->marked = flagbyte();
+        skip(8);
+        g->otherutility = f64();
+    }
+
+    // Parents from the goals' member lists. Every member stands in at most one list and the
+    // overall goal in none; a member no goal lists stays under the overall goal.
+    void link() {
+        goal* top = a.g(0);
+        top->otherutility = 1.0;
+        top->parent = top;
+        for (int i = 0; i < a.numgoals(); ++i)
+            a.members.add(a.g(i));
+        for (int i = 0; i < a.nummeas(); ++i)
+            a.members.add(a.m(i));
+        for (int i = 0; i < a.nummembers(); ++i)
+            if (a.mem(i) != top) a.mem(i)->parent = nullptr;
+        for (int i = 0; i < a.numgoals(); ++i) {
+            for (member* m : listed[static_cast<std::size_t>(i)]) {
+                require(m->parent == nullptr);
+                m->parent = a.g(i);
+                a.g(i)->members.Add(m);
+            }
+        }
+        for (int i = 0; i < a.nummembers(); ++i) {
+            member* m = a.mem(i);
+            if (m->parent) continue;
+            m->parent = top;
+            top->members.Add(m);
+        }
+        for (int i = 1; i < a.numgoals(); ++i) {
+            goal* g = a.g(i);
+            for (int steps = 0; g != top; ++steps) {
+                require(steps < a.numgoals());
+                g = g->parent;
+            }
+        }
+    }
+
+    // ---- block 3: alternatives ----
+
+    void readalternatives() {
+        int n = count(value<std::int16_t>(), 0x7FFF);
+        for (int j = 0; j < n; ++j) {
+            alter* x = makealter(j, nullptr);
+            require(x != nullptr);
+            x->owner = &a;
+            a.alts.add(x);
+            x->index = j;
+            x->setname(text().c_str());
+            text();
+            skip(8 + 4 * static_cast<std::size_t>(a.nummeas()));
+            for (int i = 0; i < a.nummeas(); ++i) {
+                double v = f64();
+                level* l = makelevel(a.m(i), x);
+                l->setlev(v);
+                x->levels.add(l);
+            }
+        }
+    }
+
+    // ---- block 4: preference sets ----
+
+    bool readsets() {
+        int n = count(value<std::int16_t>(), 0x7FFF);
+        if (n == 0) {
+            a.qzerror(u"No Preference Sets Defined!.  Can't Use File.");
+            return false;
+        }
+        for (int s = 0; s < n; ++s) {
+            auto* t = new tradeset(&a);
+            t->namestr = u"NEW PREF. SET";
+            a.tsets.add(t);
+            t->index = s;
+            t->setid(base::format(u"%d", s + 1).c_str());
+            readset(t);
+        }
+        a.cursetidx = 0;
+        a.setcurtrades(0, true);
+        return true;
+    }
+
+    void readset(tradeset* t) {
+        t->setname(text().c_str());
+        readmufflags(t);
+        for (int i = 0; i < a.nummeas(); ++i) {
+            t->measflags.add(0);
+            t->catvals.Add(new nvect());
+        }
+        int trades = count(i32(), 0x7FFFFFFF);
+        for (int k = 0; k < trades; ++k) {
+            auto* x = new trade(&a);
+            t->settrades.add(x);
+            x->copyold(readoldtrade());
+        }
+        for (int i = 0; i < a.nummeas(); ++i)
+            t->sufs.Add(readsuf(a.m(i)));
+        for (int i = 0; i < a.numgoals(); ++i)
+            readmuf(t, a.g(i));
+        t->setup();
+        t->alloctrades();
+    }
+
+    void readmufflags(tradeset* t) {
+        int ng = a.numgoals();
+        if (type >= kFirstGoalFlagsType) {
+            for (int i = 0; i < ng; ++i)
+                t->mufflags.add(i32() != 0 || i == 0 ? 1 : 0);
+            return;
+        }
+        int all = i32() != 0 ? 1 : 0;
+        for (int i = 0; i < ng; ++i)
+            t->mufflags.add(i == 0 ? 1 : all);
+    }
+
+    suf* readsuf(measure* m) {
+        auto s = std::make_unique<suf>(m);
+        s->ranges.Flush();
+        skip(4 + 8);
+        int pieces = count(i32(), 0x7FFFFFFF);
+        for (int k = 0; k < pieces; ++k)
+            s->ranges.add(readpiece());
+        // A SUF needs a piece for every level.
+        if (pieces == 0) s->initsuf();
+        return s.release();
+    }
+
+    sufrng* readpiece() {
+        auto r = std::make_unique<sufrng>(0.0, 1.0, 0.0, 1.0);
+        r->xhi = f64();
+        r->xlo = f64();
+        double midlev = f64();
+        double midu = type >= kFirstMidutilityType ? f64() : 0.0;
+        r->a = f64();
+        r->b = f64();
+        r->c = f64();
+        r->midlev->set(midlev);
+        r->midu->set(type >= kFirstMidutilityType ? midu : r->u(midlev));
+        return r.release();
+    }
+
+    void readmuf(tradeset* t, goal* g) {
+        double k = f64();
+        std::int32_t kind = i32();
+        oldtrade old = readoldtrade();
+        if (!t->hasmuf(g)) return;
+        muf* m = kind == direct ? static_cast<muf*>(new directmuf(g, t)) : new addmuf(g, t);
+        t->mufs.Add(m);
+        m->oldtype = kind;
+        m->k = k;
+        m->oldtrd = old;
+        m->setiact(oldterm(kind, old));
+        m->iact->status = 2;
+    }
+
+    // The interaction term an old MUF kind stands for. Kinds the layout does not define get
+    // the additive MUF with the plain term, kind 6 the product of utilities.
+    interact* oldterm(std::int32_t kind, const oldtrade& old) {
+        trade held(&a);
+        held.copyold(old);
+        switch (kind) {
+        case bytradeoff:
+            return new tradeiact(&held, &a);
+        case byprobability:
+            return new probiact(&held, &a);
+        case bysmallk:
+            return new smallkiact(held.mufmem1, old.a1);
+        case product:
+            return new multiact(multiact::product);
+        default:
+            return new interact();
+        }
+    }
+
+    // ---- block 5: uncertain levels ----
+
+    void readuncertain() {
+        int n = count(i32(), 0x7FFFFFFF);
+        for (int k = 0; k < n; ++k) {
+            std::array<std::uint8_t, kLevelRecordSize> rec{};
+            bytes(rec.data(), rec.size());
+            placeuncertain(rec.data());
+        }
+    }
+
+    void placeuncertain(const std::uint8_t* p) {
+        std::int32_t kind = at<std::int32_t>(p + 8);
+        bool known = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 10;
+        if (!known) return;
+        alter* x = a.a(at<std::int32_t>(p) - 1);
+        measure* m = a.m(at<std::int32_t>(p + 4) - 1);
+        require(x && m);
+        level* old = x->getlevel(m);
+        double certain = old ? old->cv() : 0.0;
+        level* made = uncertainlevel(kind, p, m, x);
+        made->value->set(certain);
+        x->setlevel(m, made);
+    }
+
+    static level* uncertainlevel(std::int32_t kind, const std::uint8_t* p, measure* m, alter* x) {
+        double d16 = at<double>(p + 16);
+        double d24 = at<double>(p + 24);
+        double d32 = at<double>(p + 32);
+        switch (kind) {
+        case 1: {
+            unif* l = makeunif(m, x);
+            l->low = d16;
+            l->high = d24;
+            return l;
+        }
+        case 4: {
+            norm* l = makenorm(m, x);
+            l->mean = d16;
+            l->stddev = d24;
+            return l;
+        }
+        case 5: {
+            threept* l = makethreept(m, x);
+            l->low = d16;
+            l->high = d24;
+            l->mid = d32;
+            return l;
+        }
+        case 10: {
+            Triangle* l = makeTriangle(m, x);
+            l->low = d16;
+            l->high = d24;
+            l->mode = d32;
+            return l;
+        }
+        default:
+            return tabled(kind, p, m, x);
+        }
+    }
+
+    // A discrete (2) or piecewise cumulative (3) level: a count, then 10 probabilities and 10
+    // values.
+    static level* tabled(std::int32_t kind, const std::uint8_t* p, measure* m, alter* x) {
+        std::int32_t n = at<std::int32_t>(p + 16);
+        require(n >= 0 && n <= disc::capacity);
+        double* probs = nullptr;
+        double* values = nullptr;
+        level* made = nullptr;
+        if (kind == 2) {
+            disc* l = makedisc(m, x);
+            l->count = n;
+            probs = l->probs;
+            values = l->values;
+            made = l;
+        } else {
+            plc* l = makeplc(m, x);
+            l->count = n;
+            probs = l->cumprobs;
+            values = l->values;
+            made = l;
+        }
+        for (int i = 0; i < disc::capacity; ++i) {
+            probs[i] = at<double>(p + 24 + 8 * i);
+            values[i] = at<double>(p + 104 + 8 * i);
+        }
+        return made;
+    }
+
+    // ---- block 6: direct weights ----
+
+    void readdirectweights() {
+        for (int s = 0; s < a.numtradesets(); ++s) {
+            tradeset* t = a.tset(s);
+            if (!hasdirect(t)) continue;
+            if (type < kFirstDirectWeightsType) {
+                equalweights(t);
+                continue;
+            }
+            std::vector<double> goals(static_cast<std::size_t>(a.numgoals()));
+            for (double& w : goals)
+                w = f64();
+            std::vector<double> measures(static_cast<std::size_t>(a.nummeas()) + 1);
+            for (double& w : measures)
+                w = f64();
+            for (int i = 1; i < a.numgoals(); ++i)
+                setdirect(t, a.g(i), goals[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < a.nummeas(); ++i)
+                setdirect(t, a.m(i), measures[static_cast<std::size_t>(i) + 1]);
+        }
+    }
+
+    static bool hasdirect(tradeset* t) {
+        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k)
+            if (t->mufs.mu(k)->oldtype == direct) return true;
+        return false;
+    }
+
+    static void setdirect(tradeset* t, member* x, double w) {
+        muf* m = x->mufin(t);
+        if (!m || m->oldtype != direct) return;
+        m->status = 2;
+        int pos = m->position(x);
+        if (pos >= 0) m->weights.set(w, pos);
+    }
+
+    static void equalweights(tradeset* t) {
+        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k) {
+            muf* m = t->mufs.mu(k);
+            if (m->oldtype != direct) continue;
+            int n = m->members.GetItemsInContainer();
+            for (int i = 0; i < n; ++i)
+                m->weights.set(1.0 / n, i);
+        }
+    }
+
+    analysis& a;
+    std::FILE* f;
+    int type;
+    std::vector<std::vector<member*>> listed; // each goal's members as the file lists them
+};
+
+} // namespace
+
+bool readoldfile(analysis& a, std::FILE* f, int type) {
+    oldreader reader(a, f, type);
+    return reader.run();
+}
