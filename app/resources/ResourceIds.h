@@ -150,3 +150,13 @@ inline constexpr int ID_DEFINE_VARIANTS = 32928;
 inline constexpr int ID_UPDATE_WINDOW = 32931;
 inline constexpr int ID_ADD_IDEAL_ALTERNATIVE = 32945;
 inline constexpr int ID_CLOSE_ALL_CHILDREN = 24365; // internal: close every child window
+
+// Selection and input dialogs.
+inline constexpr int IDD_GETNAME = 305; // pick one object or text
+inline constexpr int IDD_GET2 = 341;    // "Select Two Measures"
+inline constexpr int IDD_GETMANY = 351; // pick several objects
+inline constexpr int IDD_INPUT = 366;   // one line of text
+inline constexpr int IDC_PICK_LIST = 1011;
+inline constexpr int IDC_PICK_LIST2 = 1012;
+inline constexpr int IDC_INPUT_EDIT = 4090;
+inline constexpr int IDC_INPUT_PROMPT = 4091;

@@ -201,9 +201,8 @@ std::FILE* SaveOutputFileDialog(std::FILE** file, std::u16string_view filter,
     if (chosen.ext.empty() && ext == u"QZN") chosen.ext = u".QZN";
     if (chosen.ext.empty() && ext == u"emf") chosen.ext = u".emf";
     std::u16string target = chosen.Joined();
-    if (FileExists(target) &&
-        AskYesNoCancel(base::format(u"%s%s already exists. Overwrite?", chosen.name,
-                                    chosen.ext)) != IDYES)
+    if (FileExists(target) && AskYesNoCancel(base::format(u"%s%s already exists. Overwrite?",
+                                                          chosen.name, chosen.ext)) != IDYES)
         return nullptr;
 
     *file = _dllfsopen(target.c_str(), u"w+b", SH_DENYWR);

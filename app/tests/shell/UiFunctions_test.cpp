@@ -187,8 +187,9 @@ TEST(UpdateMenuCommandUI, ReachesNestedSubmenusAndLeavesSeparatorsAndUnhandledIt
     using M = platform::MenuItemTemplate;
     CMenu menu = CMenu::FromTemplate(
         {M::Item(u"Ten", 10), M::Separator(),
-         M::Popup(u"More", {M::Item(u"Twenty", 20),
-                            M::Popup(u"Deeper", {M::Item(u"Thirty", 30), M::Item(u"Forty", 40)})})});
+         M::Popup(u"More",
+                  {M::Item(u"Twenty", 20),
+                   M::Popup(u"Deeper", {M::Item(u"Thirty", 30), M::Item(u"Forty", 40)})})});
     CMenu* deeper = menu.GetSubMenu(2)->GetSubMenu(1);
     deeper->EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED); // 40: greyed before, no handler
     MenuTarget target;
