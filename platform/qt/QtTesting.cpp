@@ -358,6 +358,22 @@ std::vector<std::u16string> MenuItems(const CWnd& frame, int popup) {
     return out;
 }
 
+bool ChooseMenuItem(const CWnd& frame, int popup, std::u16string_view text) {
+    QMainWindow* window = MainWindowOf(frame);
+    if (!window) return false;
+    auto actions = window->menuBar()->actions();
+    if (popup < 0 || popup >= actions.size() || !actions[popup]->menu()) return false;
+    QMenu* menu = actions[popup]->menu();
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || ToU16(action->text()) != text) continue;
+        if (!action->isEnabled()) return false;
+        action->trigger();
+        return true;
+    }
+    return false;
+}
+
 std::vector<int> ToolbarCommands(const CWnd& frame) {
     std::vector<int> out;
     QMainWindow* window = MainWindowOf(frame);
