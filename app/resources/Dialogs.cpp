@@ -52,12 +52,55 @@ DialogTemplate SufPane() {
             }};
 }
 
+// ---- selection and input dialogs ----
+
+DialogTemplate PickList(int id, std::u16string_view caption, unsigned listStyle) {
+    return {id,
+            std::u16string(caption),
+            {
+                {IDOK, ControlKind::PushButton, u"&Select", BS_DEFPUSHBUTTON},
+                {IDC_PICK_LIST, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY | listStyle},
+                {IDCANCEL, ControlKind::PushButton, u"&Cancel"},
+            }};
+}
+
+DialogTemplate GetTwo() {
+    return {IDD_GET2,
+            u"Select Two Measures",
+            {
+                {IDOK, ControlKind::PushButton, u"&Select", BS_DEFPUSHBUTTON},
+                {IDC_PICK_LIST, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY},
+                {IDC_PICK_LIST2, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY},
+                {IDCANCEL, ControlKind::PushButton, u"&Cancel"},
+            }};
+}
+
+DialogTemplate Input() {
+    return {IDD_INPUT,
+            {},
+            {
+                {IDC_INPUT_PROMPT, ControlKind::Static, {}},
+                {IDC_INPUT_EDIT, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDOK, ControlKind::PushButton, u"&OK", BS_DEFPUSHBUTTON},
+                {IDCANCEL, ControlKind::PushButton, u"&Cancel"},
+            }};
+}
+
+void AddSelectionDialogs(platform::ResourceTable& table) {
+    constexpr char16_t kPleaseSelect[] = u"..........Please Select a Measure..........";
+    table.AddDialog(GetTwo());
+    table.AddDialog(PickList(IDD_GETMANY, kPleaseSelect, LBS_MULTIPLESEL));
+    table.AddDialog(PickList(IDD_GETNAME, kPleaseSelect, 0));
+    table.AddDialog(Input());
+}
+
 } // namespace
 
 void AddDialogs(platform::ResourceTable& table) {
     table.AddDialog(AboutBox());
     table.AddDialog(FacilitatorPane());
     table.AddDialog(SufPane());
+    AddSelectionDialogs(table);
 }
 
 } // namespace app

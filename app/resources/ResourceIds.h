@@ -158,3 +158,13 @@ inline constexpr int IDD_NAME_OPTIONS = 348;
 inline constexpr int IDD_UTILITY_OPTIONS = 349;
 inline constexpr int IDD_VIEW_COLORS = 364;
 inline constexpr int IDD_BACKUP_OPTIONS = 373;
+
+// Selection and input dialogs.
+inline constexpr int IDD_GETNAME = 305; // pick one object or text
+inline constexpr int IDD_GET2 = 341;    // "Select Two Measures"
+inline constexpr int IDD_GETMANY = 351; // pick several objects
+inline constexpr int IDD_INPUT = 366;   // one line of text
+inline constexpr int IDC_PICK_LIST = 1011;
+inline constexpr int IDC_PICK_LIST2 = 1012;
+inline constexpr int IDC_INPUT_EDIT = 4090;
+inline constexpr int IDC_INPUT_PROMPT = 4091;

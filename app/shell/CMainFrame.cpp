@@ -184,3 +184,13 @@ void CMainFrame::OnClose() {
         closing = false;
     }
 }
+
+void CMainFrame::OnDropFiles(const std::vector<std::u16string>& paths) {
+    if (auto* app = dynamic_cast<CQzn60App*>(AfxGetApp())) app->OnDropFiles(paths);
+}
+
+bool CMainFrame::OnCmdMsg(int id, int code, CmdArgs& args) {
+    if (CMDIFrameWndEx::OnCmdMsg(id, code, args)) return true;
+    CQzn60Doc* doc = theCurrentDoc;
+    return doc && !MDIGetActive() && doc->OnCmdMsg(id, code, args);
+}

@@ -30,6 +30,9 @@ public:
     ~CMainFrame() override;
 
     bool PreCreateWindow(CREATESTRUCT& cs) override;
+    // After the usual route, a command no one took goes to the current document when none of
+    // its windows is active, so that Save and Save As work with every window closed.
+    bool OnCmdMsg(int id, int code, CmdArgs& args) override;
 
     // ---- change notification ----
     // Marks the current document modified, updates every view of it but the sender with the
@@ -106,6 +109,8 @@ protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnClose() override;
     void OnTimer(int id) override;
+    // Dropped files open as File Open opens a file.
+    void OnDropFiles(const std::vector<std::u16string>& paths) override;
     const CommandMap& GetCommandMap() const override;
 
 private:

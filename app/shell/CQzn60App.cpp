@@ -1,8 +1,6 @@
 #include "app/shell/CQzn60App.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "app/resources/AppResources.h"
 #include "app/resources/ResourceIds.h"
@@ -115,6 +113,7 @@ bool CQzn60App::InitInstance() {
     m_pMainWnd = frame;
     theMainFrame = frame;
     frame->analysis = analysis;
+    frame->DragAcceptFiles(true);
 
     CCommandLineInfo info;
     ParseCommandLine(info);
@@ -148,15 +147,6 @@ bool CQzn60App::PreTranslateMessage(MSG* msg) {
     return CWinAppEx::PreTranslateMessage(msg);
 }
 
-void CQzn60App::StartAutosaveTimer() {
-    CMainFrame* frame = MainFrame();
-    if (!frame || !analysis || !analysis->autobackup) return;
-    // At least a minute, and no period the timer cannot hold.
-    std::int64_t ms = std::max<std::int64_t>(analysis->backupmins, 1) * 60000;
-    ms = std::min<std::int64_t>(ms, std::numeric_limits<unsigned>::max());
-    frame->autosaveTimer = frame->SetTimer(ID_TIMER_AUTOSAVE, static_cast<unsigned>(ms));
-}
-
 void CQzn60App::OnFileNew() {
     CMainFrame* frame = MainFrame();
     if (CQzn60Doc* doc = theCurrentDoc) {
@@ -172,11 +162,20 @@ void CQzn60App::OnFileNew() {
     }
     analysis->initqz(true);
     CWinAppEx::OnFileNew();
-    StartAutosaveTimer();
+    CQzn60Doc::StartAutosaveTimer();
     if (frame) frame->ResetWindows(true);
 }
 
 void CQzn60App::OnFileOpen() {
+    OpenAnalysis({});
+}
+
+void CQzn60App::OnDropFiles(const std::vector<std::u16string>& paths) {
+    // One analysis at a time: the first file dropped is opened as File Open would.
+    if (!paths.empty()) OpenAnalysis(paths.front());
+}
+
+void CQzn60App::OpenAnalysis(std::u16string_view path) {
     CQzn60Doc* previous = theCurrentDoc;
     if (previous && !previous->SaveModified()) return;
     CMainFrame* frame = MainFrame();
@@ -184,23 +183,26 @@ void CQzn60App::OnFileOpen() {
         frame->HideWeightsPane();
         frame->HideSufPane();
     }
-    CWinAppEx::OnFileOpen();
-    if (theCurrentDoc == previous) return; // cancelled
-    if (!theCurrentDoc) {
-        // The file could not be opened: the document that was current stays so.
-        theCurrentDoc = previous;
-        return;
-    }
+    if (path.empty())
+        CWinAppEx::OnFileOpen();
+    else
+        OpenDocumentFile(path);
+    if (theCurrentDoc == previous) return; // cancelled, or the file is the one already open
     if (previous) {
         previous->SetModifiedFlag(false);
         previous->m_bAutoDelete = true;
         previous->OnCloseDocument();
     }
-    if (frame) frame->ResetWindows(true);
+    // A failed read may have left part of a file in the analysis: start afresh instead.
+    if (!theCurrentDoc || theCurrentDoc->readFailed)
+        OnFileNew();
+    else if (frame)
+        frame->ResetWindows(true);
 }
 
 bool CQzn60App::OnOpenRecentFile(int id) {
     if (CQzn60Doc* doc = theCurrentDoc) {
+        if (!doc->SaveModified()) return true;
         doc->OnCloseDocument();
         delete doc;
         theCurrentDoc = nullptr;

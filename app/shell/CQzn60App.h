@@ -29,6 +29,8 @@ public:
     void OnFileOpen() override;
     bool OnOpenRecentFile(int id) override;
     void OnAppExit() override;
+    // Files dropped on the main window: the first is opened as File Open opens a file.
+    void OnDropFiles(const std::vector<std::u16string>& paths);
     void OnFilePageSetup();
     void OnAppAbout();
 
@@ -52,7 +54,9 @@ protected:
 
 private:
     CMainFrame* MainFrame() const;
-    void StartAutosaveTimer();
+    // File Open of the path, or of the file the user chooses when it is empty: the save
+    // question, the read, and a new analysis when the read fails.
+    void OpenAnalysis(std::u16string_view path);
     void OnUpdateRecentFileMenu(CCmdUI* ui);
     void ReleaseDocumentAndAnalysis();
 

@@ -1,12 +1,123 @@
 #include "app/shell/CQzn60Doc.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
+#include "base/text.h"
+#include "model/core/ViewPreference.h"
+#include "model/core/dllfile.h"
+#include "model/core/replacefile.h"
+#include "model/core/typedarrs.h"
+#include "model/prefs/mavgrpinput.h"
 #include "platform/core/CWinApp.h"
+
+std::function<mavgrpinput*(mavgrpinput& stored)> CQzn60Doc::makeGroupDevice;
+
+namespace {
+
+// Paths longer than this are cut in the message that names them.
+constexpr std::size_t kShownPathLimit = 255;
+
+std::filesystem::path Native(std::u16string_view path) {
+    return std::filesystem::path(base::toUtf8(path));
+}
+
+std::u16string CouldNotOpen(std::u16string_view path) {
+    return base::format(u"Could not open file %s", path.substr(0, kShownPathLimit));
+}
+
+std::u16string WithExtension(std::u16string_view path, std::u16string_view ext) {
+    PathParts parts = SplitPath(path);
+    parts.ext = std::u16string(ext);
+    return parts.Joined();
+}
+
+std::u16string FileName(std::u16string_view path) {
+    PathParts parts = SplitPath(path);
+    return parts.name + parts.ext;
+}
+
+// Whether a file can be made beside the target: a save's first step, asked before anything
+// is written so that the message can name the file the user chose.
+bool CanWriteBeside(std::u16string_view path) {
+    replacefile probe(path);
+    return probe.file() != nullptr;
+}
+
+// Copies the file to the backup name through a new file renamed into place, so that an old
+// backup is replaced only by a complete one. False when the copy could not be made.
+bool CopyToBackup(std::u16string_view path, const std::u16string& backup) {
+    std::FILE* in = _dllfsopen(std::u16string(path).c_str(), u"rb", SH_DENYNO);
+    if (!in) return false;
+    replacefile out(backup);
+    bool ok = out.file() != nullptr;
+    char buffer[1 << 16];
+    while (ok) {
+        std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        if (n > 0 && std::fwrite(buffer, 1, n, out.file()) != n) ok = false;
+        if (n < sizeof buffer) {
+            ok = ok && !std::ferror(in);
+            break;
+        }
+    }
+    dllfclose(in);
+    return ok && out.commit();
+}
+
+void ReplaceStoredViewColours(analysis& a, viewpreferencearr* prefs) {
+    if (a.viewprefs) {
+        a.viewprefs->SetOwnsElements(true);
+        delete a.viewprefs;
+    }
+    a.viewprefs = prefs;
+}
+
+} // namespace
+
+std::u16string AutoSavePath(std::u16string_view path) {
+    return WithExtension(path, u".QZS");
+}
+
+std::u16string BackupPath(std::u16string_view path) {
+    return WithExtension(path, u".BAK");
+}
+
+viewpreferencearr* StoredViewColours(const ViewColourTable& table) {
+    auto* stored = new viewpreferencearr();
+    stored->SetOwnsElements(true);
+    for (int i = 0; i < table.size(); ++i) {
+        const ViewColours* entry = table.vp(i);
+        if (!entry) continue;
+        ViewPreference* p = makeviewpreference();
+        p->viewid = entry->viewid;
+        p->modified = entry->modified;
+        std::copy(entry->colors.begin(), entry->colors.end(), p->colors);
+        for (const std::u16string& name : entry->itemnames)
+            p->itemnames.add(name.c_str());
+        stored->Add(p);
+    }
+    return stored;
+}
+
+void ApplyStoredViewColours(const viewpreferencearr& stored, ViewColourTable& table) {
+    for (int i = 0; i < stored.GetItemsInContainer(); ++i) {
+        ViewPreference* p = stored.vp(i);
+        ViewColours* entry = p ? table.ForView(p->viewid) : nullptr;
+        if (!entry) continue;
+        int n = std::clamp(p->itemnames.GetItemsInContainer(), 0, ViewPreference::maxcolors);
+        std::copy_n(p->colors, n, entry->colors.begin());
+    }
+}
 
 CQzn60Doc::CQzn60Doc() : analysis(theAnalysis) {
     m_bAutoDelete = false;
@@ -17,54 +128,127 @@ CQzn60Doc::~CQzn60Doc() {
     if (theCurrentDoc == this) theCurrentDoc = nullptr;
 }
 
+void CQzn60Doc::StartAutosaveTimer() {
+    CMainFrame* frame = theMainFrame;
+    qznanalysis* a = theAnalysis;
+    if (!frame || !a || !a->autobackup) return;
+    // At least a minute, and no period the timer cannot hold.
+    std::int64_t ms = std::max<std::int64_t>(a->backupmins, 1) * 60000;
+    ms = std::min<std::int64_t>(ms, std::numeric_limits<unsigned>::max());
+    frame->SetTimer(ID_TIMER_AUTOSAVE, static_cast<unsigned>(ms));
+    frame->autosaveTimer = ID_TIMER_AUTOSAVE;
+}
+
 bool CQzn60Doc::OnNewDocument() {
     if (!CDocument::OnNewDocument()) return false;
     if (theMainFrame) theMainFrame->closing = false;
     return true;
 }
 
+// ---- reading ----
+
 bool CQzn60Doc::OnOpenDocument(std::u16string_view path) {
     readFailed = false;
     if (theMainFrame) theMainFrame->closing = false;
-    std::u16string problem = ReadAnalysisFile(path);
-    if (!problem.empty()) {
+    std::u16string file(path);
+    analysis->fullpath = file;
+    analysis->filename = FileName(file);
+    analysis->openreadfp(file.c_str(), u"r+b", SH_DENYWR);
+    if (!analysis->readfp) {
+        ShowError(CouldNotOpen(file));
         readFailed = true;
-        MessageBox(nullptr, problem, u"Error", MB_ICONERROR | MB_OK);
         return false;
     }
-    filePath = std::u16string(path);
+    // The reader closes a file that is not an analysis itself and clears readfp then.
+    readFailed = !analysis->readqzfp(analysis->readfp);
+    analysis->closereadfp();
+    if (readFailed) return false;
+
+    ReplaceGroupSettings();
+    TakeStoredViewColours();
+    analysis->setcurtrades(analysis->cursetidx, true);
+    filePath = file;
     SetModifiedFlag(false);
+    StartAutosaveTimer();
+    if (theMainFrame) theMainFrame->UpdateStatusText();
     return true;
+}
+
+void CQzn60Doc::ReplaceGroupSettings() {
+    mavgrpinput* stored = analysis->grpsettings;
+    if (!stored || !makeGroupDevice) return;
+    mavgrpinput* device = makeGroupDevice(*stored);
+    if (!device || device == stored) return;
+    analysis->grpsettings = device;
+    delete stored;
+}
+
+void CQzn60Doc::TakeStoredViewColours() {
+    viewpreferencearr* stored = analysis->viewprefs;
+    if (CMainFrame* frame = theMainFrame) {
+        if (stored && stored->GetItemsInContainer() > 0)
+            ApplyStoredViewColours(*stored, frame->viewPrefs);
+        else
+            frame->SetDefaultViewPreferences();
+    }
+    ReplaceStoredViewColours(*analysis, nullptr);
+}
+
+// ---- writing ----
+
+void CQzn60Doc::HandOverViewColours() {
+    if (CMainFrame* frame = theMainFrame)
+        ReplaceStoredViewColours(*analysis, StoredViewColours(frame->viewPrefs));
 }
 
 bool CQzn60Doc::OnSaveDocument(std::u16string_view path) {
     readFailed = false;
-    std::u16string problem = WriteAnalysisFile(path);
-    if (!problem.empty()) {
-        MessageBox(nullptr, problem, u"Error", MB_ICONERROR | MB_OK);
+    std::u16string file(path);
+    if (!CanWriteBeside(file)) {
+        ShowError(CouldNotOpen(file));
         return false;
     }
-    filePath = std::u16string(path);
+    HandOverViewColours();
+    if (!analysis->saveqz(file.c_str())) return false;
+    analysis->fullpath = file;
+    analysis->filename = FileName(file);
+    filePath = file;
     SetModifiedFlag(false);
+    StartAutosaveTimer();
+    if (theMainFrame) theMainFrame->UpdateStatusText();
     return true;
 }
 
-// The analysis file is read and written by the model library's file operations, which this
-// program does not have yet: say so rather than pretend.
-std::u16string CQzn60Doc::ReadAnalysisFile(std::u16string_view path) {
-    return base::format(u"Reading analysis files is not available yet: %s", path);
+bool CQzn60Doc::DoSave(std::u16string_view path, bool replace) {
+    if (!path.empty() && analysis->keepbackup) {
+        std::error_code ec;
+        std::filesystem::path target = Native(path);
+        if (std::filesystem::is_regular_file(target, ec) &&
+            std::filesystem::file_size(target, ec) > 0 && !ec) {
+            std::u16string backup = BackupPath(path);
+            // The file itself stays until the save replaces it, so a failed save loses nothing.
+            if (!CopyToBackup(path, backup)) ShowError(CouldNotOpen(backup));
+        }
+    }
+    return CDocument::DoSave(path, replace);
 }
 
-std::u16string CQzn60Doc::WriteAnalysisFile(std::u16string_view path) {
-    return base::format(u"Writing analysis files is not available yet: %s", path);
-}
+// ---- autosave ----
 
 bool CQzn60Doc::AutoSave() {
     autoSaveError.clear();
     if ((theMainFrame && theMainFrame->closing) || filePath.empty()) return true;
-    autoSaveError = WriteAnalysisFile(AutoSavePath(filePath));
-    return autoSaveError.empty();
+    HandOverViewColours();
+    // Nobody watches a timer: the failure goes to the caller, who tells the user once.
+    std::u16string* previousSink = analysis->errorSink;
+    analysis->errorSink = &autoSaveError;
+    bool saved = analysis->saveqz(AutoSavePath(filePath).c_str());
+    analysis->errorSink = previousSink;
+    if (!saved && autoSaveError.empty()) autoSaveError = CouldNotOpen(AutoSavePath(filePath));
+    return saved;
 }
+
+// ---- closing ----
 
 void CQzn60Doc::OnCloseDocument() {
     auto* app = dynamic_cast<CQzn60App*>(AfxGetApp());
@@ -81,13 +265,4 @@ void CQzn60Doc::OnCloseDocument() {
         frame->HideSufPane();
     }
     CDocument::OnCloseDocument();
-}
-
-std::u16string AutoSavePath(std::u16string_view path) {
-    std::size_t slash = path.find_last_of(u'/');
-    std::size_t dot = path.find_last_of(u'.');
-    std::size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
-    std::u16string stem(
-        path.substr(0, dot != std::u16string_view::npos && dot >= nameStart ? dot : path.size()));
-    return stem + u".QZS";
 }

@@ -2,42 +2,72 @@
 // analysis.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/CDocument.h"
 
+class ViewColourTable;
+class mavgrpinput;
 class qznanalysis;
+class viewpreferencearr;
 
 // Every window of the program is a view of the current document. The document chooses the
-// file and moves the analysis in and out of it; it stays when its last window closes.
+// file and moves the analysis in and out of it through the model library; it keeps a backup
+// copy on save, writes the timed autosave copy, and carries the window colours between the
+// file and the main frame. It stays when its last window closes.
 class CQzn60Doc : public CDocument {
 public:
     CQzn60Doc();
     ~CQzn60Doc() override;
 
     bool OnNewDocument() override;
+    // Reads the analysis file. False, with readFailed set, when it cannot be opened ("Could
+    // not open file %s") or the model library rejects it (the library says why).
     bool OnOpenDocument(std::u16string_view path) override;
+    // Writes the analysis file safely (a new file renamed over the old). False, with the
+    // document still modified, when the file cannot be made ("Could not open file %s") or
+    // written (the library says why).
     bool OnSaveDocument(std::u16string_view path) override;
+    // With the keep-backup option on, a non-empty file at the path is first copied to the
+    // same name with the extension "BAK".
+    bool DoSave(std::u16string_view path, bool replace = true) override;
     void OnCloseDocument() override;
     // Closing a window never asks to save.
     bool CanCloseFrame(CFrameWnd*) override { return true; }
 
     // Writes the automatic backup copy (the file's name with the extension "QZS") when the
-    // document has a file and is not closing. False, with the reason in autoSaveError, when
-    // the copy could not be written.
+    // document has a file and is not closing. The copy is not the document's file: the
+    // modified flag, the paths, the title and the recent files stay as they were. False, with
+    // the reason in autoSaveError, when the copy could not be written.
     virtual bool AutoSave();
+
+    // (Re)starts the main frame's autosave timer when the analysis's timed backup is on.
+    static void StartAutosaveTimer();
+
+    // Turns the group-input settings a file stored into the application's working device
+    // (keypads, shared folder, direct entry); null leaves the stored settings as they are.
+    // The group-input code installs it.
+    static std::function<mavgrpinput*(mavgrpinput& stored)> makeGroupDevice;
 
     qznanalysis* analysis;
     std::u16string filePath; // the file last read or written; the autosave copy's base
     bool readFailed = false;
     std::u16string autoSaveError;
 
-protected:
-    // The analysis file itself: reading and writing it. An empty answer means success,
-    // otherwise it is the reason for the failure.
-    virtual std::u16string ReadAnalysisFile(std::u16string_view path);
-    virtual std::u16string WriteAnalysisFile(std::u16string_view path);
+private:
+    void ReplaceGroupSettings();
+    void TakeStoredViewColours();
+    void HandOverViewColours();
 };
 
 // The autosave copy of a file: its folder and name with the extension "QZS".
 std::u16string AutoSavePath(std::u16string_view path);
+// The backup copy of a file: its folder and name with the extension "BAK".
+std::u16string BackupPath(std::u16string_view path);
+
+// The main frame's colour table as the analysis file stores it, and back: the stored entries
+// overwrite the colours they name in the table's entries of their view ids (other ids are
+// ignored).
+viewpreferencearr* StoredViewColours(const ViewColourTable& table);
+void ApplyStoredViewColours(const viewpreferencearr& stored, ViewColourTable& table);

@@ -10,7 +10,9 @@
 #include "base/text.h"
 #include "model/core/dllfile.h"
 #include "model/core/measure.h"
+#include "model/core/member.h"
 #include "model/prefs/suf.h"
+#include "model/prefs/trade.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/CommonDialogs.h"
@@ -201,9 +203,8 @@ std::FILE* SaveOutputFileDialog(std::FILE** file, std::u16string_view filter,
     if (chosen.ext.empty() && ext == u"QZN") chosen.ext = u".QZN";
     if (chosen.ext.empty() && ext == u"emf") chosen.ext = u".emf";
     std::u16string target = chosen.Joined();
-    if (FileExists(target) &&
-        AskYesNoCancel(base::format(u"%s%s already exists. Overwrite?", chosen.name,
-                                    chosen.ext)) != IDYES)
+    if (FileExists(target) && AskYesNoCancel(base::format(u"%s%s already exists. Overwrite?",
+                                                          chosen.name, chosen.ext)) != IDYES)
         return nullptr;
 
     *file = _dllfsopen(target.c_str(), u"w+b", SH_DENYWR);
@@ -215,6 +216,30 @@ std::FILE* SaveOutputFileDialog(std::FILE** file, std::u16string_view filter,
     }
     if (path) *path = target;
     return *file;
+}
+
+// ---- report lines ----
+
+namespace {
+
+constexpr std::size_t kReportLineLimit = 1020;
+
+std::u16string MemberLine(member& m, double inA, double inB) {
+    std::u16string name = m.name(); // the shared buffers: one copy at a time
+    std::u16string units = m.getunits();
+    std::u16string line = base::format(u"%s (%s)\t%g\t%g", name, units, inA, inB);
+    return line.substr(0, kReportLineLimit);
+}
+
+} // namespace
+
+void DescribeTradeoff(trade& tradeoff, std::vector<std::u16string>& lines) {
+    if (!tradeoff.mem1 || !tradeoff.mem2) {
+        lines.emplace_back(u"tradeoff not assessed yet");
+        return;
+    }
+    lines.push_back(MemberLine(*tradeoff.mem1, tradeoff.levA1, tradeoff.levB1));
+    lines.push_back(MemberLine(*tradeoff.mem2, tradeoff.levA2, tradeoff.levB2));
 }
 
 // ---- counts ----

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/CTreeCtrl.h"
 
@@ -14,6 +15,7 @@ class CCmdTarget;
 class CMenu;
 class analysis;
 class sufrng;
+class trade;
 
 // ---- message boxes: no owner window; each gives the button pressed ----
 
@@ -88,6 +90,13 @@ struct PathParts {
     std::u16string Joined() const { return folder + name + ext; }
 };
 PathParts SplitPath(std::u16string_view path);
+
+// ---- report lines ----
+
+// Appends the tradeoff to a text report: a line per member with its name, units and its
+// levels in alternatives A and B, tab-separated ("tradeoff not assessed yet" while a member
+// is missing).
+void DescribeTradeoff(trade& tradeoff, std::vector<std::u16string>& lines);
 
 // ---- counts ----
 

@@ -1,5 +1,8 @@
 #include "app/shell/qznanalysis.h"
 
+#include "app/shell/CMainFrame.h"
+#include "app/shell/SelectionDialogs.h"
+#include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "base/format.h"
 #include "model/core/typedarrs.h"
@@ -25,21 +28,12 @@ void qznanalysis::qzerror(const char16_t* text) {
 int qznanalysis::getdelname() {
     int count = linktrades ? linktrades->GetItemsInContainer() : 0;
     if (count == 0) return -1;
-    if (count == 1) {
-        assessstate = 0;
-        return 1;
+    int chosen = 0;
+    if (count > 1) {
+        QZGetName pick(theMainFrame, linktrades, true, u"Select a redundant tradeoff to delete");
+        chosen = pick.DoModal();
+        if (chosen < 0) return -1;
     }
-    for (int i = 0; i < count; ++i) {
-        trade* t = linktrades->tr(i);
-        std::u16string name = t ? std::u16string(t->longname()) : std::u16string();
-        std::u16string text =
-            base::format(u"Select a redundant tradeoff to delete.\n\nDelete %s?", name);
-        int answer = AskYesNoCancel(text);
-        if (answer == IDCANCEL) break;
-        if (answer == IDYES) {
-            assessstate = i;
-            return 1;
-        }
-    }
-    return -1;
+    assessstate = chosen;
+    return 1;
 }

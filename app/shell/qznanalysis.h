@@ -13,9 +13,10 @@ public:
     // Yes, No or Cancel.
     int message(const char16_t* text) override;
     void qzerror(const char16_t* text) override;
-    // Lets the user pick which tradeoff of the redundant list (linktrades) to delete: on a
-    // pick its position goes into assessstate and the answer is 1; -1 when the list is empty
-    // or the user picks none.
+    // Lets the user pick which tradeoff of the redundant list (linktrades) to delete, by its
+    // long name ("Select a redundant tradeoff to delete"; the only one is taken without
+    // asking): its position goes into assessstate and the answer is 1; -1 when the list is
+    // empty or the user cancels.
     int getdelname() override;
 
     bool assessing = false;        // an assessment window is open: the model must not change

@@ -345,17 +345,39 @@ std::vector<std::u16string> MenuTitles(const CWnd& frame) {
     return out;
 }
 
-std::vector<std::u16string> MenuItems(const CWnd& frame, int popup) {
-    std::vector<std::u16string> out;
+namespace {
+
+// A popup of the frame's menu bar, brought up to date as opening it does; null when none.
+QMenu* OpenedPopup(const CWnd& frame, int popup) {
     QMainWindow* window = MainWindowOf(frame);
-    if (!window) return out;
+    if (!window) return nullptr;
     auto actions = window->menuBar()->actions();
-    if (popup < 0 || popup >= actions.size() || !actions[popup]->menu()) return out;
+    if (popup < 0 || popup >= actions.size() || !actions[popup]->menu()) return nullptr;
     QMenu* menu = actions[popup]->menu();
     emit menu->aboutToShow();
-    for (QAction* action : menu->actions())
-        out.push_back(action->isSeparator() ? u"-" : ToU16(action->text()));
+    return menu;
+}
+
+} // namespace
+
+std::vector<std::u16string> MenuItems(const CWnd& frame, int popup) {
+    std::vector<std::u16string> out;
+    if (QMenu* menu = OpenedPopup(frame, popup))
+        for (QAction* action : menu->actions())
+            out.push_back(action->isSeparator() ? u"-" : ToU16(action->text()));
     return out;
+}
+
+bool ChooseMenuItem(const CWnd& frame, int popup, std::u16string_view text) {
+    QMenu* menu = OpenedPopup(frame, popup);
+    if (!menu) return false;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || ToU16(action->text()) != text) continue;
+        if (!action->isEnabled()) return false;
+        action->trigger();
+        return true;
+    }
+    return false;
 }
 
 std::vector<int> ToolbarCommands(const CWnd& frame) {

@@ -50,6 +50,9 @@ std::u16string ToolTipOf(const CWnd& control);
 // buttons, the status bar's texts, the titles of the shown docking panes, and its MDI windows.
 std::vector<std::u16string> MenuTitles(const CWnd& frame);
 std::vector<std::u16string> MenuItems(const CWnd& frame, int popup);
+// Chooses the item with the text in a popup of the menu bar, as a click on it does; false when
+// there is no such item or it is greyed.
+bool ChooseMenuItem(const CWnd& frame, int popup, std::u16string_view text);
 std::vector<int> ToolbarCommands(const CWnd& frame);
 std::vector<std::u16string> StatusTexts(const CWnd& frame);
 std::vector<std::u16string> ShownPanes(const CWnd& frame);

@@ -209,3 +209,44 @@ TEST_F(Queue, QuitStopsThePump) {
     EXPECT_EQ(platform::QuitCode(), 3);
     w.DestroyWindow();
 }
+
+// A wait inside a handler: posted messages and timers run during it, and the manual clock
+// jumps from one due timer to the next instead of anyone spinning.
+TEST_F(Queue, WaitForRunsTheQueueWhileTheTimePasses) {
+    Logger w("w");
+    ASSERT_TRUE(w.Create(u"", 0, CRect(), nullptr, 1));
+    w.SetTimer(7, 400);
+    w.PostMessage(WM_COMMAND, MAKEWPARAM(kFirst, 0), 0);
+    platform::WaitFor(1000);
+    EXPECT_EQ(clock.NowMs(), 2000);
+    EXPECT_EQ(trace, (std::vector<std::string>{"w first", "w timer 7", "w timer 7"}));
+    // The quit message ends a wait early.
+    platform::PostQuitMessage(0);
+    platform::WaitFor(5000);
+    EXPECT_EQ(clock.NowMs(), 2000);
+    w.DestroyWindow();
+}
+
+namespace {
+
+class DropTarget : public CWnd {
+public:
+    std::vector<std::u16string> dropped;
+
+protected:
+    void OnDropFiles(const std::vector<std::u16string>& paths) override { dropped = paths; }
+};
+
+} // namespace
+
+TEST_F(Queue, DroppedFilesReachOnlyAWindowThatAcceptsThem) {
+    DropTarget w;
+    ASSERT_TRUE(w.Create(u"", 0, CRect(), nullptr, 1));
+    EXPECT_FALSE(platform::DropFiles(w, {u"/tmp/a.qzn"}));
+    EXPECT_TRUE(w.dropped.empty());
+    w.DragAcceptFiles(true);
+    EXPECT_FALSE(platform::DropFiles(w, {}));
+    EXPECT_TRUE(platform::DropFiles(w, {u"/tmp/a.qzn", u"/tmp/b.qzn"}));
+    EXPECT_EQ(w.dropped, (std::vector<std::u16string>{u"/tmp/a.qzn", u"/tmp/b.qzn"}));
+    w.DestroyWindow();
+}

@@ -1,5 +1,6 @@
 #include "platform/qt/QtApplication.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -376,3 +377,23 @@ TEST_F(MinimisedProgram, StaysMinimisedWhenAskedTo) {
 }
 
 } // namespace
+
+// A wait inside the program lets Qt's events and the core's timers run, and lasts its time.
+TEST_F(Program, WaitingKeepsTheLoopRunning) {
+    int ran = 0;
+    platform::qt::RunLater([&] { ++ran; });
+    struct Ticker : CWnd {
+        int ticks = 0;
+        void OnTimer(int) override { ++ticks; }
+    } ticker;
+    ASSERT_TRUE(ticker.Create(u"", WS_OVERLAPPED, CRect(), nullptr, 0));
+    ticker.SetTimer(1, 20);
+    auto start = std::chrono::steady_clock::now();
+    platform::WaitFor(150);
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(150));
+    EXPECT_LT(waited, std::chrono::milliseconds(3000));
+    EXPECT_EQ(ran, 1);
+    EXPECT_GE(ticker.ticks, 2);
+    ticker.DestroyWindow();
+}

@@ -323,8 +323,9 @@ TEST_F(MainFrameTest, AFailingAutosaveIsReportedOnceAndTheTimerGoesOn) {
     theAnalysis->autobackup = true;
     theCurrentDoc->filePath = u"/data/plans/plan.qzn";
     frame().SetTimer(ID_TIMER_AUTOSAVE, 1000);
+    // No such folder: no copy can be made there.
     user.ExpectMessageBox(u"The automatic backup copy could not be written.\n"
-                          u"Writing analysis files is not available yet: /data/plans/plan.QZS",
+                          u"Couldn't open /data/plans/plan.QZS",
                           IDOK, u"Error");
     clock.Advance(1000);
     platform::PumpMessages();

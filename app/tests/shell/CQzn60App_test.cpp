@@ -95,8 +95,7 @@ TEST_F(ShellTest, NormalShowStateBecomesMaximised) {
 
 TEST_F(ShellTest, AFileThatCannotBeReadStartsANewAnalysis) {
     app.SetCommandLine({u"nowhere/plan.qzn"});
-    user.ExpectMessageBox(u"Reading analysis files is not available yet: nowhere/plan.qzn", IDOK,
-                          u"Error");
+    user.ExpectMessageBox(u"Could not open file nowhere/plan.qzn", IDOK, u"Error");
     Start();
     ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_FALSE(theCurrentDoc->readFailed);

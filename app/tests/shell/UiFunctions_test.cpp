@@ -17,6 +17,7 @@
 #include "model/core/measure.h"
 #include "model/core/number.h"
 #include "model/prefs/suf.h"
+#include "model/prefs/trade.h"
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CTreeCtrl.h"
@@ -187,8 +188,9 @@ TEST(UpdateMenuCommandUI, ReachesNestedSubmenusAndLeavesSeparatorsAndUnhandledIt
     using M = platform::MenuItemTemplate;
     CMenu menu = CMenu::FromTemplate(
         {M::Item(u"Ten", 10), M::Separator(),
-         M::Popup(u"More", {M::Item(u"Twenty", 20),
-                            M::Popup(u"Deeper", {M::Item(u"Thirty", 30), M::Item(u"Forty", 40)})})});
+         M::Popup(u"More",
+                  {M::Item(u"Twenty", 20),
+                   M::Popup(u"Deeper", {M::Item(u"Thirty", 30), M::Item(u"Forty", 40)})})});
     CMenu* deeper = menu.GetSubMenu(2)->GetSubMenu(1);
     deeper->EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED); // 40: greyed before, no handler
     MenuTarget target;
@@ -260,4 +262,168 @@ TEST_F(UiFunctionsTest, CountsOfFlagMeasuresAndMatrixColumns) {
     a.addcat(makecategory(second, &a));
     EXPECT_EQ(CountFlagMeasures(a), 1);
     EXPECT_EQ(CountMatrixColumns(), 1 + 3);
+}
+
+// ---- model and output files ----
+
+TEST_F(UiFunctionsTest, OpenModelFileOpensForUpdate) {
+    std::u16string plan = In("Plan.qzn");
+    Write(plan, "data");
+    std::FILE* f = OpenModelFile(plan, true);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f, a.readfp);
+    EXPECT_FALSE(a.readOnly);
+    // Opening another closes the first.
+    std::u16string other = In("Other.qzn");
+    Write(other, "more");
+    EXPECT_NE(OpenModelFile(other, false), nullptr);
+    EXPECT_EQ(Read(plan), "data");
+}
+
+TEST_F(UiFunctionsTest, OpenModelFileThatCannotBeOpenedSaysSo) {
+    user.ExpectMessageBox(u"Could not open file", IDOK, u"Error", MB_OK);
+    EXPECT_EQ(OpenModelFile(In("missing.qzn"), true), nullptr);
+    EXPECT_EQ(a.readfp, nullptr);
+}
+
+// The tests run as root, who may update any file: a folder, which opens for reading but never
+// for update, stands in for a file that is read-only.
+TEST_F(UiFunctionsTest, OpenModelFileOffersReadOnly) {
+    std::u16string readOnly = In("shelf");
+    std::filesystem::create_directories(folder / "shelf");
+    user.ExpectMessageBox(u"Open for read only?", IDYES, u"", MB_YESNOCANCEL);
+    EXPECT_NE(OpenModelFile(readOnly, true), nullptr);
+    EXPECT_TRUE(a.readOnly);
+    for (int answer : {IDNO, IDCANCEL}) {
+        user.ExpectMessageBox(u"Open for read only?", answer)
+            .ExpectMessageBox(u"Could not open file", IDOK, u"Error");
+        EXPECT_EQ(OpenModelFile(readOnly, true), nullptr);
+        EXPECT_EQ(a.readfp, nullptr);
+        EXPECT_FALSE(a.readOnly);
+    }
+    // Without the offer there is no question.
+    user.ExpectMessageBox(u"Could not open file", IDOK, u"Error");
+    EXPECT_EQ(OpenModelFile(readOnly, false), nullptr);
+}
+
+TEST_F(UiFunctionsTest, OpenModelFileDialogRemembersTheChoice) {
+    std::u16string plan = In("Plan.qzn");
+    Write(plan, "data");
+    a.fullpath = In("Last.qzn");
+    user.ChooseFile(plan);
+    std::u16string chosen;
+    EXPECT_EQ(OpenModelFileDialog({}, &chosen, false, false), nullptr);
+    EXPECT_EQ(chosen, plan);
+    EXPECT_EQ(a.fullpath, plan);
+    EXPECT_EQ(a.filename, u"Plan.qzn");
+    EXPECT_EQ(a.readfp, nullptr);
+    const auto& asked = user.Asked().back();
+    EXPECT_TRUE(asked.open);
+    EXPECT_EQ(asked.filter, u"Corvane Files|*.qz*||");
+    EXPECT_EQ(asked.path, In("Last.qzn"));
+    EXPECT_EQ(asked.type,
+              OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_SHAREAWARE);
+
+    user.ChooseFile(plan);
+    EXPECT_NE(OpenModelFileDialog(u"Text|*.txt||", nullptr, true, false), nullptr);
+    EXPECT_EQ(user.Asked().back().filter, u"Text|*.txt||");
+    user.CancelFileDialog();
+    a.fullpath = u"kept";
+    EXPECT_EQ(OpenModelFileDialog({}, nullptr, true, false), nullptr);
+    EXPECT_EQ(a.fullpath, u"kept");
+}
+
+TEST_F(UiFunctionsTest, SavingAModelFileAddsQznAndBecomesTheLastPath) {
+    a.fullpath = In("Plan.qzn");
+    std::FILE* file = nullptr;
+    std::u16string written;
+    user.ChooseFile(In("Report"));
+    ASSERT_NE(SaveOutputFileDialog(&file, {}, {}, &written), nullptr);
+    EXPECT_EQ(user.Asked().back().path, In("Plan.QZN")); // the extension proposed
+    EXPECT_EQ(user.Asked().back().type, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY);
+    EXPECT_FALSE(user.Asked().back().open);
+    EXPECT_EQ(written, In("Report.QZN"));
+    EXPECT_EQ(a.fullpath, In("Report.QZN"));
+    EXPECT_EQ(a.filename, u"Report.QZN");
+    std::fputs("x", file);
+    dllfclose(file);
+    EXPECT_EQ(Read(In("Report.QZN")), "x");
+}
+
+TEST_F(UiFunctionsTest, SavingAnOutputFileKeepsItsNameAndTheLastPath) {
+    a.fullpath = In("Plan.qzn");
+    std::FILE* file = nullptr;
+    std::u16string written;
+    user.ChooseFile(In("notes"));
+    ASSERT_NE(SaveOutputFileDialog(&file, u"Text|*.txt||", u"TXT", &written), nullptr);
+    EXPECT_EQ(user.Asked().back().path, In("Plan.TXT"));
+    EXPECT_EQ(written, In("notes"));
+    EXPECT_EQ(a.fullpath, In("Plan.qzn"));
+    dllfclose(file);
+    file = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes"));
+    // A chosen ".qzn" is a model file whatever the default extension.
+    user.ChooseFile(In("Copy.qzn"));
+    ASSERT_NE(SaveOutputFileDialog(&file, {}, u"TXT", nullptr), nullptr);
+    EXPECT_EQ(a.fullpath, In("Copy.QZN"));
+    EXPECT_EQ(a.filename, u"Copy.QZN");
+    dllfclose(file);
+}
+
+TEST_F(UiFunctionsTest, DecliningToOverwriteClearsTheCallersClosedFile) {
+    std::u16string notes = In("notes.txt");
+    Write(notes, "keep me");
+    std::FILE* file = _dllfsopen(In("previous.txt").c_str(), u"wb", SH_DENYWR);
+    ASSERT_NE(file, nullptr);
+    // Cancel leaves the caller's file as it was.
+    user.CancelFileDialog();
+    EXPECT_EQ(SaveOutputFileDialog(&file, {}, u"TXT", nullptr), nullptr);
+    ASSERT_NE(file, nullptr);
+    for (int answer : {IDNO, IDCANCEL}) {
+        if (!file) file = _dllfsopen(In("previous.txt").c_str(), u"wb", SH_DENYWR);
+        user.ChooseFile(notes).ExpectMessageBox(u"notes.txt already exists. Overwrite?", answer,
+                                                u"", MB_YESNOCANCEL);
+        EXPECT_EQ(SaveOutputFileDialog(&file, {}, u"TXT", nullptr), nullptr);
+        EXPECT_EQ(file, nullptr) << "the closed file must not stay with the caller";
+        EXPECT_EQ(Read(notes), "keep me");
+    }
+    user.ChooseFile(notes).ExpectMessageBox(u"notes.txt already exists. Overwrite?", IDYES);
+    ASSERT_NE(SaveOutputFileDialog(&file, {}, u"TXT", nullptr), nullptr);
+    EXPECT_EQ(Read(notes), ""); // opened afresh for writing
+    dllfclose(file);
+}
+
+TEST_F(UiFunctionsTest, AnOutputFileThatCannotBeMadeSaysSo) {
+    Write(In("blocker"), "a file, not a folder");
+    std::FILE* file = nullptr;
+    user.ChooseFile(In("blocker/out.txt"))
+        .ExpectMessageBox(u"Could not open file for writing", IDOK, u"Error", MB_OK);
+    EXPECT_EQ(SaveOutputFileDialog(&file, {}, u"TXT", nullptr), nullptr);
+    EXPECT_EQ(file, nullptr);
+}
+
+// ---- report lines ----
+
+TEST_F(UiFunctionsTest, DescribeTradeoffListsBothMembersWithTheirLevels) {
+    trade t(&a);
+    std::vector<std::u16string> lines;
+    DescribeTradeoff(t, lines);
+    EXPECT_EQ(lines, std::vector<std::u16string>{u"tradeoff not assessed yet"});
+    measure* price = a.m(0);
+    price->setname(u"Price");
+    price->setunits(u"EUR");
+    measure* time = makemeasure(1, &a, a.g(0));
+    time->setname(u"Time");
+    time->setunits(u"min");
+    a.addmeas(time);
+    t.mem1 = price;
+    t.mem2 = time;
+    t.levA1 = 1000;
+    t.levB1 = 1250.5;
+    t.levA2 = 30;
+    t.levB2 = 0.125;
+    lines.clear();
+    DescribeTradeoff(t, lines);
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"Price (EUR)\t1000\t1250.5",
+                                                  u"Time (min)\t30\t0.125"}));
 }

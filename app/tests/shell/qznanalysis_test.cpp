@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/resources/AppResources.h"
+#include "app/resources/ResourceIds.h"
+#include "model/core/measure.h"
 #include "model/core/typedarrs.h"
 #include "model/prefs/trade.h"
+#include "platform/core/CDialog.h"
+#include "platform/core/CListBox.h"
 #include "platform/tests/TestSupport.h"
 
 namespace {
@@ -57,17 +62,29 @@ TEST_F(QznAnalysisTest, TheOnlyRedundantTradeoffIsPickedWithoutAsking) {
     EXPECT_EQ(a.assessstate, 0);
 }
 
-TEST_F(QznAnalysisTest, TheUserPicksOneOfSeveral) {
+TEST_F(QznAnalysisTest, TheUserPicksOneOfSeveralByLongName) {
+    app::RegisterAppResources();
     Redundant(3);
-    user.AnswerMessageBox(IDNO).AnswerMessageBox(IDYES);
+    // Each tradeoff shows as "<member> vs. Member 2".
+    const char16_t* names[] = {u"Speed", u"Cost", u"Risk"};
+    for (int i = 0; i < 3; ++i) {
+        measure* m = makemeasure(a.nummeas(), &a, a.g(0));
+        m->setname(names[i]);
+        a.addmeas(m);
+        a.linktrades->tr(i)->mem1 = m;
+    }
+    user.RunDialog(IDD_GETNAME, [](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), u"Select a redundant tradeoff to delete");
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
+        EXPECT_EQ(list->GetText(0), u"Cost vs. Member 2");
+        list->UserSelect(list->FindStringExact(-1, u"Risk vs. Member 2"));
+        d.ClickButton(IDOK);
+    });
     EXPECT_EQ(a.getdelname(), 1);
-    EXPECT_EQ(a.assessstate, 1);
-    EXPECT_NE(user.Asked()[0].text.find(u"Select a redundant tradeoff to delete."),
-              std::u16string::npos);
+    EXPECT_EQ(a.assessstate, 2);
 
-    user.AnswerMessageBox(IDNO).AnswerMessageBox(IDCANCEL);
+    a.assessstate = 5;
+    user.RunDialog(IDD_GETNAME, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     EXPECT_EQ(a.getdelname(), -1);
-
-    user.AnswerMessageBox(IDNO).AnswerMessageBox(IDNO).AnswerMessageBox(IDNO);
-    EXPECT_EQ(a.getdelname(), -1);
+    EXPECT_EQ(a.assessstate, 5);
 }

@@ -1,0 +1,356 @@
+#include "app/shell/CQzn60Doc.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ShellTestSupport.h"
+#include "app/resources/ResourceIds.h"
+#include "base/text.h"
+#include "model/core/ViewPreference.h"
+#include "model/core/alter.h"
+#include "model/core/typedarrs.h"
+#include "model/prefs/mavgrpinput.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/MessageQueue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program started on a fresh analysis, with a folder for its files.
+class DocTest : public shelltest::ShellTest {
+protected:
+    DocTest() {
+        folder = configDir / "files";
+        fs::create_directories(folder);
+        Start();
+    }
+    ~DocTest() override { CQzn60Doc::makeGroupDevice = nullptr; }
+
+    std::u16string In(const std::string& name) const {
+        return base::fromUtf8((folder / name).string());
+    }
+    static fs::path Native(const std::u16string& path) { return fs::path(base::toUtf8(path)); }
+    static std::string Read(const std::u16string& path) {
+        std::ifstream in(Native(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const std::u16string& path, const std::string& bytes) {
+        std::ofstream(Native(path), std::ios::binary) << bytes;
+    }
+    static bool Exists(const std::u16string& path) { return fs::exists(Native(path)); }
+
+    // A change the user made: a second alternative with a name of its own.
+    void Edit(const char16_t* name = u"Bus") {
+        alter* x = makealter(theAnalysis->numalts(), theAnalysis);
+        x->setname(name);
+        theAnalysis->addalt(x);
+        frame().AnalysisChanged(18, nullptr);
+    }
+    // Save As through the document's command with the name chosen in the dialog.
+    bool SaveAs(const std::u16string& path) {
+        user.ChooseFile(path);
+        return theCurrentDoc->DoSave({});
+    }
+    std::vector<std::u16string> RecentFiles() const {
+        std::vector<std::u16string> out;
+        for (int i = 0; i < app.m_pRecentFileList->GetCount(); ++i)
+            out.push_back((*app.m_pRecentFileList)[i]);
+        return out;
+    }
+    std::u16string AltName(int i) const { return theAnalysis->a(i)->name(); }
+
+    fs::path folder;
+};
+
+} // namespace
+
+// ---- New, Open and Save on disk ----
+
+TEST_F(DocTest, SaveNewAndOpenAgain) {
+    std::u16string plan = In("Plan.qzn");
+    Edit();
+    ASSERT_TRUE(theCurrentDoc->IsModified());
+    ASSERT_TRUE(SaveAs(plan));
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+    EXPECT_EQ(theCurrentDoc->GetTitle(), u"Plan.qzn");
+    EXPECT_EQ(theCurrentDoc->filePath, plan);
+    EXPECT_EQ(theAnalysis->fullpath, plan);
+    EXPECT_EQ(theAnalysis->filename, u"Plan.qzn");
+    EXPECT_EQ(RecentFiles(), std::vector<std::u16string>{plan});
+    EXPECT_EQ(Read(plan).substr(0, 13), "KVTPREFERENC"
+                                        "E");
+
+    app.OnFileNew();
+    EXPECT_EQ(theAnalysis->numalts(), 1);
+    EXPECT_EQ(theCurrentDoc->filePath, u"");
+
+    user.ChooseFile(plan);
+    app.OnFileOpen();
+    ASSERT_NE(theCurrentDoc, nullptr);
+    EXPECT_FALSE(theCurrentDoc->readFailed);
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+    ASSERT_EQ(theAnalysis->numalts(), 2);
+    EXPECT_EQ(AltName(1), u"Bus");
+    EXPECT_EQ(app.GetDocTemplates()[0]->GetDocuments().size(), 1u);
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(DocTest, FileOpenAsksTheSaveQuestionAndCancelKeepsEverything) {
+    std::u16string plan = In("Plan.qzn");
+    ASSERT_TRUE(SaveAs(plan));
+    Edit(u"Tram");
+    CQzn60Doc* before = theCurrentDoc;
+    user.ExpectMessageBox(u"Save changes to Plan.qzn?", IDCANCEL);
+    app.OnFileOpen();
+    EXPECT_EQ(theCurrentDoc, before);
+    EXPECT_EQ(theAnalysis->numalts(), 2);
+    // Cancelling the Open dialog leaves the document too.
+    user.ExpectMessageBox(u"Save changes to Plan.qzn?", IDNO).CancelFileDialog();
+    app.OnFileOpen();
+    EXPECT_EQ(theCurrentDoc, before);
+    EXPECT_EQ(AltName(1), u"Tram");
+}
+
+// A file that cannot be read leaves no half-read analysis: the error, then a new analysis.
+TEST_F(DocTest, FileOpenOfAMissingFileStartsANewAnalysis) {
+    Edit();
+    std::u16string missing = In("missing.qzn");
+    user.ExpectMessageBox(u"Save changes to Untitled1?", IDNO)
+        .ChooseFile(missing)
+        .ExpectMessageBox(u"Could not open file " + missing, IDOK, u"Error", MB_OK);
+    app.OnFileOpen();
+    ASSERT_NE(theCurrentDoc, nullptr);
+    EXPECT_FALSE(theCurrentDoc->readFailed);
+    EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
+    EXPECT_EQ(theAnalysis->numalts(), 1);
+    EXPECT_TRUE(RecentFiles().empty());
+    EXPECT_EQ(app.GetDocTemplates()[0]->GetDocuments().size(), 1u);
+}
+
+TEST_F(DocTest, FileOpenOfAForeignFileStartsANewAnalysis) {
+    std::u16string notes = In("notes.qzn");
+    Write(notes, "These are not the droids you are looking for.");
+    Edit();
+    theCurrentDoc->SetModifiedFlag(false);
+    user.ChooseFile(notes).ExpectMessageBox(u"Not a Corvane File", IDOK, u"Error");
+    app.OnFileOpen();
+    ASSERT_NE(theCurrentDoc, nullptr);
+    EXPECT_FALSE(theCurrentDoc->readFailed);
+    EXPECT_EQ(theAnalysis->numalts(), 1);
+    EXPECT_EQ(Read(notes), "These are not the droids you are looking for.");
+}
+
+// ---- backup ----
+
+TEST_F(DocTest, KeepBackupCopiesANonEmptyFileToBak) {
+    std::u16string plan = In("Plan.qzn"), bak = In("Plan.BAK");
+    theAnalysis->keepbackup = true;
+    ASSERT_TRUE(SaveAs(plan)); // Save As: no backup of a file the user chose anew
+    EXPECT_FALSE(Exists(bak));
+    std::string first = Read(plan);
+    Write(bak, "an older backup");
+    Edit();
+    ASSERT_TRUE(theCurrentDoc->DoFileSave());
+    EXPECT_EQ(Read(bak), first);
+    EXPECT_NE(Read(plan), first);
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+}
+
+TEST_F(DocTest, NoBackupOfAnEmptyFileOrWithTheOptionOff) {
+    std::u16string plan = In("Plan.qzn"), bak = In("Plan.BAK");
+    Write(plan, "");
+    theAnalysis->keepbackup = true;
+    ASSERT_TRUE(theCurrentDoc->DoSave(plan));
+    EXPECT_FALSE(Exists(bak));
+    theAnalysis->keepbackup = false;
+    ASSERT_TRUE(theCurrentDoc->DoSave(plan));
+    EXPECT_FALSE(Exists(bak));
+    EXPECT_FALSE(Read(plan).empty());
+}
+
+// ---- autosave ----
+
+TEST_F(DocTest, TimedBackupWritesTheQzsCopyAndLeavesTheDocumentAlone) {
+    std::u16string plan = In("Plan.qzn"), qzs = In("Plan.QZS");
+    theAnalysis->autobackup = true;
+    theAnalysis->backupmins = 5;
+    ASSERT_TRUE(SaveAs(plan));
+    Edit(u"Ferry");
+    std::u16string title = theAnalysis->filename;
+    clock.Advance(299999);
+    platform::PumpMessages();
+    EXPECT_FALSE(Exists(qzs));
+    clock.Advance(1);
+    platform::PumpMessages();
+    ASSERT_TRUE(Exists(qzs));
+    // The copy holds the edit; the document is still the modified Plan.qzn.
+    EXPECT_NE(Read(qzs), Read(plan));
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+    EXPECT_EQ(theCurrentDoc->filePath, plan);
+    EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+    EXPECT_EQ(theAnalysis->fullpath, plan);
+    EXPECT_EQ(theAnalysis->filename, title);
+    EXPECT_EQ(RecentFiles(), std::vector<std::u16string>{plan});
+    // Exit still asks.
+    user.ExpectMessageBox(u"Save changes to Plan.qzn?", IDCANCEL);
+    frame().SendMessage(WM_CLOSE);
+    EXPECT_TRUE(user.Done());
+    // The copy reads back with the edit.
+    qznanalysis copy;
+    copy.initqz(true);
+    ASSERT_TRUE(copy.readqz(qzs.c_str()));
+    ASSERT_EQ(copy.numalts(), 2);
+    EXPECT_EQ(std::u16string(copy.a(1)->name()), u"Ferry");
+}
+
+TEST_F(DocTest, NoAutosaveCopyWithoutAFileOrWhileClosing) {
+    theAnalysis->autobackup = true;
+    theAnalysis->backupmins = 1;
+    app.OnFileNew();
+    clock.Advance(60000);
+    platform::PumpMessages();
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(theCurrentDoc->AutoSave());
+    theCurrentDoc->filePath = In("Plan.qzn");
+    frame().closing = true;
+    EXPECT_TRUE(theCurrentDoc->AutoSave());
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// ---- failed saves ----
+
+// The tests run as root, for whom a read-only folder is writable: a folder that cannot hold
+// the file is made by putting an ordinary file where the folder should be.
+TEST_F(DocTest, ASaveWhoseFileCannotBeMadeFailsAndKeepsTheDocumentModified) {
+    Write(In("blocker"), "a file, not a folder");
+    std::u16string target = In("blocker/Plan.qzn");
+    Edit();
+    user.ChooseFile(target).ExpectMessageBox(u"Could not open file " + target, IDOK, u"Error",
+                                             MB_OK);
+    EXPECT_FALSE(theCurrentDoc->DoSave({}));
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+    EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
+    EXPECT_EQ(theCurrentDoc->filePath, u"");
+    EXPECT_TRUE(RecentFiles().empty());
+    // So the exit still asks.
+    user.ExpectMessageBox(u"Save changes to Untitled1?", IDCANCEL);
+    frame().SendMessage(WM_CLOSE);
+    EXPECT_TRUE(user.Done());
+}
+
+// ---- recent files and dropped files ----
+
+TEST_F(DocTest, RecentFileAsksTheSaveQuestionFirst) {
+    std::u16string plan = In("Plan.qzn");
+    ASSERT_TRUE(SaveAs(plan));
+    app.OnFileNew();
+    Edit(u"Unsaved");
+    std::u16string question = u"Save changes to " + theCurrentDoc->GetTitle() + u"?";
+    user.ExpectMessageBox(question, IDCANCEL);
+    app.OnOpenRecentFile(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(AltName(1), u"Unsaved");
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+    user.ExpectMessageBox(question, IDNO);
+    app.OnOpenRecentFile(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+    EXPECT_EQ(theAnalysis->numalts(), 1);
+}
+
+TEST_F(DocTest, ADroppedFileOpensThroughFileOpen) {
+    std::u16string plan = In("Plan.qzn");
+    Edit(u"Saved");
+    ASSERT_TRUE(SaveAs(plan));
+    app.OnFileNew();
+    Edit(u"Unsaved");
+    EXPECT_TRUE(frame().AcceptsDroppedFiles());
+    std::u16string question = u"Save changes to " + theCurrentDoc->GetTitle() + u"?";
+    user.ExpectMessageBox(question, IDCANCEL);
+    EXPECT_TRUE(platform::DropFiles(frame(), {plan}));
+    EXPECT_EQ(AltName(1), u"Unsaved");
+    user.ExpectMessageBox(question, IDNO);
+    platform::DropFiles(frame(), {plan, In("other.qzn")});
+    EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+    EXPECT_EQ(AltName(1), u"Saved");
+    EXPECT_TRUE(user.Done());
+}
+
+// ---- what travels with the file ----
+
+TEST_F(DocTest, WindowColoursTravelWithTheFile) {
+    std::u16string plan = In("Plan.qzn");
+    ViewColours* entry = frame().viewPrefs.ForView(150);
+    ASSERT_NE(entry, nullptr);
+    entry->colors[0] = RGB(1, 2, 3);
+    ASSERT_TRUE(SaveAs(plan));
+    frame().SetDefaultViewPreferences();
+    EXPECT_NE(frame().viewPrefs.ForView(150)->colors[0], RGB(1, 2, 3));
+    app.OnFileNew(); // the open file itself would only be shown again
+    user.ChooseFile(plan);
+    app.OnFileOpen();
+    EXPECT_EQ(frame().viewPrefs.ForView(150)->colors[0], RGB(1, 2, 3));
+    EXPECT_EQ(theAnalysis->viewprefs, nullptr);
+}
+
+TEST(StoredViewColours, AStoredEntryChangesOnlyTheColoursItNames) {
+    ViewColourTable table;
+    ViewColourTable defaults;
+    viewpreferencearr stored;
+    stored.SetOwnsElements(true);
+    ViewPreference* p = makeviewpreference();
+    p->viewid = 150;
+    p->itemnames.add(u"Background");
+    p->itemnames.add(u"Text");
+    p->colors[0] = RGB(9, 9, 9);
+    p->colors[1] = RGB(8, 8, 8);
+    p->colors[2] = RGB(7, 7, 7); // beyond the names: not taken
+    stored.Add(p);
+    ViewPreference* stray = makeviewpreference();
+    stray->viewid = 999;
+    stray->itemnames.add(u"Background");
+    stored.Add(stray);
+    ApplyStoredViewColours(stored, table);
+    EXPECT_EQ(table.vp(50)->colors[0], RGB(9, 9, 9));
+    EXPECT_EQ(table.vp(50)->colors[1], RGB(8, 8, 8));
+    EXPECT_EQ(table.vp(50)->colors[2], defaults.vp(50)->colors[2]);
+    for (int i = 0; i < table.size(); ++i)
+        if (i != 50) {
+            EXPECT_EQ(table.vp(i)->colors, defaults.vp(i)->colors) << i;
+        }
+}
+
+TEST_F(DocTest, AFileWithoutStoredColoursResetsThemToTheDefaults) {
+    std::u16string plan = In("Plan.qzn");
+    qznanalysis other;
+    other.initqz(true);
+    ASSERT_TRUE(other.saveqz(plan.c_str())); // no view preferences handed over
+    frame().viewPrefs.ForView(150)->colors[0] = RGB(1, 2, 3);
+    user.ChooseFile(plan);
+    app.OnFileOpen();
+    EXPECT_EQ(frame().viewPrefs.ForView(150)->colors[0], ViewColourTable().ForView(150)->colors[0]);
+}
+
+TEST_F(DocTest, StoredGroupSettingsBecomeTheApplicationsDevice) {
+    std::u16string plan = In("Group.qzn");
+    theAnalysis->tset(0)->grpkind = 2;
+    delete theAnalysis->grpsettings;
+    theAnalysis->grpsettings = new mavdirectentry;
+    ASSERT_TRUE(SaveAs(plan));
+    struct Device : mavdirectentry {
+        const char16_t* devname() override { return u"live"; }
+    };
+    std::uint16_t seen = 0;
+    CQzn60Doc::makeGroupDevice = [&seen](mavgrpinput& stored) -> mavgrpinput* {
+        seen = stored.isA();
+        return new Device;
+    };
+    app.OnFileNew();
+    user.ChooseFile(plan);
+    app.OnFileOpen();
+    ASSERT_NE(theAnalysis->grpsettings, nullptr);
+    EXPECT_EQ(seen, 387);
+    EXPECT_EQ(std::u16string(theAnalysis->grpsettings->devname()), u"live");
+}
