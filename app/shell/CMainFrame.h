@@ -61,6 +61,16 @@ public:
     void HideSufPane();
     void SetDefaultViewPreferences() { viewPrefs.SetDefaults(); }
 
+    // ---- picking an object by its name ----
+    // The index the user picks in the list (long names when longNames is set), with the prompt
+    // or the list's own title and the object preselected; owner null means the main frame.
+    // -1 for an empty list or a cancelled pick. A list of one is answered without asking, and
+    // the assessment state then holds 1 as the dialog's OK would leave it.
+    int PickObjectByName(namedarr* list, bool longNames, const char16_t* prompt,
+                         namedclass* preselected, CWnd* owner = nullptr);
+    // The same without long names and preselection, leaving the assessment state alone.
+    int PickObjectByNameSimple(CWnd* parent, namedarr* list, const char16_t* prompt);
+
     // ---- members every window reaches through theMainFrame ----
     qznanalysis* analysis;
     tradeset* changedSet = nullptr;
@@ -91,9 +101,6 @@ public:
     std::function<std::u16string(tradeset&)> respondentName;
     // The names of a named group's respondents in order, from the group-assessment code.
     std::function<std::vector<std::u16string>(tradeset&)> respondentNames;
-    // Lets the user pick an object of the list by its name (owner, list, prompt or null): its
-    // index, -1 when cancelled. Set by the program's selection dialog.
-    std::function<int(CWnd*, namedarr&, const char16_t*)> pickObject;
     // Opens the property dialog of a model object, editable or not: IDCANCEL when cancelled.
     // Set by the areas that own the property sheets.
     std::function<int(namedclass*, bool)> objectProperties;

@@ -136,8 +136,8 @@ void SelPrefDlg::OnSelChangeSets() {
 }
 
 int SelPrefDlg::PickSet(const char16_t* prompt) {
-    if (!theMainFrame || !theMainFrame->pickObject) return -1;
-    return theMainFrame->pickObject(this, analysis->tsets, prompt);
+    if (!theMainFrame) return -1;
+    return theMainFrame->PickObjectByName(&analysis->tsets, false, prompt, nullptr, this);
 }
 
 void SelPrefDlg::OnAdd() {

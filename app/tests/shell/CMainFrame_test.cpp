@@ -10,8 +10,11 @@
 #include "app/shell/CQznDocTemplate.h"
 #include "app/shell/StatusText.h"
 #include "app/shell/ViewKind.h"
+#include "model/core/alter.h"
+#include "model/core/typedarrs.h"
 #include "model/prefs/mavgrpinput.h"
 #include "model/prefs/tradeset.h"
+#include "platform/core/CListBox.h"
 #include "platform/core/MessageQueue.h"
 
 using shelltest::TestView;
@@ -437,3 +440,36 @@ TEST_F(MainFrameTest, GroupAndScenarioCommandsNeedTheirObjects) {
     EXPECT_EQ(UpdateState(ID_GROUP_SUMMARY), false);
     EXPECT_EQ(UpdateState(ID_PORTFOLIO_WINDOW), false);
 }
+
+namespace {
+
+TEST_F(MainFrameTest, PickingAnObjectByName) {
+    altarr none, one;
+    none.SetOwnsElements(false);
+    one.SetOwnsElements(false);
+    one.Add(theAnalysis->a(0));
+    theAnalysis->assessstate = 0;
+    EXPECT_EQ(frame().PickObjectByName(&none, false, nullptr, nullptr), -1);
+    EXPECT_EQ(frame().PickObjectByNameSimple(nullptr, &one, u"Which?"), 0);
+    EXPECT_EQ(theAnalysis->assessstate, 0) << "the simple pick leaves the state alone";
+    EXPECT_EQ(frame().PickObjectByName(&one, false, u"Which?", nullptr), 0);
+    EXPECT_EQ(theAnalysis->assessstate, 1) << "as the dialog's OK would leave it";
+    EXPECT_TRUE(user.Asked().empty()) << "a list of one is answered without asking";
+
+    theAnalysis->addalt(makealter(theAnalysis->numalts(), theAnalysis));
+    user.RunDialog(IDD_GETNAME,
+                   [](CDialog& d) {
+                       EXPECT_EQ(d.GetWindowText(), u"Which?");
+                       d.ClickButton(IDCANCEL);
+                   })
+        .RunDialog(IDD_GETNAME, [](CDialog& d) {
+            auto* list = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
+            list->SetCurSel(1);
+            d.ClickButton(IDOK);
+        });
+    EXPECT_EQ(frame().PickObjectByName(&theAnalysis->alts, false, u"Which?", nullptr), -1);
+    EXPECT_EQ(frame().PickObjectByNameSimple(nullptr, &theAnalysis->alts, u"Which?"), 1);
+    EXPECT_TRUE(user.Done());
+}
+
+} // namespace

@@ -120,11 +120,6 @@ TEST_F(SelPrefDlgTest, DeletingTheCurrentSetMakesAnotherCurrent) {
 
 TEST_F(SelPrefDlgTest, AddMakesANewSetOrACopyCurrent) {
     int picks = 0;
-    frame().pickObject = [&](CWnd*, namedarr&, const char16_t* prompt) {
-        ++picks;
-        EXPECT_EQ(prompt, nullptr);
-        return 0;
-    };
     std::vector<namedclass*> edited;
     frame().objectProperties = [&](namedclass* o, bool editable) {
         edited.push_back(o);
@@ -142,6 +137,15 @@ TEST_F(SelPrefDlgTest, AddMakesANewSetOrACopyCurrent) {
                    })
         .ExpectMessageBox(u"Copy from an existing preference set?", IDNO, u"")
         .ExpectMessageBox(u"Copy from an existing preference set?", IDYES)
+        .RunDialog(IDD_GETNAME,
+                   [&](CDialog& d) {
+                       ++picks;
+                       // No prompt: the list's own title.
+                       EXPECT_EQ(d.GetWindowText(), u"Please select a Preference Set");
+                       auto* list = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
+                       list->SetCurSel(list->FindStringExact(-1, u"Alpha"));
+                       d.ClickButton(IDOK);
+                   })
         .ExpectMessageBox(u"Copy from an existing preference set?", IDCANCEL);
     SelPrefDlg dialog(&frame());
     dialog.DoModal();
@@ -192,11 +196,11 @@ TEST_F(SelPrefDlgTest, CopyAmongThreeSets) {
     AddSet(u"Beta");
     AddSet(u"Gamma");
     std::vector<int> picks = {0, 2};
-    frame().pickObject = [&](CWnd*, namedarr&, const char16_t* prompt) {
-        EXPECT_EQ(std::u16string(prompt), u"Select a preference set to copy to");
-        int pick = picks.front();
+    auto pick = [&](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), u"Select a preference set to copy to");
+        d.GetDlgItemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(picks.front());
         picks.erase(picks.begin());
-        return pick;
+        d.ClickButton(IDOK);
     };
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
@@ -207,8 +211,10 @@ TEST_F(SelPrefDlgTest, CopyAmongThreeSets) {
                    })
         .ExpectMessageBox(u"Copy to all preference sets?", IDYES)
         .ExpectMessageBox(u"Copy to all preference sets?", IDNO)
+        .RunDialog(IDD_GETNAME, pick)
         .ExpectMessageBox(u"Can't copy from " + Long(0) + u" onto itself", IDOK, u"Error")
         .ExpectMessageBox(u"Copy to all preference sets?", IDNO)
+        .RunDialog(IDD_GETNAME, pick)
         .ExpectMessageBox(u"Copy all weight assessments from " + Long(0) + u" to " + Long(2) + u"?",
                           IDYES);
     SelPrefDlg dialog(&frame());
