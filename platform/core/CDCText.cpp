@@ -5,21 +5,9 @@
 #include <algorithm>
 
 #include "platform/core/RasterDevice.h"
+#include "platform/core/Resources.h"
 
 namespace {
-
-// "&x" shows x (the access key is not drawn underlined); "&&" shows one "&".
-std::u16string StripPrefix(std::u16string_view text) {
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        else if (text[i] == u'&')
-            continue;
-        out += text[i];
-    }
-    return out;
-}
 
 std::vector<std::u16string> SplitParagraphs(const std::u16string& text) {
     std::vector<std::u16string> lines(1);
@@ -122,7 +110,8 @@ private:
 int CDC::DrawText(std::u16string_view text, CRect* rect, unsigned format) {
     if (!rect) return 0;
     Layout layout(device_.get(), DeviceFont(), format);
-    std::u16string shown = (format & DT_NOPREFIX) ? std::u16string(text) : StripPrefix(text);
+    std::u16string shown =
+        (format & DT_NOPREFIX) ? std::u16string(text) : platform::WithoutMnemonics(text);
     CRect area = MapRect(rect->left, rect->top, rect->right, rect->bottom);
     bool single = format & DT_SINGLELINE;
 

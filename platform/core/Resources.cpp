@@ -4,6 +4,18 @@
 
 namespace platform {
 
+std::u16string WithoutMnemonics(std::u16string_view text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == u'&')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
 MenuItemTemplate MenuItemTemplate::Item(std::u16string text, int id, unsigned flags) {
     return {std::move(text), id, flags, {}};
 }

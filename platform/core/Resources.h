@@ -122,6 +122,9 @@ private:
 // The program's one table.
 ResourceTable& Resources();
 
+// A menu or control text as it shows: "&x" shows x (the access-key mark), "&&" shows one "&".
+std::u16string WithoutMnemonics(std::u16string_view text);
+
 } // namespace platform
 
 // The string resource with the id; an empty text when there is none.

@@ -13,6 +13,7 @@
 
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
+#include "platform/core/Resources.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
@@ -31,7 +32,7 @@ QString ToolTip(int id, const CWnd& bar) {
     if (CFrameWnd* frame = bar.GetParentFrame())
         if (CMenu* menu = frame->GetMenu()) {
             std::u16string item = menu->GetMenuString(id, MF_BYCOMMAND);
-            return WithoutMnemonics(item.substr(0, item.find(u'\t')));
+            return ToQString(WithoutMnemonics(item.substr(0, item.find(u'\t'))));
         }
     return QString::number(id);
 }

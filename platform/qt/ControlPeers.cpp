@@ -18,6 +18,7 @@
 #include "platform/core/CEdit.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CTreeCtrl.h"
+#include "platform/core/Resources.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -53,7 +54,7 @@ public:
     void Sync(CWnd& wnd, WindowChange what) override {
         if (what != WindowChange::Text) return QtPeer::Sync(wnd, what);
         std::u16string text = wnd.GetWindowText();
-        widget_->setText(WithoutMnemonics(text));
+        widget_->setText(ToQString(WithoutMnemonics(text)));
         // Long texts wrap, as a static control's do; short ones keep to one line.
         widget_->setWordWrap(text.size() > 48 || text.find(u'\n') != std::u16string::npos);
     }
@@ -65,7 +66,7 @@ public:
     void Sync(CWnd& wnd, WindowChange what) override {
         switch (what) {
         case WindowChange::Text:
-            widget_->setTitle(WithoutMnemonics(wnd.GetWindowText()));
+            widget_->setTitle(ToQString(WithoutMnemonics(wnd.GetWindowText())));
             break;
         case WindowChange::Enabled:
             // A group box's controls are its siblings, which keep their own state; only the

@@ -27,20 +27,6 @@ std::u16string ToU16(const QString& text) {
                           static_cast<std::size_t>(text.size()));
 }
 
-QString WithoutMnemonics(std::u16string_view text) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(text.size()));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&') {
-            out += QChar(text[i]);
-        } else if (i + 1 < text.size() && text[i + 1] == u'&') {
-            out += QChar(u'&');
-            ++i;
-        }
-    }
-    return out;
-}
-
 QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }

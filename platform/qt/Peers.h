@@ -23,8 +23,6 @@ class QtWindowHost;
 
 QString ToQString(std::u16string_view text);
 std::u16string ToU16(const QString& text);
-// A control text without its mnemonic markers ("&Open" shows "Open", "&&" shows "&").
-QString WithoutMnemonics(std::u16string_view text);
 QColor ToQColor(COLORREF c);
 QRect ToQRect(const CRect& r);
 CRect ToCRect(const QRect& r);
