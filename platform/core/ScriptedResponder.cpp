@@ -20,22 +20,11 @@ const char* KindName(ScriptedResponder::Kind kind) {
     return names[static_cast<int>(kind)];
 }
 
-// The answers a message box of this type can give, the cautious one first.
-std::vector<int> Buttons(unsigned type) {
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {IDCANCEL, IDOK};
-    case MB_ABORTRETRYIGNORE:
-        return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL:
-        return {IDCANCEL, IDYES, IDNO};
-    case MB_YESNO:
-        return {IDNO, IDYES};
-    case MB_RETRYCANCEL:
-        return {IDCANCEL, IDRETRY};
-    default:
-        return {IDOK};
-    }
+// The answer of the box that does the least: cancel, else no, abort or the only button.
+int CautiousAnswer(const std::vector<int>& buttons) {
+    for (int id : {IDCANCEL, IDNO, IDABORT})
+        if (std::find(buttons.begin(), buttons.end(), id) != buttons.end()) return id;
+    return buttons.front();
 }
 
 bool ItemGreyed(const CMenu& menu, int command) {
@@ -189,8 +178,8 @@ int ScriptedResponder::MessageBox(const MessageBoxRequest& request) {
     q.text = request.text;
     q.caption = request.caption;
     q.type = request.type;
-    std::vector<int> buttons = Buttons(request.type);
-    q.answer = buttons.front();
+    std::vector<int> buttons = MessageBoxButtons(request.type);
+    q.answer = CautiousAnswer(buttons);
     std::string describe = "message box \"" + base::toUtf8(request.text) + "\"";
     std::optional<Step> step = Next(Kind::MessageBox, describe);
     if (!step) return q.answer;

@@ -8,8 +8,26 @@
 #include "platform/core/Clock.h"
 #include "platform/core/HeadlessWindows.h"
 #include "platform/core/ImageFiles.h"
+#include "platform/core/WinConst.h"
 
 namespace platform {
+
+std::vector<int> MessageBoxButtons(unsigned type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
+    }
+}
 
 namespace {
 

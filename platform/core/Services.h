@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/DrawDevice.h"
 #include "platform/core/GdiObjects.h"
@@ -73,6 +74,10 @@ struct MessageBoxRequest {
     std::u16string caption;
     unsigned type = 0; // MB_ buttons, icon and default button
 };
+
+// The answers the buttons of a message box of the type give, in the order the box shows them
+// (the order its default-button flag counts in).
+std::vector<int> MessageBoxButtons(unsigned type);
 
 // The file dialog's question; the answer goes into path, filterIndex and readOnly.
 struct FileDialogRequest {

@@ -4,6 +4,26 @@
 
 namespace platform::qt {
 
+namespace {
+
+// Keys that stand for one virtual key whatever the modifiers; the first Qt key of a virtual key
+// is the one a press of it gives.
+struct KeyPair {
+    int qt;
+    int vk;
+};
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},      {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Comma, VK_OEM_COMMA},
+};
+
+} // namespace
+
 int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
@@ -11,45 +31,9 @@ int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
         return '0' + (key - Qt::Key_0);
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
+    for (const KeyPair& k : kKeys)
+        if (k.qt == key) return k.vk;
     switch (key) {
-    case Qt::Key_Backspace:
-        return VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Shift:
-        return VK_SHIFT;
-    case Qt::Key_Control:
-        return VK_CONTROL;
-    case Qt::Key_Alt:
-        return VK_MENU;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Space:
-        return VK_SPACE;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_Insert:
-        return VK_INSERT;
-    case Qt::Key_Delete:
-        return VK_DELETE;
     case Qt::Key_Plus:
         return (modifiers & Qt::KeypadModifier) ? VK_ADD : 0xBB; // VK_OEM_PLUS
     case Qt::Key_Minus:
@@ -60,11 +44,18 @@ int VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
         return (modifiers & Qt::KeypadModifier) ? 0x6F : 0xBF; // VK_DIVIDE, VK_OEM_2
     case Qt::Key_Period:
         return (modifiers & Qt::KeypadModifier) ? 0x6E : VK_OEM_PERIOD; // VK_DECIMAL
-    case Qt::Key_Comma:
-        return VK_OEM_COMMA;
     default:
         return 0;
     }
+}
+
+int QtKey(int virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return Qt::Key_A + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9') return Qt::Key_0 + (virtualKey - '0');
+    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24) return Qt::Key_F1 + (virtualKey - VK_F1);
+    for (const KeyPair& k : kKeys)
+        if (k.vk == virtualKey) return k.qt;
+    return Qt::Key_unknown;
 }
 
 char16_t ControlCharacter(int key) {

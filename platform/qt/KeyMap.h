@@ -9,6 +9,9 @@ namespace platform::qt {
 // still arrive). Keypad keys take the keypad codes where Windows has them.
 int VirtualKey(int key, Qt::KeyboardModifiers modifiers);
 
+// The Qt key a press of the virtual key gives (Qt::Key_unknown for one without a plain key).
+int QtKey(int virtualKey);
+
 // The character a key press stands for when Qt gives none (Backspace, Tab, Enter, Escape).
 char16_t ControlCharacter(int key);
 

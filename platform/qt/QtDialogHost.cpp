@@ -16,6 +16,7 @@
 #include "platform/core/CWinApp.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuBuilder.h"
+#include "platform/qt/MessageBoxButtons.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -27,29 +28,6 @@ QWidget* OwnerWidget(CWnd* owner) {
     if (!owner) owner = AfxGetMainWnd();
     QtPeer* peer = owner ? PeerOf(*owner->GetTopLevelParent()) : nullptr;
     return peer ? peer->Widget() : nullptr;
-}
-
-struct ButtonSpec {
-    QMessageBox::StandardButton button;
-    int id;
-};
-
-std::vector<ButtonSpec> ButtonsOf(unsigned type) {
-    using B = QMessageBox;
-    switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return {{B::Ok, IDOK}, {B::Cancel, IDCANCEL}};
-    case MB_ABORTRETRYIGNORE:
-        return {{B::Abort, IDABORT}, {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}};
-    case MB_YESNOCANCEL:
-        return {{B::Yes, IDYES}, {B::No, IDNO}, {B::Cancel, IDCANCEL}};
-    case MB_YESNO:
-        return {{B::Yes, IDYES}, {B::No, IDNO}};
-    case MB_RETRYCANCEL:
-        return {{B::Retry, IDRETRY}, {B::Cancel, IDCANCEL}};
-    default:
-        return {{B::Ok, IDOK}};
-    }
 }
 
 QMessageBox::Icon IconOf(unsigned type) {
@@ -120,6 +98,27 @@ std::u16string WindowsFace(const std::u16string& family) {
     return family;
 }
 
+QMessageBox::StandardButton MessageBoxButton(int answer) {
+    switch (answer) {
+    case IDOK:
+        return QMessageBox::Ok;
+    case IDCANCEL:
+        return QMessageBox::Cancel;
+    case IDABORT:
+        return QMessageBox::Abort;
+    case IDRETRY:
+        return QMessageBox::Retry;
+    case IDIGNORE:
+        return QMessageBox::Ignore;
+    case IDYES:
+        return QMessageBox::Yes;
+    case IDNO:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
 int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
     Host().Settle();
     QString caption = request.caption.empty() ? QApplication::applicationDisplayName()
@@ -127,21 +126,21 @@ int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
     QMessageBox box(IconOf(request.type), caption, ToQString(request.text), QMessageBox::NoButton,
                     OwnerWidget(request.owner));
     box.setTextFormat(Qt::PlainText);
-    std::vector<ButtonSpec> specs = ButtonsOf(request.type);
+    std::vector<int> answers = MessageBoxButtons(request.type);
     std::vector<QAbstractButton*> buttons;
-    for (const ButtonSpec& spec : specs)
-        buttons.push_back(box.addButton(spec.button));
+    for (int answer : answers)
+        buttons.push_back(box.addButton(MessageBoxButton(answer)));
     std::size_t def = ((request.type >> 8) & 0xF);
     if (def < buttons.size()) box.setDefaultButton(static_cast<QPushButton*>(buttons[def]));
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (specs[i].id == IDCANCEL || specs.size() == 1) box.setEscapeButton(buttons[i]);
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        if (answers[i] == IDCANCEL || answers.size() == 1) box.setEscapeButton(buttons[i]);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == buttons[i]) return specs[i].id;
+        if (box.clickedButton() == buttons[i]) return answers[i];
     // Closed without a button: the cancelling answer, as Windows gives it.
-    for (const ButtonSpec& spec : specs)
-        if (spec.id == IDCANCEL) return IDCANCEL;
-    return specs.size() == 1 ? specs.front().id : specs.back().id;
+    for (int answer : answers)
+        if (answer == IDCANCEL) return IDCANCEL;
+    return answers.size() == 1 ? answers.front() : answers.back();
 }
 
 bool QtDialogHost::FileDialog(FileDialogRequest& request) {

@@ -41,6 +41,8 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/KeyMap.h"
+#include "platform/qt/MessageBoxButtons.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtWindowHost.h"
@@ -67,65 +69,6 @@ QWidget* InputWidget(const CWnd& wnd) {
 
 QMainWindow* MainWindowOf(const CWnd& frame) {
     return qobject_cast<QMainWindow*>(WidgetOf(frame));
-}
-
-Qt::Key QtKey(int vk) {
-    if (vk >= 'A' && vk <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (vk - 'A'));
-    if (vk >= '0' && vk <= '9') return static_cast<Qt::Key>(Qt::Key_0 + (vk - '0'));
-    if (vk >= VK_F1 && vk < VK_F1 + 24) return static_cast<Qt::Key>(Qt::Key_F1 + (vk - VK_F1));
-    switch (vk) {
-    case VK_BACK:
-        return Qt::Key_Backspace;
-    case VK_TAB:
-        return Qt::Key_Tab;
-    case VK_RETURN:
-        return Qt::Key_Return;
-    case VK_ESCAPE:
-        return Qt::Key_Escape;
-    case VK_SPACE:
-        return Qt::Key_Space;
-    case VK_LEFT:
-        return Qt::Key_Left;
-    case VK_RIGHT:
-        return Qt::Key_Right;
-    case VK_UP:
-        return Qt::Key_Up;
-    case VK_DOWN:
-        return Qt::Key_Down;
-    case VK_HOME:
-        return Qt::Key_Home;
-    case VK_END:
-        return Qt::Key_End;
-    case VK_DELETE:
-        return Qt::Key_Delete;
-    case VK_PRIOR:
-        return Qt::Key_PageUp;
-    case VK_NEXT:
-        return Qt::Key_PageDown;
-    default:
-        return Qt::Key_unknown;
-    }
-}
-
-QMessageBox::StandardButton ButtonFor(int answer) {
-    switch (answer) {
-    case IDOK:
-        return QMessageBox::Ok;
-    case IDCANCEL:
-        return QMessageBox::Cancel;
-    case IDABORT:
-        return QMessageBox::Abort;
-    case IDRETRY:
-        return QMessageBox::Retry;
-    case IDIGNORE:
-        return QMessageBox::Ignore;
-    case IDYES:
-        return QMessageBox::Yes;
-    case IDNO:
-        return QMessageBox::No;
-    default:
-        return QMessageBox::NoButton;
-    }
 }
 
 } // namespace
@@ -235,7 +178,7 @@ void PressKey(const CWnd& wnd, int virtualKey, bool shift, bool control) {
     Qt::KeyboardModifiers mods;
     if (shift) mods |= Qt::ShiftModifier;
     if (control) mods |= Qt::ControlModifier;
-    QTest::keyClick(w, QtKey(virtualKey), mods);
+    QTest::keyClick(w, static_cast<Qt::Key>(QtKey(virtualKey)), mods);
     Host().Settle();
 }
 
@@ -441,7 +384,7 @@ std::u16string ModalText() {
 bool AnswerModal(int answer) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return false;
-    QAbstractButton* button = box->button(ButtonFor(answer));
+    QAbstractButton* button = box->button(MessageBoxButton(answer));
     if (!button) return false;
     button->click();
     return true;
