@@ -99,10 +99,6 @@ public:
 
     ViewColourTable viewPrefs;
 
-    // The name of a named group's current respondent, from the group-assessment code.
-    std::function<std::u16string(tradeset&)> respondentName;
-    // The names of a named group's respondents in order, from the group-assessment code.
-    std::function<std::vector<std::u16string>(tradeset&)> respondentNames;
     // Opens the property dialog of a model object, editable or not: IDCANCEL when cancelled.
     // Set by the areas that own the property sheets.
     std::function<int(namedclass*, bool)> objectProperties;

@@ -417,6 +417,17 @@ TEST_F(MainFrameTest, TheStatusBarShowsTheCurrentSetUnlessClosing) {
               u"Assessing: No changes allowed. PS: NEW PREF. SET");
 }
 
+TEST_F(MainFrameTest, TheStatusBarNamesANamedGroupsCurrentRespondent) {
+    auto* team = new namedgroup(theAnalysis->numtradesets(), theAnalysis);
+    team->setname(u"Team");
+    team->respnames.add(u"Ann");
+    theAnalysis->addtset(team);
+    theAnalysis->setcurtrades(theAnalysis->numtradesets() - 1, false);
+    team->curmem = 2;
+    frame().UpdateStatusText();
+    EXPECT_EQ(frame().m_wndStatusBar.GetPaneText(1), u"PS: Team - Ann");
+}
+
 // ---- command rules ----
 
 TEST_F(MainFrameTest, ModelCommandsAreDisabledWhileAssessing) {
