@@ -22,6 +22,7 @@ class measure;
 class namedarr;
 class namedclass;
 class qznanalysis;
+class strobjarr;
 class tradeset;
 
 class CMainFrame : public CMDIFrameWndEx {
@@ -68,8 +69,9 @@ public:
     // the assessment state then holds 1 as the dialog's OK would leave it.
     int PickObjectByName(namedarr* list, bool longNames, const char16_t* prompt,
                          namedclass* preselected, CWnd* owner = nullptr);
-    // The same without long names and preselection, leaving the assessment state alone.
-    int PickObjectByNameSimple(CWnd* parent, namedarr* list, const char16_t* prompt);
+    // The same over a list of texts (parent null means the main frame), leaving the assessment
+    // state alone.
+    int PickObjectByNameSimple(CWnd* parent, strobjarr* texts, const char16_t* prompt);
 
     // ---- members every window reaches through theMainFrame ----
     qznanalysis* analysis;
@@ -97,10 +99,6 @@ public:
 
     ViewColourTable viewPrefs;
 
-    // The name of a named group's current respondent, from the group-assessment code.
-    std::function<std::u16string(tradeset&)> respondentName;
-    // The names of a named group's respondents in order, from the group-assessment code.
-    std::function<std::vector<std::u16string>(tradeset&)> respondentNames;
     // Opens the property dialog of a model object, editable or not: IDCANCEL when cancelled.
     // Set by the areas that own the property sheets.
     std::function<int(namedclass*, bool)> objectProperties;

@@ -14,14 +14,10 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
+#include "model/prefs/groupsets.h"
 #include "model/prefs/mavgrpinput.h"
 #include "model/prefs/tradeset.h"
-
-namespace {
-
-constexpr std::uint16_t kNamedGroup = 325;
-
-} // namespace
 
 const CommandMap& CMainFrame::GetCommandMap() const {
     using M = CommandMap;
@@ -140,8 +136,8 @@ void CMainFrame::UpdateStatusText() {
         status.setName = set->name();
         status.classId = set->isA();
         status.respondent = set->curmem;
-        if (status.classId == kNamedGroup && respondentName)
-            status.respondentName = respondentName(*set);
+        if (auto* named = dynamic_cast<namedgroup*>(set))
+            status.respondentName = named->respnames.str(set->curmem);
     }
     m_wndStatusBar.SetPaneText(1, FormatStatusText(status));
     m_wndStatusBar.UpdateWindow();
@@ -221,7 +217,7 @@ void CMainFrame::OnUpdateGroupSet(CCmdUI* ui) {
 
 void CMainFrame::OnUpdateNamedGroup(CCmdUI* ui) {
     tradeset* set = analysis ? analysis->curtrades() : nullptr;
-    ui->Enable(set && set->isA() == kNamedGroup && Handles(ui->m_nID));
+    ui->Enable(set && set->isA() == cid::namedgroup && Handles(ui->m_nID));
 }
 
 void CMainFrame::OnUpdateHasScenario(CCmdUI* ui) {

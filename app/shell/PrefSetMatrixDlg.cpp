@@ -7,7 +7,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "model/core/goal.h"
-#include "model/prefs/tradeset.h"
+#include "model/prefs/groupsets.h"
 #include "platform/core/CListBox.h"
 
 namespace {
@@ -34,9 +34,9 @@ CListBox& PrefSetMatrixDlg::Members() const {
 std::vector<std::u16string> PrefSetMatrixDlg::EntryNames() const {
     std::vector<std::u16string> names;
     if (memberMode) {
-        tradeset* set = analysis->curtrades();
-        if (set && theMainFrame && theMainFrame->respondentNames)
-            names = theMainFrame->respondentNames(*set);
+        if (auto* set = dynamic_cast<namedgroup*>(analysis->curtrades()))
+            for (int i = 0; i < set->respnames.GetItemsInContainer(); ++i)
+                names.emplace_back(set->respnames.str(i));
         return names;
     }
     for (int i = 0; i < analysis->numtradesets(); ++i)

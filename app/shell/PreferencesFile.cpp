@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "app/shell/BackupOptsDlg.h"
 #include "app/shell/UOptsDlg.h"
 #include "app/shell/ViewColours.h"
 #include "base/parse.h"
@@ -35,10 +36,8 @@ constexpr struct {
 };
 
 // The ranges of the option dialogs.
-constexpr int kMinDecimals = 0, kMaxDecimals = 10;
 constexpr int kMinRuns = 2, kMaxRuns = 5000;
 constexpr int kMinSeed = 0, kMaxSeed = 32000;
-constexpr int kMinBackupMinutes = 1, kMaxBackupMinutes = 60;
 constexpr int kFirstNameStyle = 112, kLastNameStyle = 114;
 constexpr long long kMaxColour = 0xFFFFFF;
 // A file with every kind of window changed is a few hundred kilobytes at most.
@@ -154,7 +153,7 @@ void ReadNamePreferences(pugi::xml_node names, analysis& a) {
 
 // The ends of the utility scale are taken together, and only when they can be divided by.
 void ReadUtilityPreferences(pugi::xml_node utility, analysis& a) {
-    a.udecimals = GetClampedAttribute(utility, "UDecimals", kMinDecimals, kMaxDecimals);
+    a.udecimals = GetClampedAttribute(utility, "UDecimals", 0, UOptsDlg::kMaxDecimals);
     double worst = GetDoubleAttribute(utility, "UMin");
     double best = GetDoubleAttribute(utility, "UMax");
     if (!UsableUtilityScale(worst, best)) return;
@@ -169,8 +168,8 @@ void ReadSimulationPreferences(pugi::xml_node simulation, analysis& a) {
 
 void ReadBackupPreferences(pugi::xml_node backup, analysis& a) {
     a.autobackup = GetIntAttribute(backup, "TimeBackupOn") != 0;
-    a.backupmins =
-        GetClampedAttribute(backup, "TimeBackupMin", kMinBackupMinutes, kMaxBackupMinutes);
+    a.backupmins = GetClampedAttribute(backup, "TimeBackupMin", BackupOptsDlg::kMinMinutes,
+                                       BackupOptsDlg::kMaxMinutes);
     a.keepbackup = GetIntAttribute(backup, "KeepBackupOn") != 0;
 }
 

@@ -6,6 +6,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
+#include "model/prefs/groupsets.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
@@ -82,10 +83,9 @@ void SelPrefDlg::FillMemberList(tradeset* set) {
         return;
     }
     list.EnableWindow(true);
-    if (set->grpkind == kNamedGroup) {
-        if (theMainFrame && theMainFrame->respondentNames)
-            for (const std::u16string& name : theMainFrame->respondentNames(*set))
-                list.AddString(name);
+    if (auto* named = dynamic_cast<namedgroup*>(set)) {
+        for (int i = 0; i < named->respnames.GetItemsInContainer(); ++i)
+            list.AddString(named->respnames.str(i));
     } else {
         list.AddString(u"Consensus");
         list.AddString(u"Average");

@@ -204,6 +204,30 @@ void QZGetName::OnCancel() {
     EndDialog(-1);
 }
 
+namespace {
+
+// Asks only when there is a choice; an answer outside the list counts as cancelled.
+template <class List, class... DialogArgs>
+int PickOne(List* list, CWnd* owner, DialogArgs... args) {
+    int count = list ? list->GetItemsInContainer() : 0;
+    if (count == 0) return -1;
+    if (count == 1) return 0;
+    QZGetName pick(owner, list, args...);
+    int chosen = pick.DoModal();
+    return chosen >= 0 && chosen < count ? chosen : -1;
+}
+
+} // namespace
+
+int PickOneByName(CWnd* owner, namedarr* list, bool longNames, const char16_t* prompt,
+                  namedclass* preselected) {
+    return PickOne(list, owner, longNames, prompt, preselected);
+}
+
+int PickOneText(CWnd* owner, strobjarr* texts, const char16_t* prompt) {
+    return PickOne(texts, owner, prompt);
+}
+
 // ---- CInputDlg ----
 
 CInputDlg::CInputDlg(CWnd* parent, std::u16string caption, std::u16string prompt,

@@ -80,6 +80,12 @@ private:
     bool textMode_ = false;
 };
 
+// One entry of a list picked in QZGetName with the owner as parent: its index, or -1 for an
+// empty list or a cancelled pick. A list of one is answered without asking.
+int PickOneByName(CWnd* owner, namedarr* list, bool longNames, const char16_t* prompt,
+                  namedclass* preselected = nullptr);
+int PickOneText(CWnd* owner, strobjarr* texts, const char16_t* prompt);
+
 // A title, a prompt and one edit field. IDOK leaves the typed text in the caller's text, at
 // most capacity - 1 characters of it; IDCANCEL leaves the text as it was. With prefill the
 // field starts with the caller's text.

@@ -25,15 +25,12 @@ void qznanalysis::qzerror(const char16_t* text) {
     ShowError(shown);
 }
 
+// The main frame's pick without its assessment-state side effect: the chosen position is the
+// state here. The model asks this of an analysis with or without a main frame.
 int qznanalysis::getdelname() {
-    int count = linktrades ? linktrades->GetItemsInContainer() : 0;
-    if (count == 0) return -1;
-    int chosen = 0;
-    if (count > 1) {
-        QZGetName pick(theMainFrame, linktrades, true, u"Select a redundant tradeoff to delete");
-        chosen = pick.DoModal();
-        if (chosen < 0) return -1;
-    }
+    int chosen =
+        PickOneByName(theMainFrame, linktrades, true, u"Select a redundant tradeoff to delete");
+    if (chosen < 0) return -1;
     assessstate = chosen;
     return 1;
 }

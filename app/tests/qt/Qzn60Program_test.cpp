@@ -1,5 +1,6 @@
 // The real program on the Qt backend, offscreen: what the user sees when it starts, a dialog
-// of its own built from its template, and a picture of the main window.
+// of its own built from its template, a picture of the main window, and an analysis saved
+// through the File menu and opened again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,68 +15,61 @@
 #include "app/shell/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-#include "platform/core/MessageQueue.h"
+#include "base/text.h"
+#include "model/core/alter.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
+#include "platform/tests/QtTestSupport.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace platform::qt::testing;
 
-std::filesystem::path TestFolder() {
-    return std::filesystem::temp_directory_path() /
-           ("qzn60-qt-" + std::to_string(::getpid()));
-}
-
-// One offscreen session for the test program; the program's settings go to a folder of the
-// test's own.
-class SessionEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        std::filesystem::remove_all(TestFolder());
-        std::filesystem::create_directories(TestFolder());
-        ::setenv("XDG_CONFIG_HOME", TestFolder().c_str(), 1);
-        static int argc = 1;
-        static char name[] = "qzn60";
-        static char* argv[] = {name, nullptr};
-        session = std::make_unique<platform::qt::Session>(argc, argv);
-    }
-    void TearDown() override {
-        session.reset();
-        std::filesystem::remove_all(TestFolder());
-    }
-    static inline std::unique_ptr<platform::qt::Session> session;
-};
-
-const bool kRegistered = (::testing::AddGlobalTestEnvironment(new SessionEnvironment), true);
-
-class Program : public ::testing::Test {
+// Each test's program keeps its settings and files in a folder of the test's own.
+class Program : public QtTest {
 protected:
+    Program() : folder(fs::temp_directory_path() / ("qzn60-qt-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~Program() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+        fs::remove_all(folder);
+    }
     void Start(int show = SW_SHOWDEFAULT) {
         app.m_nCmdShow = show;
-        ASSERT_TRUE(SessionEnvironment::session->Start(app));
+        ASSERT_TRUE(CurrentSession().Start(app));
         Settle();
         ASSERT_NE(theMainFrame, nullptr);
         // The start-up picture would take the first click for itself.
         if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
         Settle();
     }
-    void TearDown() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        platform::DiscardPendingMessages();
-    }
-    void Settle() { SessionEnvironment::session->ProcessEvents(); }
     CMainFrame& frame() { return *theMainFrame; }
 
+    fs::path folder;
     CQzn60App app;
 };
+
+// Answers the file dialog once the program shows it.
+void AnswerFileDialogWhenShown(const fs::path& file, int triesLeft = 500) {
+    platform::qt::RunLater(
+        [file, triesLeft] {
+            if (!AnswerFileDialog(file) && triesLeft > 0)
+                AnswerFileDialogWhenShown(file, triesLeft - 1);
+        },
+        10);
+}
 
 bool Contains(const std::vector<std::u16string>& texts, std::u16string_view text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -149,9 +143,38 @@ TEST_F(Program, BackupOptionsRoundTripTheirControlValues) {
     EXPECT_EQ(theAnalysis->backupmins, 12);
 }
 
+TEST_F(Program, SavesThroughTheFileMenuAndOpensItAgain) {
+    app.SetCommandLine({u"-nosplash"});
+    ASSERT_TRUE(CurrentSession().Start(app));
+    Settle();
+    ASSERT_EQ(MenuTitles(frame()).at(0), u"&File");
+
+    alter* bus = makealter(theAnalysis->numalts(), theAnalysis);
+    bus->setname(u"Bus");
+    theAnalysis->addalt(bus);
+    frame().AnalysisChanged(18, nullptr);
+    ASSERT_TRUE(theCurrentDoc->IsModified());
+
+    fs::path plan = folder / "Plan.qzn";
+    AnswerFileDialogWhenShown(plan);
+    ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&Save\tCtrl+S"));
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(plan) && !theCurrentDoc->IsModified(); }));
+    EXPECT_EQ(theCurrentDoc->filePath, base::fromUtf8(plan.string()));
+
+    ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&New\tCtrl+N"));
+    ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() == 1; }));
+
+    AnswerFileDialogWhenShown(plan);
+    ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&Open...\tCtrl+O"));
+    ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() == 2; }));
+    EXPECT_EQ(std::u16string(theAnalysis->a(1)->name()), u"Bus");
+    EXPECT_EQ(theCurrentDoc->GetPathName(), base::fromUtf8(plan.string()));
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+}
+
 TEST_F(Program, ScreenshotOfTheMainWindowShowsItsBars) {
     Start();
-    std::filesystem::path file = TestFolder() / "qzn60.png";
+    fs::path file = folder / "qzn60.png";
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), file));
     platform::Image shot = LoadPicture(file);
     CRect client;

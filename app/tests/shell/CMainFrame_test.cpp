@@ -11,7 +11,9 @@
 #include "app/shell/StatusText.h"
 #include "app/shell/ViewKind.h"
 #include "model/core/alter.h"
+#include "model/core/strvect.h"
 #include "model/core/typedarrs.h"
+#include "model/prefs/groupsets.h"
 #include "model/prefs/mavgrpinput.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
@@ -415,6 +417,17 @@ TEST_F(MainFrameTest, TheStatusBarShowsTheCurrentSetUnlessClosing) {
               u"Assessing: No changes allowed. PS: NEW PREF. SET");
 }
 
+TEST_F(MainFrameTest, TheStatusBarNamesANamedGroupsCurrentRespondent) {
+    auto* team = new namedgroup(theAnalysis->numtradesets(), theAnalysis);
+    team->setname(u"Team");
+    team->respnames.add(u"Ann");
+    theAnalysis->addtset(team);
+    theAnalysis->setcurtrades(theAnalysis->numtradesets() - 1, false);
+    team->curmem = 2;
+    frame().UpdateStatusText();
+    EXPECT_EQ(frame().m_wndStatusBar.GetPaneText(1), u"PS: Team - Ann");
+}
+
 // ---- command rules ----
 
 TEST_F(MainFrameTest, ModelCommandsAreDisabledWhileAssessing) {
@@ -448,9 +461,13 @@ TEST_F(MainFrameTest, PickingAnObjectByName) {
     none.SetOwnsElements(false);
     one.SetOwnsElements(false);
     one.Add(theAnalysis->a(0));
+    strvect oneText, twoTexts;
+    oneText.add(u"Sheet1");
+    twoTexts.add(u"Sheet1");
+    twoTexts.add(u"Sheet2");
     theAnalysis->assessstate = 0;
     EXPECT_EQ(frame().PickObjectByName(&none, false, nullptr, nullptr), -1);
-    EXPECT_EQ(frame().PickObjectByNameSimple(nullptr, &one, u"Which?"), 0);
+    EXPECT_EQ(frame().PickObjectByNameSimple(nullptr, &oneText, u"Which?"), 0);
     EXPECT_EQ(theAnalysis->assessstate, 0) << "the simple pick leaves the state alone";
     EXPECT_EQ(frame().PickObjectByName(&one, false, u"Which?", nullptr), 0);
     EXPECT_EQ(theAnalysis->assessstate, 1) << "as the dialog's OK would leave it";
@@ -468,7 +485,7 @@ TEST_F(MainFrameTest, PickingAnObjectByName) {
             d.ClickButton(IDOK);
         });
     EXPECT_EQ(frame().PickObjectByName(&theAnalysis->alts, false, u"Which?", nullptr), -1);
-    EXPECT_EQ(frame().PickObjectByNameSimple(nullptr, &theAnalysis->alts, u"Which?"), 1);
+    EXPECT_EQ(frame().PickObjectByNameSimple(nullptr, &twoTexts, u"Which?"), 1);
     EXPECT_TRUE(user.Done());
 }
 

@@ -6,7 +6,7 @@
 #include "app/resources/ResourceIds.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
-#include "model/prefs/tradeset.h"
+#include "model/prefs/groupsets.h"
 #include "platform/core/CListBox.h"
 
 namespace {
@@ -61,9 +61,11 @@ TEST_F(PrefSetMatrixDlgTest, ChosenEntriesArePreselected) {
 
 // The combined first two members of a group set are listed but never preselected.
 TEST_F(PrefSetMatrixDlgTest, MemberModeListsTheGroupMembers) {
-    frame().respondentNames = [](tradeset&) {
-        return std::vector<std::u16string>{u"Consensus", u"Average", u"Ann", u"Bob", u"Cy"};
-    };
+    auto* team = new namedgroup(a().numtradesets(), &a());
+    for (const char16_t* name : {u"Ann", u"Bob", u"Cy"})
+        team->respnames.add(name);
+    a().addtset(team);
+    a().setcurtrades(a().numtradesets() - 1, false);
     PrefSetMatrixDlg dialog(true, &frame());
     ASSERT_TRUE(dialog.memberMode);
     user.RunDialog(IDD_PREFSET_MATRIX, [](CDialog& d) {
