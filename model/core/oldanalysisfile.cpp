@@ -1,10 +1,7 @@
 #include "model/core/oldanalysisfile.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +30,9 @@ namespace {
 // Texts hold at most 255 characters, short texts 3.
 constexpr std::size_t kTextBuffer = 256;
 constexpr std::size_t kShortBuffer = 4;
-constexpr std::size_t kOldTradeSize = 48;
-constexpr std::size_t kLevelRecordSize = 184;
+// An uncertain level's record: 16 bytes of alternative, measure, kind and 4 unused bytes,
+// then the kind's parameters.
+constexpr std::size_t kParameterSize = 168;
 // From this type a measure stores its cutoff, the SUF pieces their midpoint utility, and the
 // direct weights are stored.
 constexpr int kFirstCutoffType = 6;
@@ -56,32 +54,9 @@ void require(bool ok) {
     if (!ok) throw qzioerror();
 }
 
-// Little-endian values of a fixed size from a byte block.
-template <class T> T at(const std::uint8_t* p) {
-    using U = std::conditional_t<sizeof(T) == 8, std::uint64_t,
-                                 std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint16_t>>;
-    U v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
-    return std::bit_cast<T>(v);
-}
-
-oldtrade oldtradeat(const std::uint8_t* p) {
-    oldtrade t;
-    t.mufmem1 = at<std::int32_t>(p);
-    t.mufmem2 = at<std::int32_t>(p + 4);
-    t.mem1 = at<std::int32_t>(p + 8);
-    t.mem2 = at<std::int32_t>(p + 12);
-    t.a1 = at<double>(p + 16);
-    t.a2 = at<double>(p + 24);
-    t.b1 = at<double>(p + 32);
-    t.b2 = at<double>(p + 40);
-    return t;
-}
-
 class oldreader {
 public:
-    oldreader(analysis& an, std::FILE* file, int t) : a(an), f(file), type(t) {}
+    oldreader(analysis& an, std::FILE* file, int t) : a(an), s(&an, file), f(file), type(t) {}
 
     bool run() {
         readmeasures();
@@ -98,19 +73,27 @@ public:
 private:
     // ---- primitives ----
 
-    void bytes(void* to, std::size_t n) { require(std::fread(to, 1, n, f) == n); }
     void skip(std::size_t n) {
-        std::uint8_t sink[8];
-        for (; n > 0; n -= std::min(n, sizeof sink))
-            bytes(sink, std::min(n, sizeof sink));
+        char sink;
+        for (; n > 0; --n)
+            s >> sink;
     }
-    template <class T> T value() {
-        std::uint8_t b[sizeof(T)];
-        bytes(b, sizeof b);
-        return at<T>(b);
+    std::int16_t i16() {
+        std::int16_t v;
+        s >> v;
+        return v;
     }
-    std::int32_t i32() { return value<std::int32_t>(); }
-    double f64() { return value<double>(); }
+    std::int32_t i32() { return s.readlong(); }
+    double f64() {
+        double v;
+        s >> v;
+        return v;
+    }
+    bool byte() {
+        char b;
+        s >> b;
+        return b != 0;
+    }
     // A count that must lie between 0 and the bound.
     int count(std::int32_t n, int bound) {
         require(n >= 0 && n <= bound);
@@ -122,25 +105,35 @@ private:
     }
     // 4 bytes of which the first is a flag.
     bool flagbyte() {
-        std::uint8_t b[4];
-        bytes(b, 4);
-        return b[0] != 0;
+        bool flag = byte();
+        skip(3);
+        return flag;
     }
-    static void setshort(member* m, const std::u16string& s) {
-        std::size_t n = std::min(s.size(), kShortBuffer - 1);
-        std::copy_n(s.begin(), n, m->shorttext);
+    static void setshort(member* m, const std::u16string& text) {
+        std::size_t n = std::min(text.size(), kShortBuffer - 1);
+        std::copy_n(text.begin(), n, m->shorttext);
         m->shorttext[n] = 0;
     }
+    // Measures and alternatives are numbered from 1 in records; null for a number not held.
+    measure* measureno(std::int32_t n) const { return n > 0 ? a.m(n - 1) : nullptr; }
+    alter* altno(std::int32_t n) const { return n > 0 ? a.a(n - 1) : nullptr; }
     oldtrade readoldtrade() {
-        std::uint8_t b[kOldTradeSize];
-        bytes(b, sizeof b);
-        return oldtradeat(b);
+        oldtrade t;
+        t.mufmem1 = i32();
+        t.mufmem2 = i32();
+        t.mem1 = i32();
+        t.mem2 = i32();
+        t.a1 = f64();
+        t.a2 = f64();
+        t.b1 = f64();
+        t.b2 = f64();
+        return t;
     }
 
     // ---- block 1: measures ----
 
     void readmeasures() {
-        int n = count(value<std::int16_t>(), 0x7FFF);
+        int n = count(i16(), 0x7FFF);
         for (int i = 0; i < n; ++i) {
             measure* m = makemeasure(i, nullptr, nullptr);
             require(m != nullptr);
@@ -157,12 +150,10 @@ private:
         m->setunits(text().c_str());
         m->rangelow = f64();
         m->rangehigh = f64();
-        std::uint8_t flags[4];
-        bytes(flags, 4);
-        m->morebetter = flags[0] != 0;
-        m->boxopen = flags[1] != 0;
-        m->treeexpanded = flags[2] != 0;
-        skip(4);
+        m->morebetter = byte();
+        m->boxopen = byte();
+        m->treeexpanded = byte();
+        skip(1 + 4);
         m->measopt = i32();
         m->marked = flagbyte();
         skip(8);
@@ -175,7 +166,7 @@ private:
     // ---- block 2: goals ----
 
     void readgoals() {
-        int n = count(value<std::int16_t>(), 0x7FFF);
+        int n = count(i16(), 0x7FFF);
         require(n > 0);
         for (int i = 0; i < n; ++i) {
             goal* g = makegoal(i, nullptr, nullptr);
@@ -197,7 +188,7 @@ private:
         setshort(g, text(kShortBuffer));
         int nm = count(i32(), a.nummeas());
         for (int k = 0; k < nm; ++k) {
-            measure* m = a.m(i32() - 1);
+            measure* m = measureno(i32());
             require(m != nullptr);
             list.push_back(m);
         }
@@ -249,7 +240,7 @@ private:
     // ---- block 3: alternatives ----
 
     void readalternatives() {
-        int n = count(value<std::int16_t>(), 0x7FFF);
+        int n = count(i16(), 0x7FFF);
         for (int j = 0; j < n; ++j) {
             alter* x = makealter(j, nullptr);
             require(x != nullptr);
@@ -271,7 +262,7 @@ private:
     // ---- block 4: preference sets ----
 
     bool readsets() {
-        int n = count(value<std::int16_t>(), 0x7FFF);
+        int n = count(i16(), 0x7FFF);
         if (n == 0) {
             a.qzerror(u"No Preference Sets Defined!.  Can't Use File.");
             return false;
@@ -385,89 +376,89 @@ private:
 
     void readuncertain() {
         int n = count(i32(), 0x7FFFFFFF);
-        for (int k = 0; k < n; ++k) {
-            std::array<std::uint8_t, kLevelRecordSize> rec{};
-            bytes(rec.data(), rec.size());
-            placeuncertain(rec.data());
-        }
+        for (int k = 0; k < n; ++k)
+            readuncertainlevel();
     }
 
-    void placeuncertain(const std::uint8_t* p) {
-        std::int32_t kind = at<std::int32_t>(p + 8);
-        bool known = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 10;
-        if (!known) return;
-        alter* x = a.a(at<std::int32_t>(p) - 1);
-        measure* m = a.m(at<std::int32_t>(p + 4) - 1);
+    // Alternative and measure (numbered from 1), kind, 4 unused bytes and the parameters. A
+    // kind the layout does not define is passed over.
+    void readuncertainlevel() {
+        alter* x = altno(i32());
+        measure* m = measureno(i32());
+        std::int32_t kind = i32();
+        skip(4);
+        std::unique_ptr<level> made(kind == 2 || kind == 3 ? tabled(kind, m, x)
+                                                           : uncertainlevel(kind, m, x));
+        if (!made) return;
         require(x && m);
         level* old = x->getlevel(m);
-        double certain = old ? old->cv() : 0.0;
-        level* made = uncertainlevel(kind, p, m, x);
-        made->value->set(certain);
-        x->setlevel(m, made);
+        made->value->set(old ? old->cv() : 0.0);
+        x->setlevel(m, made.release());
     }
 
-    static level* uncertainlevel(std::int32_t kind, const std::uint8_t* p, measure* m, alter* x) {
-        double d16 = at<double>(p + 16);
-        double d24 = at<double>(p + 24);
-        double d32 = at<double>(p + 32);
+    // Uniform (1), normal (4), three-point (5) and triangular (10) levels: up to three
+    // doubles.
+    level* uncertainlevel(std::int32_t kind, measure* m, alter* x) {
+        double d16 = f64();
+        double d24 = f64();
+        double d32 = f64();
+        skip(kParameterSize - 3 * sizeof(double));
         switch (kind) {
         case 1: {
-            unif* l = makeunif(m, x);
+            auto* l = new unif(m, x);
             l->low = d16;
             l->high = d24;
             return l;
         }
         case 4: {
-            norm* l = makenorm(m, x);
+            auto* l = new norm(m, x);
             l->mean = d16;
             l->stddev = d24;
             return l;
         }
         case 5: {
-            threept* l = makethreept(m, x);
+            auto* l = new threept(m, x);
             l->low = d16;
             l->high = d24;
             l->mid = d32;
             return l;
         }
         case 10: {
-            Triangle* l = makeTriangle(m, x);
+            auto* l = new Triangle(m, x);
             l->low = d16;
             l->high = d24;
             l->mode = d32;
             return l;
         }
         default:
-            return tabled(kind, p, m, x);
+            return nullptr;
         }
     }
 
-    // A discrete (2) or piecewise cumulative (3) level: a count, then 10 probabilities and 10
-    // values.
-    static level* tabled(std::int32_t kind, const std::uint8_t* p, measure* m, alter* x) {
-        std::int32_t n = at<std::int32_t>(p + 16);
+    // A discrete (2) or piecewise cumulative (3) level: a count, 4 unused bytes, then 10
+    // probabilities and 10 values.
+    level* tabled(std::int32_t kind, measure* m, alter* x) {
+        std::int32_t n = i32();
         require(n >= 0 && n <= disc::capacity);
-        double* probs = nullptr;
-        double* values = nullptr;
-        level* made = nullptr;
+        skip(4);
+        double probs[disc::capacity];
+        double values[disc::capacity];
+        for (double& p : probs)
+            p = f64();
+        for (double& v : values)
+            v = f64();
         if (kind == 2) {
-            disc* l = makedisc(m, x);
+            auto* l = new disc(m, x);
             l->count = n;
-            probs = l->probs;
-            values = l->values;
-            made = l;
-        } else {
-            plc* l = makeplc(m, x);
-            l->count = n;
-            probs = l->cumprobs;
-            values = l->values;
-            made = l;
+            std::copy(std::begin(probs), std::end(probs), l->probs);
+            std::copy(std::begin(values), std::end(values), l->values);
+            return l;
         }
-        for (int i = 0; i < disc::capacity; ++i) {
-            probs[i] = at<double>(p + 24 + 8 * i);
-            values[i] = at<double>(p + 104 + 8 * i);
-        }
-        return made;
+        auto* l = new plc(m, x);
+        l->count = n;
+        std::copy(std::begin(probs), std::end(probs), l->cumprobs);
+        std::copy(std::begin(values), std::end(values), l->values);
+        return l;
     }
 
     // ---- block 6: direct weights ----
@@ -518,6 +509,7 @@ private:
     }
 
     analysis& a;
+    iostr s; // the file's fixed-width values
     std::FILE* f;
     int type;
     std::vector<std::vector<member*>> listed; // each goal's members as the file lists them

@@ -135,14 +135,11 @@ listing listof(analysis* a, namedclass* context, int list, bool valued) {
     return l;
 }
 
-std::u16string first255(const char16_t* text) {
-    return std::u16string(std::u16string_view(text).substr(0, namedclass::maxname));
-}
-
 // Orders the positions stably by the keys: equal keys keep list order in both directions.
 // A value that is not a number sorts as the lowest.
-template <typename Key>
-void order(std::vector<int>& positions, const std::vector<Key>& keys, bool ascending) {
+template <typename Key> qzint* order(const std::vector<Key>& keys, bool ascending) {
+    std::vector<int> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), 0);
     auto less = [&keys](int x, int y) {
         if constexpr (std::is_floating_point_v<Key>) {
             if (std::isnan(keys[x]) || std::isnan(keys[y]))
@@ -152,6 +149,10 @@ void order(std::vector<int>& positions, const std::vector<Key>& keys, bool ascen
     };
     std::stable_sort(positions.begin(), positions.end(),
                      [&](int x, int y) { return ascending ? less(x, y) : less(y, x); });
+    auto* result = new qzint();
+    for (int p : positions)
+        result->add(p);
+    return result;
 }
 
 } // namespace
@@ -160,34 +161,40 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int ord, qzv
     keykind k = kindof(key);
     listing l = listof(a, context, list, k == keykind::number && !values);
     int n = static_cast<int>(l.items.size());
-    std::vector<int> positions(n);
-    std::iota(positions.begin(), positions.end(), 0);
     bool ascending = ord == 116 || ord == 125;
 
     if (k == keykind::text || k == keykind::id) {
         std::vector<std::u16string> keys(n);
         for (int j = 0; j < n; ++j)
-            keys[j] = first255(k == keykind::text ? l.items[j]->name() : l.items[j]->id());
-        order(positions, keys, ascending);
-    } else if (k == keykind::index) {
-        std::vector<int> keys(n);
+            keys[j] = sorttext(k == keykind::text ? l.items[j]->name() : l.items[j]->id());
+        return sortedpositions(keys, ascending);
+    }
+    if (k == keykind::index) {
+        std::vector<double> keys(n);
         for (int j = 0; j < n; ++j)
             keys[j] = l.items[j]->index;
-        order(positions, keys, ascending);
-    } else {
-        std::vector<double> keys = std::move(l.values);
-        keys.resize(n, 0.0);
-        if (values)
-            for (int j = 0; j < n; ++j)
-                keys[j] = values->d(j);
-        // Rising SMARTER weights list the members without importance (weight 0) last.
-        if (ascending && smarterlist(context, list))
-            for (double& x : keys)
-                if (x == 0.0) x = std::numeric_limits<double>::infinity();
-        order(positions, keys, ascending);
+        return sortedpositions(keys, ascending);
     }
-    auto* result = new qzint();
-    for (int p : positions)
-        result->add(p);
-    return result;
+    std::vector<double> keys = std::move(l.values);
+    keys.resize(n, 0.0);
+    if (values)
+        for (int j = 0; j < n; ++j)
+            keys[j] = values->d(j);
+    // Rising SMARTER weights list the members without importance (weight 0) last.
+    if (ascending && smarterlist(context, list))
+        for (double& x : keys)
+            if (x == 0.0) x = std::numeric_limits<double>::infinity();
+    return sortedpositions(keys, ascending);
+}
+
+qzint* sortedpositions(const std::vector<double>& keys, bool ascending) {
+    return order(keys, ascending);
+}
+
+qzint* sortedpositions(const std::vector<std::u16string>& keys, bool ascending) {
+    return order(keys, ascending);
+}
+
+std::u16string sorttext(const char16_t* text) {
+    return std::u16string(std::u16string_view(text).substr(0, namedclass::maxname));
 }

@@ -2,6 +2,9 @@
 // members, preference sets, MUF members, portfolio groups).
 #pragma once
 
+#include <string>
+#include <vector>
+
 class analysis;
 class namedclass;
 class qzint;
@@ -27,3 +30,11 @@ constexpr int groups = -10;
 // and MUF members, optionally a member for alternatives.
 qzint* setsort(analysis* a, namedclass* context, int list, int key, int order,
                qzvect* values = nullptr);
+
+// The positions of the keys in sorted order, as a new qzint the caller owns: ascending or
+// descending, equal keys keeping list order in both directions; a value that is not a number
+// sorts as the lowest. Every display order of the library is made by these.
+qzint* sortedpositions(const std::vector<double>& keys, bool ascending);
+qzint* sortedpositions(const std::vector<std::u16string>& keys, bool ascending);
+// The part of a name or ID that a sort compares: its first 255 characters.
+std::u16string sorttext(const char16_t* text);

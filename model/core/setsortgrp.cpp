@@ -8,6 +8,7 @@
 #include "model/core/namedclass.h"
 #include "model/core/qzint.h"
 #include "model/core/qzvect.h"
+#include "model/core/setsort.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/portfolio.h"
@@ -44,28 +45,6 @@ struct costbenefit {
     double benefit = 0.0;
 };
 
-// The selection sort of the ranking orders: each pass takes the first untaken item, which a
-// later one replaces only when strictly better; so equal keys keep list order both ways.
-template <class Key> qzint* selectionorder(const std::vector<Key>& keys, bool ascending) {
-    auto* result = new qzint();
-    std::vector<bool> taken(keys.size(), false);
-    for (std::size_t pass = 0; pass < keys.size(); ++pass) {
-        int best = -1;
-        for (std::size_t j = 0; j < keys.size(); ++j) {
-            if (taken[j]) continue;
-            if (best < 0 || (ascending ? keys[j] < keys[best] : keys[best] < keys[j]))
-                best = static_cast<int>(j);
-        }
-        taken[best] = true;
-        result->add(best);
-    }
-    return result;
-}
-
-std::u16string first255(const char16_t* text) {
-    return std::u16string(std::u16string_view(text).substr(0, namedclass::maxname));
-}
-
 // Orders the named items by the key: texts from the items, numbers from the cost and benefit
 // of each item and the ratio rule given.
 qzint* sortby(const std::vector<namedclass*>& items, const std::vector<costbenefit>& values,
@@ -75,8 +54,8 @@ qzint* sortby(const std::vector<namedclass*>& items, const std::vector<costbenef
     if (k == grpkey::text || k == grpkey::id) {
         std::vector<std::u16string> keys;
         for (namedclass* x : items)
-            keys.push_back(first255(k == grpkey::text ? x->name() : x->id()));
-        return selectionorder(keys, ascending);
+            keys.push_back(sorttext(k == grpkey::text ? x->name() : x->id()));
+        return sortedpositions(keys, ascending);
     }
     std::vector<double> keys;
     for (const costbenefit& v : values) {
@@ -89,7 +68,7 @@ qzint* sortby(const std::vector<namedclass*>& items, const std::vector<costbenef
         else
             keys.push_back(0.0);
     }
-    return selectionorder(keys, ascending);
+    return sortedpositions(keys, ascending);
 }
 
 double groupratio(double b, double c) {

@@ -2,6 +2,7 @@
 // their fixed layout.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -548,9 +549,11 @@ TEST_F(OldFileTest, AHierarchyThatIsNotATreeIsRefused) {
 
 TEST_F(OldFileTest, UncertainRecordsNamingNothingAreRefused) {
     const levelrecord rows[] = {
-        {3, 1, 1, {1, 2}},
-        {1, 4, 4, {1, 2}},
-        {1, 1, 2, {}, 11, {}, {}},
+        {3, 1, 1, {1, 2}},         // no third alternative
+        {1, 4, 4, {1, 2}},         // no fourth measure
+        {1, 1, 2, {}, 11, {}, {}}, // more outcomes than a discrete level holds
+        {INT32_MIN, 1, 1, {1, 2}}, // numbered from 1: the least int names nothing
+        {1, INT32_MIN, 4, {1, 2}},
     };
     for (const levelrecord& l : rows) {
         oldfile f;
