@@ -207,9 +207,8 @@ void smartmuf::delmember(member* m) {
     if (i >= 0) {
         points.Detach(i);
         reps.Detach(i);
-    } else if (m) {
-        for (int j = 0; j < reps.GetItemsInContainer(); ++j)
-            if (reps.mem(j) == m && m->parent) reps.set(m->parent, j);
+    } else {
+        repsgiveway(reps, m);
     }
     muf::delmember(m);
 }
