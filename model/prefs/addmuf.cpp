@@ -9,6 +9,7 @@
 #include "model/core/classids.h"
 #include "model/core/makeobject.h"
 #include "model/core/qzint.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
@@ -250,7 +251,7 @@ void addmuf::setnum(int n, int op) {
         if (op != 0) {
             t->setnum(n, op);
         } else if (t->isgrp()) {
-            t->setnum(0, 129);
+            t->setnum(0, respcode::select);
             auto* plain = new trade(t->owner);
             plain->copynew(*t);
             plain->index = t->index;

@@ -161,9 +161,8 @@ void ahpmuf::delmember(member* m) {
     int i = position(m);
     if (i >= 0) {
         ahpmat->delmember(i);
-    } else if (m) {
-        for (int j = 0; j < ahpmat->reps.GetItemsInContainer(); ++j)
-            if (ahpmat->reps.mem(j) == m && m->parent) ahpmat->reps.set(m->parent, j);
+    } else {
+        repsgiveway(ahpmat->reps, m);
     }
     muf::delmember(m);
 }

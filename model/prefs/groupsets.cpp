@@ -7,6 +7,7 @@
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/makeobject.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
 
@@ -17,7 +18,6 @@ namespace {
 [[maybe_unused]] const bool anonregistered = registerfactory(
     cid::anongroup, [](analysis* a) -> QZObject* { return new (std::nothrow) anongroup(a); });
 
-constexpr int kSelect = 129;
 constexpr std::int32_t kNamedKind = 1;
 constexpr std::int32_t kAnonKind = 2;
 constexpr std::int32_t kNoDevice = -1;
@@ -72,7 +72,7 @@ anongroup::anongroup(int n, int respondents, analysis* a) : tradeset(n, a) {
     grpkind = kAnonKind;
     nslots = respondents + 2;
     curmem = 0;
-    setnum(0, kSelect);
+    setnum(0, respcode::select);
     nodevices(devmap, nslots);
 }
 
@@ -83,7 +83,7 @@ anongroup::anongroup(tradeset* s, int respondents, analysis* a) : tradeset(s ? s
     nodevices(devmap, nslots);
     grpkind = kAnonKind;
     plaininteractions(this);
-    setnum(0, kSelect);
+    setnum(0, respcode::select);
     if (a) a->chkreset(this, 8);
 }
 
@@ -138,7 +138,7 @@ void anongroup::setnum(int slot, int code) {
 }
 
 void anongroup::setcurmem(bool show) {
-    setnum(curmem, kSelect);
+    setnum(curmem, respcode::select);
     if (show) showstatus(this);
 }
 
@@ -158,7 +158,7 @@ namedgroup::namedgroup(int n, analysis* a) : tradeset(n, a) {
     nodevices(devmap, 2);
     grpkind = kNamedKind;
     curmem = 0;
-    setnum(0, kSelect);
+    setnum(0, respcode::select);
 }
 
 namedgroup::namedgroup(tradeset* s) : tradeset(s ? s->index : 0, s ? s->owner : nullptr) {
@@ -180,7 +180,7 @@ namedgroup::namedgroup(tradeset* s) : tradeset(s ? s->index : 0, s ? s->owner : 
         }
     }
     plaininteractions(this);
-    setnum(0, kSelect);
+    setnum(0, respcode::select);
     if (owner) owner->chkreset(this, 8);
 }
 
@@ -238,7 +238,7 @@ void namedgroup::setnum(int slot, int code) {
 
 void namedgroup::setcurmem(bool show) {
     if (curmem < 0 || curmem >= respnames.GetItemsInContainer()) curmem = 0;
-    setnum(curmem, kSelect);
+    setnum(curmem, respcode::select);
     if (show) showstatus(this);
 }
 

@@ -17,16 +17,6 @@ namespace {
 // The question, comments and benchmark are stored from this file type on.
 constexpr std::int32_t kFirstQuestion = 30;
 
-// Respondent-list codes.
-constexpr int kSelect = 129;
-constexpr int kAverage = 131;
-constexpr int kInsertAt = 136;
-constexpr int kMoveUp = 137;
-constexpr int kInsertAfter = 138;
-constexpr int kMoveDown = 139;
-constexpr int kDelete = 142;
-constexpr int kGrow = 290;
-
 // The slots a new number gets: the current set's group size when it is a group set.
 int slotsfor(analysis* a) {
     tradeset* t = a ? a->curtrades() : nullptr;
@@ -171,33 +161,33 @@ void grpnum::setnum(int s, int code) {
     if (s < 0) return;
     int n = getsize();
     switch (code) {
-    case kSelect:
+    case respcode::select:
         if (s >= n) s = consensus;
         value = v(s);
         curslot = s;
         break;
-    case kAverage:
+    case respcode::average:
         aggregate();
         break;
-    case kInsertAt:
+    case respcode::insertat:
         if (s <= n) insertslot(s);
         break;
-    case kMoveUp:
+    case respcode::moveup:
         if (s >= 1 && s < n) moveslot(s, s - 1);
         break;
-    case kInsertAfter:
+    case respcode::insertafter:
         if (s <= n) insertslot(std::min(s + 1, n));
         break;
-    case kMoveDown:
+    case respcode::movedown:
         if (s < n - 1) moveslot(s, s + 1);
         break;
-    case kDelete:
+    case respcode::remove:
         if (s < n) {
             deleteslot(s);
             aggregate();
         }
         break;
-    case kGrow:
+    case respcode::grow:
         grow(s);
         break;
     default:

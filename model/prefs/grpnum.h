@@ -9,6 +9,18 @@
 #include "model/core/qzint.h"
 #include "model/core/qzvect.h"
 
+// The respondent-list edits passed down through setnum(slot, code) to every group number.
+namespace respcode {
+inline constexpr int select = 129;      // show the slot's answer
+inline constexpr int average = 131;     // aggregate the respondents into the average slot
+inline constexpr int insertat = 136;    // a new slot at the position
+inline constexpr int moveup = 137;      // the slot swaps with the one before it
+inline constexpr int insertafter = 138; // a new slot after the position
+inline constexpr int movedown = 139;    // the slot swaps with the one after it
+inline constexpr int remove = 142;      // the slot goes
+inline constexpr int grow = 290;        // slots up to the size
+} // namespace respcode
+
 // Slot 0 holds the consensus, slot 1 the average, slots from 2 the respondents in group order.
 // The inherited value is the value shown: the selected slot's answer.
 class grpnum : public number {
@@ -41,7 +53,7 @@ public:
     void set(double x) override;
     // The value and the slot become x and the slot is selected; ignored outside the slots.
     void set(double x, int slot) override;
-    // A respondent-list edit (codes 129, 131, 136 to 139, 142, 290); see the source.
+    // A respondent-list edit (a respcode); see the source.
     void setnum(int slot, int code) override;
     // The answers and the benchmark become a * x + b; so does the value shown.
     void xform(double a, double b) override;

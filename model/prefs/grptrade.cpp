@@ -13,8 +13,6 @@ namespace {
 [[maybe_unused]] const bool registered = registerfactory(
     cid::grptrade, [](analysis* a) -> QZObject* { return new (std::nothrow) grptrade(a); });
 
-constexpr int kSelect = 129;
-
 } // namespace
 
 grptrade::grptrade(analysis* a) : trade(a), responses(new grpnum(a)) {}
@@ -83,7 +81,7 @@ void grptrade::xform(member* m, double a, double b) {
 // whichever respondent the current set shows.
 void grptrade::setnum(int slot, int code) {
     responses->setnum(slot, code);
-    if (code == kSelect && slot >= 0) setreplaced(responses->value);
+    if (code == respcode::select && slot >= 0) setreplaced(responses->value);
 }
 
 void grptrade::setreplaced(double x) {

@@ -58,8 +58,19 @@ qzint* uniquesof(const memberarr& reps) {
     return ids;
 }
 
+member* pastedmember(analysis* a, int recorded) {
+    if (!a || recorded < 0) return nullptr;
+    return dynamic_cast<member*>(a->getunique(recorded + kPastedUnique));
+}
+
 member* pastedrep(analysis* a, const qzint& ids, int i, member* fallback) {
-    if (!a || i < 0 || i >= ids.GetItemsInContainer() || ids.i(i) < 0) return fallback;
-    auto* pasted = dynamic_cast<member*>(a->getunique(ids.i(i) + kPastedUnique));
+    if (i < 0 || i >= ids.GetItemsInContainer()) return fallback;
+    member* pasted = pastedmember(a, ids.i(i));
     return pasted ? pasted : fallback;
+}
+
+void repsgiveway(memberarr& reps, member* m) {
+    if (!m || !m->parent) return;
+    for (int j = 0; j < reps.GetItemsInContainer(); ++j)
+        if (reps.mem(j) == m) reps.set(m->parent, j);
 }

@@ -21,6 +21,13 @@ bool weightsfromreps(muf& m, const memberarr& reps, const std::vector<double>& v
 // The unique numbers of the representatives (-1 for a missing one); a new vector.
 qzint* uniquesof(const memberarr& reps);
 
+// The member pasted from the object recorded with the unique number (which the paste raised by
+// 10000); null when there is none.
+member* pastedmember(analysis* a, int recorded);
+
 // The pasted object standing for recorded representative i (unique number plus 10000) when it
 // is a member of the analysis; the fallback otherwise.
 member* pastedrep(analysis* a, const qzint& ids, int i, member* fallback);
+
+// A member about to be deleted gives way to its parent wherever it represents a member.
+void repsgiveway(memberarr& reps, member* m);

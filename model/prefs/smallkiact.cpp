@@ -9,6 +9,7 @@
 #include "model/core/makeobject.h"
 #include "model/core/member.h"
 #include "model/prefs/addmuf.h"
+#include "model/prefs/representatives.h"
 #include "model/prefs/tradeset.h"
 
 namespace {
@@ -17,8 +18,6 @@ namespace {
     cid::smallkiact, [](analysis*) -> QZObject* { return new (std::nothrow) smallkiact(); });
 
 constexpr int kMaxPasses = 1000;
-// Pasted objects take the unique number of the object they copy plus this.
-constexpr std::int32_t kPastedUnique = 10000;
 
 void report(muf* m, const char16_t* text) {
     if (analysis* a = (m ? m->owneranalysis() : nullptr)) a->qzerror(text);
@@ -95,9 +94,7 @@ int smallkiact::solveadditive(muf* m, int i) {
 interact* smallkiact::dup(muf* target) {
     if (member) return new smallkiact(member, kval);
     // A clipboard copy: the pasted member carries the recorded number plus 10000.
-    analysis* a = (target ? target->owneranalysis() : nullptr);
-    if (memnum < 0 || !a) return new interact();
-    auto* pasted = dynamic_cast<::member*>(a->getunique(memnum + kPastedUnique));
+    ::member* pasted = pastedmember(target ? target->owneranalysis() : nullptr, memnum);
     if (!pasted) return new interact();
     return new smallkiact(pasted, kval);
 }

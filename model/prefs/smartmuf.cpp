@@ -12,7 +12,6 @@
 #include "model/core/makeobject.h"
 #include "model/core/number.h"
 #include "model/core/qzint.h"
-#include "model/core/qzvect.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/representatives.h"
 #include "model/prefs/tradeset.h"
@@ -41,9 +40,9 @@ std::vector<double> valuesof(const nvect& v, int n) {
     return out;
 }
 
-// A number vector of the record: an nvect record, or before file type 20 the older vector
-// (read by Old) whose values become numbers.
-template <class Old> void readnumbers(nvect& v, analysis* a) {
+// A number vector of the record: an nvect record, or before file type 20 an integer vector
+// whose values become numbers.
+void readranks(nvect& v, analysis* a) {
     std::uint16_t id;
     a->readstream >> id;
     v.Flush();
@@ -51,17 +50,11 @@ template <class Old> void readnumbers(nvect& v, analysis* a) {
         v.read(a);
         return;
     }
-    Old old;
+    qzint old;
     old.read(a);
     for (int i = 0; i < old.GetItemsInContainer(); ++i)
         v.add(static_cast<double>(old.i(i)));
 }
-
-// qzvect answers d, not i: the adapter for readnumbers.
-class oldpoints : public qzvect {
-public:
-    double i(int position) const { return d(position); }
-};
 
 } // namespace
 
@@ -105,7 +98,9 @@ void smartmuf::read(analysis* a) {
     std::uint16_t id;
     s >> id;
     reps.arrread(3, a);
-    readnumbers<oldpoints>(points, a);
+    points.Flush();
+    s >> id;
+    points.readstored(a);
 }
 
 muf* smartmuf::dup() {
@@ -207,9 +202,8 @@ void smartmuf::delmember(member* m) {
     if (i >= 0) {
         points.Detach(i);
         reps.Detach(i);
-    } else if (m) {
-        for (int j = 0; j < reps.GetItemsInContainer(); ++j)
-            if (reps.mem(j) == m && m->parent) reps.set(m->parent, j);
+    } else {
+        repsgiveway(reps, m);
     }
     muf::delmember(m);
 }
@@ -328,7 +322,7 @@ void smartermuf::read(analysis* a) {
     muf::read(a);
     minweight = 0.0;
     if (a->filetype >= kFirstMinweight) a->readstream >> minweight;
-    readnumbers<qzint>(ranks, a);
+    readranks(ranks, a);
 }
 
 muf* smartermuf::dup() {

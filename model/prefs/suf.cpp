@@ -76,8 +76,6 @@ measure* storedmeasure(analysis* a) {
     return m;
 }
 
-namespace {} // namespace
-
 // ---- sufrng ----
 
 sufrng::sufrng(double x1, double x2, double u1, double u2)
