@@ -1,5 +1,7 @@
 // The portfolio model's typed arrays: stored frontier runs, portfolios, variants, variant sets
 // and constraints, and the candidate count of an alternative list.
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -86,21 +88,19 @@ variant* variantarr::v(int position) const {
 }
 
 void variantarr::sort() {
-    std::vector<double> costs;
+    // Cheapest first, equal costs in list order; a cost that is not a number goes last (it
+    // compares with nothing, so an exchange sort on it would never settle).
+    std::vector<std::pair<double, variant*>> byCost;
     for (int i = 0; i < GetItemsInContainer(); ++i)
-        costs.push_back(v(i)->totCost());
+        byCost.emplace_back(v(i)->totCost(), v(i));
+    std::stable_sort(byCost.begin(), byCost.end(), [](const auto& x, const auto& y) {
+        if (std::isnan(x.first) || std::isnan(y.first))
+            return !std::isnan(x.first) && std::isnan(y.first);
+        return x.first < y.first;
+    });
     SetOwnsElements(false);
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (int i = 0; i + 1 < GetItemsInContainer() && !swapped; ++i) {
-            if (costs[i] <= costs[i + 1]) continue;
-            variant* first = v(i);
-            set(v(i + 1), i);
-            set(first, i + 1);
-            std::swap(costs[i], costs[i + 1]);
-            swapped = true;
-        }
-    }
+    for (int i = 0; i < static_cast<int>(byCost.size()); ++i)
+        set(byCost[i].second, i);
     SetOwnsElements(true);
 }
 

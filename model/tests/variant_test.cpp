@@ -1,6 +1,7 @@
 // Variants and variant sets: factors, costs, rivals, rows, orders, lists and records.
 #include "model/prefs/variant.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -268,6 +269,20 @@ TEST(variantarr, SortByTotalCost) {
     ties.add(second);
     ties.sort();
     EXPECT_EQ(ties.v(0), first);
+    // A cost that is not a number goes last instead of being exchanged for ever.
+    variantarr odd;
+    std::vector<variant*> ov;
+    for (double c : {std::nan(""), 2.0, std::nan(""), 1.0}) {
+        auto* v = new variant(0, &f.a);
+        setcosts(v, {c});
+        odd.add(v);
+        ov.push_back(v);
+    }
+    odd.sort();
+    EXPECT_EQ(odd.v(0), ov[3]);
+    EXPECT_EQ(odd.v(1), ov[1]);
+    EXPECT_EQ(odd.v(2), ov[0]);
+    EXPECT_EQ(odd.v(3), ov[2]);
     std::unique_ptr<variantarr> copy(list.dup());
     ASSERT_EQ(copy->GetItemsInContainer(), 3);
     EXPECT_NE(copy->v(0), list.v(0));
