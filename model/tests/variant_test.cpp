@@ -1,9 +1,9 @@
 // Variants and variant sets: factors, costs, rivals, rows, orders, lists and records.
 #include "model/prefs/variant.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
