@@ -156,6 +156,8 @@ std::unique_ptr<QtPeer> MakeFramePeer(QtWindowHost& host, CWnd& wnd);
 std::unique_ptr<QtPeer> MakeBarPeer(QtWindowHost& host, CWnd& wnd);
 std::unique_ptr<QtPeer> MakeDialogPeer(QtWindowHost& host, CWnd& wnd);
 std::unique_ptr<QtPeer> MakeSheetPeer(QtWindowHost& host, CWnd& wnd);
+// The grid control's; null for any other window.
+std::unique_ptr<QtPeer> MakeGridPeer(QtWindowHost& host, CWnd& wnd);
 
 QtPeer* PeerOf(const CWnd& wnd);
 
