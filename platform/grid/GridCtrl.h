@@ -22,8 +22,9 @@ class CMenu;
 
 namespace grid {
 
-class GridEdit;
-class GridDropList;
+class GridCtrl;
+// The keys that end an edit in the grid's editors; whether the key did.
+bool EndEditByKey(GridCtrl& grid, int key);
 
 // The commands of the cell context menu.
 inline constexpr int kMenuCut = 1000;
@@ -167,6 +168,8 @@ public:
     // Whether the text was taken.
     bool EndEdit(bool cancel = false);
     CWnd* Editor() const;
+    // The font of the cell being edited, for the editor to show its text in.
+    CFont EditorFont() const { return CellFont(EffectiveCell(editCol_, editRow_)); }
     // Changes a cell as an edit would, without an editor: read-only cells and those
     // MayEditCell refuses are left alone, and GridEditFinished may refuse the text. Whether
     // the cell took it.
@@ -269,8 +272,6 @@ protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    friend class GridEdit;
-    friend class GridDropList;
     friend bool EndEditByKey(GridCtrl& grid, int key);
 
     struct Resize {

@@ -16,44 +16,33 @@ bool EndEditByKey(GridCtrl& grid, int key) {
     case VK_TAB:
         grid.FinishAndMove(shift ? -1 : 1, 0, true);
         return true;
+    case VK_UP:
+    case VK_DOWN:
+        if (!dynamic_cast<GridEdit*>(grid.Editor())) return false;
+        grid.FinishAndMove(0, key == VK_UP ? -1 : 1, false);
+        return true;
     default:
         return false;
     }
 }
 
-void GridEdit::OnKeyDown(int key, int repeat, unsigned flags) {
-    if (EndEditByKey(grid_, key)) return;
-    if (key == VK_UP || key == VK_DOWN) {
-        grid_.FinishAndMove(0, key == VK_UP ? -1 : 1, false);
-        return;
-    }
-    CEdit::OnKeyDown(key, repeat, flags);
+template <typename Control>
+void GridEditor<Control>::OnKeyDown(int key, int repeat, unsigned flags) {
+    if (!EndEditByKey(grid_, key)) Control::OnKeyDown(key, repeat, flags);
 }
 
-void GridEdit::OnChar(int ch, int repeat, unsigned flags) {
+template <typename Control> void GridEditor<Control>::OnChar(int ch, int repeat, unsigned flags) {
     // The characters of the keys that ended the edit, should they still arrive.
     if (ch == u'\r' || ch == u'\t' || ch == 0x1B) return;
-    CEdit::OnChar(ch, repeat, flags);
+    Control::OnChar(ch, repeat, flags);
 }
 
-void GridEdit::OnKillFocus(CWnd* newWnd) {
-    CEdit::OnKillFocus(newWnd);
+template <typename Control> void GridEditor<Control>::OnKillFocus(CWnd* newWnd) {
+    Control::OnKillFocus(newWnd);
     if (grid_.Editor() == this) grid_.EndEdit(false);
 }
 
-void GridDropList::OnKeyDown(int key, int repeat, unsigned flags) {
-    if (EndEditByKey(grid_, key)) return;
-    CComboBox::OnKeyDown(key, repeat, flags);
-}
-
-void GridDropList::OnChar(int ch, int repeat, unsigned flags) {
-    if (ch == u'\r' || ch == u'\t' || ch == 0x1B) return;
-    CComboBox::OnChar(ch, repeat, flags);
-}
-
-void GridDropList::OnKillFocus(CWnd* newWnd) {
-    CComboBox::OnKillFocus(newWnd);
-    if (grid_.Editor() == this) grid_.EndEdit(false);
-}
+template class GridEditor<CEdit>;
+template class GridEditor<CComboBox>;
 
 } // namespace grid

@@ -9,36 +9,29 @@ namespace grid {
 
 class GridCtrl;
 
-// Enter ends the edit and moves down, Tab and Shift+Tab move along the row, the Up and Down
-// arrows move up and down, Escape cancels, and leaving the editor ends the edit.
-class GridEdit : public CEdit {
+// What both editors share: Enter ends the edit and moves down, Tab and Shift+Tab move along the
+// row, Escape cancels, and leaving the editor ends the edit.
+template <typename Control> class GridEditor : public Control {
 public:
-    explicit GridEdit(GridCtrl& grid) : grid_(grid) {}
+    explicit GridEditor(GridCtrl& grid) : grid_(grid) {}
 
 protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
     void OnChar(int ch, int repeat, unsigned flags) override;
     void OnKillFocus(CWnd* newWnd) override;
-
-private:
     GridCtrl& grid_;
 };
 
-// A choice ends the edit with it; Enter takes the selected item, Escape cancels.
-class GridDropList : public CComboBox {
+// The line edit; the Up and Down arrows end the edit too and move up and down.
+class GridEdit : public GridEditor<CEdit> {
 public:
-    explicit GridDropList(GridCtrl& grid) : grid_(grid) {}
-
-protected:
-    void OnKeyDown(int key, int repeat, unsigned flags) override;
-    void OnChar(int ch, int repeat, unsigned flags) override;
-    void OnKillFocus(CWnd* newWnd) override;
-
-private:
-    GridCtrl& grid_;
+    using GridEditor::GridEditor;
 };
 
-// The keys that end an edit, shared by both editors: whether the key did.
-bool EndEditByKey(GridCtrl& grid, int key);
+// The drop-down list: a choice ends the edit with it.
+class GridDropList : public GridEditor<CComboBox> {
+public:
+    using GridEditor::GridEditor;
+};
 
 } // namespace grid

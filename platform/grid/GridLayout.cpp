@@ -57,6 +57,23 @@ std::vector<GridSpan> InView(int heading, int first, int count, int origin, int 
     return out;
 }
 
+// Where item lies when the items from first on follow the heading of size heading; false when
+// it is hidden or out of view.
+bool SpanOf(int item, int first, int heading, int limit, const std::vector<int>& sizes,
+            GridSpan* span) {
+    if (item == -1) {
+        *span = {-1, 0, heading};
+        return heading > 0;
+    }
+    int count = static_cast<int>(sizes.size());
+    if (item < first || item >= count || sizes[static_cast<std::size_t>(item)] == 0) return false;
+    int at = heading;
+    for (int i = first; i < item && at < limit; ++i)
+        at += sizes[static_cast<std::size_t>(i)];
+    *span = {item, at, sizes[static_cast<std::size_t>(item)]};
+    return at < limit;
+}
+
 } // namespace
 
 GridLayout::GridLayout() = default;
@@ -149,29 +166,11 @@ std::vector<GridSpan> GridLayout::VisibleRows() const {
 }
 
 bool GridLayout::ColumnSpan(int col, GridSpan* span) const {
-    if (col == -1) {
-        *span = {-1, 0, sideWidth_};
-        return sideWidth_ > 0;
-    }
-    if (col < left_ || col >= ColumnCount() || ColumnWidth(col) == 0) return false;
-    int x = sideWidth_;
-    for (int c = left_; c < col && x < view_.cx; ++c)
-        x += ColumnWidth(c);
-    *span = {col, x, ColumnWidth(col)};
-    return x < view_.cx;
+    return SpanOf(col, left_, sideWidth_, view_.cx, widths_, span);
 }
 
 bool GridLayout::RowSpan(int row, GridSpan* span) const {
-    if (row == -1) {
-        *span = {-1, 0, topHeight_};
-        return topHeight_ > 0;
-    }
-    if (row < top_ || row >= RowCount() || RowHeight(row) == 0) return false;
-    int y = topHeight_;
-    for (int r = top_; r < row && y < view_.cy; ++r)
-        y += RowHeight(r);
-    *span = {row, y, RowHeight(row)};
-    return y < view_.cy;
+    return SpanOf(row, top_, topHeight_, view_.cy, heights_, span);
 }
 
 bool GridLayout::CellRect(int col, int row, CRect* rect) const {

@@ -12,6 +12,7 @@
 
 #include "platform/grid/GridCtrl.h"
 #include "platform/grid/GridEditors.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -98,8 +99,8 @@ public:
         layout->addWidget(hbar_, 1, 0);
         vbar_->hide();
         hbar_->hide();
-        Connect(vbar_, WM_VSCROLL);
-        Connect(hbar_, WM_HSCROLL);
+        ConnectScrollBar(vbar_, WM_VSCROLL, Guard(), g.GetSafeHwnd());
+        ConnectScrollBar(hbar_, WM_HSCROLL, Guard(), g.GetSafeHwnd());
         SetWidget(outer_);
         AlsoWatch(surface_);
     }
@@ -131,20 +132,17 @@ public:
             QtPeer::Sync(wnd, what);
             return;
         }
-        QRect r = host_.WindowRectOnScreen(wnd);
-        if (r.isEmpty() || Managed() || !outer_ || !outer_->parentWidget()) return;
-        QRect local(outer_->parentWidget()->mapFromGlobal(r.topLeft()), r.size());
-        if (outer_->geometry() != local) {
-            auto applyingOuter = host_.Applying(outer_);
-            auto applyingSurface = host_.Applying(surface_);
-            outer_->setGeometry(local);
-        }
-        reportPending_ = true;
-        host_.MarkDirty(wnd);
+        if (PlaceOuterWidget(host_, wnd, outer_, surface_, Managed())) reportPending_ = true;
     }
 
-    // A drop list opens its list as soon as it shows.
+    // An editor shows its text in the cell's font; a drop list opens its list as soon as it
+    // shows.
     void ChildReady(CWnd& child) override {
+        grid::GridCtrl* g = GridOf(Handle());
+        QtPeer* peer = PeerOf(child);
+        bool editor = dynamic_cast<grid::GridEdit*>(&child) || dynamic_cast<grid::GridDropList*>(&child);
+        if (g && peer && peer->Widget() && editor)
+            peer->Widget()->setFont(FontFor(g->EditorFont().Log()).font);
         if (!dynamic_cast<grid::GridDropList*>(&child)) return;
         HWND h = child.GetSafeHwnd();
         QTimer::singleShot(0, Guard(), [h] {
@@ -163,40 +161,6 @@ private:
         bar->setPageStep(std::max(1, s.page));
         bar->setSingleStep(1);
         bar->setValue(s.position);
-    }
-
-    void Connect(QScrollBar* bar, unsigned message) {
-        QObject::connect(bar, &QAbstractSlider::actionTriggered, Guard(), [this, bar, message](int a) {
-            int code = -1;
-            switch (a) {
-            case QAbstractSlider::SliderSingleStepAdd:
-                code = SB_LINEDOWN;
-                break;
-            case QAbstractSlider::SliderSingleStepSub:
-                code = SB_LINEUP;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                code = SB_PAGEDOWN;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                code = SB_PAGEUP;
-                break;
-            case QAbstractSlider::SliderMove:
-                code = SB_THUMBTRACK;
-                break;
-            case QAbstractSlider::SliderToMinimum:
-                code = SB_TOP;
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                code = SB_BOTTOM;
-                break;
-            default:
-                return;
-            }
-            if (CWnd* wnd = Window())
-                wnd->SendMessage(message, MAKEWPARAM(code, bar->sliderPosition()), 0);
-            Host().Settle();
-        });
     }
 
     QPointer<QWidget> outer_;
