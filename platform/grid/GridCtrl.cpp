@@ -14,6 +14,7 @@ constexpr COLORREF kHeadingBack = RGB(240, 240, 240);
 GridCtrl::GridCtrl() {
     gridDefault_.SetBackColor(RGB(255, 255, 255));
     gridDefault_.SetTextColor(RGB(0, 0, 0));
+    gridDefault_.SetAlignment(kAlignLeft | kAlignVCenter);
     headingDefault_.SetBackColor(kHeadingBack);
     headingDefault_.SetTextColor(RGB(0, 0, 0));
     headingDefault_.SetAlignment(kAlignCenter | kAlignVCenter);
@@ -54,13 +55,22 @@ void GridCtrl::OnSize(int type, int cx, int cy) {
 void GridCtrl::SetNumberCols(int count) {
     if (editing_) EndEdit(true);
     layout_.SetColumnCount(count);
-    ScrollStateChanged();
-    Invalidate(false);
+    CountsChanged();
 }
 
 void GridCtrl::SetNumberRows(int count) {
     if (editing_) EndEdit(true);
     layout_.SetRowCount(count);
+    CountsChanged();
+}
+
+// A current cell the grid no longer has moves to its last cell, quietly: nothing was chosen.
+void GridCtrl::CountsChanged() {
+    curCol_ = std::min(curCol_, std::max(GetNumberCols() - 1, 0));
+    curRow_ = std::min(curRow_, std::max(GetNumberRows() - 1, 0));
+    selection_.assign(1, {curCol_, curRow_, curCol_, curRow_});
+    anchorCol_ = curCol_;
+    anchorRow_ = curRow_;
     ScrollStateChanged();
     Invalidate(false);
 }

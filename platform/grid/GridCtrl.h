@@ -289,6 +289,7 @@ private:
     // Moves the current cell and tells GridCellChanged, leaving the selection alone.
     bool MoveCurrent(int col, int row);
     void Changed(int col, int row);
+    void CountsChanged();
     void ScrollStateChanged();
     // Keys.
     bool MoveBy(int dCol, int dRow, bool extend);
@@ -308,6 +309,7 @@ private:
     CRect RectOf(int col, int row) const;
     // Painting.
     void PaintCell(CDC& dc, const GridSpan& col, const GridSpan& row) const;
+    void PaintText(CDC& dc, const GridCell& cell, const CRect& area) const;
     void PaintLines(CDC& dc, const std::vector<GridSpan>& cols,
                     const std::vector<GridSpan>& rows) const;
     void PaintCurrent(CDC& dc) const;

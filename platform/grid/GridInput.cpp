@@ -183,7 +183,7 @@ void GridCtrl::OnMouseMove(unsigned flags, CPoint p) {
     }
     int col = 0, row = 0;
     if (!selecting_ || !(flags & MK_LBUTTON) || !CellFromPoint(p, &col, &row)) return;
-    if (col < 0 || row < 0 || (col == curCol_ && row == curRow_)) return;
+    if (col < 0 || row < 0 || (col == curCol_ && row == curRow_) || selection_.empty()) return;
     int anchorCol = anchorCol_, anchorRow = anchorRow_;
     std::vector<GridRange> others(selection_.begin(), selection_.end() - 1);
     if (!MoveCurrent(col, row)) return;

@@ -54,6 +54,7 @@ void GridCtrl::Paint(CDC& dc, const CRect& clip) const {
     std::vector<GridSpan> rows = layout_.VisibleRows();
     dc.FillSolidRect(clip, background_);
     int oldMode = dc.SetBkMode(TRANSPARENT);
+    unsigned oldAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
     CFont oldFont = dc.GetCurrentFont();
     for (const GridSpan& r : rows) {
         if (!Meets(r, clip.top, clip.bottom)) continue;
@@ -64,6 +65,7 @@ void GridCtrl::Paint(CDC& dc, const CRect& clip) const {
     PaintCurrent(dc);
     dc.SelectObject(oldFont);
     dc.SetBkMode(oldMode);
+    dc.SetTextAlign(oldAlign);
 }
 
 void GridCtrl::PaintCell(CDC& dc, const GridSpan& c, const GridSpan& r) const {
@@ -77,15 +79,36 @@ void GridCtrl::PaintCell(CDC& dc, const GridSpan& c, const GridSpan& r) const {
     bool list = cell.Type() == kCellDropList;
     bool button = list && (current || !(cell.TypeStyle() & kStyleHideDropButton));
     if (!cell.Text().empty()) {
-        CRect text = rect;
-        text.DeflateRect(look::kMarginX, look::kMarginY);
-        if (button) text.right -= look::kDropButtonWidth;
+        CRect area = rect;
+        area.DeflateRect(look::kMarginX, look::kMarginY);
+        if (button) area.right -= look::kDropButtonWidth;
         CFont font = CellFont(cell);
         if (!(font.Log() == dc.GetCurrentFont().Log())) dc.SelectObject(font);
         dc.SetTextColor(cell.TextColor());
-        dc.DrawText(cell.Text(), &text, TextFormat(cell));
+        PaintText(dc, cell, area);
     }
     if (button && !heading) DrawDropButton(dc, rect);
+}
+
+// A single line that fits goes straight to the device; anything else is laid out and clipped
+// to the cell.
+void GridCtrl::PaintText(CDC& dc, const GridCell& cell, const CRect& area) const {
+    unsigned format = TextFormat(cell);
+    if (format & DT_SINGLELINE && !(format & DT_END_ELLIPSIS)) {
+        CSize size = dc.GetTextExtent(cell.Text());
+        if (size.cx <= area.Width() && size.cy <= area.Height()) {
+            int x = (format & DT_RIGHT)    ? area.right - size.cx
+                    : (format & DT_CENTER) ? area.left + (area.Width() - size.cx) / 2
+                                           : area.left;
+            int y = (format & DT_BOTTOM)    ? area.bottom - size.cy
+                    : (format & DT_VCENTER) ? area.top + (area.Height() - size.cy) / 2
+                                            : area.top;
+            dc.TextOut(x, y, cell.Text());
+            return;
+        }
+    }
+    CRect r = area;
+    dc.DrawText(cell.Text(), &r, format);
 }
 
 void GridCtrl::PaintLines(CDC& dc, const std::vector<GridSpan>& cols,

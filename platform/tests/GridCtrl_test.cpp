@@ -237,7 +237,9 @@ TEST_F(Grids, CellsBeyondTheCountsAreKept) {
     EXPECT_EQ(grid.CellText(5, 12), u"key");
     EXPECT_FALSE(grid.GetCellRect(5, 12, nullptr));
     EXPECT_FALSE(grid.GotoCell(5, 12));
+    grid.GotoCell(2, 2);
     grid.SetNumberCols(2);
+    EXPECT_EQ(grid.GetCurrentCol(), 1); // the current cell stays inside the grid
     grid.SetNumberCols(3);
     EXPECT_EQ(grid.CellText(2, 0), u"c0"); // shrinking the counts loses nothing
     auto device = std::make_shared<platform::RecordingDevice>();
