@@ -23,6 +23,7 @@ class CMenu;
 namespace grid {
 
 class GridCtrl;
+class GridTextPainter;
 // The keys that end an edit in the grid's editors; whether the key did.
 bool EndEditByKey(GridCtrl& grid, int key);
 
@@ -308,8 +309,8 @@ private:
     void EndResize();
     CRect RectOf(int col, int row) const;
     // Painting.
-    void PaintCell(CDC& dc, const GridSpan& col, const GridSpan& row) const;
-    void PaintText(CDC& dc, const GridCell& cell, const CRect& area) const;
+    void PaintCell(CDC& dc, GridTextPainter& text, const GridSpan& col,
+                   const GridSpan& row) const;
     void PaintLines(CDC& dc, const std::vector<GridSpan>& cols,
                     const std::vector<GridSpan>& rows) const;
     void PaintCurrent(CDC& dc) const;

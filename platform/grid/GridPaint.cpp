@@ -1,5 +1,6 @@
 // Drawing a grid: only the cells in view, so a repaint costs the same however large the grid.
 #include "platform/core/CDC.h"
+#include "platform/core/Region.h"
 #include "platform/grid/GridCtrl.h"
 #include "platform/grid/GridLook.h"
 
@@ -49,26 +50,70 @@ void DrawDropButton(CDC& dc, const CRect& cell) {
 
 } // namespace
 
+// Cell texts. A single line that fits its cell goes straight to the device when the device
+// context maps nothing (as on screen), since a repaint is mostly texts; anything else is laid
+// out and clipped to its cell by the device context.
+class GridTextPainter {
+public:
+    GridTextPainter(CDC& dc, const CRect& clip) : dc_(dc) {
+        direct_ = dc.GetDevice() && dc.GetMapMode() == MM_TEXT && dc.GetWindowOrg() == CPoint() &&
+                  dc.GetViewportOrg() == CPoint();
+        state_.bkMode = TRANSPARENT;
+        state_.clip = std::make_shared<const platform::Region>(platform::Region::FromRect(clip));
+    }
+
+    void Draw(const GridCell& cell, const CFont& font, const CRect& area) {
+        unsigned format = TextFormat(cell);
+        bool single = (format & DT_SINGLELINE) && !(format & DT_END_ELLIPSIS);
+        if (direct_ && single && DrawDirect(cell, font, area, format)) return;
+        if (!(font.Log() == dc_.GetCurrentFont().Log())) dc_.SelectObject(font);
+        dc_.SetTextColor(cell.TextColor());
+        CRect r = area;
+        dc_.DrawText(cell.Text(), &r, format);
+    }
+
+private:
+    bool DrawDirect(const GridCell& cell, const CFont& font, const CRect& area, unsigned format) {
+        platform::DrawDevice& device = *dc_.GetDevice();
+        if (!(font.Log() == state_.font.Log())) state_.font = font;
+        CSize size = device.TextExtent(cell.Text(), state_.font.Log());
+        if (size.cx > area.Width() || size.cy > area.Height()) return false;
+        int x = (format & DT_RIGHT)    ? area.right - size.cx
+                : (format & DT_CENTER) ? area.left + (area.Width() - size.cx) / 2
+                                       : area.left;
+        int y = (format & DT_BOTTOM)    ? area.bottom - size.cy
+                : (format & DT_VCENTER) ? area.top + (area.Height() - size.cy) / 2
+                                        : area.top;
+        state_.textColor = cell.TextColor();
+        device.Text(CPoint(x, y), cell.Text(), state_);
+        return true;
+    }
+
+    CDC& dc_;
+    bool direct_ = false;
+    platform::DrawState state_;
+};
+
 void GridCtrl::Paint(CDC& dc, const CRect& clip) const {
     std::vector<GridSpan> cols = layout_.VisibleColumns();
     std::vector<GridSpan> rows = layout_.VisibleRows();
     dc.FillSolidRect(clip, background_);
     int oldMode = dc.SetBkMode(TRANSPARENT);
-    unsigned oldAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
     CFont oldFont = dc.GetCurrentFont();
+    GridTextPainter text(dc, clip);
     for (const GridSpan& r : rows) {
         if (!Meets(r, clip.top, clip.bottom)) continue;
         for (const GridSpan& c : cols)
-            if (Meets(c, clip.left, clip.right)) PaintCell(dc, c, r);
+            if (Meets(c, clip.left, clip.right)) PaintCell(dc, text, c, r);
     }
     PaintLines(dc, cols, rows);
     PaintCurrent(dc);
     dc.SelectObject(oldFont);
     dc.SetBkMode(oldMode);
-    dc.SetTextAlign(oldAlign);
 }
 
-void GridCtrl::PaintCell(CDC& dc, const GridSpan& c, const GridSpan& r) const {
+void GridCtrl::PaintCell(CDC& dc, GridTextPainter& text, const GridSpan& c,
+                         const GridSpan& r) const {
     GridCell cell = EffectiveCell(c.index, r.index);
     CRect rect(c.start, r.start, c.start + c.size, r.start + r.size);
     bool current = c.index == curCol_ && r.index == curRow_;
@@ -82,33 +127,9 @@ void GridCtrl::PaintCell(CDC& dc, const GridSpan& c, const GridSpan& r) const {
         CRect area = rect;
         area.DeflateRect(look::kMarginX, look::kMarginY);
         if (button) area.right -= look::kDropButtonWidth;
-        CFont font = CellFont(cell);
-        if (!(font.Log() == dc.GetCurrentFont().Log())) dc.SelectObject(font);
-        dc.SetTextColor(cell.TextColor());
-        PaintText(dc, cell, area);
+        text.Draw(cell, CellFont(cell), area);
     }
     if (button && !heading) DrawDropButton(dc, rect);
-}
-
-// A single line that fits goes straight to the device; anything else is laid out and clipped
-// to the cell.
-void GridCtrl::PaintText(CDC& dc, const GridCell& cell, const CRect& area) const {
-    unsigned format = TextFormat(cell);
-    if (format & DT_SINGLELINE && !(format & DT_END_ELLIPSIS)) {
-        CSize size = dc.GetTextExtent(cell.Text());
-        if (size.cx <= area.Width() && size.cy <= area.Height()) {
-            int x = (format & DT_RIGHT)    ? area.right - size.cx
-                    : (format & DT_CENTER) ? area.left + (area.Width() - size.cx) / 2
-                                           : area.left;
-            int y = (format & DT_BOTTOM)    ? area.bottom - size.cy
-                    : (format & DT_VCENTER) ? area.top + (area.Height() - size.cy) / 2
-                                            : area.top;
-            dc.TextOut(x, y, cell.Text());
-            return;
-        }
-    }
-    CRect r = area;
-    dc.DrawText(cell.Text(), &r, format);
 }
 
 void GridCtrl::PaintLines(CDC& dc, const std::vector<GridSpan>& cols,

@@ -534,3 +534,35 @@ TEST_F(Grids, PaintsOnlyTheCellsInView) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), u"999,99"), shown.end());
     EXPECT_EQ(std::find(shown.begin(), shown.end(), u"0,0"), shown.end());
 }
+
+// A text that fits its cell is drawn inside it, centred vertically; one that does not is cut
+// at the cell's edges instead of running into the next cell.
+TEST_F(Grids, TextsStayInsideTheirCells) {
+    grid.SetDefaultFont(grid.AddFont(u"Arial", 10, FW_NORMAL)); // 5 pixels a character
+    grid.SetColWidth(0, 40);
+    grid.SetCellText(0, 1, u"a very long text indeed");
+    auto device = std::make_shared<platform::RecordingDevice>();
+    device->SetBounds(CRect(0, 0, 400, 300));
+    CDC dc(device);
+    grid.Paint(dc, CRect(0, 0, 400, 300));
+    CRect shortCell, longCell;
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &shortCell));
+    ASSERT_TRUE(grid.GetCellRect(0, 1, &longCell));
+    bool sawShort = false, sawLong = false;
+    for (const auto& call : device->Calls()) {
+        if (call.op != platform::DrawCall::Op::Text) continue;
+        if (call.text == u"b1") {
+            sawShort = true;
+            EXPECT_EQ(call.points.front(), CPoint(shortCell.left + 3, shortCell.top + 7));
+        }
+        if (call.text == u"a very long text indeed") {
+            sawLong = true;
+            ASSERT_TRUE(call.state.clip);
+            CRect clip = call.state.clip->Bounds();
+            EXPECT_GE(clip.left, longCell.left);
+            EXPECT_LE(clip.right, longCell.right);
+        }
+    }
+    EXPECT_TRUE(sawShort);
+    EXPECT_TRUE(sawLong);
+}
