@@ -13,10 +13,10 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
+#include "base/replacefile.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
 #include "model/core/dllfile.h"
-#include "model/core/replacefile.h"
 #include "model/core/typedarrs.h"
 #include "model/prefs/mavgrpinput.h"
 #include "platform/core/CWinApp.h"
@@ -50,7 +50,7 @@ std::u16string FileName(std::u16string_view path) {
 // Whether a file can be made beside the target: a save's first step, asked before anything
 // is written so that the message can name the file the user chose.
 bool CanWriteBeside(std::u16string_view path) {
-    replacefile probe(path);
+    base::replacefile probe(path);
     return probe.file() != nullptr;
 }
 
@@ -59,7 +59,7 @@ bool CanWriteBeside(std::u16string_view path) {
 bool CopyToBackup(std::u16string_view path, const std::u16string& backup) {
     std::FILE* in = _dllfsopen(std::u16string(path).c_str(), u"rb", SH_DENYNO);
     if (!in) return false;
-    replacefile out(backup);
+    base::replacefile out(backup);
     bool ok = out.file() != nullptr;
     char buffer[1 << 16];
     while (ok) {
