@@ -61,16 +61,6 @@ protected:
     CQzn60App app;
 };
 
-// Answers the file dialog once the program shows it.
-void AnswerFileDialogWhenShown(const fs::path& file, int triesLeft = 500) {
-    platform::qt::RunLater(
-        [file, triesLeft] {
-            if (!AnswerFileDialog(file) && triesLeft > 0)
-                AnswerFileDialogWhenShown(file, triesLeft - 1);
-        },
-        10);
-}
-
 bool Contains(const std::vector<std::u16string>& texts, std::u16string_view text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -156,16 +146,18 @@ TEST_F(Program, SavesThroughTheFileMenuAndOpensItAgain) {
     ASSERT_TRUE(theCurrentDoc->IsModified());
 
     fs::path plan = folder / "Plan.qzn";
-    AnswerFileDialogWhenShown(plan);
+    FileDialogAnswer saveAs(plan, false);
     ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&Save\tCtrl+S"));
+    ASSERT_TRUE(saveAs.Wait()) << "no Save As dialog";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(plan) && !theCurrentDoc->IsModified(); }));
     EXPECT_EQ(theCurrentDoc->filePath, base::fromUtf8(plan.string()));
 
     ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&New\tCtrl+N"));
     ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() == 1; }));
 
-    AnswerFileDialogWhenShown(plan);
+    FileDialogAnswer open(plan, true);
     ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&Open...\tCtrl+O"));
+    ASSERT_TRUE(open.Wait()) << "no Open dialog";
     ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() == 2; }));
     EXPECT_EQ(std::u16string(theAnalysis->a(1)->name()), u"Bus");
     EXPECT_EQ(theCurrentDoc->GetPathName(), base::fromUtf8(plan.string()));
