@@ -3,6 +3,7 @@
 // below, and gives the same list as text.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,30 @@ public:
     int extraHeight = 0; // handed to SizeToPicture
     tradeset* shownSet = nullptr;
 };
+
+// A window whose picture the test draws itself.
+class CanvasView : public CMavQZNView {
+public:
+    void BuildPicture() override {
+        if (build) build(*this);
+        SizeToPicture(0);
+    }
+    strvect* GetTextLines() override {
+        if (lines.empty()) return nullptr;
+        auto* list = new strvect;
+        for (const std::u16string& line : lines)
+            list->add(line.c_str());
+        return list;
+    }
+    void OnInitialUpdate() override {
+        CMavQZNView::OnInitialUpdate();
+        textOutput = true;
+    }
+
+    std::function<void(CanvasView&)> build;
+    std::vector<std::u16string> lines;
+};
+
+inline constexpr int kCanvasTemplate = 991;
 
 } // namespace viewtest
