@@ -248,6 +248,8 @@ private:
     pxg::TGraphic* FirstSelectedLabel() const;
     void SaveMetafile(const std::u16string& path);
     void SaveRaster(const std::u16string& path);
+    // The main, overlay and extra pictures on target, with the memory or metafile mapping.
+    void DrawForOutput(CDC& target);
     bool CopyPicture(pxg::TPicture* what);
 
     tradeset* prefSet_ = nullptr;  // compared with the analysis's sets, never followed blindly

@@ -135,16 +135,19 @@ void CMavQZNView::SaveMetafile(const std::u16string& path) {
     // The file is written beside the old one and replaces it only once it is complete.
     CMetaFileDC meta;
     if (!meta.CreateEnhanced(nullptr, path, nullptr, u"Corvane")) return;
+    DrawForOutput(meta);
+    if (!meta.CloseEnhanced()) ShowError(base::format(u"Could not write %s", path));
+}
+
+void CMavQZNView::DrawForOutput(CDC& target) {
     port->AttachToOwner();
     CDC* windowDC = port->dc;
-    port->dc = &meta;
+    port->dc = &target;
     port->Setup();
     for (TPicture* p : {picture.get(), overlay.get(), extra.get()})
         p->Draw(port.get());
     port->Cleanup();
     port->dc = windowDC;
-    if (!meta.CloseEnhanced())
-        ShowError(base::format(u"Could not write %s", path));
     port->Dissociate();
 }
 
@@ -162,15 +165,7 @@ void CMavQZNView::SaveRaster(const std::u16string& path) {
     bitmap.CreateCompatibleBitmap(&memory, width, height);
     memory.SelectObject(bitmap);
     memory.PatBlt(0, 0, width, height, WHITENESS);
-    port->AttachToOwner();
-    CDC* windowDC = port->dc;
-    port->dc = &memory;
-    port->Setup();
-    for (TPicture* p : {picture.get(), overlay.get(), extra.get()})
-        p->Draw(port.get());
-    port->Cleanup();
-    port->dc = windowDC;
-    port->Dissociate();
+    DrawForOutput(memory);
     const std::shared_ptr<platform::Image>& image = bitmap.GetImage();
     if (!image || !platform::Images().Write(*image, base::toUtf8(path), encoder))
         ReportImageFailure(this, kWriteFault, u"The file could not be written.");

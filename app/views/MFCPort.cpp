@@ -154,25 +154,30 @@ void MFCPort::SetPhysicalPen() {
     dc->SetBkMode(BackgroundModeOf(pen->background == 1 ? 1 : 2));
 }
 
+// The device brush of a library brush: solid, hollow or a pattern in the brush's colour on
+// white; false for a style the port cannot make.
+bool MFCPort::MakeBrush(const TGBrush& brush, CBrush& made) {
+    const int32_t style = BrushStyleOf(brush.pattern);
+    const COLORREF colour = ColorOf(brush.GetColor());
+    if (style == 0) return made.CreateSolidBrush(colour);
+    if (style == 1) {
+        LOGBRUSH hollow{BS_HOLLOW, colour, 0};
+        return made.CreateBrushIndirect(&hollow);
+    }
+    if (style != 3) return false;
+    CBitmap pattern;
+    pattern.CreateFromImage(PatternImage(PatternNameOf(brush.pattern).name()));
+    if (dc) {
+        dc->SetTextColor(colour);
+        dc->SetBkColor(RGB(255, 255, 255));
+    }
+    return made.CreatePatternBrush(&pattern);
+}
+
 void MFCPort::SetPhysicalBrush() {
     if (!dc) return;
-    const TGBrush* brush = GetBrush();
-    const int32_t style = BrushStyleOf(brush->pattern);
     CBrush made;
-    if (style == 0) {
-        made.CreateSolidBrush(ColorOf(brush->GetColor()));
-    } else if (style == 1) {
-        LOGBRUSH hollow{BS_HOLLOW, ColorOf(brush->GetColor()), 0};
-        made.CreateBrushIndirect(&hollow);
-    } else if (style == 3) {
-        CBitmap pattern;
-        pattern.CreateFromImage(PatternImage(PatternNameOf(brush->pattern).name()));
-        made.CreatePatternBrush(&pattern);
-        dc->SetTextColor(ColorOf(brush->GetColor()));
-        dc->SetBkColor(RGB(255, 255, 255));
-    } else {
-        return;
-    }
+    if (!MakeBrush(*GetBrush(), made)) return;
     const CPoint origin = dc->GetViewportOrg();
     dc->SetBrushOrg(origin.x & 7, origin.y & 7);
     dc->SelectObject(made);
@@ -233,26 +238,8 @@ TRegionHandle MFCPort::AsEllipticalRegion(TGraphic* graphic) {
 
 TBrushHandle MFCPort::AsPhysicalBrush(TDCHandle, const TGBrush* brush, TInstanceHandle) {
     if (!brush) return nullptr;
-    const int32_t style = BrushStyleOf(brush->pattern);
-    auto* made = new TBrushObject;
-    if (style == 0) {
-        made->brush.CreateSolidBrush(ColorOf(brush->GetColor()));
-    } else if (style == 1) {
-        LOGBRUSH hollow{BS_HOLLOW, ColorOf(brush->GetColor()), 0};
-        made->brush.CreateBrushIndirect(&hollow);
-    } else if (style == 3) {
-        CBitmap pattern;
-        pattern.CreateFromImage(PatternImage(PatternNameOf(brush->pattern).name()));
-        made->brush.CreatePatternBrush(&pattern);
-        if (dc) {
-            dc->SetTextColor(ColorOf(brush->GetColor()));
-            dc->SetBkColor(RGB(255, 255, 255));
-        }
-    } else {
-        delete made;
-        return nullptr;
-    }
-    return made;
+    auto made = std::make_unique<TBrushObject>();
+    return MakeBrush(*brush, made->brush) ? made.release() : nullptr;
 }
 
 TCursorHandle MFCPort::AsPhysicalCursor(TSymCursor, TInstanceHandle) {

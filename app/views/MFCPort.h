@@ -125,6 +125,7 @@ public:
 private:
     // The attachment marker the port uses while it holds its owner's DC.
     void* OwnerMarker() { return this; }
+    bool MakeBrush(const pxg::TGBrush& brush, CBrush& made);
     void SelectFont(const LOGFONT& font);
     void RealiseStockFont(int stockObject);
     void ApplyTextColours(const pxg::TTextPen& pen);

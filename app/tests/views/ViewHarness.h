@@ -32,7 +32,7 @@
 #include "base/text.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CFrameWnd.h"
-#include "platform/tests/TestSupport.h"
+#include "app/tests/shell/ShellTestSupport.h"
 
 namespace viewtest {
 
@@ -59,31 +59,12 @@ KindsWithViews(const std::vector<std::pair<int, CDocTemplate::ViewFactory>>& vie
     return kinds;
 }
 
-class ViewHarness : public platform::testing::Headless {
+class ViewHarness : public shelltest::ShellTest {
 protected:
-    ViewHarness() {
-        configDir = std::filesystem::temp_directory_path() /
-                    ("qzn60-views-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(configDir);
-        std::filesystem::create_directories(configDir);
-        ::setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
-    }
-
-    ~ViewHarness() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        platform::DiscardPendingMessages();
-        std::filesystem::remove_all(configDir);
-    }
-
     // Starts the program with views for the given template ids.
     void Start(const std::vector<std::pair<int, CDocTemplate::ViewFactory>>& views = {}) {
         app.SetWindowKinds(KindsWithViews(views));
-        ASSERT_TRUE(app.InitInstance());
-        platform::PumpMessages();
+        ShellTest::Start();
     }
 
     // Opens a new window of the template; the test fails when no view of the class came.
@@ -197,8 +178,6 @@ protected:
         theAnalysis->setcurtrades(0, true);
     }
 
-    std::filesystem::path configDir;
-    CQzn60App app;
     CFrameWnd* frameWnd = nullptr;
     CMavQZNView* view = nullptr;
 };
