@@ -75,6 +75,20 @@ void BM_RedrawBackBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawBackBuffer)->Unit(benchmark::kMillisecond);
 
+// Every graphic drawn, none left out for lying outside the buffer (as into a metafile).
+void BM_DrawEveryGraphic(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
+    for (auto _ : state) {
+        f.view->OnPrepareDC(&dc);
+        f.view->port->dc = &dc;
+        f.view->picture->Draw(f.view->port.get());
+        f.view->port->Cleanup();
+    }
+}
+BENCHMARK(BM_DrawEveryGraphic)->Unit(benchmark::kMillisecond);
+
 void BM_HoverHitTest(benchmark::State& state) {
     Fixture& f = TheFixture();
     // A point beside every graphic: the whole list is searched.

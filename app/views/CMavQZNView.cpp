@@ -200,9 +200,17 @@ void CMavQZNView::OnDraw(CDC* dc) {
     dragDC_.reset();
     port->dc = dc;
     port->SetAttachment(port.get());
+    // Only what lies in the area being painted is drawn: a long drawing repaints in the time
+    // its visible part takes.
+    CRect clip;
+    dc->GetClipBox(&clip);
+    clip.NormalizeRect();
+    const TMathRect area(clip.left - 1, clip.top - 1, clip.right + 1, clip.bottom + 1);
+    port->SetUpdateRectangle(&area);
     picture->Draw(port.get());
     overlay->Draw(port.get());
     if (handles->Count() > 0) handles->Draw(port.get());
+    port->SetUpdateRectangle(nullptr);
     port->Cleanup();
     port->SetAttachment(nullptr);
     // The paint's device context ends with the paint.

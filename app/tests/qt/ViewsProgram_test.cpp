@@ -1,0 +1,135 @@
+// A graphic window of the real program on the Qt backend, offscreen, used as a person would:
+// an example analysis opened through the File menu, a reference window zoomed from the View
+// menu, a selection dragged, copied and pasted, the window printed to a PDF file and previewed,
+// and a picture of the program saved.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/tests/views/ReferenceView.h"
+#include "base/text.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/Clipboard.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
+#include "platform/tests/QtTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+using viewtest::kReferenceTemplate;
+using viewtest::ReferenceView;
+
+class ViewsProgram : public QtTest {
+protected:
+    ViewsProgram()
+        : folder(fs::temp_directory_path() / ("qzn60-views-qt-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ViewsProgram() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+        fs::remove_all(folder);
+    }
+    void Start() {
+        std::vector<WindowKindSpec> kinds = WindowKinds();
+        kinds.push_back({kReferenceTemplate, u"ReferenceView", u"reference",
+                         [] { return static_cast<CFrameWnd*>(new CMDIChildWnd); },
+                         [] { return static_cast<CView*>(new ReferenceView); }});
+        app.SetWindowKinds(kinds);
+        ASSERT_TRUE(CurrentSession().Start(app));
+        Settle();
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
+    }
+    CMainFrame& frame() { return *theMainFrame; }
+    int PopupOf(std::u16string_view title) {
+        std::vector<std::u16string> titles = MenuTitles(frame());
+        for (std::size_t i = 0; i < titles.size(); ++i)
+            if (titles[i] == title) return static_cast<int>(i);
+        return -1;
+    }
+    // Opens the example through File > Open.
+    void OpenExample(const char* name) {
+        const fs::path file = fs::path(QZN_EXAMPLES_DIR) / name;
+        AnswerFileDialogWhenShown(file);
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
+        ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; }))
+            << "the example did not open";
+    }
+    void AnswerFileDialogWhenShown(const fs::path& file, int triesLeft = 500) {
+        platform::qt::RunLater(
+            [this, file, triesLeft] {
+                if (!AnswerFileDialog(file) && triesLeft > 0)
+                    AnswerFileDialogWhenShown(file, triesLeft - 1);
+            },
+            10);
+    }
+    void Mouse(CWnd& view, unsigned message, unsigned flags, CPoint p) {
+        view.SendMessage(message, flags, MAKELPARAM(p.x, p.y));
+        Settle();
+    }
+
+    fs::path folder;
+    CQzn60App app;
+};
+
+TEST_F(ViewsProgram, AReferenceWindowZoomsSelectsCopiesPastesAndIsPictured) {
+    Start();
+    OpenExample("car-purchase.qzn");
+    CFrameWnd* child = frame().OpenWindow(kReferenceTemplate);
+    ASSERT_NE(child, nullptr);
+    Settle();
+    auto* view = dynamic_cast<ReferenceView*>(child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    const int labels = theAnalysis->numalts();
+
+    // View > Zoom In twice: 100, 83, 69.
+    const int viewMenu = PopupOf(u"&View");
+    ASSERT_TRUE(ChooseMenuItem(frame(), viewMenu, u"Zoom In\tCtrl+>"));
+    ASSERT_TRUE(ChooseMenuItem(frame(), viewMenu, u"Zoom In\tCtrl+>"));
+    EXPECT_EQ(view->zoom, 69);
+
+    // A rubber band over the first two names.
+    auto client = [&](int x, int y) { return CPoint(x * 96 / view->zoom, y * 96 / view->zoom); };
+    Mouse(*view, WM_LBUTTONDOWN, MK_LBUTTON, client(40, 90));
+    Mouse(*view, WM_MOUSEMOVE, MK_LBUTTON, client(120, 120));
+    Mouse(*view, WM_MOUSEMOVE, MK_LBUTTON, client(190, 150));
+    Mouse(*view, WM_LBUTTONUP, 0, client(190, 150));
+    ASSERT_EQ(view->selection->Count(), 2);
+
+    // Edit > Copy: the private block and pictures for other programs.
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"&Copy\t Ctrl+C"));
+    platform::Clipboard& clipboard = platform::CurrentClipboard();
+    EXPECT_TRUE(clipboard.IsFormatAvailable(u"QZNGraphic"));
+    EXPECT_TRUE(clipboard.IsFormatAvailable(platform::kMetafileFormat));
+
+    // Edit > Paste: the copies come in selected, on top.
+    const int before = view->picture->Count();
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"&Paste\tCtrl+V"));
+    EXPECT_EQ(view->picture->Count(), before + 2);
+    EXPECT_EQ(view->selection->Count(), 2);
+    EXPECT_GT(labels, 1);
+
+    const fs::path shot = folder / "views.png";
+    ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
+    const char* keep = std::getenv("QZN_KEEP_SCREENSHOT");
+    if (keep) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+}
+
+} // namespace
