@@ -243,8 +243,11 @@ void CMavQZNView::OnEditPaste() {
     selection->RemoveAll();
     port->PastePicture(&scratch, selection.get());
     if (selection->Count() > 0) {
-        for (int i = 0; i < selection->Count(); ++i)
+        for (int i = 0; i < selection->Count(); ++i) {
+            // Pasted labels are measured before their handles are placed.
+            selection->At(i)->CalcCorner(space.get(), port.get());
             picture->Add(selection->At(i));
+        }
         MarkSelection();
         selection->Draw(port.get());
         handles->Draw(port.get());

@@ -19,6 +19,7 @@
 #include "base/text.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/Clipboard.h"
+#include "platform/core/Services.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
@@ -101,20 +102,23 @@ TEST_F(ViewsProgram, AReferenceWindowZoomsSelectsCopiesPastesAndIsPictured) {
 
     // View > Zoom In twice: 100, 83, 69.
     const int viewMenu = PopupOf(u"&View");
-    ASSERT_TRUE(ChooseMenuItem(frame(), viewMenu, u"Zoom In\tCtrl+>"));
-    ASSERT_TRUE(ChooseMenuItem(frame(), viewMenu, u"Zoom In\tCtrl+>"));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(ChooseMenuItem(frame(), viewMenu, u"Zoom In\tCtrl+>"));
+        Settle();
+    }
     EXPECT_EQ(view->zoom, 69);
 
     // A rubber band over the first two names.
     auto client = [&](int x, int y) { return CPoint(x * 96 / view->zoom, y * 96 / view->zoom); };
     Mouse(*view, WM_LBUTTONDOWN, MK_LBUTTON, client(40, 90));
     Mouse(*view, WM_MOUSEMOVE, MK_LBUTTON, client(120, 120));
-    Mouse(*view, WM_MOUSEMOVE, MK_LBUTTON, client(190, 150));
-    Mouse(*view, WM_LBUTTONUP, 0, client(190, 150));
+    Mouse(*view, WM_MOUSEMOVE, MK_LBUTTON, client(195, 157));
+    Mouse(*view, WM_LBUTTONUP, 0, client(195, 157));
     ASSERT_EQ(view->selection->Count(), 2);
 
     // Edit > Copy: the private block and pictures for other programs.
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"&Copy\t Ctrl+C"));
+    Settle();
     platform::Clipboard& clipboard = platform::CurrentClipboard();
     EXPECT_TRUE(clipboard.IsFormatAvailable(u"QZNGraphic"));
     EXPECT_TRUE(clipboard.IsFormatAvailable(platform::kMetafileFormat));
@@ -122,6 +126,7 @@ TEST_F(ViewsProgram, AReferenceWindowZoomsSelectsCopiesPastesAndIsPictured) {
     // Edit > Paste: the copies come in selected, on top.
     const int before = view->picture->Count();
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"&Paste\tCtrl+V"));
+    Settle();
     EXPECT_EQ(view->picture->Count(), before + 2);
     EXPECT_EQ(view->selection->Count(), 2);
     EXPECT_GT(labels, 1);

@@ -8,6 +8,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ReferenceView.h"
 #include "app/tests/views/ViewHarness.h"
+#include "app/shell/QZDlg.h"
 #include "app/views/SortDlg.h"
 #include "app/views/ViewCursor.h"
 #include "graphics/TChooser.h"
@@ -15,6 +16,7 @@
 #include "graphics/TPolymark.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDialog.h"
+#include "platform/core/CMenu.h"
 
 namespace {
 
@@ -347,6 +349,20 @@ TEST_F(Selecting, EditTextAndAddLabel) {
     EXPECT_EQ(view->picture->Last()->Origin(), pxg::TGPoint(100, 100));
 }
 
+TEST_F(Selecting, TheContextMenuOffersCopySavesAndColoursUpToDate) {
+    view->textOutput = false;
+    user.ChooseFromMenu(0, [](const CMenu& menu) {
+        ASSERT_EQ(menu.GetMenuItemCount(), 5);
+        EXPECT_EQ(menu.GetMenuItemID(0), ID_EDIT_COPY);
+        EXPECT_EQ(menu.GetMenuItemID(3), 0);
+        EXPECT_EQ(menu.GetMenuString(4, MF_BYPOSITION), u"Change Colors");
+        EXPECT_TRUE(menu.GetMenuState(ID_SAVE_AS_TEXT, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_FALSE(menu.GetMenuState(ID_SAVE_AS_GRAPHIC, MF_BYCOMMAND) & MF_GRAYED);
+    });
+    RightClick(At(60, 105));
+    EXPECT_TRUE(user.Done());
+}
+
 // ---- keys, sort and options ----
 
 TEST_F(ViewBase, ArrowAndPageKeysScroll) {
@@ -387,6 +403,35 @@ TEST_F(ViewBase, SortRebuildsOnlyWhenAKeyChangesUnlessAlwaysResorting) {
     EXPECT_EQ(PaintedTexts()[1], u"Van");
     ref.sortKind = 0;
     EXPECT_FALSE(Enabled(ID_SORT));
+}
+
+// A window with an options dialog.
+class OptionsView : public ReferenceView {
+public:
+    OptionsView() { optionsDialogId = IDD_INPUT; }
+    CDialog* CreateOptionsDialog() override { return new QZDlg(IDD_INPUT, this); }
+    bool ApplyOptions() override {
+        handed = theMainFrame->nextViewDialog;
+        title = u"Applied";
+        return true;
+    }
+    CDialog* handed = nullptr;
+};
+
+TEST_F(ViewBase, UpdateRunsTheOptionsDialogAndRebuildsOnlyOnOk) {
+    Start({{kReferenceTemplate, ViewOf<OptionsView>()}});
+    auto& v = Open<OptionsView>(kReferenceTemplate);
+    user.RunDialog(IDD_INPUT, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    int before = v.builds;
+    ASSERT_TRUE(Command(ID_UPDATE_WINDOW));
+    EXPECT_EQ(v.builds, before);
+    EXPECT_EQ(v.handed, nullptr);
+    user.RunDialog(IDD_INPUT, [](CDialog& d) { d.ClickButton(IDOK); });
+    ASSERT_TRUE(Command(ID_UPDATE_WINDOW));
+    EXPECT_NE(v.handed, nullptr);
+    EXPECT_EQ(v.builds, before + 1);
+    EXPECT_EQ(v.title, u"Applied");
+    EXPECT_EQ(theMainFrame->nextViewDialog, nullptr) << "no slot left pointing at the dialog";
 }
 
 } // namespace

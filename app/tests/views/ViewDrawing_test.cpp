@@ -4,7 +4,9 @@
 
 #include "app/tests/views/ReferenceView.h"
 #include "app/tests/views/ViewHarness.h"
+#include "app/views/LabelBox.h"
 #include "app/views/ReportLines.h"
+#include "graphics/pxgiostr.h"
 #include "app/views/SortDlg.h"
 #include "model/core/measure.h"
 #include "model/prefs/trade.h"
@@ -154,6 +156,27 @@ TEST_F(Drawing, ReportLinesDrawIndentedOrCollectText) {
     std::u16string row = u"ab";
     AddReportLineToBuffer(u"cdef", 0, 1, true, row, 6, *canvas);
     EXPECT_EQ(row, u"ab\tcd");
+}
+
+TEST_F(Drawing, ABoxLabelCopiesAndStreamsWithItsBoxAndFormat) {
+    LabelBox* box = canvas->AddLabelBox(5, 6, 70, 80, 18, u"Budget", 17, theAnalysis->a(0));
+    EXPECT_EQ(box->GetTextPen()->GetHeight(), 18);
+    std::unique_ptr<LabelBox> copy(box->Copy());
+    EXPECT_EQ(std::u16string(copy->GetText()), u"Budget");
+    EXPECT_EQ(copy->left, 5);
+    EXPECT_EQ(copy->bottom, 80);
+    EXPECT_EQ(copy->format, 17);
+    EXPECT_EQ(copy->modelObject, nullptr);
+    pxg::pxgbuf buffer;
+    pxg::pxgiostr stream(&buffer);
+    canvas->picture->write(stream);
+    pxg::TPicture read(1);
+    read.read(stream);
+    ASSERT_EQ(read.Count(), 1);
+    auto* back = dynamic_cast<LabelBox*>(read.At(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->right, 70);
+    EXPECT_EQ(back->format, 17);
 }
 
 // ---- sort dialogs ----
