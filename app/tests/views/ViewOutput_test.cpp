@@ -188,6 +188,17 @@ TEST_F(Output, PagesAcrossAddOneAfterTheDivisionAndOverhangCounts) {
         EXPECT_EQ(info.GetMaxPage(), c.pages);
         canvas.OnEndPrinting(&printer, &info);
     }
+    // Each page shows its piece of the drawing, rows of pages across, at the view's zoom.
+    canvas.OnBeginPrinting(&printer, &info);
+    ASSERT_EQ(canvas.pagesAcross, 2);
+    const CPoint origins[] = {{0, 0}, {850, 0}, {0, 1100}, {850, 1100}};
+    for (int page = 1; page <= 4; ++page) {
+        info.m_nCurPage = page;
+        canvas.OnPrepareDC(&printer, &info);
+        canvas.OnPrint(&printer, &info);
+        EXPECT_EQ(printer.GetWindowOrg(), origins[page - 1]) << page;
+    }
+    canvas.OnEndPrinting(&printer, &info);
 }
 
 // ---- clipboard ----
