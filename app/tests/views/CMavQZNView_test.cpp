@@ -329,6 +329,38 @@ TEST_F(Selecting, PenColourRecoloursALabelsTextButOnlyARectanglesOutline) {
     EXPECT_EQ(ColorOf(bar->GetBrush()->GetColor()), fill);
 }
 
+TEST_F(Selecting, ADoubleClickOpensTheObjectsPropertiesAndEmptiesTheSelection) {
+    namedclass* opened = nullptr;
+    theMainFrame->objectProperties = [&](namedclass* object, bool) {
+        opened = object;
+        return IDOK;
+    };
+    Click(At(250, 110));
+    DoubleClick(At(60, 105));
+    EXPECT_EQ(opened, static_cast<namedclass*>(theAnalysis->a(2))) << "Bus, first by name";
+    EXPECT_EQ(view->selection->Count(), 0);
+    opened = nullptr;
+    DoubleClick(At(250, 110));
+    EXPECT_EQ(opened, nullptr) << "a bar carries no object";
+}
+
+TEST_F(Selecting, ChangeTextFontGivesTheSelectedLabelsTheChosenFont) {
+    Click(At(60, 105));
+    LOGFONT chosen;
+    chosen.lfHeight = -30;
+    chosen.lfWeight = FW_BOLD;
+    chosen.lfFaceName = u"Liberation Sans";
+    user.ChooseFont(chosen, RGB(0, 0, 200));
+    ASSERT_TRUE(Command(ID_TEXT_FONT));
+    const auto* pen = dynamic_cast<const pxg::TQZTextPen*>(Label(0)->GetTextPen());
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(pen->logFont.face(), u"Liberation Sans");
+    EXPECT_EQ(pen->logFont.height, -30);
+    EXPECT_EQ(pen->GetFont(), 10);
+    EXPECT_EQ(ColorOf(pen->GetColor()), RGB(0, 0, 200));
+    EXPECT_EQ(user.Asked().back().kind, platform::ScriptedResponder::Kind::FontDialog);
+}
+
 TEST_F(Selecting, EditTextAndAddLabel) {
     Click(At(60, 105));
     user.RunDialog(IDD_INPUT, [](CDialog& d) {
