@@ -289,6 +289,29 @@ TEST_F(Clipboard, ABoxLabelComesBackWholeAndADamagedBlockGivesWhatCameBefore) {
     (void)count;
 }
 
+TEST_F(Clipboard, ABlockCutAtEveryByteGivesAGrowingPrefixOfItsGraphics) {
+    pxg::TPicture source(1);
+    source.Add(new LabelBox(u"boxed", 1, 2, 30, 40, 17));
+    source.Add(pxg::makerect(0, 0, 5, 5, 0, nullptr));
+    source.Add(pxg::makelabel(3, 4, u"text", 0, nullptr));
+    const std::string block = view->port->PrivateBlock(&source);
+    int previous = 0;
+    for (std::size_t cut = 0; cut <= block.size(); ++cut) {
+        clipboard.Open(nullptr);
+        clipboard.Empty();
+        clipboard.SetData(MFCPort::privateFormat,
+                          std::vector<std::uint8_t>(block.begin(), block.begin() + cut));
+        clipboard.Close();
+        view->picture->FreeAll();
+        Command(ID_EDIT_PASTE);
+        const int pasted = view->picture->Count();
+        ASSERT_GE(pasted, previous) << cut;
+        ASSERT_LE(pasted, cut == block.size() ? 3 : 2) << cut;
+        previous = pasted;
+    }
+    EXPECT_EQ(previous, 3);
+}
+
 TEST_F(Clipboard, PastedTextBecomesOneMultiLineGraphic) {
     clipboard.Open(nullptr);
     clipboard.Empty();
