@@ -25,6 +25,7 @@
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtImageWriter.h"
+#include "platform/qt/QtPrinterHost.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace platform::qt {
@@ -106,6 +107,7 @@ struct Session::Impl {
     QtDialogHost dialogs;
     QtClipboard clipboard;
     QtImageWriter images;
+    QtPrinterHost printers;
     std::unique_ptr<InputRouter> router;
     std::unique_ptr<ServiceScope> scope;
 };
@@ -119,7 +121,8 @@ Session::Session(int& argc, char** argv) {
                                                            .windows = &impl_->windows,
                                                            .dialogs = &impl_->dialogs,
                                                            .clipboard = &impl_->clipboard,
-                                                           .images = &impl_->images});
+                                                           .images = &impl_->images,
+                                                           .printers = &impl_->printers});
 }
 
 Session::~Session() {
