@@ -72,6 +72,8 @@ DialogTemplate SortOne() {
 
 void AddViewResources(platform::ResourceTable& table) {
     table.AddMenu(ViewContextMenu());
+    // Shown over graphics that stand for an object of the analysis.
+    table.AddCursor(u"finger", platform::CursorShape::Hand);
     table.AddDialog(SortBoth());
     table.AddDialog(SortOne());
 }

@@ -9,13 +9,13 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/views/MFCPort.h"
-#include "app/views/ViewCursor.h"
 #include "graphics/TChooser.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolymark.h"
 #include "model/core/namedclass.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CMenu.h"
+#include "platform/core/Cursors.h"
 
 using namespace pxg;
 
@@ -47,7 +47,7 @@ void CMavQZNView::OnLButtonDown(unsigned flags, CPoint point) {
         dragging = true;
         BeginDrag(flags, p);
         outline->Draw(port.get());
-        CaptureMouse(*this);
+        SetCapture();
     } catch (...) {
         EndDrag();
     }
@@ -146,7 +146,7 @@ void CMavQZNView::ChooseEnd(unsigned flags) {
 void CMavQZNView::EndDrag() {
     dragging = false;
     dragCopies_.clear();
-    ReleaseMouse(*this);
+    if (GetCapture() == this) ReleaseCapture();
     dragDC_.reset();
     port->dc = nullptr;
     port->SetAttachment(nullptr);
@@ -177,9 +177,9 @@ void CMavQZNView::TrackHover(CPoint point) {
     TGraphic* found = hot ? hot : picture->ThatContains(&p, port.get());
     port->dc = nullptr;
     if (!found)
-        SetViewCursor(ViewCursor::Arrow);
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
     else if (found->modelObject)
-        SetViewCursor(ViewCursor::Finger);
+        SetCursor(LoadCursor(u"finger"));
 }
 
 void CMavQZNView::OnLButtonDblClk(unsigned, CPoint point) {

@@ -78,7 +78,7 @@ std::vector<std::uint8_t> TextFileBytes(const strvect& lines) {
 // ---- printing ----
 
 bool CMavQZNView::OnPreparePrinting(CPrintInfo* info) {
-    return CScrollView::OnPreparePrinting(info);
+    return DoPreparePrinting(info);
 }
 
 void CMavQZNView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {

@@ -10,7 +10,7 @@
 #include "app/tests/views/ViewHarness.h"
 #include "app/shell/QZDlg.h"
 #include "app/views/SortDlg.h"
-#include "app/views/ViewCursor.h"
+#include "platform/core/Cursors.h"
 #include "graphics/TChooser.h"
 #include "graphics/TGraphSpace.h"
 #include "graphics/TPolymark.h"
@@ -294,9 +294,12 @@ TEST_F(Selecting, EscapeEndsADragWithoutEffect) {
 
 TEST_F(Selecting, HoveringOverAnObjectsLabelShowsTheFinger) {
     Hover(At(60, 105));
-    EXPECT_EQ(CurrentViewCursor(), ViewCursor::Finger);
+    EXPECT_EQ(GetCursor(), LoadCursor(u"finger"));
+    EXPECT_EQ(GetCursor().Shape(), platform::CursorShape::Hand);
+    Hover(At(250, 110));
+    EXPECT_EQ(GetCursor(), LoadCursor(u"finger")) << "a graphic without an object leaves it";
     Hover(At(600, 20));
-    EXPECT_EQ(CurrentViewCursor(), ViewCursor::Arrow);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 }
 
 TEST_F(Selecting, CommandsFollowTheSelection) {

@@ -12,6 +12,7 @@
 #include "graphics/TPicture.h"
 #include "graphics/pxgiostr.h"
 #include "platform/core/ImageFiles.h"
+#include "platform/core/RecordingPrinter.h"
 
 namespace {
 
@@ -199,6 +200,40 @@ TEST_F(Output, PagesAcrossAddOneAfterTheDivisionAndOverhangCounts) {
         EXPECT_EQ(printer.GetWindowOrg(), origins[page - 1]) << page;
     }
     canvas.OnEndPrinting(&printer, &info);
+}
+
+TEST_F(Output, PrintingTilesTheDrawingAndAFailedJobSaysSo) {
+    CanvasView& canvas = OpenCanvas();
+    // The headless printer's page: 800 by 1050 units at zoom 100. A drawing one page wide.
+    canvas.build = [](CanvasView& v) { v.picture->Add(pxg::makerect(0, 0, 799, 500, 0, nullptr)); };
+    canvas.Rebuild();
+    platform::RecordingPrinters printers;
+    platform::ServiceScope printing{{.printers = &printers}};
+    auto firstRect = [](const platform::PrintedPage& page) {
+        for (const platform::DrawCall& call : page.calls)
+            if (call.op == platform::DrawCall::Op::Rectangle) return call.rect;
+        return CRect();
+    };
+    user.AnswerPrintDialog();
+    ASSERT_TRUE(Command(ID_FILE_PRINT));
+    ASSERT_EQ(printers.Printers().size(), 1u);
+    const platform::PrintedDocument& doc = printers.Document(0);
+    EXPECT_TRUE(doc.finished);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(firstRect(doc.pages[0]).left, 0);
+    EXPECT_EQ(firstRect(doc.pages[1]).left, -800 * 6) << "the second page shows the next 800 units";
+
+    ASSERT_TRUE(Command(ID_FILE_PRINT_PREVIEW));
+    ASSERT_EQ(printers.Printers().size(), 2u);
+    EXPECT_TRUE(printers.Document(1).preview);
+    EXPECT_EQ(firstRect(printers.Document(1).pages.at(0)).left, 600) << "an inch of margin";
+
+    printers.FailNextAt(platform::RecordingPrinter::Step::StartPage, u"Out of paper.");
+    user.AnswerPrintDialog();
+    user.ExpectMessageBox(u"The document could not be printed.\nOut of paper.", IDOK);
+    Command(ID_FILE_PRINT);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(canvas.port->Association(), pxg::TPXGPort::assocWindow);
 }
 
 // ---- clipboard ----
