@@ -4,6 +4,8 @@
 // and a picture of the program saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,9 +22,11 @@
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/Services.h"
+#include "platform/core/ScriptedResponder.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -81,6 +85,30 @@ protected:
             },
             10);
     }
+    // Notes the pages of the print preview once it shows, then closes it.
+    void CloseThePreviewWhenShown(int& pages, int triesLeft = 500) {
+        platform::qt::RunLater(
+            [this, &pages, triesLeft] {
+                if (PreviewPageCount() > 0) {
+                    pages = PreviewPageCount();
+                    CancelModal();
+                } else if (triesLeft > 0) {
+                    CloseThePreviewWhenShown(pages, triesLeft - 1);
+                }
+            },
+            10);
+    }
+    // The output of a command, bounded in time.
+    static std::string Shell(const std::string& command) {
+        std::string out;
+        FILE* pipe = ::popen(("timeout 60 " + command + " 2>&1").c_str(), "r");
+        if (!pipe) return out;
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        ::pclose(pipe);
+        return out;
+    }
     void Mouse(CWnd& view, unsigned message, unsigned flags, CPoint p) {
         view.SendMessage(message, flags, MAKELPARAM(p.x, p.y));
         Settle();
@@ -122,6 +150,18 @@ TEST_F(ViewsProgram, AReferenceWindowZoomsSelectsCopiesPastesAndIsPictured) {
     platform::Clipboard& clipboard = platform::CurrentClipboard();
     EXPECT_TRUE(clipboard.IsFormatAvailable(u"QZNGraphic"));
     EXPECT_TRUE(clipboard.IsFormatAvailable(platform::kMetafileFormat));
+    // Other programs see the private block, a PNG and the EMF bytes.
+    const std::vector<std::string> types = ClipboardTypes();
+    auto offered = [&](const std::string& part) {
+        return std::any_of(types.begin(), types.end(),
+                           [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(offered("QZNGraphic"));
+    EXPECT_TRUE(offered("image/png"));
+    EXPECT_TRUE(offered("emf"));
+    const std::vector<std::uint8_t> png = ClipboardBytes("image/png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
 
     // Edit > Paste: the copies come in selected, on top.
     const int before = view->picture->Count();
@@ -130,6 +170,39 @@ TEST_F(ViewsProgram, AReferenceWindowZoomsSelectsCopiesPastesAndIsPictured) {
     EXPECT_EQ(view->picture->Count(), before + 2);
     EXPECT_EQ(view->selection->Count(), 2);
     EXPECT_GT(labels, 1);
+
+    // File > Print into a PDF file: as many pages as the window counts.
+    {
+        platform::ScriptedResponder user{platform::testing::FailTest()};
+        platform::ServiceScope answering{{.dialogs = &user}};
+        const fs::path pdf = folder / "reference.pdf";
+        user.AnswerPrintDialog(
+            [&](platform::PrintDialogRequest& r) { r.outputFile = pdf.u16string(); });
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Print...\tCtrl+P"));
+        Settle();
+        EXPECT_TRUE(user.Done());
+        ASSERT_TRUE(fs::exists(pdf));
+        ASSERT_GE(view->printPages, 1);
+        const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
+        EXPECT_NE(info.find("Pages: " + std::string(11 - std::to_string(view->printPages).size(), ' ') +
+                            std::to_string(view->printPages)),
+                  std::string::npos)
+            << info;
+        EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("Preference Set"),
+                  std::string::npos);
+    }
+
+    // File > Print Preview shows the same pages.
+    int previewed = -2;
+    CloseThePreviewWhenShown(previewed);
+    const std::vector<std::u16string> fileItems = MenuItems(frame(), PopupOf(u"&File"));
+    const auto preview = std::find_if(fileItems.begin(), fileItems.end(), [](const auto& t) {
+        return t.rfind(u"Print Pre", 0) == 0;
+    });
+    ASSERT_NE(preview, fileItems.end());
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), *preview));
+    ASSERT_TRUE(WaitUntil([&] { return previewed != -2; })) << "no preview appeared";
+    EXPECT_EQ(previewed, view->printPages);
 
     const fs::path shot = folder / "views.png";
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
