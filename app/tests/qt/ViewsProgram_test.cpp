@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -190,6 +191,28 @@ TEST_F(ViewsProgram, AReferenceWindowZoomsSelectsCopiesPastesAndIsPictured) {
             << info;
         EXPECT_NE(Shell("pdftotext '" + pdf.string() + "' -").find("Preference Set"),
                   std::string::npos);
+    }
+
+    // File > Save as Graphic with the PNG filter: the extension typed chooses the encoder.
+    {
+        platform::ScriptedResponder user{platform::testing::FailTest()};
+        platform::ServiceScope answering{{.dialogs = &user}};
+        struct Case {
+            const char* typed;
+            const char* file;
+            std::string magic;
+        };
+        for (const Case& c : {Case{"chart", "chart.png", "\x89PNG"},
+                              Case{"chart.jpg", "chart.jpg", "\xFF\xD8\xFF"}}) {
+            user.ChooseFile((folder / c.typed).u16string(), 4);
+            ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"Save as &Graphic..."));
+            Settle();
+            std::ifstream in(folder / c.file, std::ios::binary);
+            std::string head(c.magic.size(), '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            EXPECT_EQ(head, c.magic) << c.typed;
+        }
+        EXPECT_TRUE(user.Done());
     }
 
     // File > Print Preview shows the same pages.
