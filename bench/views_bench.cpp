@@ -1,6 +1,7 @@
 // The graphic view base on the Qt backend, offscreen: redrawing 5,000 graphics (500 alternatives,
 // each a label and nine bars) onto a 1920 x 1080 back-buffer, the hover hit test, the scroll
-// sizes of the drawing, and a copy of the whole drawing to the clipboard.
+// sizes of the drawing, and a copy of the whole drawing to the clipboard with the PNG and EMF
+// forms other programs read.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/core/Services.h"
 #include "platform/qt/PainterDevice.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
 
 namespace {
 
@@ -113,6 +115,19 @@ void BM_CopyWholeDrawing(benchmark::State& state) {
         benchmark::DoNotOptimize(f.view->port->CopyToClipboard(f.view, f.view->picture.get()));
 }
 BENCHMARK(BM_CopyWholeDrawing)->Unit(benchmark::kMillisecond);
+
+// The copy as another program takes it: the metafile placed, then its PNG and EMF forms read.
+void BM_CopyAndPasteElsewhere(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        f.view->port->CopyToClipboard(f.view, f.view->picture.get());
+        bytes = platform::qt::testing::ClipboardBytes("image/png").size() +
+                platform::qt::testing::ClipboardBytes("image/emf").size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CopyAndPasteElsewhere)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
