@@ -3,6 +3,7 @@
 
 // Resources.
 inline constexpr int IDR_MAINFRAME = 101;   // menu, accelerators, toolbar and title
+inline constexpr int IDR_VIEW_CONTEXT = 103; // the graphic views' context menu
 inline constexpr int IDB_SPLASH = 112;      // the start-up picture
 inline constexpr int IDD_FACILITATOR = 195; // the facilitator pane's background
 inline constexpr int IDD_ABOUTBOX = 300;
@@ -164,6 +165,8 @@ inline constexpr int IDD_GETNAME = 305; // pick one object or text
 inline constexpr int IDD_GET2 = 341;    // "Select Two Measures"
 inline constexpr int IDD_GETMANY = 351; // pick several objects
 inline constexpr int IDD_INPUT = 366;   // one line of text
+inline constexpr int IDD_SORT_BOTH = 309; // "Matrix Sort Options"
+inline constexpr int IDD_SORT = 310;      // "Select a Sort Method"
 inline constexpr int IDC_PICK_LIST = 1011;
 inline constexpr int IDC_PICK_LIST2 = 1012;
 inline constexpr int IDC_INPUT_EDIT = 4090;

@@ -10,6 +10,7 @@
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PlatformDevice.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CommonDialogs.h"
 #include "platform/core/Settings.h"
@@ -47,6 +48,7 @@ CRect Scaled(const CRect& r, int numerator, int denominator) {
 CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds()) {
     m_pszProfileName = u"qzn60";
     app::RegisterAppResources();
+    views::StartViewServices();
     analysis = new qznanalysis;
     analysis->initqz(true);
     theAnalysis = analysis;
@@ -54,6 +56,7 @@ CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds())
 
 CQzn60App::~CQzn60App() {
     ReleaseDocumentAndAnalysis();
+    views::StopViewServices();
 }
 
 void CQzn60App::ReleaseDocumentAndAnalysis() {

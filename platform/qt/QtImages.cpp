@@ -1,5 +1,8 @@
 #include "platform/qt/QtImages.h"
 
+#include "platform/core/RecordingDevice.h"
+#include "platform/qt/PainterDevice.h"
+
 namespace platform::qt {
 
 QImage ToQImage(const Image& image) {
@@ -24,6 +27,16 @@ Image FromQImage(const QImage& in) {
             out.Set(x, y, RGB(qRed(row[x]), qGreen(row[x]), qBlue(row[x])));
     }
     return out;
+}
+
+Image RenderMetafile(const Metafile& metafile) {
+    PainterDevice measure(nullptr);
+    CRect bounds = metafile.Bounds(&measure);
+    if (bounds.IsRectEmpty()) return {};
+    auto picture = std::make_shared<Image>(bounds.Width(), bounds.Height(), RGB(255, 255, 255));
+    PainterDevice device(picture);
+    metafile.Play(device, CPoint(-bounds.left, -bounds.top));
+    return std::move(*picture);
 }
 
 } // namespace platform::qt
