@@ -8,6 +8,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
+#include "app/shell/ProgramParts.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "platform/core/CMenu.h"
@@ -47,6 +48,7 @@ CRect Scaled(const CRect& r, int numerator, int denominator) {
 CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds()) {
     m_pszProfileName = u"qzn60";
     app::RegisterAppResources();
+    RegisterProgramParts();
     analysis = new qznanalysis;
     analysis->initqz(true);
     theAnalysis = analysis;
