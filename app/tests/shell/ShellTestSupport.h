@@ -73,12 +73,17 @@ public:
     std::vector<UndoCall> undoCalls;
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
-        static const M map(CView::GetCommandMap(), {M::On(201, &TestView::OnAdd)});
+        static const M map(CView::GetCommandMap(), {M::OnRangeEx(201, 201, &TestView::OnAdd)});
         return map;
     }
+    bool handlesAdd = true; // off: Add goes on to the main frame
 
 private:
-    void OnAdd() { ++adds; }
+    bool OnAdd(int) {
+        if (!handlesAdd) return false;
+        ++adds;
+        return true;
+    }
 };
 
 // Makes views titled after their template, so a test can tell which windows opened.
