@@ -150,7 +150,7 @@ inline constexpr int ID_DEFINE_VARIANTS = 32928;
 inline constexpr int ID_UPDATE_WINDOW = 32931;
 inline constexpr int ID_ADD_IDEAL_ALTERNATIVE = 32945;
 inline constexpr int ID_CLOSE_ALL_CHILDREN = 24365; // internal: close every child window
-inline constexpr int ID_RANKING_RESULTS = 32784; // no menu item: "Open a ranking results window"
+inline constexpr int ID_RANKING_RESULTS = 32784;    // no menu item: "Open a ranking results window"
 
 // Commands the windows post to the main frame, and the main frame to a new window.
 inline constexpr int ID_INTERACTION_GIVEN_UP = 175;

@@ -258,6 +258,7 @@ private:
     void OpenAssessment(int templateId, muf* m);
     // Windows and dialogs.
     CView* OpenTemplate(int templateId, ViewStart& start, CaptionFrom from, bool tellUser);
+    void OpenQuestionnaireOn(CView* assessView, CView* ahpView);
     bool PassesOpenerCheck(const OpenerRow& row, int& picked);
     void OnEvaluationForm();
     void OnGroupInputMethod();
@@ -280,6 +281,7 @@ private:
     void OnConsistencyAssess();
     void OnInteractionAssessed();
     muf* CurrentGoalMuf();
+    CView* OpenOnHeldTradeoff(int templateId, bool consistencyMark, int method);
     void ReviseByConsistency();
     void EndConsistency();
 

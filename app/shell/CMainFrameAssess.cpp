@@ -329,9 +329,8 @@ bool CMainFrame::ChooseSmartRepresentatives(muf* m) {
     if (!reps) return true;
     for (int i = 0; i < m->members.GetItemsInContainer(); ++i) {
         member* own = m->members.mem(i);
-        member* chosen = ChooseRepresentative(own, i < reps->GetItemsInContainer()
-                                                       ? reps->mem(i)
-                                                       : own);
+        member* chosen =
+            ChooseRepresentative(own, i < reps->GetItemsInContainer() ? reps->mem(i) : own);
         if (!chosen) {
             ReturnToPane(ID_ASSESS_WEIGHTS);
             return false;
@@ -404,30 +403,32 @@ bool CMainFrame::AskRatio(addmuf* m, bool isNew) {
 // The two members and the tradeoff of a tradeoff or probability interaction that is not
 // assessed yet; false (back to the pane) when the user cancels or there is nothing to trade.
 bool CMainFrame::SetUpInteraction(muf* m, bool tradeoffTerm) {
-    tradeiact* term =
-        tradeoffTerm ? TermOfKind<tradeiact>(m, cid::tradeiact,
-                                             [&] { return maketradeiact(nullptr, analysis); })
-                     : TermOfKind<tradeiact>(m, cid::probiact,
-                                             [&] { return makeprobiact(nullptr, analysis); });
+    tradeiact* term = tradeoffTerm
+                          ? TermOfKind<tradeiact>(m, cid::tradeiact,
+                                                  [&] { return maketradeiact(nullptr, analysis); })
+                          : TermOfKind<tradeiact>(m, cid::probiact,
+                                                  [&] { return makeprobiact(nullptr, analysis); });
     if (!term->trd) term->trd = new trade(analysis);
     if (term->status != 0) return true;
+    auto giveUp = [this] {
+        ReturnToPane(ID_ASSESS_WEIGHTS);
+        return false;
+    };
+    // A MUF weighted by tradeoffs lends one of them; the probability method does without.
     auto* additive = dynamic_cast<addmuf*>(m);
-    if (additive) {
-        if (additive->trades.GetItemsInContainer() == 0) {
-            if (tradeoffTerm) {
-                ShowError(u"Please assess weight tradeoff(s) first");
-                ReturnToPane(ID_ASSESS_WEIGHTS);
-                return false;
-            }
-            additive = nullptr;
+    if (additive && additive->trades.GetItemsInContainer() == 0) {
+        if (tradeoffTerm) {
+            ShowError(u"Please assess weight tradeoff(s) first");
+            return giveUp();
         }
+        additive = nullptr;
     }
     if (additive) {
         int picked = PickObjectByName(&additive->trades, true, nullptr, nullptr);
-        if (picked < 0) return ReturnToPane(ID_ASSESS_WEIGHTS), false;
+        if (picked < 0) return giveUp();
         term->trd->copynew(*additive->trades.tr(picked));
     } else {
-        if (SelectTwoMeasures(&m->members, true) != 1) return ReturnToPane(ID_ASSESS_WEIGHTS), false;
+        if (SelectTwoMeasures(&m->members, true) != 1) return giveUp();
         trade* t = term->trd;
         t->tgoal = m->mgoal;
         t->mufmem1 = t->mem1 = m->members.mem(analysis->assessstate);
@@ -438,7 +439,7 @@ bool CMainFrame::SetUpInteraction(muf* m, bool tradeoffTerm) {
         member* first = ChooseRepresentative(t->mufmem1, t->mufmem1);
         member* second = first ? ChooseRepresentative(t->mufmem2, t->mufmem2) : nullptr;
         SetFocus();
-        if (!second) return ReturnToPane(ID_ASSESS_WEIGHTS), false;
+        if (!second) return giveUp();
         t->mem1 = first;
         t->mem2 = second;
     }

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <memory>
 
+#include "app/shell/AlternativeEdits.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
-#include "base/random.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/goal.h"
@@ -34,8 +34,6 @@ enum ObjectKind : int {
 constexpr int kAddMode = 1;
 constexpr int kDeleteMode = 0x10000;
 constexpr int kModifyMode = 3;
-
-constexpr int kMaxRandomAlternatives = 10000;
 
 } // namespace
 
@@ -243,8 +241,8 @@ bool CMainFrame::DeletePicked(int kind) {
     switch (kind) {
     case kAlternativeKind: {
         if (refuseLast(a.numalts(), u"Can't delete last alternative")) return false;
-        alter* x = a.a(PickObjectByName(&a.alts, false,
-                                        u"Please select an alternative to delete:", nullptr));
+        alter* x = a.a(
+            PickObjectByName(&a.alts, false, u"Please select an alternative to delete:", nullptr));
         return x && a.delalt(x, true);
     }
     case kMeasureKind: {
@@ -254,8 +252,8 @@ bool CMainFrame::DeletePicked(int kind) {
         return m && a.delmeas(m, false);
     }
     case kCategoryKind: {
-        measure* m = a.m(PickObjectByName(&a.measures, false, u"Measure for category to delete:",
-                                          nullptr));
+        measure* m =
+            a.m(PickObjectByName(&a.measures, false, u"Measure for category to delete:", nullptr));
         if (!m) return false;
         if (m->numcats() == 0) {
             ShowError(u"No categories under this measure");
@@ -276,8 +274,8 @@ bool CMainFrame::DeletePicked(int kind) {
     }
     case kSetKind: {
         if (refuseLast(a.numtradesets(), u"Can't delete last preference set")) return false;
-        tradeset* t = a.tset(PickObjectByName(&a.tsets, false,
-                                              u"Please select a preference set to delete:", nullptr));
+        tradeset* t = a.tset(PickObjectByName(
+            &a.tsets, false, u"Please select a preference set to delete:", nullptr));
         if (!t) return false;
         if (t == a.curtrades()) a.setcurtrades(t->index == 0 ? 1 : 0, true);
         return a.deltset(t, false);
@@ -289,11 +287,7 @@ bool CMainFrame::DeletePicked(int kind) {
 void CMainFrame::OnDeleteAllAlternatives() {
     std::u16string word = analysis->word(vocab::alternative);
     if (ConfirmBox(base::format(u"OK to delete all %ss?", word)) != IDOK) return;
-    // From the last, so that no deletion renumbers the ones still to go.
-    while (analysis->numalts() > 0)
-        analysis->delalt(analysis->a(analysis->numalts() - 1), false);
-    analysis->addalt(makealter(0, analysis));
-    analysis->modified = true;
+    ReplaceAllAlternatives(*analysis);
     ClearUndo();
     AnalysisChanged(1, nullptr);
 }
@@ -333,28 +327,8 @@ void CMainFrame::OnGenerateRandomAlternatives() {
                                kMaxRandomAlternatives));
         return;
     }
-    qznanalysis& a = *analysis;
-    int count = static_cast<int>(wanted);
-    for (int k = 1; k <= count; ++k) {
-        alter* made = makealter(a.numalts(), analysis);
-        for (int i = 0; i < a.nummeas(); ++i) {
-            measure* m = a.m(i);
-            if (m->numcats() > 0) continue;
-            double u = base::crtRand() / static_cast<double>(base::kRandMax);
-            if (m->labelled) {
-                int labels = m->numlabels();
-                if (labels == 0) continue;
-                int at = std::min(static_cast<int>(u * labels), labels - 1);
-                made->setlevel(m, makelabellevel(m, made, m->labels->str(at)));
-            } else {
-                made->setlev(m, m->rangehigh - u * (m->rangehigh - m->rangelow));
-            }
-        }
-        made->setname(base::format(u"Random Alternative %03d", k).c_str());
-        made->uniquename();
-        a.addalt(made);
-        changedAlternative = made;
-    }
+    if (alter* last = AddRandomAlternatives(*analysis, static_cast<int>(wanted)))
+        changedAlternative = last;
     AnalysisChanged(18, nullptr);
 }
 

@@ -31,8 +31,7 @@ CView* FirstViewOf(CWnd* wnd) {
 }
 
 bool IsKeyboardEntry(const mavgrpinput* device) {
-    return device &&
-           (device->isA() == cid::appdirectentry || device->isA() == cid::mavdirectentry);
+    return device && (device->isA() == cid::appdirectentry || device->isA() == cid::mavdirectentry);
 }
 
 // A group set whose device list assigns at least one device.
@@ -57,8 +56,7 @@ CView* CMainFrame::OpenView(int templateId, ViewStart& start, CaptionFrom from) 
     return OpenTemplate(templateId, start, from, true);
 }
 
-CView* CMainFrame::OpenTemplate(int templateId, ViewStart& start, CaptionFrom from,
-                                bool tellUser) {
+CView* CMainFrame::OpenTemplate(int templateId, ViewStart& start, CaptionFrom from, bool tellUser) {
     auto* app = dynamic_cast<CQzn60App*>(AfxGetApp());
     CQznDocTemplate* docTemplate = app ? app->GetTemplate(templateId) : nullptr;
     if (!docTemplate || !theCurrentDoc) return nullptr;
@@ -95,24 +93,24 @@ CFrameWnd* CMainFrame::OpenWindow(int templateId, bool tellUser) {
 
 // ---- questionnaires, evaluation form and group input ----
 
-void CMainFrame::OpenQuestionnaire(CView* assessView) {
+// The questionnaire window reads its source from the frame and takes the source's caption.
+void CMainFrame::OpenQuestionnaireOn(CView* assessView, CView* ahpView) {
     questionnaireSource[0] = assessView;
-    questionnaireSource[1] = nullptr;
+    questionnaireSource[1] = ahpView;
     ViewStart start;
     start.questionSources[0] = assessView;
+    start.questionSources[1] = ahpView;
     CView* view = OpenView(164, start);
-    auto* source = dynamic_cast<ShellView*>(assessView);
+    auto* source = dynamic_cast<ShellView*>(assessView ? assessView : ahpView);
     if (view && source) view->GetParentFrame()->SetWindowText(source->GetViewTitle());
 }
 
+void CMainFrame::OpenQuestionnaire(CView* assessView) {
+    OpenQuestionnaireOn(assessView, nullptr);
+}
+
 void CMainFrame::OpenQuestionnaireForAhp(CView* ahpView) {
-    questionnaireSource[0] = nullptr;
-    questionnaireSource[1] = ahpView;
-    ViewStart start;
-    start.questionSources[1] = ahpView;
-    CView* view = OpenView(164, start);
-    auto* source = dynamic_cast<ShellView*>(ahpView);
-    if (view && source) view->GetParentFrame()->SetWindowText(source->GetViewTitle());
+    OpenQuestionnaireOn(nullptr, ahpView);
 }
 
 void CMainFrame::OnEvaluationForm() {

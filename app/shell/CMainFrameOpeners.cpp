@@ -94,8 +94,8 @@ void CMainFrame::RunOpener(const OpenerRow& row) {
         }
     }
     if (row.templateId == 0) return;
-    int templateId = outcome && outcome->ChosenTemplate() ? outcome->ChosenTemplate()
-                                                          : row.templateId;
+    int templateId =
+        outcome && outcome->ChosenTemplate() ? outcome->ChosenTemplate() : row.templateId;
     if (row.stateFromResult) analysis->assessstate = result;
     ViewStart start;
     if (outcome) outcome->FillStart(start);
@@ -105,7 +105,8 @@ void CMainFrame::RunOpener(const OpenerRow& row) {
     CView* view = OpenView(templateId, start, row.caption);
     nextViewDialog = nullptr;
     theOpenWithOptions = false;
-    if (view && row.dynamicSensitivity) CaptionAll(view->GetParentFrame(), kDynamicSensitivityCaption);
+    if (view && row.dynamicSensitivity)
+        CaptionAll(view->GetParentFrame(), kDynamicSensitivityCaption);
 }
 
 void CMainFrame::OnOpenerCommand(int command) {

@@ -67,19 +67,22 @@ void CMainFrame::RunTradeoffDialog() {
     }
 }
 
-void CMainFrame::OpenTradeBegin(bool consistencyMark) {
+// A tradeoff window on the current goal's MUF and the held tradeoff.
+CView* CMainFrame::OpenOnHeldTradeoff(int templateId, bool consistencyMark, int method) {
     ViewStart start;
     start.mufAssessed = CurrentGoalMuf();
     start.tradeoff = theHeldTradeoff;
     start.consistencyMark = consistencyMark;
-    OpenView(132, start);
+    start.method = method;
+    return OpenView(templateId, start);
+}
+
+void CMainFrame::OpenTradeBegin(bool consistencyMark) {
+    OpenOnHeldTradeoff(132, consistencyMark, 0);
 }
 
 void CMainFrame::OpenTradeReview() {
-    ViewStart start;
-    start.mufAssessed = CurrentGoalMuf();
-    start.tradeoff = theHeldTradeoff;
-    OpenView(133, start);
+    OpenOnHeldTradeoff(133, false, 0);
 }
 
 // A held tradeoff that no MUF lists is the hand-over's own: every discard destroys it.
@@ -142,11 +145,7 @@ void CMainFrame::OnTradeoffStart() {
     if (analysis->assessstate != kNextWindow) return;
     if (theUserChoice == kReviewChoice) return OpenTradeReview();
     if (theUserChoice == kFreeFloatChoice) theUserChoice = kAssessChoice;
-    ViewStart start;
-    start.mufAssessed = CurrentGoalMuf();
-    start.tradeoff = theHeldTradeoff;
-    start.method = theUserChoice;
-    OpenView(135, start);
+    OpenOnHeldTradeoff(135, false, theUserChoice);
 }
 
 // 574: the assessment window's Equal or Cancel.
@@ -170,10 +169,8 @@ void CMainFrame::OnInteractionAssessed() {
         return;
     }
     if (analysis->assessstate != kKeep) return;
-    ViewStart start;
-    start.mufAssessed = m;
-    start.tradeoff = theHeldTradeoff;
-    if (CView* view = OpenView(171, start)) view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
+    if (CView* view = OpenOnHeldTradeoff(171, false, 0))
+        view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
 }
 
 void CMainFrame::EndConsistency() {
@@ -224,8 +221,7 @@ void CMainFrame::ReviseByConsistency() {
         if (links->GetItemsInContainer() == 0) {
             ShowError(u"No tradeoffs to revise");
         } else {
-            int picked =
-                PickObjectByName(links.get(), true, u"Select a tradeoff to revise", copy);
+            int picked = PickObjectByName(links.get(), true, u"Select a tradeoff to revise", copy);
             chosen = links->tr(picked);
         }
     }

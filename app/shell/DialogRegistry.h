@@ -31,35 +31,35 @@
 //
 // | id  | dialog            | request fields             | what it leaves                      |
 // |-----|-------------------|----------------------------|-------------------------------------|
-// | 334 | AddDlg            | parent, mode (1 add, 0x10000 delete, 3 modify) | kind in assessstate (1-5, -1) |
-// | 347 | InsDlg            | parent                     | 1 in assessstate for "A Measure"    |
-// | 335 | ChgUnitsDlg       | parent, subject (measure)  | the measure's units                 |
-// | 320 | LabelProbDlg      | parent, lev                | 1, 2 or 111 in assessstate          |
-// | 316 | QZProbDlg         | parent, subject, alternative, lev | the level                    |
-// | 327 | SummaryDlg        | parent                     | -                                   |
-// | 321 | HierarchyDlg      | parent, caption "Hierarchy" | options                            |
-// | 308 | QZMatrixDlg       | parent                     | options                             |
-// | 304 | QZStackDlg        | parent                     | options; ChosenTemplate 235 or 114  |
-// | 303 | QZRankDlg         | parent, mode (1: both flags of the second constructor) | options |
-// | 352 | UncSumDlg         | parent                     | options                             |
-// | 306 | CQZSensGrDlg      | parent                     | options                             |
-// | 307 | QZScatterDlg      | parent, mode (1: frontier) | options                             |
-// | 393 | ResGraphDlg       | parent                     | options                             |
-// | 359 | GraphAltDlg       | parent                     | options                             |
-// | 345 | AltUncDlg         | parent                     | options                             |
-// | 344 | CompAltDlg        | parent                     | options; ChosenTemplate 151 or 152  |
-// | 338 | CompUtilDlg       | parent, subject (current measure) | -                            |
-// | 339 | BubbleDlg         | parent                     | options (opens on 1 only)           |
-// | 343 | PairDlg           | parent                     | options; Refusal for one measure    |
-// | 394 | WtGrDlg           | parent                     | options                             |
-// | 340 | TradeAssDlg       | parent, subject (the MUF)  | 8 or 11 in assessstate, theHeldTradeoff |
+// | 334 | AddDlg            | parent, mode (1 add, 0x10000 delete, 3 modify) | kind in assessstate
+// (1-5, -1) | | 347 | InsDlg            | parent                     | 1 in assessstate for "A
+// Measure"    | | 335 | ChgUnitsDlg       | parent, subject (measure)  | the measure's units | |
+// 320 | LabelProbDlg      | parent, lev                | 1, 2 or 111 in assessstate          | |
+// 316 | QZProbDlg         | parent, subject, alternative, lev | the level                    | |
+// 327 | SummaryDlg        | parent                     | -                                   | |
+// 321 | HierarchyDlg      | parent, caption "Hierarchy" | options                            | |
+// 308 | QZMatrixDlg       | parent                     | options                             | |
+// 304 | QZStackDlg        | parent                     | options; ChosenTemplate 235 or 114  | |
+// 303 | QZRankDlg         | parent, mode (1: both flags of the second constructor) | options | |
+// 352 | UncSumDlg         | parent                     | options                             | |
+// 306 | CQZSensGrDlg      | parent                     | options                             | |
+// 307 | QZScatterDlg      | parent, mode (1: frontier) | options                             | |
+// 393 | ResGraphDlg       | parent                     | options                             | |
+// 359 | GraphAltDlg       | parent                     | options                             | |
+// 345 | AltUncDlg         | parent                     | options                             | |
+// 344 | CompAltDlg        | parent                     | options; ChosenTemplate 151 or 152  | |
+// 338 | CompUtilDlg       | parent, subject (current measure) | -                            | |
+// 339 | BubbleDlg         | parent                     | options (opens on 1 only)           | |
+// 343 | PairDlg           | parent                     | options; Refusal for one measure    | |
+// 394 | WtGrDlg           | parent                     | options                             | |
+// 340 | TradeAssDlg       | parent, subject (the MUF)  | 8 or 11 in assessstate, theHeldTradeoff |
 // | 350 | SimOptsDlg        | parent                     | -                                   |
 // | 388 | AltGroupDlg       | parent                     | -                                   |
 // | 381 | SelScenDlg        | parent                     | -                                   |
 // | 392 | VariantDlg        | (no parent)                | FillStart: alternative, chosenVariant |
-// | 382 | FrontierDlg       | parent                     | options; theDialogResult 1032 when computed |
-// | 360 | SelGrpMethodDlg   | parent                     | the analysis's device               |
-// | 362 | AssignGrpDlg      | parent                     | the set's device list               |
+// | 382 | FrontierDlg       | parent                     | options; theDialogResult 1032 when
+// computed | | 360 | SelGrpMethodDlg   | parent                     | the analysis's device | | 362
+// | AssignGrpDlg      | parent                     | the set's device list               |
 //
 // Property dialogs by class id: 258 MeasSheet, 259 GoalSheet, 260 AltDlg (next object),
 // 263/325/326 PrefSheet, 291 CatDlg, 415 ScenarioSheet.

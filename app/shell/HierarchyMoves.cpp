@@ -137,8 +137,8 @@ measure* DemoteGoalToMeasure(analysis& a, goal* g) {
     if (!g || g == a.g(0) || a.numgoals() <= 1) return nullptr;
     if (HasSubgoal(g)) {
         std::u16string name = g->longname();
-        std::u16string question = base::format(
-            u"The goals under %s and everything they hold will be deleted. OK?", name);
+        std::u16string question =
+            base::format(u"The goals under %s and everything they hold will be deleted. OK?", name);
         if (ConfirmBox(question) != IDOK) return nullptr;
     }
     measure* nm = NewMeasure(a, g->parent, {}, {});

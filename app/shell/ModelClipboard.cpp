@@ -123,7 +123,8 @@ bool CutObject(namedclass* object, CView* sender) {
     if (InAnalysis(*a, gone)) return false; // the model refused after all
     if (kind == UndoItem::kCutAlternative) {
         // The copy keeps the alternative's own name, not one made unique against it.
-        if (a->clipboard) static_cast<namedclass*>(a->clipboard)->setname(name.substr(0, 256).c_str());
+        if (a->clipboard)
+            static_cast<namedclass*>(a->clipboard)->setname(name.substr(0, 256).c_str());
     } else {
         a->recalctrades();
     }

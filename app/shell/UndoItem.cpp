@@ -142,8 +142,8 @@ UndoItem::UndoItem(const pxg::TGPoint& point, int kind) : analysis_(theAnalysis)
 UndoItem::~UndoItem() = default;
 
 bool UndoItem::IsDeleteKind() const {
-    return OneOf(kind_, {kDeleteMeasure, kDeleteGoal, kDeleteCategory, kCutMeasure, kCutGoal,
-                         kCutCategory});
+    return OneOf(
+        kind_, {kDeleteMeasure, kDeleteGoal, kDeleteCategory, kCutMeasure, kCutGoal, kCutCategory});
 }
 
 bool UndoItem::IsAssessmentKind() const {

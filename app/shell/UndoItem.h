@@ -63,12 +63,12 @@ public:
     };
 
     // A constructor given a kind outside its own keeps nothing and has an empty caption.
-    UndoItem(measure* m, int kind);    // 1 the added measure, 2 a cut copy of it (ids kept)
-    UndoItem(goal* g, int kind);       // 3, 4 (the copy holds the subtree)
-    UndoItem(category* c, int kind);   // 5, 6
-    UndoItem(alter* a, int kind);      // 7, 8
-    explicit UndoItem(int kind);       // 9-12: the analysis's clipboard holds the cut copy
-    explicit UndoItem(level* l);       // 13: a duplicate of the level before the change
+    UndoItem(measure* m, int kind);  // 1 the added measure, 2 a cut copy of it (ids kept)
+    UndoItem(goal* g, int kind);     // 3, 4 (the copy holds the subtree)
+    UndoItem(category* c, int kind); // 5, 6
+    UndoItem(alter* a, int kind);    // 7, 8
+    explicit UndoItem(int kind);     // 9-12: the analysis's clipboard holds the cut copy
+    explicit UndoItem(level* l);     // 13: a duplicate of the level before the change
     UndoItem(namedclass* object, std::u16string_view oldText, int kind); // 14 name, 15 ID
     UndoItem(double oldWeight, int item, int kind);                      // 16, 17
     UndoItem(const pxg::TGPoint& point, int kind);                       // 18

@@ -24,10 +24,11 @@
 // | 168 ConsistReview         | mufAssessed, tradeoff (held), review                       |
 // | 169 ConsistWin            | tradeoff (the one chosen for revision)                     |
 // | 200 VariantWin            | alternative, variant                                       |
-// | 230 PortfolioWin          | linkedView (the frontier window or null), portfolio, portfolioIndex, showFlags |
-// | 234 OrderOfBuy            | portfolioList, portfolio (in the list), portfolioIndex, value, sufUsed, linkedView |
-// | 164 QuestionnaireWin      | questionSources (an assessment view or an AHP view)         |
-// | every window              | frame (its new frame), options (the options dialog or null) |
+// | 230 PortfolioWin          | linkedView (the frontier window or null), portfolio,
+// portfolioIndex, showFlags | | 234 OrderOfBuy            | portfolioList, portfolio (in the list),
+// portfolioIndex, value, sufUsed, linkedView | | 164 QuestionnaireWin      | questionSources (an
+// assessment view or an AHP view)         | | every window              | frame (its new frame),
+// options (the options dialog or null) |
 //
 // Commands 244 and 275 posted to a new view after its initial update are the assessment
 // windows' own; the record does not carry them.
@@ -64,11 +65,11 @@ struct ViewStart {
     trade* tradeoff = nullptr;    // see the table; never owned by the record
     namedarr* items = nullptr;    // the AHP items; the list lives as long as its owner does
     std::unique_ptr<ahparray> ahpMatrix;
-    int adjust = 0;                 // the AHP adjust setting (ahparray::plain ...)
-    namedclass* subject = nullptr;  // the measure or goal the window is about
-    int method = 0;                 // assessment method or step code
-    bool consistencyMark = false;   // the tradeoff start window of a consistency adjustment
-    bool review = false;            // the consistency window reviews
+    int adjust = 0;                // the AHP adjust setting (ahparray::plain ...)
+    namedclass* subject = nullptr; // the measure or goal the window is about
+    int method = 0;                // assessment method or step code
+    bool consistencyMark = false;  // the tradeoff start window of a consistency adjustment
+    bool review = false;           // the consistency window reviews
 
     alter* alternative = nullptr;
     variant* chosenVariant = nullptr;

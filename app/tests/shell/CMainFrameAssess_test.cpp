@@ -25,14 +25,9 @@ using shelltest::Answer;
 using shelltest::StandIn;
 using shelltest::StandInDialog;
 using shelltest::TestView;
+using shelltest::TitleOf;
 
 namespace {
-
-std::u16string TitleOf(int templateId) {
-    for (const WindowKindSpec& k : WindowKinds())
-        if (k.id == templateId) return u"Window " + std::u16string(k.viewClass);
-    return {};
-}
 
 class AssessTest : public shelltest::ShellTest {
 protected:
@@ -51,16 +46,9 @@ protected:
     qznanalysis& a() { return *theAnalysis; }
     tradeset* set() { return a().curtrades(); }
     void Command(int id) { frame().SendMessage(WM_COMMAND, id); }
-    int Windows() {
-        int n = 0;
-        for (CWnd* child : frame().Children())
-            n += dynamic_cast<CMDIChildWnd*>(child) != nullptr;
-        return n;
-    }
+    int Windows() { return shelltest::ChildWindows(frame()); }
     TestView* Opened() {
-        if (Windows() == windowsAtStart) return nullptr;
-        CMDIChildWnd* child = frame().MDIGetActive();
-        return child ? dynamic_cast<TestView*>(child->GetActiveView()) : nullptr;
+        return Windows() == windowsAtStart ? nullptr : shelltest::ActiveTestView(frame());
     }
     // The overall goal's MUF replaced by one of another kind.
     template <class Muf> Muf* UseMuf(Muf* made) {
@@ -298,28 +286,26 @@ TEST_F(AssessTest, TheRatioLoopStoresChecksAndDeletesRatios) {
     int runs = 0;
     std::vector<int> states = {8, 11, 11};
     ScopedDialog pairs(kTradeAssDlg, StandIn([&](StandInDialog&) {
-        if (runs >= int(states.size())) return 1;
-        a().assessstate = states[runs];
-        if (states[runs++] == 8) {
-            theHeldTradeoff = new trade(&a());
-            theHeldTradeoff->tgoal = a().g(0);
-            theHeldTradeoff->mufmem1 = theHeldTradeoff->mem1 = a().m(0);
-            theHeldTradeoff->mufmem2 = theHeldTradeoff->mem2 = second;
-            theHeldTradeoff->levA1 = 1.0;
-            theTradeoffIsNew = true;
-        } else {
-            theHeldTradeoff = m->trades.tr(0);
-        }
-        return 2;
-    }));
-    user.RunDialog(IDD_INPUT,
-                   [](CDialog& d) {
-                       EXPECT_EQ(d.GetDlgItem(IDC_INPUT_PROMPT)->GetWindowText(),
-                                 u"First Measure:Second Measure");
-                       EXPECT_EQ(d.GetDlgItem(IDC_INPUT_EDIT)->GetWindowText(), u"1");
-                       d.GetDlgItem(IDC_INPUT_EDIT)->SetWindowText(u"2");
-                       d.ClickButton(IDOK);
-                   });
+                           if (runs >= int(states.size())) return 1;
+                           a().assessstate = states[runs];
+                           if (states[runs++] == 8) {
+                               theHeldTradeoff = new trade(&a());
+                               theHeldTradeoff->tgoal = a().g(0);
+                               theHeldTradeoff->mufmem1 = theHeldTradeoff->mem1 = a().m(0);
+                               theHeldTradeoff->mufmem2 = theHeldTradeoff->mem2 = second;
+                               theHeldTradeoff->levA1 = 1.0;
+                               theTradeoffIsNew = true;
+                           } else {
+                               theHeldTradeoff = m->trades.tr(0);
+                           }
+                           return 2;
+                       }));
+    user.RunDialog(IDD_INPUT, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItem(IDC_INPUT_PROMPT)->GetWindowText(), u"First Measure:Second Measure");
+        EXPECT_EQ(d.GetDlgItem(IDC_INPUT_EDIT)->GetWindowText(), u"1");
+        d.GetDlgItem(IDC_INPUT_EDIT)->SetWindowText(u"2");
+        d.ClickButton(IDOK);
+    });
     Input(u"-1");
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
     user.RunDialog(IDD_INPUT, [](CDialog& d) { d.ClickButton(IDCANCEL); });

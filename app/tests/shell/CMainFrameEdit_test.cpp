@@ -53,12 +53,7 @@ protected:
             out.push_back(u.hint);
         return out;
     }
-    measure* AddMeasure(const char16_t* name) {
-        measure* m = makemeasure(a().nummeas(), &a(), a().g(0));
-        m->setname(name);
-        a().addmeas(m);
-        return m;
-    }
+    measure* AddMeasure(const char16_t* name) { return shelltest::AddMeasure(a(), name); }
     // The pick-by-name dialog answered with the entry showing the text, or cancelled.
     void Pick(std::u16string text) {
         user.RunDialog(IDD_GETNAME, [text](CDialog& d) {
@@ -189,10 +184,8 @@ TEST_F(EditCommandsTest, DeleteRefusesTheLastOfEachKind) {
         const char16_t* message;
     };
     const Case cases[] = {
-        {1, u"Can't delete last alternative"},
-        {2, u"Can't delete last measure"},
-        {4, u"Can't delete last goal"},
-        {5, u"Can't delete last preference set"},
+        {1, u"Can't delete last alternative"},    {2, u"Can't delete last measure"},
+        {4, u"Can't delete last goal"},           {5, u"Can't delete last preference set"},
         {3, u"No categories under this measure"},
     };
     for (const Case& c : cases) {

@@ -23,14 +23,9 @@ using shelltest::StandIn;
 using shelltest::StandInDialog;
 using shelltest::StandInLog;
 using shelltest::TestView;
+using shelltest::TitleOf;
 
 namespace {
-
-std::u16string TitleOf(int templateId) {
-    for (const WindowKindSpec& k : WindowKinds())
-        if (k.id == templateId) return u"Window " + std::u16string(k.viewClass);
-    return {};
-}
 
 class OpenersTest : public shelltest::ShellTest {
 protected:
@@ -45,16 +40,8 @@ protected:
 
     qznanalysis& a() { return *theAnalysis; }
     void Command(int id) { frame().SendMessage(WM_COMMAND, id); }
-    TestView* Active() {
-        CMDIChildWnd* child = frame().MDIGetActive();
-        return child ? dynamic_cast<TestView*>(child->GetActiveView()) : nullptr;
-    }
-    int Windows() {
-        int n = 0;
-        for (CWnd* child : frame().Children())
-            n += dynamic_cast<CMDIChildWnd*>(child) != nullptr;
-        return n;
-    }
+    TestView* Active() { return shelltest::ActiveTestView(frame()); }
+    int Windows() { return shelltest::ChildWindows(frame()); }
     // Every options dialog of the table, answering with the code.
     void RegisterDialogs(int code) {
         for (const OpenerRow& row : OpenerRows())
@@ -120,8 +107,8 @@ TEST_F(OpenersTest, CancelOpensNothingAndLeavesNoSlot) {
 }
 
 TEST_F(OpenersTest, TheDialogChoosesTheRankingDetailsOrTheComparisonTable) {
-    ScopedDialog rank(kQZStackDlg,
-                      StandIn(Answer(IDOK), nullptr, [](StandInDialog& d) { d.chosenTemplate = 235; }));
+    ScopedDialog rank(kQZStackDlg, StandIn(Answer(IDOK), nullptr,
+                                           [](StandInDialog& d) { d.chosenTemplate = 235; }));
     ScopedDialog compare(kCompAltDlg, StandIn(Answer(IDOK), nullptr,
                                               [](StandInDialog& d) { d.chosenTemplate = 152; }));
     Command(ID_RANK_ALTERNATIVES);
@@ -323,7 +310,8 @@ TEST_F(OpenersTest, ThePortfolioWindowsTakeCopiesOfWhatTheyShow) {
     portfolioarr list;
     list.add(new portfolio(0, &a()));
     list.add(new portfolio(1, &a()));
-    auto* order = static_cast<TestView*>(frame().OpenOrderOfBuy(&list, nullptr, 1, 2.5, frontierView));
+    auto* order =
+        static_cast<TestView*>(frame().OpenOrderOfBuy(&list, nullptr, 1, 2.5, frontierView));
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->title, TitleOf(234));
     ASSERT_NE(order->start.portfolioList, nullptr);

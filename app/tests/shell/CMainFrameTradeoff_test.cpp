@@ -17,14 +17,9 @@
 using shelltest::StandIn;
 using shelltest::StandInDialog;
 using shelltest::TestView;
+using shelltest::TitleOf;
 
 namespace {
-
-std::u16string TitleOf(int templateId) {
-    for (const WindowKindSpec& k : WindowKinds())
-        if (k.id == templateId) return u"Window " + std::u16string(k.viewClass);
-    return {};
-}
 
 enum class Held { kNone, kNew, kStored };
 
@@ -63,16 +58,9 @@ protected:
         theTradeoffIsNew = held == Held::kNew;
         if (held == Held::kStored) Muf()->trades.Add(theHeldTradeoff);
     }
-    int Windows() {
-        int n = 0;
-        for (CWnd* child : frame().Children())
-            n += dynamic_cast<CMDIChildWnd*>(child) != nullptr;
-        return n;
-    }
+    int Windows() { return shelltest::ChildWindows(frame()); }
     TestView* Opened() {
-        if (Windows() == windowsAtStart) return nullptr;
-        CMDIChildWnd* child = frame().MDIGetActive();
-        return child ? dynamic_cast<TestView*>(child->GetActiveView()) : nullptr;
+        return Windows() == windowsAtStart ? nullptr : shelltest::ActiveTestView(frame());
     }
 
     int windowsAtStart = 0;
@@ -107,10 +95,10 @@ TEST_F(TradeoffStorageTest, StateAndCommandDecideWhatHappensToTheHeldTradeoff) {
     };
     int runs = 0;
     ScopedDialog dialog(kTradeAssDlg, StandIn([&](StandInDialog& d) {
-        ++runs;
-        EXPECT_EQ(d.request.subject, Muf());
-        return IDOK;
-    }));
+                            ++runs;
+                            EXPECT_EQ(d.request.subject, Muf());
+                            return IDOK;
+                        }));
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.command << "/" << r.state << "/" << r.choice);
         Muf()->trades.Flush();
@@ -182,8 +170,8 @@ TEST_F(TradeoffStorageTest, ConsistencyCommandsFreeWhatTheyHoldOnEveryWayOut) {
         int choice;
     };
     const Row endings[] = {
-        {ID_CONSISTENCY_ADJUST, 2, 0},   {ID_CONSISTENCY_ADJUST, 6, 0},
-        {ID_CONSISTENCY_REVISE, 2, 0},   {ID_CONSISTENCY_ASSESS, 281, 0},
+        {ID_CONSISTENCY_ADJUST, 2, 0},     {ID_CONSISTENCY_ADJUST, 6, 0},
+        {ID_CONSISTENCY_REVISE, 2, 0},     {ID_CONSISTENCY_ASSESS, 281, 0},
         {ID_CONSISTENCY_ASSESS, 573, 575},
     };
     for (const Row& r : endings) {

@@ -10,8 +10,8 @@
 #include "app/shell/WeakView.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
-#include "platform/core/CListBox.h"
 #include "model/core/measure.h"
+#include "platform/core/CListBox.h"
 
 using shelltest::TestView;
 
@@ -25,12 +25,7 @@ protected:
     }
 
     qznanalysis& a() { return *theAnalysis; }
-    measure* AddMeasure(const char16_t* name) {
-        measure* m = makemeasure(a().nummeas(), &a(), a().g(0));
-        m->setname(name);
-        a().addmeas(m);
-        return m;
-    }
+    measure* AddMeasure(const char16_t* name) { return shelltest::AddMeasure(a(), name); }
     TestView* OpenView(int templateId) {
         CFrameWnd* window = frame().OpenWindow(templateId);
         return window ? dynamic_cast<TestView*>(window->GetActiveView()) : nullptr;

@@ -28,25 +28,14 @@ protected:
 
     qznanalysis& a() { return *theAnalysis; }
     measure* AddMeasure(const char16_t* name, goal* parent = nullptr) {
-        measure* m = makemeasure(a().nummeas(), &a(), parent ? parent : a().g(0));
-        m->setname(name);
-        a().addmeas(m);
-        return m;
+        return shelltest::AddMeasure(a(), name, parent);
     }
-    goal* AddGoal(const char16_t* name) {
-        goal* g = makegoal(a().numgoals(), &a(), a().g(0));
-        g->setname(name);
-        a().addgoal(g);
-        return g;
-    }
-    alter* AddAlternative(const char16_t* name) {
-        alter* x = makealter(a().numalts(), &a());
-        x->setname(name);
-        a().addalt(x);
-        return x;
-    }
+    goal* AddGoal(const char16_t* name) { return shelltest::AddGoal(a(), name); }
+    alter* AddAlternative(const char16_t* name) { return shelltest::AddAlternative(a(), name); }
     void Undo() { frame().SendMessage(WM_COMMAND, ID_EDIT_UNDO); }
-    int LastHint() { return other && !other->updates.empty() ? int(other->updates.back().hint) : 0; }
+    int LastHint() {
+        return other && !other->updates.empty() ? int(other->updates.back().hint) : 0;
+    }
 
     TestView* other = nullptr;
 };

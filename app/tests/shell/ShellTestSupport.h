@@ -21,6 +21,9 @@
 #include "app/shell/UndoItem.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "model/core/alter.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
 #include "platform/core/CDialog.h"
 #include "platform/tests/TestSupport.h"
 
@@ -160,10 +163,51 @@ inline std::vector<WindowKindSpec> KindsAllWithViews() {
     for (WindowKindSpec& k : kinds) {
         std::u16string title = u"Window " + std::u16string(k.viewClass);
         k.view = TitledView(title, kGraphicView);
-        if (!k.frame)
-            k.frame = [] { return static_cast<CFrameWnd*>(new CChildFrame); };
+        if (!k.frame) k.frame = [] { return static_cast<CFrameWnd*>(new CChildFrame); };
     }
     return kinds;
+}
+
+// The title KindsAllWithViews gives the view of a template.
+inline std::u16string TitleOf(int templateId) {
+    for (const WindowKindSpec& k : WindowKinds())
+        if (k.id == templateId) return u"Window " + std::u16string(k.viewClass);
+    return {};
+}
+
+// The main frame's MDI child windows.
+inline int ChildWindows(CWnd& frame) {
+    int n = 0;
+    for (CWnd* child : frame.Children())
+        n += dynamic_cast<CMDIChildWnd*>(child) != nullptr;
+    return n;
+}
+
+// The active child window's view, when one is open.
+inline TestView* ActiveTestView(CMDIFrameWnd& frame) {
+    CMDIChildWnd* child = frame.MDIGetActive();
+    return child ? dynamic_cast<TestView*>(child->GetActiveView()) : nullptr;
+}
+
+// Model objects made and added through the analysis, as the program's commands add them; a
+// null name keeps the default.
+inline measure* AddMeasure(analysis& a, const char16_t* name, goal* parent = nullptr) {
+    measure* m = makemeasure(a.nummeas(), &a, parent ? parent : a.g(0));
+    if (name) m->setname(name);
+    a.addmeas(m);
+    return m;
+}
+inline goal* AddGoal(analysis& a, const char16_t* name, goal* parent = nullptr) {
+    goal* g = makegoal(a.numgoals(), &a, parent ? parent : a.g(0));
+    if (name) g->setname(name);
+    a.addgoal(g);
+    return g;
+}
+inline alter* AddAlternative(analysis& a, const char16_t* name) {
+    alter* x = makealter(a.numalts(), &a);
+    x->setname(name);
+    a.addalt(x);
+    return x;
 }
 
 // The application object and its settings in a folder of their own.

@@ -30,21 +30,10 @@ protected:
     qznanalysis& a() { return *theAnalysis; }
 
     measure* AddMeasure(goal* parent = nullptr) {
-        measure* m = makemeasure(a().nummeas(), &a(), parent ? parent : a().g(0));
-        a().addmeas(m);
-        return m;
+        return shelltest::AddMeasure(a(), nullptr, parent);
     }
-    goal* AddGoal() {
-        goal* g = makegoal(a().numgoals(), &a(), a().g(0));
-        a().addgoal(g);
-        return g;
-    }
-    alter* AddAlternative(const char16_t* name) {
-        alter* x = makealter(a().numalts(), &a());
-        x->setname(name);
-        a().addalt(x);
-        return x;
-    }
+    goal* AddGoal() { return shelltest::AddGoal(a(), nullptr); }
+    alter* AddAlternative(const char16_t* name) { return shelltest::AddAlternative(a(), name); }
     // Edit Undo as the user gives it.
     void Undo() { frame().SendMessage(WM_COMMAND, ID_EDIT_UNDO); }
     std::size_t Records() { return frame().GetUndoList().size(); }
@@ -74,18 +63,30 @@ TEST_F(UndoItemTest, EveryKindHasItsCaptionAndClass) {
     records.push_back(std::make_unique<UndoItem>(40.0, 1, 16));
     records.push_back(std::make_unique<UndoItem>(40.0, 1, 17));
     records.push_back(std::make_unique<UndoItem>(pxg::TGPoint(3, 4), 18));
-    const char16_t* captions[] = {
-        u"&Undo add measure",         u"&Undo delete measure",      u"&Undo add goal",
-        u"&Undo delete goal",         u"&Undo add category",        u"&Undo delete category",
-        u"&Undo add alternative",     u"&Undo delete alternative",  u"&Undo cut alternative",
-        u"&Undo cut measure",         u"&Undo cut goal",            u"&Undo cut category",
-        u"&Undo change level",        u"&Undo change name",         u"&Undo change ID",
-        u"&Undo change swing weight", u"&Undo change swing weight", u"&Undo change SUF"};
+    const char16_t* captions[] = {u"&Undo add measure",
+                                  u"&Undo delete measure",
+                                  u"&Undo add goal",
+                                  u"&Undo delete goal",
+                                  u"&Undo add category",
+                                  u"&Undo delete category",
+                                  u"&Undo add alternative",
+                                  u"&Undo delete alternative",
+                                  u"&Undo cut alternative",
+                                  u"&Undo cut measure",
+                                  u"&Undo cut goal",
+                                  u"&Undo cut category",
+                                  u"&Undo change level",
+                                  u"&Undo change name",
+                                  u"&Undo change ID",
+                                  u"&Undo change swing weight",
+                                  u"&Undo change swing weight",
+                                  u"&Undo change SUF"};
     for (int kind = 1; kind <= 18; ++kind) {
         const UndoItem& r = *records[kind - 1];
         EXPECT_EQ(r.GetKind(), kind);
         EXPECT_EQ(r.Caption(), captions[kind - 1]) << kind;
-        bool deletes = kind == 2 || kind == 4 || kind == 6 || kind == 10 || kind == 11 || kind == 12;
+        bool deletes =
+            kind == 2 || kind == 4 || kind == 6 || kind == 10 || kind == 11 || kind == 12;
         EXPECT_EQ(r.IsDeleteKind(), deletes) << kind;
         EXPECT_EQ(r.IsAssessmentKind(), kind >= 16) << kind;
     }
