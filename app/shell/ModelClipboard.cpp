@@ -40,13 +40,8 @@ bool MayRemove(analysis& a, namedclass* object) {
         return a.nummeas() > 1 || Refuse(u"Can't delete last measure");
     case cid::alter:
         return a.numalts() > 1 || Refuse(u"Can't delete last alternative");
-    case cid::goal: {
-        auto* g = static_cast<goal*>(object);
-        if (a.numgoals() <= 1) return Refuse(u"Can't delete last goal");
-        if (g == a.g(0)) return Refuse(u"Can't delete overall goal");
-        int under = g->numunder();
-        return under == 0 || under < a.nummeas() || Refuse(u"Can't delete last measure");
-    }
+    case cid::goal:
+        return static_cast<goal*>(object)->deletable();
     case cid::category:
         return true;
     }

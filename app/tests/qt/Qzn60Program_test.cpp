@@ -257,8 +257,9 @@ TEST_F(Program, RandomAlternativesThenDeleteAllThroughTheEditMenu) {
     EXPECT_EQ(items.front(), u"&Undo");
     EXPECT_FALSE(ChooseMenuItem(frame(), 1, u"&Undo")) << "nothing to undo: greyed";
 
-    if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR"))
+    if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR")) {
         EXPECT_TRUE(platform::qt::SaveScreenshot(frame(), fs::path(keep) / "edit-menu.png"));
+    }
 }
 
 } // namespace

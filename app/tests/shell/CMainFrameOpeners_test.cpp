@@ -71,7 +71,9 @@ TEST_F(OpenersTest, EveryRowOpensItsWindowWithTheOptionsHandedOver) {
                 d.ClickButton(IDOK);
             });
         Command(row.command);
-        if (row.dialogId) EXPECT_GE(logs[row.dialogId].made, 1);
+        if (row.dialogId) {
+            EXPECT_GE(logs[row.dialogId].made, 1);
+        }
         EXPECT_EQ(frame().nextViewDialog, nullptr);
         EXPECT_FALSE(theOpenWithOptions);
         if (row.templateId == 0) {
@@ -89,7 +91,9 @@ TEST_F(OpenersTest, EveryRowOpensItsWindowWithTheOptionsHandedOver) {
         CDialog* handed = row.dialogId ? logs[row.dialogId].last : nullptr;
         EXPECT_EQ(view->optionsWhileMade, handed);
         EXPECT_EQ(view->start.options, handed);
-        if (row.stateFromResult) EXPECT_EQ(a().assessstate, row.dialogId ? IDOK : 1);
+        if (row.stateFromResult) {
+            EXPECT_EQ(a().assessstate, row.dialogId ? IDOK : 1);
+        }
     }
 }
 

@@ -117,7 +117,9 @@ TEST_F(TradeoffStorageTest, StateAndCommandDecideWhatHappensToTheHeldTradeoff) {
             EXPECT_EQ(view->title, TitleOf(r.opens));
             EXPECT_EQ(view->start.tradeoff, held);
             EXPECT_EQ(view->start.mufAssessed, Muf());
-            if (r.opens == 135) EXPECT_EQ(view->start.method, 1001);
+            if (r.opens == 135) {
+                EXPECT_EQ(view->start.method, 1001);
+            }
             view->GetParentFrame()->SendMessage(WM_CLOSE);
         } else {
             EXPECT_EQ(view, nullptr);
