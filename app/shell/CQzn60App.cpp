@@ -8,6 +8,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
+#include "app/shell/ProgramParts.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/PlatformDevice.h"
@@ -49,6 +50,7 @@ CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds())
     m_pszProfileName = u"qzn60";
     app::RegisterAppResources();
     views::StartViewServices();
+    RegisterProgramParts();
     analysis = new qznanalysis;
     analysis->initqz(true);
     theAnalysis = analysis;
