@@ -298,9 +298,10 @@ void CMavQZNView::OnKillFocus(CWnd* newWnd) {
 }
 
 void CMavQZNView::OnActivateView(bool activate, CView* activated, CView* deactivated) {
-    // The undo list belongs to the view its edits were made in; the shell empties it when
-    // another view becomes active.
+    // The undo list belongs to the view its edits were made in: activating another view
+    // empties it. Of the framework's activation only the keyboard focus is kept.
     CScrollView::OnActivateView(activate, activated, deactivated);
+    if (activate && activated == this && theMainFrame) theMainFrame->OnGraphicViewActivated(this);
 }
 
 void CMavQZNView::OnToolTipNeedText(NMHDR* header, LRESULT* result) {

@@ -76,6 +76,8 @@ public:
     virtual void OnZoomChanged() {}
     // Frees the pictures, builds them again and repaints.
     virtual void Rebuild();
+    // Edit Undo rebuilds the window its edit was made in.
+    void RebuildPicture() override { Rebuild(); }
     virtual void FreePictures();
     // The hover test for a mouse position in client pixels.
     virtual void TrackHover(CPoint point);

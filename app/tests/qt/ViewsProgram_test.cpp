@@ -72,19 +72,11 @@ protected:
     }
     // Opens the example through File > Open.
     void OpenExample(const char* name) {
-        const fs::path file = fs::path(QZN_EXAMPLES_DIR) / name;
-        AnswerFileDialogWhenShown(file);
+        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / name, true);
         ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
+        ASSERT_TRUE(open.Wait()) << "no Open dialog";
         ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; }))
             << "the example did not open";
-    }
-    void AnswerFileDialogWhenShown(const fs::path& file, int triesLeft = 500) {
-        platform::qt::RunLater(
-            [this, file, triesLeft] {
-                if (!AnswerFileDialog(file) && triesLeft > 0)
-                    AnswerFileDialogWhenShown(file, triesLeft - 1);
-            },
-            10);
     }
     // Notes the pages of the print preview once it shows, then closes it.
     void CloseThePreviewWhenShown(int& pages, int triesLeft = 500) {
