@@ -2,16 +2,8 @@
 
 #include <limits>
 
-#include <CbcHeuristic.hpp>
-#include <CbcHeuristicFPump.hpp>
-#include <CbcHeuristicLocal.hpp>
 #include <CbcModel.hpp>
-#include <CglClique.hpp>
-#include <CglFlowCover.hpp>
-#include <CglGomory.hpp>
-#include <CglKnapsackCover.hpp>
-#include <CglMixedIntegerRounding2.hpp>
-#include <CglProbing.hpp>
+#include <CbcSolver.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
 
@@ -62,41 +54,6 @@ std::unique_ptr<OsiClpSolverInterface> load(const MipProblem& p) {
     return solver;
 }
 
-// The cut generators and heuristics of Cbc's usual set-up that pay on these models: knapsack
-// rows (budgets), cliques (variant sets, exclusive groups) and implications (if-then pairs).
-void strengthen(CbcModel& model) {
-    CglProbing probing;
-    probing.setUsingObjective(1);
-    probing.setMaxPass(1);
-    probing.setMaxPassRoot(5);
-    probing.setMaxProbe(10);
-    probing.setMaxProbeRoot(1000);
-    probing.setMaxLook(50);
-    probing.setMaxLookRoot(500);
-    probing.setMaxElements(200);
-    probing.setRowCuts(3);
-    CglGomory gomory;
-    gomory.setLimit(300);
-    CglKnapsackCover knapsack;
-    CglClique clique;
-    clique.setStarCliqueReport(false);
-    clique.setRowCliqueReport(false);
-    CglMixedIntegerRounding2 rounding;
-    CglFlowCover flow;
-    model.addCutGenerator(&probing, -1, "Probing");
-    model.addCutGenerator(&gomory, -1, "Gomory");
-    model.addCutGenerator(&knapsack, -1, "Knapsack");
-    model.addCutGenerator(&clique, -1, "Clique");
-    model.addCutGenerator(&rounding, -1, "MixedIntegerRounding2");
-    model.addCutGenerator(&flow, -1, "FlowCover");
-    CbcRounding rounder(model);
-    model.addHeuristic(&rounder);
-    CbcHeuristicLocal local(model);
-    model.addHeuristic(&local);
-    CbcHeuristicFPump pump(model);
-    model.addHeuristic(&pump);
-}
-
 MipStatus statusof(const CbcModel& model, bool incumbent) {
     if (model.isProvenOptimal()) return MipStatus::Optimal;
     if (model.isProvenInfeasible()) return MipStatus::Infeasible;
@@ -141,17 +98,21 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
         return out;
     }
     MyMsgHandler messages;
+    MipRunControl control;
+    control.monitor = &monitor;
+    control.iterationLimit = problem_.iterationLimit;
     CbcModel model(*solver_);
+    CbcSolverUsefulData settings;
+    CbcMain0(model, settings);
     model.passInMessageHandler(&messages);
-    model.solver()->passInMessageHandler(&messages);
-    MyEventHandler3 events(&monitor);
+    MyEventHandler3 events(&control);
     model.passInEventHandler(&events);
-    model.setMaximumNumberIterations(problem_.iterationLimit);
-    strengthen(model);
     if (start && problem_.feasible(*start))
         model.setBestSolution(start->data(), problem_.columns, COIN_DBL_MAX, true);
-    model.initialSolve();
-    model.branchAndBound(0);
+    // Cbc's standard driver: preprocessing, its usual cuts and heuristics, then branch and
+    // bound; messages go to the handler only.
+    const char* args[] = {"Corvane", "-log", "1", "-solve", "-quit"};
+    CbcMain1(5, args, model, nullptr, settings);
 
     MipSolution out;
     out.cancelled = monitor.cancel && monitor.cancel->load();
@@ -162,6 +123,11 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
         out.incumbent = true;
         out.objective = problem_.value(out.values);
     }
-    out.status = statusof(model, out.incumbent);
+    out.status = control.limitReached || out.cancelled
+                     ? (out.incumbent ? MipStatus::StoppedIncumbent : MipStatus::StoppedNoIncumbent)
+                     : statusof(model, out.incumbent);
+    if (control.limitReached)
+        out.lastLine = out.incumbent ? u"Iteration limit was reached. Feasible"
+                                     : u"Iteration limit was reached. Not feasible";
     return out;
 }

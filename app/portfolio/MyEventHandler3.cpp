@@ -2,20 +2,23 @@
 
 #include <CbcModel.hpp>
 
-MyEventHandler3::MyEventHandler3(const MipMonitor* monitor) : monitor_(monitor) {}
+MyEventHandler3::MyEventHandler3(MipRunControl* control) : control_(control) {}
 
-MyEventHandler3::MyEventHandler3(CbcModel* model, const MipMonitor* monitor)
-    : CbcEventHandler(model), monitor_(monitor) {}
+MyEventHandler3::MyEventHandler3(CbcModel* model, MipRunControl* control)
+    : CbcEventHandler(model), control_(control) {}
 
 CbcEventHandler::CbcAction MyEventHandler3::event(CbcEvent) {
-    if (!monitor_) return noAction;
-    if (monitor_->cancel && monitor_->cancel->load()) return stop;
-    if (monitor_->progress && model_) {
-        long k = model_->getIterationCount();
-        if (k - reported_ >= kReportEvery) {
-            reported_ = k;
-            monitor_->progress(k, model_->getObjValue());
-        }
+    if (!control_ || !model_) return noAction;
+    const MipMonitor* monitor = control_->monitor;
+    if (monitor && monitor->cancel && monitor->cancel->load()) return stop;
+    long k = model_->getIterationCount();
+    if (k > control_->iterationLimit) {
+        control_->limitReached = true;
+        return stop;
+    }
+    if (monitor && monitor->progress && k - reported_ >= kReportEvery) {
+        reported_ = k;
+        monitor->progress(k, model_->getObjValue());
     }
     return noAction;
 }

@@ -142,6 +142,8 @@ TEST_F(Optimal, AnIterationLimitStopsTheRunWithItsStatus) {
     }
     ASSERT_EQ(user.Asked().size(), 1u) << "a run without a proven optimum shows its last line";
     EXPECT_EQ(user.Asked().back().text, r.message);
+    EXPECT_EQ(r.message, r.chosen ? u"Iteration limit was reached. Feasible"
+                                  : u"Iteration limit was reached. Not feasible");
 
     f.s->iterLimit = 1000000;
     SolveResult full = solver.optimize(f.s, false);
