@@ -11,6 +11,7 @@ void RegisterAppResources() {
     AddDialogs(table);
     AddPreferenceDialogs(table);
     AddViewResources(table);
+    AddPortfolioDialogs(table);
 }
 
 } // namespace app

@@ -18,5 +18,6 @@ void AddDialogs(platform::ResourceTable& table);
 void AddPreferenceDialogs(platform::ResourceTable& table);
 // The graphic views' context menu and sort dialogs.
 void AddViewResources(platform::ResourceTable& table);
+void AddPortfolioDialogs(platform::ResourceTable& table);
 
 } // namespace app
