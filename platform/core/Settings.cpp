@@ -155,7 +155,12 @@ bool Settings::Save() const {
         if (!out) return false;
         out << Serialize();
         out.flush();
-        if (!out) return false;
+        if (!out) {
+            // A file cut short by a full disk is no settings file: nothing is left behind.
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
     }
     std::filesystem::rename(temp, file_, ec);
     if (ec) {
