@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
@@ -27,6 +28,8 @@ namespace {
 
 // Paths longer than this are cut in the message that names them.
 constexpr std::size_t kShownPathLimit = 255;
+// The repairs of a damaged file listed in the message that reports them.
+constexpr std::size_t kShownRepairs = 12;
 
 std::filesystem::path Native(std::u16string_view path) {
     return std::filesystem::path(base::toUtf8(path));
@@ -169,9 +172,26 @@ bool CQzn60Doc::OnOpenDocument(std::u16string_view path) {
     analysis->setcurtrades(analysis->cursetidx, true);
     filePath = file;
     SetModifiedFlag(false);
+    ReportRepairs(file);
     StartAutosaveTimer();
     if (theMainFrame) theMainFrame->UpdateStatusText();
     return true;
+}
+
+// The library repaired a damaged file: the user hears once what was repaired, and the
+// document is modified so that the next save writes the repaired form.
+void CQzn60Doc::ReportRepairs(std::u16string_view path) {
+    const std::vector<std::u16string>& repairs = analysis->lastreadrepairs();
+    if (repairs.empty()) return;
+    std::u16string text = base::format(u"The file %s was damaged and has been repaired:",
+                                       path.substr(0, kShownPathLimit));
+    std::size_t shown = std::min(repairs.size(), kShownRepairs);
+    for (std::size_t i = 0; i < shown; ++i)
+        text += u"\n" + repairs[i];
+    if (repairs.size() > shown)
+        text += base::format(u"\n(and %d more)", static_cast<int>(repairs.size() - shown));
+    MessageBox(nullptr, text, u"", MB_ICONWARNING | MB_OK);
+    SetModifiedFlag(true);
 }
 
 void CQzn60Doc::ReplaceGroupSettings() {

@@ -23,7 +23,8 @@ public:
 
     bool OnNewDocument() override;
     // Reads the analysis file. False, with readFailed set, when it cannot be opened ("Could
-    // not open file %s") or the model library rejects it (the library says why).
+    // not open file %s") or the model library rejects it (the library says why). A file the
+    // library repaired opens modified, after a message naming the file and the repairs.
     bool OnOpenDocument(std::u16string_view path) override;
     // Writes the analysis file safely (a new file renamed over the old). False, with the
     // document still modified, when the file cannot be made ("Could not open file %s") or
@@ -56,6 +57,7 @@ public:
     std::u16string autoSaveError;
 
 private:
+    void ReportRepairs(std::u16string_view path);
     void ReplaceGroupSettings();
     void TakeStoredViewColours();
     void HandOverViewColours();

@@ -9,6 +9,8 @@
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
 #include "model/core/alter.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
 #include "model/core/typedarrs.h"
 #include "model/prefs/mavgrpinput.h"
 #include "model/prefs/tradeset.h"
@@ -142,6 +144,44 @@ TEST_F(DocTest, FileOpenOfAForeignFileStartsANewAnalysis) {
     EXPECT_FALSE(theCurrentDoc->readFailed);
     EXPECT_EQ(theAnalysis->numalts(), 1);
     EXPECT_EQ(Read(notes), "These are not the droids you are looking for.");
+}
+
+// A damaged file the library repairs opens, says once what was repaired, and stays modified
+// until the repaired form is saved.
+TEST_F(DocTest, ARepairedFileSaysWhatWasRepairedAndOpensModified) {
+    std::u16string damaged = In("Damaged.qzn");
+    goal* top = theAnalysis->g(0);
+    measure* only = theAnalysis->m(0);
+    // The overall goal stored without its measure, which still names it as parent.
+    top->members.Detach(only);
+    ASSERT_TRUE(theAnalysis->saveqz(damaged.c_str()));
+    top->members.Add(only);
+    theCurrentDoc->SetModifiedFlag(false);
+
+    std::u16string said = u"The file " + damaged + u" was damaged and has been repaired:\nGoal \"" +
+                          top->namestr + u"\": members rebuilt from their parents";
+    user.ChooseFile(damaged).ExpectMessageBox(said, IDOK, u"", MB_ICONWARNING | MB_OK);
+    app.OnFileOpen();
+    EXPECT_TRUE(user.Done());
+    std::size_t boxes = 0;
+    for (const auto& q : user.Asked())
+        boxes += q.kind == platform::ScriptedResponder::Kind::MessageBox;
+    EXPECT_EQ(boxes, 1u);
+    ASSERT_NE(theCurrentDoc, nullptr);
+    EXPECT_FALSE(theCurrentDoc->readFailed);
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+    EXPECT_EQ(theCurrentDoc->GetPathName(), damaged);
+    EXPECT_EQ(theAnalysis->g(0)->members.GetItemsInContainer(), 1);
+
+    // Saved, the repaired form opens without a word.
+    ASSERT_TRUE(theCurrentDoc->DoSave(damaged));
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    app.OnFileNew();
+    user.ChooseFile(damaged);
+    app.OnFileOpen();
+    EXPECT_TRUE(user.Done());
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    EXPECT_TRUE(theAnalysis->lastreadrepairs().empty());
 }
 
 // ---- backup ----
