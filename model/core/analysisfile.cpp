@@ -11,6 +11,7 @@
 
 #include "base/format.h"
 #include "base/parse.h"
+#include "base/replacefile.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
 #include "model/core/alter.h"
@@ -23,7 +24,6 @@
 #include "model/core/level.h"
 #include "model/core/measure.h"
 #include "model/core/oldanalysisfile.h"
-#include "model/core/replacefile.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/mavgrpinput.h"
@@ -454,7 +454,7 @@ bool analysis::saveqz(std::FILE* f) {
 
 bool analysis::saveqz(const char16_t* path) {
     std::u16string shown(path ? path : u"");
-    replacefile out(shown);
+    base::replacefile out(shown);
     if (!out.file()) {
         qzerror(base::format(u"Couldn't open %s", shown).c_str());
         return false;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
+#include "base/tests/childprocess.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
 #include "model/core/alter.h"
@@ -138,7 +141,7 @@ TEST_F(DocTest, FileOpenOfAForeignFileStartsANewAnalysis) {
     Write(notes, "These are not the droids you are looking for.");
     Edit();
     theCurrentDoc->SetModifiedFlag(false);
-    user.ChooseFile(notes).ExpectMessageBox(u"Not a Corvane File", IDOK, u"Error");
+    user.ChooseFile(notes).ExpectMessageBox(notes + u":\nNot a Corvane File", IDOK, u"Error");
     app.OnFileOpen();
     ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_FALSE(theCurrentDoc->readFailed);
@@ -182,6 +185,53 @@ TEST_F(DocTest, ARepairedFileSaysWhatWasRepairedAndOpensModified) {
     EXPECT_TRUE(user.Done());
     EXPECT_FALSE(theCurrentDoc->IsModified());
     EXPECT_TRUE(theAnalysis->lastreadrepairs().empty());
+}
+
+// A file the user may read but not write (read-only media, a shared folder, installed examples)
+// opens; Save then asks for a name instead of writing over it. Permissions do not bind the
+// superuser the tests run as, so the user's part runs as an ordinary user.
+TEST_F(DocTest, AFileThatMayNotBeWrittenOpensAndSaveAsksForAName) {
+    std::u16string plan = In("Plan.qzn"), copy = In("Copy.qzn");
+    Edit(u"Ferry");
+    ASSERT_TRUE(SaveAs(plan));
+    const std::string saved = Read(plan);
+    app.OnFileNew();
+    ASSERT_EQ(::chmod(Native(plan).c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(configDir.c_str(), 0777), 0);
+    auto asTheUser = [&] {
+        user.ChooseFile(plan);
+        app.OnFileOpen();
+        ASSERT_NE(theCurrentDoc, nullptr);
+        ASSERT_FALSE(theCurrentDoc->readFailed);
+        EXPECT_TRUE(theCurrentDoc->readOnly);
+        EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+        ASSERT_EQ(theAnalysis->numalts(), 2);
+        EXPECT_EQ(AltName(1), u"Ferry");
+        Edit(u"Tram");
+        // Choosing the file itself in the Save As dialog is refused.
+        user.ChooseFile(plan).ExpectMessageBox(u"Could not open file " + plan, IDOK, u"Error",
+                                               MB_OK);
+        EXPECT_FALSE(theCurrentDoc->DoFileSave());
+        EXPECT_TRUE(theCurrentDoc->IsModified());
+        EXPECT_TRUE(theCurrentDoc->readOnly);
+        user.ChooseFile(copy);
+        EXPECT_TRUE(theCurrentDoc->DoFileSave());
+        EXPECT_FALSE(theCurrentDoc->readOnly);
+        EXPECT_EQ(theCurrentDoc->GetPathName(), copy);
+        // The copy is the document's file now: Save writes it without asking.
+        Edit(u"Bus");
+        EXPECT_TRUE(theCurrentDoc->DoFileSave());
+        EXPECT_FALSE(theCurrentDoc->IsModified());
+        EXPECT_TRUE(user.Done());
+    };
+    EXPECT_TRUE(testsupport::RunUnprivileged(asTheUser));
+    EXPECT_EQ(Read(plan), saved);
+    qznanalysis reread;
+    reread.initqz(true);
+    ASSERT_TRUE(reread.readqz(copy.c_str()));
+    ASSERT_EQ(reread.numalts(), 4);
+    EXPECT_EQ(std::u16string(reread.a(3)->name()), u"Bus");
 }
 
 // ---- backup ----
