@@ -7,6 +7,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontInfo>
 #include <QtGui/QHelpEvent>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
@@ -46,6 +47,7 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/MessageBoxButtons.h"
 #include "platform/qt/Peers.h"
@@ -568,6 +570,14 @@ COLORREF ShownPixel(const CWnd& wnd, CPoint client) {
     if (image.isNull()) return 0xFFFFFFFF;
     QRgb p = image.pixel(0, 0);
     return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+std::u16string DrawnFamily(const LOGFONT& lf) {
+    return ToU16(QFontInfo(FontFor(lf).font).family());
+}
+
+std::u16string InterfaceFamily() {
+    return ToU16(QFontInfo(InterfaceFont()).family());
 }
 
 } // namespace platform::qt::testing
