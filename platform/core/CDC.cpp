@@ -797,8 +797,7 @@ bool CMetaFileDC::CreateEnhanced(CDC* ref, std::u16string_view fileName, const C
 std::shared_ptr<const platform::Metafile> CMetaFileDC::CloseEnhanced() {
     auto* recorder = dynamic_cast<MetafileDevice*>(GetDevice());
     if (!recorder) return nullptr;
-    platform::Metafile recorded = recorder->ToMetafile(description_);
-    recorded.reference = recorder->Caps();
+    platform::Metafile recorded = recorder->TakeMetafile(description_);
     recorded.frame = frame_;
     SetDevice(nullptr);
     auto metafile = std::make_shared<const platform::Metafile>(std::move(recorded));
