@@ -786,7 +786,9 @@ bool CMetaFileDC::CreateEnhanced(CDC* ref, std::u16string_view fileName, const C
         std::error_code ec;
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return false;
     }
-    reference_ = ref ? ref->DeviceHandle() : nullptr;
+    // Without a reference the screen is one: its resolution and its text measures.
+    reference_ =
+        ref && ref->GetDevice() ? ref->DeviceHandle() : platform::Windows().MemoryDevice(nullptr);
     SetDevice(std::make_shared<MetafileDevice>(reference_));
     description_ = std::u16string(description);
     fileName_ = std::u16string(fileName);
