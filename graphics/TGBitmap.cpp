@@ -6,6 +6,7 @@
 #include "graphics/TPXGPort.h"
 #include "graphics/TPicture.h"
 
+#include "base/replacefile.h"
 #include "base/text.h"
 
 #include <algorithm>
@@ -317,29 +318,13 @@ bool TGBitmap::SaveBitmapFile(const char16_t* path) const {
     put16(head, 0);
     put32(head, static_cast<uint32_t>(fileHeaderSize + header_.size()));
     // A new file beside the old one replaces it only once it is complete.
-    const std::string target = base::toUtf8(path);
-    const std::string temporary = target + ".pxgtmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(head.data()),
-                  static_cast<std::streamsize>(head.size()));
-        out.write(reinterpret_cast<const char*>(header_.data()),
-                  static_cast<std::streamsize>(header_.size()));
-        out.write(reinterpret_cast<const char*>(bits_.data()),
-                  static_cast<std::streamsize>(pixels));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    base::replacefile out(path);
+    std::FILE* f = out.file();
+    if (!f) return false;
+    bool written = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
+                   std::fwrite(header_.data(), 1, header_.size(), f) == header_.size() &&
+                   std::fwrite(bits_.data(), 1, pixels, f) == pixels;
+    return written && out.commit();
 }
 
 void TGBitmap::releaseImage() {

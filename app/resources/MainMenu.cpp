@@ -35,7 +35,7 @@ MenuItemTemplate FileMenu() {
                                Item(u"Save as &Text...", ID_SAVE_AS_TEXT),
                                Separator(),
                                Item(u"&Print...\tCtrl+P", ID_FILE_PRINT),
-                               Item(u"Print Pre&view", ID_FILE_PRINT_PREVIEW),
+                               Item(u"Print Previe&w", ID_FILE_PRINT_PREVIEW),
                                Item(u"P&rinter Setup", ID_FILE_PRINT_SETUP),
                                Separator(),
                                Item(u"Recent File", ID_FILE_MRU_FILE1),

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
@@ -13,10 +14,10 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
+#include "base/replacefile.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
 #include "model/core/dllfile.h"
-#include "model/core/replacefile.h"
 #include "model/core/typedarrs.h"
 #include "model/prefs/mavgrpinput.h"
 #include "platform/core/CWinApp.h"
@@ -27,6 +28,8 @@ namespace {
 
 // Paths longer than this are cut in the message that names them.
 constexpr std::size_t kShownPathLimit = 255;
+// The repairs of a damaged file listed in the message that reports them.
+constexpr std::size_t kShownRepairs = 12;
 
 std::filesystem::path Native(std::u16string_view path) {
     return std::filesystem::path(base::toUtf8(path));
@@ -34,6 +37,11 @@ std::filesystem::path Native(std::u16string_view path) {
 
 std::u16string CouldNotOpen(std::u16string_view path) {
     return base::format(u"Could not open file %s", path.substr(0, kShownPathLimit));
+}
+
+// What the model library said about a file, under the file's name.
+std::u16string AboutFile(std::u16string_view path, std::u16string_view said) {
+    return base::format(u"%s:\n%s", path.substr(0, kShownPathLimit), said);
 }
 
 std::u16string WithExtension(std::u16string_view path, std::u16string_view ext) {
@@ -50,7 +58,7 @@ std::u16string FileName(std::u16string_view path) {
 // Whether a file can be made beside the target: a save's first step, asked before anything
 // is written so that the message can name the file the user chose.
 bool CanWriteBeside(std::u16string_view path) {
-    replacefile probe(path);
+    base::replacefile probe(path);
     return probe.file() != nullptr;
 }
 
@@ -59,7 +67,7 @@ bool CanWriteBeside(std::u16string_view path) {
 bool CopyToBackup(std::u16string_view path, const std::u16string& backup) {
     std::FILE* in = _dllfsopen(std::u16string(path).c_str(), u"rb", SH_DENYNO);
     if (!in) return false;
-    replacefile out(backup);
+    base::replacefile out(backup);
     bool ok = out.file() != nullptr;
     char buffer[1 << 16];
     while (ok) {
@@ -153,15 +161,12 @@ bool CQzn60Doc::OnOpenDocument(std::u16string_view path) {
     std::u16string file(path);
     analysis->fullpath = file;
     analysis->filename = FileName(file);
-    analysis->openreadfp(file.c_str(), u"r+b", SH_DENYWR);
-    if (!analysis->readfp) {
+    if (!OpenForReading(file)) {
         ShowError(CouldNotOpen(file));
         readFailed = true;
         return false;
     }
-    // The reader closes a file that is not an analysis itself and clears readfp then.
-    readFailed = !analysis->readqzfp(analysis->readfp);
-    analysis->closereadfp();
+    readFailed = !ReadOpenFile(file);
     if (readFailed) return false;
 
     ReplaceGroupSettings();
@@ -169,9 +174,52 @@ bool CQzn60Doc::OnOpenDocument(std::u16string_view path) {
     analysis->setcurtrades(analysis->cursetidx, true);
     filePath = file;
     SetModifiedFlag(false);
+    ReportRepairs(file);
     StartAutosaveTimer();
     if (theMainFrame) theMainFrame->UpdateStatusText();
     return true;
+}
+
+// The library repaired a damaged file: the user hears once what was repaired, and the
+// document is modified so that the next save writes the repaired form.
+void CQzn60Doc::ReportRepairs(std::u16string_view path) {
+    const std::vector<std::u16string>& repairs = analysis->lastreadrepairs();
+    if (repairs.empty()) return;
+    std::u16string text = base::format(u"The file %s was damaged and has been repaired:",
+                                       path.substr(0, kShownPathLimit));
+    std::size_t shown = std::min(repairs.size(), kShownRepairs);
+    for (std::size_t i = 0; i < shown; ++i)
+        text += u"\n" + repairs[i];
+    if (repairs.size() > shown)
+        text += base::format(u"\n(and %d more)", static_cast<int>(repairs.size() - shown));
+    MessageBox(nullptr, text, u"", MB_ICONWARNING | MB_OK);
+    SetModifiedFlag(true);
+
+// For update, as the program normally takes its files; failing that, for reading only with
+// others allowed to read too: a file on read-only media, in a shared folder or installed with
+// the program is still opened.
+bool CQzn60Doc::OpenForReading(const std::u16string& file) {
+    analysis->openreadfp(file.c_str(), u"r+b", SH_DENYWR);
+    readOnly = false;
+    if (!analysis->readfp) {
+        analysis->openreadfp(file.c_str(), u"rb", SH_DENYNO);
+        readOnly = analysis->readfp != nullptr;
+    }
+    return analysis->readfp != nullptr;
+}
+
+// What the model library says while it reads (a newer file type, a damaged or foreign file)
+// is shown once afterwards, naming the file.
+bool CQzn60Doc::ReadOpenFile(const std::u16string& file) {
+    std::u16string said;
+    std::u16string* previousSink = analysis->errorSink;
+    analysis->errorSink = &said;
+    // The reader closes a file that is not an analysis itself and clears readfp then.
+    bool read = analysis->readqzfp(analysis->readfp);
+    analysis->errorSink = previousSink;
+    analysis->closereadfp();
+    if (!said.empty()) ShowError(AboutFile(file, said));
+    return read;
 }
 
 void CQzn60Doc::ReplaceGroupSettings() {
@@ -213,6 +261,7 @@ bool CQzn60Doc::OnSaveDocument(std::u16string_view path) {
     analysis->fullpath = file;
     analysis->filename = FileName(file);
     filePath = file;
+    readOnly = false;
     SetModifiedFlag(false);
     StartAutosaveTimer();
     if (theMainFrame) theMainFrame->UpdateStatusText();
@@ -231,6 +280,11 @@ bool CQzn60Doc::DoSave(std::u16string_view path, bool replace) {
         }
     }
     return CDocument::DoSave(path, replace);
+}
+
+bool CQzn60Doc::DoFileSave() {
+    if (readOnly) return DoSave({});
+    return CDocument::DoFileSave();
 }
 
 // ---- autosave ----

@@ -22,8 +22,11 @@ public:
     ~CQzn60Doc() override;
 
     bool OnNewDocument() override;
-    // Reads the analysis file. False, with readFailed set, when it cannot be opened ("Could
-    // not open file %s") or the model library rejects it (the library says why).
+    // Reads the analysis file. A file that may be read but not written is read all the same,
+    // and marked readOnly. False, with readFailed set, when it cannot be opened ("Could not
+    // open file %s") or the model library rejects it (the library says why, and the message
+    // names the file). A file the library repaired opens modified, after a message naming the
+    // file and the repairs.
     bool OnOpenDocument(std::u16string_view path) override;
     // Writes the analysis file safely (a new file renamed over the old). False, with the
     // document still modified, when the file cannot be made ("Could not open file %s") or
@@ -32,6 +35,8 @@ public:
     // With the keep-backup option on, a non-empty file at the path is first copied to the
     // same name with the extension "BAK".
     bool DoSave(std::u16string_view path, bool replace = true) override;
+    // Save of a file taken for reading only asks for a name, as Save As does.
+    bool DoFileSave() override;
     void OnCloseDocument() override;
     // Closing a window never asks to save.
     bool CanCloseFrame(CFrameWnd*) override { return true; }
@@ -53,9 +58,15 @@ public:
     qznanalysis* analysis;
     std::u16string filePath; // the file last read or written; the autosave copy's base
     bool readFailed = false;
+    // The file was opened for reading only (no write permission, read-only media); cleared
+    // once the document is saved under a name of the user's choice.
+    bool readOnly = false;
     std::u16string autoSaveError;
 
 private:
+    void ReportRepairs(std::u16string_view path);
+    bool OpenForReading(const std::u16string& file);
+    bool ReadOpenFile(const std::u16string& file);
     void ReplaceGroupSettings();
     void TakeStoredViewColours();
     void HandOverViewColours();

@@ -13,10 +13,10 @@
 #include "app/shell/UOptsDlg.h"
 #include "app/shell/ViewColours.h"
 #include "base/parse.h"
+#include "base/replacefile.h"
 #include "base/text.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
-#include "model/core/replacefile.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ bool SavePreferencesFile(std::u16string_view path, const analysis& a,
                          const ViewColourTable& colours) {
     pugi::xml_document doc;
     BuildPreferencesDocument(doc, a, colours);
-    replacefile out(path);
+    base::replacefile out(path);
     if (!out.file()) return false;
     // One line for each node of the document itself; the root's own line breaks are its text.
     pugi::xml_writer_file writer(out.file());

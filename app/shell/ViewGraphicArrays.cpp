@@ -10,7 +10,9 @@ int labelarr::CalcCorners(pxg::TGraphSpace* space, pxg::TPXGPort* port) {
         pxg::TLabel* label = item(i);
         if (!label) continue;
         label->CalcCorner(space, port);
-        right = std::max(right, static_cast<int>(label->Right()));
+        // The corner, also for an aligned label, whose Right is its text's visible end: the
+        // windows place their next block by this measure.
+        right = std::max(right, static_cast<int>(label->Corner().x));
     }
     Flush();
     return right;

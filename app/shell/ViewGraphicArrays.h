@@ -56,6 +56,7 @@ using rectarr = viewgraphicarr<pxg::TRectangle, 403>;
 class labelarr : public viewgraphicarr<pxg::TLabel, 373> {
 public:
     // Measures every label for the space and port, empties the array (the labels stay in
-    // their picture) and returns the largest right edge, 0 for an empty array.
+    // their picture) and returns the largest x of the labels' corners (position + measured
+    // width, whatever an aligned label's alignment), 0 for an empty array.
     int CalcCorners(pxg::TGraphSpace* space, pxg::TPXGPort* port);
 };

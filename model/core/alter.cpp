@@ -43,15 +43,14 @@ alter::alter(int i, analysis* a) : namedclass(a) {
     setid(base::format(u"%d", i + 1).c_str());
     setname(u"NEW ALTERNATIVE");
     uniquename();
-    for (int k = 0; a && k < a->nummeas(); ++k) {
-        measure* m = a->m(k);
-        if (m->labelled) {
-            int n = m->numlabels();
-            levels.add(makelabellevel(m, this, n ? m->labels->str(n - 1) : nullptr));
-        } else {
-            levels.add(makelevel(m, this));
-        }
-    }
+    for (int k = 0; a && k < a->nummeas(); ++k)
+        levels.add(newlevel(a->m(k), this));
+}
+
+level* alter::newlevel(measure* m, alter* x) {
+    if (!m->labelled) return makelevel(m, x);
+    int n = m->numlabels();
+    return makelabellevel(m, x, n ? m->labels->str(n - 1) : nullptr);
 }
 
 alter::~alter() {

@@ -21,6 +21,9 @@ public:
     // measure (the least preferred label on a labelled measure).
     alter(int index, analysis* a);
     alter(const alter&) = delete;
+    // The level a new alternative gets on a measure: the least preferred label on a labelled
+    // measure, the default level otherwise.
+    static level* newlevel(measure* m, alter* x);
     alter& operator=(const alter&) = delete;
     ~alter() override;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/core/analysisbase.h"
 #include "model/core/typedarrs.h"
@@ -114,6 +115,11 @@ public:
     // (cap >= 1), keeping the first cap - 1; raises the stream failure when the file ends
     // first. Returns the buffer.
     static char16_t* fgetstr(char16_t* buffer, std::size_t cap, std::FILE* f);
+    // What the last read repaired in the file it read, one short description per repair;
+    // empty when the file was read as stored or the read failed. Every read starts by
+    // emptying it.
+    const std::vector<std::u16string>& lastreadrepairs() const { return readrepairs; }
+    void clearreadrepairs() { readrepairs.clear(); }
 
     // ---- accessors; null for an index out of range ----
     measure* m(int i) const;
@@ -271,4 +277,7 @@ public:
     namedarr brainstorm; // free items of the brainstorming window
     grouparr groups;
     scenarioarr scenarios;
+
+private:
+    std::vector<std::u16string> readrepairs;
 };

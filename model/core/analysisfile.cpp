@@ -11,6 +11,7 @@
 
 #include "base/format.h"
 #include "base/parse.h"
+#include "base/replacefile.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
 #include "model/core/alter.h"
@@ -18,11 +19,11 @@
 #include "model/core/category.h"
 #include "model/core/classids.h"
 #include "model/core/dllfile.h"
+#include "model/core/filerepair.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
 #include "model/core/oldanalysisfile.h"
-#include "model/core/replacefile.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/mavgrpinput.h"
@@ -49,10 +50,6 @@ const char kGroup[] = "GRPPREFERENCE";
 // A malformed file: the stream failure, which the reader reports as "IO Error".
 [[noreturn]] void malformed() {
     throw qzioerror();
-}
-
-void require(bool ok) {
-    if (!ok) malformed();
 }
 
 // ---- writing ----
@@ -206,12 +203,12 @@ struct storedsettings {
     std::u16string words[static_cast<int>(vocab::count)];
 };
 
-// Reads the body of a file of type 8 or later into an emptied analysis. Every reference,
-// count and index the file gives is checked as it is resolved: anything that would leave the
-// model inconsistent raises the stream failure.
+// Reads the body of a file of type 8 or later into an emptied analysis. Every reference the
+// file gives is checked as it is resolved; what the sections leave inconsistent is repaired
+// where one repair is sound (filerepair), and anything else raises the stream failure.
 class filereader {
 public:
-    explicit filereader(analysis& an) : a(an), s(an.readstream), type(an.filetype) {}
+    explicit filereader(analysis& an) : fix(an), a(an), s(an.readstream), type(an.filetype) {}
 
     void run() {
         a.measparents.flush();
@@ -220,17 +217,17 @@ public:
         renumber(a.measures);
         readarray(a.goals, 1);
         renumber(a.goals);
-        fixhierarchy();
+        fix.hierarchy();
         readarray(a.alts, 1);
         renumber(a.alts);
-        fixlevels();
+        fix.levels();
         readarray(a.tsets, 1);
         a.readingset = nullptr;
         renumber(a.tsets);
         for (int i = 0; i < a.numtradesets(); ++i)
-            fixset(a.tset(i));
+            fix.set(a.tset(i));
         readarray(a.members, 3);
-        checkmembers();
+        fix.members();
         readsettings();
         a.readgrpinput();
         if (type >= 33) a.hierlevels = s.readint();
@@ -248,6 +245,8 @@ public:
     namedarr brainstorm;
     bool hasbrainstorm = false;
     std::unique_ptr<viewpreferencearr> viewprefs;
+    // What the reader repaired.
+    filerepair fix;
 
 private:
     void readarray(qzarray& arr, int mode) {
@@ -260,179 +259,6 @@ private:
     static void renumber(qzarray& arr) {
         for (int i = 0; i < arr.GetItemsInContainer(); ++i)
             static_cast<namedclass*>(arr.getobj(i))->index = i;
-    }
-
-    goal* parentat(typenum* ref) {
-        require(ref && ref->type == cid::goal);
-        goal* g = a.g(ref->index);
-        require(g != nullptr);
-        return g;
-    }
-
-    // Parents from the references the goal and measure records left, placeholders replaced by
-    // the real members; the hierarchy must be a tree under goal 0 whose member lists agree
-    // with the parents.
-    void fixhierarchy() {
-        int ng = a.numgoals();
-        int nm = a.nummeas();
-        require(ng > 0);
-        require(a.measparents.GetItemsInContainer() == nm);
-        require(a.goalparents.GetItemsInContainer() == ng);
-        for (int i = 0; i < nm; ++i)
-            a.m(i)->parent = parentat(a.measparents.tn(i));
-        a.g(0)->parent = a.g(0);
-        for (int i = 1; i < ng; ++i)
-            a.g(i)->parent = parentat(a.goalparents.tn(i));
-        a.measparents.flush();
-        a.goalparents.flush();
-        checkacyclic();
-        std::vector<char> listed(static_cast<std::size_t>(ng + nm), 0);
-        for (int i = 0; i < ng; ++i)
-            replaceplaceholders(a.g(i), listed);
-        require(std::count(listed.begin(), listed.end(), 1) == ng + nm - 1);
-    }
-
-    // Every goal's chain of parents reaches goal 0 within the number of goals.
-    void checkacyclic() {
-        int ng = a.numgoals();
-        for (int i = 1; i < ng; ++i) {
-            goal* g = a.g(i);
-            int steps = 0;
-            while (g != a.g(0) && steps++ <= ng)
-                g = g->parent;
-            require(g == a.g(0));
-        }
-    }
-
-    void replaceplaceholders(goal* g, std::vector<char>& listed) {
-        memberarr& list = g->members;
-        int n = list.GetItemsInContainer();
-        std::vector<member*> real(static_cast<std::size_t>(n));
-        for (int k = 0; k < n; ++k) {
-            auto* placeholder = static_cast<namedclass*>(list.getobj(k));
-            member* m = a.refmember(placeholder->isA(), placeholder->index);
-            require(m && m != a.g(0) && m->parent == g);
-            std::size_t slot = m->isGoal() ? static_cast<std::size_t>(m->index)
-                                           : static_cast<std::size_t>(a.numgoals() + m->index);
-            require(listed[slot] == 0);
-            listed[slot] = 1;
-            real[static_cast<std::size_t>(k)] = m;
-        }
-        list.Flush(); // deletes the placeholders, which the list owns while they stand in it
-        list.SetOwnsElements(false);
-        for (member* m : real)
-            list.Add(m);
-    }
-
-    // One level per measure in every alternative and one per alternative in every category;
-    // surplus levels at the end are dropped.
-    void fixlevels() {
-        int nm = a.nummeas();
-        int na = a.numalts();
-        for (int j = 0; j < na; ++j) {
-            alter* x = a.a(j);
-            trim(x->levels, nm);
-            for (int i = 0; i < nm; ++i) {
-                x->levels.l(i)->alt = x;
-                x->levels.l(i)->owner = a.m(i);
-            }
-        }
-        for (int i = 0; i < nm; ++i) {
-            catarr& cats = a.m(i)->categories;
-            for (int c = 0; c < cats.GetItemsInContainer(); ++c) {
-                category* cat = cats.c(c);
-                cat->index = c;
-                cat->catmeasure = a.m(i);
-                trim(cat->levels, na);
-                for (int j = 0; j < na; ++j) {
-                    cat->levels.l(j)->owner = cat;
-                    cat->levels.l(j)->alt = a.a(j);
-                }
-            }
-        }
-    }
-
-    static void trim(levarr& levels, int n) {
-        require(levels.GetItemsInContainer() >= n);
-        while (levels.GetItemsInContainer() > n)
-            levels.erase(levels.GetItemsInContainer() - 1);
-    }
-
-    // A preference set holds an entry per goal and per measure, a MUF for goal 0 and each goal
-    // it flags, and every MUF holds exactly the members it combines.
-    void fixset(tradeset* t) {
-        int ng = a.numgoals();
-        int nm = a.nummeas();
-        require(t->mufflags.GetItemsInContainer() == ng && t->mufflags.i(0) != 0);
-        require(t->measflags.GetItemsInContainer() == nm);
-        require(t->sufs.GetItemsInContainer() == nm);
-        require(t->catvals.GetItemsInContainer() == nm);
-        for (int i = 0; i < nm; ++i) {
-            require(t->sufs.s(i)->meas == a.m(i));
-            require(t->catvals.nv(i)->GetItemsInContainer() == a.m(i)->numcats());
-        }
-        if (t->sufkind < 0 || t->sufkind > 5) t->sufkind = 0;
-        for (int k = 0; k < t->grplevs.GetItemsInContainer(); ++k)
-            require(t->grplevs.l(k)->alt != nullptr);
-        dropunflagged(t);
-        checkmufs(t);
-    }
-
-    // The MUFs of goals the set does not flag are not the set's.
-    static void dropunflagged(tradeset* t) {
-        for (int k = t->mufs.GetItemsInContainer() - 1; k >= 0; --k)
-            if (!t->hasmuf(t->mufs.mu(k)->mgoal)) t->mufs.erase(k);
-    }
-
-    void checkmufs(tradeset* t) {
-        int ng = a.numgoals();
-        std::vector<muf*> bygoal(static_cast<std::size_t>(ng), nullptr);
-        require(t->mufs.GetItemsInContainer() > 0 && t->mufs.mu(0)->mgoal == a.g(0));
-        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k) {
-            muf* m = t->mufs.mu(k);
-            m->prefset = t;
-            require(bygoal[static_cast<std::size_t>(m->mgoal->index)] == nullptr);
-            bygoal[static_cast<std::size_t>(m->mgoal->index)] = m;
-            require(m->weights.GetItemsInContainer() == m->members.GetItemsInContainer());
-        }
-        for (int i = 0; i < ng; ++i)
-            require(t->hasmuf(a.g(i)) == (bygoal[static_cast<std::size_t>(i)] != nullptr));
-        // Each measure and each goal with a MUF of its own stands in the MUF that combines its
-        // parent's members, and nothing else stands in any MUF.
-        std::size_t expected = 0;
-        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k)
-            expected += static_cast<std::size_t>(t->mufs.mu(k)->members.GetItemsInContainer());
-        std::size_t found = 0;
-        auto standsin = [&](member* m) {
-            goal* p = m->parent;
-            while (!t->hasmuf(p))
-                p = p->parent;
-            muf* holder = bygoal[static_cast<std::size_t>(p->index)];
-            require(holder->position(m) >= 0);
-            ++found;
-        };
-        for (int i = 0; i < a.nummeas(); ++i)
-            standsin(a.m(i));
-        for (int i = 1; i < ng; ++i)
-            if (t->hasmuf(a.g(i))) standsin(a.g(i));
-        require(found == expected);
-        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k)
-            requiredistinct(t->mufs.mu(k)->members);
-    }
-
-    static void requiredistinct(memberarr& list) {
-        std::vector<Obj*> seen;
-        seen.reserve(static_cast<std::size_t>(list.GetItemsInContainer()));
-        for (int k = 0; k < list.GetItemsInContainer(); ++k)
-            seen.push_back(list.getobj(k));
-        std::sort(seen.begin(), seen.end());
-        require(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
-    }
-
-    // The member list holds every goal and every measure once.
-    void checkmembers() {
-        require(a.nummembers() == a.nummeas() + a.numgoals());
-        requiredistinct(a.members);
     }
 
     static std::u16string cut(std::u16string text, std::size_t n) {
@@ -628,7 +454,7 @@ bool analysis::saveqz(std::FILE* f) {
 
 bool analysis::saveqz(const char16_t* path) {
     std::u16string shown(path ? path : u"");
-    replacefile out(shown);
+    base::replacefile out(shown);
     if (!out.file()) {
         qzerror(base::format(u"Couldn't open %s", shown).c_str());
         return false;
@@ -672,6 +498,7 @@ enum class readresult { done, notours, failed };
 
 // Reads the header and the body; a file without the signature is left open.
 readresult readheaded(analysis& a, std::FILE* f) {
+    a.clearreadrepairs();
     unsigned char header[kHeaderSize] = {};
     std::size_t got = f ? std::fread(header, 1, kHeaderSize, f) : 0;
     bool single = got >= kSignatureSize && std::memcmp(header, kSingleUser, kSignatureSize) == 0;
@@ -714,6 +541,7 @@ bool analysis::readqz(const char16_t* path) {
 }
 
 bool analysis::readqz1(std::FILE* f, int type) {
+    readrepairs.clear();
     readstream.file = f;
     filetype = type;
     if (type > kCurrentType)
@@ -746,12 +574,15 @@ bool analysis::readqz1(std::FILE* f, int type) {
                 moveitems(reader.brainstorm, brainstorm);
             }
             setviewprefs(*this, reader.viewprefs.release());
+            readrepairs = std::move(reader.fix.repairs);
         }
     } catch (const qzioerror&) {
         failedread(*this, kept);
+        readrepairs.clear();
         return false;
     } catch (const std::bad_alloc&) {
         failedread(*this, kept);
+        readrepairs.clear();
         return false;
     }
     readstream.file = nullptr;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,6 +76,13 @@ std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
     if (fd < 0) return nullptr;
     int lock =
         shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
+    // A folder opens for reading here, where the shared open of the platform refuses it.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return nullptr;
+    }
     if (::flock(fd, lock | LOCK_NB) != 0 || (m.truncate && ::ftruncate(fd, 0) != 0)) {
         int err = errno;
         ::close(fd);

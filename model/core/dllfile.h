@@ -14,7 +14,7 @@ constexpr int SH_DENYNO = 0x40; // anyone may read and write
 // when it cannot be opened. Sharing is kept among the program's own instances with advisory
 // locks: a deny flag takes the file exclusively and fails while anyone else has it open
 // through this function; SH_DENYNO fails only while someone holds it exclusively. A file is
-// never truncated before its lock is held.
+// never truncated before its lock is held. A folder is never opened.
 std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag);
 // Closes a file opened through the library.
 void dllfclose(std::FILE* f);

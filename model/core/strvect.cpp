@@ -1,5 +1,6 @@
 #include "model/core/strvect.h"
 
+#include <memory>
 #include <new>
 
 #include "model/core/analysis.h"
@@ -11,6 +12,8 @@
 strvect::strvect() {
     SetOwnsElements(true);
 }
+
+strvect::~strvect() = default;
 
 std::uint16_t strvect::isA() const {
     return cid::strvect;
@@ -36,7 +39,13 @@ void strvect::add(const char16_t* text) {
 
 void strvect::set(const char16_t* text, int position) {
     if (position < 0 || position >= GetItemsInContainer()) return;
-    qzarray::set(new strobj(text), position);
+    auto fresh = std::make_unique<strobj>(text);
+    bool owns = GetOwnsElements();
+    strobj* old = sto(position);
+    SetOwnsElements(false);
+    qzarray::set(fresh.release(), position);
+    SetOwnsElements(owns);
+    if (owns && old) replaced.emplace_back(old);
 }
 
 char16_t* strvect::dupstr(int position) const {

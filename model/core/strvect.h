@@ -3,14 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "model/core/strobj.h"
 
 // A vector of texts. It owns the string objects it holds: every one of them is made by the
-// vector itself (add, set, read, dup).
+// vector itself (add, set, read, dup). A text handed out by str stays valid while the vector
+// lives, also after set replaced it.
 class strvect : public strobjarr {
 public:
     strvect();
+    ~strvect() override;
 
     std::uint16_t isA() const override;
     // Record: u16 270, int count, per element its text. read appends.
@@ -21,7 +25,9 @@ public:
     // Appends a new strobj holding a copy of the text.
     virtual void add(const char16_t* text);
     using strobjarr::set;
-    // Replaces the text at a position below the count; otherwise nothing.
+    // Replaces the text at a position below the count; otherwise nothing. The replaced
+    // string object is kept until the vector goes, so its text stays valid for whoever holds
+    // it.
     virtual void set(const char16_t* text, int position);
 
     // The text at a position ("" when out of range), owned by the vector.
@@ -31,6 +37,10 @@ public:
     // A copy of the text at a position (release it with dllfree); null when out of range.
     char16_t* dupstr(int position) const;
     strvect* dup() const;
+
+private:
+    // String objects that set replaced while the vector owned them.
+    std::vector<std::unique_ptr<strobj>> replaced;
 };
 
 // Keeps its texts in ascending order by 16-bit character values; equal texts go after the

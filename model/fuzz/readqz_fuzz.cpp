@@ -1,6 +1,6 @@
-// libFuzzer target of the analysis file reader: any input is either refused or read into a
-// model that is consistent, computes, and saves into a file that reads back and saves again
-// unchanged.
+// libFuzzer target of the analysis file reader: any input is either refused or read, with
+// what it repaired, into a model that is consistent, computes, and saves into a file that reads
+// back without repairs and saves again unchanged.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,14 +9,9 @@
 
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
-#include "model/core/category.h"
 #include "model/core/goal.h"
-#include "model/core/level.h"
-#include "model/core/measure.h"
-#include "model/prefs/Scenario.h"
-#include "model/prefs/muf.h"
-#include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
+#include "model/tests/modelcheck.h"
 
 namespace {
 
@@ -30,43 +25,12 @@ void require(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// What the rest of the library relies on after a read.
+// A model the rest of the library can rely on: every invariant of modelcheck.h holds.
 void checkmodel(analysis& a) {
-    int nm = a.nummeas();
-    int ng = a.numgoals();
-    int na = a.numalts();
-    require(ng > 0 && a.numtradesets() > 0);
-    require(a.nummembers() == nm + ng);
-    require(a.g(0)->parent == a.g(0));
-    for (int i = 0; i < nm; ++i) {
-        measure* m = a.m(i);
-        require(m->index == i && m->parent && m->parent->members.Find(m) >= 0);
-        for (int c = 0; c < m->numcats(); ++c) {
-            category* cat = m->categories.c(c);
-            require(cat->catmeasure == m && cat->levels.GetItemsInContainer() == na);
-        }
-    }
-    for (int i = 1; i < ng; ++i)
-        require(a.g(i)->parent->members.Find(a.g(i)) >= 0);
-    for (int j = 0; j < na; ++j) {
-        require(a.a(j)->levels.GetItemsInContainer() == nm);
-        for (int i = 0; i < nm; ++i)
-            require(a.a(j)->levels.l(i)->owner == a.m(i));
-    }
-    for (int s = 0; s < a.numtradesets(); ++s) {
-        tradeset* t = a.tset(s);
-        require(t->sufs.GetItemsInContainer() == nm && t->catvals.GetItemsInContainer() == nm);
-        require(t->mufflags.GetItemsInContainer() == ng &&
-                t->measflags.GetItemsInContainer() == nm);
-        for (int k = 0; k < t->mufs.GetItemsInContainer(); ++k) {
-            muf* m = t->mufs.mu(k);
-            require(m->members.GetItemsInContainer() == m->weights.GetItemsInContainer());
-            for (int i = 0; i < m->members.GetItemsInContainer(); ++i)
-                require(m->mgoal->isunder(m->members.mem(i), false, nullptr));
-        }
-    }
-    for (int i = 0; i < a.scenarios.GetItemsInContainer(); ++i)
-        require(a.scen(i)->benefitMember && a.scen(i)->prefSet);
+    std::vector<std::string> faults = modelfaults(a);
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "inconsistent model: %s\n", fault.c_str());
+    require(faults.empty());
 }
 
 // Reads the bytes; true when the analysis took them.
@@ -113,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> first = saved(a);
     quietanalysis b;
     require(readback(b, first));
+    // The repaired form was saved: it reads as stored.
+    require(b.lastreadrepairs().empty());
     checkmodel(b);
     std::vector<char> second = saved(b);
     if (a.scenarios.GetItemsInContainer() == 0) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <string>
 
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/core/iostr.h"
 #include "model/core/makeobject.h"
 #include "model/core/measure.h"
 #include "model/prefs/muf.h"
@@ -160,6 +162,8 @@ void trade::copynew(const trade& other) {
 
 void trade::copyold(const oldtrade& old) {
     auto decode = [this](std::int32_t code) -> member* {
+        // A goal is minus the code: the least int has no such index.
+        if (code == std::numeric_limits<std::int32_t>::min()) throw qzioerror();
         if (!owner) return nullptr;
         if (code < 0) return owner->g(-code);
         return owner->m(code - 1);

@@ -49,6 +49,9 @@ public:
     virtual bool isgrp() { return false; }
 
     void copynew(const trade& other);
+    // Fills the tradeoff from an old file's record. A member code whose goal index cannot be
+    // formed (the least int) is malformed: the stream failure (qzioerror) of the file reading
+    // that handed the record over.
     void copyold(const oldtrade& old);
     // Default levels: side 1 from worst to best, side 2 from best to worst.
     void init();

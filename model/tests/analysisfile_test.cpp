@@ -384,6 +384,7 @@ template <typename Damage> bool readdamaged(recordinganalysis& r, Damage damage)
 
 } // namespace
 
+// Damage without a sound repair (filerepair_test.cpp has what is repaired).
 TEST(AnalysisFile, ReferencesThatNameNothingOrTheWrongKindAreRefused) {
     struct testcase {
         const char* what;
@@ -402,26 +403,16 @@ TEST(AnalysisFile, ReferencesThatNameNothingOrTheWrongKindAreRefused) {
          }},
         {"a goal its own parent", [](recordinganalysis& a) { a.g(1)->parent = a.g(1); }},
         {"member out of range", [](recordinganalysis& a) { a.g(1)->members.Add(&strayed); }},
-        {"member listed under another goal",
-         [](recordinganalysis& a) { a.g(1)->members.Add(a.m(3)); }},
-        {"member listed twice", [](recordinganalysis& a) { a.g(0)->members.Add(a.g(1)); }},
         {"tradeoff goal of the measure class",
          [](recordinganalysis& a) { a.tset(0)->settrades.tr(0)->tgoal = &posing; }},
         {"tradeoff member out of range",
          [](recordinganalysis& a) { a.tset(0)->settrades.tr(0)->mem2 = &strayed; }},
-        {"MUF member outside its goal",
+        {"group level of no alternative",
          [](recordinganalysis& a) {
-             muf* costmuf = a.tset(0)->mufs.mu(1);
-             costmuf->members.Add(a.m(3));
-             costmuf->weights.add(0.1);
+             level* l = makelevel(a.m(0), a.a(0));
+             a.tset(0)->grplevs.add(l);
+             l->alt = nullptr;
          }},
-        {"MUF weights missing",
-         [](recordinganalysis& a) { a.tset(0)->mufs.mu(0)->weights.Flush(); }},
-        {"MUF flag without a MUF", [](recordinganalysis& a) { a.tset(1)->mufflags.set(1, 2); }},
-        {"SUF of another measure",
-         [](recordinganalysis& a) { a.tset(1)->sufs.s(1)->meas = a.m(3); }},
-        {"set without a goal's flag", [](recordinganalysis& a) { a.tset(1)->mufflags.Flush(); }},
-        {"members list short", [](recordinganalysis& a) { a.members.Detach(0); }},
     };
     for (const testcase& c : cases) {
         recordinganalysis r;
@@ -474,16 +465,6 @@ TEST(AnalysisFile, IndicesBecomePositionsAndSurplusLevelsAreDropped) {
     }));
     EXPECT_EQ(r.a(2)->index, 2);
     checkinvariants(r);
-}
-
-TEST(AnalysisFile, MissingLevelsAreRefused) {
-    recordinganalysis r;
-    EXPECT_FALSE(readdamaged(r, [](recordinganalysis& a) { a.a(3)->levels.erase(3); }));
-    EXPECT_EQ(r.errors(), std::vector<std::u16string>{kIoError});
-    recordinganalysis c;
-    EXPECT_FALSE(
-        readdamaged(c, [](recordinganalysis& a) { a.m(0)->categories.c(1)->levels.erase(0); }));
-    expectfresh(c);
 }
 
 TEST(AnalysisFile, AStoredCurrentSetOutOfRangeIsTheFirst) {

@@ -71,6 +71,7 @@ struct oldfile {
     std::vector<levelrecord> uncertain;
     std::u16string pricename = u"Price";
     std::u16string priceshort = u"PR";
+    std::int32_t tradedcode = -1; // side 2 of the set's tradeoff: the goal Quality
 
     bytes header() const {
         bytes h(20, 0);
@@ -132,7 +133,7 @@ struct oldfile {
         else
             r.i32(qualityflag);
         r.i32(1);
-        oldtrade(r, -1, -1, 1, -1, 100, 1, 50, 0); // Price vs Quality
+        oldtrade(r, -1, -1, 1, tradedcode, 100, 1, 50, 0); // Price vs Quality
         // Price falls from 1 at 0 to 0 at 100 in two straight pieces; the stored midpoint
         // utilities differ from the pieces' own so that their origin shows.
         r.i32(0).f64(0.0).i32(2);
@@ -521,6 +522,14 @@ TEST_F(OldFileTest, MalformedFilesAreRefused) {
         EXPECT_FALSE(loadbytes(x, b, dir));
         EXPECT_EQ(x.errors(), std::vector<std::u16string>{kIoError});
     }
+}
+
+TEST_F(OldFileTest, ATradeoffCodeOfTheLeastIntIsRefused) {
+    oldfile f;
+    f.tradedcode = INT32_MIN;
+    EXPECT_FALSE(load(f));
+    EXPECT_EQ(a.errors(), std::vector<std::u16string>{kIoError});
+    EXPECT_EQ(a.numalts(), 1); // a new analysis
 }
 
 TEST_F(OldFileTest, AHierarchyThatIsNotATreeIsRefused) {

@@ -39,6 +39,25 @@ TEST(Strvect, Texts) {
     EXPECT_EQ(d->dupstr(5), nullptr);
 }
 
+// A text handed out before set replaced it stays readable while the vector lives (the
+// sanitizer build catches a read of a released text).
+TEST(Strvect, ATextHandedOutSurvivesItsReplacement) {
+    strvect v;
+    v.add(u"before");
+    const char16_t* held = v.str(0);
+    v.set(u"after", 0);
+    EXPECT_EQ(std::u16string(held), u"before");
+    EXPECT_EQ(std::u16string(v.str(0)), u"after");
+    // A vector that does not own its texts leaves the replaced one to its maker.
+    strobj kept(u"kept");
+    strvect borrowed;
+    borrowed.SetOwnsElements(false);
+    borrowed.add(&kept);
+    borrowed.set(u"other", 0);
+    EXPECT_EQ(std::u16string(kept.text()), u"kept");
+    borrowed.SetOwnsElements(true); // the replacement is the vector's own
+}
+
 TEST(Strvect, Record) {
     testanalysis an;
     strvect v;

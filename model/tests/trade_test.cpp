@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "model/core/classids.h"
+#include "model/core/iostr.h"
 #include "model/tests/prefsmodel.h"
 
 namespace {
@@ -261,6 +263,9 @@ TEST_F(TradeTest, CopiesAndOldRecords) {
     EXPECT_EQ(o.mufmem2, g);
     EXPECT_EQ(o.levA1, 5);
     EXPECT_EQ(o.levB2, 8);
+    // The least int names no goal: minus it is no index.
+    EXPECT_THROW(o.copyold(oldtrade{-1, -1, INT32_MIN, 1, 0, 0, 0, 0}), qzioerror);
+    EXPECT_THROW(o.copyold(oldtrade{-1, -1, 1, INT32_MIN, 0, 0, 0, 0}), qzioerror);
 }
 
 TEST_F(TradeTest, RecordRoundTrip) {

@@ -1,6 +1,6 @@
 #include "platform/core/ImageFiles.h"
 
-#include <fstream>
+#include "base/replacefile.h"
 
 namespace platform {
 
@@ -64,28 +64,7 @@ std::vector<std::uint8_t> EncodeBmp(const Image& image) {
 }
 
 bool ReplaceFileContents(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    if (file.empty()) return false;
-    std::filesystem::path temp = file;
-    temp += ".new";
-    std::error_code ec;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return base::replacecontents(file, bytes);
 }
 
 bool BmpImageWriter::Write(const Image& image, const std::filesystem::path& file,

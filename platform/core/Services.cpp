@@ -30,6 +30,11 @@ std::vector<int> MessageBoxButtons(unsigned type) {
     }
 }
 
+std::size_t DefaultMessageBoxButton(unsigned type) {
+    std::size_t position = (type >> 8) & 0xF;
+    return position < MessageBoxButtons(type).size() ? position : 0;
+}
+
 namespace {
 
 // Nobody is there to answer: a program without a backend (or a test without a responder)

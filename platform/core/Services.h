@@ -87,6 +87,9 @@ struct MessageBoxRequest {
 // The answers the buttons of a message box of the type give, in the order the box shows them
 // (the order its default-button flag counts in).
 std::vector<int> MessageBoxButtons(unsigned type);
+// The position among those buttons of the one its default-button flag names (the first when
+// the flag names a button the box does not have).
+std::size_t DefaultMessageBoxButton(unsigned type);
 
 // The file dialog's question; the answer goes into path, filterIndex and readOnly.
 struct FileDialogRequest {

@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "base/parse.h"
+#include "base/replacefile.h"
 #include "base/text.h"
 
 namespace platform {
@@ -148,21 +149,9 @@ bool Settings::Save() const {
     if (file_.empty()) return true;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
-    temp += ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << Serialize();
-        out.flush();
-        if (!out) return false;
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string text = Serialize();
+    return base::replacecontents(
+        file_, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
 std::optional<std::u16string> Settings::GetString(std::u16string_view section,

@@ -12,6 +12,7 @@
 #include <QtWidgets/QWidget>
 
 class QMainWindow;
+class QScrollBar;
 
 #include "platform/core/CWnd.h"
 #include "platform/core/Services.h"
@@ -141,6 +142,15 @@ private:
     bool managed_ = false;
 };
 
+// A scroll bar beside a window's surface: the user's actions on it reach the window as message
+// (WM_VSCROLL or WM_HSCROLL) with the SB_ code and the slider's position.
+void ConnectScrollBar(QScrollBar* bar, unsigned message, QObject* guard, HWND hwnd);
+// Puts the outer widget of a window whose client area is a surface inside it (between scroll
+// bars) at the window's rectangle; the caller reports the surface's place once the bars are
+// settled. False when the window has no place of its own to take.
+bool PlaceOuterWidget(QtWindowHost& host, CWnd& wnd, QWidget* outer, QWidget* surface,
+                      bool managed);
+
 // Shows a window in the state a show command asks for (maximised, minimised, normal, as is).
 void ShowAs(QWidget* widget, int showCommand);
 
@@ -154,6 +164,8 @@ std::unique_ptr<QtPeer> MakeFramePeer(QtWindowHost& host, CWnd& wnd);
 std::unique_ptr<QtPeer> MakeBarPeer(QtWindowHost& host, CWnd& wnd);
 std::unique_ptr<QtPeer> MakeDialogPeer(QtWindowHost& host, CWnd& wnd);
 std::unique_ptr<QtPeer> MakeSheetPeer(QtWindowHost& host, CWnd& wnd);
+// The grid control's; null for any other window.
+std::unique_ptr<QtPeer> MakeGridPeer(QtWindowHost& host, CWnd& wnd);
 
 QtPeer* PeerOf(const CWnd& wnd);
 

@@ -5,16 +5,19 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QImageWriter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
 
 #include "base/text.h"
+#include "platform/core/AutoAnswerDialogs.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/ImageFiles.h"
 #include "platform/core/MessageQueue.h"
@@ -32,7 +35,11 @@ namespace platform::qt {
 
 namespace {
 
-constexpr int kScreenshotDelayMs = 400;
+// A screenshot run ends by this time whatever happens: start-up included, under a sanitizer on
+// a busy machine.
+constexpr int kScreenshotDeadlineMs = 120000;
+// How often it looks whether the main window has settled.
+constexpr int kScreenshotPollMs = 10;
 
 // Without a display the program still lays its windows out for a common screen: the offscreen
 // platform's own screen is a small square.
@@ -97,6 +104,81 @@ QApplication* MakeApplication(int& argc, char** argv) {
 int ShowCommandFor(int requested) {
     return requested == SW_SHOWNORMAL || requested == SW_SHOWDEFAULT ? SW_SHOWMAXIMIZED : requested;
 }
+
+// Notes a widget's first paint after it was asked for.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) : widget_(widget) {
+        widget->installEventFilter(this);
+        widget->update();
+    }
+    ~PaintWatch() override {
+        if (widget_) widget_->removeEventFilter(this);
+    }
+    // Shown, and painted since the watch began.
+    bool ShownAndPainted() const { return widget_ && widget_->isVisible() && painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) painted_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    bool painted_ = false;
+};
+
+// The screenshot a run was asked for: nothing waits for the user meanwhile (every message box
+// takes its default button and says so on standard error), the picture is taken once the main
+// window is shown and painted with nothing left to do, and the run ends in any case.
+class ScreenshotRun {
+public:
+    explicit ScreenshotRun(std::filesystem::path file)
+        : file_(std::move(file)), unattended_(Dialogs(), stderr),
+          scope_(Services{.dialogs = &unattended_}) {
+        deadline_.setSingleShot(true);
+        QObject::connect(&deadline_, &QTimer::timeout, [this] { Finish(false); });
+        deadline_.start(kScreenshotDeadlineMs);
+    }
+
+    // Called once start-up is done: looks at the main window until it has settled.
+    void WatchForSettled(CWinApp& app) {
+        if (done_) return;
+        QtPeer* peer = app.m_pMainWnd ? PeerOf(*app.m_pMainWnd) : nullptr;
+        QWidget* widget = peer ? peer->Widget() : nullptr;
+        if (!widget) {
+            Finish(false);
+            return;
+        }
+        paint_ = std::make_unique<PaintWatch>(widget->window());
+        QObject::connect(&poll_, &QTimer::timeout, [this, &app] {
+            if (!paint_->ShownAndPainted() || PendingMessages() > 0) return;
+            Finish(app.m_pMainWnd && SaveScreenshot(*app.m_pMainWnd, file_));
+        });
+        poll_.start(kScreenshotPollMs);
+    }
+
+private:
+    void Finish(bool saved) {
+        if (done_) return;
+        done_ = true;
+        poll_.stop();
+        deadline_.stop();
+        std::fprintf(stderr,
+                     saved ? "screenshot saved to %s\n" : "could not save a screenshot to %s\n",
+                     file_.c_str());
+        PostQuitMessage(saved ? 0 : 1);
+    }
+
+    std::filesystem::path file_;
+    AutoAnswerDialogs unattended_;
+    ServiceScope scope_;
+    QTimer deadline_;
+    QTimer poll_;
+    std::unique_ptr<PaintWatch> paint_;
+    bool done_ = false;
+};
 
 } // namespace
 
@@ -179,19 +261,10 @@ int RunApplication(int argc, char** argv, CWinApp& app) {
             args.push_back(base::fromUtf8(arg));
     }
     app.SetCommandLine(std::move(args));
+    std::unique_ptr<ScreenshotRun> screenshotRun;
+    if (!screenshot.empty()) screenshotRun = std::make_unique<ScreenshotRun>(screenshot);
     if (!session.Start(app)) return QuitPosted() ? QuitCode() : 1;
-    if (!screenshot.empty()) {
-        RunLater(
-            [&app, screenshot] {
-                bool saved = app.m_pMainWnd && SaveScreenshot(*app.m_pMainWnd, screenshot);
-                std::fprintf(stderr,
-                             saved ? "screenshot saved to %s\n"
-                                   : "could not save a screenshot to %s\n",
-                             screenshot.c_str());
-                PostQuitMessage(saved ? 0 : 1);
-            },
-            kScreenshotDelayMs);
-    }
+    if (screenshotRun) screenshotRun->WatchForSettled(app);
     return session.Run(app);
 }
 

@@ -40,8 +40,12 @@ private:
 // The whole run of a program: a session, the command line handed to the application, Start
 // and Run. Besides the application's own arguments it understands:
 //   --minimized (or -iconic)   start with the main window minimised;
-//   --screenshot=FILE.png      once started and settled, save a picture of the main window and
-//                              end (for looking at the program without a display).
+//   --screenshot=FILE.png      once started, with its main window shown and painted and nothing
+//                              left to do, save a picture of the main window and end (for
+//                              looking at the program without a display). Nobody answers
+//                              meanwhile: every message box takes its default button and is
+//                              written to standard error, common dialogs are cancelled, and the
+//                              run ends (with code 1, no picture) if it does not settle in time.
 int RunApplication(int argc, char** argv, CWinApp& app);
 
 // Saves a picture of the window as it shows on screen (with its menus, bars, panes and child

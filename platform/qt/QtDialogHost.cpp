@@ -132,8 +132,7 @@ int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
     std::vector<QAbstractButton*> buttons;
     for (int answer : answers)
         buttons.push_back(box.addButton(MessageBoxButton(answer)));
-    std::size_t def = ((request.type >> 8) & 0xF);
-    if (def < buttons.size()) box.setDefaultButton(static_cast<QPushButton*>(buttons[def]));
+    box.setDefaultButton(static_cast<QPushButton*>(buttons[DefaultMessageBoxButton(request.type)]));
     for (std::size_t i = 0; i < answers.size(); ++i)
         if (answers[i] == IDCANCEL || answers.size() == 1) box.setEscapeButton(buttons[i]);
     box.exec();

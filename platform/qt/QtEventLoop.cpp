@@ -52,9 +52,7 @@ int QtEventLoop::Run() {
 }
 
 void QtEventLoop::RunFor(std::int64_t ms) {
-    // The clock counts whole milliseconds, so now may be most of one in already: ending a
-    // millisecond later makes sure the whole wait has passed.
-    std::int64_t end = CurrentClock().NowMs() + std::max<std::int64_t>(ms, 0) + 1;
+    std::int64_t end = CurrentClock().NowMs() + std::max<std::int64_t>(ms, 0);
     auto done = [end] { return QuitPosted() || CurrentClock().NowMs() >= end; };
     QTimer alarm;
     alarm.setSingleShot(true);

@@ -3,6 +3,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -439,6 +440,59 @@ bool AnswerFileDialog(const std::filesystem::path& file) {
     dialog->selectFile(QString::fromStdString(file.string()));
     QMetaObject::invokeMethod(dialog, "accept");
     return true;
+}
+
+struct FileDialogAnswer::Impl {
+    std::filesystem::path file;
+    bool open = true;
+    int timeoutMs = 0;
+    QDeadlineTimer deadline;
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    QTimer poll;
+    bool answered = false;
+    bool timedOut = false;
+
+    // The dialog this answer is for, when it shows.
+    QFileDialog* Ours() const {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == before || !dialog->isVisible()) return nullptr;
+        bool isOpen = dialog->acceptMode() == QFileDialog::AcceptOpen;
+        return isOpen == open ? dialog : nullptr;
+    }
+
+    // Runs from every loop, the dialog's own included.
+    void Look() {
+        if (answered) return;
+        if (QFileDialog* dialog = Ours()) {
+            answered = true;
+            dialog->selectFile(QString::fromStdString(file.string()));
+            QMetaObject::invokeMethod(dialog, "accept");
+            return;
+        }
+        if (!deadline.hasExpired()) return;
+        timedOut = true;
+        CancelModal();
+    }
+};
+
+FileDialogAnswer::FileDialogAnswer(std::filesystem::path file, bool open, int timeoutMs)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->file = std::move(file);
+    impl_->open = open;
+    impl_->timeoutMs = timeoutMs;
+    impl_->deadline.setRemainingTime(timeoutMs);
+    QObject::connect(&impl_->poll, &QTimer::timeout, [impl = impl_.get()] { impl->Look(); });
+    impl_->poll.start(10);
+}
+
+FileDialogAnswer::~FileDialogAnswer() = default;
+
+bool FileDialogAnswer::Wait() {
+    // The answer's own deadline comes first; this one only guards against a loop that never
+    // comes back here.
+    WaitUntil([this] { return impl_->answered || impl_->timedOut; }, impl_->timeoutMs + 60000);
+    impl_->poll.stop();
+    return impl_->answered;
 }
 
 std::vector<std::string> ClipboardTypes() {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,26 @@ bool CancelModal();
 bool AnswerFileDialog(const std::filesystem::path& file);
 bool AnswerColorDialog(COLORREF color);
 bool AnswerFontDialog(std::u16string_view family, int points, bool bold = false);
+// Answers the file dialog a command opens: armed before the command, it chooses the file in the
+// first Open dialog (or Save As dialog, when open is false) that shows after it was armed, and
+// in no other. A dialog that was already showing, or one of the other kind, is left alone.
+class FileDialogAnswer {
+public:
+    FileDialogAnswer(std::filesystem::path file, bool open, int timeoutMs = 10000);
+    ~FileDialogAnswer();
+    FileDialogAnswer(const FileDialogAnswer&) = delete;
+    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+
+    // Handles events until the dialog has been answered and the command that opened it has
+    // gone on. False when none showed in time: whatever modal window is showing then is
+    // cancelled, so that nothing is left waiting.
+    bool Wait();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // Chooses the item with the text in the context menu that is open.
 bool ChooseFromPopupMenu(std::u16string_view text);
 

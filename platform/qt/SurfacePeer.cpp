@@ -77,8 +77,8 @@ public:
         grid->addWidget(hbar_, 1, 0);
         vbar_->hide();
         hbar_->hide();
-        Connect(vbar_, WM_VSCROLL);
-        Connect(hbar_, WM_HSCROLL);
+        ConnectScrollBar(vbar_, WM_VSCROLL, Guard(), view.GetSafeHwnd());
+        ConnectScrollBar(hbar_, WM_HSCROLL, Guard(), view.GetSafeHwnd());
         // The outer widget takes the window's place; the surface is its client area.
         SetWidget(outer_);
         AlsoWatch(surface_);
@@ -124,16 +124,7 @@ public:
         }
         // The core placed the view: the outer widget takes the rectangle, bars included, and
         // the view hears of its client area (between the bars) once the bars are settled.
-        QRect r = host_.WindowRectOnScreen(wnd);
-        if (r.isEmpty() || Managed() || !outer_ || !outer_->parentWidget()) return;
-        QRect local(outer_->parentWidget()->mapFromGlobal(r.topLeft()), r.size());
-        if (outer_->geometry() != local) {
-            auto applyingOuter = host_.Applying(outer_);
-            auto applyingSurface = host_.Applying(surface_);
-            outer_->setGeometry(local);
-        }
-        reportPending_ = true;
-        host_.MarkDirty(wnd);
+        if (PlaceOuterWidget(host_, wnd, outer_, surface_, Managed())) reportPending_ = true;
     }
 
 private:
@@ -145,41 +136,6 @@ private:
         bar->setValue(value);
     }
 
-    void Connect(QScrollBar* bar, unsigned message) {
-        QObject::connect(
-            bar, &QAbstractSlider::actionTriggered, Guard(), [this, bar, message](int a) {
-                int code = -1;
-                switch (a) {
-                case QAbstractSlider::SliderSingleStepAdd:
-                    code = SB_LINEDOWN;
-                    break;
-                case QAbstractSlider::SliderSingleStepSub:
-                    code = SB_LINEUP;
-                    break;
-                case QAbstractSlider::SliderPageStepAdd:
-                    code = SB_PAGEDOWN;
-                    break;
-                case QAbstractSlider::SliderPageStepSub:
-                    code = SB_PAGEUP;
-                    break;
-                case QAbstractSlider::SliderMove:
-                    code = SB_THUMBTRACK;
-                    break;
-                case QAbstractSlider::SliderToMinimum:
-                    code = SB_TOP;
-                    break;
-                case QAbstractSlider::SliderToMaximum:
-                    code = SB_BOTTOM;
-                    break;
-                default:
-                    return;
-                }
-                if (CWnd* wnd = Window())
-                    wnd->SendMessage(message, MAKEWPARAM(code, bar->sliderPosition()), 0);
-                Host().Settle();
-            });
-    }
-
     QPointer<QWidget> outer_;
     QPointer<SurfaceWidget> surface_;
     QPointer<QScrollBar> vbar_;
@@ -188,6 +144,54 @@ private:
 };
 
 } // namespace
+
+void ConnectScrollBar(QScrollBar* bar, unsigned message, QObject* guard, HWND hwnd) {
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, guard, [bar, message, hwnd](int a) {
+        int code = -1;
+        switch (a) {
+        case QAbstractSlider::SliderSingleStepAdd:
+            code = SB_LINEDOWN;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            code = SB_LINEUP;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            code = SB_PAGEDOWN;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            code = SB_PAGEUP;
+            break;
+        case QAbstractSlider::SliderMove:
+            code = SB_THUMBTRACK;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            code = SB_TOP;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            code = SB_BOTTOM;
+            break;
+        default:
+            return;
+        }
+        if (CWnd* wnd = CWnd::FromHandle(hwnd))
+            wnd->SendMessage(message, MAKEWPARAM(code, bar->sliderPosition()), 0);
+        Host().Settle();
+    });
+}
+
+bool PlaceOuterWidget(QtWindowHost& host, CWnd& wnd, QWidget* outer, QWidget* surface,
+                      bool managed) {
+    QRect r = host.WindowRectOnScreen(wnd);
+    if (r.isEmpty() || managed || !outer || !outer->parentWidget()) return false;
+    QRect local(outer->parentWidget()->mapFromGlobal(r.topLeft()), r.size());
+    if (outer->geometry() != local) {
+        auto applyingOuter = host.Applying(outer);
+        auto applyingSurface = host.Applying(surface);
+        outer->setGeometry(local);
+    }
+    host.MarkDirty(wnd);
+    return true;
+}
 
 std::unique_ptr<QtPeer> MakeSurfacePeer(QtWindowHost& host, CWnd& wnd) {
     if (auto* view = dynamic_cast<CScrollView*>(&wnd); view && (wnd.GetStyle() & WS_CHILD))

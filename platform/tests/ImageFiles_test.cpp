@@ -75,7 +75,7 @@ TEST_F(ImageFilesTest, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
     ASSERT_TRUE(ReplaceFileContents(file, first));
     ASSERT_TRUE(ReplaceFileContents(file, second));
     EXPECT_EQ(ReadFile(file), second);
-    EXPECT_FALSE(std::filesystem::exists(dir / "picture.bmp.new"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "only the file";
     // A folder that does not exist: nothing is written and nothing is left behind.
     EXPECT_FALSE(ReplaceFileContents(dir / "missing" / "x.bmp", first));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));

@@ -45,7 +45,8 @@ TEST(Settings, ValuesSurviveAReloadAndNamesIgnoreCase) {
     EXPECT_EQ(s.GetString(u"Other", u"Name", u""), u"caf\u00e9 \u4e2d");
     EXPECT_EQ(s.GetInt(u"Settings", u"Missing", 7), 7);
     EXPECT_EQ(s.GetString(u"Nowhere", u"Name", u"fallback"), u"fallback");
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".new"));
+    // Nothing but the file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
     EXPECT_EQ(ReadFile(file), "[Other]\n"
                               "Name=caf\xC3\xA9 \xE4\xB8\xAD\n"
                               "\n"

@@ -3,12 +3,19 @@
 // through the File menu and opened again.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/BackupOptsDlg.h"
@@ -19,6 +26,7 @@
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "base/tests/childprocess.h"
 #include "base/text.h"
 #include "model/core/alter.h"
 #include "platform/qt/QtApplication.h"
@@ -61,18 +69,37 @@ protected:
     CQzn60App app;
 };
 
-// Answers the file dialog once the program shows it.
-void AnswerFileDialogWhenShown(const fs::path& file, int triesLeft = 500) {
-    platform::qt::RunLater(
-        [file, triesLeft] {
-            if (!AnswerFileDialog(file) && triesLeft > 0)
-                AnswerFileDialogWhenShown(file, triesLeft - 1);
-        },
-        10);
-}
-
 bool Contains(const std::vector<std::u16string>& texts, std::u16string_view text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The program run on its own with the arguments; what it wrote to standard error goes to the
+// file. Its exit code, or -1 when it did not end within the time (it is then killed).
+int RunProgram(const std::vector<std::string>& args, const fs::path& errors) {
+    std::vector<char*> argv{const_cast<char*>(QZN60_PROGRAM)};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, QZN60_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (!testsupport::WaitForExit(child, std::chrono::minutes(3), status)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(Program, StartsMaximisedWithMenusToolbarStatusBarAndFacilitator) {
@@ -156,20 +183,70 @@ TEST_F(Program, SavesThroughTheFileMenuAndOpensItAgain) {
     ASSERT_TRUE(theCurrentDoc->IsModified());
 
     fs::path plan = folder / "Plan.qzn";
-    AnswerFileDialogWhenShown(plan);
+    FileDialogAnswer saveAs(plan, false);
     ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&Save\tCtrl+S"));
+    ASSERT_TRUE(saveAs.Wait()) << "no Save As dialog";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(plan) && !theCurrentDoc->IsModified(); }));
     EXPECT_EQ(theCurrentDoc->filePath, base::fromUtf8(plan.string()));
 
     ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&New\tCtrl+N"));
     ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() == 1; }));
 
-    AnswerFileDialogWhenShown(plan);
+    FileDialogAnswer open(plan, true);
     ASSERT_TRUE(ChooseMenuItem(frame(), 0, u"&Open...\tCtrl+O"));
+    ASSERT_TRUE(open.Wait()) << "no Open dialog";
     ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() == 2; }));
     EXPECT_EQ(std::u16string(theAnalysis->a(1)->name()), u"Bus");
     EXPECT_EQ(theCurrentDoc->GetPathName(), base::fromUtf8(plan.string()));
     EXPECT_FALSE(theCurrentDoc->IsModified());
+}
+
+// A file named on the command line of a screenshot run that brings up a message box: nobody is
+// there to answer it, so its default button is taken and its text goes to standard error, and
+// the run goes on to its picture.
+TEST_F(Program, AScreenshotRunOfABadFileEndsWithTheMessagesOnStandardError) {
+    qznanalysis sound;
+    sound.initqz(true);
+    fs::path soundFile = folder / "sound.qzn";
+    ASSERT_TRUE(sound.saveqz(base::fromUtf8(soundFile.string()).c_str()));
+    const std::string bytes = ReadFile(soundFile);
+    ASSERT_GT(bytes.size(), 100u);
+    std::string newer = bytes;
+    newer.replace(14, 4, "99.0");
+    std::mt19937 generator(15);
+    std::string noise(3000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(generator() & 0xFF);
+    fs::create_directory(folder / "folder.qzn");
+
+    struct Case {
+        std::string name;
+        std::string bytes; // not written for the folder
+        std::string said;  // the model's text, under the file's name
+    };
+    const std::vector<Case> cases = {
+        {"cut.qzn", bytes.substr(0, bytes.size() / 2), "IO Error"},
+        {"random.qzn", noise, "Not a Corvane File"},
+        {"empty.qzn", "", "Not a Corvane File"},
+        {"folder.qzn", "", ""},
+        {"type99.qzn", newer,
+         "QZN file type 99 is greater than this version's type of 54.  May cause read errors"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = folder / c.name;
+        if (!fs::is_directory(file)) WriteFile(file, c.bytes);
+        fs::path shot = folder / (c.name + ".png");
+        fs::path errors = folder / (c.name + ".err");
+        EXPECT_EQ(RunProgram({file.string(), "--screenshot=" + shot.string()}, errors), 0);
+        std::string said = ReadFile(errors);
+        std::string box = c.said.empty() ? "Could not open file " + file.string()
+                                         : file.string() + ":\n" + c.said;
+        EXPECT_NE(said.find("message box \"Error\", answered OK:\n" + box + "\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(fs::exists(shot)) << said;
+    }
 }
 
 TEST_F(Program, ScreenshotOfTheMainWindowShowsItsBars) {

@@ -142,6 +142,9 @@ TEST_F(MainFrameTest, TheMenuKeepsOnlyThePopupOfTheActiveKind) {
     };
     // No child window: none of the six.
     EXPECT_EQ(frame().m_wndMenuBar.PopupTitles(), common);
+    ASSERT_NE(frame().GetMenu(), nullptr);
+    EXPECT_EQ(frame().GetMenu()->GetMenuString(ID_FILE_PRINT_PREVIEW, MF_BYCOMMAND),
+              u"Print Previe&w");
 
     struct Case {
         ViewKind kind;

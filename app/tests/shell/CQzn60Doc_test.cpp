@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
+#include "base/tests/childprocess.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
 #include "model/core/alter.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
 #include "model/core/typedarrs.h"
 #include "model/prefs/mavgrpinput.h"
 #include "model/prefs/tradeset.h"
@@ -136,12 +141,97 @@ TEST_F(DocTest, FileOpenOfAForeignFileStartsANewAnalysis) {
     Write(notes, "These are not the droids you are looking for.");
     Edit();
     theCurrentDoc->SetModifiedFlag(false);
-    user.ChooseFile(notes).ExpectMessageBox(u"Not a Corvane File", IDOK, u"Error");
+    user.ChooseFile(notes).ExpectMessageBox(notes + u":\nNot a Corvane File", IDOK, u"Error");
     app.OnFileOpen();
     ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_FALSE(theCurrentDoc->readFailed);
     EXPECT_EQ(theAnalysis->numalts(), 1);
     EXPECT_EQ(Read(notes), "These are not the droids you are looking for.");
+}
+
+// A damaged file the library repairs opens, says once what was repaired, and stays modified
+// until the repaired form is saved.
+TEST_F(DocTest, ARepairedFileSaysWhatWasRepairedAndOpensModified) {
+    std::u16string damaged = In("Damaged.qzn");
+    goal* top = theAnalysis->g(0);
+    measure* only = theAnalysis->m(0);
+    // The overall goal stored without its measure, which still names it as parent.
+    top->members.Detach(only);
+    ASSERT_TRUE(theAnalysis->saveqz(damaged.c_str()));
+    top->members.Add(only);
+    theCurrentDoc->SetModifiedFlag(false);
+
+    std::u16string said = u"The file " + damaged + u" was damaged and has been repaired:\nGoal \"" +
+                          top->namestr + u"\": members rebuilt from their parents";
+    user.ChooseFile(damaged).ExpectMessageBox(said, IDOK, u"", MB_ICONWARNING | MB_OK);
+    app.OnFileOpen();
+    EXPECT_TRUE(user.Done());
+    std::size_t boxes = 0;
+    for (const auto& q : user.Asked())
+        boxes += q.kind == platform::ScriptedResponder::Kind::MessageBox;
+    EXPECT_EQ(boxes, 1u);
+    ASSERT_NE(theCurrentDoc, nullptr);
+    EXPECT_FALSE(theCurrentDoc->readFailed);
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+    EXPECT_EQ(theCurrentDoc->GetPathName(), damaged);
+    EXPECT_EQ(theAnalysis->g(0)->members.GetItemsInContainer(), 1);
+
+    // Saved, the repaired form opens without a word.
+    ASSERT_TRUE(theCurrentDoc->DoSave(damaged));
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    app.OnFileNew();
+    user.ChooseFile(damaged);
+    app.OnFileOpen();
+    EXPECT_TRUE(user.Done());
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    EXPECT_TRUE(theAnalysis->lastreadrepairs().empty());
+}
+
+// A file the user may read but not write (read-only media, a shared folder, installed examples)
+// opens; Save then asks for a name instead of writing over it. Permissions do not bind the
+// superuser the tests run as, so the user's part runs as an ordinary user.
+TEST_F(DocTest, AFileThatMayNotBeWrittenOpensAndSaveAsksForAName) {
+    std::u16string plan = In("Plan.qzn"), copy = In("Copy.qzn");
+    Edit(u"Ferry");
+    ASSERT_TRUE(SaveAs(plan));
+    const std::string saved = Read(plan);
+    app.OnFileNew();
+    ASSERT_EQ(::chmod(Native(plan).c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(configDir.c_str(), 0777), 0);
+    auto asTheUser = [&] {
+        user.ChooseFile(plan);
+        app.OnFileOpen();
+        ASSERT_NE(theCurrentDoc, nullptr);
+        ASSERT_FALSE(theCurrentDoc->readFailed);
+        EXPECT_TRUE(theCurrentDoc->readOnly);
+        EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+        ASSERT_EQ(theAnalysis->numalts(), 2);
+        EXPECT_EQ(AltName(1), u"Ferry");
+        Edit(u"Tram");
+        // Choosing the file itself in the Save As dialog is refused.
+        user.ChooseFile(plan).ExpectMessageBox(u"Could not open file " + plan, IDOK, u"Error",
+                                               MB_OK);
+        EXPECT_FALSE(theCurrentDoc->DoFileSave());
+        EXPECT_TRUE(theCurrentDoc->IsModified());
+        EXPECT_TRUE(theCurrentDoc->readOnly);
+        user.ChooseFile(copy);
+        EXPECT_TRUE(theCurrentDoc->DoFileSave());
+        EXPECT_FALSE(theCurrentDoc->readOnly);
+        EXPECT_EQ(theCurrentDoc->GetPathName(), copy);
+        // The copy is the document's file now: Save writes it without asking.
+        Edit(u"Bus");
+        EXPECT_TRUE(theCurrentDoc->DoFileSave());
+        EXPECT_FALSE(theCurrentDoc->IsModified());
+        EXPECT_TRUE(user.Done());
+    };
+    EXPECT_TRUE(testsupport::RunUnprivileged(asTheUser));
+    EXPECT_EQ(Read(plan), saved);
+    qznanalysis reread;
+    reread.initqz(true);
+    ASSERT_TRUE(reread.readqz(copy.c_str()));
+    ASSERT_EQ(reread.numalts(), 4);
+    EXPECT_EQ(std::u16string(reread.a(3)->name()), u"Bus");
 }
 
 // ---- backup ----

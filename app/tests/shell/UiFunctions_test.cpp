@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "base/tests/childprocess.h"
 #include "base/text.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"
@@ -286,24 +288,30 @@ TEST_F(UiFunctionsTest, OpenModelFileThatCannotBeOpenedSaysSo) {
     EXPECT_EQ(a.readfp, nullptr);
 }
 
-// The tests run as root, who may update any file: a folder, which opens for reading but never
-// for update, stands in for a file that is read-only.
+// Permissions do not bind the superuser the tests run as: the user's part runs as an ordinary
+// user, for whom a file without write permission opens for reading but not for update.
 TEST_F(UiFunctionsTest, OpenModelFileOffersReadOnly) {
-    std::u16string readOnly = In("shelf");
-    std::filesystem::create_directories(folder / "shelf");
-    user.ExpectMessageBox(u"Open for read only?", IDYES, u"", MB_YESNOCANCEL);
-    EXPECT_NE(OpenModelFile(readOnly, true), nullptr);
-    EXPECT_TRUE(a.readOnly);
-    for (int answer : {IDNO, IDCANCEL}) {
-        user.ExpectMessageBox(u"Open for read only?", answer)
-            .ExpectMessageBox(u"Could not open file", IDOK, u"Error");
-        EXPECT_EQ(OpenModelFile(readOnly, true), nullptr);
-        EXPECT_EQ(a.readfp, nullptr);
-        EXPECT_FALSE(a.readOnly);
-    }
-    // Without the offer there is no question.
-    user.ExpectMessageBox(u"Could not open file", IDOK, u"Error");
-    EXPECT_EQ(OpenModelFile(readOnly, false), nullptr);
+    std::u16string readOnly = In("shelf.qzn");
+    Write(readOnly, "data");
+    ASSERT_EQ(::chmod(base::toUtf8(readOnly).c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    auto asTheUser = [&] {
+        user.ExpectMessageBox(u"Open for read only?", IDYES, u"", MB_YESNOCANCEL);
+        EXPECT_NE(OpenModelFile(readOnly, true), nullptr);
+        EXPECT_TRUE(a.readOnly);
+        for (int answer : {IDNO, IDCANCEL}) {
+            user.ExpectMessageBox(u"Open for read only?", answer)
+                .ExpectMessageBox(u"Could not open file", IDOK, u"Error");
+            EXPECT_EQ(OpenModelFile(readOnly, true), nullptr);
+            EXPECT_EQ(a.readfp, nullptr);
+            EXPECT_FALSE(a.readOnly);
+        }
+        // Without the offer there is no question.
+        user.ExpectMessageBox(u"Could not open file", IDOK, u"Error");
+        EXPECT_EQ(OpenModelFile(readOnly, false), nullptr);
+        EXPECT_TRUE(user.Done());
+    };
+    EXPECT_TRUE(testsupport::RunUnprivileged(asTheUser));
 }
 
 TEST_F(UiFunctionsTest, OpenModelFileDialogRemembersTheChoice) {

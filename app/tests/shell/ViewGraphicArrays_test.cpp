@@ -92,3 +92,24 @@ TEST(ViewGraphicArrays, CalcCornersMeasuresTheBlockAndEmptiesIt) {
     EXPECT_EQ(labels.GetItemsInContainer(), 0);
     EXPECT_EQ(labels.CalcCorners(&space, &port), 0);
 }
+
+// An aligned label counts with its corner, its position plus its width, whichever end of the
+// text the position is: "abcd" (20 wide) at 70 reaches 90 by this measure, though its text
+// ends at 70 when right-aligned and at 80 when centred.
+TEST(ViewGraphicArrays, CalcCornersTakesAnAlignedLabelsCorner) {
+    pxg::TGraphSpace space(&kResolution, &kSize, 1, 100);
+    pxg::TPXGPort port;
+    struct Case {
+        std::int32_t alignment;
+        std::int32_t textEnd;
+    };
+    for (const Case& c : {Case{pxg::taRight, 70}, Case{pxg::taCenter, 80}, Case{pxg::taLeft, 90}}) {
+        pxg::TAligned label(70, 10, u"abcd", 0, c.alignment);
+        label.GetTextPen()->SetFont(7);
+        label.GetTextPen()->SetHeight(10);
+        labelarr labels;
+        labels.Add(&label);
+        EXPECT_EQ(labels.CalcCorners(&space, &port), 90) << c.alignment;
+        EXPECT_EQ(label.Right(), c.textEnd) << c.alignment;
+    }
+}

@@ -1,0 +1,199 @@
+#include "base/replacefile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "base/tests/childprocess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own, removed with everything in it.
+class ReplaceFile : public ::testing::Test {
+protected:
+    ReplaceFile() {
+        std::string pattern = (fs::temp_directory_path() / "replacefileXXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder = pattern;
+    }
+    ~ReplaceFile() override {
+        std::error_code ec;
+        if (!folder.empty()) fs::remove_all(folder, ec);
+    }
+    void SetUp() override { ASSERT_FALSE(folder.empty()); }
+
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    static bool Save(const fs::path& file, const std::string& text) {
+        return base::replacecontents(
+            file, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
+    }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder;
+};
+
+// A file held open with its lock taken, as a save in progress holds its temporary file.
+class Held {
+public:
+    explicit Held(const fs::path& file)
+        : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~Held() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
+
+// Makes a write past this many bytes fail as a full disk does, also for the superuser.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        struct rlimit small = saved_;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    struct rlimit saved_;
+    void (*handler_)(int);
+};
+
+} // namespace
+
+TEST_F(ReplaceFile, ReplacesTheFileAndKeepsItsPermissions) {
+    fs::path plan = folder / "plan.qzn";
+    Write(plan, "old");
+    ASSERT_EQ(::chmod(plan.c_str(), 0640), 0);
+    ASSERT_TRUE(Save(plan, "new contents"));
+    EXPECT_EQ(Read(plan), "new contents");
+    EXPECT_EQ(fs::status(plan).permissions(), static_cast<fs::perms>(0640));
+    EXPECT_EQ(Entries(), std::set<std::string>{"plan.qzn"});
+}
+
+// What a crashed save left behind goes with the next save of the same file; what another save
+// is writing, and the files of other names, stay.
+TEST_F(ReplaceFile, ASuccessfulSaveRemovesStaleTemporaryFilesOfItsTarget) {
+    fs::path plan = folder / "plan.qzn";
+    Write(plan, "old");
+    const std::set<std::string> others{".plan.qzn.abc12",  ".plan.qzn.abc1234",
+                                       ".plan.qzn.abc-12", ".other.qzn.Ab12Cd",
+                                       "plan.qzn.Ab12Cd",  ".plan.qzn.Ab12Cd.x"};
+    for (const std::string& name : others)
+        Write(folder / name, "not ours");
+    Write(folder / ".plan.qzn.Zz09aB", "left by a crash");
+    Write(folder / ".plan.qzn.q1W2e3", "left by another crash");
+    Held busy(folder / ".plan.qzn.K7m2Pq");
+    ASSERT_TRUE(busy.locked());
+    fs::create_directory(folder / ".plan.qzn.D1r3ct");
+
+    // A failed save removes nothing.
+    {
+        base::replacefile out(plan.string());
+        ASSERT_NE(out.file(), nullptr);
+        fs::remove(plan);
+        fs::create_directory(plan); // the rename cannot replace a folder
+        EXPECT_FALSE(out.commit());
+        fs::remove(plan);
+        Write(plan, "old");
+    }
+    EXPECT_TRUE(fs::exists(folder / ".plan.qzn.Zz09aB"));
+
+    ASSERT_TRUE(Save(plan, "new"));
+    std::set<std::string> expected = others;
+    expected.insert({"plan.qzn", ".plan.qzn.K7m2Pq", ".plan.qzn.D1r3ct"});
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(Read(plan), "new");
+}
+
+// Two saves of one file at the same time: neither removes the other's temporary file.
+TEST_F(ReplaceFile, ASaveInProgressKeepsItsTemporaryFile) {
+    fs::path plan = folder / "plan.qzn";
+    base::replacefile first(plan.string());
+    ASSERT_NE(first.file(), nullptr);
+    std::fputs("first", first.file());
+    ASSERT_TRUE(Save(plan, "second"));
+    EXPECT_EQ(Entries().size(), 2u) << "the first save's file is still there";
+    ASSERT_TRUE(first.commit());
+    EXPECT_EQ(Read(plan), "first");
+    EXPECT_EQ(Entries(), std::set<std::string>{"plan.qzn"});
+}
+
+TEST_F(ReplaceFile, AFailedWriteKeepsTheOldFile) {
+    fs::path plan = folder / "plan.qzn";
+    Write(plan, "old");
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE(Save(plan, std::string(5000, 'x')));
+    }
+    EXPECT_EQ(Read(plan), "old");
+    EXPECT_EQ(Entries(), std::set<std::string>{"plan.qzn"});
+    // Dropped unfinished: the same.
+    {
+        base::replacefile out(plan.string());
+        ASSERT_NE(out.file(), nullptr);
+        std::fputs("half", out.file());
+    }
+    EXPECT_EQ(Read(plan), "old");
+    EXPECT_EQ(Entries(), std::set<std::string>{"plan.qzn"});
+    // A folder that does not exist: nothing is made.
+    EXPECT_FALSE(Save(folder / "missing" / "plan.qzn", "new"));
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(ReplaceFile, ALinkIsFollowedToTheFileItNames) {
+    fs::path plan = folder / "plan.qzn";
+    Write(plan, "old");
+    fs::create_symlink(plan, folder / "link.qzn");
+    ASSERT_TRUE(Save(folder / "link.qzn", "new"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.qzn"));
+    EXPECT_EQ(Read(plan), "new");
+}
+
+// A file its user may not write stays as it is, though its folder would allow a rename.
+TEST_F(ReplaceFile, AProtectedFileIsNotReplaced) {
+    fs::path plan = folder / "plan.qzn";
+    Write(plan, "old");
+    ASSERT_EQ(::chmod(plan.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    auto asTheUser = [&] {
+        EXPECT_FALSE(Save(plan, "new"));
+        EXPECT_EQ(Read(plan), "old");
+        EXPECT_TRUE(Save(folder / "other.qzn", "new")) << "the folder itself is writable";
+    };
+    EXPECT_TRUE(testsupport::RunUnprivileged(asTheUser));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"other.qzn", "plan.qzn"}));
+}

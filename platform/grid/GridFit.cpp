@@ -1,0 +1,80 @@
+// Measuring cells through the window's device context, and fitting columns and rows to them.
+#include "platform/core/CDC.h"
+#include "platform/grid/GridCtrl.h"
+#include "platform/grid/GridLook.h"
+
+namespace grid {
+
+namespace {
+
+constexpr CSize kLeastColumnSize(20, 5);
+
+// The widest line and the height of all lines.
+CSize TextSize(CDC& dc, std::u16string_view text, int lineHeight, bool multiLine) {
+    if (!multiLine) return CSize(dc.GetTextExtent(text).cx, lineHeight);
+    CSize size(0, 0);
+    while (true) {
+        std::size_t end = text.find_first_of(u"\r\n");
+        size.cx = std::max(size.cx, dc.GetTextExtent(text.substr(0, end)).cx);
+        size.cy += lineHeight;
+        if (end == std::u16string_view::npos) break;
+        if (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
+        text.remove_prefix(end + 1);
+    }
+    return size;
+}
+
+} // namespace
+
+CSize GridCtrl::CellBestSize(CDC& dc, int col, int row) const {
+    GridCell cell = EffectiveCell(col, row);
+    dc.SelectObject(CellFont(cell));
+    TEXTMETRIC tm;
+    dc.GetTextMetrics(&tm);
+    bool multi = cell.Type() == kCellNormal && (cell.TypeStyle() & kStyleMultiLine);
+    CSize text = TextSize(dc, cell.Text(), tm.tmHeight, multi);
+    int button = cell.Type() == kCellDropList ? look::kDropButtonWidth : 0;
+    return CSize(text.cx + 2 * look::kMarginX + button, text.cy + 2 * look::kMarginY);
+}
+
+CSize GridCtrl::MeasureColumn(int col) {
+    CClientDC dc(this);
+    CSize best = kLeastColumnSize;
+    for (int row = -1; row < GetNumberRows(); ++row) {
+        CSize s = CellBestSize(dc, col, row);
+        best.cx = std::max(best.cx, s.cx);
+        best.cy = std::max(best.cy, s.cy);
+    }
+    return best;
+}
+
+void GridCtrl::FitCell(int col, int row) {
+    CClientDC dc(this);
+    CSize s = CellBestSize(dc, col, row);
+    if (s.cx > GetColWidth(col)) SetColWidth(col, s.cx);
+    if (s.cy > GetRowHeight(row)) SetRowHeight(row, s.cy);
+}
+
+void GridCtrl::BestFit(int firstCol, int lastCol, int sampleRows, unsigned flags) {
+    CClientDC dc(this);
+    int rows = sampleRows > 0 ? std::min(sampleRows, GetNumberRows()) : GetNumberRows();
+    int firstRow = (flags & kFitTopHeading) ? -1 : 0;
+    for (int col = std::max(firstCol, -1); col <= std::min(lastCol, GetNumberCols() - 1); ++col) {
+        int widest = kLeastColumnSize.cx;
+        long long sum = 0;
+        int counted = 0;
+        for (int row = firstRow; row < rows; ++row) {
+            int w = CellBestSize(dc, col, row).cx;
+            widest = std::max(widest, w);
+            if (!CellText(col, row).empty()) sum += w, ++counted;
+        }
+        int width = (flags & kFitAverage) && counted > 0
+                        ? std::max(kLeastColumnSize.cx, static_cast<int>(sum / counted))
+                        : widest;
+        layout_.SetColumnWidth(col, width);
+    }
+    ScrollStateChanged();
+    Invalidate(false);
+}
+
+} // namespace grid

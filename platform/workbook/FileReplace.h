@@ -1,0 +1,18 @@
+// Saving that never destroys the previous file: the new contents go to a file beside the
+// target, are flushed to the disk, and only then renamed over the target.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "platform/workbook/Status.h"
+
+namespace workbook {
+
+// Replaces the file at target (made when missing; a symbolic link's file is replaced, not the
+// link) with bytes. The replacement keeps the old file's permissions. On any failure the old
+// file is untouched, the partial new one removed, and the message names the file and the cause.
+Status ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
+} // namespace workbook

@@ -1,0 +1,270 @@
+#include "platform/workbook/XlsxWriter.h"
+
+#include <charconv>
+#include <string>
+#include <unordered_map>
+
+#include <pugixml.hpp>
+
+#include "base/text.h"
+#include "platform/workbook/FileReplace.h"
+#include "platform/workbook/XlsxParts.h"
+#include "platform/workbook/ZipArchive.h"
+
+namespace workbook {
+
+namespace {
+
+using namespace xlsx;
+
+// Characters XML 1.0 cannot hold are dropped (the other control characters); unpaired
+// surrogates become U+FFFD.
+std::string XmlText(std::u16string_view text) {
+    std::u16string clean;
+    clean.reserve(text.size());
+    for (char16_t c : text)
+        if (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') clean.push_back(c);
+    return base::toUtf8(clean);
+}
+
+std::string Serialized(const pugi::xml_document& doc) {
+    struct Writer : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
+    } writer;
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return std::move(writer.out);
+}
+
+pugi::xml_node Root(pugi::xml_document& doc, const char* name, const char* ns) {
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    pugi::xml_node root = doc.append_child(name);
+    root.append_attribute("xmlns") = ns;
+    return root;
+}
+
+std::string SheetPart(std::size_t index) {
+    return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
+}
+
+std::string NumberText(double value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+// The texts of all sheets, each once, in the order they first appear.
+class SharedStrings {
+public:
+    int IndexOf(const std::u16string& text) {
+        auto [it, added] = index_.try_emplace(text, static_cast<int>(texts_.size()));
+        if (added) texts_.push_back(&it->first);
+        ++uses_;
+        return it->second;
+    }
+    bool Empty() const { return texts_.empty(); }
+    std::string Part() const {
+        pugi::xml_document doc;
+        pugi::xml_node sst = Root(doc, "sst", kMainNamespace);
+        sst.append_attribute("count") = uses_;
+        sst.append_attribute("uniqueCount") = static_cast<unsigned long long>(texts_.size());
+        for (const std::u16string* text : texts_) {
+            pugi::xml_node t = sst.append_child("si").append_child("t");
+            std::string utf8 = XmlText(*text);
+            // Leading or trailing blanks survive only when asked to be kept.
+            if (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ' ||
+                                  utf8.find_first_of("\t\r\n") != std::string::npos))
+                t.append_attribute("xml:space") = "preserve";
+            t.text().set(utf8.c_str());
+        }
+        return Serialized(doc);
+    }
+
+private:
+    std::unordered_map<std::u16string, int> index_;
+    std::vector<const std::u16string*> texts_;
+    unsigned long long uses_ = 0;
+};
+
+struct CellWriter {
+    SharedStrings& strings;
+    mutable pugi::xml_node row;
+    int rowNumber;
+
+    void operator()(int column, const std::u16string& text) const {
+        pugi::xml_node c = Cell(column);
+        c.append_attribute("t") = "s";
+        c.append_child("v").text().set(strings.IndexOf(text));
+    }
+    void operator()(int column, double value) const {
+        Cell(column).append_child("v").text().set(NumberText(value).c_str());
+    }
+    pugi::xml_node Cell(int column) const {
+        pugi::xml_node c = row.append_child("c");
+        c.append_attribute("r") = CellReference(rowNumber, column).c_str();
+        return c;
+    }
+};
+
+Status CheckSize(const Worksheet& sheet) {
+    const auto& rows = sheet.Rows();
+    bool tooLarge = !rows.empty() && rows.rbegin()->first > kMaxRows;
+    for (const auto& [r, cells] : rows)
+        tooLarge = tooLarge || (!cells.empty() && cells.rbegin()->first > kMaxColumns);
+    if (!tooLarge) return Status::Success();
+    return Status::Failure(u"The sheet \"" + sheet.Name() +
+                           u"\" has more rows or columns than a workbook can hold");
+}
+
+std::string DimensionOf(const Worksheet& sheet) {
+    const auto& rows = sheet.Rows();
+    if (rows.empty()) return "A1";
+    int lastColumn = 1, firstColumn = kMaxColumns;
+    for (const auto& [r, cells] : rows) {
+        if (cells.empty()) continue;
+        firstColumn = std::min(firstColumn, cells.begin()->first);
+        lastColumn = std::max(lastColumn, cells.rbegin()->first);
+    }
+    return CellReference(rows.begin()->first, std::min(firstColumn, lastColumn)) + ":" +
+           CellReference(rows.rbegin()->first, lastColumn);
+}
+
+std::string WorksheetPart(const Worksheet& sheet, SharedStrings& strings) {
+    pugi::xml_document doc;
+    pugi::xml_node ws = Root(doc, "worksheet", kMainNamespace);
+    ws.append_child("dimension").append_attribute("ref") = DimensionOf(sheet).c_str();
+    pugi::xml_node data = ws.append_child("sheetData");
+    for (const auto& [r, cells] : sheet.Rows()) {
+        if (cells.empty()) continue;
+        pugi::xml_node row = data.append_child("row");
+        row.append_attribute("r") = r;
+        CellWriter writer{strings, row, r};
+        for (const auto& [c, value] : cells)
+            std::visit([&](const auto& v) { writer(c, v); }, value);
+    }
+    return Serialized(doc);
+}
+
+std::string WorkbookPart(const Workbook& book) {
+    pugi::xml_document doc;
+    pugi::xml_node wb = Root(doc, "workbook", kMainNamespace);
+    wb.append_attribute("xmlns:r") = kRelationshipsNamespace;
+    pugi::xml_node sheets = wb.append_child("sheets");
+    for (std::size_t i = 0; i < book.Sheets().size(); ++i) {
+        pugi::xml_node s = sheets.append_child("sheet");
+        s.append_attribute("name") = XmlText(book.Sheets()[i].Name()).c_str();
+        s.append_attribute("sheetId") = static_cast<unsigned long long>(i + 1);
+        s.append_attribute("r:id") = ("rId" + std::to_string(i + 1)).c_str();
+    }
+    return Serialized(doc);
+}
+
+void AddRelationship(pugi::xml_node rels, const std::string& id, const char* type,
+                     const std::string& target) {
+    pugi::xml_node r = rels.append_child("Relationship");
+    r.append_attribute("Id") = id.c_str();
+    r.append_attribute("Type") = type;
+    r.append_attribute("Target") = target.c_str();
+}
+
+std::string WorkbookRelsPart(std::size_t sheetCount, bool strings) {
+    pugi::xml_document doc;
+    pugi::xml_node rels = Root(doc, "Relationships", kPackageRelationshipsNamespace);
+    for (std::size_t i = 0; i < sheetCount; ++i)
+        AddRelationship(rels, "rId" + std::to_string(i + 1), kWorksheetType,
+                        "worksheets/sheet" + std::to_string(i + 1) + ".xml");
+    AddRelationship(rels, "rId" + std::to_string(sheetCount + 1), kStylesType, "styles.xml");
+    if (strings)
+        AddRelationship(rels, "rId" + std::to_string(sheetCount + 2), kSharedStringsType,
+                        "sharedStrings.xml");
+    return Serialized(doc);
+}
+
+std::string PackageRelsPart() {
+    pugi::xml_document doc;
+    pugi::xml_node rels = Root(doc, "Relationships", kPackageRelationshipsNamespace);
+    AddRelationship(rels, "rId1", kOfficeDocumentType, kWorkbookPart);
+    return Serialized(doc);
+}
+
+void AddOverride(pugi::xml_node types, const std::string& part, const char* type) {
+    pugi::xml_node o = types.append_child("Override");
+    o.append_attribute("PartName") = ("/" + part).c_str();
+    o.append_attribute("ContentType") = type;
+}
+
+std::string ContentTypesPart(std::size_t sheetCount, bool strings) {
+    pugi::xml_document doc;
+    pugi::xml_node types = Root(doc, "Types", kContentTypesNamespace);
+    pugi::xml_node rels = types.append_child("Default");
+    rels.append_attribute("Extension") = "rels";
+    rels.append_attribute("ContentType") = kRelationshipsContent;
+    pugi::xml_node xml = types.append_child("Default");
+    xml.append_attribute("Extension") = "xml";
+    xml.append_attribute("ContentType") = "application/xml";
+    AddOverride(types, kWorkbookPart, kWorkbookContent);
+    for (std::size_t i = 0; i < sheetCount; ++i)
+        AddOverride(types, SheetPart(i), kWorksheetContent);
+    AddOverride(types, kStylesPart, kStylesContent);
+    if (strings) AddOverride(types, kSharedStringsPart, kSharedStringsContent);
+    return Serialized(doc);
+}
+
+// The one cell format every cell uses: a workbook needs at least this much style.
+std::string StylesPart() {
+    return R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+           R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+           R"(<fonts count="1"><font><sz val="11"/><name val="Arial"/></font></fonts>)"
+           R"(<fills count="2"><fill><patternFill patternType="none"/></fill>)"
+           R"(<fill><patternFill patternType="gray125"/></fill></fills>)"
+           R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border>)"
+           R"(</borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" )"
+           R"(borderId="0"/></cellStyleXfs><cellXfs count="1"><xf numFmtId="0" fontId="0" )"
+           R"(fillId="0" borderId="0" xfId="0"/></cellXfs><cellStyles count="1">)"
+           R"(<cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>)";
+}
+
+} // namespace
+
+std::string CellReference(int row, int column) {
+    std::string letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row);
+}
+
+Status EncodeXlsx(const Workbook& given, std::vector<std::uint8_t>& bytes) {
+    Workbook fallback;
+    if (given.Sheets().empty()) fallback.AddSheet(u"Sheet1");
+    const Workbook& book = given.Sheets().empty() ? fallback : given;
+    for (const Worksheet& sheet : book.Sheets())
+        if (Status size = CheckSize(sheet); !size) return size;
+    SharedStrings strings;
+    ZipWriter zip;
+    std::vector<std::string> sheets;
+    for (const Worksheet& sheet : book.Sheets())
+        sheets.push_back(WorksheetPart(sheet, strings));
+    std::size_t n = sheets.size();
+    zip.Add(kContentTypesPart, ContentTypesPart(n, !strings.Empty()));
+    zip.Add(kPackageRelsPart, PackageRelsPart());
+    zip.Add(kWorkbookPart, WorkbookPart(book));
+    zip.Add(kWorkbookRelsPart, WorkbookRelsPart(n, !strings.Empty()));
+    zip.Add(kStylesPart, StylesPart());
+    for (std::size_t i = 0; i < n; ++i)
+        zip.Add(SheetPart(i), std::move(sheets[i]));
+    if (!strings.Empty()) zip.Add(kSharedStringsPart, strings.Part());
+    return zip.Finish(bytes);
+}
+
+Status WriteXlsx(const Workbook& book, const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes;
+    if (Status encoded = EncodeXlsx(book, bytes); !encoded) return encoded;
+    return ReplaceFile(path, bytes);
+}
+
+} // namespace workbook
