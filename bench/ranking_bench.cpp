@@ -1,6 +1,7 @@
 // Benchmarks of ranking: an analysis with a three-level hierarchy, A alternatives and M
-// measures; the weights (calcws), every alternative's overall utility, the ranking by utility
-// (setsort of the alternatives), and building the alternatives themselves.
+// measures; the weights (calcws), every alternative's overall utility (one by one, and in one
+// call), the ranking by utility (setsort of the alternatives, and the ranking windows' call),
+// building the alternatives and emptying the analysis again.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "model/core/qzint.h"
 #include "model/core/setsort.h"
 #include "model/core/strvect.h"
+#include "model/prefs/altutilities.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
@@ -163,13 +165,53 @@ void Setsort(benchmark::State& state) {
     percell(state);
 }
 
-// What a ranking window does: every alternative's utility for its bars, then the order.
+// Every alternative's utility in one call (the layout of levels and SUFs per measure).
+void Altutilities(benchmark::State& state) {
+    analysis& a = model(state);
+    for (auto _ : state) {
+        std::vector<double> u = altutilities(&a, a.g(0));
+        benchmark::DoNotOptimize(u.data());
+    }
+    percell(state);
+}
+
+// What a ranking window does: every alternative's utility for its bars and their order, in
+// the one call made for it.
+void Ranking(benchmark::State& state) {
+    analysis& a = model(state);
+    std::vector<double> u;
+    for (auto _ : state) {
+        std::unique_ptr<qzint> order(rankalts(&a, nullptr, 117, u));
+        benchmark::DoNotOptimize(order->i(0));
+    }
+    percell(state);
+}
+
+// The same through two calls, each working out every utility: the utilities one by one, then
+// setsort.
 void UtilitiesAndRanking(benchmark::State& state) {
     analysis& a = model(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(utilities(a));
         std::unique_ptr<qzint> order(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
         benchmark::DoNotOptimize(order->i(0));
+    }
+    percell(state);
+}
+
+// Emptying an analysis of A alternatives and M measures, as closing it or opening another
+// file does (the analysis' flush).
+void Teardown(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<analysis> a = buildhierarchy(static_cast<int>(state.range(1)));
+        levels gen;
+        addalternatives(*a, static_cast<int>(state.range(0)), gen);
+        state.ResumeTiming();
+        a->flush();
+        state.PauseTiming();
+        a.reset();
+        state.ResumeTiming();
     }
     percell(state);
 }
@@ -200,18 +242,19 @@ int main(int argc, char** argv) {
         for (int alts : {1'000, 10'000, 100'000}) {
             using run = void (*)(benchmark::State&);
             const std::pair<const char*, run> runs[] = {
-                {"Calcws", Calcws},
-                {"Utilities", Utilities},
-                {"Setsort", Setsort},
-                {"UtilitiesAndRanking", UtilitiesAndRanking}};
+                {"Calcws", Calcws},   {"Utilities", Utilities},
+                {"Setsort", Setsort}, {"Altutilities", Altutilities},
+                {"Ranking", Ranking}, {"UtilitiesAndRanking", UtilitiesAndRanking}};
             for (auto [name, fn] : runs)
                 benchmark::RegisterBenchmark(name, fn)
                     ->Args({alts, measures})
                     ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("AddAlternatives", AddAlternatives)
-                ->Args({alts, measures})
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+            for (auto [name, fn] : {std::pair<const char*, run>{"AddAlternatives", AddAlternatives},
+                                    std::pair<const char*, run>{"Teardown", Teardown}})
+                benchmark::RegisterBenchmark(name, fn)
+                    ->Args({alts, measures})
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
         }
     }
     benchmark::RunSpecifiedBenchmarks();

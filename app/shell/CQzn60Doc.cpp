@@ -194,6 +194,7 @@ void CQzn60Doc::ReportRepairs(std::u16string_view path) {
         text += base::format(u"\n(and %d more)", static_cast<int>(repairs.size() - shown));
     MessageBox(nullptr, text, u"", MB_ICONWARNING | MB_OK);
     SetModifiedFlag(true);
+}
 
 // For update, as the program normally takes its files; failing that, for reading only with
 // others allowed to read too: a file on read-only media, in a shared folder or installed with

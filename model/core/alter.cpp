@@ -130,12 +130,10 @@ double alter::getlev(namedclass* x) {
 }
 
 void alter::prefetchlevels() const {
+    // A plain value lies in the level itself, beside the pointer to it.
     int n = levels.GetItemsInContainer();
     for (int i = 0; i < n; ++i)
         __builtin_prefetch(levels.at(i));
-    // The levels' own loads are independent of each other, so they overlap.
-    for (int i = 0; i < n; ++i)
-        if (auto* l = static_cast<const level*>(levels.at(i))) __builtin_prefetch(l->value);
 }
 
 level* alter::getlevel(namedclass* x) {

@@ -9,7 +9,6 @@
 #include "model/core/classids.h"
 #include "model/core/makeobject.h"
 #include "model/core/measure.h"
-#include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/portfolio.h"
 #include "model/prefs/tradeset.h"
@@ -37,29 +36,6 @@ bool hasown(goal* g, tradeset* t) {
     return t && g && t->mufflags.i(g->index) != 0;
 }
 
-// How a MUF combines its members' utilities: by its rule-based term, else by its scaling
-// constant k (0 the weighted sum, 1e99 the plain product, otherwise multiplicative).
-enum class combining { sum, product, multiplicative, unionof, minimum, maximum, unknown };
-
-combining combiningof(const muf* mf) {
-    if (mf->iact && mf->iact->isA() == cid::multiact) {
-        switch (static_cast<const multiact*>(mf->iact)->rule) {
-        case multiact::product:
-            return combining::product;
-        case multiact::unionof:
-            return combining::unionof;
-        case multiact::minimum:
-            return combining::minimum;
-        case multiact::maximum:
-            return combining::maximum;
-        default:
-            return combining::unknown;
-        }
-    }
-    if (mf->k == 0.0) return combining::sum;
-    return mf->k == 1e99 ? combining::product : combining::multiplicative;
-}
-
 // Folds utility(i), the utility of the MUF's member at position i, over its members in order.
 // The way of combining is settled first, so that each loop does one thing: this runs for
 // every goal of every alternative.
@@ -67,7 +43,8 @@ template <class Utility> double combine(const muf* mf, Utility utility) {
     int n = mf->members.GetItemsInContainer();
     const nvect& w = mf->weights;
     double acc;
-    switch (combiningof(mf)) {
+    using combining = muf::combining;
+    switch (mf->combiner()) {
     case combining::sum:
         acc = 0.0;
         for (int i = 0; i < n; ++i)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <typeinfo>
 
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -29,19 +30,42 @@ analysis* analysisof(namedclass* owner) {
 
 } // namespace
 
-level::level() : value(new number(0.0)) {}
+level::level() : value(&ownvalue) {}
 
-level::level(namedclass* o, alter* x) : value(nullptr), owner(o), alt(x) {
+level::level(namedclass* o, alter* x) : value(&ownvalue), owner(o), alt(x) {
     auto* m = dynamic_cast<measure*>(o);
-    value = new number(m ? m->measpref(0) : 0.0);
+    ownvalue.value = m ? m->measpref(0) : 0.0;
 }
 
 level::level(const level& other)
-    : QZObject(other), value(other.value ? other.value->dup() : new number(0.0)), kind(other.kind),
-      owner(other.owner), alt(other.alt), entered(other.entered), comments(other.comments) {}
+    : QZObject(other), value(&ownvalue), kind(other.kind), owner(other.owner), alt(other.alt),
+      entered(other.entered), comments(other.comments) {
+    other.dupvalue(this);
+}
 
 level::~level() {
-    delete value;
+    if (value != &ownvalue) delete value;
+}
+
+void level::setplain(double x) {
+    replacevalue(&ownvalue);
+    ownvalue.value = x;
+}
+
+void level::replacevalue(number* n) {
+    if (n == value) return;
+    if (value != &ownvalue) delete value;
+    value = n;
+}
+
+// A plain number is copied into the target's own value; any other kind is duplicated.
+void level::dupvalue(level* out) const {
+    if (!value)
+        out->setplain(0.0);
+    else if (value == &ownvalue || typeid(*value) == typeid(number))
+        out->setplain(value->value);
+    else
+        out->replacevalue(value->dup());
 }
 
 level* makelevel(namedclass* owner, alter* x) {
@@ -69,11 +93,7 @@ void level::read(analysis* a) {
         s >> v;
         value->set(v);
     } else {
-        number* n = s.readnum(value);
-        if (n != value) {
-            delete value;
-            value = n;
-        }
+        replacevalue(s.readnum(value));
     }
     entered = false;
     if (a->filetype >= 32) s >> entered;
@@ -95,8 +115,7 @@ level* level::dup() {
 }
 
 void level::dup1(level* out) {
-    delete out->value;
-    out->value = value ? value->dup() : new number(0.0);
+    dupvalue(out);
     out->comments = comments;
     out->alt = alt;
     out->owner = owner;
@@ -142,18 +161,21 @@ void level::setnum(int slot, int code) {
         value->setnum(slot, code);
         return;
     }
-    number* plain = new number(value->v(0));
-    delete value;
-    value = plain;
+    setplain(value->v(0));
 }
 
 void level::setlev(number* n) {
     if (!n) return;
-    delete value;
-    value = n;
+    if (typeid(*n) != typeid(number)) {
+        replacevalue(n);
+        return;
+    }
+    setplain(n->value);
+    delete n;
 }
 
 void level::setlev(double x) {
+    // Through the virtual form, so that a label level takes the label for the value.
     setlev(new number(x));
 }
 

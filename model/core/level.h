@@ -37,7 +37,8 @@ public:
     // True when the value is a group number.
     virtual bool isgrp();
     virtual void assess() {}
-    // The certainty equivalent of an uncertain kind into the value; nothing here.
+    // The certainty equivalent of an uncertain kind into the value; nothing here. Only the
+    // uncertain kinds (isprob) have one, so the preference sets call it on those alone.
     virtual void calcce(tradeset* t) {}
     // The certainty equivalent by integration: for a measure owner, the inverse utility of the
     // mean utility of invp at 1 %, 2 %, ..., 99 % under t (made current meanwhile; null: the
@@ -52,13 +53,18 @@ public:
     virtual void xform(double a, double b);
     // Respondent-slot edits; code 0 makes the value a plain number of respondent 0's value.
     virtual void setnum(int slot, int code);
-    // Takes ownership of the number as the value; null is ignored.
+    // Takes ownership of the number as the value; null is ignored. A plain number's value is
+    // taken into the level's own and the number released: the caller keeps no hold on it.
     virtual void setlev(number* n);
     // invp(1) for the upper end, invp(0) for the lower.
     virtual double probRange(bool high);
 
-    // The current value.
-    double cv() const { return value ? value->cv() : 0.0; }
+    // The current value. Inline, and without a virtual call for the plain value the level
+    // holds itself: utilities read it for every measure of every alternative.
+    double cv() const {
+        if (value == &ownvalue) return ownvalue.value;
+        return value ? value->cv() : 0.0;
+    }
     void setlev(double x);
     // A null text is ignored.
     void setcomments(const char16_t* text);
@@ -66,7 +72,16 @@ public:
     // alternative.
     void setcut();
 
-    number* value; // owned
+    // Owned: a group number, or any number given to setlev, lives on the heap; a plain value
+    // the level makes itself is its own ownvalue, so that a large analysis holds (and frees)
+    // one block per level rather than two.
+    number* value;
+
+private:
+    // Beside value, so that reading a level's value touches one cache line.
+    number ownvalue;
+
+public:
     std::int32_t kind = 0;
     namedclass* owner = nullptr; // the measure or category; not owned
     alter* alt = nullptr;        // not owned
@@ -76,6 +91,14 @@ public:
 protected:
     // A deep copy: the value is duplicated. Used by dup of every kind.
     level(const level& other);
+
+private:
+    // The value becomes a plain number holding x, kept in the level itself.
+    void setplain(double x);
+    // The value becomes n (owned); the previous one is released.
+    void replacevalue(number* n);
+    // Gives out a copy of the value.
+    void dupvalue(level* out) const;
 };
 
 // A label of a labelled measure; its value is the label's 1-based position in the labels.

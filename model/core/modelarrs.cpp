@@ -290,6 +290,18 @@ scenarioarr* scenarioarr::dup() {
 
 // ---- levarr ----
 
+levarr::levarr() {
+    watching = true;
+}
+
+void levarr::inserted(Obj* o) {
+    if (o && static_cast<level*>(o)->isprob()) ++uncertaincount;
+}
+
+void levarr::erasing(Obj* o) {
+    if (o && static_cast<level*>(o)->isprob()) --uncertaincount;
+}
+
 level* levarr::l(int position) const {
     return item(position);
 }

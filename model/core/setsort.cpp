@@ -18,6 +18,7 @@
 #include "model/core/qzvect.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/ahpmuf.h"
+#include "model/prefs/altutilities.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/smartmuf.h"
 #include "model/prefs/tradeset.h"
@@ -79,10 +80,9 @@ listing listof(analysis* a, namedclass* context, int list, bool valued) {
         break;
     case sortlist::alternatives: {
         member* by = context ? dynamic_cast<member*>(context) : a->g(0);
-        for (int j = 0; j < a->numalts(); ++j) {
+        for (int j = 0; j < a->numalts(); ++j)
             l.items.push_back(a->a(j));
-            if (valued) l.values.push_back(by ? by->u(a->a(j), nullptr, nullptr) : 0.0);
-        }
+        if (valued) l.values = altutilities(a, by);
         break;
     }
     case sortlist::goals:
@@ -185,6 +185,11 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int ord, qzv
         for (double& x : keys)
             if (x == 0.0) x = std::numeric_limits<double>::infinity();
     return sortedpositions(keys, ascending);
+}
+
+qzint* rankalts(analysis* a, member* by, int order, std::vector<double>& utilities) {
+    utilities = altutilities(a, by ? by : a->g(0));
+    return sortedpositions(utilities, order == 116 || order == 125);
 }
 
 qzint* sortedpositions(const std::vector<double>& keys, bool ascending) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 class analysis;
+class member;
 class namedclass;
 class qzint;
 class qzvect;
@@ -30,6 +31,14 @@ constexpr int groups = -10;
 // and MUF members, optionally a member for alternatives.
 qzint* setsort(analysis* a, namedclass* context, int list, int key, int order,
                qzvect* values = nullptr);
+
+// The call a ranking window makes for its bars and their order: every alternative's utility on
+// the member (null: the overall goal) under the current preference set, each worked out once
+// (altutilities), into utilities by alternative position; and, as a new qzint the caller owns,
+// the alternatives' positions in the order setsort (a, by, sortlist::alternatives, 113, order)
+// gives: by utility, ascending for order 116 or 125 and descending otherwise, equal utilities
+// in list order in both directions, a utility that is not a number as the lowest.
+qzint* rankalts(analysis* a, member* by, int order, std::vector<double>& utilities);
 
 // The positions of the keys in sorted order, as a new qzint the caller owns: ascending or
 // descending, equal keys keeping list order in both directions; a value that is not a number

@@ -187,6 +187,7 @@ public:
 
 class levarr : public typedarr<level, qzarray> {
 public:
+    levarr();
     level* l(int position) const;
     level* getobj(int position) const;
     level* getcurlev();
@@ -198,6 +199,17 @@ public:
     void del(measure* m);
     void del(alter* a);
     levarr* dup();
+    // How many of the elements are uncertain levels (isprob). A level never changes its kind,
+    // so the count follows the elements entering and leaving: the certainty-equivalent passes
+    // skip an array without any instead of visiting every level of a large analysis.
+    int uncertain() const { return uncertaincount; }
+
+protected:
+    void inserted(Obj* o) override;
+    void erasing(Obj* o) override;
+
+private:
+    int uncertaincount = 0;
 };
 
 class sufarr : public typedarr<suf, qzarray> {

@@ -202,6 +202,25 @@ void muf::recordunique() {
     iact->recordunique();
 }
 
+muf::combining muf::combiner() const {
+    if (iact && iact->isA() == cid::multiact) {
+        switch (static_cast<const multiact*>(iact)->rule) {
+        case multiact::product:
+            return combining::product;
+        case multiact::unionof:
+            return combining::unionof;
+        case multiact::minimum:
+            return combining::minimum;
+        case multiact::maximum:
+            return combining::maximum;
+        default:
+            return combining::unknown;
+        }
+    }
+    if (k == 0.0) return combining::sum;
+    return k == 1e99 ? combining::product : combining::multiplicative;
+}
+
 void muf::calcmuf(tradeset* t) {
     if (t) t->calcce();
     solvetree(t);

@@ -86,6 +86,12 @@ public:
     // The analysis of the MUF's preference set (or goal); null without either.
     analysis* owneranalysis() const;
 
+    // How the goal's utility combines its members' utilities: by the rule of a rule-based
+    // interaction term, else by k (0 the weighted sum, 1e99 the plain product, otherwise
+    // multiplicative).
+    enum class combining { sum, product, multiplicative, unionof, minimum, maximum, unknown };
+    combining combiner() const;
+
     std::int32_t solved = 0;
     double k = 0.0;
     std::int32_t oldtype = 0;

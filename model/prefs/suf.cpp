@@ -133,12 +133,6 @@ void sufrng::initrng(double x1, double x2, double u1, double u2) {
     midu = new number((u1 + u2) / 2);
 }
 
-double sufrng::u(double x) {
-    if (c == 0.0) return epschk(a + b * x);
-    if (-c * x > 500.0) return 1e99;
-    return epschk(a + b * std::exp(-c * x));
-}
-
 double sufrng::invu(double y) {
     // A flat piece (b = 0, straight or curved) has every level or none at utility y.
     if (b == 0.0) {
@@ -310,13 +304,10 @@ sufrng* suf::rangein(double x) {
     double low = meas ? meas->rangelow : 0.0;
     double high = meas ? meas->rangehigh : 1.0;
     auto piece = [this](int i) { return static_cast<sufrng*>(ranges.getobj(i)); };
-    if (x < low) return piece(more ? n - 1 : 0);
-    if (x > high) return piece(more ? 0 : n - 1);
-    for (int i = 0; i < n; ++i) {
-        sufrng* r = piece(i);
-        if (r->xlo <= x && x <= r->xhi) return r;
-    }
-    return nullptr;
+    int i = pieceindex(
+        x, n, low, high, more, [&](int j) { return piece(j)->xlo; },
+        [&](int j) { return piece(j)->xhi; });
+    return i < 0 ? nullptr : piece(i);
 }
 
 void suf::renorm() {

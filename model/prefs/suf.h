@@ -1,15 +1,39 @@
 // suf and sufrng: the single-measure utility function, a piecewise curve over a measure's range.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "model/core/QZObject.h"
+#include "model/core/qzutil.h"
 #include "model/core/typedarrs.h"
 
 class alter;
 class cutalt;
 class measure;
 class number;
+
+// U(x) of a piece with the parameters a, b and c: a + b x when c = 0, else a + b e^(-c x), 1e99
+// where -c x exceeds 500; a magnitude below 1e-10 gives 0. Inline: the ranking evaluates it for
+// every alternative on every measure.
+inline double pieceutility(double a, double b, double c, double x) {
+    if (c == 0.0) return epschk(a + b * x);
+    if (-c * x > 500.0) return 1e99;
+    return epschk(a + b * std::exp(-c * x));
+}
+
+// The position of the piece for a level among n pieces (n > 0), whose ends lo(i) and hi(i)
+// give: below the range low ... high the piece at the lower end of the range (the last with
+// more is better, else the first), above it the one at the upper end, inside it the first
+// piece that covers the level; -1 when none does (or the level is not a number).
+template <class Lo, class Hi>
+int pieceindex(double x, int n, double low, double high, bool more, Lo lo, Hi hi) {
+    if (x < low) return more ? n - 1 : 0;
+    if (x > high) return more ? 0 : n - 1;
+    for (int i = 0; i < n; ++i)
+        if (lo(i) <= x && x <= hi(i)) return i;
+    return -1;
+}
 
 // One piece over [xlo, xhi]: U(x) = a + b x when c = 0, else a + b e^(-c x).
 class sufrng : public QZObject {
@@ -36,7 +60,7 @@ public:
     // Makes the piece the straight line through the two points; plain midpoint numbers
     // halfway.
     void initrng(double x1, double x2, double u1, double u2);
-    double u(double x);
+    double u(double x) const { return pieceutility(a, b, c, x); }
     double invu(double y);
     // Fits a, b and c through the end utilities and the midpoint.
     void calcsuf();

@@ -429,6 +429,9 @@ void tradeset::recalc() {
     tradeset* former = owner->curtrades();
     bool wascurrent = former == this;
     if (!wascurrent) owner->setcurtrades(index, true);
+    // The categories' sums read their levels' certainty equivalents: bring those up to date
+    // first.
+    calccatce();
     for (int i = 0; i < owner->nummeas(); ++i)
         owner->m(i)->calccats();
     owner->wtsstale = true;
@@ -440,12 +443,31 @@ void tradeset::recalc() {
     busy = false;
 }
 
+namespace {
+
+// Only the uncertain kinds have a certainty equivalent to compute; an array without any is
+// passed over without visiting its levels.
+void calcce(levarr& levels, tradeset* t) {
+    if (levels.uncertain() == 0) return;
+    for (int j = 0; j < levels.GetItemsInContainer(); ++j)
+        if (level* l = levels.l(j); l && l->isprob()) l->calcce(t);
+}
+
+} // namespace
+
 void tradeset::calcce() {
     if (!owner) return;
-    for (int i = 0; i < owner->numalts(); ++i) {
-        alter* a = owner->a(i);
-        for (int j = 0; j < a->levels.GetItemsInContainer(); ++j)
-            if (level* l = a->levels.l(j)) l->calcce(this);
+    calccatce();
+    for (int i = 0; i < owner->numalts(); ++i)
+        ::calcce(owner->a(i)->levels, this);
+}
+
+void tradeset::calccatce() {
+    if (!owner) return;
+    for (int i = 0; i < owner->nummeas(); ++i) {
+        measure* m = owner->m(i);
+        for (int k = 0; k < m->numcats(); ++k)
+            ::calcce(m->categories.c(k)->levels, this);
     }
 }
 

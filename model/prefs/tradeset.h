@@ -117,8 +117,10 @@ public:
     // Recomputes every weight when the analysis marks them stale.
     void calcws();
     void recalc();
-    // Every uncertain level's certainty equivalent under this set.
+    // Every uncertain level's certainty equivalent under this set: the categories' levels
+    // (calccatce), then the alternatives'.
     void calcce();
+    void calccatce();
 
     // The tradeoff list.
     void collecttrades(bool implied);

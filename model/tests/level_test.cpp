@@ -11,6 +11,7 @@
 #include "model/core/number.h"
 #include "model/core/qzutil.h"
 #include "model/core/strvect.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "model/tests/recordinganalysis.h"
@@ -85,6 +86,40 @@ TEST(Level, DupGivesOwnCopies) {
     l.dup1(&target);
     EXPECT_EQ(target.owner, l.owner);
     EXPECT_NE(target.value, l.value);
+}
+
+// The value a level holds itself and the numbers it is given change places without a leak or
+// a double release (the sanitizers watch), and copies never share a number.
+TEST(Level, ValuesGivenAndMadeChangePlaces) {
+    recordinganalysis a(true);
+    a.initqz(true);
+    level l;
+    auto* g = new grpnum(4.0, 0, &a);
+    l.setlev(g);
+    EXPECT_EQ(l.value, g);
+    EXPECT_TRUE(l.isgrp());
+    EXPECT_EQ(l.cv(), 4.0);
+    std::unique_ptr<level> copy(l.dup());
+    EXPECT_TRUE(copy->isgrp());
+    EXPECT_NE(copy->value, g);
+    EXPECT_EQ(copy->cv(), 4.0);
+    l.setnum(0, 0); // the group number gives way to a plain value
+    EXPECT_FALSE(l.isgrp());
+    EXPECT_EQ(l.cv(), 4.0);
+    l.setlev(new number(8.0)); // taken into the level's own value
+    EXPECT_EQ(l.cv(), 8.0);
+    level target;
+    l.dup1(&target);
+    EXPECT_NE(target.value, l.value);
+    EXPECT_EQ(target.cv(), 8.0);
+    l.setlev(9.0);
+    EXPECT_EQ(l.cv(), 9.0);
+    EXPECT_EQ(l.value->isA(), cid::number);
+    copy->dup1(&target); // a group number replaces the plain value
+    EXPECT_TRUE(target.isgrp());
+    l.dup1(&target);
+    EXPECT_FALSE(target.isgrp());
+    EXPECT_EQ(target.cv(), 9.0);
 }
 
 TEST(Level, LabelPositions) {

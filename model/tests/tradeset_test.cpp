@@ -10,6 +10,8 @@
 
 #include "model/core/category.h"
 #include "model/core/classids.h"
+#include "model/core/level.h"
+#include "model/core/problevel.h"
 #include "model/prefs/directsuf.h"
 #include "model/prefs/interact.h"
 #include "model/tests/prefsmodel.h"
@@ -409,6 +411,66 @@ TEST_F(TradesetTest, RecalcTellsTheApplicationAndKeepsTheCurrentSet) {
     t1->busy = true;
     t1->recalc();
     EXPECT_TRUE(a.resets.empty());
+}
+
+// A category's distribution has its certainty equivalent before the category sums read it:
+// the sum is of the equivalents, not of the values the levels held before.
+TEST_F(TradesetTest, RecalcSumsTheCategoriesCertaintyEquivalents) {
+    measure* m = pm.firstmeasure(0, 100);
+    category* fuel = makecategory(m, &a);
+    a.addcat(fuel);
+    category* service = makecategory(m, &a);
+    a.addcat(service);
+    pm.set()->catvals.set(2.0, m->index, service->index, 0);
+    alter* x = a.a(0);
+    unif* u = makeunif(fuel, x);
+    u->low = 10;
+    u->high = 30;
+    x->setlevel(fuel, u);
+    norm* n = makenorm(service, x);
+    n->mean = 7;
+    n->stddev = 2;
+    x->setlevel(service, n);
+    pm.set()->recalc();
+    EXPECT_DOUBLE_EQ(u->cv(), 20);
+    EXPECT_DOUBLE_EQ(n->cv(), 7);
+    EXPECT_DOUBLE_EQ(x->getlev(m), 20 + 2 * 7);
+    // A new distribution is taken up by the next recalculation.
+    u->high = 50;
+    pm.set()->recalc();
+    EXPECT_DOUBLE_EQ(x->getlev(m), 30 + 2 * 7);
+}
+
+// The certainty equivalents reach every uncertain level, however the level entered its array,
+// and only those: the arrays count their uncertain levels.
+TEST_F(TradesetTest, CertaintyEquivalentsOfEveryUncertainLevel) {
+    measure* m = pm.firstmeasure(0, 10);
+    alter* x = a.a(0);
+    alter* y = pm.addalt();
+    EXPECT_EQ(x->levels.uncertain(), 0);
+    unif* u = makeunif(m, x);
+    u->low = 2;
+    u->high = 4;
+    x->setlevel(m, u);
+    alter* copy = pm.addalt();
+    copy->copyalt(x);
+    EXPECT_EQ(x->levels.uncertain(), 1);
+    EXPECT_EQ(copy->levels.uncertain(), 1);
+    EXPECT_EQ(y->levels.uncertain(), 0);
+    a.wtsstale = true;
+    pm.set()->calcws();
+    EXPECT_DOUBLE_EQ(x->getlev(m), 3);
+    EXPECT_DOUBLE_EQ(copy->getlev(m), 3);
+    // Replaced by a certain level, removed with its measure, or the array emptied: the count
+    // follows.
+    x->setlevel(m, makelevel(m, x));
+    EXPECT_EQ(x->levels.uncertain(), 0);
+    copy->levels.Flush();
+    EXPECT_EQ(copy->levels.uncertain(), 0);
+    copy->levels.add(makeunif(m, copy));
+    EXPECT_EQ(copy->levels.uncertain(), 1);
+    copy->levels.del(m);
+    EXPECT_EQ(copy->levels.uncertain(), 0);
 }
 
 TEST_F(TradesetTest, RecordRoundTrip) {

@@ -1,0 +1,260 @@
+#include "model/prefs/altutilities.h"
+
+#include <algorithm>
+#include <array>
+#include <typeinfo>
+#include <vector>
+
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+// Alternatives evaluated together, so that their levels and utilities stay in the cache
+// between the steps.
+constexpr int kBlock = 128;
+// How many alternatives ahead the levels are asked for while a block's levels are read.
+constexpr int kAhead = 2;
+
+struct piece {
+    double xlo, xhi, a, b, c;
+};
+
+// A measure of the tree. Its levels and utilities for a block lie at the column's position
+// times kBlock in the layout's level and utility arrays.
+struct column {
+    measure* m = nullptr;
+    int index = 0; // the measure's position in an alternative's levels
+    // While set, the utilities come from the pieces of the set's plain SUF, laid out below;
+    // otherwise from the measure's ualt, as the member's u asks for them.
+    bool dense = false;
+    double low = 0.0;
+    double high = 0.0;
+    bool more = true;
+    std::vector<piece> pieces;
+};
+
+// A member slot of a summing MUF: the weight, and the column or node that gives the member's
+// utility (neither for an empty slot, whose utility is 0).
+struct term {
+    double w;
+    int column;
+    int node;
+};
+
+// A goal whose own MUF sums its members' utilities; its utilities for a block lie at the
+// node's position times kBlock in the layout's node utility array.
+struct node {
+    std::vector<term> terms;
+};
+
+bool exactly(const member* m, const std::type_info& type) {
+    return typeid(*m) == type;
+}
+
+// The member's tree laid out for the set: nodes come after the nodes of their sub-goals.
+class layout {
+public:
+    layout(analysis* a, tradeset* t) : a(a), t(t) {}
+
+    // False when some part of the tree does not sum its members.
+    bool build(member* by) {
+        if (exactly(by, typeid(measure))) {
+            rootcolumn = addmeasure(static_cast<measure*>(by));
+        } else if (exactly(by, typeid(goal))) {
+            rootnode = addgoal(static_cast<goal*>(by), 0);
+            if (rootnode < 0) return false;
+        } else {
+            return false;
+        }
+        xs.assign(columns.size() * kBlock, 0.0);
+        us.assign(columns.size() * kBlock, 0.0);
+        nodeus.assign(nodes.size() * kBlock, 0.0);
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+            if (columns[i].dense) (columns[i].m->labelled ? labelled : numeric).push_back(i);
+        return true;
+    }
+
+    void evaluate(member* by, std::vector<double>& out) {
+        int total = static_cast<int>(out.size());
+        for (int first = 0; first < total; first += kBlock) {
+            int n = std::min(kBlock, total - first);
+            gather(first, n);
+            for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+                utilities(i, n);
+            for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+                sum(i, n);
+            const double* top =
+                rootnode >= 0 ? &nodeus[rootnode * kBlock] : &us[rootcolumn * kBlock];
+            for (int r = 0; r < n; ++r)
+                out[first + r] = plain[r] ? top[r] : by->u(alts[r], nullptr, nullptr);
+        }
+    }
+
+private:
+    int addgoal(goal* g, int depth) {
+        muf* mf = g->muffor(t);
+        if (!mf || mf->combiner() != muf::combining::sum || depth > a->numgoals()) return -1;
+        node nd;
+        for (int i = 0; i < mf->members.GetItemsInContainer(); ++i) {
+            auto* m = static_cast<member*>(mf->members.getobj(i));
+            term tm{mf->weights.d(i), -1, -1};
+            if (m && exactly(m, typeid(measure))) {
+                tm.column = addmeasure(static_cast<measure*>(m));
+            } else if (m && exactly(m, typeid(goal))) {
+                tm.node = addgoal(static_cast<goal*>(m), depth + 1);
+                if (tm.node < 0) return -1;
+            } else if (m) {
+                return -1;
+            }
+            nd.terms.push_back(tm);
+        }
+        nodes.push_back(std::move(nd));
+        return static_cast<int>(nodes.size()) - 1;
+    }
+
+    int addmeasure(measure* m) {
+        column c;
+        c.m = m;
+        c.index = m->index;
+        auto* f = m->owner ? static_cast<suf*>(t->sufs.getobj(m->index)) : nullptr;
+        int n = f ? f->ranges.GetItemsInContainer() : 0;
+        // Only the plain SUF of this very measure is laid out: the kinds answer for an
+        // alternative in their own ways.
+        c.dense = f && typeid(*f) == typeid(suf) && f->meas == m && n > 0;
+        for (int i = 0; c.dense && i < n; ++i) {
+            auto* r = static_cast<sufrng*>(f->ranges.getobj(i));
+            if (r)
+                c.pieces.push_back({r->xlo, r->xhi, r->a, r->b, r->c});
+            else
+                c.dense = false;
+        }
+        c.low = m->rangelow;
+        c.high = m->rangehigh;
+        c.more = m->morebetter;
+        columns.push_back(std::move(c));
+        return static_cast<int>(columns.size()) - 1;
+    }
+
+    alter* alternative(int j) const { return j < a->numalts() ? a->a(j) : nullptr; }
+
+    // The block's alternatives and, for those of the plain class, their levels on the
+    // measures, as getlev reads them. The levels of the alternatives a little ahead are asked
+    // for meanwhile: they lie apart from each other, one block per level.
+    void gather(int first, int n) {
+        for (int r = 0; r < n; ++r) {
+            if (alter* ahead = alternative(first + r + kAhead)) ahead->prefetchlevels();
+            alter* x = a->a(first + r);
+            alts[r] = x;
+            plain[r] = x && typeid(*x) == typeid(alter);
+            if (!plain[r]) continue;
+            const levarr& levels = x->levels;
+            for (int i : numeric) {
+                auto* l = static_cast<const level*>(levels.at(columns[i].index));
+                xs[i * kBlock + r] = l ? l->cv() : 1.0;
+            }
+            for (int i : labelled)
+                xs[i * kBlock + r] = x->alter::getlev(columns[i].m);
+        }
+    }
+
+    // The SUF's utilities of the levels: from the pieces as suf::u finds and evaluates them,
+    // then ualt's check (which changes nothing a piece gives). A level that no piece covers,
+    // and every later one, goes through ualt, so that the SUF reports and repairs itself at
+    // the same alternative as it would.
+    void utilities(int i, int n) {
+        column& c = columns[i];
+        if (c.dense && allplain(n) && straight(c, &xs[i * kBlock], &us[i * kBlock], n)) return;
+        const double* x = &xs[i * kBlock];
+        double* u = &us[i * kBlock];
+        int count = static_cast<int>(c.pieces.size());
+        const piece* p = c.pieces.data();
+        for (int r = 0; r < n; ++r) {
+            if (!plain[r]) continue;
+            if (c.dense) {
+                int k = pieceindex(
+                    x[r], count, c.low, c.high, c.more, [p](int j) { return p[j].xlo; },
+                    [p](int j) { return p[j].xhi; });
+                if (k >= 0) {
+                    u[r] = pieceutility(p[k].a, p[k].b, p[k].c, x[r]);
+                    continue;
+                }
+                c.dense = false;
+            }
+            u[r] = c.m->ualt(alts[r], t);
+        }
+    }
+
+    // The common SUF, one straight piece, in a loop without branches; false, with nothing
+    // kept, when some level lies in the range but off the piece.
+    static bool straight(const column& c, const double* x, double* u, int n) {
+        if (c.pieces.size() != 1 || c.pieces[0].c != 0.0) return false;
+        const piece p = c.pieces[0];
+        bool covered = true;
+        for (int r = 0; r < n; ++r) {
+            covered &= (x[r] < c.low) | (x[r] > c.high) | ((p.xlo <= x[r]) & (x[r] <= p.xhi));
+            u[r] = epschk(p.a + p.b * x[r]);
+        }
+        return covered;
+    }
+
+    bool allplain(int n) const {
+        return std::all_of(plain.begin(), plain.begin() + n, [](bool b) { return b; });
+    }
+
+    // The weighted sum, member by member in the MUF's order, as goal::u adds it up.
+    void sum(int i, int n) {
+        double* u = &nodeus[i * kBlock];
+        std::fill_n(u, n, 0.0);
+        for (const term& tm : nodes[i].terms) {
+            double w = tm.w;
+            const double* src = tm.column >= 0 ? &us[tm.column * kBlock]
+                                : tm.node >= 0 ? &nodeus[tm.node * kBlock]
+                                               : nullptr;
+            if (src) {
+                for (int r = 0; r < n; ++r)
+                    u[r] += w * src[r];
+            } else {
+                for (int r = 0; r < n; ++r)
+                    u[r] += w * 0.0;
+            }
+        }
+    }
+
+    analysis* a;
+    tradeset* t;
+    std::vector<column> columns;
+    std::vector<node> nodes;
+    std::vector<int> numeric;   // the laid-out columns of numeric measures
+    std::vector<int> labelled;  // the laid-out columns of labelled measures
+    std::vector<double> xs;     // the block's levels, column by column
+    std::vector<double> us;     // their utilities
+    std::vector<double> nodeus; // the nodes' utilities, node by node
+    int rootnode = -1;
+    int rootcolumn = -1;
+    std::array<alter*, kBlock> alts{};
+    std::array<bool, kBlock> plain{};
+};
+
+} // namespace
+
+std::vector<double> altutilities(analysis* a, member* by) {
+    std::vector<double> out(a ? a->numalts() : 0, 0.0);
+    if (!a || !by) return out;
+    tradeset* t = by->owner ? by->owner->curtrades() : nullptr;
+    layout plan(a, t);
+    if (t && plan.build(by)) {
+        plan.evaluate(by, out);
+        return out;
+    }
+    for (int j = 0; j < a->numalts(); ++j)
+        out[j] = by->u(a->a(j), nullptr, nullptr);
+    return out;
+}

@@ -1,0 +1,323 @@
+// altutilities and rankalts: every alternative's utility in one call, and the ranking windows'
+// order, against the member's own u alternative by alternative, on fixtures that take each
+// path (laid-out SUFs, other SUF kinds, labels, categories, uncertain levels, non-additive
+// MUFs, a goal without its own MUF, repairs, derived alternatives).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "model/core/alter.h"
+#include "model/core/category.h"
+#include "model/core/level.h"
+#include "model/core/problevel.h"
+#include "model/core/qzint.h"
+#include "model/core/setsort.h"
+#include "model/core/strvect.h"
+#include "model/prefs/BalanceSUF.h"
+#include "model/prefs/ahpsuf.h"
+#include "model/prefs/altutilities.h"
+#include "model/prefs/directsuf.h"
+#include "model/prefs/interact.h"
+#include "model/tests/prefsmodel.h"
+
+namespace {
+
+// An alternative whose levels on measures read one higher than they are stored: only the
+// alternative's own getlev knows it.
+class shiftedalter : public alter {
+public:
+    shiftedalter(int index, analysis* a) : alter(index, a) {}
+    double getlev(namedclass* x) override {
+        double v = alter::getlev(x);
+        return x && x->isMeas() ? v + 1 : v;
+    }
+};
+
+// OVERALL: G1 (own MUF: m0 straight 0 to 10, m1 curved 0 to 100 less is better), G2 (no MUF of
+// its own: m2 in two pieces, m5 labelled with a plain SUF), m3 labelled (direct SUF), m4 with
+// two categories. Seven alternatives, two of them alike, one with an uncertain level.
+class model {
+public:
+    model() {
+        a.initqz(true);
+        t = a.curtrades();
+        g1 = pm.addgoal();
+        g2 = pm.addgoal();
+        m0 = a.m(0);
+        g1->movemem(m0);
+        shape(m0, 0, 10, true);
+        m1 = pm.addmeasure(g1, 0, 100, false);
+        m2 = pm.addmeasure(g2, 0, 50, true);
+        m3 = pm.addmeasure(nullptr, 0, 1, true);
+        m3->addLabels(&a);
+        m4 = pm.addmeasure(nullptr, 0, 200, true);
+        m5 = pm.addmeasure(g2, 0, 1, true);
+        m5->addLabels(&a);
+        t->sufs.set(makesuf(m5), m5->index);
+        t->addmuffor(g1);
+        curve(m1, 0.8);
+        split(m2);
+        c1 = makecategory(m4, &a);
+        a.addcat(c1);
+        c2 = makecategory(m4, &a);
+        a.addcat(c2);
+        t->catvals.set(3.0, m4->index, c2->index, 0);
+        alternatives();
+        a.wtsstale = true;
+        t->calcws();
+        setweights(g1->muffor(t), {0.7, 0.3});
+        muf* top = a.g(0)->muffor(t);
+        std::vector<double> w(top->members.GetItemsInContainer());
+        for (int i = 0; i < static_cast<int>(w.size()); ++i)
+            w[i] = 0.1 + 0.05 * i;
+        setweights(top, w);
+    }
+
+    void shape(measure* m, double lo, double hi, bool more) {
+        m->rangelow = lo;
+        m->rangehigh = hi;
+        m->morebetter = more;
+        t->sufs.s(m->index)->initsuf();
+    }
+    void curve(measure* m, double midu) {
+        sufrng* r = t->sufs.s(m->index)->ranges.sr(0);
+        r->midu->set(midu);
+        r->calcsuf();
+    }
+    // The better half rises faster than the worse one.
+    void split(measure* m) {
+        suf* f = t->sufs.s(m->index);
+        f->ranges.Flush();
+        f->ranges.add(makesufrng(50, 20, 1.0, 0.6));
+        f->ranges.add(makesufrng(20, 0, 0.6, 0.0));
+    }
+
+    void alternatives() {
+        a.delalt(a.a(0), false);
+        const double kLevels[][6] = {
+            {5, 20, 10, 1, 40, 1},  {0, 100, 50, 2, 0, 2}, {10, 0, 0, 3, 120, 3},
+            {12, -5, 60, 1, 10, 2}, {5, 20, 10, 1, 40, 1}, {2.5, 37.5, 20, 3, 70, 1},
+            {-1, 50, 35, 2, 5, 3},
+        };
+        for (const auto& row : kLevels) {
+            alter* x = pm.addalt();
+            x->setlev(m0, row[0]);
+            x->setlev(m1, row[1]);
+            x->setlev(m2, row[2]);
+            x->setlevel(m3, makelabellevel(m3, x, m3->labels->str(static_cast<int>(row[3]) - 1)));
+            x->setlev(c1, row[4]);
+            x->setlev(c2, row[4] / 4);
+            x->setlevel(m5, makelabellevel(m5, x, m5->labels->str(static_cast<int>(row[5]) - 1)));
+        }
+        unif* u = makeunif(m0, a.a(5));
+        u->low = 1;
+        u->high = 4;
+        a.a(5)->setlevel(m0, u);
+        t->recalc();
+    }
+
+    prefsmodel pm;
+    recordinganalysis& a = pm.a;
+    tradeset* t = nullptr;
+    goal* g1 = nullptr;
+    goal* g2 = nullptr;
+    measure *m0 = nullptr, *m1 = nullptr, *m2 = nullptr, *m3 = nullptr, *m4 = nullptr,
+            *m5 = nullptr;
+    category *c1 = nullptr, *c2 = nullptr;
+};
+
+// The member of the model that a case ranks by.
+using pick = std::function<member*(model&)>;
+
+struct modelcase {
+    const char* name;
+    std::function<void(model&)> change;
+};
+
+const modelcase kCases[] = {
+    {"as built", [](model&) {}},
+    {"every SUF kind",
+     [](model& x) {
+         x.t->sufs.set(makeahpsuf(x.m0), x.m0->index);
+         x.t->sufs.set(new BalanceSUF(x.m1, &x.a), x.m1->index);
+         directsuf* d = makedirectsuf(x.m2);
+         for (int j = 0; j < x.a.numalts(); ++j)
+             d->utils.set(0.1 * j, j);
+         d->status = 2;
+         x.t->sufs.set(d, x.m2->index);
+         x.t->sufs.set(makeahpaltsuf(x.m4), x.m4->index);
+         x.t->sufs.set(makeahplabsuf(x.m5), x.m5->index);
+     }},
+    {"multiplicative overall MUF", [](model& x) { x.a.g(0)->muffor(x.t)->k = 0.5; }},
+    {"product of the overall MUF's members", [](model& x) { x.a.g(0)->muffor(x.t)->k = 1e99; }},
+    {"rule-based term under the overall MUF",
+     [](model& x) { x.g1->muffor(x.t)->setiact(makemultiact()); }},
+    {"a level no piece covers",
+     [](model& x) {
+         suf* f = x.t->sufs.s(x.m2->index);
+         f->ranges.sr(0)->initrng(50, 30, 1.0, 0.6); // 20 ... 30 uncovered
+         x.a.a(3)->setlev(x.m2, 25);
+     }},
+    {"a level that is not a number",
+     [](model& x) { x.a.a(2)->setlev(x.m1, std::numeric_limits<double>::quiet_NaN()); }},
+    {"utilities that cancel to 0",
+     [](model& x) {
+         x.shape(x.m0, 0, 10, true);
+         x.a.a(0)->setlev(x.m0, 1e-11);
+     }},
+    {"an alternative of a derived class",
+     [](model& x) {
+         auto* s = new shiftedalter(x.a.numalts(), &x.a);
+         x.a.addalt(s);
+         s->setlev(x.m0, 3);
+         s->setlev(x.m2, 12);
+     }},
+    {"a missing level", [](model& x) { x.a.a(1)->levels.Detach(x.a.nummeas() - 1); }},
+};
+
+const std::pair<const char*, pick> kMembers[] = {
+    {"overall goal", [](model& x) -> member* { return x.a.g(0); }},
+    {"goal with its own MUF", [](model& x) -> member* { return x.g1; }},
+    {"goal without its own MUF", [](model& x) -> member* { return x.g2; }},
+    {"curved measure", [](model& x) -> member* { return x.m1; }},
+    {"labelled measure", [](model& x) -> member* { return x.m5; }},
+};
+
+// What the member's u gives alternative by alternative, on a twin of the model (a repair
+// changes the SUF it repairs, so the two paths run on models built alike).
+std::vector<double> onebyone(model& x, member* by) {
+    std::vector<double> out;
+    for (int j = 0; j < x.a.numalts(); ++j)
+        out.push_back(by->u(x.a.a(j), nullptr, nullptr));
+    return out;
+}
+
+void expectsame(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t j = 0; j < got.size(); ++j) {
+        if (std::isnan(want[j]))
+            EXPECT_TRUE(std::isnan(got[j])) << "alternative " << j;
+        else
+            EXPECT_NEAR(got[j], want[j], 1e-12) << "alternative " << j;
+    }
+}
+
+} // namespace
+
+TEST(Altutilities, EqualTheMembersOwnUtilitiesOnEveryPath) {
+    for (const modelcase& v : kCases) {
+        for (const auto& [what, by] : kMembers) {
+            SCOPED_TRACE(std::string(v.name) + ", " + what);
+            model ordinary;
+            model fast;
+            v.change(ordinary);
+            v.change(fast);
+            std::vector<double> want = onebyone(ordinary, by(ordinary));
+            expectsame(altutilities(&fast.a, by(fast)), want);
+            // Repairs are reported alike.
+            EXPECT_EQ(fast.a.errors(), ordinary.a.errors());
+        }
+    }
+}
+
+TEST(Altutilities, RepairsASufOnceAndUsesTheRepairAfterwards) {
+    model x;
+    suf* f = x.t->sufs.s(x.m2->index);
+    f->ranges.sr(0)->initrng(50, 30, 1.0, 0.6);
+    x.a.a(3)->setlev(x.m2, 25);
+    std::vector<double> first = altutilities(&x.a, x.a.g(0));
+    ASSERT_EQ(x.a.errors().size(), 1u);
+    EXPECT_EQ(x.a.errors()[0], u"SUF range not found - reinitializing");
+    EXPECT_EQ(f->ranges.GetItemsInContainer(), 1);
+    // The repaired SUF covers every level: a second call reports nothing more and agrees
+    // with the one-by-one path.
+    expectsame(altutilities(&x.a, x.a.g(0)), onebyone(x, x.a.g(0)));
+    EXPECT_EQ(x.a.errors().size(), 1u);
+}
+
+TEST(Altutilities, FollowTheModelBetweenCalls) {
+    model x;
+    std::vector<double> before = altutilities(&x.a, x.a.g(0));
+    x.a.a(2)->setlev(x.m0, 1);
+    x.curve(x.m0, 0.9);
+    x.g1->muffor(x.t)->weights.set(0.2, 0);
+    std::vector<double> after = altutilities(&x.a, x.a.g(0));
+    EXPECT_NE(after[2], before[2]);
+    expectsame(after, onebyone(x, x.a.g(0)));
+}
+
+TEST(Altutilities, NoMemberOrNoAlternatives) {
+    model x;
+    EXPECT_EQ(altutilities(&x.a, nullptr), std::vector<double>(x.a.numalts(), 0.0));
+    while (x.a.numalts() > 0)
+        x.a.delalt(x.a.a(0), false);
+    EXPECT_TRUE(altutilities(&x.a, x.a.g(0)).empty());
+}
+
+// ---- the ranking windows' call ----
+
+namespace {
+
+// The order worked out apart: positions stably by utility, a value that is not a number
+// lowest.
+std::vector<int> expectedorder(const std::vector<double>& u, bool ascending) {
+    std::vector<int> p(u.size());
+    std::iota(p.begin(), p.end(), 0);
+    auto key = [&](int j) {
+        return std::isnan(u[j]) ? -std::numeric_limits<double>::infinity() : u[j];
+    };
+    std::stable_sort(p.begin(), p.end(),
+                     [&](int x, int y) { return ascending ? key(x) < key(y) : key(y) < key(x); });
+    return p;
+}
+
+std::vector<int> positions(const qzint* q) {
+    std::vector<int> out;
+    for (int i = 0; i < q->GetItemsInContainer(); ++i)
+        out.push_back(q->i(i));
+    return out;
+}
+
+} // namespace
+
+TEST(Rankalts, RanksByEachUtilityWorkedOutOnce) {
+    for (int order : {117, 116, 126, 125}) {
+        SCOPED_TRACE(order);
+        // A level that is not a number makes its SUF repair itself on the way, so each call
+        // runs on a model of its own.
+        model ordinary, fast, sorting;
+        for (model* x : {&ordinary, &fast, &sorting})
+            x->a.a(2)->setlev(x->m1, std::numeric_limits<double>::quiet_NaN());
+        std::vector<double> want = onebyone(ordinary, ordinary.a.g(0));
+        std::vector<double> u;
+        std::unique_ptr<qzint> got(rankalts(&fast.a, nullptr, order, u));
+        expectsame(u, want);
+        EXPECT_EQ(positions(got.get()), expectedorder(want, order == 116 || order == 125));
+        // The sort of the alternatives by value gives the same order.
+        std::unique_ptr<qzint> sorted(
+            setsort(&sorting.a, nullptr, sortlist::alternatives, 113, order));
+        EXPECT_EQ(positions(sorted.get()), positions(got.get()));
+    }
+}
+
+TEST(Rankalts, RanksByTheMemberGivenKeepingTiesInListOrder) {
+    for (int order : {117, 116}) {
+        SCOPED_TRACE(order);
+        model x;
+        std::vector<double> want = onebyone(x, x.m0);
+        ASSERT_EQ(want[0], want[4]); // alike levels on m0
+        std::vector<double> u;
+        std::unique_ptr<qzint> got(rankalts(&x.a, x.m0, order, u));
+        expectsame(u, want);
+        std::vector<int> p = positions(got.get());
+        EXPECT_EQ(p, expectedorder(want, order == 116));
+        EXPECT_LT(std::find(p.begin(), p.end(), 0), std::find(p.begin(), p.end(), 4));
+    }
+}
