@@ -61,17 +61,33 @@ void EncodeEmf(benchmark::State& state) {
 BENCHMARK(EncodeEmf)->Unit(benchmark::kMillisecond);
 
 // A copy as the view makes it, then the forms another program reads on the system clipboard.
+void Copy() {
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(platform::kMetafileFormat, Record());
+    CloseClipboard();
+}
+
 void CopyForOtherPrograms(benchmark::State& state) {
     for (auto _ : state) {
-        OpenClipboard(nullptr);
-        EmptyClipboard();
-        SetClipboardData(platform::kMetafileFormat, Record());
-        CloseClipboard();
+        Copy();
         benchmark::DoNotOptimize(platform::qt::testing::ClipboardBytes("image/emf"));
         benchmark::DoNotOptimize(platform::qt::testing::ClipboardBytes("image/png"));
     }
 }
 BENCHMARK(CopyForOtherPrograms)->Unit(benchmark::kMillisecond);
+
+// The picture alone, the dearest of the forms.
+void ClipboardPng(benchmark::State& state) {
+    Copy();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Copy(); // a new copy: the picture is made once per copy
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(platform::qt::testing::ClipboardBytes("image/png"));
+    }
+}
+BENCHMARK(ClipboardPng)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -786,7 +786,9 @@ bool CMetaFileDC::CreateEnhanced(CDC* ref, std::u16string_view fileName, const C
         std::error_code ec;
         if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return false;
     }
-    reference_ = ref ? ref->DeviceHandle() : nullptr;
+    // Without a reference the screen is one: its resolution and its text measures.
+    reference_ =
+        ref && ref->GetDevice() ? ref->DeviceHandle() : platform::Windows().MemoryDevice(nullptr);
     SetDevice(std::make_shared<MetafileDevice>(reference_));
     description_ = std::u16string(description);
     fileName_ = std::u16string(fileName);
@@ -797,8 +799,7 @@ bool CMetaFileDC::CreateEnhanced(CDC* ref, std::u16string_view fileName, const C
 std::shared_ptr<const platform::Metafile> CMetaFileDC::CloseEnhanced() {
     auto* recorder = dynamic_cast<MetafileDevice*>(GetDevice());
     if (!recorder) return nullptr;
-    platform::Metafile recorded = recorder->ToMetafile(description_);
-    recorded.reference = recorder->Caps();
+    platform::Metafile recorded = recorder->TakeMetafile(description_);
     recorded.frame = frame_;
     SetDevice(nullptr);
     auto metafile = std::make_shared<const platform::Metafile>(std::move(recorded));

@@ -332,10 +332,10 @@ private:
     }
 
     void UseClip(const std::shared_ptr<const Region>& clip) {
-        std::optional<Region> wanted = clip ? std::optional<Region>(*clip) : std::nullopt;
-        if (clipKnown_ && clip_ == wanted) return;
+        bool same = clipKnown_ && (clip == clip_ || (clip && clip_ && *clip == *clip_));
         clipKnown_ = true;
-        clip_ = wanted;
+        clip_ = clip;
+        if (same) return;
         std::vector<std::uint8_t> data = clip ? RegionData(*clip) : std::vector<std::uint8_t>();
         Begin(EMR_EXTSELECTCLIPRGN);
         out_.U32(static_cast<std::uint32_t>(data.size()));
@@ -529,7 +529,7 @@ private:
     std::optional<COLORREF> textColor_, bkColor_;
     std::optional<CPoint> brushOrg_;
     bool clipKnown_ = false;
-    std::optional<Region> clip_;
+    std::shared_ptr<const Region> clip_;
 };
 
 } // namespace

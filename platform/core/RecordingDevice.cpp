@@ -287,6 +287,14 @@ Metafile RecordingDevice::ToMetafile(std::u16string description) const {
     return m;
 }
 
+Metafile RecordingDevice::TakeMetafile(std::u16string description) {
+    Metafile m;
+    m.description = std::move(description);
+    m.calls = std::exchange(calls_, {});
+    m.reference = Caps();
+    return m;
+}
+
 DrawCall& RecordingDevice::Add(DrawCall::Op op, const DrawState& s) {
     DrawCall& c = calls_.emplace_back();
     c.op = op;
@@ -294,31 +302,34 @@ DrawCall& RecordingDevice::Add(DrawCall::Op op, const DrawState& s) {
     return c;
 }
 
+// Without pixels a call is only kept: working out what it would cover costs far more than
+// keeping it, and a metafile records thousands.
+
 void RecordingDevice::Polyline(std::span<const CPoint> points, const DrawState& s) {
     Add(DrawCall::Op::Polyline, s).points.assign(points.begin(), points.end());
-    RasterDevice::Polyline(points, s);
+    if (Pixels()) RasterDevice::Polyline(points, s);
 }
 
 void RecordingDevice::Polygon(std::span<const CPoint> points, const DrawState& s) {
     Add(DrawCall::Op::Polygon, s).points.assign(points.begin(), points.end());
-    RasterDevice::Polygon(points, s);
+    if (Pixels()) RasterDevice::Polygon(points, s);
 }
 
 void RecordingDevice::Rectangle(const CRect& r, const DrawState& s) {
     Add(DrawCall::Op::Rectangle, s).rect = r;
-    RasterDevice::Rectangle(r, s);
+    if (Pixels()) RasterDevice::Rectangle(r, s);
 }
 
 void RecordingDevice::Ellipse(const CRect& box, const DrawState& s) {
     Add(DrawCall::Op::Ellipse, s).rect = box;
-    RasterDevice::Ellipse(box, s);
+    if (Pixels()) RasterDevice::Ellipse(box, s);
 }
 
 void RecordingDevice::RoundRect(const CRect& box, CSize corner, const DrawState& s) {
     DrawCall& c = Add(DrawCall::Op::RoundRect, s);
     c.rect = box;
     c.size = corner;
-    RasterDevice::RoundRect(box, corner, s);
+    if (Pixels()) RasterDevice::RoundRect(box, corner, s);
 }
 
 void RecordingDevice::Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end,
@@ -329,26 +340,26 @@ void RecordingDevice::Arc(ArcKind kind, const CRect& box, CPoint start, CPoint e
     DrawCall& c = Add(op, s);
     c.rect = box;
     c.points = {start, end};
-    RasterDevice::Arc(kind, box, start, end, s);
+    if (Pixels()) RasterDevice::Arc(kind, box, start, end, s);
 }
 
 void RecordingDevice::FillRegion(const Region& r, const CBrush& brush, const DrawState& s) {
     DrawCall& c = Add(DrawCall::Op::FillRegion, s);
     c.region = std::make_shared<const Region>(r);
     c.brush = std::make_shared<const CBrush>(brush);
-    RasterDevice::FillRegion(r, brush, s);
+    if (Pixels()) RasterDevice::FillRegion(r, brush, s);
 }
 
 void RecordingDevice::InvertRegion(const Region& r, const DrawState& s) {
     Add(DrawCall::Op::InvertRegion, s).region = std::make_shared<const Region>(r);
-    RasterDevice::InvertRegion(r, s);
+    if (Pixels()) RasterDevice::InvertRegion(r, s);
 }
 
 void RecordingDevice::PatBlt(const CRect& r, std::uint32_t rop, const DrawState& s) {
     DrawCall& c = Add(DrawCall::Op::PatBlt, s);
     c.rect = r;
     c.rop = rop;
-    RasterDevice::PatBlt(r, rop, s);
+    if (Pixels()) RasterDevice::PatBlt(r, rop, s);
 }
 
 void RecordingDevice::StretchBlt(const CRect& dst, const Image& src, const CRect& srcRect,
@@ -358,21 +369,21 @@ void RecordingDevice::StretchBlt(const CRect& dst, const Image& src, const CRect
     c.srcRect = srcRect;
     c.rop = rop;
     c.image = std::make_shared<const Image>(src);
-    RasterDevice::StretchBlt(dst, src, srcRect, rop, s);
+    if (Pixels()) RasterDevice::StretchBlt(dst, src, srcRect, rop, s);
 }
 
 void RecordingDevice::SetPixel(CPoint p, COLORREF color, const DrawState& s) {
     DrawCall& c = Add(DrawCall::Op::SetPixel, s);
     c.points = {p};
     c.color = color;
-    RasterDevice::SetPixel(p, color, s);
+    if (Pixels()) RasterDevice::SetPixel(p, color, s);
 }
 
 void RecordingDevice::Text(CPoint topLeft, std::u16string_view text, const DrawState& s) {
     DrawCall& c = Add(DrawCall::Op::Text, s);
     c.points = {topLeft};
     c.text = std::u16string(text);
-    RasterDevice::Text(topLeft, text, s);
+    if (Pixels()) RasterDevice::Text(topLeft, text, s);
 }
 
 } // namespace platform

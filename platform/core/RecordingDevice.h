@@ -75,6 +75,8 @@ public:
     std::vector<std::string> Described() const; // Describe of every call
     void Clear() { calls_.clear(); }
     Metafile ToMetafile(std::u16string description = {}) const;
+    // The same, taking the calls with it: the device is left empty.
+    Metafile TakeMetafile(std::u16string description = {});
 
     void Polyline(std::span<const CPoint> points, const DrawState& s) override;
     void Polygon(std::span<const CPoint> points, const DrawState& s) override;

@@ -9,9 +9,9 @@
 #include <QtGui/QImage>
 
 #include "platform/core/EmfWriter.h"
-#include "platform/qt/PainterDevice.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
+#include "platform/qt/VectorPainterDevice.h"
 
 namespace platform::qt {
 
@@ -95,7 +95,7 @@ protected:
 private:
     QByteArray Emf() const {
         if (emf_.isEmpty()) {
-            PainterDevice measure(nullptr);
+            VectorPainterDevice measure(metafile_->reference);
             std::vector<std::uint8_t> bytes = EncodeEmf(*metafile_, &measure);
             emf_ = QByteArray(reinterpret_cast<const char*>(bytes.data()),
                               static_cast<qsizetype>(bytes.size()));
@@ -104,10 +104,7 @@ private:
     }
     QByteArray Png() const {
         if (png_.isEmpty()) {
-            QImage picture = ToQImage(RenderMetafile(*metafile_));
-            QBuffer buffer(&png_);
-            buffer.open(QIODevice::WriteOnly);
-            if (!picture.isNull()) picture.save(&buffer, "PNG");
+            png_ = EncodeFastPng(RenderMetafile(*metafile_));
         }
         return png_;
     }

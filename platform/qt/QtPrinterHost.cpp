@@ -75,6 +75,7 @@ public:
         if (pages_ > 0 && !printer_->newPage()) return Fail(CannotWrite());
         ++pages_;
         painter_.save();
+        painter_.setRenderHint(QPainter::Antialiasing, true);
         device_->SetPainter(&painter_);
         return true;
     }

@@ -107,7 +107,6 @@ QImage SourceOf(const Image& image, const CRect& src, const CRect& dst, const Dr
 QPainter* VectorPainterDevice::Begin(const DrawState& s, bool shape) {
     if (!painter_ || s.rop2 == R2_NOP) return nullptr;
     QPainter& p = *painter_;
-    p.setRenderHint(QPainter::Antialiasing, true);
     if (s.clip)
         p.setClipRegion(ToQRegion(*s.clip));
     else

@@ -1,5 +1,5 @@
 // A drawing device over a QPainter on any paint device, in vectors: the pages of a printer or a
-// PDF file, and the print preview.
+// PDF file, the print preview, and pictures of recorded drawings.
 #pragma once
 
 #include "platform/core/DrawDevice.h"
@@ -16,7 +16,8 @@ class VectorPainterDevice : public DrawDevice {
 public:
     explicit VectorPainterDevice(const DeviceCaps& caps) : caps_(caps) {}
 
-    // The painter of the page being drawn; null between pages, when drawing does nothing.
+    // The painter of the page being drawn, with the render hints its owner wants; null between
+    // pages, when drawing does nothing.
     void SetPainter(QPainter* painter) { painter_ = painter; }
 
     DeviceCaps Caps() const override { return caps_; }
