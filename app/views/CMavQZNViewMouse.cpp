@@ -199,8 +199,7 @@ void CMavQZNView::OnLButtonDblClk(unsigned, CPoint point) {
         TGraphic* found = picture->ThatContains(&p, &scratch);
         if (!found || !found->modelObject) return;
         auto* object = static_cast<namedclass*>(found->modelObject);
-        if (theMainFrame && theMainFrame->objectProperties)
-            theMainFrame->objectProperties(object, false);
+        if (theMainFrame) theMainFrame->EditObjectProperties(object, false);
         SetFocus();
     } catch (...) {
     }

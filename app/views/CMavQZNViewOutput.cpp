@@ -13,7 +13,7 @@
 #include "graphics/TGraphSpace.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolymark.h"
-#include "model/core/replacefile.h"
+#include "base/replacefile.h"
 #include "model/core/strvect.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CommonDialogs.h"
@@ -189,7 +189,7 @@ void CMavQZNView::OnSaveAsText() {
         return;
     }
     const std::vector<std::uint8_t> bytes = TextFileBytes(*lines);
-    replacefile file(path);
+    base::replacefile file(path);
     const bool written = file.file() &&
                          std::fwrite(bytes.data(), 1, bytes.size(), file.file()) == bytes.size() &&
                          file.commit();
@@ -201,7 +201,7 @@ bool CMavQZNView::WriteWordDocument(const std::u16string& path, const strvect& l
     for (int i = 0; i < lines.GetItemsInContainer(); ++i)
         texts.emplace_back(std::u16string_view(lines.str(i)).substr(0, 32767));
     const std::string rtf = WordDocumentRtf(texts);
-    replacefile file(path);
+    base::replacefile file(path);
     const bool written = file.file() &&
                          std::fwrite(rtf.data(), 1, rtf.size(), file.file()) == rtf.size() &&
                          file.commit();

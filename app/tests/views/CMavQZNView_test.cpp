@@ -8,6 +8,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ReferenceView.h"
 #include "app/tests/views/ViewHarness.h"
+#include "app/shell/DialogRegistry.h"
 #include "app/shell/QZDlg.h"
 #include "app/views/SortDlg.h"
 #include "platform/core/Cursors.h"
@@ -334,10 +335,10 @@ TEST_F(Selecting, PenColourRecoloursALabelsTextButOnlyARectanglesOutline) {
 
 TEST_F(Selecting, ADoubleClickOpensTheObjectsPropertiesAndEmptiesTheSelection) {
     namedclass* opened = nullptr;
-    theMainFrame->objectProperties = [&](namedclass* object, bool) {
+    ScopedPropertyDialog alternatives(cid::alter, [&](namedclass* object, bool) {
         opened = object;
-        return IDOK;
-    };
+        return PropertyResult{IDOK, nullptr};
+    });
     Click(At(250, 110));
     DoubleClick(At(60, 105));
     EXPECT_EQ(opened, static_cast<namedclass*>(theAnalysis->a(2))) << "Bus, first by name";
