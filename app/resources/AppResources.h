@@ -19,5 +19,7 @@ void AddPreferenceDialogs(platform::ResourceTable& table);
 // The graphic views' context menu and sort dialogs.
 void AddViewResources(platform::ResourceTable& table);
 void AddPortfolioDialogs(platform::ResourceTable& table);
+// The data matrix's heading menus 196, 198 and 199 and its options dialog 308.
+void AddMatrixResources(platform::ResourceTable& table);
 
 } // namespace app

@@ -79,6 +79,7 @@ class alter;
 class level;
 class namedarr;
 class namedclass;
+class number;
 class trade;
 struct ViewStart;
 
@@ -161,6 +162,11 @@ public:
     virtual int Close() = 0;
     // The group question window that shows the question from now on.
     virtual void SetWindow(CView* window) = 0;
+    // The answer the closing dialog settled on: a plain value (code 112), or the answer
+    // number with every respondent's value (other codes; owned by the question, null when
+    // it has none).
+    virtual double PlainAnswer() const { return 0.0; }
+    virtual number* AnswerNumber() { return nullptr; }
 };
 
 // The forms of a question (the asking view, then the value asked about).
