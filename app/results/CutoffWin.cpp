@@ -46,7 +46,8 @@ void CutoffWin::OnInitialUpdate() {
     }
     if (tradeset* set = ViewPrefSet()) set->calcws();
     BuildPicture();
-    if (analysisShown) title = Title(*analysisShown);
+    if (analysisShown)
+        title = base::format(u"%ss failing cutoffs", analysisShown->word(vocab::alternative));
     SizeToPicture(0);
 }
 
