@@ -13,6 +13,7 @@ void RegisterAppResources() {
     AddViewResources(table);
     AddPortfolioDialogs(table);
     AddMatrixResources(table);
+    AddRankingDialogs(table);
 }
 
 } // namespace app

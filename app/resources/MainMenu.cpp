@@ -218,6 +218,7 @@ MenuItemTemplate ResultsMenu() {
     return Popup(u"Re&sults",
                  {
                      Item(u"&Rank Alternatives...", ID_RANK_ALTERNATIVES),
+                     Item(u"Ra&nking Results", ID_RANKING_RESULTS),
                      Item(u"&Measure Equivalents Ranking", ID_MEASURE_EQUIVALENTS),
                      Item(u"Ran&king Results Graph", ID_RANKING_GRAPH),
                      Item(u"Ranking Results Matri&x", ID_RESULTS_MATRIX),

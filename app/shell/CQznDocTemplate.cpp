@@ -1,5 +1,6 @@
 #include "app/shell/CQznDocTemplate.h"
 
+#include "app/results/RankingParts.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
@@ -75,17 +76,17 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
         {140, u"AssessmentSummary", u"assessment summary", child, kNotYet},
         {117, u"CQZGoalWin", u"goals hierarchy", child, kNotYet},
-        {105, u"CQZRankWin", u"ranking results", child, kNotYet},
+        {105, u"CQZRankWin", u"ranking results", child, RankingViewFactory(105)},
         {150, u"GraphAltWin", u"alternative graph", child, kNotYet},
         {151, u"CompAltWin", u"compare alternatives graph", child, kNotYet},
         {152, u"CompAltTbl", u"compare alternatives table", child, kNotYet},
         {157, u"AltUncWin", u"alternative uncertainty graph", child, kNotYet},
         {158, u"WeightGr", u"weight graph", child, kNotYet},
         {113, u"CQZSensWin", u"sensitivity table", child, kNotYet},
-        {114, u"CQZStackWin", u"stacked-bar ranking", child, kNotYet},
+        {114, u"CQZStackWin", u"stacked-bar ranking", child, RankingViewFactory(114)},
         {149, u"ResGraphWin", u"ranking results graph", child, kNotYet},
         {115, u"CQZMeasEquiv", u"measure equivalents ranking", child, kNotYet},
-        {153, u"CutoffWin", u"cutoff summary", child, kNotYet},
+        {153, u"CutoffWin", u"cutoff summary", child, RankingViewFactory(153)},
         {230, u"PortfolioWin", u"portfolio", child, kNotYet},
         {154, u"MUFFormulaWin", u"MUF formulas", child, kNotYet},
         {155, u"SUFFormulaWin", u"SUF formulas", child, kNotYet},

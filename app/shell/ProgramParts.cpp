@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/results/RankingParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -20,6 +21,7 @@ void RegisterShellDialogs() {
 void RegisterProgramParts() {
     RegisterShellDialogs();
     RegisterViewDialogs();
+    RegisterRankingDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }
