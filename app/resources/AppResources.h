@@ -19,5 +19,7 @@ void AddPreferenceDialogs(platform::ResourceTable& table);
 // The graphic views' context menu and sort dialogs.
 void AddViewResources(platform::ResourceTable& table);
 void AddPortfolioDialogs(platform::ResourceTable& table);
+// The distribution dialogs, the simulation dialogs and the analysis summary.
+void AddUncertaintyDialogs(platform::ResourceTable& table);
 
 } // namespace app
