@@ -4,6 +4,7 @@
 
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
+#include "app/results/UncertaintyParts.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void RegisterShellDialogs() {
 
 void RegisterProgramParts() {
     RegisterShellDialogs();
+    RegisterUncertaintyDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }
