@@ -6,6 +6,7 @@
 #include "app/results/AltUncWin.h"
 #include "app/results/CUncSumWin.h"
 #include "app/results/SimOptsDlg.h"
+#include "app/results/SummaryDlg.h"
 #include "app/results/UncSumDlg.h"
 #include "app/shell/DialogRegistry.h"
 
@@ -18,6 +19,9 @@ void RegisterUncertaintyDialogs() {
     });
     RegisterDialog(kUncSumDlg, [](const DialogRequest& r) {
         return std::make_unique<UncSumDlg>(r.parent);
+    });
+    RegisterDialog(kSummaryDlg, [](const DialogRequest& r) {
+        return std::make_unique<SummaryDlg>(r.parent);
     });
 }
 
