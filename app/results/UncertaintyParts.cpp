@@ -4,6 +4,7 @@
 
 #include "app/results/AltUncDlg.h"
 #include "app/results/AltUncWin.h"
+#include "app/results/AssessmentSummary.h"
 #include "app/results/CUncSumWin.h"
 #include "app/results/SimOptsDlg.h"
 #include "app/results/SummaryDlg.h"
@@ -31,4 +32,8 @@ CView* NewAltUncWin() {
 
 CView* NewUncSumWin() {
     return new CUncSumWin;
+}
+
+CView* NewAssessmentSummary() {
+    return new AssessmentSummary;
 }

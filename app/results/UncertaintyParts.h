@@ -11,3 +11,4 @@ void RegisterUncertaintyDialogs();
 // New views of the window kinds.
 CView* NewAltUncWin();
 CView* NewUncSumWin();
+CView* NewAssessmentSummary();

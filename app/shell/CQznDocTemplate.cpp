@@ -71,7 +71,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},
         {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
         {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
-        {140, u"AssessmentSummary", u"assessment summary", child, kNotYet},
+        {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
         {117, u"CQZGoalWin", u"goals hierarchy", child, kNotYet},
         {105, u"CQZRankWin", u"ranking results", child, kNotYet},
         {150, u"GraphAltWin", u"alternative graph", child, kNotYet},
