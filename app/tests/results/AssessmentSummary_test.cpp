@@ -21,6 +21,9 @@
 #include "model/prefs/ahparray.h"
 #include "model/prefs/ahpmuf.h"
 #include "model/prefs/ahpsuf.h"
+#include "model/prefs/directsuf.h"
+#include "model/prefs/groupsets.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/smallkiact.h"
 #include "model/prefs/smartmuf.h"
@@ -235,6 +238,41 @@ TEST_F(AssessmentSummaryTest, ProbabilityDetailsPerKind) {
         base::format(u"\tLevel: %g, Probability = 0.5", d->values[1]),
     };
     EXPECT_EQ(details, expected);
+}
+
+// An anonymous group of three: consensus, average, members 2 and 3, then member 4; an
+// unassessed slot shows "----". Every set gets its line; only the group set has blocks.
+TEST_F(AssessmentSummaryTest, GroupDetailsListEverySlot) {
+    analysis& a = *theAnalysis;
+    a.group = true;
+    auto* group = new anongroup(1, 3, &a);
+    group->setname(u"Panel");
+    a.addtradeset(group);
+    a.setcurtrades(1, true);
+    ASSERT_EQ(a.curtrades(), group);
+    auto* direct = new directsuf(price);
+    group->sufs.set(direct, 0);
+    auto* answers = new grpnum(0.5, 0, &a);
+    for (auto [slot, value] : {std::pair{0, 0.5}, {1, 0.45}, {2, 0.7}, {3, 0.2}}) {
+        answers->slotvals.set(value, slot);
+        answers->setass(true, slot);
+    }
+    direct->utils.set(answers, 0);
+    summary = &Open<AssessmentSummary>(AssessmentSummary::kTemplate);
+    std::unique_ptr<strvect> lines(summary->GetTextLines());
+    Lines text;
+    for (int i = 0; i < lines->GetItemsInContainer(); ++i)
+        text.push_back(lines->str(i));
+    auto at = std::find(text.begin(), text.end(), u"Group Assessment Details");
+    ASSERT_NE(at, text.end());
+    Lines expected = {
+        base::format(u"\tGroup assessments for %s", a.tset(0)->name()),
+        u"\tGroup assessments for Panel",
+        u"\tDirectly entered Utilitys for Price for A1",
+        u"\tConsensus: 0.5\tAverage: 0.45\tMember 2: 0.7\tMember 3: 0.2    ",
+        u"\tMember 4: ----    ",
+    };
+    EXPECT_EQ(Lines(at + 1, text.end()), expected);
 }
 
 } // namespace
