@@ -49,21 +49,17 @@ std::u16string NameAt(const Names& names, int i) {
     return i >= 0 && i < static_cast<int>(names.size()) ? names[i] : std::u16string();
 }
 
-void Vector(const nvect& v, const std::u16string& head, const Names& names,
-            const GroupNumberVisitor& visit) {
-    for (int j = 0; j < v.GetItemsInContainer(); ++j)
-        visit(v.n(j), base::format(u"%s %s", head, NameAt(names, j)));
-}
+}  // namespace
 
-void Matrix(const ahparray* cells, const std::u16string& head, const Names& names,
-            const GroupNumberVisitor& visit) {
-    if (!cells) return;
-    for (int i = 0; i < cells->items(); ++i) {
-        std::u16string row = base::format(u"%s %s %s", head, NameAt(names, i), u"vs.");
-        for (int j = 0; j < cells->items(); ++j)
-            visit(cells->n(i, j), base::format(u"%s %s", row, NameAt(names, j)));
-    }
-}
+void WalkGroupVector(const nvect& v, const std::u16string& head, const Names& names,
+                     const GroupNumberVisitor& visit);
+void WalkGroupMatrix(const ahparray* cells, const std::u16string& head, const Names& names,
+                     const GroupNumberVisitor& visit);
+
+namespace {
+
+constexpr auto Vector = WalkGroupVector;
+constexpr auto Matrix = WalkGroupMatrix;
 
 void Levels(analysis& a, tradeset* set, const GroupNumberVisitor& visit) {
     std::u16string word = a.word(vocab::level);
@@ -164,6 +160,22 @@ void Tradeoffs(analysis& a, tradeset* set, const GroupNumberVisitor& visit) {
 }
 
 } // namespace
+
+void WalkGroupVector(const nvect& v, const std::u16string& head, const Names& names,
+                     const GroupNumberVisitor& visit) {
+    for (int j = 0; j < v.GetItemsInContainer(); ++j)
+        visit(v.n(j), base::format(u"%s %s", head, NameAt(names, j)));
+}
+
+void WalkGroupMatrix(const ahparray* cells, const std::u16string& head, const Names& names,
+                     const GroupNumberVisitor& visit) {
+    if (!cells) return;
+    for (int i = 0; i < cells->items(); ++i) {
+        std::u16string row = base::format(u"%s %s %s", head, NameAt(names, i), u"vs.");
+        for (int j = 0; j < cells->items(); ++j)
+            visit(cells->n(i, j), base::format(u"%s %s", row, NameAt(names, j)));
+    }
+}
 
 void WalkGroupNumbers(analysis& a, tradeset* set, bool rangeHighFirst,
                       const GroupNumberVisitor& visit) {
