@@ -14,6 +14,7 @@ void RegisterAppResources() {
     AddPortfolioDialogs(table);
     AddMatrixResources(table);
     AddRankingDialogs(table);
+    AddUncertaintyDialogs(table);
 }
 
 } // namespace app

@@ -23,5 +23,7 @@ void AddPortfolioDialogs(platform::ResourceTable& table);
 void AddMatrixResources(platform::ResourceTable& table);
 // The ranking windows' options dialogs.
 void AddRankingDialogs(platform::ResourceTable& table);
+// The distribution dialogs, the simulation dialogs and the analysis summary.
+void AddUncertaintyDialogs(platform::ResourceTable& table);
 
 } // namespace app

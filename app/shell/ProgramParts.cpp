@@ -6,6 +6,7 @@
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
+#include "app/results/UncertaintyParts.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void RegisterProgramParts() {
     RegisterShellDialogs();
     RegisterViewDialogs();
     RegisterRankingDialogs();
+    RegisterUncertaintyDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }
