@@ -16,5 +16,6 @@ platform::ToolbarTemplate MainToolbar();
 void AddStrings(platform::ResourceTable& table);
 void AddDialogs(platform::ResourceTable& table);
 void AddPreferenceDialogs(platform::ResourceTable& table);
+void AddPortfolioDialogs(platform::ResourceTable& table);
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 
@@ -34,6 +35,29 @@ struct Runtime {
 Runtime& State() {
     static Runtime runtime;
     return runtime;
+}
+
+// Tasks posted from any thread; the only state here that other threads touch.
+struct TaskInbox {
+    std::mutex lock;
+    std::deque<std::function<void()>> tasks;
+};
+
+TaskInbox& Inbox() {
+    static TaskInbox inbox;
+    return inbox;
+}
+
+bool RunTask() {
+    std::function<void()> task;
+    {
+        std::lock_guard<std::mutex> hold(Inbox().lock);
+        if (Inbox().tasks.empty()) return false;
+        task = std::move(Inbox().tasks.front());
+        Inbox().tasks.pop_front();
+    }
+    if (task) task();
+    return true;
 }
 
 void ScheduleTimers() {
@@ -134,12 +158,28 @@ std::size_t PendingMessages() {
 void DiscardPendingMessages() {
     Runtime& rt = State();
     rt.queue.clear();
+    {
+        std::lock_guard<std::mutex> hold(Inbox().lock);
+        Inbox().tasks.clear();
+    }
     rt.quit = false;
     rt.quitCode = 0;
 }
 
+void PostTask(std::function<void()> task) {
+    std::lock_guard<std::mutex> hold(Inbox().lock);
+    Inbox().tasks.push_back(std::move(task));
+}
+
+int RunPostedTasks() {
+    int count = 0;
+    while (RunTask())
+        ++count;
+    return count;
+}
+
 bool PumpOne() {
-    bool ran = RunPosted() || RunPaint() || RunTimer();
+    bool ran = RunPosted() || RunTask() || RunPaint() || RunTimer();
     ScheduleTimers();
     return ran;
 }

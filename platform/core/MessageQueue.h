@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ bool QuitPosted();
 int QuitCode();
 std::size_t PendingMessages();
 void DiscardPendingMessages();
+
+// The one door into the queue from other threads: the task runs on the UI thread when the loop
+// next pumps (after the posted messages waiting then), tasks in the order they were posted.
+// Nothing wakes the loop: a progress run (Progress.h) pumps while its worker goes, and so
+// delivers what its worker posts.
+void PostTask(std::function<void()> task);
+// Runs the tasks waiting now, on the UI thread; returns how many ran.
+int RunPostedTasks();
 
 // Runs one piece of waiting work in the order the system gives it: a posted message, then a
 // paint of an invalid window, then a due timer. Returns false when there was nothing to do.

@@ -1,0 +1,42 @@
+#include "app/portfolio/MipProblem.h"
+
+#include "model/prefs/solvermodel.h"
+
+MipProblem MipProblem::from(const solvermodel& model, int iterationLimit) {
+    MipProblem p;
+    p.columns = model.columns();
+    p.objective = model.objective;
+    p.rows = model.rows;
+    p.iterationLimit = iterationLimit;
+    return p;
+}
+
+std::vector<int> MipProblem::selection(const std::vector<double>& values) {
+    std::vector<int> chosen(values.size(), 0);
+    for (std::size_t c = 0; c < values.size(); ++c)
+        chosen[c] = values[c] > 0.99 ? 1 : 0;
+    return chosen;
+}
+
+bool MipProblem::feasible(const std::vector<double>& values) const {
+    if (static_cast<int>(values.size()) != columns) return false;
+    std::vector<int> chosen = selection(values);
+    for (const solverrow& r : rows)
+        if (!r.holds(chosen)) return false;
+    return true;
+}
+
+double MipProblem::value(const std::vector<double>& values) const {
+    double sum = 0.0;
+    for (std::size_t c = 0; c < values.size() && c < objective.size(); ++c)
+        if (values[c] > 0.99) sum += objective[c];
+    return sum;
+}
+
+std::vector<double> MipProblem::rhs() const {
+    std::vector<double> out;
+    out.reserve(rows.size());
+    for (const solverrow& r : rows)
+        out.push_back(r.rhs);
+    return out;
+}

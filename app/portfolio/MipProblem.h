@@ -1,0 +1,61 @@
+// MipProblem and MipSolution: a portfolio scenario's 0-1 program and its answer as plain data,
+// which a worker thread may hold and solve without touching the analysis.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/prefs/solverrow.h"
+
+struct solvermodel;
+
+// How a run of the mixed-integer solver ended.
+enum class MipStatus {
+    Optimal,            // proven optimal
+    StoppedIncumbent,   // stopped early (iteration limit, Cancel) with a selection at hand
+    StoppedNoIncumbent, // stopped early without one
+    Infeasible,         // proven: no selection meets every row
+};
+
+// The program: maximise objective · x over x in {0, 1}^columns subject to the rows.
+struct MipProblem {
+    int columns = 0;
+    std::vector<double> objective;
+    std::vector<solverrow> rows;
+    int iterationLimit = 1000000; // simplex iterations over the whole run
+
+    // The plain copy of a scenario's model (no pointer into the analysis survives).
+    static MipProblem from(const solvermodel& model, int iterationLimit);
+
+    // The selection a solution stands for: 1 where the value is above 0.99, else 0.
+    static std::vector<int> selection(const std::vector<double>& values);
+    // Whether the selection of the values meets every row.
+    bool feasible(const std::vector<double>& values) const;
+    // objective · selection of the values.
+    double value(const std::vector<double>& values) const;
+    // The right-hand side of every row, in row order.
+    std::vector<double> rhs() const;
+};
+
+struct MipSolution {
+    MipStatus status = MipStatus::StoppedNoIncumbent;
+    bool incumbent = false;     // a selection is at hand
+    std::vector<double> values; // one per column when there is an incumbent
+    double objective = 0.0;     // of the values, in the maximising sense
+    std::u16string lastLine;    // the solver's last message line
+    long iterations = 0;
+    bool cancelled = false; // stopped by Cancel
+
+};
+
+// Called on the solver's thread with the iteration count and the best objective found.
+using MipProgress = std::function<void(long iterations, double objective)>;
+
+// How a run reports and stops; both may be left empty. The flag and the callback must outlive
+// the run.
+struct MipMonitor {
+    const std::atomic<bool>* cancel = nullptr;
+    MipProgress progress;
+};

@@ -1,0 +1,28 @@
+#include "app/portfolio/MyEventHandler3.h"
+
+#include <CbcModel.hpp>
+
+MyEventHandler3::MyEventHandler3(MipRunControl* control) : control_(control) {}
+
+MyEventHandler3::MyEventHandler3(CbcModel* model, MipRunControl* control)
+    : CbcEventHandler(model), control_(control) {}
+
+CbcEventHandler::CbcAction MyEventHandler3::event(CbcEvent) {
+    if (!control_ || !model_) return noAction;
+    const MipMonitor* monitor = control_->monitor;
+    if (monitor && monitor->cancel && monitor->cancel->load()) return stop;
+    long k = model_->getIterationCount();
+    if (k > control_->iterationLimit) {
+        control_->limitReached = true;
+        return stop;
+    }
+    if (monitor && monitor->progress && k - reported_ >= kReportEvery) {
+        reported_ = k;
+        monitor->progress(k, model_->getObjValue());
+    }
+    return noAction;
+}
+
+CbcEventHandler* MyEventHandler3::clone() const {
+    return new MyEventHandler3(*this);
+}
