@@ -3,6 +3,7 @@
 // the damage.
 #include "graphics/TPicture.h"
 
+#include "EveryKind.h"
 #include "RecordingPort.h"
 
 #include "base/random.h"
@@ -12,99 +13,11 @@
 #include <cstring>
 
 using namespace pxg;
+using pxgtest::everyKind;
+using pxgtest::Owner;
 using pxgtest::RecordingPort;
 
 namespace {
-
-// Graphics a selection set in the picture refers to; they outlive the picture.
-struct Owner {
-    TPicture picture;
-    Owner() {
-        picture.Add(new TRectangle(1, 1, 2, 2));
-        picture.Add(new TGEllipse(3, 3, 9, 9, 1, nullptr));
-    }
-};
-
-// One picture holding every kind of graphic a picture stream can carry.
-std::unique_ptr<TPicture> everyKind(const Owner& owner) {
-    auto picture = std::make_unique<TPicture>(1);
-    auto* plain = new TGraphic(1, 2, 3, 4);
-    plain->id = 11;
-    picture->Add(plain);
-
-    auto* label = new TLabel(10, 20, u"Label");
-    TQZTextPen font;
-    font.logFont.setFace(u"Arial");
-    font.logFont.height = -14;
-    label->SetTextPen(&font);
-    picture->Add(label);
-
-    picture->Add(new TShape(0, 0, 5, 5, 1));
-
-    auto* nested = new TPicture(1);
-    nested->Add(new TRectangle(50, 50, 60, 60));
-    nested->Add(new TLabel(55, 55, u"inner"));
-    picture->Add(nested);
-
-    auto* line = new TLine(0, 0, 100, 40);
-    line->GetPen()->width = 3;
-    picture->Add(line);
-
-    auto* rect = new TRectangle(5, 6, 7, 8);
-    rect->SetColorNum(3, 0, 2, false, 0);
-    picture->Add(rect);
-
-    auto* selection = new TSubpicture(1);
-    selection->Add(owner.picture.At(0));
-    selection->Add(owner.picture.At(1));
-    picture->Add(selection);
-
-    picture->Add(new TGIcon(30, 30, uint16_t{32512}));
-
-    auto* region = new TGRegion(0);
-    region->Add(new TRectangle(0, 0, 8, 8));
-    picture->Add(region);
-
-    auto* aligned = new TAligned(100, 10, u"centred", 0, taCenter);
-    aligned->third = 5;
-    picture->Add(aligned);
-
-    auto* marks = new TPolymark(0);
-    const TGPoint m1(10, 10), m2(40, 10);
-    marks->AddMark(&m1);
-    marks->AddMark(&m2);
-    picture->Add(marks);
-
-    auto* chooser = new TChooser(5, 5);
-    const TGPoint corner(25, 25);
-    chooser->SetCorner(&corner);
-    picture->Add(chooser);
-
-    picture->Add(new TGEllipse(0, 0, 30, 20, 1, nullptr));
-
-    auto* polyline = new TPolyline(1);
-    for (int i = 0; i < 5; ++i)
-        polyline->Add(new TGPoint(i * 10, (i % 2) * 10));
-    picture->Add(polyline);
-
-    picture->Add(new TRoundRect(0, 0, 60, 30));
-
-    auto* bezier = new TBezier(1);
-    bezier->SetStep(5);
-    for (const TGPoint& p : {TGPoint(0, 0), TGPoint(0, 100), TGPoint(100, 100), TGPoint(100, 0)})
-        bezier->Add(new TGPoint(p));
-    picture->Add(bezier);
-
-    picture->Add(new TGBitmap(0, 0, 64, 48, 1));
-    picture->Add(new TPie(0, 0, 40, 40, 40, 20, 20, 0, 1));
-    picture->Add(new TEllipticalArc(0, 0, 40, 40, 20, 0, 0, 20, 1));
-
-    auto* polygon = new TPolygon(1);
-    for (const TGPoint& p : {TGPoint(0, 0), TGPoint(10, 0), TGPoint(5, 8)})
-        polygon->Add(new TGPoint(p));
-    picture->Add(polygon);
-    return picture;
-}
 
 std::string written(const TPicture& picture) {
     return pxgtest::bytesOf(picture);

@@ -2,6 +2,8 @@
 
 #include "RecordingPort.h"
 
+#include "base/tests/Scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,13 +66,11 @@ std::string bmpFile(const std::string& header, const std::string& rows) {
     return s + header + rows;
 }
 
-// A file in the test's own temporary folder, removed at the end.
+// A file in a temporary folder of its own, removed at the end.
 struct TempFile {
+    testsupport::TempFolder folder{"pxg-bitmap"};
     std::filesystem::path path;
-    explicit TempFile(const char* name)
-        : path(std::filesystem::temp_directory_path() /
-               (std::string("pxg_") + std::to_string(::getpid()) + "_" + name)) {}
-    ~TempFile() { std::filesystem::remove(path); }
+    explicit TempFile(const char* name) : path(folder / name) {}
     void write(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
     std::string read() const {
         std::ifstream in(path, std::ios::binary);

@@ -29,7 +29,14 @@ TEST(TGPalette, AnimateFlagReachesColourAndEntry) {
     EXPECT_EQ(block[4 + 3], 1);
     palette.SetAnimateFlag(0, false);
     EXPECT_EQ(palette.colorAt(0)->Flags(), 0);
-    palette.SetAnimateFlag(5, true); // out of range: nothing
+    // Out of range: nothing changes, and nothing is marked for rebuilding.
+    const std::string before(reinterpret_cast<const char*>(palette.Physical()), 8);
+    for (int index : {5, 1, -1})
+        palette.SetAnimateFlag(index, true);
+    EXPECT_FALSE(palette.changed());
+    ASSERT_EQ(palette.getCount(), 1);
+    EXPECT_EQ(palette.colorAt(0)->Flags(), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(palette.Physical()), 8), before);
 }
 
 TEST(TGPalette, GrowsByTenAndCopiesDeeply) {

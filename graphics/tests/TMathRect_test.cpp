@@ -95,5 +95,8 @@ TEST(TMathRect, StreamFormAndFactory) {
               "01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00");
     TPhysRect p;
     r->AsPhysicalRect(p);
-    EXPECT_EQ(p.left + p.top + p.right + p.bottom, 10);
+    EXPECT_EQ(p.left, 1);
+    EXPECT_EQ(p.top, 2);
+    EXPECT_EQ(p.right, 3);
+    EXPECT_EQ(p.bottom, 4);
 }

@@ -45,6 +45,7 @@ void expectnear(const std::vector<double>& got, const std::vector<double>& want,
 // Random reciprocal matrices (Saaty's scale; a code c > 0 stands for c, c < 0 for 1/|c|),
 // with the principal eigenvector computed independently (numpy.linalg.eig, normalised to sum
 // 1), lambda-max by the row-0 formula from that vector, and CI and CR by the random index.
+// ahp_values.py beside this file reproduces every expected value of this file in plain Python.
 struct eigencase {
     int n;
     std::vector<int> upper;
@@ -258,7 +259,7 @@ TEST(AhparrayTest, SlowlyConvergingMatricesDoNotOverflow) {
     // Two tournaments of ten items (comparisons 1000 and 990 forward, their inverses back)
     // joined by comparisons of 1: the second eigenvalue is within 1.1 percent of the first,
     // so the squaring runs past the power at which unscaled entries overflow. Expected values
-    // from numpy.linalg.eig.
+    // from numpy.linalg.eig (and ahp_values.py).
     const int n = 20;
     std::vector<double> upper;
     for (int i = 0; i < n; ++i)
@@ -277,6 +278,8 @@ TEST(AhparrayTest, SlowlyConvergingMatricesDoNotOverflow) {
 
 // ---- consistency figures ----
 
+// Past 15 items the random index is (n - 2) 1.98 / n. Expected figures from the independent
+// eigenvector of ahp_values.py.
 TEST(AhparrayTest, ManyItemsUseTheExtendedIndex) {
     const int n = 16;
     std::vector<double> upper;
@@ -285,9 +288,9 @@ TEST(AhparrayTest, ManyItemsUseTheExtendedIndex) {
     auto m = assessed(n, upper);
     m->calcahp(false);
     m->calclmax();
-    EXPECT_GT(m->ci, 0.0);
-    EXPECT_NEAR(m->ci, (m->lmax - n) / (n - 1), 1e-12);
-    EXPECT_NEAR(m->cr, 16 * m->ci / (14 * 1.98), 1e-12);
+    EXPECT_NEAR(m->lmax, 19.9091154136, 1e-6);
+    EXPECT_NEAR(m->ci, 0.2606076942, 1e-6);
+    EXPECT_NEAR(m->cr, 0.1504229115, 1e-6);
 }
 
 TEST(AhparrayTest, ZeroFirstPriorityStillGivesFigures) {
@@ -307,7 +310,7 @@ TEST(AhparrayTest, OutliersByDeviation) {
     std::unique_ptr<cellrefarr> none(consistent->findoutliers(3));
     EXPECT_EQ(none->GetItemsInContainer(), 0);
 
-    // Deviation factors worked out from the independent eigenvector: (0, 3) 2.775,
+    // Deviation factors worked out from the independent eigenvector (ahp_values.py): (0, 3) 2.775,
     // (0, 1) 2.447, (2, 3) 2.177, (1, 3) 1.768, (1, 2) 1.624, (0, 2) 1.007.
     auto m = assessed(4, {2, 4, 1.0 / 3, 8, 2, 0.5});
     m->calcahp(false);

@@ -2,29 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "base/text.h"
+#include "base/tests/Scratch.h"
 
 namespace {
 
 // A fresh folder for the test's files, removed afterwards.
 class DllFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("qzn-dllfile-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::u16string path(const char* name) { return base::fromUtf8((dir / name).string()); }
+    std::u16string path(const char* name) { return dir.file(name); }
 
-    std::filesystem::path dir;
+    const testsupport::TempFolder dir{"qzn-dllfile"};
 };
 
 std::string contents(std::FILE* f) {
@@ -75,8 +66,8 @@ TEST_F(DllFile, DenyFlagsKeepOthersOut) {
 
     std::FILE* r1 = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
     std::FILE* r2 = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
-    EXPECT_NE(r1, nullptr);
-    EXPECT_NE(r2, nullptr);
+    ASSERT_NE(r1, nullptr);
+    ASSERT_NE(r2, nullptr);
     EXPECT_EQ(_dllfsopen(name.c_str(), u"w+b", SH_DENYRW), nullptr);
     dllfclose(r1);
     dllfclose(r2);
@@ -85,6 +76,7 @@ TEST_F(DllFile, DenyFlagsKeepOthersOut) {
     std::fputs("+", again);
     dllfclose(again);
     std::FILE* check = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
+    ASSERT_NE(check, nullptr);
     EXPECT_EQ(contents(check), "data+");
     dllfclose(check);
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/tests/Scratch.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
 #include "model/core/alter.h"
@@ -30,18 +31,11 @@
 // A scratch folder removed with everything in it when the object goes.
 class scratchdir {
 public:
-    scratchdir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qznfileXXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~scratchdir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
     // A file name in the folder, as the library takes paths.
-    std::u16string file(const char* name) const { return base::fromUtf8(path + "/" + name); }
+    std::u16string file(const char* name) const { return folder.file(name); }
 
-    std::string path;
+    const testsupport::TempFolder folder{"qznfile"};
+    const std::string path = folder.path().string();
 };
 
 inline bytes slurp(const std::u16string& path) {

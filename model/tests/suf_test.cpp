@@ -111,7 +111,7 @@ TEST(SufrngTest, FitThroughMidpoint) {
 
 TEST(SufrngTest, FitOnAWiderPiece) {
     // Piece 2 to 6 with end utilities 0.2 and 0.8 and the midpoint (3, 0.6): t = 0.25 and
-    // m = 2/3; a short bisection in python gave k = 4.28584069, so c = k/4 = 1.07146017,
+    // m = 2/3; a bisection (suf_values.py) gives k = 4.28584069, so c = k/4 = 1.07146017,
     // b = 0.6 / (e^(-6c) - e^(-2c)) = -5.18594635, a = 0.2 - b e^(-2c) = 0.80837245.
     sufrng r(2, 6, 0.2, 0.8);
     r.midlev->set(3);

@@ -5,6 +5,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QFontInfo>
 #include <QtGui/QHelpEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -42,6 +43,7 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/MessageBoxButtons.h"
 #include "platform/qt/Peers.h"
@@ -519,6 +521,14 @@ COLORREF ShownPixel(const CWnd& wnd, CPoint client) {
     if (image.isNull()) return 0xFFFFFFFF;
     QRgb p = image.pixel(0, 0);
     return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+std::u16string DrawnFamily(const LOGFONT& lf) {
+    return ToU16(QFontInfo(FontFor(lf).font).family());
+}
+
+std::u16string InterfaceFamily() {
+    return ToU16(QFontInfo(InterfaceFont()).family());
 }
 
 } // namespace platform::qt::testing

@@ -105,4 +105,9 @@ Image LoadPicture(const std::filesystem::path& file);
 // The colour of a pixel as the window shows it on screen.
 COLORREF ShownPixel(const CWnd& wnd, CPoint client);
 
+// The family Qt really draws a font in, after its own matching, and that of the interface font
+// of dialogs and bars: another family than the one asked for means the face is not installed.
+std::u16string DrawnFamily(const LOGFONT& lf);
+std::u16string InterfaceFamily();
+
 } // namespace platform::qt::testing

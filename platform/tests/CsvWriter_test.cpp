@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "FileLimit.h"
+#include "base/tests/Scratch.h"
 #include "base/text.h"
 
 namespace {
@@ -35,14 +35,8 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& p) {
 
 class CsvFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("csv_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    const testsupport::TempFolder scratch{"csv-test"};
+    const std::filesystem::path dir = scratch.path();
 };
 
 } // namespace
@@ -101,7 +95,7 @@ TEST_F(CsvFiles, AFailedWriteKeepsTheOldFile) {
     Rows rows(2000, std::vector<std::u16string>(10, u"some longer text"));
     workbook::Status status;
     {
-        platform::testing::FileSizeLimit limit(4096);
+        testsupport::FileSizeLimit limit(4096);
         status = workbook::WriteCsv(TableOf(rows), path);
     }
     ASSERT_FALSE(status);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/tests/Scratch.h"
+
 namespace platform {
 namespace {
 
@@ -19,12 +21,8 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
 
 class ImageFilesTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "image_files_test";
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    const testsupport::TempFolder scratch{"image-files"};
+    const std::filesystem::path dir = scratch.path();
 };
 
 TEST_F(ImageFilesTest, BmpIsBottomUpBgrWithPaddedRows) {
@@ -79,6 +77,22 @@ TEST_F(ImageFilesTest, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
     // A folder that does not exist: nothing is written and nothing is left behind.
     EXPECT_FALSE(ReplaceFileContents(dir / "missing" / "x.bmp", first));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// The file system refuses to let the new file grow past a size limit, as a full disk does: the
+// old picture stays as it was and nothing is left beside it.
+TEST_F(ImageFilesTest, AWriteThatFailsPartWayKeepsTheOldFile) {
+    const std::filesystem::path file = dir / "picture.bmp";
+    const std::vector<std::uint8_t> old(600, 7);
+    ASSERT_TRUE(ReplaceFileContents(file, old));
+    const Image image(40, 40, RGB(1, 2, 3)); // 4854 bytes of BMP
+    {
+        const testsupport::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(BmpImageWriter().Write(image, file, u"BMP"));
+    }
+    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
 } // namespace

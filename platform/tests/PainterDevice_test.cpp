@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "platform/core/CDC.h"
 #include "platform/core/RasterDevice.h"
+#include "platform/qt/QtTesting.h"
 
 namespace platform::qt {
 namespace {
@@ -149,6 +150,26 @@ TEST_F(PainterDeviceTest, WindowsFacesMeasureAsTheirLiberationFaces) {
     // Courier New is fixed: every character as wide as the next.
     EXPECT_EQ(device->TextExtent(u"iiii", Font(u"Courier New", -14)),
               device->TextExtent(u"WWWW", Font(u"Courier New", -14)));
+}
+
+// The faces are really there: without them Qt quietly draws another face, which measures
+// the same under both names and still changes every label layout.
+TEST_F(PainterDeviceTest, TheLiberationFacesAreInstalled) {
+    const std::string missing =
+        "\": the Debian package fonts-liberation2 is missing (scripts/setup installs it)";
+    struct Pair {
+        std::u16string windows;
+        std::string liberation;
+    };
+    for (const Pair& p :
+         {Pair{u"Arial", "Liberation Sans"}, Pair{u"Times New Roman", "Liberation Serif"},
+          Pair{u"Courier New", "Liberation Mono"}}) {
+        const std::string resolved = base::toUtf8(testing::DrawnFamily(Font(p.windows, -13)));
+        EXPECT_EQ(resolved, p.liberation)
+            << base::toUtf8(p.windows) << " is drawn in \"" << resolved << missing;
+    }
+    const std::string interface = base::toUtf8(testing::InterfaceFamily());
+    EXPECT_EQ(interface, "Liberation Sans") << "dialogs are drawn in \"" << interface << missing;
 }
 
 TEST_F(PainterDeviceTest, HeightsAreReadAsGdiReadsThem) {

@@ -8,6 +8,7 @@
 
 #include "QtTestProgram.h"
 #include "QtTestSupport.h"
+#include "base/tests/Scratch.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Services.h"
@@ -56,7 +57,8 @@ TEST_F(Program, StartsMaximisedWithItsMenusBarsAndPane) {
 }
 
 TEST_F(Program, ScreenshotShowsTheMenuBarAndTheDrawing) {
-    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "program.png";
+    const testsupport::TempFolder dir;
+    std::filesystem::path file = dir / "program.png";
     ASSERT_TRUE(platform::qt::SaveScreenshot(*app.frame, file));
     platform::Image shot = LoadPicture(file);
     CRect frame;
@@ -353,8 +355,8 @@ TEST_F(Program, TimersFireFromTheLoopAndSettingAgainReplaces) {
 }
 
 TEST(ProgramRun, SavesAScreenshotOfTheMainWindowWhenAsked) {
-    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "demo.png";
-    std::filesystem::remove(file);
+    const testsupport::TempFolder dir;
+    std::filesystem::path file = dir / "demo.png";
     std::string command = std::string("\"") + QT_DEMO_PROGRAM + "\" --screenshot=" + file.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     platform::Image shot = LoadPicture(file);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtDialogHost.h"
 
 #include "QtTestSupport.h"
+#include "base/tests/Scratch.h"
 #include "base/text.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CPropertySheet.h"
@@ -180,18 +181,16 @@ TEST_F(Dialogs, MessageBoxButtonsAndTheirAnswers) {
 }
 
 TEST_F(Dialogs, FileDialogAnswersWithThePathAndFilter) {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "qt_file_dialog";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder dir;
     CFileDialog dialog(false, u"qzn", u"analysis", OFN_HIDEREADONLY,
                        u"Corvane Files (*.qzn)|*.qzn|All Files (*.*)|*.*||");
-    dialog.m_ofn.initialDir = base::fromUtf8(dir.string());
+    dialog.m_ofn.initialDir = base::fromUtf8(dir.path().string());
     platform::qt::RunLater([&] { EXPECT_TRUE(AnswerFileDialog(dir / "saved")); });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetFileName(), u"saved.qzn");
     EXPECT_EQ(dialog.m_ofn.filterIndex, 1);
     platform::qt::RunLater([&] { EXPECT_TRUE(CancelModal()); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Dialogs, ColourAndFontDialogsAnswerInWindowsTerms) {

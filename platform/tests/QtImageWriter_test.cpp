@@ -1,9 +1,13 @@
 #include "platform/qt/QtImageWriter.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "QtTestSupport.h"
+#include "base/tests/Scratch.h"
 #include "base/text.h"
 #include "platform/qt/QtTesting.h"
 
@@ -12,12 +16,8 @@ namespace {
 
 class QtImageWriterTest : public testing::QtTest {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "qt_image_writer";
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    const testsupport::TempFolder scratch{"qt-image-writer"};
+    const std::filesystem::path dir = scratch.path();
 
     static Image Picture(int w, int h) {
         Image image(w, h, RGB(255, 255, 255));
@@ -76,10 +76,29 @@ TEST_F(QtImageWriterTest, GifOfManyColoursChoosesTwoHundredFiftySix) {
     ASSERT_TRUE(writer.Write(picture, dir / "many.gif", u"GIF"));
     Image back = testing::LoadPicture(dir / "many.gif");
     ASSERT_EQ(back.width, 64);
-    // Each pixel near its colour.
-    COLORREF c = back.At(40, 20);
-    EXPECT_NEAR(GetRValue(c), 160, 24);
-    EXPECT_NEAR(GetGValue(c), 80, 24);
+    ASSERT_EQ(back.height, 64);
+    // A global colour table of 256 entries (size field 7: 2^(7+1)) right after the header.
+    EXPECT_EQ(gif[10] & 0x87, 0x87);
+    std::set<COLORREF> table;
+    for (std::size_t i = 13; i < 13 + 3 * 256; i += 3)
+        table.insert(RGB(gif[i], gif[i + 1], gif[i + 2]));
+    EXPECT_GT(table.size(), 200u) << "the table's entries are put to use";
+    // Every pixel takes a colour of the table, near its own: 4096 colours share 256 entries.
+    int worst = 0;
+    int total = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const COLORREF c = back.At(x, y);
+            ASSERT_TRUE(table.count(c)) << x << "," << y;
+            const COLORREF want = picture.At(x, y);
+            const int error = std::max({std::abs(GetRValue(c) - GetRValue(want)),
+                                        std::abs(GetGValue(c) - GetGValue(want)),
+                                        std::abs(GetBValue(c) - GetBValue(want))});
+            worst = std::max(worst, error);
+            total += error;
+        }
+    EXPECT_LE(worst, 64) << "no pixel takes an unrelated colour";
+    EXPECT_LE(total, 16 * 64 * 64) << "on average within 16";
 }
 
 TEST_F(QtImageWriterTest, RefusesWhatItCannotWriteAndKeepsTheOldFile) {
@@ -91,6 +110,21 @@ TEST_F(QtImageWriterTest, RefusesWhatItCannotWriteAndKeepsTheOldFile) {
     EXPECT_EQ(std::filesystem::file_size(file), size);
     EXPECT_FALSE(writer.Write(Picture(4, 4), dir / "missing" / "x.png", u"PNG"));
     EXPECT_TRUE(EncodeGif(Image()).empty());
+}
+
+// The file system refuses to let the new file grow past a size limit, as a full disk does: the
+// old picture stays as it was and nothing is left beside it.
+TEST_F(QtImageWriterTest, AWriteThatFailsPartWayKeepsTheOldFile) {
+    const std::filesystem::path file = dir / "keep.bmp";
+    ASSERT_TRUE(writer.Write(Picture(4, 4), file, u"BMP"));
+    const std::string old = Head(file, 1 << 20);
+    {
+        const testsupport::FileSizeLimit limit(static_cast<rlim_t>(old.size() + 100));
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(writer.Write(Picture(64, 64), file, u"BMP"));
+    }
+    EXPECT_EQ(Head(file, 1 << 20), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
 TEST_F(QtImageWriterTest, TheProgramWritesThroughTheService) {

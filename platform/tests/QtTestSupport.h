@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/MessageQueue.h"
@@ -14,6 +15,8 @@ namespace platform::qt::testing {
 class SessionEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Run by hand rather than by CTest, the tests still run offscreen unless told otherwise.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
         static char name[] = "platform_qt_tests";
         static char* argv[] = {name, nullptr};

@@ -2,24 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "base/tests/Scratch.h"
+
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/platform-settings-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -31,7 +19,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 } // namespace
 
 TEST(Settings, ValuesSurviveAReloadAndNamesIgnoreCase) {
-    TempDir dir;
+    const testsupport::TempFolder dir;
     auto file = dir.path() / "Corvane v8.0" / "qzn60.ini";
     {
         platform::Settings s(file);
@@ -88,7 +76,7 @@ TEST(Settings, NamesThatWouldBreakTheFileAreRefused) {
 }
 
 TEST(Settings, AFolderThatCannotBeWrittenIsReported) {
-    TempDir dir;
+    const testsupport::TempFolder dir;
     auto blocker = dir.path() / "file";
     std::ofstream(blocker) << "x";
     platform::Settings s(blocker / "inside.ini");
@@ -96,20 +84,32 @@ TEST(Settings, AFolderThatCannotBeWrittenIsReported) {
     EXPECT_EQ(s.GetInt(u"A", u"b", 0), 1); // still known for this run
 }
 
+// The file system refuses to let the new file grow past a size limit, as a full disk does: the
+// write is reported and the old file stays as it was, with nothing left beside it.
+TEST(Settings, AWriteThatFailsPartWayKeepsTheOldFile) {
+    const testsupport::TempFolder dir;
+    const auto file = dir / "qzn60.ini";
+    platform::Settings s(file);
+    ASSERT_TRUE(s.WriteString(u"Settings", u"Note", u"kept"));
+    const std::string old = ReadFile(file);
+    {
+        const testsupport::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(s.WriteString(u"Settings", u"Long", std::u16string(5000, u'x')));
+    }
+    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(platform::Settings(file).GetString(u"Settings", u"Note", u""), u"kept");
+}
+
 TEST(Settings, DefaultPathFollowsTheConfigurationFolder) {
-    const char* saved = std::getenv("XDG_CONFIG_HOME");
-    std::string keep = saved ? saved : "";
-    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    const testsupport::ScopedEnvironment config("XDG_CONFIG_HOME", "/cfg");
     EXPECT_EQ(platform::Settings::DefaultPath(u"Corvane v8.0", u"qzn60"),
               std::filesystem::path("/cfg/Corvane v8.0/qzn60.ini"));
-    if (saved)
-        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(RecentFileList, KeepsTheNewestFirstAndSurvivesAReload) {
-    TempDir dir;
+    const testsupport::TempFolder dir;
     platform::Settings settings(dir.path() / "app.ini");
     CRecentFileList list(0xE110, u"Recent File List", u"File%d", 3);
     for (auto p : {u"/a.qzn", u"/b.qzn", u"/c.qzn", u"/d.qzn", u"/b.qzn"})

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "FileLimit.h"
+#include "base/tests/Scratch.h"
 #include "base/text.h"
 
 namespace {
@@ -32,14 +32,8 @@ std::string ReadBack(const std::filesystem::path& file) {
 
 class XlsxFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("xlsx_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    const testsupport::TempFolder scratch{"xlsx-test"};
+    const std::filesystem::path dir = scratch.path();
 };
 
 } // namespace
@@ -157,7 +151,7 @@ TEST_F(XlsxFiles, AFailedWriteKeepsTheOldFile) {
             sheet.SetText(r, c, u"text " + base::fromUtf8(std::to_string(r * 31 + c)));
     workbook::Status status;
     {
-        platform::testing::FileSizeLimit limit(old.size() + 100);
+        testsupport::FileSizeLimit limit(old.size() + 100);
         status = workbook::WriteXlsx(big, path);
     }
     ASSERT_FALSE(status);

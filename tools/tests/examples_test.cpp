@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/Scratch.h"
 #include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -33,17 +34,10 @@ public:
     std::vector<std::u16string> errors;
 };
 
-class scratch {
-public:
-    scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qznexXXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
+// A folder of the test's own, removed with everything in it when the object goes.
+struct scratch {
+    const testsupport::TempFolder folder{"qznex"};
+    const std::string path = folder.path().string();
 };
 
 } // namespace

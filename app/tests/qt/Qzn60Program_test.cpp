@@ -26,6 +26,7 @@
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "base/tests/Scratch.h"
 #include "base/tests/childprocess.h"
 #include "base/text.h"
 #include "model/core/alter.h"
@@ -41,18 +42,12 @@ using namespace platform::qt::testing;
 // Each test's program keeps its settings and files in a folder of the test's own.
 class Program : public QtTest {
 protected:
-    Program() : folder(fs::temp_directory_path() / ("qzn60-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
     ~Program() override {
         if (CWnd* main = app.m_pMainWnd) {
             app.exiting = true;
             main->DestroyWindow();
         }
         Settle();
-        fs::remove_all(folder);
     }
     void Start(int show = SW_SHOWDEFAULT) {
         app.m_nCmdShow = show;
@@ -65,7 +60,9 @@ protected:
     }
     CMainFrame& frame() { return *theMainFrame; }
 
-    fs::path folder;
+    const testsupport::TempFolder scratch{"qzn60-qt"};
+    const fs::path folder = scratch.path();
+    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
     CQzn60App app;
 };
 

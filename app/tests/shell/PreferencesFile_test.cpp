@@ -1,7 +1,6 @@
 #include "app/shell/PreferencesFile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +9,8 @@
 #include <sstream>
 
 #include "app/shell/ViewColours.h"
+#include "app/tests/shell/PreferencesRanges.h"
+#include "base/tests/Scratch.h"
 #include "base/text.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
@@ -17,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using shelltest::OutOfRange;
 
 // Everything a preferences file may change, to compare before and after a load.
 struct Settings {
@@ -48,30 +50,6 @@ bool SameTable(const ViewColourTable& x, const ViewColourTable& y) {
     return true;
 }
 
-// The first setting outside the ranges every loaded setting must lie in; empty when none is.
-std::string OutOfRange(analysis& a, const ViewColourTable& table) {
-    for (const std::u16string& w : a.words)
-        if (w.size() > 20) return "term " + base::toUtf8(w);
-    if (a.namedisplay < 112 || a.namedisplay > 114) return "reference style";
-    if (a.udecimals < 0 || a.udecimals > 10) return "decimals";
-    if (!std::isfinite(a.uscalehigh - a.uscalelow) || a.uscalelow == a.uscalehigh)
-        return "utility scale";
-    if (a.simruns < 2 || a.simruns > 5000) return "simulation runs";
-    if (a.simseed < 0 || a.simseed > 32000) return "seed";
-    if (a.backupmins < 1 || a.backupmins > 60) return "backup interval";
-    if (table.size() != 204) return "table size";
-    for (int i = 0; i < table.size(); ++i) {
-        const ViewColours& e = *table.vp(i);
-        std::string entry = "entry " + std::to_string(i);
-        if (e.viewid != 100 + i) return entry + " view id";
-        if (e.itemnames.size() > 100) return entry + " item count";
-        for (std::size_t j = 0; j < e.itemnames.size(); ++j)
-            if (e.itemnames[j].size() > 255 || e.colors[j] > 0xFFFFFFu)
-                return entry + " item " + std::to_string(j);
-    }
-    return {};
-}
-
 void ExpectInRange(analysis& a, const ViewColourTable& table, const std::string& context) {
     EXPECT_EQ(OutOfRange(a, table), "") << context;
 }
@@ -79,16 +57,10 @@ void ExpectInRange(analysis& a, const ViewColourTable& table, const std::string&
 class PreferencesFileTest : public ::testing::Test {
 protected:
     PreferencesFileTest() {
-        dir = fs::temp_directory_path() /
-              ("qzn60-prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         a.initqz(true);
         AddGoal();
         AddGoal();
     }
-    ~PreferencesFileTest() override { fs::remove_all(dir); }
 
     void AddGoal() { a.addgoal(makegoal(a.numgoals(), &a, a.g(0))); }
 
@@ -116,7 +88,8 @@ protected:
                           "<?xml version='1.0'?><QZNPreferences>" + body + "</QZNPreferences>"));
     }
 
-    fs::path dir;
+    const testsupport::TempFolder scratch{"qzn60-prefs"};
+    const fs::path dir = scratch.path();
     analysis a;
     ViewColourTable table;
 };

@@ -14,6 +14,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/ShellView.h"
 #include "app/shell/qznanalysis.h"
+#include "base/tests/Scratch.h"
 #include "platform/tests/TestSupport.h"
 
 namespace shelltest {
@@ -73,22 +74,12 @@ KindsWithViews(std::vector<std::pair<int, CDocTemplate::ViewFactory>> views) {
 // The application object and its settings in a folder of their own.
 class ShellTest : public platform::testing::Headless {
 protected:
-    ShellTest() {
-        configDir = std::filesystem::temp_directory_path() /
-                    ("qzn60-shell-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(configDir);
-        std::filesystem::create_directories(configDir);
-        ::setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
-    }
-
     ~ShellTest() override {
         if (CWnd* main = app.m_pMainWnd) {
             app.exiting = true;
             main->DestroyWindow();
         }
         platform::DiscardPendingMessages();
-        std::filesystem::remove_all(configDir);
     }
 
     // Starts the program and lets the loop run what start-up posted.
@@ -99,7 +90,9 @@ protected:
 
     CMainFrame& frame() { return *theMainFrame; }
 
-    std::filesystem::path configDir;
+    const testsupport::TempFolder scratch{"qzn60-shell"};
+    const std::filesystem::path configDir = scratch.path();
+    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", configDir.string()};
     CQzn60App app;
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "base/tests/Scratch.h"
 #include "base/tests/childprocess.h"
 #include "base/text.h"
 #include "model/core/category.h"
@@ -35,16 +36,10 @@ protected:
     UiFunctionsTest() {
         a.initqz(true);
         theAnalysis = &a;
-        folder = std::filesystem::temp_directory_path() /
-                 ("qzn60-ui-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
     }
     ~UiFunctionsTest() override {
         a.closereadfp();
         theAnalysis = nullptr;
-        std::filesystem::remove_all(folder);
     }
 
     std::u16string In(const std::string& name) const {
@@ -59,7 +54,8 @@ protected:
     }
 
     qznanalysis a;
-    std::filesystem::path folder;
+    const testsupport::TempFolder scratch{"qzn60-ui"};
+    const std::filesystem::path folder = scratch.path();
 };
 
 // A group number: one value per respondent, the first being the consensus.
