@@ -43,7 +43,7 @@ TEST_F(DllFile, OpensUtf16Names) {
 
 TEST_F(DllFile, RefusesWhatCannotBeOpened) {
     EXPECT_EQ(_dllfsopen(path("missing").c_str(), u"rb", SH_DENYNO), nullptr);
-    EXPECT_EQ(_dllfsopen(base::fromUtf8(dir.string()).c_str(), u"rb", SH_DENYNO), nullptr)
+    EXPECT_EQ(_dllfsopen(base::fromUtf8(dir.path().string()).c_str(), u"rb", SH_DENYNO), nullptr)
         << "a folder";
     EXPECT_EQ(_dllfsopen(path("x").c_str(), u"q", SH_DENYNO), nullptr);
     EXPECT_EQ(_dllfsopen(path("x").c_str(), u"", SH_DENYNO), nullptr);
