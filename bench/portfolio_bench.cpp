@@ -4,19 +4,13 @@
 // written as a CPLEX LP file and solved by glpsol (time-limited) for comparison.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
-#include <unistd.h>
 
-#include "app/portfolio/CplexLp.h"
 #include "app/portfolio/SolverCBC.h"
 #include "app/resources/AppResources.h"
+#include "app/tests/portfolio/GlpsolRun.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/measure.h"
@@ -130,39 +124,6 @@ Model build() {
     return m;
 }
 
-struct Glpsol {
-    bool solved = false;
-    double seconds = 0;
-    double objective = 0;
-};
-
-Glpsol runGlpsol(const MipProblem& p) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("qzn-bench-glpsol-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path lp = dir / "portfolio.lp";
-    fs::path sol = dir / "portfolio.sol";
-    std::ofstream(lp) << cplexLp(p);
-    std::string command = "glpsol --tmlim " + std::to_string(kGlpsolSeconds) + " --lp '" +
-                          lp.string() + "' -w '" + sol.string() + "' > /dev/null 2>&1";
-    auto start = std::chrono::steady_clock::now();
-    int rc = std::system(command.c_str());
-    Glpsol g;
-    g.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::ifstream in(sol);
-    std::string line;
-    while (rc == 0 && std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind, mip;
-        int rows, cols;
-        char status = 'u';
-        if (words >> kind && kind == "s" && words >> mip >> rows >> cols >> status >> g.objective)
-            g.solved = status == 'o';
-    }
-    fs::remove_all(dir);
-    return g;
-}
-
 void PortfolioOptimum(benchmark::State& state) {
     app::AddPortfolioDialogs(platform::Resources());
     Model m = build();
@@ -187,12 +148,13 @@ void GlpsolSameModel(benchmark::State& state) {
     MipProblem p = MipProblem::from(buildsolvermodel(m.s), m.s->iterLimit);
     SolverCBC solver;
     SolveResult ours = solver.optimize(m.s, false);
-    Glpsol g;
+    GlpsolAnswer g;
     for (auto _ : state) {
-        g = runGlpsol(p);
+        g = runGlpsol(p, kGlpsolSeconds);
         state.SetIterationTime(g.seconds);
     }
-    if (!g.solved) state.SkipWithError("glpsol found no proven optimum within its time limit");
+    if (!g.ran || g.status != 'o')
+        state.SkipWithError("glpsol found no proven optimum within its time limit");
     state.counters["objective"] = g.objective;
     state.counters["gap_to_ours"] = std::fabs(g.objective - ours.objective);
     state.counters["agree_1e-6"] = std::fabs(g.objective - ours.objective) <= 1e-6 ? 1 : 0;

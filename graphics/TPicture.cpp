@@ -12,6 +12,7 @@
 #include "graphics/pxgiostr.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace pxg {
@@ -26,6 +27,16 @@ struct HitTest {
 bool containsPoint(TGraphic* graphic, void* data) {
     const auto* hit = static_cast<const HitTest*>(data);
     return graphic->Contains(hit->point, hit->port);
+}
+
+} // namespace
+
+namespace {
+
+// Graphic kinds of the application that pictures stream beside the library's own.
+std::map<uint16_t, TGraphic* (*)()>& streamGraphics() {
+    static std::map<uint16_t, TGraphic* (*)()> added;
+    return added;
 }
 
 } // namespace
@@ -73,8 +84,15 @@ TGraphic* MakeStreamGraphic(uint16_t classId) {
     case ClassId::TPolygon:
         return new TPolygon(1);
     default:
-        return nullptr;
+        break;
     }
+    const auto& added = streamGraphics();
+    const auto it = added.find(classId);
+    return it == added.end() ? nullptr : it->second();
+}
+
+void RegisterStreamGraphic(uint16_t classId, TGraphic* (*make)()) {
+    if (make) streamGraphics()[classId] = make;
 }
 
 TPicture::TPicture(TToolConstruct mode) : TShape(0, 0, 0, 0, mode) {}

@@ -147,6 +147,9 @@ protected:
 // A new graphic of the kind a picture stream names by class id, as the stream reader makes it
 // before it reads the fields; null for an id the stream cannot hold.
 TGraphic* MakeStreamGraphic(uint16_t classId);
+// Lets pictures stream a graphic kind of the application: make gives a new, empty graphic of the
+// class, which then reads its fields. The library's own kinds cannot be replaced.
+void RegisterStreamGraphic(uint16_t classId, TGraphic* (*make)());
 
 // New objects owned by the caller.
 TPicture* makepicture(TToolConstruct mode);

@@ -1,6 +1,7 @@
 #include "app/portfolio/CbcRun.h"
 
 #include <limits>
+#include <mutex>
 
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
@@ -14,6 +15,12 @@
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::max();
+
+// Cbc's standard driver keeps settings of its own in static variables: one run at a time.
+std::mutex& DriverLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 // The bounds of a row of the given sense and right-hand side; a free row ('N', or an unknown
 // sense) restricts nothing.
@@ -97,6 +104,7 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
         out.cancelled = true;
         return out;
     }
+    std::lock_guard<std::mutex> one(DriverLock());
     MyMsgHandler messages;
     MipRunControl control;
     control.monitor = &monitor;

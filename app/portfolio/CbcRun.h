@@ -10,6 +10,7 @@
 class OsiClpSolverInterface;
 
 // Plain data in, plain data out: safe on any one thread at a time, never touches the analysis.
+// Solves of different runs wait for each other (the driver is not reentrant).
 class CbcRun {
 public:
     explicit CbcRun(const MipProblem& problem);

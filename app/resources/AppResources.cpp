@@ -10,6 +10,7 @@ void RegisterAppResources() {
     AddStrings(table);
     AddDialogs(table);
     AddPreferenceDialogs(table);
+    AddViewResources(table);
     AddPortfolioDialogs(table);
 }
 

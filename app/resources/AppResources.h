@@ -16,6 +16,8 @@ platform::ToolbarTemplate MainToolbar();
 void AddStrings(platform::ResourceTable& table);
 void AddDialogs(platform::ResourceTable& table);
 void AddPreferenceDialogs(platform::ResourceTable& table);
+// The graphic views' context menu and sort dialogs.
+void AddViewResources(platform::ResourceTable& table);
 void AddPortfolioDialogs(platform::ResourceTable& table);
 
 } // namespace app

@@ -3,6 +3,7 @@
 
 // Resources.
 inline constexpr int IDR_MAINFRAME = 101;   // menu, accelerators, toolbar and title
+inline constexpr int IDR_VIEW_CONTEXT = 103; // the graphic views' context menu
 inline constexpr int IDB_SPLASH = 112;      // the start-up picture
 inline constexpr int IDD_FACILITATOR = 195; // the facilitator pane's background
 inline constexpr int IDD_ABOUTBOX = 300;
@@ -150,6 +151,21 @@ inline constexpr int ID_DEFINE_VARIANTS = 32928;
 inline constexpr int ID_UPDATE_WINDOW = 32931;
 inline constexpr int ID_ADD_IDEAL_ALTERNATIVE = 32945;
 inline constexpr int ID_CLOSE_ALL_CHILDREN = 24365; // internal: close every child window
+inline constexpr int ID_RANKING_RESULTS = 32784;    // no menu item: "Open a ranking results window"
+
+// Commands the windows post to the main frame, and the main frame to a new window.
+inline constexpr int ID_INTERACTION_GIVEN_UP = 175;
+inline constexpr int ID_CONSISTENCY_START = 177;
+inline constexpr int ID_VIEW_BEGIN = 244; // posted to a new assessment window
+inline constexpr int ID_GROUP_QUESTION = 287;
+inline constexpr int ID_PORTFOLIO_DETAILS = 290;
+inline constexpr int ID_STORE_TRADEOFF = 571;
+inline constexpr int ID_TRADEOFF_STARTED = 572;
+inline constexpr int ID_TRADEOFF_ASSESSED = 574;
+inline constexpr int ID_CONSISTENCY_ADJUST = 577;
+inline constexpr int ID_CONSISTENCY_REVISE = 578;
+inline constexpr int ID_CONSISTENCY_ASSESS = 579;
+inline constexpr int ID_INTERACTION_ASSESSED = 580;
 
 // Dialogs of the preference sets and the option dialogs.
 inline constexpr int IDD_SELECT_PREFSETS = 337;
@@ -164,6 +180,8 @@ inline constexpr int IDD_GETNAME = 305; // pick one object or text
 inline constexpr int IDD_GET2 = 341;    // "Select Two Measures"
 inline constexpr int IDD_GETMANY = 351; // pick several objects
 inline constexpr int IDD_INPUT = 366;   // one line of text
+inline constexpr int IDD_SORT_BOTH = 309; // "Matrix Sort Options"
+inline constexpr int IDD_SORT = 310;      // "Select a Sort Method"
 inline constexpr int IDC_PICK_LIST = 1011;
 inline constexpr int IDC_PICK_LIST2 = 1012;
 inline constexpr int IDC_INPUT_EDIT = 4090;

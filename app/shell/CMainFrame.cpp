@@ -6,6 +6,7 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CQznDocTemplate.h"
 #include "app/shell/CSplashWnd.h"
+#include "app/shell/OpenerTable.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/ViewKind.h"
 #include "app/shell/qznanalysis.h"
@@ -133,29 +134,10 @@ CMDIChildWnd* CMainFrame::CloseAllChildWindows() {
     }
 }
 
-CFrameWnd* CMainFrame::OpenWindow(int templateId, bool tellUser) {
-    auto* app = dynamic_cast<CQzn60App*>(AfxGetApp());
-    CQznDocTemplate* docTemplate = app ? app->GetTemplate(templateId) : nullptr;
-    if (!docTemplate || !theCurrentDoc) return nullptr;
-    if (!docTemplate->IsAvailable()) {
-        if (tellUser)
-            MessageBox(
-                base::format(u"The %s window is not available yet.", docTemplate->GetWindowName()),
-                u"", MB_ICONINFORMATION | MB_OK);
-        return nullptr;
-    }
-    CFrameWnd* frame = docTemplate->CreateNewFrame(theCurrentDoc, nullptr);
-    if (!frame) return nullptr;
-    HWND handle = frame->GetSafeHwnd();
-    docTemplate->InitialUpdateFrame(frame, theCurrentDoc, true);
-    if (CWnd::FromHandle(handle) != frame) return nullptr;
-    if (auto* view = dynamic_cast<ShellView*>(frame->GetActiveView()))
-        frame->SetWindowText(view->GetViewTitle());
-    return frame;
-}
-
 void CMainFrame::ResetWindows(bool openDataMatrix) {
     CloseAllChildWindows();
+    // A new analysis: nothing of the old one can be taken back.
+    ClearUndo();
     // The windows the program cannot show yet are left out without a message each time.
     if (theCurrentDoc) {
         if (openDataMatrix) OpenWindow(108, false);
@@ -191,6 +173,11 @@ void CMainFrame::OnDropFiles(const std::vector<std::u16string>& paths) {
 
 bool CMainFrame::OnCmdMsg(int id, int code, CmdArgs& args) {
     if (CMDIFrameWndEx::OnCmdMsg(id, code, args)) return true;
+    // The window-opening commands of the openers' table.
+    if (code == CN_COMMAND && FindOpenerRow(id)) {
+        if (!args.probe) OnOpenerCommand(id);
+        return true;
+    }
     CQzn60Doc* doc = theCurrentDoc;
     return doc && !MDIGetActive() && doc->OnCmdMsg(id, code, args);
 }

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellView.h"
+#include "app/shell/UndoItem.h"
 #include "app/shell/ViewColours.h"
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
@@ -15,15 +18,26 @@
 class CDialog;
 class CQznDocTemplate;
 class Scenario;
+class addmuf;
+class ahparray;
 class alter;
 class category;
 class goal;
 class measure;
+class member;
+class memberarr;
+class muf;
 class namedarr;
 class namedclass;
+class portfolio;
+class portfolioarr;
 class qznanalysis;
 class strobjarr;
+class suf;
+class trade;
 class tradeset;
+struct OpenerRow;
+struct ViewStart;
 
 class CMainFrame : public CMDIFrameWndEx {
 public:
@@ -58,6 +72,14 @@ public:
     // view's title. A window the program cannot show yet is refused with a message (or
     // quietly, when tellUser is false). Null when nothing was opened.
     CFrameWnd* OpenWindow(int templateId, bool tellUser = true);
+    // Where a new window's caption comes from.
+    enum class CaptionFrom { kView, kSpreadView };
+    // The common opening: a new frame of the template on the current document, the start
+    // record handed to the new view (the last view made, or last spreadsheet view), its
+    // initial update, then the caption from the view's title. The new view, or null (with the
+    // window-not-available message when the template has no view yet).
+    CView* OpenView(int templateId, ViewStart& start, CaptionFrom from = CaptionFrom::kView);
+    CView* OpenView(int templateId);
     void HideWeightsPane();
     void HideSufPane();
     void SetDefaultViewPreferences() { viewPrefs.SetDefaults(); }
@@ -72,6 +94,54 @@ public:
     // The same over a list of texts (parent null means the main frame), leaving the assessment
     // state alone.
     int PickObjectByNameSimple(CWnd* parent, strobjarr* texts, const char16_t* prompt);
+
+    // ---- model editing ----
+    // "Select Two Measures" over the list: 1 for OK (the first index in assessstate, the
+    // second in theUserChoice), 2 for Cancel.
+    int SelectTwoMeasures(memberarr* list, bool longNames);
+    // Opens the property dialog of the object by its class id (DialogRegistry.h); editable:
+    // editing allowed. The result of the last run; IDCANCEL when no dialog is registered.
+    int EditObjectProperties(namedclass* object, bool editable);
+    // A measure stands for itself; a goal is represented by itself or a member below it that
+    // the user picks; null when the pick is cancelled. Other objects give preselected.
+    member* ChooseRepresentative(namedclass* object, member* preselected);
+
+    // ---- undo ----
+    // Appends the record; a delete or cut record first drops every older one.
+    void AddUndoItem(std::unique_ptr<UndoItem> item);
+    // Appends the record and keeps the older ones whatever its kind.
+    void AppendUndoItem(std::unique_ptr<UndoItem> item);
+    // Frees every record: for changes the records cannot take back.
+    void ClearUndo();
+    // The records, newest last, after dropping those whose objects have left the analysis.
+    const UndoList& GetUndoList();
+    // Called by the graphic view base when a view is activated: another view than the one the
+    // edits were made in empties the list, since undo works only within that window.
+    void OnGraphicViewActivated(CView* view);
+    // The analysis tells the frame which objects a deletion removes, before it frees them.
+    void ObjectsRemoved(const std::vector<const void*>& objects);
+
+    // ---- assessment ----
+    void AssessCurrentSuf();
+    void ContinueWeightAssessment();
+    void RunTradeoffDialog();
+    void OpenTradeBegin(bool consistencyMark);
+    void OpenTradeReview();
+
+    // ---- windows opened for other windows ----
+    void OpenQuestionnaire(CView* assessView);
+    void OpenQuestionnaireForAhp(CView* ahpView);
+    // The portfolio window linked to the frontier window (which links itself back to the view
+    // returned), with a copy of the chosen portfolio; null when nothing opened.
+    CView* OpenPortfolioWindow(CView* frontierView, portfolio* chosen, int index, bool flag1,
+                               bool flag2);
+    CView* OpenOrderOfBuy(portfolioarr* list, suf* utility, int index, double value,
+                          CView* frontierView);
+    void OpenPortfolioDetails();
+    void OpenPortfolioModel();
+    void OpenScatterFromPortfolio();
+    // Runs one row of the window-opening commands' table (OpenerTable.h).
+    void RunOpener(const OpenerRow& row);
 
     // ---- members every window reaches through theMainFrame ----
     qznanalysis* analysis;
@@ -99,9 +169,9 @@ public:
 
     ViewColourTable viewPrefs;
 
-    // Opens the property dialog of a model object, editable or not: IDCANCEL when cancelled.
-    // Set by the areas that own the property sheets.
-    std::function<int(namedclass*, bool)> objectProperties;
+    // The current group question (one at a time) and the questionnaire's sources.
+    std::unique_ptr<GroupQuestion> groupQuestion;
+    CView* questionnaireSource[2] = {nullptr, nullptr};
 
     CMFCStatusBar m_wndStatusBar;
     CMFCMenuBar m_wndMenuBar;
@@ -147,6 +217,74 @@ private:
     void OnSelectPrefSets();
     void OnSavePreferences();
     void OnLoadPreferences();
+    // Model editing.
+    void OnAdd();
+    void AddAlternative();
+    void AddMeasure();
+    void AddCategory();
+    void AddGoal();
+    void AddPreferenceSet();
+    void AfterAdd();
+    void OnModify();
+    namedclass* PickToModify(int kind);
+    void OnDelete();
+    bool DeletePicked(int kind);
+    void OnDeleteAllAlternatives();
+    void OnAddIdealAlternative();
+    void OnGenerateRandomAlternatives();
+    void OnChangeMeasureUnits();
+    // Undo.
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI* ui);
+    void DropStaleNewest();
+    // Assessment.
+    void OnAssessSufs();
+    void OnAssessWeights();
+    void OnInteractionGivenUp();
+    void OnCategoryMultipliers();
+    void OnConsistencyChecks();
+    void OnConsistencyCheckStart();
+    void OnSufDone();
+    // A refusal's way back to the method choice: the command that shows the pane, posted.
+    void ReturnToPane(int command);
+    void EndAssessing();
+    bool AssessAhpSuf(measure* m, suf* s);
+    void OpenAhpWindow(namedarr* items, const ahparray* matrix, int adjust, namedclass* subject);
+    bool ChooseSmartRepresentatives(muf* m);
+    void AssessWeightRatios(muf* m);
+    bool AskRatio(addmuf* m, bool isNew);
+    bool SetUpInteraction(muf* m, bool tradeoffTerm);
+    void AssessSmallK(muf* m);
+    void OpenAssessment(int templateId, muf* m);
+    // Windows and dialogs.
+    CView* OpenTemplate(int templateId, ViewStart& start, CaptionFrom from, bool tellUser);
+    void OpenQuestionnaireOn(CView* assessView, CView* ahpView);
+    bool PassesOpenerCheck(const OpenerRow& row, int& picked);
+    void OnEvaluationForm();
+    void OnGroupInputMethod();
+    void OnAssignDevices();
+    void OnGroupQuestion();
+    void OnSimulationPreferences();
+    void OnDefineGroups();
+    void OnSelectScenarios();
+    void OnDefineVariants();
+    void OnEfficientFrontier();
+    void OnPortfolioWindow();
+    void OnPortfolioDetails() { OpenPortfolioDetails(); }
+    void OnOpenerCommand(int command);
+    // Tradeoff storage.
+    void OnStoreTradeoff();
+    void OnTradeoffStart();
+    void OnTradeoffAssessed();
+    void OnConsistencyAdjust();
+    void OnConsistencyRevise();
+    void OnConsistencyAssess();
+    void OnInteractionAssessed();
+    muf* CurrentGoalMuf();
+    CView* OpenOnHeldTradeoff(int templateId, bool consistencyMark, int method);
+    void ReviseByConsistency();
+    void EndConsistency();
 
+    UndoList undoList_;
     std::set<int> reportedTimers_; // timers whose failure the user has been told about
 };

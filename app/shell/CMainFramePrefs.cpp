@@ -36,6 +36,8 @@ void CMainFrame::OnBackupPreferences() {
 }
 
 void CMainFrame::OnSelectPrefSets() {
+    HideWeightsPane();
+    HideSufPane();
     SelPrefDlg dialog(this);
     dialog.DoModal();
 }

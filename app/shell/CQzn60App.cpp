@@ -8,8 +8,10 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
+#include "app/shell/ProgramParts.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PlatformDevice.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CommonDialogs.h"
 #include "platform/core/Settings.h"
@@ -47,6 +49,8 @@ CRect Scaled(const CRect& r, int numerator, int denominator) {
 CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds()) {
     m_pszProfileName = u"qzn60";
     app::RegisterAppResources();
+    views::StartViewServices();
+    RegisterProgramParts();
     analysis = new qznanalysis;
     analysis->initqz(true);
     theAnalysis = analysis;
@@ -54,6 +58,7 @@ CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds())
 
 CQzn60App::~CQzn60App() {
     ReleaseDocumentAndAnalysis();
+    views::StopViewServices();
 }
 
 void CQzn60App::ReleaseDocumentAndAnalysis() {

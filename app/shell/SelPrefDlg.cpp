@@ -153,7 +153,7 @@ void SelPrefDlg::OnAdd() {
     }
     analysis->addtset(added);
     MakeCurrent(added);
-    if (theMainFrame && theMainFrame->objectProperties) theMainFrame->objectProperties(added, true);
+    if (theMainFrame) theMainFrame->EditObjectProperties(added, true);
     FillSetList();
     FillMemberList(analysis->curtrades());
 }
@@ -176,9 +176,9 @@ void SelPrefDlg::OnDelete() {
 
 void SelPrefDlg::OnProperties() {
     tradeset* set = analysis->tset(propertiesTarget);
-    if (!set || !theMainFrame || !theMainFrame->objectProperties) return;
+    if (!set || !theMainFrame) return;
     int entry = Sets().FindStringExact(-1, set->name());
-    if (theMainFrame->objectProperties(set, !analysis->assessing) == IDCANCEL) return;
+    if (theMainFrame->EditObjectProperties(set, !analysis->assessing) == IDCANCEL) return;
     if (entry >= 0) Sets().DeleteString(entry);
     Sets().AddString(set->name());
     if (tradeset* current = analysis->curtrades())

@@ -3,6 +3,8 @@
 
 #include <string>
 
+struct ViewStart;
+
 // The kinds of active window by which the main frame fits its menu and toolbar.
 enum ViewKind : int {
     kNoView = 0,             // no child window, or a view of none of the kinds below
@@ -34,4 +36,12 @@ public:
     virtual std::u16string GetViewTitle() const = 0;
     // The id of the options dialog that updates the view; 0 when it has none.
     virtual int GetOptionsDialogId() const { return 0; }
+
+    // The command that opens the window hands the view what it starts from (ViewStart.h) once
+    // the view is made and before its initial update. The view moves out the owned parts it
+    // keeps and copies the rest; whatever it leaves in the record is freed by the command.
+    virtual void TakeStart(ViewStart& start) {}
+    // Rebuilds the view's picture from the model (the graphic views' Rebuild); Edit Undo asks
+    // the window the undone edit was made in.
+    virtual void RebuildPicture() {}
 };

@@ -19,6 +19,14 @@ public:
     // empty or the user cancels.
     int getdelname() override;
 
+    // Each deletion tells the main frame which objects it frees (the object, and a measure's
+    // categories), so that nothing keeps using them.
+    bool delmeas(measure* m, bool flag) override;
+    bool delgoal(goal* g, bool flag) override;
+    bool delalt(alter* a, bool flag) override;
+    bool delcat(category* c, bool flag) override;
+    bool deltset(tradeset* t, bool flag) override;
+
     bool assessing = false;        // an assessment window is open: the model must not change
     bool groupInputActive = false; // a group-input device is collecting answers
     bool readOnly = false;         // the open file was taken for reading only

@@ -4,11 +4,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "base/tests/Scratch.h"
 #include "base/tests/childprocess.h"
 
 namespace {
@@ -71,25 +70,6 @@ public:
 private:
     int fd_;
     bool locked_ = false;
-};
-
-// Makes a write past this many bytes fail as a full disk does, also for the superuser.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        struct rlimit small = saved_;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, handler_);
-    }
-
-private:
-    struct rlimit saved_;
-    void (*handler_)(int);
 };
 
 } // namespace
@@ -156,7 +136,7 @@ TEST_F(ReplaceFile, AFailedWriteKeepsTheOldFile) {
     fs::path plan = folder / "plan.qzn";
     Write(plan, "old");
     {
-        FileSizeLimit limit(1000);
+        testsupport::FileSizeLimit limit(1000);
         EXPECT_FALSE(Save(plan, std::string(5000, 'x')));
     }
     EXPECT_EQ(Read(plan), "old");

@@ -230,6 +230,9 @@ public:
     bool wtsstale = true;           // the preference sets' weights must be recomputed
     bool modified = false;          // changed since read, saved or created
     bool grpread = false;           // a group file's header was read; its settings wait to be read
+    // While set, deletions mark the weights stale without recomputing them: whoever deletes many
+    // objects at once recomputes them (tradeset::calcws) when done.
+    bool batchdeletes = false;
     std::u16string fullpath;        // at most 256 characters; set by the application
     std::u16string filename;        // at most 256 characters; set by the application
     std::int32_t assessstate = 0;   // exchanged between the application's windows

@@ -9,10 +9,12 @@
 
 namespace {
 
-// Weights change whenever the model under the preference sets does.
+// Weights change whenever the model under the preference sets does; while deletions are
+// batched the caller recomputes them once at the end.
 void staleweights(analysis* a) {
     if (a->numtradesets() == 0) return;
     a->wtsstale = true;
+    if (a->batchdeletes) return;
     if (tradeset* t = a->curtrades()) t->calcws();
 }
 

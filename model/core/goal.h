@@ -68,12 +68,12 @@ public:
     // Moves m under this goal and re-files it in every set's MUFs. Refuses (false, with a
     // report) to move a goal under itself or one of its descendants.
     bool movemem(member* m);
+    // Whether destroy may delete the goal with its subtree; reports the refusal ("Can't delete
+    // last goal", "Can't delete overall goal", "Can't delete last measure") when not.
+    bool deletable();
 
     memberarr members;         // not owning (owning only while read placeholders stand in it)
     double otherutility = 1.0; // utility of the members not varied in grpu
-
-private:
-    bool deletable();
 };
 
 // A new goal on the library's heap; null when memory runs out.

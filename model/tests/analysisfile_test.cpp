@@ -2,12 +2,10 @@
 // the group-input record, failures on both sides, and reading damaged files.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -546,16 +544,11 @@ TEST(AnalysisFile, AFullFileSystemLeavesThePreviousFile) {
     std::u16string path = dir.file("cars.qzn");
     bytes old(600, 'o');
     spit(path, old);
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldhandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool saved_ok = a.saveqz(path.c_str());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldhandler);
-    EXPECT_FALSE(saved_ok);
+    {
+        const testsupport::FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(a.saveqz(path.c_str()));
+    }
     EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't write " + path});
     EXPECT_EQ(slurp(path), old);
     EXPECT_EQ(entriesin(dir), 1); // the temporary file is gone

@@ -68,6 +68,11 @@ bool AutoAnswerDialogs::PageSetupDialog(PageSetupRequest&) {
     return false;
 }
 
+bool AutoAnswerDialogs::PrintDialog(PrintDialogRequest&) {
+    Cancelled("print dialog");
+    return false;
+}
+
 void AutoAnswerDialogs::RunModal(CDialog& dialog) {
     below_.RunModal(dialog);
 }

@@ -9,8 +9,8 @@
 namespace platform {
 
 // Every message box takes its default button, and its caption, text and answer go to the log;
-// the common dialogs (file, font, colour, page setup) and context menus are cancelled, which
-// the log notes too. The program's own dialogs and sheets go to the host below, where the
+// the common dialogs (file, font, colour, page setup, print) and context menus are cancelled,
+// which the log notes too. The program's own dialogs and sheets go to the host below, where the
 // program answers them itself.
 class AutoAnswerDialogs : public DialogHost {
 public:
@@ -21,6 +21,7 @@ public:
     bool FontDialog(FontDialogRequest& request) override;
     bool ColorDialog(ColorDialogRequest& request) override;
     bool PageSetupDialog(PageSetupRequest& request) override;
+    bool PrintDialog(PrintDialogRequest& request) override;
     void RunModal(CDialog& dialog) override;
     void RunModal(CPropertySheet& sheet) override;
     int TrackPopupMenu(CMenu& menu, unsigned flags, CPoint screen, CWnd* owner) override;

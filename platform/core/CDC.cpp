@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/core/CWnd.h"
+#include "platform/core/EmfWriter.h"
+#include "platform/core/ImageFiles.h"
 #include "platform/core/RecordingDevice.h"
 #include "platform/core/Services.h"
 
@@ -90,6 +92,38 @@ bool CDC::CreateCompatibleDC(CDC* ref) {
     bitmap_ = CBitmap();
     SelectObject(initial);
     return device_ != nullptr;
+}
+
+bool CDC::AttachPrinter(std::shared_ptr<platform::Printer> printer) {
+    if (!printer || !printer->Device()) return false;
+    printer_ = std::move(printer);
+    device_ = printer_->Device();
+    state_ = State();
+    saved_.clear();
+    m_bPrinting = true;
+    return true;
+}
+
+int CDC::StartDoc(std::u16string_view title) {
+    return printer_ && printer_->StartDoc(title) ? 1 : -1;
+}
+
+int CDC::StartPage() {
+    return printer_ && printer_->StartPage() ? 1 : -1;
+}
+
+int CDC::EndPage() {
+    return printer_ && printer_->EndPage() ? 1 : -1;
+}
+
+int CDC::EndDoc() {
+    return printer_ && printer_->EndDoc() ? 1 : -1;
+}
+
+int CDC::AbortDoc() {
+    if (!printer_) return -1;
+    printer_->AbortDoc();
+    return 1;
 }
 
 // Mapping.
@@ -719,22 +753,59 @@ CPaintDC::~CPaintDC() {
     if (CWnd* wnd = CWnd::FromHandle(wnd_)) wnd->ValidateRect(nullptr);
 }
 
+namespace {
+
+// Records a metafile while measuring text as its reference device does, so labels laid out on
+// the metafile fit as they do on the screen.
+class MetafileDevice : public platform::RecordingDevice {
+public:
+    explicit MetafileDevice(std::shared_ptr<platform::DrawDevice> reference)
+        : reference_(std::move(reference)) {
+        SetCaps(reference_ ? reference_->Caps() : platform::Windows().ScreenCaps());
+    }
+    CSize TextExtent(std::u16string_view text, const LOGFONT& font) const override {
+        return reference_ ? reference_->TextExtent(text, font)
+                          : RecordingDevice::TextExtent(text, font);
+    }
+    TEXTMETRIC Metrics(const LOGFONT& font) const override {
+        return reference_ ? reference_->Metrics(font) : RecordingDevice::Metrics(font);
+    }
+
+private:
+    std::shared_ptr<platform::DrawDevice> reference_;
+};
+
+} // namespace
+
 CMetaFileDC::CMetaFileDC() = default;
 
-bool CMetaFileDC::CreateEnhanced(CDC* ref, std::u16string_view, const CRect*,
+bool CMetaFileDC::CreateEnhanced(CDC* ref, std::u16string_view fileName, const CRect* frame,
                                  std::u16string_view description) {
-    auto device = std::make_shared<platform::RecordingDevice>();
-    device->SetCaps(ref && ref->GetDevice() ? ref->GetDevice()->Caps()
-                                            : platform::Windows().ScreenCaps());
-    SetDevice(device);
+    if (!fileName.empty()) {
+        std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) return false;
+    }
+    // Without a reference the screen is one: its resolution and its text measures.
+    reference_ =
+        ref && ref->GetDevice() ? ref->DeviceHandle() : platform::Windows().MemoryDevice(nullptr);
+    SetDevice(std::make_shared<MetafileDevice>(reference_));
     description_ = std::u16string(description);
+    fileName_ = std::u16string(fileName);
+    frame_ = frame ? std::optional<CRect>(*frame) : std::nullopt;
     return true;
 }
 
 std::shared_ptr<const platform::Metafile> CMetaFileDC::CloseEnhanced() {
-    auto* recorder = dynamic_cast<platform::RecordingDevice*>(GetDevice());
+    auto* recorder = dynamic_cast<MetafileDevice*>(GetDevice());
     if (!recorder) return nullptr;
-    auto metafile = std::make_shared<const platform::Metafile>(recorder->ToMetafile(description_));
+    platform::Metafile recorded = recorder->TakeMetafile(description_);
+    recorded.frame = frame_;
     SetDevice(nullptr);
+    auto metafile = std::make_shared<const platform::Metafile>(std::move(recorded));
+    std::shared_ptr<platform::DrawDevice> reference = std::move(reference_);
+    if (fileName_.empty()) return metafile;
+    std::vector<std::uint8_t> bytes = platform::EncodeEmf(*metafile, reference.get());
+    if (!platform::ReplaceFileContents(std::filesystem::path(fileName_), bytes)) return nullptr;
     return metafile;
 }

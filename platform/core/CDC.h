@@ -11,6 +11,7 @@
 class CWnd;
 namespace platform {
 struct Metafile;
+class Printer;
 }
 
 // A device context in the manner of GDI. Pens, brushes, fonts and bitmaps are values: selecting
@@ -35,6 +36,16 @@ public:
     // Memory device contexts: a device like ref's (the screen when null) that draws on the
     // selected bitmap.
     bool CreateCompatibleDC(CDC* ref);
+
+    // Printing device contexts: they draw on the printer's pages, answer IsPrinting, and take
+    // the document and page steps, which return a value above 0 when they worked, as GDI's do.
+    bool AttachPrinter(std::shared_ptr<platform::Printer> printer);
+    platform::Printer* GetPrinter() const { return printer_.get(); }
+    int StartDoc(std::u16string_view title);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
 
     // Mapping.
     int SetMapMode(int mode);
@@ -188,6 +199,7 @@ private:
     bool Shape(platform::ArcKind kind, int l, int t, int r, int b, int x3, int y3, int x4, int y4);
 
     std::shared_ptr<platform::DrawDevice> device_;
+    std::shared_ptr<platform::Printer> printer_;
     State state_;
     std::vector<State> saved_;
     CBitmap bitmap_;
@@ -214,12 +226,20 @@ private:
 class CMetaFileDC : public CDC {
 public:
     CMetaFileDC();
-    // ref gives the resolution (the screen when null); the file name may be empty: the
-    // metafile lives in memory until it is placed on the clipboard or saved.
+    // ref is the reference device: its resolution and its text measures (the screen when
+    // null). frame is the picture's frame in hundredths of a millimetre (null: the bounds of
+    // what is drawn). Without a file name the metafile lives in memory (for the clipboard);
+    // with one, CloseEnhanced writes it as an enhanced metafile file. False when the file's
+    // folder does not exist.
     bool CreateEnhanced(CDC* ref, std::u16string_view fileName, const CRect* frame,
                         std::u16string_view description);
+    // The recorded metafile; null when nothing was created or its file cannot be written, in
+    // which case a file that was there before is left as it was.
     std::shared_ptr<const platform::Metafile> CloseEnhanced();
 
 private:
     std::u16string description_;
+    std::u16string fileName_;
+    std::optional<CRect> frame_;
+    std::shared_ptr<platform::DrawDevice> reference_;
 };

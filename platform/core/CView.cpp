@@ -36,7 +36,11 @@ void CView::OnUpdate(CView*, LPARAM, CObject*) {
     Invalidate(true);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+    // Without a page count the job prints one page.
+    if (dc && dc->IsPrinting() && info)
+        info->m_bContinuePrinting = info->GetMaxPage() != 0xFFFF || info->m_nCurPage == 1;
+}
 
 void CView::OnActivateView(bool activate, CView* activated, CView*) {
     if (activate && activated == this) SetFocus();

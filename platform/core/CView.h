@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/core/CPrintInfo.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/GdiConst.h"
 
@@ -19,23 +20,6 @@ struct CCreateContext {
     CDocument* currentDoc = nullptr;
     CDocTemplate* newDocTemplate = nullptr;
     CFrameWnd* currentFrame = nullptr;
-};
-
-struct CPrintInfo {
-    bool m_bPreview = false;
-    bool m_bDirect = false;
-    bool m_bContinuePrinting = true;
-    int m_nCurPage = 1;
-    int m_nNumPreviewPages = 1;
-    CRect m_rectDraw;
-    void SetMinPage(int page) { minPage_ = page; }
-    void SetMaxPage(int page) { maxPage_ = page; }
-    int GetMinPage() const { return minPage_; }
-    int GetMaxPage() const { return maxPage_; }
-
-private:
-    int minPage_ = 1;
-    int maxPage_ = 0xFFFF;
 };
 
 // Views are made by their frame from a create context, add themselves to the context's
@@ -55,10 +39,20 @@ public:
     virtual void OnActivateView(bool activate, CView* activated, CView* deactivated);
     virtual void OnActivateFrame(int state, CFrameWnd* frame) {}
 
-    virtual bool OnPreparePrinting(CPrintInfo* info) { return true; }
+    // Printing and preview, in the order a job calls them: OnPreparePrinting (the default runs
+    // DoPreparePrinting), OnBeginPrinting, then per page OnPrepareDC and OnPrint, and
+    // OnEndPrinting. The device context of a job answers IsPrinting, and GetDeviceCaps with the
+    // printer's page (HORZRES, VERTRES, LOGPIXELSX, LOGPIXELSY).
+    virtual bool OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info) {}
     virtual void OnPrint(CDC* dc, CPrintInfo* info) { OnDraw(dc); }
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info) {}
+
+    // The print commands, which a view offers by mapping ID_FILE_PRINT, ID_FILE_PRINT_DIRECT
+    // and ID_FILE_PRINT_PREVIEW to them. A job that fails tells the user why.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
 
     bool OnCmdMsg(int id, int code, CmdArgs& args) override;
 
@@ -66,6 +60,11 @@ public:
     bool m_bAutoDelete = true;
 
 protected:
+    // Asks for the printer with the print dialog (not when printing directly) and opens it into
+    // info->m_printer; a preview brings its own printer, so for one it only records the owner.
+    // False when the user cancelled or the printer cannot be opened (the user has been told).
+    bool DoPreparePrinting(CPrintInfo* info);
+
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;
     void OnPaint() override;
@@ -74,6 +73,12 @@ protected:
 
 private:
     friend class CDocument;
+    void RunPrintJob(bool direct);
+    // The job's pages on the printer, from OnBeginPrinting to OnEndPrinting; false with the
+    // printer's reason when a step failed (the document is then dropped).
+    bool PrintPages(platform::Printer& printer, CPrintInfo& info, std::u16string& error);
+    std::u16string PrintTitle() const;
+
     CDocument* m_pDocument = nullptr;
 };
 

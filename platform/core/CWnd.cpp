@@ -7,6 +7,7 @@
 #include "platform/core/CButton.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CWinApp.h"
+#include "platform/core/Cursors.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Services.h"
 
@@ -422,6 +423,12 @@ bool CWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_CONTEXTMENU:
         OnContextMenu(other(wParam), p);
         return true;
+    case WM_SETCURSOR:
+        *result = OnSetCursor(other(wParam), static_cast<short>(LOWORD(lParam)), HIWORD(lParam));
+        return true;
+    case WM_CAPTURECHANGED:
+        OnCaptureChanged(other(static_cast<WPARAM>(lParam)));
+        return true;
     default:
         return false;
     }
@@ -452,6 +459,10 @@ LRESULT CWnd::DefWindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         platform::Windows().DefaultInput(*this, {hwnd_, msg, wParam, lParam});
         return 0;
+    case WM_SETCURSOR:
+        // Every window here shows the arrow unless it sets a cursor of its own.
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        return 1;
     default:
         return 0;
     }
@@ -516,6 +527,22 @@ CWnd* CWnd::SetFocus() {
 
 CWnd* CWnd::GetFocus() {
     return platform::FocusWindow();
+}
+
+CWnd* CWnd::SetCapture() {
+    return hwnd_ ? platform::SetCaptureWindow(this) : platform::CaptureWindow();
+}
+
+CWnd* CWnd::GetCapture() {
+    return platform::CaptureWindow();
+}
+
+bool ReleaseCapture() {
+    return platform::SetCaptureWindow(nullptr) != nullptr;
+}
+
+bool CWnd::OnSetCursor(CWnd*, int, unsigned) {
+    return Default() != 0;
 }
 
 void CWnd::SetDlgItemText(int id, std::u16string_view text) {

@@ -131,6 +131,12 @@ public:
     CWnd* SetFocus(); // returns the window that had it
     static CWnd* GetFocus();
 
+    // Mouse capture: while a window holds it, the mouse's input goes to that window wherever the
+    // mouse is, in the window's client coordinates (ReleaseCapture ends it). The window that
+    // loses it hears WM_CAPTURECHANGED; a window that goes releases it.
+    CWnd* SetCapture(); // returns the window that had it
+    static CWnd* GetCapture();
+
     // Dialog items.
     void SetDlgItemText(int id, std::u16string_view text);
     std::u16string GetDlgItemText(int id) const;
@@ -183,6 +189,11 @@ protected:
     virtual void OnRButtonDown(unsigned flags, CPoint p) { Default(); }
     virtual void OnRButtonUp(unsigned flags, CPoint p) { Default(); }
     virtual void OnMouseMove(unsigned flags, CPoint p) { Default(); }
+    // Before a mouse move reaches a window that does not hold the capture: the default shows the
+    // arrow, so a window that shows another cursor sets it in its move handler or here.
+    virtual bool OnSetCursor(CWnd* wnd, int hitTest, unsigned message);
+    // The window lost the mouse capture to wnd (null when it was released).
+    virtual void OnCaptureChanged(CWnd* wnd) {}
     virtual bool OnMouseWheel(unsigned flags, short delta, CPoint p) { return Default() != 0; }
     virtual void OnHScroll(int code, int pos, CWnd* bar) { Default(); }
     virtual void OnVScroll(int code, int pos, CWnd* bar) { Default(); }
@@ -232,6 +243,9 @@ private:
     bool acceptsFiles_ = false;
     MSG current_; // the message being handled, for Default
 };
+
+// Ends the mouse capture, whichever window holds it; false when none did.
+bool ReleaseCapture();
 
 // The Windows-style reading of the Shift, Ctrl and Alt keys during input.
 short GetKeyState(int virtualKey);

@@ -1,34 +1,37 @@
 #include "platform/core/Clipboard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Services.h"
 #include "platform/core/WinConst.h"
 
 namespace platform {
 
-bool MemoryClipboard::Open(CWnd*) {
+bool Clipboard::Open(CWnd*) {
     if (open_) return false;
     open_ = true;
     emptied_ = false;
     return true;
 }
 
-void MemoryClipboard::Close() {
+void Clipboard::Close() {
+    if (open_ && emptied_) Publish(std::exchange(pending_, {}));
+    pending_.clear();
     open_ = false;
     emptied_ = false;
 }
 
-bool MemoryClipboard::Empty() {
+bool Clipboard::Empty() {
     if (!open_) return false;
-    data_.clear();
+    pending_.clear();
     emptied_ = true;
     return true;
 }
 
-bool MemoryClipboard::SetData(std::u16string_view format, ClipboardData data) {
+bool Clipboard::SetData(std::u16string_view format, ClipboardData data) {
     if (!open_ || !emptied_ || format.empty()) return false;
-    data_.insert_or_assign(std::u16string(format), std::move(data));
+    pending_.insert_or_assign(std::u16string(format), std::move(data));
     return true;
 }
 

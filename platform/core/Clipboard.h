@@ -27,35 +27,46 @@ inline constexpr char16_t kMetafileFormat[] = u"CF_ENHMETAFILE";
 using ClipboardData =
     std::variant<std::vector<std::uint8_t>, std::u16string, Image, std::shared_ptr<const Metafile>>;
 
-// Data may be placed only between Open and Close, by the window that opened it, and Empty
-// must come first, as with the system clipboard. Reading needs no opening here.
+// The clipboard's rules, the same whatever holds the data: data may be placed only between Open
+// and Close, by the window that opened it, and Empty must come first, as with the system
+// clipboard. What was placed is published when the clipboard is closed and then replaces all
+// it held. Reading needs no opening.
 class Clipboard {
 public:
+    using Contents = std::map<std::u16string, ClipboardData, std::less<>>;
+
     virtual ~Clipboard() = default;
-    virtual bool Open(CWnd* owner) = 0; // false while someone else holds it open
-    virtual void Close() = 0;
-    virtual bool Empty() = 0; // only while open; takes ownership
-    virtual bool SetData(std::u16string_view format, ClipboardData data) = 0;
+    bool Open(CWnd* owner); // false while someone else holds it open
+    void Close();
+    bool Empty(); // only while open; takes ownership
+    bool SetData(std::u16string_view format, ClipboardData data);
+    bool IsOpen() const { return open_; }
+
     virtual std::optional<ClipboardData> GetData(std::u16string_view format) const = 0;
     virtual bool IsFormatAvailable(std::u16string_view format) const = 0;
     virtual std::vector<std::u16string> Formats() const = 0;
-};
 
-class MemoryClipboard : public Clipboard {
-public:
-    bool Open(CWnd* owner) override;
-    void Close() override;
-    bool Empty() override;
-    bool SetData(std::u16string_view format, ClipboardData data) override;
-    std::optional<ClipboardData> GetData(std::u16string_view format) const override;
-    bool IsFormatAvailable(std::u16string_view format) const override;
-    std::vector<std::u16string> Formats() const override;
-    bool IsOpen() const { return open_; }
+protected:
+    // A copy is complete: its formats become the clipboard's contents.
+    virtual void Publish(Contents contents) = 0;
 
 private:
     bool open_ = false;
     bool emptied_ = false;
-    std::map<std::u16string, ClipboardData, std::less<>> data_;
+    Contents pending_;
+};
+
+class MemoryClipboard : public Clipboard {
+public:
+    std::optional<ClipboardData> GetData(std::u16string_view format) const override;
+    bool IsFormatAvailable(std::u16string_view format) const override;
+    std::vector<std::u16string> Formats() const override;
+
+protected:
+    void Publish(Contents contents) override { data_ = std::move(contents); }
+
+private:
+    Contents data_;
 };
 
 // Registered format numbers for code that keeps ids: the same name always gives the same id,

@@ -18,19 +18,13 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const Image& image) {
+std::vector<std::uint8_t> EncodeDib(const Image& image) {
     if (image.width <= 0 || image.height <= 0) return {};
     const std::uint32_t stride = (static_cast<std::uint32_t>(image.width) * 3 + 3) & ~3u;
     const std::uint32_t pixelBytes = stride * static_cast<std::uint32_t>(image.height);
-    const std::uint32_t offset = 14 + 40;
     std::vector<std::uint8_t> out;
-    out.reserve(offset + pixelBytes);
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, offset + pixelBytes);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40); // BITMAPINFOHEADER
+    out.reserve(kDibHeaderSize + pixelBytes);
+    Put32(out, kDibHeaderSize); // BITMAPINFOHEADER
     Put32(out, static_cast<std::uint32_t>(image.width));
     Put32(out, static_cast<std::uint32_t>(image.height));
     Put16(out, 1);
@@ -51,6 +45,21 @@ std::vector<std::uint8_t> EncodeBmp(const Image& image) {
         for (std::uint32_t pad = static_cast<std::uint32_t>(image.width) * 3; pad < stride; ++pad)
             out.push_back(0);
     }
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeBmp(const Image& image) {
+    std::vector<std::uint8_t> dib = EncodeDib(image);
+    if (dib.empty()) return {};
+    const std::uint32_t offset = 14 + kDibHeaderSize;
+    std::vector<std::uint8_t> out;
+    out.reserve(14 + dib.size());
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, static_cast<std::uint32_t>(14 + dib.size()));
+    Put32(out, 0);
+    Put32(out, offset);
+    out.insert(out.end(), dib.begin(), dib.end());
     return out;
 }
 

@@ -14,6 +14,10 @@ namespace platform {
 // The bytes of a 24-bit, bottom-up BMP file of the image (rows padded to four bytes); empty for
 // an empty image.
 std::vector<std::uint8_t> EncodeBmp(const Image& image);
+// The same picture as a device-independent bitmap: its BITMAPINFOHEADER (kDibHeaderSize bytes)
+// followed by the rows, as metafiles carry pictures.
+inline constexpr std::uint32_t kDibHeaderSize = 40;
+std::vector<std::uint8_t> EncodeDib(const Image& image);
 
 // Writes the bytes to a new file beside file and renames it over file once it is complete, so a
 // failed write never destroys what was there. False when anything failed.

@@ -9,6 +9,7 @@
 #include "platform/core/CWinApp.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Cursors.h"
 #include "platform/core/Services.h"
 
 namespace platform {
@@ -27,6 +28,8 @@ struct Runtime {
     std::vector<TimerInfo> timers;
     std::vector<HWND> invalid;
     CWnd* focus = nullptr;
+    CWnd* capture = nullptr;
+    HWND mouseWindow;
     std::set<int> keysDown;
     bool quit = false;
     int quitCode = 0;
@@ -120,6 +123,10 @@ void UnregisterWindow(HWND hwnd) {
     auto it = rt.windows.find(hwnd.value);
     if (it == rt.windows.end()) return;
     if (rt.focus == it->second) rt.focus = nullptr;
+    if (rt.capture == it->second) {
+        rt.capture = nullptr;
+        Windows().CaptureChanged(nullptr);
+    }
     rt.windows.erase(it);
     KillTimers(hwnd);
     MarkValid(hwnd);
@@ -304,6 +311,25 @@ CWnd* SetFocusWindow(CWnd* wnd) {
     return old;
 }
 
+CWnd* CaptureWindow() {
+    return State().capture;
+}
+
+CWnd* SetCaptureWindow(CWnd* wnd) {
+    Runtime& rt = State();
+    CWnd* old = rt.capture;
+    if (old == wnd) return old;
+    rt.capture = wnd;
+    HWND newHandle = wnd ? wnd->GetSafeHwnd() : HWND{};
+    Windows().CaptureChanged(wnd);
+    if (old) old->SendMessage(WM_CAPTURECHANGED, 0, static_cast<LPARAM>(newHandle.value));
+    return old;
+}
+
+CWnd* MouseWindow() {
+    return WindowFromHandle(State().mouseWindow);
+}
+
 void SetKeyDown(int virtualKey, bool down) {
     if (down)
         State().keysDown.insert(virtualKey);
@@ -358,7 +384,19 @@ void SendMouse(CWnd& target, unsigned message, CPoint p, unsigned flags) {
     mods.shift = flags & MK_SHIFT;
     mods.control = flags & MK_CONTROL;
     ModifierScope scope(mods);
-    DispatchMessage({target.GetSafeHwnd(), message, flags, MAKELPARAM(p.x, p.y)});
+    CursorBatch batch;
+    CWnd* receiver = &target;
+    if (CWnd* capture = CaptureWindow(); capture && capture != &target) {
+        target.ClientToScreen(&p);
+        capture->ScreenToClient(&p);
+        receiver = capture;
+    }
+    HWND h = receiver->GetSafeHwnd();
+    State().mouseWindow = h;
+    if (message == WM_MOUSEMOVE && !CaptureWindow())
+        receiver->SendMessage(WM_SETCURSOR, h.value, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    if (WindowFromHandle(h) != receiver) return;
+    DispatchMessage({h, message, flags, MAKELPARAM(p.x, p.y)});
 }
 
 } // namespace platform

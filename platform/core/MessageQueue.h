@@ -77,6 +77,13 @@ void MarkValid(HWND hwnd);
 CWnd* FocusWindow();
 CWnd* SetFocusWindow(CWnd* wnd);
 
+// Mouse capture: the core keeps which window has it, tells the window that loses it
+// (WM_CAPTURECHANGED) and the backend. Mouse input for another window goes to it instead.
+CWnd* CaptureWindow();
+CWnd* SetCaptureWindow(CWnd* wnd);
+// The window the last mouse input went to, which shows the cursor; null when it has gone.
+CWnd* MouseWindow();
+
 // Keyboard state as GetKeyState reports it; input delivery sets it for the modifiers.
 void SetKeyDown(int virtualKey, bool down);
 bool IsKeyDown(int virtualKey);
@@ -95,6 +102,9 @@ void SendChar(CWnd& target, char16_t ch, Modifiers mods = {});
 bool DropFiles(CWnd& target, const std::vector<std::u16string>& paths);
 // Types text into the target one WM_CHAR at a time.
 void SendText(CWnd& target, std::u16string_view text);
+// Mouse input over the target at a point of its client area. It goes to the window holding the
+// capture when another does (the point turned into that window's client coordinates); a move
+// outside a capture is preceded by WM_SETCURSOR, as on Windows.
 void SendMouse(CWnd& target, unsigned message, CPoint clientPoint, unsigned flags = 0);
 
 } // namespace platform

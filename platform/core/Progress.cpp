@@ -200,6 +200,8 @@ void ProgressRun::WaitForWork() {
             state_->WaitForNews(std::chrono::milliseconds(kLongestSliceMs));
         }
         PumpMessages();
+        // A program on its way out does not wait for work nobody will see.
+        if (QuitPosted()) Cancel();
         Turn(start);
     }
 }

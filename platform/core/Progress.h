@@ -48,7 +48,8 @@
 //   partial results on screen; store data in the commit step.
 // - A run that throws, or calls Fail, ends as Failed with the message; nothing is committed.
 // - While the run goes the UI thread keeps pumping (messages, paints, timers, posted tasks) in
-//   short slices and the main window is disabled; no wait on the UI thread is unbounded.
+//   short slices and the main window is disabled; no wait on the UI thread is unbounded. When
+//   the program is told to quit meanwhile, the run is cancelled.
 namespace platform {
 
 class ProgressState;

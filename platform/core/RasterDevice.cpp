@@ -347,7 +347,8 @@ void RasterDevice::Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end,
                        const DrawState& s) {
     std::vector<CPoint> pts = ArcPoints(box, start, end);
     if (kind == ArcKind::Arc) {
-        Polyline(pts, s);
+        // This device's own line: a recording device must not take the arc for a second call.
+        RasterDevice::Polyline(pts, s);
         return;
     }
     if (kind == ArcKind::Pie) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,13 +45,23 @@ struct DrawCall {
     std::string ToString() const;
     // The call followed by the pen, brush, font, colours, modes and clip it was made with.
     std::string Describe() const;
+    // The device pixels the call may touch, within its clip; text is measured by measure, or
+    // with the fixed metrics without one.
+    CRect Bounds(const DrawDevice* measure = nullptr) const;
 };
 
-// A recorded drawing that can be replayed, as an enhanced metafile is.
+// A recorded drawing that can be replayed, as an enhanced metafile is. Its calls are in the
+// device units of the reference device it was recorded for.
 struct Metafile {
     std::u16string description;
     std::vector<DrawCall> calls;
-    void Play(DrawDevice& target) const;
+    DeviceCaps reference;       // the reference device: its resolution and size
+    std::optional<CRect> frame; // the picture's frame in hundredths of a millimetre, if given
+
+    // Plays the calls onto target, moved by offset (geometry and clip alike).
+    void Play(DrawDevice& target, CPoint offset = {}) const;
+    // The device pixels the calls may touch (empty for a metafile without any).
+    CRect Bounds(const DrawDevice* measure = nullptr) const;
 };
 
 class RecordingDevice : public RasterDevice {
@@ -64,6 +75,8 @@ public:
     std::vector<std::string> Described() const; // Describe of every call
     void Clear() { calls_.clear(); }
     Metafile ToMetafile(std::u16string description = {}) const;
+    // The same, taking the calls with it: the device is left empty.
+    Metafile TakeMetafile(std::u16string description = {});
 
     void Polyline(std::span<const CPoint> points, const DrawState& s) override;
     void Polygon(std::span<const CPoint> points, const DrawState& s) override;

@@ -52,6 +52,10 @@ void ResourceTable::AddBitmap(int id, Image image) {
     bitmaps_[id] = std::move(image);
 }
 
+void ResourceTable::AddCursor(std::u16string name, CursorShape shape) {
+    cursors_.insert_or_assign(std::move(name), shape);
+}
+
 namespace {
 
 template <typename Map> const typename Map::mapped_type* Find(const Map& map, int id) {
@@ -83,6 +87,11 @@ const DialogTemplate* ResourceTable::FindDialog(int id) const {
 
 const Image* ResourceTable::FindBitmap(int id) const {
     return Find(bitmaps_, id);
+}
+
+const CursorShape* ResourceTable::FindCursor(std::u16string_view name) const {
+    auto it = cursors_.find(name);
+    return it == cursors_.end() ? nullptr : &it->second;
 }
 
 void ResourceTable::Clear() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Cursors.h"
 #include "platform/core/GdiObjects.h"
 #include "platform/core/WinTypes.h"
 
@@ -101,6 +102,8 @@ public:
     // (one image per button side by side, in button order; light grey RGB(192, 192, 192) lets
     // the bar show through).
     void AddBitmap(int id, Image image);
+    // A named cursor of the program ("finger"), shown as one of the cursor shapes.
+    void AddCursor(std::u16string name, CursorShape shape);
 
     const MenuTemplate* FindMenu(int id) const;
     const AcceleratorTable* FindAccelerators(int id) const;
@@ -108,6 +111,7 @@ public:
     const std::u16string* FindString(int id) const;
     const DialogTemplate* FindDialog(int id) const;
     const Image* FindBitmap(int id) const;
+    const CursorShape* FindCursor(std::u16string_view name) const;
     void Clear();
 
 private:
@@ -117,6 +121,7 @@ private:
     std::map<int, std::u16string> strings_;
     std::map<int, DialogTemplate> dialogs_;
     std::map<int, Image> bitmaps_;
+    std::map<std::u16string, CursorShape, std::less<>> cursors_;
 };
 
 // The program's one table.

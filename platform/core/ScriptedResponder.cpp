@@ -14,9 +14,9 @@ namespace platform {
 namespace {
 
 const char* KindName(ScriptedResponder::Kind kind) {
-    static const char* names[] = {"message box",    "file dialog",       "font dialog",
-                                  "colour dialog",  "page-setup dialog", "dialog",
-                                  "property sheet", "context menu"};
+    static const char* names[] = {"message box",   "file dialog",       "font dialog",
+                                  "colour dialog", "page-setup dialog", "print dialog",
+                                  "dialog",        "property sheet",    "context menu"};
     return names[static_cast<int>(kind)];
 }
 
@@ -148,6 +148,17 @@ ScriptedResponder& ScriptedResponder::CancelPageSetup() {
     return *this;
 }
 
+ScriptedResponder&
+ScriptedResponder::AnswerPrintDialog(std::function<void(PrintDialogRequest&)> edit) {
+    Push(Kind::PrintDialog).print = std::move(edit);
+    return *this;
+}
+
+ScriptedResponder& ScriptedResponder::CancelPrintDialog() {
+    Push(Kind::PrintDialog).cancel = true;
+    return *this;
+}
+
 ScriptedResponder& ScriptedResponder::RunDialog(int templateId,
                                                 std::function<void(CDialog&)> script) {
     Step& s = Push(Kind::Dialog);
@@ -240,6 +251,17 @@ bool ScriptedResponder::PageSetupDialog(PageSetupRequest& request) {
     std::optional<Step> step = Next(Kind::PageSetup, "page-setup dialog");
     if (!step || step->cancel) return false;
     if (step->pageSetup) step->pageSetup(request);
+    asked_.back().answer = IDOK;
+    return true;
+}
+
+bool ScriptedResponder::PrintDialog(PrintDialogRequest& request) {
+    Question& q = asked_.emplace_back();
+    q.kind = Kind::PrintDialog;
+    q.print = request;
+    std::optional<Step> step = Next(Kind::PrintDialog, "print dialog");
+    if (!step || step->cancel) return false;
+    if (step->print) step->print(request);
     asked_.back().answer = IDOK;
     return true;
 }

@@ -38,6 +38,7 @@ public:
         FontDialog,
         ColorDialog,
         PageSetup,
+        PrintDialog,
         Dialog,
         Sheet,
         Menu
@@ -54,6 +55,7 @@ public:
         std::u16string filter;  // file dialogs
         std::u16string path;    // file dialogs: the name proposed
         CMenu menu;             // context menus, as they were shown
+        PrintDialogRequest print; // print dialogs, as they were asked
         int answer = 0;         // the button or command chosen; 0 for a cancelled dialog
     };
 
@@ -76,6 +78,9 @@ public:
     ScriptedResponder& CancelColorDialog();
     ScriptedResponder& AnswerPageSetup(std::function<void(PageSetupRequest&)> edit);
     ScriptedResponder& CancelPageSetup();
+    // Accepts the print dialog after edit chose in it (page range, copies, printer or file).
+    ScriptedResponder& AnswerPrintDialog(std::function<void(PrintDialogRequest&)> edit = {});
+    ScriptedResponder& CancelPrintDialog();
     // The script acts on the live dialog (sets controls, clicks buttons) and must end it.
     ScriptedResponder& RunDialog(int templateId, std::function<void(CDialog&)> script);
     ScriptedResponder& RunSheet(std::u16string caption,
@@ -92,6 +97,7 @@ public:
     bool FontDialog(FontDialogRequest& request) override;
     bool ColorDialog(ColorDialogRequest& request) override;
     bool PageSetupDialog(PageSetupRequest& request) override;
+    bool PrintDialog(PrintDialogRequest& request) override;
     void RunModal(CDialog& dialog) override;
     void RunModal(CPropertySheet& sheet) override;
     int TrackPopupMenu(CMenu& menu, unsigned flags, CPoint screen, CWnd* owner) override;
@@ -111,6 +117,7 @@ private:
         int pointSize = 0;
         int templateId = 0;
         std::function<void(PageSetupRequest&)> pageSetup;
+        std::function<void(PrintDialogRequest&)> print;
         std::function<void(CDialog&)> dialog;
         std::function<void(CPropertySheet&)> sheet;
         std::function<void(const CMenu&)> menu;

@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/HeadlessWindows.h"
 #include "platform/core/ImageFiles.h"
+#include "platform/core/RecordingPrinter.h"
 #include "platform/core/WinConst.h"
 
 namespace platform {
@@ -47,6 +48,7 @@ public:
     bool FontDialog(FontDialogRequest&) override { Fail("font dialog"); }
     bool ColorDialog(ColorDialogRequest&) override { Fail("colour dialog"); }
     bool PageSetupDialog(PageSetupRequest&) override { Fail("page-setup dialog"); }
+    bool PrintDialog(PrintDialogRequest&) override { Fail("print dialog"); }
     void RunModal(CDialog&) override { Fail("modal dialog"); }
     void RunModal(CPropertySheet&) override { Fail("property sheet"); }
     int TrackPopupMenu(CMenu&, unsigned, CPoint, CWnd*) override { Fail("context menu"); }
@@ -94,6 +96,11 @@ ImageWriter& Images() {
     return Installed().images ? *Installed().images : bmp;
 }
 
+PrinterHost& Printers() {
+    static RecordingPrinters recording;
+    return Installed().printers ? *Installed().printers : recording;
+}
+
 ServiceScope::ServiceScope(const Services& services) : previous_(Installed()) {
     Services& current = Installed();
     if (services.loop) current.loop = services.loop;
@@ -102,6 +109,7 @@ ServiceScope::ServiceScope(const Services& services) : previous_(Installed()) {
     if (services.clock) current.clock = services.clock;
     if (services.clipboard) current.clipboard = services.clipboard;
     if (services.images) current.images = services.images;
+    if (services.printers) current.printers = services.printers;
 }
 
 ServiceScope::~ServiceScope() {

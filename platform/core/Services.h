@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/DrawDevice.h"
 #include "platform/core/GdiObjects.h"
+#include "platform/core/WinConst.h"
 #include "platform/core/WinTypes.h"
 
 class CDialog;
@@ -22,6 +24,7 @@ namespace platform {
 
 class Clipboard;
 class Clock;
+enum class CursorShape : int;
 
 // The loop that runs the program. The core calls it when work is waiting so that the loop
 // comes back and calls PumpMessages.
@@ -66,6 +69,12 @@ public:
     virtual std::shared_ptr<DrawDevice> MemoryDevice(DrawDevice* ref) = 0;
     // The screen's capabilities.
     virtual DeviceCaps ScreenCaps() const = 0;
+    // The cursor the program set (SetCursor) for the window under the mouse, null when the
+    // mouse has reached no window yet; the wait cursor, while on, shows over every window.
+    virtual void CursorChanged(CWnd* window, CursorShape shape) {}
+    virtual void WaitCursorChanged(bool on) {}
+    // The window that captured the mouse (SetCapture), null when it was released.
+    virtual void CaptureChanged(CWnd* window) {}
 };
 
 struct MessageBoxRequest {
@@ -121,6 +130,19 @@ struct PageSetupRequest {
     unsigned flags = 0;     // PSD_
 };
 
+// The print dialog's question and the user's answer.
+struct PrintDialogRequest {
+    CWnd* owner = nullptr;
+    unsigned flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION; // PD_
+    int minPage = 1;
+    int maxPage = 0xFFFF;
+    int fromPage = 1; // the range chosen with PD_PAGENUMS
+    int toPage = 0xFFFF;
+    int copies = 1;
+    std::u16string printer;    // in: the printer proposed (empty: the default); out: the chosen
+    std::u16string outputFile; // out: a PDF file to print into instead of the printer
+};
+
 // Answers everything that waits for the user. The backend shows real dialogs; tests install a
 // ScriptedResponder.
 class DialogHost {
@@ -131,6 +153,7 @@ public:
     virtual bool FontDialog(FontDialogRequest& request) = 0;
     virtual bool ColorDialog(ColorDialogRequest& request) = 0;
     virtual bool PageSetupDialog(PageSetupRequest& request) = 0;
+    virtual bool PrintDialog(PrintDialogRequest& request) = 0;
     // Runs a modal dialog or property sheet whose window and controls exist and whose
     // initialisation has run, until EndDialog has been called on it.
     virtual void RunModal(CDialog& dialog) = 0;
@@ -149,6 +172,37 @@ public:
                        std::u16string_view format) = 0;
 };
 
+// A printer opened for one document: the device its pages draw on (whose capabilities are the
+// printer's page), and the steps of a printing device context. Each step says whether it
+// worked; Error gives the reason of the last failure, for the message the user sees.
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual std::shared_ptr<DrawDevice> Device() = 0;
+    virtual bool StartDoc(std::u16string_view title) = 0;
+    virtual bool StartPage() = 0;
+    virtual bool EndPage() = 0;
+    virtual bool EndDoc() = 0;
+    // Drops what was printed of the document (a file being written is not left behind).
+    virtual void AbortDoc() = 0;
+    virtual std::u16string Error() const = 0;
+};
+
+// Printers and the print preview.
+class PrinterHost {
+public:
+    virtual ~PrinterHost() = default;
+    // The printer (or file) the print dialog's answer names; null when it cannot be opened,
+    // with the reason in error.
+    virtual std::shared_ptr<Printer> Open(const PrintDialogRequest& settings,
+                                          std::u16string& error) = 0;
+    // Shows the pages render draws on a printer like the one settings name until the user
+    // closes the preview. render may run more than once (after a change of page setup, or for
+    // a preview that prints); preview tells whether it draws for the preview or on paper.
+    virtual void Preview(const PrintDialogRequest& settings, CWnd* owner,
+                         const std::function<void(Printer& printer, bool preview)>& render) = 0;
+};
+
 // The services in force. Any pointer left null keeps the headless default.
 struct Services {
     EventLoop* loop = nullptr;
@@ -157,17 +211,19 @@ struct Services {
     Clock* clock = nullptr;
     Clipboard* clipboard = nullptr;
     ImageWriter* images = nullptr;
+    PrinterHost* printers = nullptr;
 };
 
 // The current services: what was installed, or the headless defaults (no event loop, headless
-// windows, a system clock, a clipboard in memory, and dialogs that nobody is there to answer,
-// which end the program with a message).
+// windows, a system clock, a clipboard in memory, printers that record what they print, and
+// dialogs that nobody is there to answer, which end the program with a message).
 EventLoop* Loop();
 WindowHost& Windows();
 DialogHost& Dialogs();
 Clock& CurrentClock();
 Clipboard& CurrentClipboard();
 ImageWriter& Images();
+PrinterHost& Printers();
 
 // Installs services for its lifetime and puts the previous ones back afterwards.
 class ServiceScope {

@@ -13,6 +13,7 @@ inline constexpr unsigned WM_PAINT = 0x000F;
 inline constexpr unsigned WM_CLOSE = 0x0010;
 inline constexpr unsigned WM_QUIT = 0x0012;
 inline constexpr unsigned WM_ERASEBKGND = 0x0014;
+inline constexpr unsigned WM_SETCURSOR = 0x0020;
 inline constexpr unsigned WM_NOTIFY = 0x004E;
 inline constexpr unsigned WM_HELP = 0x0053;
 inline constexpr unsigned WM_CONTEXTMENU = 0x007B;
@@ -42,12 +43,16 @@ inline constexpr unsigned WM_MOUSEWHEEL = 0x020A;
 inline constexpr unsigned WM_MDITILE = 0x0226;
 inline constexpr unsigned WM_MDICASCADE = 0x0227;
 inline constexpr unsigned WM_MDIICONARRANGE = 0x0228;
+inline constexpr unsigned WM_CAPTURECHANGED = 0x0215;
 inline constexpr unsigned WM_DROPFILES = 0x0233;
 inline constexpr unsigned WM_USER = 0x0400;
 inline constexpr unsigned WM_APP = 0x8000;
 
 inline constexpr int MDITILE_VERTICAL = 0;
 inline constexpr int MDITILE_HORIZONTAL = 1;
+
+// Hit-test codes (WM_SETCURSOR).
+inline constexpr int HTCLIENT = 1;
 
 // Dialog and message-box answers.
 inline constexpr int IDOK = 1;
@@ -335,6 +340,15 @@ inline constexpr unsigned CC_FULLOPEN = 0x0002;
 inline constexpr unsigned PSD_MARGINS = 0x0002;
 inline constexpr unsigned PSD_INTHOUSANDTHSOFINCHES = 0x0004;
 inline constexpr unsigned PSD_INHUNDREDTHSOFMILLIMETERS = 0x0008;
+inline constexpr unsigned PD_ALLPAGES = 0x00000000;
+inline constexpr unsigned PD_SELECTION = 0x00000001;
+inline constexpr unsigned PD_PAGENUMS = 0x00000002;
+inline constexpr unsigned PD_NOSELECTION = 0x00000004;
+inline constexpr unsigned PD_NOPAGENUMS = 0x00000008;
+inline constexpr unsigned PD_COLLATE = 0x00000010;
+inline constexpr unsigned PD_PRINTTOFILE = 0x00000020;
+inline constexpr unsigned PD_USEDEVMODECOPIES = 0x00040000;
+inline constexpr unsigned PD_HIDEPRINTTOFILE = 0x00100000;
 
 // Standard clipboard formats (the service itself is keyed by name).
 inline constexpr unsigned CF_TEXT = 1;

@@ -159,4 +159,10 @@ QFont InterfaceFont() {
     return font;
 }
 
+CSize TextCell(std::u16string_view text, const LOGFONT& lf) {
+    const DeviceFont& f = FontFor(lf);
+    QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    return {f.metrics.horizontalAdvance(qtext), f.tm.tmHeight};
+}
+
 } // namespace platform::qt

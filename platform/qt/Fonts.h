@@ -25,6 +25,8 @@ struct DeviceFont {
     TEXTMETRIC tm;
 };
 const DeviceFont& FontFor(const LOGFONT& lf);
+// The text's cell as FontFor's font measures it: its advance and the font's height.
+CSize TextCell(std::u16string_view text, const LOGFONT& lf);
 // Lets go of the fonts kept for FontFor; before the application object goes.
 void ReleaseFonts();
 

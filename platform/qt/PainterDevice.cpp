@@ -1,33 +1,18 @@
 #include "platform/qt/PainterDevice.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
+#include <cstdlib>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPolygon>
 #include <QtGui/QRegion>
 
 #include "platform/qt/Fonts.h"
+#include "platform/qt/PainterTools.h"
 
 namespace platform::qt {
 
 namespace {
-
-QColor ToColor(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-QRect ToQRect(const CRect& r) {
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
-
-QRegion ToQRegion(const Region& region) {
-    QRegion out;
-    for (const CRect& r : region.Rects())
-        out += ToQRect(r);
-    return out;
-}
 
 CRect Normalized(CRect r) {
     r.NormalizeRect();
@@ -48,7 +33,7 @@ void SetUp(QPainter& p, const DrawState& s) {
     if (s.pen.Log().lopnStyle == PS_NULL) {
         p.setPen(Qt::NoPen);
     } else {
-        QPen pen(ToColor(s.pen.Log().lopnColor));
+        QPen pen(ToQColor(s.pen.Log().lopnColor));
         pen.setWidth(0);
         pen.setCosmetic(true);
         // A flat cap leaves out a line's last pixel, as GDI does.
@@ -57,37 +42,14 @@ void SetUp(QPainter& p, const DrawState& s) {
         p.setPen(pen);
     }
     if (s.brush.Log().lbStyle == BS_SOLID)
-        p.setBrush(ToColor(s.brush.Log().lbColor));
+        p.setBrush(ToQColor(s.brush.Log().lbColor));
     else
         p.setBrush(Qt::NoBrush);
-}
-
-QPolygon ToPolygon(std::span<const CPoint> points) {
-    QPolygon poly;
-    poly.reserve(static_cast<qsizetype>(points.size()));
-    for (CPoint p : points)
-        poly << QPoint(p.x, p.y);
-    return poly;
 }
 
 CRect PointBounds(std::span<const CPoint> points) {
     QRect r = ToPolygon(points).boundingRect();
     return CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-}
-
-CRect FromQRect(const QRect& r) {
-    return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
-}
-
-// The outline rectangle QPainter strokes on the pixels l .. r - 1 and t .. b - 1.
-QRect Outline(const CRect& n) {
-    return QRect(n.left, n.top, n.Width() - 1, n.Height() - 1);
-}
-
-// Degrees counter-clockwise from the east of the box's centre towards p.
-double AngleOf(const CRect& n, CPoint p) {
-    double cx = (n.left + n.right - 1) / 2.0, cy = (n.top + n.bottom - 1) / 2.0;
-    return std::atan2(-(p.y - cy), p.x - cx) * 180.0 / std::numbers::pi;
 }
 
 } // namespace
@@ -185,7 +147,7 @@ void PainterDevice::Rectangle(const CRect& r, const DrawState& s) {
             SetUp(p, s);
             if (s.pen.Log().lopnStyle == PS_NULL) {
                 if (s.brush.Log().lbStyle == BS_SOLID)
-                    p.fillRect(ToQRect(n), ToColor(s.brush.Log().lbColor));
+                    p.fillRect(ToQRect(n), ToQColor(s.brush.Log().lbColor));
             } else {
                 p.drawRect(Outline(n));
             }
@@ -231,11 +193,7 @@ void PainterDevice::Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end
         Changed(n);
         return;
     }
-    double a0 = AngleOf(n, start), a1 = AngleOf(n, end);
-    double span = a1 - a0;
-    if (span <= 0) span += 360;
-    int from = static_cast<int>(std::lround(a0 * 16)),
-        length = static_cast<int>(std::lround(span * 16));
+    auto [from, length] = AnglesOf(n, start, end);
     Paint(s, [&](QPainter& p) {
         SetUp(p, s);
         switch (kind) {
@@ -256,7 +214,7 @@ void PainterDevice::Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end
 void PainterDevice::FillRegion(const Region& r, const CBrush& brush, const DrawState& s) {
     if (s.rop2 == R2_COPYPEN && brush.Log().lbStyle == BS_SOLID) {
         Paint(s, [&](QPainter& p) {
-            QColor color = ToColor(brush.Log().lbColor);
+            QColor color = ToQColor(brush.Log().lbColor);
             for (const CRect& rect : r.Rects())
                 p.fillRect(ToQRect(rect), color);
         });
@@ -289,28 +247,16 @@ void PainterDevice::SetPixel(CPoint p, COLORREF c, const DrawState& s) {
 
 void PainterDevice::Text(CPoint topLeft, std::u16string_view text, const DrawState& s) {
     if (text.empty()) return;
-    const DeviceFont& f = FontFor(s.font.Log());
-    QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    QRect cell(0, 0, f.metrics.horizontalAdvance(qtext), f.tm.tmHeight);
-    double angle = s.font.Log().lfEscapement / 10.0;
     QRect changed;
     Paint(s, [&](QPainter& p) {
         p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.translate(topLeft.x, topLeft.y);
-        if (angle != 0) p.rotate(-angle);
-        if (s.bkMode == OPAQUE) p.fillRect(cell, ToColor(s.bkColor));
-        p.setFont(f.font);
-        p.setPen(ToColor(s.textColor));
-        p.drawText(QPoint(0, f.tm.tmAscent), qtext);
-        changed = p.transform().mapRect(cell);
+        changed = PaintText(p, topLeft, text, s);
     });
-    Changed(FromQRect(changed.adjusted(-2, -2, 2, 2)));
+    Changed(ToCRect(changed.adjusted(-2, -2, 2, 2)));
 }
 
 CSize PainterDevice::TextExtent(std::u16string_view text, const LOGFONT& font) const {
-    const DeviceFont& f = FontFor(font);
-    QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    return {f.metrics.horizontalAdvance(qtext), f.tm.tmHeight};
+    return TextCell(text, font);
 }
 
 TEXTMETRIC PainterDevice::Metrics(const LOGFONT& font) const {

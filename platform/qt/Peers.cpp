@@ -27,18 +27,6 @@ std::u16string ToU16(const QString& text) {
                           static_cast<std::size_t>(text.size()));
 }
 
-QColor ToQColor(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-QRect ToQRect(const CRect& r) {
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
-
-CRect ToCRect(const QRect& r) {
-    return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
-}
-
 void Bind(QWidget* widget, HWND hwnd) {
     if (widget) widget->setProperty(kHandleProperty, QVariant::fromValue<quint32>(hwnd.value));
 }

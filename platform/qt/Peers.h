@@ -17,6 +17,7 @@ class QScrollBar;
 #include "platform/core/CWnd.h"
 #include "platform/core/Services.h"
 #include "platform/qt/PainterDevice.h"
+#include "platform/qt/PainterTools.h"
 
 namespace platform::qt {
 
@@ -24,9 +25,6 @@ class QtWindowHost;
 
 QString ToQString(std::u16string_view text);
 std::u16string ToU16(const QString& text);
-QColor ToQColor(COLORREF c);
-QRect ToQRect(const CRect& r);
-CRect ToCRect(const QRect& r);
 
 // The window a widget stands for, and the widget of a window.
 void Bind(QWidget* widget, HWND hwnd);

@@ -28,6 +28,7 @@
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtImageWriter.h"
+#include "platform/qt/QtPrinterHost.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace platform::qt {
@@ -188,6 +189,7 @@ struct Session::Impl {
     QtDialogHost dialogs;
     QtClipboard clipboard;
     QtImageWriter images;
+    QtPrinterHost printers;
     std::unique_ptr<InputRouter> router;
     std::unique_ptr<ServiceScope> scope;
 };
@@ -201,7 +203,8 @@ Session::Session(int& argc, char** argv) {
                                                            .windows = &impl_->windows,
                                                            .dialogs = &impl_->dialogs,
                                                            .clipboard = &impl_->clipboard,
-                                                           .images = &impl_->images});
+                                                           .images = &impl_->images,
+                                                           .printers = &impl_->printers});
 }
 
 Session::~Session() {

@@ -8,8 +8,10 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
+#include "platform/core/EmfWriter.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
+#include "platform/qt/VectorPainterDevice.h"
 
 namespace platform::qt {
 
@@ -59,6 +61,70 @@ std::optional<ClipboardData> Decode(const QByteArray& in) {
     return std::nullopt;
 }
 
+// The types other programs read a metafile in: the enhanced metafile file's bytes, and a PNG.
+const QStringList kEmfMimes = {QStringLiteral("image/emf"), QStringLiteral("image/x-emf")};
+const QString kPngMime = QStringLiteral("image/png");
+
+// Clipboard contents holding a metafile: its EMF bytes and its PNG picture are made the first
+// time a program asks for them, so a copy costs no encoding nobody reads.
+class MetafileMimeData : public QMimeData {
+public:
+    // A picture copied beside the metafile (withPicture) is the one other programs get.
+    MetafileMimeData(std::shared_ptr<const Metafile> metafile, bool withPicture)
+        : metafile_(std::move(metafile)), offered_(kEmfMimes) {
+        if (!withPicture) offered_ << kPngMime;
+    }
+
+    QStringList formats() const override {
+        QStringList out = QMimeData::formats();
+        for (const QString& f : offered_)
+            if (!out.contains(f)) out << f;
+        return out;
+    }
+    bool hasFormat(const QString& mime) const override {
+        return offered_.contains(mime) || QMimeData::formats().contains(mime);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mime, QMetaType type) const override {
+        if (kEmfMimes.contains(mime)) return Emf();
+        if (mime == kPngMime && offered_.contains(kPngMime)) return Png();
+        return QMimeData::retrieveData(mime, type);
+    }
+
+private:
+    QByteArray Emf() const {
+        if (emf_.isEmpty()) {
+            VectorPainterDevice measure(metafile_->reference);
+            std::vector<std::uint8_t> bytes = EncodeEmf(*metafile_, &measure);
+            emf_ = QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                              static_cast<qsizetype>(bytes.size()));
+        }
+        return emf_;
+    }
+    QByteArray Png() const {
+        if (png_.isEmpty()) {
+            png_ = EncodeFastPng(RenderMetafile(*metafile_));
+        }
+        return png_;
+    }
+
+    std::shared_ptr<const Metafile> metafile_;
+    QStringList offered_;
+    mutable QByteArray emf_;
+    mutable QByteArray png_;
+};
+
+QMimeData* MimeFor(const Clipboard::Contents& contents) {
+    auto it = contents.find(std::u16string_view(kMetafileFormat));
+    if (it == contents.end()) return new QMimeData;
+    auto* meta = std::get_if<std::shared_ptr<const Metafile>>(&it->second);
+    if (!meta || !*meta) return new QMimeData;
+    auto picture = contents.find(std::u16string_view(kBitmapFormat));
+    return new MetafileMimeData(*meta, picture != contents.end() &&
+                                           std::holds_alternative<Image>(picture->second));
+}
+
 const QMimeData* Current() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->mimeData() : nullptr;
@@ -66,37 +132,11 @@ const QMimeData* Current() {
 
 } // namespace
 
-bool QtClipboard::Open(CWnd*) {
-    if (open_) return false;
-    open_ = true;
-    emptied_ = false;
-    return true;
-}
-
-void QtClipboard::Close() {
-    if (open_ && emptied_) Publish();
-    open_ = false;
-    emptied_ = false;
-}
-
-bool QtClipboard::Empty() {
-    if (!open_) return false;
-    pending_.clear();
-    emptied_ = true;
-    return true;
-}
-
-bool QtClipboard::SetData(std::u16string_view format, ClipboardData data) {
-    if (!open_ || !emptied_ || format.empty()) return false;
-    pending_.insert_or_assign(std::u16string(format), std::move(data));
-    return true;
-}
-
-void QtClipboard::Publish() {
-    auto* mime = new QMimeData;
+void QtClipboard::Publish(Contents contents) {
+    QMimeData* mime = MimeFor(contents);
     metafile_.reset();
     token_.clear();
-    for (const auto& [format, data] : pending_) {
+    for (const auto& [format, data] : contents) {
         if (format == kTextFormat) {
             if (auto* text = std::get_if<std::u16string>(&data)) mime->setText(ToQString(*text));
         } else if (format == kBitmapFormat) {
@@ -113,7 +153,6 @@ void QtClipboard::Publish() {
             mime->setData(MimeOf(format), Encode(data));
         }
     }
-    pending_.clear();
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setMimeData(mime);
     else

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QtPrintSupport/QPageSetupDialog>
+#include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
@@ -18,6 +19,7 @@
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxButtons.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/QtPrinterHost.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace platform::qt {
@@ -239,6 +241,53 @@ bool QtDialogHost::PageSetupDialog(PageSetupRequest& request) {
     QRectF full = layout.fullRect(unit);
     request.paperSize = CSize(round(full.width()), round(full.height()));
     if (!printer.printerName().isEmpty()) request.printer = ToU16(printer.printerName());
+    return true;
+}
+
+namespace {
+
+QAbstractPrintDialog::PrintDialogOptions PrintOptionsOf(unsigned flags) {
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize;
+    if (!(flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
+    if (!(flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
+    if (!(flags & PD_HIDEPRINTTOFILE)) options |= QAbstractPrintDialog::PrintToFile;
+    return options;
+}
+
+// The user's choice back into the request: the range, copies, and the printer or file.
+void ReadChoice(const QPrinter& printer, PrintDialogRequest& request) {
+    request.flags &= ~(PD_PAGENUMS | PD_SELECTION | PD_PRINTTOFILE);
+    if (printer.printRange() == QPrinter::PageRange) {
+        request.flags |= PD_PAGENUMS;
+        request.fromPage = printer.fromPage();
+        request.toPage = printer.toPage();
+    } else if (printer.printRange() == QPrinter::Selection) {
+        request.flags |= PD_SELECTION;
+    }
+    if (printer.collateCopies()) request.flags |= PD_COLLATE;
+    request.copies = printer.copyCount();
+    request.printer = ToU16(printer.printerName());
+    request.outputFile.clear();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        request.flags |= PD_PRINTTOFILE;
+        request.outputFile = ToU16(printer.outputFileName());
+    }
+}
+
+} // namespace
+
+bool QtDialogHost::PrintDialog(PrintDialogRequest& request) {
+    Host().Settle();
+    // The dialog works on the program's printer settings, so the next job starts from them.
+    QPrinter local(QPrinter::HighResolution);
+    QPrinter* printer = ProgramPrinter() ? ProgramPrinter() : &local;
+    ApplyRequest(*printer, request);
+    QPrintDialog dialog(printer, OwnerWidget(request.owner));
+    dialog.setOptions(PrintOptionsOf(request.flags));
+    dialog.setMinMax(std::max(1, request.minPage), std::max(1, request.maxPage));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ReadChoice(*printer, request);
     return true;
 }
 

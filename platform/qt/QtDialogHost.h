@@ -1,5 +1,5 @@
-// The dialog service on Qt: message boxes and the file, font, colour and page-setup dialogs on
-// their Qt counterparts, the modal runs of the program's dialogs and sheets, and context menus.
+// The dialog service on Qt: message boxes and the file, font, colour, page-setup and print dialogs
+// on their Qt counterparts, the modal runs of the program's dialogs and sheets, and context menus.
 #pragma once
 
 #include "platform/core/Services.h"
@@ -13,6 +13,7 @@ public:
     bool FontDialog(FontDialogRequest& request) override;
     bool ColorDialog(ColorDialogRequest& request) override;
     bool PageSetupDialog(PageSetupRequest& request) override;
+    bool PrintDialog(PrintDialogRequest& request) override;
     void RunModal(CDialog& dialog) override;
     void RunModal(CPropertySheet& sheet) override;
     int TrackPopupMenu(CMenu& menu, unsigned flags, CPoint screen, CWnd* owner) override;

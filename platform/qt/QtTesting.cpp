@@ -3,10 +3,14 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QClipboard>
 #include <QtGui/QFontInfo>
 #include <QtGui/QHelpEvent>
+#include <QtPrintSupport/QPrintPreviewDialog>
+#include <QtPrintSupport/QPrintPreviewWidget>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -491,6 +495,51 @@ bool FileDialogAnswer::Wait() {
     WaitUntil([this] { return impl_->answered || impl_->timedOut; }, impl_->timeoutMs + 60000);
     impl_->poll.stop();
     return impl_->answered;
+}
+
+std::vector<std::string> ClipboardTypes() {
+    std::vector<std::string> out;
+    if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData())
+        for (const QString& type : mime->formats())
+            out.push_back(type.toStdString());
+    return out;
+}
+
+std::vector<std::uint8_t> ClipboardBytes(const std::string& type) {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return {};
+    QByteArray data = mime->data(QString::fromStdString(type));
+    return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+int PreviewPageCount() {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+    return pages ? pages->pageCount() : -1;
+}
+
+namespace {
+
+QWidget* SurfaceWidgetOf(const CWnd& wnd) {
+    QtPeer* peer = PeerOf(wnd);
+    return peer ? peer->Surface() : nullptr;
+}
+
+} // namespace
+
+bool ShowsCursor(const CWnd& wnd, CursorShape shape) {
+    QWidget* surface = SurfaceWidgetOf(wnd);
+    return surface && surface->cursor().shape() == QtCursorOf(shape);
+}
+
+bool ShowsWaitCursor() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+bool GrabsMouse(const CWnd& wnd) {
+    QWidget* surface = SurfaceWidgetOf(wnd);
+    return surface && QWidget::mouseGrabber() == surface;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {

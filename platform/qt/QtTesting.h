@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Cursors.h"
 #include "platform/core/GdiObjects.h"
 #include "platform/core/WinTypes.h"
 
@@ -95,6 +96,19 @@ private:
 
 // Chooses the item with the text in the context menu that is open.
 bool ChooseFromPopupMenu(std::u16string_view text);
+
+// The system clipboard as another program sees it: its types, and the bytes of one.
+std::vector<std::string> ClipboardTypes();
+std::vector<std::uint8_t> ClipboardBytes(const std::string& type);
+
+// The pages the print preview on top shows; -1 when no preview is open.
+int PreviewPageCount();
+
+// Whether the window's surface shows the cursor, whether the wait cursor shows over the whole
+// program, and whether the window's surface grabs the mouse.
+bool ShowsCursor(const CWnd& wnd, CursorShape shape);
+bool ShowsWaitCursor();
+bool GrabsMouse(const CWnd& wnd);
 
 // Handles events until done says so or the time is up; whether it did.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -10,6 +10,7 @@
 
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CWinApp.h"
+#include "platform/core/Cursors.h"
 #include "platform/qt/Peers.h"
 
 namespace platform::qt {
@@ -297,6 +298,72 @@ void QtWindowHost::ReleasePeers() {
 void QtWindowHost::QuitModalLoops() {
     for (ModalLoop& m : modals_)
         m.loop->exit(0);
+}
+
+Qt::CursorShape QtCursorOf(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::IBeam:
+        return Qt::IBeamCursor;
+    case CursorShape::Wait:
+        return Qt::WaitCursor;
+    case CursorShape::Cross:
+        return Qt::CrossCursor;
+    case CursorShape::UpArrow:
+        return Qt::UpArrowCursor;
+    case CursorShape::SizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case CursorShape::SizeNESW:
+        return Qt::SizeBDiagCursor;
+    case CursorShape::SizeWE:
+        return Qt::SizeHorCursor;
+    case CursorShape::SizeNS:
+        return Qt::SizeVerCursor;
+    case CursorShape::SizeAll:
+        return Qt::SizeAllCursor;
+    case CursorShape::No:
+        return Qt::ForbiddenCursor;
+    case CursorShape::Hand:
+        return Qt::PointingHandCursor;
+    case CursorShape::AppStarting:
+        return Qt::BusyCursor;
+    case CursorShape::OpenHand:
+        return Qt::OpenHandCursor;
+    case CursorShape::ClosedHand:
+        return Qt::ClosedHandCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+namespace {
+
+QWidget* SurfaceOf(CWnd* window) {
+    QtPeer* peer = window ? PeerOf(*window) : nullptr;
+    return peer ? peer->Surface() : nullptr;
+}
+
+} // namespace
+
+void QtWindowHost::CursorChanged(CWnd* window, CursorShape shape) {
+    if (QWidget* surface = SurfaceOf(window)) surface->setCursor(QtCursorOf(shape));
+}
+
+void QtWindowHost::WaitCursorChanged(bool on) {
+    // Shown again after a change (CWaitCursor::Restore) it stays one override to take back.
+    static bool shown = false;
+    if (on && shown) {
+        QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+    } else if (on) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (shown) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    shown = on;
+}
+
+void QtWindowHost::CaptureChanged(CWnd* window) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (QWidget* surface = SurfaceOf(window); surface && surface->isVisible()) surface->grabMouse();
 }
 
 } // namespace platform::qt

@@ -46,6 +46,11 @@ public:
     std::shared_ptr<DrawDevice> WindowDevice(CWnd& wnd) override;
     std::shared_ptr<DrawDevice> MemoryDevice(DrawDevice* ref) override;
     DeviceCaps ScreenCaps() const override;
+    // The cursor shows on the surface of the window under the mouse (controls keep their own);
+    // the wait cursor over the whole program; the capture window's surface grabs the mouse.
+    void CursorChanged(CWnd* window, CursorShape shape) override;
+    void WaitCursorChanged(bool on) override;
+    void CaptureChanged(CWnd* window) override;
 
     // While the mark lives, Qt changes to the widget mirror the core: they are not reported.
     [[nodiscard]] Mark Applying(const QWidget* widget) { return Mark(applying_, widget); }
@@ -114,5 +119,8 @@ private:
 };
 
 QtWindowHost& Host();
+
+// The Qt cursor that shows a cursor shape.
+Qt::CursorShape QtCursorOf(CursorShape shape);
 
 } // namespace platform::qt

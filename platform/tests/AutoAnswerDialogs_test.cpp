@@ -82,6 +82,8 @@ TEST_F(AutoAnswer, CommonDialogsAndMenusAreCancelled) {
     EXPECT_FALSE(dialogs.ColorDialog(colour));
     platform::PageSetupRequest page;
     EXPECT_FALSE(dialogs.PageSetupDialog(page));
+    platform::PrintDialogRequest print;
+    EXPECT_FALSE(dialogs.PrintDialog(print));
     CMenu menu;
     menu.CreatePopupMenu();
     menu.AppendMenu(MF_STRING, 100, u"Item");
@@ -90,5 +92,6 @@ TEST_F(AutoAnswer, CommonDialogsAndMenusAreCancelled) {
                            "font dialog cancelled: nobody is there to answer it\n"
                            "colour dialog cancelled: nobody is there to answer it\n"
                            "page setup dialog cancelled: nobody is there to answer it\n"
+                           "print dialog cancelled: nobody is there to answer it\n"
                            "context menu cancelled: nobody is there to answer it\n");
 }

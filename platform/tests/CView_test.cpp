@@ -20,15 +20,8 @@ public:
 class Views : public platform::testing::Headless {
 protected:
     void SetUp() override {
-        frame = new CFrameWnd;
-        ASSERT_TRUE(frame->Create(u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100),
-                                  nullptr, 0));
-        CCreateContext context;
-        context.newView = [this] {
-            view = new Picture;
-            return static_cast<CView*>(view);
-        };
-        ASSERT_NE(frame->CreateView(&context), nullptr);
+        view = platform::testing::OpenView<Picture>(frame, CRect(0, 0, 200, 100));
+        ASSERT_NE(view, nullptr);
         view->MoveWindow(0, 0, 200, 100);
     }
     void TearDown() override { frame->DestroyWindow(); }

@@ -15,7 +15,9 @@ TEST(Clipboard, DataIsKeyedByFormatName) {
     EXPECT_FALSE(SetClipboardData(platform::kTextFormat, std::u16string(u"x"))); // empty it first
     ASSERT_TRUE(EmptyClipboard());
     EXPECT_TRUE(SetClipboardData(u"QZNGraphic", std::vector<std::uint8_t>{1, 2}));
-    auto meta = std::make_shared<const platform::Metafile>(platform::Metafile{u"Corvane", {}});
+    platform::Metafile drawing;
+    drawing.description = u"Corvane";
+    auto meta = std::make_shared<const platform::Metafile>(drawing);
     EXPECT_TRUE(SetClipboardData(platform::kMetafileFormat, meta));
     CloseClipboard();
     EXPECT_TRUE(IsClipboardFormatAvailable(u"QZNGraphic"));

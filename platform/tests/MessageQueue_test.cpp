@@ -250,3 +250,66 @@ TEST_F(Queue, DroppedFilesReachOnlyAWindowThatAcceptsThem) {
     EXPECT_EQ(w.dropped, (std::vector<std::u16string>{u"/tmp/a.qzn", u"/tmp/b.qzn"}));
     w.DestroyWindow();
 }
+
+namespace {
+
+// A window that logs the mouse input and the capture changes that reach it.
+class MouseLogger : public CWnd {
+public:
+    explicit MouseLogger(std::string name) : name_(std::move(name)) {}
+
+protected:
+    void OnLButtonDown(unsigned, CPoint p) override { Log(name_ + " down " + At(p)); }
+    void OnMouseMove(unsigned, CPoint p) override { Log(name_ + " move " + At(p)); }
+    void OnLButtonUp(unsigned, CPoint p) override { Log(name_ + " up " + At(p)); }
+    bool OnSetCursor(CWnd*, int hitTest, unsigned message) override {
+        Log(name_ + " cursor" + (hitTest == HTCLIENT && message == WM_MOUSEMOVE ? "" : "?"));
+        return true;
+    }
+    void OnCaptureChanged(CWnd* wnd) override {
+        Log(name_ + " lost capture" + (wnd ? " to another" : ""));
+    }
+
+private:
+    static std::string At(CPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+    std::string name_;
+};
+
+// A window that records what the backend is told about the capture.
+class CaptureWindows : public platform::HeadlessWindows {
+public:
+    std::vector<CWnd*> told;
+    void CaptureChanged(CWnd* window) override { told.push_back(window); }
+};
+
+} // namespace
+
+// While a window holds the capture the mouse's input comes to it, in its own client
+// coordinates, wherever the mouse is; without it a move first asks for the cursor.
+TEST_F(Queue, TheCaptureWindowGetsTheMouseWhereverItIs) {
+    CaptureWindows captureWindows;
+    platform::ServiceScope told({.windows = &captureWindows});
+    MouseLogger a("a"), b("b");
+    ASSERT_TRUE(a.Create(u"", WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 1));
+    ASSERT_TRUE(b.Create(u"", WS_VISIBLE, CRect(200, 50, 300, 150), nullptr, 2));
+    platform::SendMouse(b, WM_MOUSEMOVE, {5, 5});
+    EXPECT_EQ(a.SetCapture(), nullptr);
+    EXPECT_EQ(CWnd::GetCapture(), &a);
+    platform::SendMouse(a, WM_LBUTTONDOWN, {10, 10}, MK_LBUTTON);
+    platform::SendMouse(b, WM_MOUSEMOVE, {5, 5}, MK_LBUTTON);
+    platform::SendMouse(b, WM_LBUTTONUP, {20, 0});
+    EXPECT_EQ(b.SetCapture(), &a);
+    EXPECT_TRUE(ReleaseCapture());
+    EXPECT_FALSE(ReleaseCapture());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b cursor", "b move 5,5", "a down 10,10",
+                                               "a move 205,55", "a up 220,50",
+                                               "a lost capture to another", "b lost capture"}));
+    EXPECT_EQ(captureWindows.told, (std::vector<CWnd*>{&a, &b, nullptr}));
+    // A window that goes lets the capture go.
+    a.SetCapture();
+    a.DestroyWindow();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(captureWindows.told.back(), nullptr);
+    b.DestroyWindow();
+}

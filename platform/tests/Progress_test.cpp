@@ -222,6 +222,15 @@ TEST_F(Progress, TheViewIsUpdatedAtMostOncePerRefreshPeriod) {
     EXPECT_EQ(view.shown.back().total, 1000);
 }
 
+TEST_F(Progress, QuittingTheProgramCancelsTheRun) {
+    bool stuck = true;
+    platform::ProgressHookScope hook([](ProgressRun&) { platform::PostQuitMessage(0); });
+    auto r = platform::RunProgress(
+        Options(), [&](ProgressReporter& progress) { stuck = !progress.WaitForCancel(kPatience); });
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(r.outcome, ProgressOutcome::Cancelled);
+}
+
 TEST_F(Progress, QuickWorkNeverOpensADelayedView) {
     RecordingView view(clock);
     auto r = platform::RunProgress(Options({}, 0, 100, 500), [](ProgressReporter&) {}, &view);

@@ -1,7 +1,12 @@
 #include "platform/qt/QtClipboard.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "QtTestSupport.h"
+#include "platform/core/CDC.h"
 #include "platform/core/RecordingDevice.h"
+#include "platform/qt/QtTesting.h"
 
 namespace platform::qt {
 namespace {
@@ -48,7 +53,9 @@ TEST_F(QtClipboardTest, DataGoesOnlyBetweenOpenAndCloseAfterEmpty) {
 }
 
 TEST_F(QtClipboardTest, MetafilesStayWithTheirCopy) {
-    auto meta = std::make_shared<const Metafile>(Metafile{u"Ranking", {}});
+    Metafile drawing;
+    drawing.description = u"Ranking";
+    auto meta = std::make_shared<const Metafile>(drawing);
     Copy({{kMetafileFormat, meta}, {kTextFormat, std::u16string(u"Ranking")}});
     ASSERT_TRUE(clipboard.IsFormatAvailable(kMetafileFormat));
     EXPECT_EQ(std::get<std::shared_ptr<const Metafile>>(*clipboard.GetData(kMetafileFormat)), meta);
@@ -59,6 +66,41 @@ TEST_F(QtClipboardTest, MetafilesStayWithTheirCopy) {
     // Another clipboard object (another program) sees the text.
     QtClipboard other;
     EXPECT_EQ(std::get<std::u16string>(*other.GetData(kTextFormat)), u"plain");
+}
+
+// Other programs read the program's drawing as an enhanced metafile or as a PNG picture of the
+// area it covers, beside the private formats.
+TEST_F(QtClipboardTest, OtherProgramsGetTheMetafileAsEmfAndPng) {
+    CMetaFileDC dc;
+    ASSERT_TRUE(dc.CreateEnhanced(nullptr, {}, nullptr, u"Corvane"));
+    dc.SelectObject(CBrush(RGB(255, 0, 0)));
+    dc.Rectangle(10, 20, 60, 50);
+    Copy({{kMetafileFormat, dc.CloseEnhanced()},
+          {u"QZNGraphic", std::vector<std::uint8_t>{1, 2, 3}}});
+    std::vector<std::string> types = testing::ClipboardTypes();
+    for (const char* type : {"image/png", "image/emf", "image/x-emf",
+                             "application/x-qt-windows-mime;value=\"QZNGraphic\""})
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+
+    std::vector<std::uint8_t> emf = testing::ClipboardBytes("image/emf");
+    ASSERT_GT(emf.size(), 108u);
+    EXPECT_EQ(emf[0], 1); // the header record
+    EXPECT_EQ(std::string(emf.begin() + 40, emf.begin() + 44), " EMF");
+    EXPECT_EQ(testing::ClipboardBytes("image/x-emf"), emf);
+
+    std::vector<std::uint8_t> png = testing::ClipboardBytes("image/png");
+    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "clipboard.png";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    Image picture = testing::LoadPicture(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(picture.width, 50);
+    ASSERT_EQ(picture.height, 30);
+    EXPECT_EQ(picture.At(0, 0), RGB(0, 0, 0)) << "the outline";
+    EXPECT_EQ(picture.At(25, 15), RGB(255, 0, 0)) << "the fill";
+    // The program itself still pastes its own metafile and private format.
+    EXPECT_TRUE(clipboard.IsFormatAvailable(kMetafileFormat));
+    EXPECT_TRUE(clipboard.IsFormatAvailable(u"QZNGraphic"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "QtTestProgram.h"
 #include "QtTestSupport.h"
 #include "platform/core/CProgressDlg.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 
 namespace {
@@ -35,12 +36,24 @@ TEST_F(QtProgress, TheDialogShowsAndItsCancelButtonEndsTheRun) {
     platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
         auto* dlg = dynamic_cast<CProgressDlg*>(run.View());
         if (!dlg || !run.ViewOpen() || clicked || run.Snapshot().done < 4) return;
-        // The user sees the dialog once it has shown step 4, then clicks Cancel on it.
-        if (ShownText(*dlg->GetDlgItem(CProgressDlg::kSteps)) != u"4 of 9") return;
+        // The user sees the dialog once it is up with step 4, then clicks Cancel on it.
+        if (!ShownVisible(*dlg) || ShownText(*dlg->GetDlgItem(CProgressDlg::kSteps)) != u"4 of 9")
+            return;
         dialog = dlg->GetSafeHwnd();
-        shown = ShownVisible(*dlg) && ShownText(*dlg) == u"Exporting" &&
+        shown = ShownText(*dlg) == u"Exporting" &&
                 ShownText(*dlg->GetDlgItem(CProgressDlg::kStatus)) == u"Writing rows" &&
                 !ShownEnabled(*app.frame);
+        // The bar is filled for 4 of 9 steps: its left end green, its right end not.
+        CWnd& bar = *dlg->GetDlgItem(CProgressDlg::kBar);
+        CRect r;
+        bar.GetClientRect(&r);
+        const COLORREF green = RGB(6, 176, 37);
+        EXPECT_TRUE(WaitUntil([&] { return ShownPixel(bar, CPoint(2, r.Height() / 2)) == green; }))
+            << "the bar's repaint";
+
+        EXPECT_NE(ShownPixel(bar, CPoint(r.Width() - 3, r.Height() / 2)), green);
+        std::filesystem::path shot = std::filesystem::path(::testing::TempDir()) / "progress.png";
+        EXPECT_TRUE(platform::qt::SaveScreenshot(*dlg, shot));
         Click(*dlg->GetDlgItem(IDCANCEL));
         clicked = true;
     });

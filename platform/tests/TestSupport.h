@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/CView.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/Clock.h"
@@ -28,6 +30,21 @@ protected:
         return true;
     }
 };
+
+// A top-level frame of the size with one view of the class in it, as a document template opens
+// them; the frame's DestroyWindow deletes both. Null when either cannot be made.
+template <typename View>
+View* OpenView(CFrameWnd*& frame, const CRect& rect, std::u16string_view caption = {}) {
+    frame = new CFrameWnd;
+    if (!frame->Create(caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, nullptr, 0)) return nullptr;
+    View* view = nullptr;
+    CCreateContext context;
+    context.newView = [&view] {
+        view = new View;
+        return static_cast<CView*>(view);
+    };
+    return frame->CreateView(&context) ? view : nullptr;
+}
 
 class Headless : public ::testing::Test {
 protected:

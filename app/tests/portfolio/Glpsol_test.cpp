@@ -4,60 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
-
 #include "app/portfolio/SolverCBC.h"
+#include "app/tests/portfolio/GlpsolRun.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
 
 using portfoliotest::Projects;
 
 namespace {
-
-struct GlpsolAnswer {
-    bool ran = false;
-    char status = 'u'; // o optimal, f feasible, n none, u undefined
-    double objective = 0.0;
-    std::vector<double> values; // by column
-};
-
-// Solves the problem with glpsol (at most a minute) and reads its MIP solution file.
-GlpsolAnswer glpsol(const MipProblem& p) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("qzn-glpsol-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path lp = dir / "model.lp";
-    fs::path sol = dir / "model.sol";
-    fs::remove(sol);
-    std::ofstream(lp) << cplexLp(p);
-    std::string command = "glpsol --tmlim 60 --lp '" + lp.string() + "' -w '" + sol.string() +
-                          "' > '" + (dir / "log.txt").string() + "' 2>&1";
-    GlpsolAnswer a;
-    if (std::system(command.c_str()) != 0) return a;
-    std::ifstream in(sol);
-    std::string line;
-    a.values.assign(p.columns, 0.0);
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string kind;
-        words >> kind;
-        if (kind == "s") {
-            std::string mip;
-            int rows, cols;
-            words >> mip >> rows >> cols >> a.status >> a.objective;
-            a.ran = mip == "mip" && cols == p.columns;
-        } else if (kind == "j") {
-            int column;
-            double v;
-            if (words >> column >> v && column >= 1 && column <= p.columns) a.values[column - 1] = v;
-        }
-    }
-    fs::remove_all(dir);
-    return a;
-}
 
 class Glpsol : public portfoliotest::SolverTest {
 protected:
@@ -65,7 +18,7 @@ protected:
 
     void compare(Scenario* s) {
         MipProblem p = MipProblem::from(buildsolvermodel(s), s->iterLimit);
-        GlpsolAnswer theirs = glpsol(p);
+        GlpsolAnswer theirs = runGlpsol(p, 60);
         ASSERT_TRUE(theirs.ran) << "glpsol did not run or wrote no solution";
         SolveResult ours = solver.optimize(s, false);
         if (theirs.status == 'n') {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/tests/portfolio/PortfolioFixture.h"
 #include "model/core/sensitivity.h"
 
@@ -225,4 +227,77 @@ TEST_F(Greedy, ASequenceOfAnotherModeLeavesTheRecordAlone) {
     record.frontiermethod = 3;
     solver.computeSequence(f.s, &record);
     EXPECT_EQ(record.portfolios.GetItemsInContainer(), 1);
+}
+
+namespace {
+
+// Answers each sweep step with a selection by the step's amount, and none (as after Cancel or
+// without a proven optimum) for the steps listed.
+class StubSweep : public Solver {
+public:
+    std::vector<int> unproven;
+    std::vector<std::vector<double>> asked;
+
+protected:
+    std::vector<std::unique_ptr<portfolio>> optimizeSteps(
+        Scenario* s, const std::vector<std::vector<double>>& amounts,
+        const std::vector<double>&) override {
+        asked = amounts;
+        std::vector<std::unique_ptr<portfolio>> out;
+        for (std::size_t k = 0; k < amounts.size(); ++k) {
+            if (std::find(unproven.begin(), unproven.end(), int(k)) != unproven.end()) {
+                out.emplace_back();
+                continue;
+            }
+            auto p = newPortfolio(s, &amounts[k]);
+            // Project 1 from a total of 100 on, project 2 too from 200 on.
+            double total = amounts[k][0] + amounts[k][1];
+            if (total >= 100) p->flags.set(1, 0);
+            if (total >= 200) p->flags.set(1, 1);
+            out.push_back(std::move(p));
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(Greedy, ASweepKeepsProvenStepsOnceEachWithTheirOwnAmounts) {
+    Projects f(2);
+    f.project(0.5, {60, 10});
+    f.project(0.4, {70, 10});
+    f.budget(0, 30);
+    f.budget(1, 10);
+    StubSweep solver;
+    solver.unproven = {3}; // 150: left out
+    sensitivity record(0, &f.a);
+    record.budgetindex = -1;
+    record.startamount = 0;
+    record.endamount = 200;
+    record.increment = 50;
+    solver.computeSequence(f.s, &record);
+    // All budgets by their shares of 40 (3/4 and 1/4).
+    ASSERT_EQ(solver.asked.size(), 5u);
+    EXPECT_EQ(solver.asked[2], (std::vector<double>{75, 25}));
+    // 0 and 50 select nothing (one portfolio), 100 project 1, 150 unproven, 200 both.
+    ASSERT_EQ(record.portfolios.GetItemsInContainer(), 3);
+    const std::vector<std::vector<int>> chosen = {{}, {0}, {0, 1}};
+    const double totals[] = {0, 100, 200};
+    for (int k = 0; k < 3; ++k) {
+        auto* p = static_cast<portfolio*>(record.portfolios.nc(k));
+        EXPECT_EQ(Projects::chosen(p), chosen[k]) << k;
+        EXPECT_DOUBLE_EQ(p->getTotalBudget(), totals[k]) << k;
+    }
+    EXPECT_EQ(f.budgetAt(0)->amount, 30);
+    EXPECT_EQ(f.budgetAt(1)->amount, 10);
+
+    // One budget swept alone; budgets summing to 0 share the amount equally.
+    record.budgetindex = 1;
+    solver.computeSequence(f.s, &record);
+    EXPECT_EQ(solver.asked[2], (std::vector<double>{30, 100}));
+    f.budgetAt(0)->amount = 0;
+    f.budgetAt(1)->amount = 0;
+    record.budgetindex = -1;
+    solver.computeSequence(f.s, &record);
+    EXPECT_EQ(solver.asked[2], (std::vector<double>{50, 50}));
 }

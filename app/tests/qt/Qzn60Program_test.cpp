@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -65,6 +67,21 @@ protected:
     const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
     CQzn60App app;
 };
+
+// Acts once a modal window shows, tried every 10 ms for five seconds. Every try is queued up
+// front: the first one may itself run the posted command that shows the window, and a later
+// one then acts inside the window's loop.
+void WhenModalShown(std::function<void()> act) {
+    auto done = std::make_shared<bool>(false);
+    for (int delay = 10; delay <= 5000; delay += 10)
+        platform::qt::RunLater(
+            [act, done] {
+                if (*done || (ModalTitle().empty() && ModalText().empty())) return;
+                *done = true;
+                act();
+            },
+            delay);
+}
 
 bool Contains(const std::vector<std::u16string>& texts, std::u16string_view text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -267,6 +284,56 @@ TEST_F(Program, ScreenshotOfTheMainWindowShowsItsBars) {
         }
     EXPECT_GT(dark, 20);
     EXPECT_GT(colours.size(), 10u);
+}
+
+// The Edit menu's alternative commands on an example analysis, as a user gives them: three
+// random alternatives, then all alternatives deleted after the question, and nothing to undo.
+TEST_F(Program, RandomAlternativesThenDeleteAllThroughTheEditMenu) {
+    fs::path example = fs::path(QZN_EXAMPLES_DIR) / "site-selection.qzn";
+    fs::path copy = folder / "site-selection.qzn";
+    fs::copy_file(example, copy);
+    app.SetCommandLine({u"-nosplash", base::fromUtf8(copy.string())});
+    ASSERT_TRUE(CurrentSession().Start(app));
+    Settle();
+    ASSERT_NE(theMainFrame, nullptr);
+    int before = theAnalysis->numalts();
+    ASSERT_GT(before, 1);
+
+    std::u16string title;
+    WhenModalShown([&] {
+        title = ModalTitle();
+        CWnd* edit = CWnd::GetFocus();
+        if (!edit) return;
+        PressKey(*edit, VK_END);
+        PressKey(*edit, VK_BACK);
+        PressKey(*edit, VK_BACK);
+        Type(*edit, u"3");
+        if (CWnd* dialog = edit->GetParent())
+            if (CWnd* ok = dialog->GetDlgItem(IDOK)) Click(*ok);
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame(), 1, u"Generate Random Alternatives"));
+    ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() == before + 3; }));
+    EXPECT_EQ(title, u"Number of alternatives to generate:");
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(std::u16string(theAnalysis->a(before + k - 1)->name()),
+                  u"Random Alternative 00" + std::u16string(1, char16_t(u'0' + k)));
+
+    std::u16string asked;
+    WhenModalShown([&] {
+        asked = ModalText();
+        AnswerModal(IDOK);
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame(), 1, u"Delete All Alternati&ves"));
+    ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() == 1; }));
+    EXPECT_EQ(asked, u"OK to delete all Sites?") << "the example calls its alternatives sites";
+    std::vector<std::u16string> items = MenuItems(frame(), 1);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), u"&Undo");
+    EXPECT_FALSE(ChooseMenuItem(frame(), 1, u"&Undo")) << "nothing to undo: greyed";
+
+    if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(platform::qt::SaveScreenshot(frame(), fs::path(keep) / "edit-menu.png"));
+    }
 }
 
 } // namespace

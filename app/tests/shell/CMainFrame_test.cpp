@@ -434,8 +434,8 @@ TEST_F(MainFrameTest, TheStatusBarNamesANamedGroupsCurrentRespondent) {
 // ---- command rules ----
 
 TEST_F(MainFrameTest, ModelCommandsAreDisabledWhileAssessing) {
-    EXPECT_EQ(UpdateState(ID_EDIT_ADD), false); // nothing handles Add yet
-    Open(kGraphicView);                         // a window that does
+    EXPECT_EQ(UpdateState(ID_EDIT_ADD), true); // the frame's own Add
+    Open(kGraphicView);                        // and a window's that comes first
     EXPECT_EQ(UpdateState(ID_EDIT_ADD), true);
     theAnalysis->assessing = true;
     EXPECT_EQ(UpdateState(ID_EDIT_ADD), false);
@@ -451,10 +451,13 @@ TEST_F(MainFrameTest, ModelCommandsAreDisabledWhileAssessing) {
 }
 
 TEST_F(MainFrameTest, GroupAndScenarioCommandsNeedTheirObjects) {
-    // Plain set, one scenario, and no handlers yet: all greyed.
+    // Plain set, one scenario.
     EXPECT_EQ(UpdateState(ID_GROUP_INPUT_METHOD), false);
     EXPECT_EQ(UpdateState(ID_GROUP_SUMMARY), false);
+    EXPECT_EQ(UpdateState(ID_PORTFOLIO_WINDOW), true);
+    theAnalysis->scenarios.Flush();
     EXPECT_EQ(UpdateState(ID_PORTFOLIO_WINDOW), false);
+    EXPECT_EQ(UpdateState(ID_EFFICIENT_FRONTIER), false);
 }
 
 namespace {

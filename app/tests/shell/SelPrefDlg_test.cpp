@@ -4,6 +4,8 @@
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/DialogRegistry.h"
+#include "model/core/classids.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
@@ -121,11 +123,11 @@ TEST_F(SelPrefDlgTest, DeletingTheCurrentSetMakesAnotherCurrent) {
 TEST_F(SelPrefDlgTest, AddMakesANewSetOrACopyCurrent) {
     int picks = 0;
     std::vector<namedclass*> edited;
-    frame().objectProperties = [&](namedclass* o, bool editable) {
+    ScopedPropertyDialog sheet(cid::tradeset, [&](namedclass* o, bool editable) {
         edited.push_back(o);
         EXPECT_TRUE(editable);
-        return IDOK;
-    };
+        return PropertyResult{IDOK, nullptr};
+    });
     a().tset(0)->sufs.s(0)->status = 7;
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
@@ -228,11 +230,11 @@ TEST_F(SelPrefDlgTest, CopyAmongThreeSets) {
 
 TEST_F(SelPrefDlgTest, PropertiesOpensTheTargetSetAndRelistsIt) {
     AddSet(u"Beta");
-    frame().objectProperties = [&](namedclass* o, bool) {
+    ScopedPropertyDialog sheet(cid::tradeset, [&](namedclass* o, bool) {
         EXPECT_EQ(o, a().tset(0));
         o->setname(u"Renamed");
-        return IDOK;
-    };
+        return PropertyResult{IDOK, nullptr};
+    });
     Run([](CDialog& d) {
         d.ClickButton(ID_PROPERTIES);
         EXPECT_EQ(Sets(d).FindStringExact(-1, u"Alpha"), LB_ERR);

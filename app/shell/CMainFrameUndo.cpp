@@ -1,0 +1,69 @@
+// The main frame's undo list: pushing, clearing, Edit Undo and its menu caption.
+#include "app/shell/CMainFrame.h"
+
+#include <algorithm>
+
+#include "app/shell/WeakView.h"
+
+void CMainFrame::AddUndoItem(std::unique_ptr<UndoItem> item) {
+    if (!item) return;
+    if (item->IsDeleteKind()) ClearUndo();
+    undoList_.push_back(std::move(item));
+}
+
+void CMainFrame::AppendUndoItem(std::unique_ptr<UndoItem> item) {
+    if (item) undoList_.push_back(std::move(item));
+}
+
+void CMainFrame::ClearUndo() {
+    undoList_.clear();
+}
+
+const UndoList& CMainFrame::GetUndoList() {
+    std::erase_if(undoList_, [](const std::unique_ptr<UndoItem>& r) { return !r->IsValid(); });
+    return undoList_;
+}
+
+// Deletions the analysis reports drop their records at once (ObjectsRemoved); this catches
+// what left the analysis another way, checking only as deep as the newest valid record.
+void CMainFrame::DropStaleNewest() {
+    while (!undoList_.empty() && !undoList_.back()->IsValid())
+        undoList_.pop_back();
+}
+
+void CMainFrame::ObjectsRemoved(const std::vector<const void*>& objects) {
+    std::erase_if(undoList_,
+                  [&](const std::unique_ptr<UndoItem>& r) { return r->RefersTo(objects); });
+}
+
+void CMainFrame::OnGraphicViewActivated(CView* view) {
+    if (!view || theUndoView.Refers(view)) return;
+    theUndoView = WeakView(view);
+    ClearUndo();
+}
+
+void CMainFrame::OnEditUndo() {
+    HideWeightsPane();
+    HideSufPane();
+    DropStaleNewest();
+    if (undoList_.empty()) return;
+    // Out of the list before it runs: what the undo announces may clear the list.
+    std::unique_ptr<UndoItem> newest = std::move(undoList_.back());
+    undoList_.pop_back();
+    bool assessment = newest->IsAssessmentKind();
+    newest->Undo();
+    newest.reset();
+    if (assessment) return;
+    if (auto* view = dynamic_cast<ShellView*>(theUndoView.Get())) view->RebuildPicture();
+}
+
+void CMainFrame::OnUpdateEditUndo(CCmdUI* ui) {
+    DropStaleNewest();
+    if (undoList_.empty()) {
+        ui->SetText(u"&Undo");
+        ui->Enable(false);
+        return;
+    }
+    ui->SetText(undoList_.back()->Caption());
+    ui->Enable(true);
+}

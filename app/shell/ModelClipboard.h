@@ -1,0 +1,52 @@
+// ModelClipboard: cutting, copying, pasting and deleting model objects for the windows that
+// edit the model (the data matrix, the goals hierarchy, the tree and brainstorming windows).
+//
+// Each operation works on theAnalysis, refuses what the model would refuse with the model's
+// own message before anything changes, records the edit for Edit Undo only once the model has
+// accepted it, recalculates the preference sets where the structure changed and announces the
+// change (CMainFrame::AnalysisChanged) with the sender's view, so every other window follows.
+// The calling window selects and refreshes itself. Cut and copy go through here only, so the
+// undo records of cuts know whether the clipboard still holds their copy.
+#pragma once
+
+class CView;
+class alter;
+class category;
+class goal;
+class level;
+class measure;
+class namedclass;
+
+// What the analysis's clipboard holds.
+enum class ClipboardContent { kNothing, kMeasure, kCategory, kGoal, kAlternative, kLevel };
+ClipboardContent ClipboardHolds();
+
+// The data matrix's Paste rule for its current cell (column c, row r; -1 the headings, row 0
+// the multipliers): a measure or category copy on a column, an alternative copy on an
+// alternative row, a level on a data cell; never while assessing.
+bool CanPasteAt(int column, int row);
+
+// ---- copy ----
+// A measure, category, goal or alternative (ids kept).
+void CopyObject(namedclass* object);
+void CopyLevel(level* l);
+
+// ---- cut: the object goes to the clipboard and leaves the model; undo kinds 9 to 12 ----
+// "Can't delete last measure", "Can't delete last alternative", "Can't delete last goal",
+// "Can't delete overall goal" refuse without a change. True when the object was cut.
+bool CutObject(namedclass* object, CView* sender);
+
+// ---- delete with undo: kinds 2, 4 (the goal with everything under it), 6, 8 ----
+bool DeleteObject(namedclass* object, CView* sender);
+
+// ---- paste: null when the clipboard holds no copy of the kind, or the model refuses ----
+// Under the goal (null: the goal the copy came from, or the overall goal when it is gone).
+measure* PasteMeasure(goal* under, CView* sender);
+goal* PasteGoal(goal* under, CView* sender);
+// "Measures with labels can't have categories" for a measure with labels.
+category* PasteCategory(measure* m, CView* sender);
+alter* PasteAlternative(CView* sender);
+// The clipboard level as the alternative's level on the measure or category. "Sorry, can't
+// paste here" for a measure with categories; the model refuses a label level on a numeric
+// measure and the reverse. No undo record.
+bool PasteLevel(alter* x, namedclass* target, CView* sender);

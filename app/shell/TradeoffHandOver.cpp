@@ -1,0 +1,21 @@
+#include "app/shell/TradeoffHandOver.h"
+
+#include "model/prefs/trade.h"
+
+trade* theHeldTradeoff = nullptr;
+bool theTradeoffIsNew = false;
+trade* theConsistencyCopy = nullptr;
+trade* theTradeoffToRevise = nullptr;
+bool theTradeoffToReviseKnown = false;
+std::int32_t theDirectMatch = 0;
+
+void DestroyHeldTradeoff() {
+    delete theHeldTradeoff;
+    theHeldTradeoff = nullptr;
+    theTradeoffIsNew = false;
+}
+
+void DestroyConsistencyCopy() {
+    delete theConsistencyCopy;
+    theConsistencyCopy = nullptr;
+}

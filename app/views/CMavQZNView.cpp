@@ -1,0 +1,323 @@
+// The view base's life, mapping, scrolling, drawing, updates and focus.
+#include "app/views/CMavQZNView.h"
+
+#include <algorithm>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/ViewColours.h"
+#include "app/shell/qznanalysis.h"
+#include "app/views/MFCPort.h"
+#include "graphics/TChooser.h"
+#include "graphics/TGraphSpace.h"
+#include "graphics/TPicture.h"
+#include "graphics/TPolymark.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CDC.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/Services.h"
+
+using namespace pxg;
+
+namespace {
+
+// The symbolic font every label of the views uses.
+constexpr int32_t kLabelFont = 11;
+
+// The position of the set among the analysis's sets, found without following the pointer.
+int IndexOfSet(analysis& a, const tradeset* set) {
+    for (int i = 0; i < a.tsets.GetItemsInContainer(); ++i)
+        if (static_cast<tradeset*>(a.tsets.getobj(i)) == set) return i;
+    return -1;
+}
+
+int LogPixelsX(CDC* dc) {
+    const int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSX) : 0;
+    return dpi > 0 ? dpi : platform::Windows().ScreenCaps().logPixelsX;
+}
+
+} // namespace
+
+CMavQZNView::CMavQZNView()
+    : port(std::make_unique<MFCPort>(this)),
+      space(std::make_unique<TGraphSpace>(nullptr, nullptr, 5, 1)),
+      picture(std::make_unique<TPicture>(1)), overlay(std::make_unique<TPicture>(1)),
+      extra(std::make_unique<TPicture>(1)), auxiliary(std::make_unique<TPicture>(1)),
+      selection(std::make_unique<TSubpicture>(1)), hotSet(std::make_unique<TSubpicture>(1)),
+      handles(makepolymark(0)), outline(std::make_unique<TRectangle>()),
+      dragAnchor(std::make_unique<TGPoint>()), analysisShown(theAnalysis) {
+    if (theMainFrame) theMainFrame->lastView = this;
+    if (analysisShown) {
+        prefSet_ = analysisShown->curtrades();
+        if (analysisShown->group && prefSet_) groupMember = prefSet_->curmem;
+    }
+}
+
+CMavQZNView::~CMavQZNView() {
+    if (theMainFrame && theMainFrame->lastView == this) theMainFrame->lastView = nullptr;
+    // The selection sets list graphics the pictures own.
+    selection->RemoveAll();
+    hotSet->RemoveAll();
+}
+
+tradeset* CMavQZNView::ViewPrefSet() {
+    analysis* a = analysisShown;
+    if (!a) return nullptr;
+    // The set may have been deleted or replaced since the view took it: only a set the
+    // analysis still holds is followed.
+    if (!prefSet_ || IndexOfSet(*a, prefSet_) < 0) prefSet_ = a->curtrades();
+    return prefSet_;
+}
+
+ViewPrefSetScope::ViewPrefSetScope(CMavQZNView& view) : analysis_(view.analysisShown) {
+    tradeset* own = view.ViewPrefSet();
+    if (!analysis_ || !own || analysis_->curtrades() == own) return;
+    previous_ = analysis_->cursetidx;
+    analysis_->setcurtrades(IndexOfSet(*analysis_, own), true);
+}
+
+ViewPrefSetScope::~ViewPrefSetScope() {
+    if (previous_ >= 0 && analysis_) analysis_->setcurtrades(previous_, true);
+}
+
+// ---- mapping and scrolling ----
+
+void CMavQZNView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+    if (!dc) return;
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowExt(zoomX, zoomY);
+    if (dc->IsPrinting()) {
+        dc->SetViewportExt(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY));
+        if (!info || info->m_bPreview) {
+            dc->SetViewportOrg(0, 0);
+            CPoint margin(100, 100);
+            dc->LPtoDP(&margin);
+            dc->SetViewportOrg(margin);
+        }
+    } else {
+        const int dpi = LogPixelsX(dc);
+        dc->SetViewportExt(dpi, dpi);
+        const CPoint scrolled = GetDeviceScrollPosition();
+        dc->SetViewportOrg(-scrolled.x, -scrolled.y);
+    }
+    CView::OnPrepareDC(dc, info);
+    port->dc = dc;
+    if (!printing_) space->Recalculate();
+}
+
+void CMavQZNView::PrepareZoomDC(CDC* dc, MFCPort* target) {
+    if (!dc) return;
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetWindowExt(zoomX, zoomY);
+    const int dpi = LogPixelsX(dc);
+    dc->SetViewportExt(dpi, dpi);
+    const CPoint scrolled = GetDeviceScrollPosition();
+    dc->SetViewportOrg(-scrolled.x, -scrolled.y);
+    if (target) target->dc = dc;
+    space->Recalculate();
+}
+
+TGPoint CMavQZNView::ClientToDrawing() {
+    CDC dc(platform::Windows().MemoryDevice(nullptr));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(zoomX, zoomY);
+    const int dpi = LogPixelsX(&dc);
+    dc.SetViewportExt(dpi, -dpi);
+    CPoint p = GetDeviceScrollPosition();
+    dc.DPtoLP(&p);
+    return TGPoint(p.x, p.y);
+}
+
+void CMavQZNView::ScrollToDrawingPoint(const TGPoint& point) {
+    CDC dc(platform::Windows().MemoryDevice(nullptr));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(zoomX, zoomY);
+    const int dpi = LogPixelsX(&dc);
+    dc.SetViewportExt(dpi, -dpi);
+    CPoint p(point.x, point.y);
+    dc.LPtoDP(&p);
+    ScrollToDevicePosition({std::clamp(p.x, 0, GetScrollLimit(SB_HORZ)),
+                            std::clamp(p.y, 0, GetScrollLimit(SB_VERT))});
+}
+
+void CMavQZNView::SizeToPicture(int extraHeight) {
+    int32_t right = 0, bottom = 0;
+    for (TPicture* p : {picture.get(), overlay.get(), extra.get()}) {
+        p->CalcCorners(space.get(), port.get());
+        if (p->Count() == 0) continue;
+        right = std::max(right, p->Corner().x);
+        bottom = std::max(bottom, p->Corner().y);
+    }
+    const CSize total(right + 20, bottom + 20 + extraHeight);
+    drawingTotal_ = total;
+    CDC dc(platform::Windows().MemoryDevice(nullptr));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(zoomX, zoomY);
+    const int dpi = LogPixelsX(&dc);
+    dc.SetViewportExt(dpi, -dpi);
+    auto device = [&dc](CSize s) {
+        dc.LPtoDP(&s);
+        return CSize(std::abs(s.cx), std::abs(s.cy));
+    };
+    const CSize deviceTotal = device(total);
+    CSize page = device(CSize(total.cx / 2, total.cy / 2));
+    CSize line = device(CSize(total.cx / 100, total.cy / 100));
+    if (page.cx == 0) page.cx = deviceTotal.cx / 10;
+    if (page.cy == 0) page.cy = deviceTotal.cy / 10;
+    if (line.cx == 0) line.cx = page.cx / 10;
+    if (line.cy == 0) line.cy = page.cy / 10;
+    SetScrollSizes(MM_TEXT, deviceTotal, page, line);
+    if (IsWindow()) Invalidate(true);
+}
+
+void CMavQZNView::AlignPictureLeft() {
+    picture->CalcCorners(space.get(), port.get());
+    picture->FindBounds();
+    const int32_t left = picture->Count() ? picture->Left() : 0;
+    if (left >= 0) {
+        horizontalShift = 0;
+        return;
+    }
+    horizontalShift = 5 - left;
+    const TGPoint delta(horizontalShift, 0);
+    for (TPicture* p : {picture.get(), overlay.get(), extra.get(), auxiliary.get()})
+        p->Offset(&delta);
+}
+
+ViewColours* CMavQZNView::GetViewPreference() {
+    return theMainFrame ? theMainFrame->viewPrefs.ForView(viewId) : nullptr;
+}
+
+COLORREF CMavQZNView::GetViewColor(std::u16string_view item) {
+    const ViewColours* entry = GetViewPreference();
+    return entry ? entry->getColor(item) : 0;
+}
+
+// ---- drawing and updates ----
+
+void CMavQZNView::OnDraw(CDC* dc) {
+    dragging = false;
+    dragDC_.reset();
+    port->dc = dc;
+    port->SetAttachment(port.get());
+    // Only what lies in the area being painted is drawn: a long drawing repaints in the time
+    // its visible part takes.
+    CRect clip;
+    dc->GetClipBox(&clip);
+    clip.NormalizeRect();
+    const TMathRect area(clip.left - 1, clip.top - 1, clip.right + 1, clip.bottom + 1);
+    port->SetUpdateRectangle(&area);
+    picture->Draw(port.get());
+    overlay->Draw(port.get());
+    if (handles->Count() > 0) handles->Draw(port.get());
+    port->SetUpdateRectangle(nullptr);
+    port->Cleanup();
+    port->SetAttachment(nullptr);
+    // The paint's device context ends with the paint.
+    port->dc = nullptr;
+}
+
+bool CMavQZNView::OnEraseBkgnd(CDC* dc) {
+    if (!dc) return false;
+    CRect client;
+    GetClientRect(&client);
+    dc->SaveDC();
+    dc->SetMapMode(MM_TEXT);
+    dc->SetViewportOrg(0, 0);
+    dc->SetWindowOrg(0, 0);
+    dc->SelectObject(CBrush(GetViewColor(u"Background")));
+    dc->PatBlt(client.left, client.top, client.Width(), client.Height(), PATCOPY);
+    dc->RestoreDC(-1);
+    return true;
+}
+
+void CMavQZNView::FreePictures() {
+    selection->RemoveAll();
+    hotSet->RemoveAll();
+    handles->FreeAll();
+    for (TPicture* p : {overlay.get(), auxiliary.get(), extra.get(), picture.get()})
+        p->FreeAll();
+}
+
+void CMavQZNView::Rebuild() {
+    ViewPrefSetScope scope(*this);
+    rebuild = true;
+    FreePictures();
+    BuildPicture();
+    Invalidate(true);
+}
+
+void CMavQZNView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    if (hint != 0) {
+        ViewPrefSetScope scope(*this);
+        rebuild = true;
+        // Every build starts from empty pictures, so a subclass never finds last build's.
+        FreePictures();
+        BuildPicture();
+        Invalidate(true);
+    }
+    CScrollView::OnUpdate(sender, hint, hintObject);
+}
+
+void CMavQZNView::OnInitialUpdate() {
+    CScrollView::OnInitialUpdate();
+    EnableToolTips(true);
+    analysisShown = theAnalysis;
+    prefSet_ = analysisShown ? analysisShown->curtrades() : nullptr;
+    space->SetUnits(1, 100);
+    port->AddSymFont(kLabelFont, u"Times New Roman");
+    port->SetSpace(space.get());
+}
+
+void CMavQZNView::OnSize(int type, int cx, int cy) {
+    CScrollView::OnSize(type, cx, cy);
+}
+
+void CMavQZNView::OnSetFocus(CWnd* oldWnd) {
+    CScrollView::OnSetFocus(oldWnd);
+    if (theMainFrame) {
+        if (theMainFrame->lastSpreadView == this) theMainFrame->lastSpreadView = nullptr;
+        theMainFrame->UpdateToolbar();
+        if (CFrameWnd* frame = GetParentFrame()) {
+            frame->SetWindowText(title);
+            frameWindow = frame;
+        }
+    }
+    port->dc = nullptr;
+}
+
+void CMavQZNView::OnKillFocus(CWnd* newWnd) {
+    CScrollView::OnKillFocus(newWnd);
+    if (!theMainFrame) return;
+    if (theMainFrame->lastSpreadView == this) theMainFrame->lastSpreadView = nullptr;
+    theMainFrame->UpdateToolbar();
+    if (CFrameWnd* frame = GetParentFrame()) {
+        frame->SetWindowText(title);
+        frameWindow = frame;
+    }
+}
+
+void CMavQZNView::OnActivateView(bool activate, CView* activated, CView* deactivated) {
+    // The undo list belongs to the view its edits were made in: activating another view
+    // empties it. Of the framework's activation only the keyboard focus is kept.
+    CScrollView::OnActivateView(activate, activated, deactivated);
+    if (activate && activated == this && theMainFrame) theMainFrame->OnGraphicViewActivated(this);
+}
+
+void CMavQZNView::OnToolTipNeedText(NMHDR* header, LRESULT* result) {
+    auto* tip = reinterpret_cast<NMTTDISPTEXTW*>(header);
+    int id = header->idFrom;
+    if (tip->uFlags & TTF_IDISHWND) {
+        CWnd* control = CWnd::FromHandle(HWND{static_cast<std::uint32_t>(header->idFrom)});
+        id = control ? control->GetDlgCtrlID() : 0;
+    }
+    if (id != 0) {
+        const std::u16string text = GetToolTipText(id);
+        if (!text.empty()) {
+            const std::size_t n = std::min<std::size_t>(text.size(), 79);
+            std::copy_n(text.begin(), n, tip->szText);
+            tip->szText[n] = 0;
+        }
+    }
+    if (result) *result = 0;
+}

@@ -1,0 +1,277 @@
+// CMavQZNView: the base of every window that shows a drawing. It builds nothing itself: a
+// subclass fills the pictures from the model in BuildPicture, and the base draws them, zooms,
+// scrolls, selects with the mouse, prints, saves them as pictures or text and copies them.
+//
+// A window of the program derives from it and overrides:
+//   - BuildPicture: fill the main picture (and the overlay, extra or auxiliary picture) with the
+//     drawing operations below (AddTextLabel, AddAlignedLabel, AddLabelBox, the colour and
+//     marker operations, AddPrefSetCaption ...), then call SizeToPicture; it runs with the
+//     view's own preference set current.
+//   - GetTextLines and set textOutput: the lines Save as Text writes.
+//   - CreateOptionsDialog / ApplyOptions and set optionsDialogId: "Update active window...".
+//   - GetToolTipText, OnHoverObject (with graphics added to hotSet), sortKind and the sort keys.
+//   - OnUpdate, calling the base for the rebuild, when particular hints matter.
+// Its constructor sets viewId to its template id, which picks its colour entry.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/ShellView.h"
+#include "platform/core/CView.h"
+#include "platform/core/GdiObjects.h"
+
+namespace pxg {
+class TAligned;
+class TGColor;
+class TGPoint;
+class TGraphSpace;
+class TGraphic;
+class TLabel;
+class TLine;
+class TPicture;
+class TPolymark;
+class TRectangle;
+class TShape;
+class TSubpicture;
+class TTextPen;
+} // namespace pxg
+
+class CDialog;
+class CDocument;
+class LabelBox;
+class MFCPort;
+class alter;
+class analysis;
+class measure;
+class member;
+class namedarr;
+class namedclass;
+class qzint;
+class qzvect;
+class strvect;
+class trade;
+class tradeset;
+struct ViewColours;
+
+class CMavQZNView : public CScrollView, public ShellView {
+public:
+    CMavQZNView();
+    ~CMavQZNView() override;
+
+    // ---- ShellView ----
+    ViewKind GetViewKind() const override { return kGraphicView; }
+    std::u16string GetViewTitle() const override { return title; }
+    int GetOptionsDialogId() const override { return optionsDialogId; }
+
+    // ---- the view's own virtual operations ----
+    // A new list of the window's text for Save as Text, or null; the caller releases it.
+    virtual strvect* GetTextLines() { return nullptr; }
+    // Fills the pictures from the model.
+    virtual void BuildPicture() {}
+    virtual CDocument* GetViewDocument() { return GetDocument(); }
+    virtual void OnObjectDeleted(namedclass*) {}
+    virtual void OnZoomChanged() {}
+    // Frees the pictures, builds them again and repaints.
+    virtual void Rebuild();
+    // Edit Undo rebuilds the window its edit was made in.
+    void RebuildPicture() override { Rebuild(); }
+    virtual void FreePictures();
+    // The hover test for a mouse position in client pixels.
+    virtual void TrackHover(CPoint point);
+    // Every hover position (drawing units) and the hot-set graphic under it, or null.
+    virtual void OnHoverObject(const pxg::TGPoint& point, pxg::TGraphic* graphic) {}
+    // Takes the options from the dialog the main frame hands over; true rebuilds.
+    virtual bool ApplyOptions() { return true; }
+    // A new options dialog filled from the view; null when the view has none.
+    virtual CDialog* CreateOptionsDialog() { return nullptr; }
+    virtual std::u16string GetToolTipText(int controlId) { return {}; }
+
+    // ---- framework operations ----
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    void OnInitialUpdate() override;
+    void OnActivateView(bool activate, CView* activated, CView* deactivated) override;
+    // Any hint but 0 rebuilds the picture under the view's own preference set.
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void OnDraw(CDC* dc) override;
+    bool OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+
+    // ---- coordinates ----
+    // The screen mapping on dc, dc handed to port and the graph space recalculated.
+    void PrepareZoomDC(CDC* dc, MFCPort* port);
+    // The scroll position in drawing units, y pointing up (0 or negative when scrolled).
+    pxg::TGPoint ClientToDrawing();
+    void ScrollToDrawingPoint(const pxg::TGPoint& point);
+    // Scroll sizes from the pictures' extent plus 20 (and extraHeight) drawing units.
+    void SizeToPicture(int extraHeight = 0);
+    // Moves every picture right so the drawing starts at x = 5 when it reaches left of 0.
+    void AlignPictureLeft();
+    // The view kind's colour entry, and a named colour of it (0 for a name it does not list).
+    ViewColours* GetViewPreference();
+    COLORREF GetViewColor(std::u16string_view item);
+    // The handles of the selection.
+    void MarkSelection();
+
+    // ---- drawing operations for subclasses (drawing units, y down) ----
+    // A graphic's model object is always a namedclass of the analysis (or null): hovering
+    // over it shows the "finger" cursor and a double click opens its properties.
+    pxg::TLabel* AddTextLabel(int x, int y, int height, std::u16string_view text,
+                              namedclass* model = nullptr, pxg::TPicture* picture = nullptr);
+    // Alignment 0 starts the text at x, 2 ends it there, 6 centres it on x.
+    pxg::TAligned* AddAlignedLabel(int x, int y, int height, std::u16string_view text,
+                                   std::int16_t alignment, namedclass* model = nullptr);
+    LabelBox* AddLabelBox(int left, int top, int right, int bottom, int height,
+                          std::u16string_view text, int format, namedclass* model = nullptr,
+                          pxg::TPicture* picture = nullptr);
+    void SetFillColor(pxg::TGraphic* shape, COLORREF color);
+    void SetFillColorByName(pxg::TGraphic* shape, std::u16string_view item);
+    void SetLineColor(pxg::TGraphic* graphic, COLORREF color);
+    void SetLineColorByName(pxg::TGraphic* graphic, std::u16string_view item);
+    pxg::TRectangle* AddPointMarker(int x, int y, int colorNumber,
+                                    pxg::TPicture* second = nullptr);
+    void AddVerticalTick(int x, int y, int halfLength, const pxg::TGColor* color = nullptr);
+    void AddCrossMarker(int x, int y, int halfSize, const pxg::TGColor* color = nullptr);
+    // "Preference Set = ..." and the analysis's caption lines, into the picture or the list.
+    void AddPrefSetCaption(int y, int x, strvect* lines = nullptr);
+    void AddInteractionNote(int x, int y, strvect* lines = nullptr);
+    void DrawLabelList(int y, int x, trade* tradeoff);
+    // The array's indices ordered by the sort key and direction; the caller releases it.
+    qzint* MakeSortOrder(int key, int direction, namedarr* array, qzvect* values = nullptr);
+    // The font description a text pen gives on this view.
+    LOGFONT GetLabelFont(const pxg::TTextPen* pen);
+
+    // The preference set the view shows: its own while the analysis holds it, otherwise the
+    // analysis's current set (which then becomes the view's).
+    tradeset* ViewPrefSet();
+
+    // ---- members (the design's order) ----
+    std::unique_ptr<MFCPort> port;
+    std::unique_ptr<pxg::TGraphSpace> space;
+    std::unique_ptr<pxg::TPicture> picture;   // the drawing
+    std::unique_ptr<pxg::TPicture> overlay;   // drawn above it
+    std::unique_ptr<pxg::TPicture> extra;     // measured, saved and copied, not shown or printed
+    std::unique_ptr<pxg::TPicture> auxiliary; // the subclass's own; never drawn or measured
+    std::unique_ptr<pxg::TSubpicture> selection;
+    std::unique_ptr<pxg::TSubpicture> hotSet;
+    std::unique_ptr<pxg::TPolymark> handles;
+    std::unique_ptr<pxg::TGraphic> outline; // rubber band, move region, or an empty rectangle
+    std::unique_ptr<pxg::TGPoint> dragAnchor;
+
+    bool sortStore = false;
+    bool alwaysResort = false;
+    std::u16string title = u"New Frame"; // at most 32767 characters
+    int zoom = 100;
+    int horizontalShift = 0;
+    bool zoomChanged = false;
+    bool rebuild = false;
+    bool graphicOutput = true;
+    bool textOutput = false;
+    int groupMember = 0;
+    int sortKey1 = 0, sortDir1 = 0, sortKey2 = 0, sortDir2 = 0;
+    int sortKind = 0; // 0 none; 2 rows and columns; 1, -1, -2, -5 one key
+    std::uint16_t rowKind = 0, columnKind = 0;
+    CWnd* frameWindow = nullptr;
+    pxg::TGraphic* tradeValueLabels[4] = {};
+    int printPages = 0, pagesAcross = 0, pageWidth = 0, pageHeight = 0;
+    int zoomX = 100, zoomY = 100;
+    alter* shownAlternative = nullptr;
+    measure* shownMeasure = nullptr;
+    member* shownMember = nullptr;
+    bool dragging = false;
+    int viewId = 103;
+    int optionsDialogId = -1;
+    analysis* analysisShown;
+    // Set by the graphic views that draw in black and white (patterns instead of colours).
+    bool monochrome = false;
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+
+    void OnSize(int type, int cx, int cy) override;
+    void OnLButtonDown(unsigned flags, CPoint point) override;
+    void OnMouseMove(unsigned flags, CPoint point) override;
+    void OnLButtonUp(unsigned flags, CPoint point) override;
+    void OnLButtonDblClk(unsigned flags, CPoint point) override;
+    void OnRButtonDown(unsigned flags, CPoint point) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    bool OnEraseBkgnd(CDC* dc) override;
+    // Arrow and page keys scroll; Escape ends a drag without effect.
+    void OnKeyDown(int key, int repeat, unsigned flags) override;
+    void OnToolTipNeedText(NMHDR* header, LRESULT* result);
+
+    // ---- commands (printing, saving, clipboard) ----
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnSaveAsGraphic();
+    void OnSaveAsText();
+    // ---- commands (editing, zoom, sort, options) ----
+    void OnEditText();
+    void OnAddLabel();
+    void OnTextFont();
+    void OnPenColor();
+    void OnBrushColor();
+    void OnColorPreferences();
+    void OnUpdateWindow();
+    void OnZoom();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnSort();
+    // ---- update handlers ----
+    void OnUpdateEditCut(CCmdUI* ui);
+    void OnUpdateGraphicOutput(CCmdUI* ui);
+    void OnUpdateTextOutput(CCmdUI* ui);
+    void OnUpdateEditText(CCmdUI* ui);
+    void OnUpdateTextFont(CCmdUI* ui);
+    void OnUpdateSelection(CCmdUI* ui);
+    void OnUpdateOptions(CCmdUI* ui);
+    void OnUpdateSort(CCmdUI* ui);
+    void OnUpdateAlways(CCmdUI* ui);
+
+    // Writes the lines as a Word-readable document (RTF) with the footer; false when the file
+    // cannot be written.
+    bool WriteWordDocument(const std::u16string& path, const strvect& lines);
+
+private:
+    friend class ViewPrefSetScope;
+    void ApplyZoom();
+    void ChooseEnd(unsigned flags);
+    void MoveEnd();
+    void BeginDrag(unsigned flags, const pxg::TGPoint& point);
+    void EndDrag();
+    void EraseHandles();
+    pxg::TGPoint ToDrawing(CPoint client);
+    pxg::TGraphic* FirstSelectedLabel() const;
+    void SaveMetafile(const std::u16string& path);
+    void SaveRaster(const std::u16string& path);
+    // The main, overlay and extra pictures on target, with the memory or metafile mapping.
+    void DrawForOutput(CDC& target);
+    bool CopyPicture(pxg::TPicture* what);
+
+    tradeset* prefSet_ = nullptr;  // compared with the analysis's sets, never followed blindly
+    std::unique_ptr<CDC> dragDC_;  // the client DC of a drag
+    bool printing_ = false;        // a real print (not a preview) is running
+    CSize drawingTotal_;           // the scroll extent in drawing units
+    CPoint dragStart_; // where a move began, in drawing units
+    // Ctrl-drag copies and the graphics they were copied from, so Escape can take them back.
+    std::vector<std::pair<pxg::TGraphic*, pxg::TGraphic*>> dragCopies_;
+};
+
+// Makes the view's preference set current for its lifetime and puts the previous one back.
+class ViewPrefSetScope {
+public:
+    explicit ViewPrefSetScope(CMavQZNView& view);
+    ~ViewPrefSetScope();
+    ViewPrefSetScope(const ViewPrefSetScope&) = delete;
+    ViewPrefSetScope& operator=(const ViewPrefSetScope&) = delete;
+
+private:
+    analysis* analysis_;
+    int previous_ = -1;
+};

@@ -1,0 +1,257 @@
+// What a view gives out: printed pages, picture files, text files and Word documents, and the
+// clipboard.
+#include "app/views/CMavQZNView.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/shell/UiFunctions.h"
+#include "app/views/MFCPort.h"
+#include "app/views/WordDocument.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "graphics/TGraphSpace.h"
+#include "graphics/TPicture.h"
+#include "graphics/TPolymark.h"
+#include "base/replacefile.h"
+#include "model/core/strvect.h"
+#include "platform/core/CDC.h"
+#include "platform/core/CommonDialogs.h"
+#include "platform/core/Services.h"
+
+using namespace pxg;
+
+namespace {
+
+constexpr char16_t kGraphicFilter[] = u"Bitmap image|*.bmp|JPEG image|*.jpg|GIF image|*.gif|"
+                                      u"PNG image|*.png|Enhanced Metafile Image|*.emf||";
+constexpr const char16_t* kGraphicExtensions[] = {u"bmp", u"jpg", u"gif", u"png", u"emf"};
+constexpr int kMetafileFilter = 5;
+constexpr char16_t kTextFilter[] = u"Word file|*.doc|Text file|*.txt||";
+constexpr unsigned kSaveFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+// Failure codes of picture files, with their texts, as the image encoders report them.
+constexpr unsigned kNotSupported = 0x80070032;
+constexpr unsigned kWriteFault = 0x8007001D;
+
+// The encoder a file's extension names; empty when no encoder knows it.
+std::u16string EncoderFor(const std::u16string& path) {
+    const std::size_t dot = path.rfind(u'.');
+    const std::size_t slash = path.find_last_of(u"/\\");
+    if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
+    std::u16string ext = path.substr(dot + 1);
+    for (char16_t& c : ext)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (ext == u"bmp" || ext == u"dib") return u"BMP";
+    if (ext == u"jpg" || ext == u"jpeg" || ext == u"jpe" || ext == u"jfif") return u"JPEG";
+    if (ext == u"gif") return u"GIF";
+    if (ext == u"png") return u"PNG";
+    return {};
+}
+
+void ReportImageFailure(CWnd* owner, unsigned code, std::u16string_view text) {
+    const std::u16string message = base::format(u"Save image failed:\n%x - %s", code, text);
+    if (owner)
+        owner->MessageBox(message, {}, MB_OK);
+    else
+        platform::Dialogs().MessageBox({nullptr, message, {}, MB_OK});
+}
+
+// The lines as UTF-16 little-endian text, each cut to 32767 units and ended by CR LF.
+std::vector<std::uint8_t> TextFileBytes(const strvect& lines) {
+    std::vector<std::uint8_t> bytes;
+    auto put = [&bytes](char16_t c) {
+        bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+    };
+    for (int i = 0; i < lines.GetItemsInContainer(); ++i) {
+        std::u16string_view line = lines.str(i);
+        for (char16_t c : line.substr(0, 32767))
+            put(c);
+        put(u'\r');
+        put(u'\n');
+    }
+    return bytes;
+}
+
+} // namespace
+
+// ---- printing ----
+
+bool CMavQZNView::OnPreparePrinting(CPrintInfo* info) {
+    return DoPreparePrinting(info);
+}
+
+void CMavQZNView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+    pageWidth = dc->GetDeviceCaps(HORZRES) * 100 / std::max(1, dc->GetDeviceCaps(LOGPIXELSX));
+    pageHeight = dc->GetDeviceCaps(VERTRES) * 100 / std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
+    pageWidth = std::max(1, pageWidth);
+    pageHeight = std::max(1, pageHeight);
+    picture->FindBounds();
+    const bool any = picture->Count() > 0;
+    const int right = any ? picture->Right() : 0, left = any ? picture->Left() : 0;
+    const int bottom = any ? picture->Bottom() : 0, top = any ? picture->Top() : 0;
+    const int wide = static_cast<int>(std::trunc(right * 100.0 / zoomX + 0.5)) - std::min(left, 0);
+    const int high = static_cast<int>(std::trunc(bottom * 100.0 / zoomY + 0.5)) - std::min(top, 0);
+    pagesAcross = wide / pageWidth + 1;
+    printPages = pagesAcross * (high / pageHeight + 1);
+    if (info) info->SetMaxPage(static_cast<std::uint16_t>(printPages));
+    port->SetAssociation(TPXGPort::assocPrinter);
+    printing_ = info && !info->m_bPreview;
+}
+
+void CMavQZNView::OnPrint(CDC* dc, CPrintInfo* info) {
+    const int page = info ? info->m_nCurPage : 1;
+    const int column = (page - 1) % std::max(1, pagesAcross);
+    const int row = (page - 1) / std::max(1, pagesAcross);
+    dc->SetWindowOrg(static_cast<int>(std::trunc(column * double(pageWidth) * zoomX / 100)),
+                     static_cast<int>(std::trunc(double(pageHeight) * row * zoomY / 100)));
+    CScrollView::OnPrint(dc, info);
+}
+
+void CMavQZNView::OnEndPrinting(CDC*, CPrintInfo*) {
+    port->SetAssociation(TPXGPort::assocWindow);
+    port->dc = nullptr;
+    printing_ = false;
+}
+
+// ---- pictures ----
+
+void CMavQZNView::OnSaveAsGraphic() {
+    if (!graphicOutput) return;
+    ViewPrefSetScope scope(*this);
+    CFileDialog dialog(false, {}, {}, kSaveFlags, kGraphicFilter, this);
+    dialog.m_ofn.filterIndex = kMetafileFilter;
+    if (dialog.DoModal() != IDOK) return;
+    std::u16string path = dialog.GetPathName();
+    const int filter = std::clamp(dialog.m_ofn.filterIndex, 1, 5);
+    if (path.find(u'.') == std::u16string::npos) path += u"." + std::u16string(kGraphicExtensions[filter - 1]);
+    if (filter == kMetafileFilter)
+        SaveMetafile(path);
+    else
+        SaveRaster(path);
+}
+
+void CMavQZNView::SaveMetafile(const std::u16string& path) {
+    // The file is written beside the old one and replaces it only once it is complete.
+    CMetaFileDC meta;
+    if (!meta.CreateEnhanced(nullptr, path, nullptr, u"Corvane")) return;
+    DrawForOutput(meta);
+    if (!meta.CloseEnhanced()) ShowError(base::format(u"Could not write %s", path));
+}
+
+void CMavQZNView::DrawForOutput(CDC& target) {
+    port->AttachToOwner();
+    CDC* windowDC = port->dc;
+    port->dc = &target;
+    port->Setup();
+    for (TPicture* p : {picture.get(), overlay.get(), extra.get()})
+        p->Draw(port.get());
+    port->Cleanup();
+    port->dc = windowDC;
+    port->Dissociate();
+}
+
+void CMavQZNView::SaveRaster(const std::u16string& path) {
+    const std::u16string encoder = EncoderFor(path);
+    if (encoder.empty()) {
+        ReportImageFailure(this, kNotSupported, u"No picture format is known for the file's extension.");
+        return;
+    }
+    SizeToPicture(0);
+    const int width = drawingTotal_.cx + 50, height = drawingTotal_.cy + 50;
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&memory, width, height);
+    memory.SelectObject(bitmap);
+    memory.PatBlt(0, 0, width, height, WHITENESS);
+    DrawForOutput(memory);
+    const std::shared_ptr<platform::Image>& image = bitmap.GetImage();
+    if (!image || !platform::Images().Write(*image, base::toUtf8(path), encoder))
+        ReportImageFailure(this, kWriteFault, u"The file could not be written.");
+}
+
+// ---- text ----
+
+void CMavQZNView::OnSaveAsText() {
+    if (!textOutput) return;
+    CFileDialog dialog(false, {}, {}, kSaveFlags, kTextFilter, this);
+    dialog.m_ofn.filterIndex = 1;
+    if (dialog.DoModal() != IDOK) return;
+    ViewPrefSetScope scope(*this);
+    const bool word = dialog.m_ofn.filterIndex != 2;
+    std::u16string path = dialog.GetPathName();
+    if (dialog.GetFileExt().empty()) path += word ? u".doc" : u".txt";
+    std::unique_ptr<strvect> lines(GetTextLines());
+    if (!lines) return;
+    if (word) {
+        WriteWordDocument(path, *lines);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = TextFileBytes(*lines);
+    base::replacefile file(path);
+    const bool written = file.file() &&
+                         std::fwrite(bytes.data(), 1, bytes.size(), file.file()) == bytes.size() &&
+                         file.commit();
+    if (!written) ShowError(u"Could not open file for writing");
+}
+
+bool CMavQZNView::WriteWordDocument(const std::u16string& path, const strvect& lines) {
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < lines.GetItemsInContainer(); ++i)
+        texts.emplace_back(std::u16string_view(lines.str(i)).substr(0, 32767));
+    const std::string rtf = WordDocumentRtf(texts);
+    base::replacefile file(path);
+    const bool written = file.file() &&
+                         std::fwrite(rtf.data(), 1, rtf.size(), file.file()) == rtf.size() &&
+                         file.commit();
+    if (!written) ShowError(u"Could not open file for writing");
+    return written;
+}
+
+// ---- clipboard ----
+
+bool CMavQZNView::CopyPicture(TPicture* what) {
+    return port->CopyToClipboard(this, what);
+}
+
+void CMavQZNView::OnEditCopy() {
+    if (selection->Count() == 0) {
+        ViewPrefSetScope scope(*this);
+        CopyPicture(picture.get());
+        return;
+    }
+    CopyPicture(selection.get());
+}
+
+void CMavQZNView::OnEditCut() {
+    // Graphics that did not reach the clipboard stay in the picture.
+    if (selection->Count() == 0 || !CopyPicture(selection.get())) return;
+    for (int i = selection->Count() - 1; i >= 0; --i) {
+        TGraphic* g = selection->At(i);
+        selection->AtRemove(i);
+        picture->Free(g);
+    }
+    handles->FreeAll();
+    Invalidate(true);
+}
+
+void CMavQZNView::OnEditPaste() {
+    TGraphSpace scratch(nullptr, nullptr, 5, 1);
+    port->AttachToOwner();
+    EraseHandles();
+    selection->RemoveAll();
+    port->PastePicture(&scratch, selection.get());
+    if (selection->Count() > 0) {
+        for (int i = 0; i < selection->Count(); ++i) {
+            // Pasted labels are measured before their handles are placed.
+            selection->At(i)->CalcCorner(space.get(), port.get());
+            picture->Add(selection->At(i));
+        }
+        MarkSelection();
+        selection->Draw(port.get());
+        handles->Draw(port.get());
+    }
+    port->Dissociate();
+    Invalidate(true);
+}

@@ -1,0 +1,112 @@
+#include "app/views/PlatformDevice.h"
+
+#include <cstdlib>
+
+#include "app/views/LabelBox.h"
+#include "app/views/MFCPort.h"
+#include "app/views/PortHandles.h"
+#include "graphics/TGPen.h"
+#include "platform/core/CDC.h"
+#include "platform/core/CWnd.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/Services.h"
+
+namespace views {
+
+namespace {
+
+// The font of a measurement: a stock font, the port's font, or the pen's description.
+CFont MeasureFont(const pxg::TMeasureFont& font) {
+    if (font.stock == pxg::TMeasureFont::Stock::System) return CFont::Stock(SYSTEM_FONT);
+    if (font.stock == pxg::TMeasureFont::Stock::SystemFixed) return CFont::Stock(SYSTEM_FIXED_FONT);
+    LOGFONT lf;
+    if (font.font) {
+        lf = font.font->font;
+    } else if (font.pen) {
+        static const pxg::TPXGPort tables;
+        lf = TextPenFont(tables, *font.pen);
+    }
+    CFont made;
+    made.CreateFontIndirect(&lf);
+    return made;
+}
+
+} // namespace
+
+PlatformDevice::PlatformDevice() = default;
+PlatformDevice::~PlatformDevice() = default;
+
+void PlatformDevice::GetDisplayMetrics(pxg::TGPoint& resolution, pxg::TGPoint& sizeMm) {
+    const platform::DeviceCaps caps = platform::Windows().ScreenCaps();
+    resolution.SetXY(caps.horzRes, caps.vertRes);
+    sizeMm.SetXY(caps.horzSizeMm, caps.vertSizeMm);
+}
+
+std::int32_t PlatformDevice::GetSystemMetric(pxg::TSysMetric which) {
+    switch (which) {
+    case pxg::TSysMetric::CYHScroll:
+        return GetSystemMetrics(SM_CYHSCROLL);
+    case pxg::TSysMetric::CXHScroll:
+        return GetSystemMetrics(SM_CXVSCROLL);
+    default:
+        return THeadlessDevice::GetSystemMetric(which);
+    }
+}
+
+std::uint32_t PlatformDevice::RegisterClipboardFormat(std::u16string_view name) {
+    return platform::RegisterClipboardFormat(name);
+}
+
+CDC& PlatformDevice::MeasuringDC() {
+    platform::WindowHost* host = &platform::Windows();
+    if (!measuring_ || host != host_) {
+        measuring_ = std::make_unique<CDC>(host->MemoryDevice(nullptr));
+        host_ = host;
+    }
+    return *measuring_;
+}
+
+pxg::TGPoint PlatformDevice::MeasureText(const pxg::TMeasureFont& font,
+                                         const pxg::TTextMapping& mapping,
+                                         std::u16string_view text) {
+    CDC& dc = MeasuringDC();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(mapping.windowExtent.x ? mapping.windowExtent.x : 1,
+                    mapping.windowExtent.y ? mapping.windowExtent.y : 1);
+    dc.SetViewportExt(mapping.viewportExtent.x ? mapping.viewportExtent.x : 1,
+                      mapping.viewportExtent.y ? mapping.viewportExtent.y : 1);
+    dc.SetViewportOrg(mapping.viewportOrigin.x, mapping.viewportOrigin.y);
+    dc.SelectObject(MeasureFont(font));
+    const CSize extent = dc.GetTextExtent(text);
+    return pxg::TGPoint(std::abs(extent.cx), std::abs(extent.cy));
+}
+
+void PlatformDevice::DeleteFont(pxg::TFontHandle font) {
+    delete font;
+}
+
+void PlatformDevice::Forget() {
+    measuring_.reset();
+    host_ = nullptr;
+}
+
+namespace {
+
+PlatformDevice& TheDevice() {
+    static PlatformDevice device;
+    return device;
+}
+
+} // namespace
+
+void StartViewServices() {
+    pxg::SetPXGDevice(&TheDevice());
+    LabelBox::RegisterStreamReader();
+}
+
+void StopViewServices() {
+    pxg::SetPXGDevice(nullptr);
+    TheDevice().Forget();
+}
+
+} // namespace views

@@ -1,0 +1,48 @@
+// The sort dialogs: SortBothDlg chooses the keys and directions of a view's columns and rows,
+// SortDlg the one key of a view that sorts one list. Their results are the control ids of the
+// chosen buttons, which the views pass on as sort codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/shell/QZDlg.h"
+
+class SortBothDlg : public QZDlg {
+public:
+    static constexpr int templateId = 309;
+
+    // The name text is not used; store writes the choice into the analysis's sort choices.
+    SortBothDlg(CWnd* parent, std::u16string_view name, int key1, int direction1, int key2,
+                int direction2, bool store, std::uint16_t rowKind, std::uint16_t columnKind);
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    // First key and direction sort the columns (111-117), second ones the rows (120-126).
+    int key1, direction1, key2, direction2;
+
+private:
+    bool store_;
+    std::uint16_t rowKind_, columnKind_;
+};
+
+class SortDlg : public QZDlg {
+public:
+    static constexpr int templateId = 310;
+
+    SortDlg(CWnd* parent, std::u16string_view name, int key, int direction, int sortKind,
+            bool store, std::uint16_t rowKind);
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    int key, direction;
+
+private:
+    int sortKind_;
+    bool store_;
+    std::uint16_t rowKind_;
+};
+
+// The word the vocabulary gives a kind of sorted object (257 "Member", 258 measures, 259 goals,
+// 260 alternatives); empty for any other class id.
+std::u16string SortKindWord(std::uint16_t classId);
