@@ -195,3 +195,11 @@ inline constexpr int IDC_PICK_LIST = 1011;
 inline constexpr int IDC_PICK_LIST2 = 1012;
 inline constexpr int IDC_INPUT_EDIT = 4090;
 inline constexpr int IDC_INPUT_PROMPT = 4091;
+
+// File Export and the File Import wizard.
+inline constexpr int IDD_EXPORT_OPTIONS = 313;
+inline constexpr int IDD_IMPORT_OPTIONS = 315;
+inline constexpr int IDD_IMPORT_FILE = 200;
+inline constexpr int IDD_IMPORT_PAIRING = 311;
+inline constexpr int IDD_IMPORT_UPDATE_OPTIONS = 201;
+inline constexpr int IDD_IMPORT_RESULTS = 395;

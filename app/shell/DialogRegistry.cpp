@@ -125,6 +125,7 @@ std::u16string DialogName(int dialogId) {
         {kCompAltDlg, u"compare alternatives"},
         {kAltUncDlg, u"alternative uncertainty options"},
         {kPrefSetMatrixDlg, u"preference set summary options"},
+        {kQZExportDlg, u"export options"},
         {kInsDlg, u"Insert"},
         {kSimOptsDlg, u"Monte Carlo Simulation Parameters"},
         {kUncSumDlg, u"uncertainty summary options"},

@@ -90,6 +90,7 @@ enum DialogId : int {
     kCQZSensGrDlg = 306,
     kQZScatterDlg = 307,
     kQZMatrixDlg = 308,
+    kQZExportDlg = 313,
     kQZProbDlg = 316,
     kLabelProbDlg = 320,
     kHierarchyDlg = 321,

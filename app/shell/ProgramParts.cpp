@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/results/RankingParts.h"
+#include "app/io/IoParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -24,6 +25,7 @@ void RegisterProgramParts() {
     RegisterViewDialogs();
     RegisterRankingDialogs();
     RegisterUncertaintyDialogs();
+    RegisterIoParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

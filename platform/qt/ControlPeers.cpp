@@ -16,6 +16,7 @@
 #include "platform/core/CButton.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CEdit.h"
+#include "platform/core/CRichEditCtrl.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Resources.h"
@@ -319,6 +320,12 @@ protected:
     }
     void Style(CWnd& wnd) override {
         unsigned style = wnd.GetStyle();
+        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
+            COLORREF c = rich->GetBackgroundColor();
+            QPalette palette = widget_->palette();
+            palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+            widget_->setPalette(palette);
+        }
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setEchoMode(style & ES_PASSWORD ? QLineEdit::Password : QLineEdit::Normal);
         unsigned align = style & 0x3;
@@ -357,6 +364,12 @@ protected:
     }
     void Style(CWnd& wnd) override {
         unsigned style = wnd.GetStyle();
+        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
+            COLORREF c = rich->GetBackgroundColor();
+            QPalette palette = widget_->palette();
+            palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+            widget_->setPalette(palette);
+        }
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setLineWrapMode(style & ES_AUTOHSCROLL ? QPlainTextEdit::NoWrap
                                                         : QPlainTextEdit::WidgetWidth);
