@@ -1,5 +1,6 @@
 #include "app/shell/CQznDocTemplate.h"
 
+#include "app/editing/CQZGoalWin.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
@@ -71,7 +72,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
         {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
         {140, u"AssessmentSummary", u"assessment summary", child, kNotYet},
-        {117, u"CQZGoalWin", u"goals hierarchy", child, kNotYet},
+        {117, u"CQZGoalWin", u"goals hierarchy", child, [] { return (CView*)new CQZGoalWin; }},
         {105, u"CQZRankWin", u"ranking results", child, kNotYet},
         {150, u"GraphAltWin", u"alternative graph", child, kNotYet},
         {151, u"CompAltWin", u"compare alternatives graph", child, kNotYet},
