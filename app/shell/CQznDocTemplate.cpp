@@ -1,6 +1,7 @@
 #include "app/shell/CQznDocTemplate.h"
 
 #include "app/results/RankingParts.h"
+#include "app/editing/CQZGoalWin.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
@@ -78,6 +79,9 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
         {117, u"CQZGoalWin", u"goals hierarchy", child, kNotYet},
         {105, u"CQZRankWin", u"ranking results", child, RankingViewFactory(105)},
+        {140, u"AssessmentSummary", u"assessment summary", child, kNotYet},
+        {117, u"CQZGoalWin", u"goals hierarchy", child, [] { return (CView*)new CQZGoalWin; }},
+        {105, u"CQZRankWin", u"ranking results", child, kNotYet},
         {150, u"GraphAltWin", u"alternative graph", child, kNotYet},
         {151, u"CompAltWin", u"compare alternatives graph", child, kNotYet},
         {152, u"CompAltTbl", u"compare alternatives table", child, kNotYet},

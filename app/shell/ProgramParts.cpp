@@ -4,6 +4,7 @@
 
 #include "app/results/RankingParts.h"
 #include "app/io/IoParts.h"
+#include "app/editing/HierarchyParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -26,6 +27,7 @@ void RegisterProgramParts() {
     RegisterRankingDialogs();
     RegisterUncertaintyDialogs();
     RegisterIoParts();
+    RegisterHierarchyParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }
