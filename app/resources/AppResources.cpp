@@ -12,6 +12,7 @@ void RegisterAppResources() {
     AddPreferenceDialogs(table);
     AddViewResources(table);
     AddPortfolioDialogs(table);
+    AddPropertyDialogs(table);
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/editing/PropertyDialogs.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 
@@ -18,6 +19,7 @@ void RegisterShellDialogs() {
 
 void RegisterProgramParts() {
     RegisterShellDialogs();
+    RegisterPropertyDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }
