@@ -15,6 +15,7 @@ void RegisterAppResources() {
     AddMatrixResources(table);
     AddRankingDialogs(table);
     AddUncertaintyDialogs(table);
+    AddPropertyDialogs(table);
 }
 
 } // namespace app

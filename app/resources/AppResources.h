@@ -25,5 +25,7 @@ void AddMatrixResources(platform::ResourceTable& table);
 void AddRankingDialogs(platform::ResourceTable& table);
 // The distribution dialogs, the simulation dialogs and the analysis summary.
 void AddUncertaintyDialogs(platform::ResourceTable& table);
+// The object property dialogs and sheets.
+void AddPropertyDialogs(platform::ResourceTable& table);
 
 } // namespace app

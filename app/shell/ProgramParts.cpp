@@ -5,6 +5,7 @@
 #include "app/results/RankingParts.h"
 #include "app/io/IoParts.h"
 #include "app/editing/HierarchyParts.h"
+#include "app/editing/PropertyDialogs.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -28,6 +29,7 @@ void RegisterProgramParts() {
     RegisterUncertaintyDialogs();
     RegisterIoParts();
     RegisterHierarchyParts();
+    RegisterPropertyDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

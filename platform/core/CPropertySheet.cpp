@@ -196,11 +196,16 @@ bool CPropertySheet::Finish() {
     return true;
 }
 
+void CPropertySheet::EnableOK(bool enable) {
+    okEnabled_ = enable;
+    NotifyChanged(platform::WindowChange::Content);
+}
+
 bool CPropertySheet::PressButton(int button) {
     if (!IsWindow() || ended_) return false;
     switch (button) {
     case PSBTN_OK:
-        return !IsWizard() && Apply(true);
+        return !IsWizard() && okEnabled_ && Apply(true);
     case PSBTN_APPLYNOW:
         return !IsWizard() && !(m_psh.dwFlags & PSH_NOAPPLYNOW) && Apply(false);
     case PSBTN_CANCEL:

@@ -92,6 +92,9 @@ public:
     // The sheet's buttons (PSBTN_OK, PSBTN_CANCEL, PSBTN_APPLYNOW, PSBTN_BACK, PSBTN_NEXT,
     // PSBTN_FINISH); false when the button is not there or its action was refused.
     bool PressButton(int button);
+    // A disabled OK button refuses to be pressed (and Enter with it); enabled at first.
+    void EnableOK(bool enable);
+    bool IsOKEnabled() const { return okEnabled_; }
     void EndDialog(int result);
     bool IsEnded() const { return ended_; }
     int GetResult() const { return result_; }
@@ -113,6 +116,7 @@ private:
     int active_ = -1;
     unsigned wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
     bool ended_ = false;
+    bool okEnabled_ = true;
     int result_ = IDCANCEL;
     std::u16string finishText_;
     bool cancelToClose_ = false;

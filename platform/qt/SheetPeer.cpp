@@ -59,7 +59,7 @@ public:
             finish_ = Button(row, QStringLiteral("Finish"), PSBTN_FINISH);
             cancel_ = Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
         } else {
-            Button(row, QStringLiteral("OK"), PSBTN_OK);
+            ok_ = Button(row, QStringLiteral("OK"), PSBTN_OK);
             Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
             if (!(sheet.m_psh.dwFlags & PSH_NOAPPLYNOW))
                 apply_ = Button(row, QStringLiteral("&Apply"), PSBTN_APPLYNOW);
@@ -118,6 +118,7 @@ public:
             if (stack_) stack_->setCurrentIndex(active);
             if (heading_) heading_->setText(ToQString(sheet->GetPage(active)->GetCaption()));
         }
+        if (ok_) ok_->setEnabled(sheet->IsOKEnabled());
         if (apply_) {
             // Apply waits for a page to be changed.
             bool modified = false;
@@ -197,6 +198,7 @@ private:
     QPointer<QStackedWidget> stack_;
     QPointer<QLabel> heading_;
     QPointer<QPushButton> back_, next_, finish_, cancel_, apply_;
+    QPointer<QPushButton> back_, next_, finish_, apply_, ok_;
     std::vector<QPointer<QWidget>> places_;
     bool wizard_ = false;
 };
