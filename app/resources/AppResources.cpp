@@ -12,6 +12,7 @@ void RegisterAppResources() {
     AddPreferenceDialogs(table);
     AddViewResources(table);
     AddPortfolioDialogs(table);
+    AddAssessDialogs(table);
 }
 
 } // namespace app

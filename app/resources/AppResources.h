@@ -19,5 +19,7 @@ void AddPreferenceDialogs(platform::ResourceTable& table);
 // The graphic views' context menu and sort dialogs.
 void AddViewResources(platform::ResourceTable& table);
 void AddPortfolioDialogs(platform::ResourceTable& table);
+// The weights pane's tabs.
+void AddAssessDialogs(platform::ResourceTable& table);
 
 } // namespace app

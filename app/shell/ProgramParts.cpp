@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/assess/AssessParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 
@@ -18,6 +19,7 @@ void RegisterShellDialogs() {
 
 void RegisterProgramParts() {
     RegisterShellDialogs();
+    RegisterAssessParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }
