@@ -16,6 +16,7 @@ void RegisterAppResources() {
     AddRankingDialogs(table);
     AddUncertaintyDialogs(table);
     AddPropertyDialogs(table);
+    AddAssessDialogs(table);
 }
 
 } // namespace app

@@ -27,5 +27,7 @@ void AddRankingDialogs(platform::ResourceTable& table);
 void AddUncertaintyDialogs(platform::ResourceTable& table);
 // The object property dialogs and sheets.
 void AddPropertyDialogs(platform::ResourceTable& table);
+// The weights pane's tabs.
+void AddAssessDialogs(platform::ResourceTable& table);
 
 } // namespace app

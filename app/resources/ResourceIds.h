@@ -8,6 +8,10 @@ inline constexpr int IDB_SPLASH = 112;      // the start-up picture
 inline constexpr int IDD_FACILITATOR = 195; // the facilitator pane's background
 inline constexpr int IDD_ABOUTBOX = 300;
 inline constexpr int IDD_SUFASSESS = 336; // the "Assess SUFs" pane
+inline constexpr int IDD_MUFGOAL = 330;    // the weights pane's tabs
+inline constexpr int IDD_MUFWEIGHTS = 331;
+inline constexpr int IDD_MUFIACT = 332;
+inline constexpr int IDB_TREE_IMAGES = 1;  // the status images of the goal trees
 inline constexpr int IDC_STATIC = -1;
 
 // Strings.

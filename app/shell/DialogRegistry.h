@@ -72,6 +72,7 @@
 #include <string>
 
 class CDialog;
+class CDockablePane;
 class CView;
 class CWnd;
 class QZObject;
@@ -191,6 +192,12 @@ using QuestionFactory = std::function<std::unique_ptr<GroupQuestion>(const Quest
 void RegisterDialog(int dialogId, DialogFactory factory);
 void RegisterPropertyDialog(std::uint16_t classId, PropertyRunner runner);
 void RegisterQuestionFactory(QuestionFactory factory);
+// The main frame's assessment panes (ids ID_PANE_SUFS, a CPaneDialog on template 336, and
+// ID_PANE_WEIGHTS), made when the frame is constructed; without a registration the frame
+// keeps an empty pane.
+using PaneFactory = std::function<std::unique_ptr<CDockablePane>()>;
+void RegisterPane(int paneId, PaneFactory factory);
+std::unique_ptr<CDockablePane> MakePane(int paneId);
 // Removes every registration (for tests that start over).
 void ClearDialogRegistry();
 

@@ -6,6 +6,7 @@
 #include "app/io/IoParts.h"
 #include "app/editing/HierarchyParts.h"
 #include "app/editing/PropertyDialogs.h"
+#include "app/assess/AssessParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -30,6 +31,7 @@ void RegisterProgramParts() {
     RegisterIoParts();
     RegisterHierarchyParts();
     RegisterPropertyDialogs();
+    RegisterAssessParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

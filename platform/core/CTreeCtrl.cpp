@@ -149,6 +149,21 @@ LPARAM CTreeCtrl::GetItemData(HTREEITEM item) const {
     return Contains(item) ? item->data : 0;
 }
 
+bool CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
+    if (!Contains(item)) return false;
+    item->image = image;
+    item->selectedImage = selectedImage;
+    NotifyChanged(platform::WindowChange::Content);
+    return true;
+}
+
+bool CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
+    if (!Contains(item)) return false;
+    image = item->image;
+    selectedImage = item->selectedImage;
+    return true;
+}
+
 bool CTreeCtrl::SetItemData(HTREEITEM item, LPARAM data) {
     if (!Contains(item)) return false;
     item->data = data;

@@ -51,6 +51,8 @@ struct NMTREEVIEW {
 struct TreeNode {
     std::u16string text;
     LPARAM data = 0;
+    int image = -1; // index in the tree's image list; -1 none
+    int selectedImage = -1;
     bool expanded = false;
     TreeNode* parent = nullptr;
     std::vector<std::unique_ptr<TreeNode>> children;
@@ -75,6 +77,15 @@ public:
     bool SetItemText(HTREEITEM item, std::u16string_view text);
     LPARAM GetItemData(HTREEITEM item) const;
     bool SetItemData(HTREEITEM item, LPARAM data);
+    bool SetItemImage(HTREEITEM item, int image, int selectedImage);
+    bool GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+    // The bitmap resource whose images (each width pixels wide) the items show.
+    void SetImageList(int bitmapId, int width) {
+        imageBitmap_ = bitmapId;
+        imageWidth_ = width;
+    }
+    int GetImageBitmap() const { return imageBitmap_; }
+    int GetImageWidth() const { return imageWidth_; }
     unsigned GetItemState(HTREEITEM item, unsigned mask) const;
     int GetCount() const { return count_; }
     bool SelectItem(HTREEITEM item); // null clears the selection
@@ -97,4 +108,6 @@ private:
     std::unordered_set<const TreeNode*> live_;
     HTREEITEM selected_ = nullptr;
     int count_ = 0;
+    int imageBitmap_ = 0;
+    int imageWidth_ = 0;
 };

@@ -274,6 +274,7 @@ QtPeer* PeerOf(const CWnd& wnd) {
 
 std::unique_ptr<QtPeer> MakePeer(QtWindowHost& host, CWnd& wnd) {
     if (dynamic_cast<CPropertySheet*>(&wnd)) return MakeSheetPeer(host, wnd);
+    if (auto peer = MakeTabPeer(host, wnd)) return peer;
     if (dynamic_cast<CControlBar*>(&wnd)) return MakeBarPeer(host, wnd);
     if (dynamic_cast<CFrameWnd*>(&wnd)) return MakeFramePeer(host, wnd);
     if (dynamic_cast<CDialog*>(&wnd)) return MakeDialogPeer(host, wnd);
