@@ -197,8 +197,7 @@ private:
     QPointer<QTabWidget> tabs_;
     QPointer<QStackedWidget> stack_;
     QPointer<QLabel> heading_;
-    QPointer<QPushButton> back_, next_, finish_, cancel_, apply_;
-    QPointer<QPushButton> back_, next_, finish_, apply_, ok_;
+    QPointer<QPushButton> back_, next_, finish_, cancel_, apply_, ok_;
     std::vector<QPointer<QWidget>> places_;
     bool wizard_ = false;
 };
