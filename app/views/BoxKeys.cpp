@@ -78,3 +78,8 @@ bool PreTranslateBoxKeys(CWnd& box, MSG* msg) {
     if (msg->wParam == VK_RETURN) msg->wParam = VK_TAB;
     return false;
 }
+
+void BoxEdit::OnChar(int ch, int repeat, unsigned flags) {
+    if (ch == u'\t') return;
+    CEdit::OnChar(ch, repeat, flags);
+}

@@ -1,11 +1,11 @@
 // The keys the edit boxes on drawings share: which keys move between boxes, and the move.
 #pragma once
 
+#include "app/shell/QZEdit.h"
 #include "platform/core/WinTypes.h"
 
 class CQZNAssess;
 class CWnd;
-class QZEdit;
 
 enum class BoxKey { kOther, kTab, kUp, kDown, kEscape };
 
@@ -22,3 +22,14 @@ void MoveAmongBoxes(QZEdit& box, CQZNAssess* view, BoxKey key);
 // Enter acts as Tab; Delete goes to the box at once and ends there, so no accelerator of the
 // frame takes it. True when the message was taken.
 bool PreTranslateBoxKeys(CWnd& box, MSG* msg);
+
+// The boxes that move among each other: Tab characters are dropped (the key moves instead),
+// Enter acts as Tab and Delete stays in the box.
+class BoxEdit : public QZEdit {
+public:
+    using QZEdit::QZEdit;
+
+protected:
+    void OnChar(int ch, int repeat, unsigned flags) override;
+    bool PreTranslateMessage(MSG* msg) override { return PreTranslateBoxKeys(*this, msg); }
+};

@@ -30,7 +30,6 @@ MavCUGSpread::MavCUGSpread() {
         sortDir1 = analysisShown->msortorder;
         sortKey2 = analysisShown->asortkey;
         sortDir2 = analysisShown->asortorder;
-        goalShown = analysisShown->g(0);
     }
     rowKind = cid::alter;
     columnKind = cid::measure;
@@ -71,6 +70,9 @@ void MavCUGSpread::OnKillFocus(CWnd* newWnd) {
 }
 
 void MavCUGSpread::OnInitialUpdate() {
+    // Taken now, not when the view was made: opening a file makes the view before the file is
+    // read, which replaces every goal.
+    if (!goalShown && analysisShown) goalShown = analysisShown->g(0);
     CMavQZNView::OnInitialUpdate();
     if (closeAtCreate) {
         GetParentFrame()->PostMessage(WM_CLOSE);

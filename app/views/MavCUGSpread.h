@@ -115,7 +115,7 @@ public:
     int dataCols = 0;
     int firstDataRow = 1;
     COLORREF fontColor = RGB(0, 0, 0);
-    goal* goalShown = nullptr;
+    goal* goalShown = nullptr; // the overall goal unless a subclass chose one before its update
     float zoomFactor = 1.0f;
     int gridFontIndex = -1;
     float rowHeight = 25.0f;

@@ -24,7 +24,6 @@
 PrefSetMatrix::PrefSetMatrix() {
     viewId = kTemplateId;
     optionsDialogId = kOptionsDialogId;
-    if (analysisShown) memberShown = analysisShown->g(0);
 }
 
 void PrefSetMatrix::TakeStart(ViewStart& start) {
@@ -37,6 +36,7 @@ void PrefSetMatrix::TakeStart(ViewStart& start) {
 }
 
 void PrefSetMatrix::OnInitialUpdate() {
+    if (!memberShown && analysisShown) memberShown = analysisShown->g(0);
     sortKind = 1;
     sortKey1 = memberMode ? 111 : 113;
     sortDir1 = memberMode ? 116 : 117;

@@ -84,6 +84,9 @@ void QZSpread::MakeTitle() {
 }
 
 void QZSpread::OnInitialUpdate() {
+    // The stored sort choices of the analysis as it is now (a file is read after the view is
+    // made).
+    ResetMatrixSettings();
     if (analysisShown) {
         if (!goalShown) goalShown = analysisShown->g(0);
         if (!goalShown) goalShown = static_cast<goal*>(analysisShown->goals.getobj(0));

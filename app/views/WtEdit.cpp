@@ -62,7 +62,7 @@ void ShowValue(QZEdit& box, double value) {
 WtEdit::WtEdit(bool whole, double v, double low, double high, CWnd* parentWnd, int id,
                const char16_t* text, int x, int y, int width, int height, int maxLength,
                bool multi)
-    : QZEdit(parentWnd, id, text, x, y, width, height, maxLength, multi), lower(low), upper(high),
+    : BoxEdit(parentWnd, id, text, x, y, width, height, maxLength, multi), lower(low), upper(high),
       wholeNumber(whole), index(id - CQZNAssess::kFirstEditId) {
     value = v;
     label->SetText(Shown(v, kTextLimit).c_str());
@@ -124,21 +124,14 @@ void WtEdit::OnSetFocus(CWnd* oldWnd) {
     CEdit::OnSetFocus(oldWnd);
 }
 
-void WtEdit::OnChar(int ch, int repeat, unsigned flags) {
-    if (ch == u'\t') return;
-    CEdit::OnChar(ch, repeat, flags);
-}
 
-bool WtEdit::PreTranslateMessage(MSG* msg) {
-    return PreTranslateBoxKeys(*this, msg);
-}
 
 // ---- LProbEdit ----
 
 LProbEdit::LProbEdit(bool whole, double v, double low, double high, CWnd* parentWnd, int id,
                      const char16_t* text, int x, int y, int width, int height, int maxLength,
                      bool multi)
-    : QZEdit(parentWnd, id, text, x, y, width, height, maxLength, multi), lower(low), upper(high),
+    : BoxEdit(parentWnd, id, text, x, y, width, height, maxLength, multi), lower(low), upper(high),
       wholeNumber(whole), index(id - kFirstBox) {
     value = v;
     label->SetText(Shown(v, kTextLimit).c_str());
@@ -199,13 +192,4 @@ void LProbEdit::OnSetFocus(CWnd* oldWnd) {
         keepFocus = false;
     }
     CEdit::OnSetFocus(oldWnd);
-}
-
-void LProbEdit::OnChar(int ch, int repeat, unsigned flags) {
-    if (ch == u'\t') return;
-    CEdit::OnChar(ch, repeat, flags);
-}
-
-bool LProbEdit::PreTranslateMessage(MSG* msg) {
-    return PreTranslateBoxKeys(*this, msg);
 }

@@ -4,7 +4,7 @@
 // for the five percentage boxes (ids 128 to 132) of the label-probability dialog.
 #pragma once
 
-#include "app/shell/QZEdit.h"
+#include "app/views/BoxKeys.h"
 
 // The group question window, in which a weight box takes group answers instead of checked
 // numbers.
@@ -24,7 +24,7 @@ public:
     virtual void SetCurrentBox(int index) = 0;
 };
 
-class WtEdit : public QZEdit {
+class WtEdit : public BoxEdit {
 public:
     static constexpr std::uint16_t classId = 408;
 
@@ -49,11 +49,9 @@ protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnSetFocus(CWnd* oldWnd) override;
-    void OnChar(int ch, int repeat, unsigned flags) override;
-    bool PreTranslateMessage(MSG* msg) override;
 };
 
-class LProbEdit : public QZEdit {
+class LProbEdit : public BoxEdit {
 public:
     static constexpr std::uint16_t classId = 431;
     static constexpr int kFirstBox = 128;
@@ -77,6 +75,4 @@ protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnSetFocus(CWnd* oldWnd) override;
-    void OnChar(int ch, int repeat, unsigned flags) override;
-    bool PreTranslateMessage(MSG* msg) override;
 };

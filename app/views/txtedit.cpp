@@ -6,7 +6,7 @@
 
 txtedit::txtedit(CWnd* parentWnd, int id, const char16_t* text, int x, int y, int width,
                  int height, int maxLength, const char16_t* labelText, bool multi)
-    : QZEdit(parentWnd, id, text, x, y, width, height, maxLength, multi),
+    : BoxEdit(parentWnd, id, text, x, y, width, height, maxLength, multi),
       index(id - CQZNAssess::kFirstEditId) {
     label->SetText(labelText ? labelText : u"");
 }
@@ -31,13 +31,4 @@ void txtedit::OnKillFocus(CWnd* newWnd) {
 void txtedit::OnSetFocus(CWnd* oldWnd) {
     if (auto* view = dynamic_cast<CQZNAssess*>(parent)) view->SetActiveEdit(this);
     CEdit::OnSetFocus(oldWnd);
-}
-
-void txtedit::OnChar(int ch, int repeat, unsigned flags) {
-    if (ch == u'\t') return;
-    CEdit::OnChar(ch, repeat, flags);
-}
-
-bool txtedit::PreTranslateMessage(MSG* msg) {
-    return PreTranslateBoxKeys(*this, msg);
 }

@@ -2,9 +2,9 @@
 // (Tab, Shift+Tab, Up, Down, Enter), without a number.
 #pragma once
 
-#include "app/shell/QZEdit.h"
+#include "app/views/BoxKeys.h"
 
-class txtedit : public QZEdit {
+class txtedit : public BoxEdit {
 public:
     static constexpr std::uint16_t classId = 430;
 
@@ -20,6 +20,4 @@ protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnSetFocus(CWnd* oldWnd) override;
-    void OnChar(int ch, int repeat, unsigned flags) override;
-    bool PreTranslateMessage(MSG* msg) override;
 };

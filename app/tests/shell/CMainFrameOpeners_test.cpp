@@ -178,8 +178,11 @@ TEST_F(OpenersWithoutViewsTest, WhatIsNotThereYetSaysSo) {
         .ExpectMessageBox(u"The analysis summary dialog is not available yet.", IDOK);
     frame().SendMessage(WM_COMMAND, ID_SUF_FORMULAS);
     frame().SendMessage(WM_COMMAND, ID_MUF_FORMULAS);
+    CMDIChildWnd* matrix = frame().MDIGetActive(); // the data matrix of the fresh analysis
+    frame().SendMessage(WM_COMMAND, ID_CUTOFF_SUMMARY);
+    frame().SendMessage(WM_COMMAND, ID_RANKING_RESULTS);
     frame().SendMessage(WM_COMMAND, ID_VIEW_SUMMARY);
-    EXPECT_EQ(frame().MDIGetActive(), nullptr);
+    EXPECT_EQ(frame().MDIGetActive(), matrix);
 }
 
 // ---- the preference, group and portfolio menus ----

@@ -44,7 +44,12 @@ public:
 
 class MainFrameTest : public shelltest::ShellTest {
 protected:
-    MainFrameTest() { Start(); }
+    // The data matrix a fresh analysis opens with is closed: the tests count their own windows.
+    MainFrameTest() {
+        Start();
+        frame().CloseAllChildWindows();
+        platform::PumpMessages();
+    }
 
     // Opens a window of a kind on the current document and makes it active.
     TestView* Open(ViewKind kind, int optionsDialog = 0) {

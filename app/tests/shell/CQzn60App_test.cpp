@@ -61,7 +61,8 @@ TEST_F(ShellTest, StartingWithoutAFileShowsTheMaximisedWindowWithAFreshAnalysis)
     EXPECT_EQ(app.m_pMainWnd, theMainFrame);
     EXPECT_TRUE(frame().IsWindowVisible());
     EXPECT_TRUE(frame().IsZoomed());
-    EXPECT_EQ(frame().GetWindowText(), u"Corvane v8.0");
+    // The fresh analysis's data matrix shows, so the caption names the document too.
+    EXPECT_EQ(frame().GetWindowText(), u"Untitled1 - Corvane v8.0");
     ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_EQ(theAnalysis->nummeas(), 1);
     EXPECT_EQ(theAnalysis->numalts(), 1);
