@@ -1,7 +1,8 @@
 // The ranking windows in the real program on the Qt backend, offscreen, tried as a new user
 // would: an example opened, "&Rank Alternatives..." run from the Results menu with the
 // dialog's defaults, the bars' order and colours checked on screen, "Cut&off Summary" opened,
-// and a picture of the program saved (QZN_KEEP_SCREENSHOT names a copy to keep).
+// "Ranking Results" chosen by keyboard, and pictures of the program saved
+// (QZN_KEEP_SCREENSHOT and QZN_KEEP_RANKING_SCREENSHOT name copies to keep).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +149,11 @@ TEST_F(RankingProgram, RankAlternativesWithTheDefaultsThenTheCutoffSummary) {
         return ranking != nullptr;
     })) << "no ranking window opened";
     EXPECT_EQ(std::u16string(ranking->rankMember->name()), u"Safety");
+    Settle();
+    const fs::path second = folder / "ranking.png";
+    ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), second));
+    if (const char* keep = std::getenv("QZN_KEEP_RANKING_SCREENSHOT"))
+        fs::copy_file(second, keep, fs::copy_options::overwrite_existing);
 }
 
 } // namespace
