@@ -65,18 +65,10 @@ void CQZRankWin::LayOut() {
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     if (meas) AddTextLabel(25, 35, 25, base::format(u"(%s)", meas->getunits()));
 
-    std::vector<std::u16string> names, utilities, levels;
-    std::vector<namedclass*> models;
-    for (int x : ranking.order) {
-        alter* alt = a.a(x);
-        names.emplace_back(alt->name());
-        models.push_back(alt);
-        utilities.push_back(TakeText(stru(ranking.utilities[x], &a)));
-        if (meas) levels.push_back(TakeText(alt->strlev(meas)));
-    }
-    int right = DrawColumn(*this, 25, a.word(vocab::alternative), names, models);
-    right = DrawColumn(*this, right + 30, a.word(vocab::utility), utilities);
-    if (meas) right = DrawColumn(*this, right + 30, a.word(vocab::level), levels);
+    const ListCells cells = MakeListCells(a, ranking, meas);
+    int right = DrawColumn(*this, 25, a.word(vocab::alternative), cells.names, cells.models);
+    right = DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
+    if (meas) right = DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
     const int x0 = right + 30;
 
     bool anyFailed = false;

@@ -200,18 +200,10 @@ int CQZStackWin::DrawFlagColumns() {
 int CQZStackWin::DrawListColumns(int x) {
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
-    std::vector<std::u16string> names, levels, utilities;
-    std::vector<namedclass*> models;
-    for (int i : ranking.order) {
-        alter* alt = a.a(i);
-        names.emplace_back(alt->name());
-        models.push_back(alt);
-        if (meas) levels.push_back(TakeText(alt->strlev(meas)));
-        utilities.push_back(TakeText(stru(ranking.utilities[i], &a)));
-    }
-    int right = rankbars::DrawColumn(*this, x, a.word(vocab::alternative), names, models);
-    if (meas) right = rankbars::DrawColumn(*this, right + 30, a.word(vocab::level), levels);
-    return rankbars::DrawColumn(*this, right + 30, a.word(vocab::utility), utilities);
+    const rankbars::ListCells cells = rankbars::MakeListCells(a, ranking, meas);
+    int right = rankbars::DrawColumn(*this, x, a.word(vocab::alternative), cells.names, cells.models);
+    if (meas) right = rankbars::DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
+    return rankbars::DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
 }
 
 void CQZStackWin::DrawBars(int x0) {

@@ -14,7 +14,10 @@
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
+#include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
 
 using namespace pxg;
@@ -46,6 +49,18 @@ int DrawColumn(CMavQZNView& view, int x, const std::u16string& header,
         column.Add(view.AddTextLabel(x, RowY(static_cast<int>(k)), 20, cells[k], model));
     }
     return column.CalcCorners(view.space.get(), view.port.get());
+}
+
+ListCells MakeListCells(analysis& a, const AltRanking& ranking, measure* levelsOf) {
+    ListCells cells;
+    for (int i : ranking.order) {
+        alter* alt = a.a(i);
+        cells.names.emplace_back(alt->name());
+        cells.models.push_back(alt);
+        cells.utilities.push_back(TakeText(stru(ranking.utilities[i], &a)));
+        if (levelsOf) cells.levels.push_back(TakeText(alt->strlev(levelsOf)));
+    }
+    return cells;
 }
 
 int ValueX(int x0, double value, double top) {

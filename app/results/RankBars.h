@@ -7,6 +7,8 @@
 
 class CMavQZNView;
 class analysis;
+class measure;
+struct AltRanking;
 class namedclass;
 class qzvect;
 namespace pxg {
@@ -27,6 +29,14 @@ constexpr int RowY(int k) {
 int DrawColumn(CMavQZNView& view, int x, const std::u16string& header,
                const std::vector<std::u16string>& cells,
                const std::vector<namedclass*>& models = {});
+
+// The texts of the list columns in the ranking's order: names (linked to the alternatives),
+// utilities by stru and, for a measure, levels.
+struct ListCells {
+    std::vector<std::u16string> names, utilities, levels;
+    std::vector<namedclass*> models;
+};
+ListCells MakeListCells(analysis& a, const AltRanking& ranking, measure* levelsOf);
 
 // The bar's axis: x of a value for a bar starting at x0.
 int ValueX(int x0, double value, double top);

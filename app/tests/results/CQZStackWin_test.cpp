@@ -49,17 +49,7 @@ protected:
             names.push_back(r.second);
         return names;
     }
-    std::vector<std::u16string> ExpectedOrder(member* m) {
-        std::vector<double> u = SlowUtilities(a(), m);
-        std::vector<int> idx(u.size());
-        for (std::size_t i = 0; i < idx.size(); ++i)
-            idx[i] = static_cast<int>(i);
-        std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) { return u[x] > u[y]; });
-        std::vector<std::u16string> names;
-        for (int i : idx)
-            names.emplace_back(a().a(i)->name());
-        return names;
-    }
+    std::vector<std::u16string> ExpectedOrder(member* m) { return ranktest::ExpectedOrder(a(), m); }
 };
 
 // ---- the menu's defaults ----
