@@ -390,3 +390,37 @@ TEST_F(RankWin, APercentWeightThatIsNoNumberKeepsTheDialogOpen) {
 }
 
 } // namespace
+
+namespace {
+
+// The group range is offered only in a group analysis; the sensitivity mode shows the percent
+// weight instead of the two boxes.
+TEST_F(RankWin, DialogModes) {
+    struct Case {
+        bool group, sensitivity;
+        bool uncertaintiesShown, groupShown, percentShown;
+    };
+    const Case cases[] = {{true, false, true, true, false},
+                          {false, false, true, false, false},
+                          {true, true, false, false, true}};
+    for (const Case& c : cases) {
+        a().group = c.group;
+        QZRankDlg dialog(theMainFrame, c.sensitivity, c.sensitivity);
+        user.RunDialog(303, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItem(102)->IsWindowVisible(), c.uncertaintiesShown);
+            EXPECT_EQ(d.GetDlgItem(103)->IsWindowVisible(), c.groupShown);
+            EXPECT_EQ(d.GetDlgItem(1086)->IsWindowVisible(), c.percentShown);
+            if (c.sensitivity) {
+                EXPECT_EQ(d.GetDlgItemText(1087), u"Sensitivity on:");
+                EXPECT_EQ(d.GetDlgItemAs<CListBox>(101)->FindStringExact(-1, a().g(0)->longname()),
+                          LB_ERR);
+            }
+            d.CheckDlgButton(103, 1);
+            d.ClickButton(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.showGroupRange, c.group && !c.sensitivity);
+    }
+}
+
+} // namespace
