@@ -19,6 +19,7 @@
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/prefs/groupsets.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDC.h"
 #include "platform/qt/PainterDevice.h"

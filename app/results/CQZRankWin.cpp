@@ -72,6 +72,7 @@ void CQZRankWin::LayOut() {
     const int x0 = right + 30;
 
     bool anyFailed = false;
+    int leftmost = 0;
     int y = 100; // without alternatives the caption still sits at 150
     for (std::size_t k = 0; k < ranking.order.size(); ++k) {
         const int x = ranking.order[k];
@@ -82,14 +83,18 @@ void CQZRankWin::LayOut() {
         DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed);
         if (showUncertainties && alt->findprobs(rankMember)) {
             alt->simulate(rankMember, true, nullptr);
-            if (alt->results) DrawUncertaintySpread(*this, x0, y, topUtility, *alt->results);
+            if (alt->results)
+                leftmost = std::min(
+                    leftmost, DrawUncertaintySpread(*this, x0, y, topUtility, *alt->results));
         }
         if (!groupRange.Empty())
-            DrawGroupRange(*this, x0, y, topUtility, groupRange.low[x], groupRange.high[x]);
+            leftmost = std::min(leftmost, DrawGroupRange(*this, x0, y, topUtility,
+                                                         groupRange.low[x], groupRange.high[x]));
     }
     if (anyFailed) y = DrawFailedCutoffLegend(*this, a, y);
     AddPrefSetCaption(y + 50, 25);
-    AlignPictureLeft();
+    // Measuring every label again costs more than the rest of the build: only when needed.
+    if (leftmost < 0) AlignPictureLeft();
 }
 
 strvect* CQZRankWin::GetTextLines() {
