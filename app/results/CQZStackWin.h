@@ -50,11 +50,13 @@ public:
     std::vector<measure*> flags;
 
 protected:
-    // The steps of a build, in order.
-    void ComputeRanking();
-    void ComputeSegmentShares();
-    void ComputeGroupRange();
-    void LayOut();
+    // The steps of a build, in order. The ranking's utilities are worked out under the current
+    // preference set (the view base makes the window's own current for a build); a pane that
+    // ranks under another set replaces ComputeRanking.
+    virtual void ComputeRanking();
+    virtual void ComputeSegmentShares();
+    virtual void ComputeGroupRange();
+    virtual void LayOut();
 
 private:
     int DrawFlagColumns();
