@@ -65,21 +65,14 @@ void CQZRankWin::LayOut() {
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     if (meas) AddTextLabel(25, 35, 25, base::format(u"(%s)", meas->getunits()));
 
-    std::vector<std::u16string> names, utilities, levels;
-    std::vector<namedclass*> models;
-    for (int x : ranking.order) {
-        alter* alt = a.a(x);
-        names.emplace_back(alt->name());
-        models.push_back(alt);
-        utilities.push_back(TakeText(stru(ranking.utilities[x], &a)));
-        if (meas) levels.push_back(TakeText(alt->strlev(meas)));
-    }
-    int right = DrawColumn(*this, 25, a.word(vocab::alternative), names, models);
-    right = DrawColumn(*this, right + 30, a.word(vocab::utility), utilities);
-    if (meas) right = DrawColumn(*this, right + 30, a.word(vocab::level), levels);
+    const ListCells cells = MakeListCells(a, ranking, meas);
+    int right = DrawColumn(*this, 25, a.word(vocab::alternative), cells.names, cells.models);
+    right = DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
+    if (meas) right = DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
     const int x0 = right + 30;
 
     bool anyFailed = false;
+    int leftmost = 0;
     int y = 100; // without alternatives the caption still sits at 150
     for (std::size_t k = 0; k < ranking.order.size(); ++k) {
         const int x = ranking.order[k];
@@ -90,14 +83,18 @@ void CQZRankWin::LayOut() {
         DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed);
         if (showUncertainties && alt->findprobs(rankMember)) {
             alt->simulate(rankMember, true, nullptr);
-            if (alt->results) DrawUncertaintySpread(*this, x0, y, topUtility, *alt->results);
+            if (alt->results)
+                leftmost = std::min(
+                    leftmost, DrawUncertaintySpread(*this, x0, y, topUtility, *alt->results));
         }
         if (!groupRange.Empty())
-            DrawGroupRange(*this, x0, y, topUtility, groupRange.low[x], groupRange.high[x]);
+            leftmost = std::min(leftmost, DrawGroupRange(*this, x0, y, topUtility,
+                                                         groupRange.low[x], groupRange.high[x]));
     }
     if (anyFailed) y = DrawFailedCutoffLegend(*this, a, y);
     AddPrefSetCaption(y + 50, 25);
-    AlignPictureLeft();
+    // Measuring every label again costs more than the rest of the build: only when needed.
+    if (leftmost < 0) AlignPictureLeft();
 }
 
 strvect* CQZRankWin::GetTextLines() {

@@ -156,6 +156,7 @@ void CQZStackWin::SetStackColor(TGraphic* shape, int number) {
 void CQZStackWin::LayOut() {
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     const int x0 = DrawListColumns(DrawFlagColumns()) + 30;
+    leftmost_ = 0;
     DrawBars(x0);
     int lastY = ranking.order.empty() ? RowY(-1) : RowY(static_cast<int>(ranking.order.size()) - 1);
     if (!flags.empty()) lastY = DrawFlagLegend(lastY);
@@ -165,9 +166,10 @@ void CQZStackWin::LayOut() {
         anyFailed = anyFailed || analysisShown->a(x)->checkcut();
     if (!options.showStacked && anyFailed)
         rankbars::DrawFailedCutoffLegend(*this, *analysisShown, lastY);
-    picture->CalcCorners(space.get(), port.get());
+    // Every label below the title was measured as its block was laid out.
+    picture->FindBounds();
     AddPrefSetCaption(picture->Bottom() + 50, 25);
-    AlignPictureLeft();
+    if (leftmost_ < 0) AlignPictureLeft();
 }
 
 // The flag columns; returns where the list columns start.
@@ -200,18 +202,10 @@ int CQZStackWin::DrawFlagColumns() {
 int CQZStackWin::DrawListColumns(int x) {
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
-    std::vector<std::u16string> names, levels, utilities;
-    std::vector<namedclass*> models;
-    for (int i : ranking.order) {
-        alter* alt = a.a(i);
-        names.emplace_back(alt->name());
-        models.push_back(alt);
-        if (meas) levels.push_back(TakeText(alt->strlev(meas)));
-        utilities.push_back(TakeText(stru(ranking.utilities[i], &a)));
-    }
-    int right = rankbars::DrawColumn(*this, x, a.word(vocab::alternative), names, models);
-    if (meas) right = rankbars::DrawColumn(*this, right + 30, a.word(vocab::level), levels);
-    return rankbars::DrawColumn(*this, right + 30, a.word(vocab::utility), utilities);
+    const rankbars::ListCells cells = rankbars::MakeListCells(a, ranking, meas);
+    int right = rankbars::DrawColumn(*this, x, a.word(vocab::alternative), cells.names, cells.models);
+    if (meas) right = rankbars::DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
+    return rankbars::DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
 }
 
 void CQZStackWin::DrawBars(int x0) {
@@ -227,11 +221,13 @@ void CQZStackWin::DrawBars(int x0) {
         if (options.showUncertainties && alt->findprobs(rankMember)) {
             alt->simulate(rankMember, true, ViewPrefSet());
             if (alt->results)
-                rankbars::DrawUncertaintySpread(*this, x0, y, topUtility, *alt->results);
+                leftmost_ = std::min(leftmost_, rankbars::DrawUncertaintySpread(
+                                                    *this, x0, y, topUtility, *alt->results));
         }
         if (!groupRange.Empty())
-            rankbars::DrawGroupRange(*this, x0, y, topUtility, groupRange.low[x],
-                                     groupRange.high[x]);
+            leftmost_ = std::min(leftmost_, rankbars::DrawGroupRange(*this, x0, y, topUtility,
+                                                                     groupRange.low[x],
+                                                                     groupRange.high[x]));
     }
 }
 
@@ -245,6 +241,7 @@ void CQZStackWin::DrawStackedBar(int x0, int y, int alternative) {
     int used = 0, placed = 0;
     auto place = [&](double part) {
         const int width = static_cast<int>(std::trunc(scale * part));
+        leftmost_ = std::min(leftmost_, x0 + used + width); // a negative part runs left
         TRectangle* r = makerect(x0 + used, y + 2, x0 + used + width, y + 20, 0, nullptr);
         SetStackColor(r, placed++);
         picture->Add(r);

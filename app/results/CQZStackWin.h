@@ -50,11 +50,13 @@ public:
     std::vector<measure*> flags;
 
 protected:
-    // The steps of a build, in order.
-    void ComputeRanking();
-    void ComputeSegmentShares();
-    void ComputeGroupRange();
-    void LayOut();
+    // The steps of a build, in order. The ranking's utilities are worked out under the current
+    // preference set (the view base makes the window's own current for a build); a pane that
+    // ranks under another set replaces ComputeRanking.
+    virtual void ComputeRanking();
+    virtual void ComputeSegmentShares();
+    virtual void ComputeGroupRange();
+    virtual void LayOut();
 
 private:
     int DrawFlagColumns();
@@ -63,6 +65,7 @@ private:
     void DrawStackedBar(int x0, int y, int alternative);
     int DrawFlagLegend(int y);
     void DrawSegmentLegend(int baseY);
+    int leftmost_ = 0; // the leftmost x the spreads reached in this build
     void AddLegendEntry(int x, int baseY, int row, int number, const std::u16string& text,
                         namedclass* model, class labelarr& column);
 };

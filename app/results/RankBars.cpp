@@ -14,7 +14,10 @@
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
+#include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
 
 using namespace pxg;
@@ -48,6 +51,18 @@ int DrawColumn(CMavQZNView& view, int x, const std::u16string& header,
     return column.CalcCorners(view.space.get(), view.port.get());
 }
 
+ListCells MakeListCells(analysis& a, const AltRanking& ranking, measure* levelsOf) {
+    ListCells cells;
+    for (int i : ranking.order) {
+        alter* alt = a.a(i);
+        cells.names.emplace_back(alt->name());
+        cells.models.push_back(alt);
+        cells.utilities.push_back(TakeText(stru(ranking.utilities[i], &a)));
+        if (levelsOf) cells.levels.push_back(TakeText(alt->strlev(levelsOf)));
+    }
+    return cells;
+}
+
 int ValueX(int x0, double value, double top) {
     return static_cast<int>(std::trunc(x0 + kBarLength * value / top));
 }
@@ -68,9 +83,9 @@ TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, b
                      false);
 }
 
-void DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const qzvect& sorted) {
+int DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const qzvect& sorted) {
     const int n = sorted.GetItemsInContainer();
-    if (n == 0) return;
+    if (n == 0) return x0;
     auto at = [&](double p) { return ValueX(x0, SimulatedPercentile(sorted, p), top); };
     AddLine(view, at(0.5), y, at(0.5), y + 22);
     AddLine(view, at(0.25), y + 6, at(0.25), y + 17);
@@ -80,15 +95,17 @@ void DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const q
         const int x = at(p);
         AddFilled(view, makeellipse(x - 3, y + 8, x + 3, y + 14, 0, nullptr), colour, true);
     }
-    AddLine(view, ValueX(x0, sorted.d(0), top), y + 11, ValueX(x0, sorted.d(n - 1), top), y + 11,
-            2);
+    const int lowest = ValueX(x0, sorted.d(0), top);
+    AddLine(view, lowest, y + 11, ValueX(x0, sorted.d(n - 1), top), y + 11, 2);
+    return std::min(lowest - 3, x0);
 }
 
-void DrawGroupRange(CMavQZNView& view, int x0, int y, double top, double low, double high) {
+int DrawGroupRange(CMavQZNView& view, int x0, int y, double top, double low, double high) {
     const int xl = ValueX(x0, low, top), xh = ValueX(x0, high, top);
     AddLine(view, xl, y, xl, y + 22);
     AddLine(view, xh, y, xh, y + 22);
     AddLine(view, xl, y + 11, xh, y + 11);
+    return std::min({xl, xh, x0});
 }
 
 int DrawFailedCutoffLegend(CMavQZNView& view, analysis& a, int y) {

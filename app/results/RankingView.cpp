@@ -1,17 +1,14 @@
 #include "app/results/RankingView.h"
 
 #include "app/shell/CMainFrame.h"
-#include "app/shell/ModelPresence.h"
+#include "app/results/RankingShared.h"
 #include "app/shell/ShellGlobals.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
 #include "platform/core/CFrameWnd.h"
 
 bool RankingView::RankMemberGone() {
-    analysis* a = analysisShown;
-    if (!a || !rankMember) return false;
-    // By address only: a member that has gone is never followed.
-    return !Holds(a->members, rankMember);
+    return MemberGone(analysisShown, rankMember);
 }
 
 void RankingView::CloseForDeletedMember() {

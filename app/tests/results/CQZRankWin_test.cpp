@@ -44,18 +44,7 @@ protected:
         return Opened<CQZRankWin>();
     }
 
-    // The rows' names in the order the model's utilities give, best first, ties by position.
-    std::vector<std::u16string> ExpectedOrder(member* m) {
-        std::vector<double> u = SlowUtilities(a(), m);
-        std::vector<int> idx(u.size());
-        for (std::size_t i = 0; i < idx.size(); ++i)
-            idx[i] = static_cast<int>(i);
-        std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) { return u[x] > u[y]; });
-        std::vector<std::u16string> names;
-        for (int i : idx)
-            names.emplace_back(a().a(i)->name());
-        return names;
-    }
+    std::vector<std::u16string> ExpectedOrder(member* m) { return ranktest::ExpectedOrder(a(), m); }
 
     static constexpr int IDD_RANKING_SELECTION_FOR_TEST = 303;
 };
@@ -397,6 +386,40 @@ TEST_F(RankWin, APercentWeightThatIsNoNumberKeepsTheDialogOpen) {
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_TRUE(stayedOpen) << base::toUtf8(typed);
         EXPECT_EQ(dialog.percentWeight, 40.0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The group range is offered only in a group analysis; the sensitivity mode shows the percent
+// weight instead of the two boxes.
+TEST_F(RankWin, DialogModes) {
+    struct Case {
+        bool group, sensitivity;
+        bool uncertaintiesShown, groupShown, percentShown;
+    };
+    const Case cases[] = {{true, false, true, true, false},
+                          {false, false, true, false, false},
+                          {true, true, false, false, true}};
+    for (const Case& c : cases) {
+        a().group = c.group;
+        QZRankDlg dialog(theMainFrame, c.sensitivity, c.sensitivity);
+        user.RunDialog(303, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItem(102)->IsWindowVisible(), c.uncertaintiesShown);
+            EXPECT_EQ(d.GetDlgItem(103)->IsWindowVisible(), c.groupShown);
+            EXPECT_EQ(d.GetDlgItem(1086)->IsWindowVisible(), c.percentShown);
+            if (c.sensitivity) {
+                EXPECT_EQ(d.GetDlgItemText(1087), u"Sensitivity on:");
+                EXPECT_EQ(d.GetDlgItemAs<CListBox>(101)->FindStringExact(-1, a().g(0)->longname()),
+                          LB_ERR);
+            }
+            d.CheckDlgButton(103, 1);
+            d.ClickButton(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.showGroupRange, c.group && !c.sensitivity);
     }
 }
 

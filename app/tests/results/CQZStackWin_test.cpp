@@ -8,7 +8,10 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZStackWin.h"
+#include "app/results/QZRankDlg.h"
+#include "app/shell/CSplashWnd.h"
 #include "app/results/QZStackDlg.h"
+#include "platform/core/MessageQueue.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "base/format.h"
 #include "platform/core/CListBox.h"
@@ -46,17 +49,7 @@ protected:
             names.push_back(r.second);
         return names;
     }
-    std::vector<std::u16string> ExpectedOrder(member* m) {
-        std::vector<double> u = SlowUtilities(a(), m);
-        std::vector<int> idx(u.size());
-        for (std::size_t i = 0; i < idx.size(); ++i)
-            idx[i] = static_cast<int>(i);
-        std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) { return u[x] > u[y]; });
-        std::vector<std::u16string> names;
-        for (int i : idx)
-            names.emplace_back(a().a(i)->name());
-        return names;
-    }
+    std::vector<std::u16string> ExpectedOrder(member* m) { return ranktest::ExpectedOrder(a(), m); }
 };
 
 // ---- the menu's defaults ----
@@ -337,6 +330,35 @@ TEST_F(StackWin, DeletingTheRankMemberClosesTheWindow) {
     theMainFrame->AnalysisChanged(1, nullptr);
     platform::PumpMessages();
     EXPECT_EQ(CWnd::FromHandle(frame), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Keyboard in both options dialogs: Enter is OK, Escape is Cancel (type-ahead in the lists is
+// tried on screen, in the program's Qt test).
+TEST_F(StackWin, EnterIsOkEscapeIsCancel) {
+    // The first key of the program would only hide the splash screen.
+    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+    for (int id : {304, 303}) {
+        const int list = id == 303 ? 101 : 119;
+        std::unique_ptr<CDialog> dialog;
+        if (id == 303)
+            dialog = std::make_unique<QZRankDlg>(theMainFrame);
+        else
+            dialog = std::make_unique<QZStackDlg>(theMainFrame);
+        user.RunDialog(id, [&](CDialog& d) {
+            auto* l = d.GetDlgItemAs<CListBox>(list);
+            l->SetFocus();
+            platform::SendKeyDown(*l, VK_RETURN);
+        });
+        EXPECT_EQ(dialog->DoModal(), IDOK) << id;
+        user.RunDialog(id, [&](CDialog& d) {
+            platform::SendKeyDown(*d.GetDlgItem(list), VK_ESCAPE);
+        });
+        EXPECT_EQ(dialog->DoModal(), IDCANCEL) << id;
+    }
 }
 
 } // namespace

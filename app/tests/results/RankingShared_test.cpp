@@ -28,6 +28,17 @@ TEST(SimulatedPercentile, TakesTheValueAtTruncatedPosition) {
     EXPECT_EQ(SimulatedPercentile(none, 0.5), 0.0);
 }
 
+// The bar scale: the top utility, 1 when it is 0 or below (or there is none).
+TEST(BarScaleTop, ZeroOrBelowBecomesOne) {
+    struct Case {
+        std::vector<double> utilities;
+        double top;
+    };
+    const Case cases[] = {{{0.2, 0.8, 0.5}, 0.8}, {{0.0, 0.0}, 1.0}, {{-0.4, -0.1}, 1.0}, {{}, 1.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BarScaleTop(c.utilities), c.top);
+}
+
 TEST(MemberOrder, EqualKeysKeepTheGivenOrder) {
     std::vector<double> values = {0.2, 0.5, 0.2, 0.5};
     std::vector<member*> members(4, nullptr);

@@ -3,6 +3,7 @@
 // flags, an uncertain level, a group set).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -127,6 +128,19 @@ inline std::vector<double> SlowUtilities(analysis& a, member* m) {
     for (int i = 0; i < a.numalts(); ++i)
         u.push_back(m->u(a.a(i), nullptr, nullptr));
     return u;
+}
+
+// The alternatives' names best first by those utilities, equal ones in analysis order.
+inline std::vector<std::u16string> ExpectedOrder(analysis& a, member* m) {
+    std::vector<double> u = SlowUtilities(a, m);
+    std::vector<int> idx(u.size());
+    for (std::size_t i = 0; i < idx.size(); ++i)
+        idx[i] = static_cast<int>(i);
+    std::stable_sort(idx.begin(), idx.end(), [&](int x, int y) { return u[x] > u[y]; });
+    std::vector<std::u16string> names;
+    for (int i : idx)
+        names.emplace_back(a.a(i)->name());
+    return names;
 }
 
 inline member* MemberNamed(analysis& a, std::u16string_view name) {
