@@ -33,3 +33,8 @@ int WriteGroupCommentMatrix(const ahparray* cells, int mode, CommentsGrid* grid,
                             const std::vector<std::u16string>& names);
 // Every group set's answers: 0 outside a group analysis.
 int WriteGroupComments(analysis& a, int mode, CommentsGrid* grid);
+
+// The rows the comments summary's grid needs: three for every goal, alternative, measure,
+// category, preference set, level comment of more than one character and group answer, and
+// 25 more.
+int CommentsGridRows(analysis& a, CommentsGrid& grid);

@@ -69,6 +69,17 @@ TEST_F(GroupCommentsTest, CountsAndWrites) {
     EXPECT_EQ(grid.row, 15);
 }
 
+// Every object's three rows, preference sets included, the group answers and 25.
+TEST_F(GroupCommentsTest, TheGridCountsEveryObject) {
+    RecordingGrid grid;
+    analysis& a = *theAnalysis;
+    const int objects = a.numgoals() + a.numalts() + a.nummeas() + a.numtradesets();
+    EXPECT_EQ(a.numtradesets(), 2);
+    EXPECT_EQ(CommentsGridRows(a, grid), (objects + 4) * 3 + 25);
+    a.group = false;
+    EXPECT_EQ(CommentsGridRows(a, grid), objects * 3 + 25);
+}
+
 TEST_F(GroupCommentsTest, NothingOutsideAGroupAnalysis) {
     RecordingGrid grid;
     theAnalysis->group = false;
