@@ -77,7 +77,10 @@ void BM_UncertaintySummary(benchmark::State& state) {
     delete view;
 }
 // The work runs on a worker thread: the process CPU time is what it costs.
-BENCHMARK(BM_UncertaintySummary)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_UncertaintySummary)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
 
 struct AhpReport {
     AhpReport() {

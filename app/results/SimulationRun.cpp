@@ -1,24 +1,24 @@
 #include "app/results/SimulationRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <exception>
-#include <algorithm>
 
 #include "base/format.h"
 #include "base/text.h"
-#include "model/core/qzvect.h"
-#include "model/prefs/tradeset.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/member.h"
+#include "model/core/qzvect.h"
+#include "model/prefs/tradeset.h"
 #include "platform/core/Progress.h"
 
 namespace {
@@ -67,8 +67,7 @@ AlternativeSimulation SimulateOne(alter* x, member* m, bool utilities) {
     AlternativeSimulation out;
     out.uncertain = x->findprobs(m);
     x->simulate(m, utilities, nullptr);
-    if (!out.uncertain)
-        out.certain = utilities ? m->u(x, nullptr, nullptr) : x->getlev(m);
+    if (!out.uncertain) out.certain = utilities ? m->u(x, nullptr, nullptr) : x->getlev(m);
     int n = x->results ? x->results->GetItemsInContainer() : 0;
     out.results.reserve(n);
     for (int k = 0; k < n; ++k)

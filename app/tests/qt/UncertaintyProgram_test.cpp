@@ -16,11 +16,11 @@
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
-#include "graphics/TPicture.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
@@ -130,8 +130,7 @@ TEST_F(UncertaintyProgram, SimulatesSummarisesAndReports) {
         d.GetDlgItemAs<CListBox>(110)->SelectString(-1, u"Start-up");
         d.ClickButton(IDOK);
     });
-    ASSERT_TRUE(
-        ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"A&lternative Uncertainty Graph"));
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"A&lternative Uncertainty Graph"));
     auto* graph = Opened<AltUncWin>();
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->alternative, startup);

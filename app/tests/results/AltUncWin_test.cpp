@@ -58,7 +58,8 @@ protected:
     std::vector<pxg::TRectangle*> Bars(AltUncWin& graph) {
         std::vector<pxg::TRectangle*> bars;
         for (int i = 0; i < graph.picture->Count(); ++i)
-            if (auto* bar = dynamic_cast<pxg::TRectangle*>(graph.picture->At(i))) bars.push_back(bar);
+            if (auto* bar = dynamic_cast<pxg::TRectangle*>(graph.picture->At(i)))
+                bars.push_back(bar);
         return bars;
     }
 

@@ -6,13 +6,13 @@
 #include <map>
 
 #include "ShellTestSupport.h"
+#include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/measure.h"
 #include "model/prefs/directsuf.h"
 #include "model/prefs/groupsets.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/tradeset.h"
-#include "base/format.h"
 
 namespace {
 
