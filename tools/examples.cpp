@@ -327,6 +327,7 @@ void projectportfolio(analysis& a) {
 void supplierchoice(analysis& a) {
     a.initqz(true);
     a.title = u"Supplier choice";
+    a.words[static_cast<int>(vocab::alternative)] = u"Supplier";
     a.setcomments(u"Choosing a parts supplier whose delivery, cost and quality are uncertain.");
     goal* top = a.g(0);
     measure* delivery = numeric(a, top, u"Delivery time", u"days", 2, 20, false);

@@ -45,8 +45,8 @@ void AddOkCancel(std::vector<ControlTemplate>& controls) {
 DialogTemplate NormalDistribution() {
     std::vector<ControlTemplate> c;
     AddNameBox(c, 117, 118);
-    c.insert(c.end(), {Label(u"Mean:", 120), Edit(110), Label(u"Standard Deviation:", 121),
-                       Edit(111)});
+    c.insert(c.end(),
+             {Label(u"Mean:", 120), Edit(110), Label(u"Standard Deviation:", 121), Edit(111)});
     AddOkCancel(c);
     return {317, u"Define a Normal Distribution", std::move(c)};
 }
@@ -54,9 +54,8 @@ DialogTemplate NormalDistribution() {
 DialogTemplate ThreePointDistribution() {
     std::vector<ControlTemplate> c;
     AddNameBox(c, 117, 118);
-    c.insert(c.end(), {Label(u"Min (5 percent):", 120), Edit(110),
-                       Label(u"Mid (50 percent):", 121), Edit(111),
-                       Label(u"Max (95 percent):", 122), Edit(112)});
+    c.insert(c.end(), {Label(u"Min (5 percent):", 120), Edit(110), Label(u"Mid (50 percent):", 121),
+                       Edit(111), Label(u"Max (95 percent):", 122), Edit(112)});
     AddOkCancel(c);
     return {318, u"Define a Three Point Distribution", std::move(c)};
 }
@@ -85,22 +84,30 @@ DialogTemplate SimulationOptions() {
 DialogTemplate SimulationGraphOptions() {
     return {345,
             u"Simulation Results Graph",
-            {Label(u"Alternative to Graph"), List(110), Label(u"Measure/Goal To Evaluate"),
-             List(111), {105, ControlKind::CheckBox, u"Show Cumulative Probability"},
-             {107, ControlKind::CheckBox, u"Show Histogram"}, Label(u"Number of Bars to Show"),
-             Edit(106), {112, ControlKind::RadioButton, u"Show Utilities", WS_GROUP},
+            {Label(u"Alternative to Graph"),
+             List(110),
+             Label(u"Measure/Goal To Evaluate"),
+             List(111),
+             {105, ControlKind::CheckBox, u"Show Cumulative Probability"},
+             {107, ControlKind::CheckBox, u"Show Histogram"},
+             Label(u"Number of Bars to Show"),
+             Edit(106),
+             {112, ControlKind::RadioButton, u"Show Utilities", WS_GROUP},
              {113, ControlKind::RadioButton, u"Show Measure Levels"},
-             Button(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP), Button(IDCANCEL, u"Cancel"),
+             Button(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
+             Button(IDCANCEL, u"Cancel"),
              Button(ID_HELP, u"Help")}};
 }
 
 DialogTemplate UncertaintySummaryOptions() {
     return {352,
             u"Uncertainty Summary",
-            {Label(u"Measure/Goal To Evaluate"), List(111),
+            {Label(u"Measure/Goal To Evaluate"),
+             List(111),
              {112, ControlKind::RadioButton, u"Show Utilities", WS_GROUP},
              {113, ControlKind::RadioButton, u"Show Measure Levels"},
-             Button(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP), Button(IDCANCEL, u"Cancel"),
+             Button(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
+             Button(IDCANCEL, u"Cancel"),
              Button(ID_HELP, u"Help")}};
 }
 
@@ -108,11 +115,10 @@ DialogTemplate AnalysisSummary() {
     const unsigned sorted = LBS_NOTIFY | LBS_SORT;
     return {327,
             u"Analysis Summary",
-            {Label(u"Analysis Title:"), Edit(1001),
-             Label(u"Comments:"), Edit(1002, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN),
-             Label(u"Alternatives:", 1003), List(1004, sorted),
-             Label(u"Measures: ", 1010), List(1011, sorted),
-             Label(u"Goals:", 1008), List(1009, sorted),
+            {Label(u"Analysis Title:"), Edit(1001), Label(u"Comments:"),
+             Edit(1002, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN),
+             Label(u"Alternatives:", 1003), List(1004, sorted), Label(u"Measures: ", 1010),
+             List(1011, sorted), Label(u"Goals:", 1008), List(1009, sorted),
              Label(u"Preference Sets:", 1006), List(1007, sorted),
              Button(IDOK, u"OK", BS_DEFPUSHBUTTON), Button(ID_HELP, u"Help")}};
 }

@@ -29,10 +29,10 @@ AltUncDlg::AltUncDlg(CWnd* parentWnd) : QZDlg(kTemplate, parentWnd) {
 
 const CommandMap& AltUncDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {M::OnControl(LBN_SELCHANGE, kAlternatives,
-                                     &AltUncDlg::OnSelChangeAlternative),
-                        M::OnControl(LBN_SELCHANGE, kMembers, &AltUncDlg::OnSelChangeMember)});
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {M::OnControl(LBN_SELCHANGE, kAlternatives, &AltUncDlg::OnSelChangeAlternative),
+         M::OnControl(LBN_SELCHANGE, kMembers, &AltUncDlg::OnSelChangeMember)});
     return map;
 }
 

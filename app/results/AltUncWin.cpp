@@ -104,8 +104,8 @@ void AltUncWin::DrawNote(const char16_t* text) {
 
 void AltUncWin::BuildPicture() {
     if (!StillShown()) return;
-    SimulationOutcome run = SimulateAlternatives(*analysisShown, shownOn, showUtilities,
-                                                 {alternative});
+    SimulationOutcome run =
+        SimulateAlternatives(*analysisShown, shownOn, showUtilities, {alternative});
     if (!run.completed || run.alternatives.empty()) {
         DrawNote(run.cancelled ? u"The simulation was cancelled."
                                : base::format(u"The simulation failed. %s", run.error).c_str());
@@ -114,7 +114,8 @@ void AltUncWin::BuildPicture() {
     const std::vector<double>& r = run.alternatives.front().results;
     if (r.empty()) return;
     auto* frame = pxg::makepolyline(0);
-    for (auto [x, y] : {std::pair{kLeft, kTop}, {kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}})
+    for (auto [x, y] :
+         {std::pair{kLeft, kTop}, {kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}})
         frame->Add(new pxg::TGPoint(x, y));
     picture->Add(frame);
 
@@ -141,10 +142,10 @@ void AltUncWin::DrawTexts(double lo, double hi, int n) {
     const int centre = (kLeft + kRight) / 2;
     AddAlignedLabel(centre, 425, kTextHeight,
                     base::format(u"Uncertainty in %s", shownOn->longname()), 6);
-    AddAlignedLabel(centre, 450, kTextHeight,
-                    base::format(u"for %s", alternative->longname()), 6, alternative);
-    std::u16string unit = showUtilities ? a->word(vocab::utility)
-                                        : std::u16string(shownOn->getunits());
+    AddAlignedLabel(centre, 450, kTextHeight, base::format(u"for %s", alternative->longname()), 6,
+                    alternative);
+    std::u16string unit =
+        showUtilities ? a->word(vocab::utility) : std::u16string(shownOn->getunits());
     AddAlignedLabel(centre, 475, kTextHeight, base::format(u"(%s)", unit), 6);
     std::u16string low = showUtilities ? UtilityText(lo, a) : base::format(u"%g", lo);
     std::u16string high = showUtilities ? UtilityText(hi, a) : base::format(u"%g", hi);
@@ -162,8 +163,8 @@ void AltUncWin::DrawTexts(double lo, double hi, int n) {
     }
 }
 
-std::vector<int> AltUncWin::HistogramCounts(const std::vector<double>& sorted, double lo,
-                                            double hi, int bars) {
+std::vector<int> AltUncWin::HistogramCounts(const std::vector<double>& sorted, double lo, double hi,
+                                            int bars) {
     bars = std::max(bars, 1);
     std::vector<int> counts(bars, 0);
     const double width = (hi - lo) / bars;
@@ -186,8 +187,8 @@ void AltUncWin::DrawHistogram(const std::vector<double>& sorted, double lo, doub
     for (int j = 0; j < bars; ++j) {
         int x = kLeft + static_cast<int>(j * barWidth);
         int h = static_cast<int>(-kHeight * counts[j] / n);
-        auto* bar = pxg::makerect(x, kBottom + h, static_cast<int>(x + barWidth) - 1, kBottom, 0,
-                                  nullptr);
+        auto* bar =
+            pxg::makerect(x, kBottom + h, static_cast<int>(x + barWidth) - 1, kBottom, 0, nullptr);
         bar->colorPenAndText = false;
         bar->SetColorNum(3, 0, 2, false, 0);
         picture->Add(bar);

@@ -32,8 +32,8 @@ public:
 
     // The histogram's counts of sorted results in bars bins between lo and hi; values beyond
     // the last bin (drift of the bin bounds, or not a number) count in the last one.
-    static std::vector<int> HistogramCounts(const std::vector<double>& sorted, double lo,
-                                            double hi, int bars);
+    static std::vector<int> HistogramCounts(const std::vector<double>& sorted, double lo, double hi,
+                                            int bars);
 
 private:
     bool StillShown();

@@ -65,7 +65,9 @@ public:
     void Add(int y, std::u16string_view text, namedclass* model = nullptr) {
         labels_.Add(view_.AddTextLabel(x_, y, kTextHeight, text, model));
     }
-    void Next() { x_ = std::max(x_, labels_.CalcCorners(view_.space.get(), view_.port.get())) + kColumnGap; }
+    void Next() {
+        x_ = std::max(x_, labels_.CalcCorners(view_.space.get(), view_.port.get())) + kColumnGap;
+    }
     int X() const { return x_; }
     // The next column at x, whatever the widths before.
     void MoveTo(int x) {
@@ -124,7 +126,7 @@ void WriteRangeTable(ReportWriter& out, suf* f, const BlockContext& c) {
              1, m);
     const int indents[6] = {4, 6, 8, 10, 12, 14};
     const char16_t* first[6] = {u"least", u"least", u"most", u"most", u"mid-", u"mid-"};
-    const char16_t* second[6] = {u"preferred", u"preferred", u"preferred",
+    const char16_t* second[6] = {u"preferred", u"preferred",  u"preferred",
                                  u"preferred", u"preference", u"preference"};
     for (const char16_t* const* row : {first, second}) {
         for (int k = 0; k < 5; ++k)
@@ -155,8 +157,8 @@ void WriteRangeTable(ReportWriter& out, suf* f, const BlockContext& c) {
 // ---- two-column tables (direct utilities, direct weights, SMART, SMARTER) ----
 
 struct TwoColumns {
-    int x = 100;            // the first column's x in the picture
-    int firstRowGap = 50;   // picture: first row this far below the header
+    int x = 100;          // the first column's x in the picture
+    int firstRowGap = 50; // picture: first row this far below the header
     std::u16string header1, header2;
     std::vector<std::u16string> names, values;
     std::vector<namedclass*> objects;
@@ -228,7 +230,7 @@ double Entry(const nvect& v, int i) {
 
 struct Matrix {
     ahparray* cells = nullptr;
-    ReportItems items; // empty names for the plain matrix
+    ReportItems items;   // empty names for the plain matrix
     std::vector<int> at; // the matrix position of each shown item
 };
 
@@ -505,9 +507,9 @@ void WriteSmarter(ReportWriter& out, smartermuf* f, goal* g, const BlockContext&
 }
 
 void WriteAhpMuf(ReportWriter& out, ahpmuf* f, goal* g, const BlockContext& c) {
-    out.Line(base::format(u"%s: a %s function assessed using AHP:", g->name(),
-                          Word(c, vocab::utility)),
-             1, g);
+    out.Line(
+        base::format(u"%s: a %s function assessed using AHP:", g->name(), Word(c, vocab::utility)),
+        1, g);
     ahparray* cells = f->ahpmat;
     if (!cells || (cells->isA() != cid::ahpreparray && cells->isA() != cid::ahparray)) return;
     cells->calclmax();

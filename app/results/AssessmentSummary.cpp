@@ -18,8 +18,8 @@
 #include "model/core/setsort.h"
 #include "model/core/strvect.h"
 #include "model/core/typedarrs.h"
-#include "model/prefs/grpnum.h"
 #include "model/prefs/groupsets.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
@@ -54,13 +54,12 @@ void WriteLevelKind(ReportWriter& out, level* l) {
     }
     case cid::plc: {
         auto* p = static_cast<plc*>(l);
-        out.Line(base::format(
-                     u"Piecewise linear cumulative probability distribution with %d points",
-                     p->count),
-                 2);
+        out.Line(
+            base::format(u"Piecewise linear cumulative probability distribution with %d points",
+                         p->count),
+            2);
         for (int i = 0; i < p->points(); ++i)
-            out.Line(base::format(u"Level: %g, Probability = %g", p->values[i], p->cumprobs[i]),
-                     3);
+            out.Line(base::format(u"Level: %g, Probability = %g", p->values[i], p->cumprobs[i]), 3);
         break;
     }
     case cid::threept: {
@@ -102,8 +101,7 @@ std::u16string SlotCaption(tradeset* set, int slot) {
 }
 
 // A group number's head and its slots, four to a row; nothing for any other number.
-void WriteGroupNumber(ReportWriter& out, tradeset* set, number* value,
-                      const std::u16string& head) {
+void WriteGroupNumber(ReportWriter& out, tradeset* set, number* value, const std::u16string& head) {
     auto* answers = dynamic_cast<grpnum*>(value);
     if (!answers) return;
     out.Line(head, 1);

@@ -7,9 +7,9 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ModelPresence.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
-#include "app/shell/ViewGraphicArrays.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -141,7 +141,8 @@ void CUncSumWin::BuildPicture() {
                  shownOn);
     int headerY = 100;
     if (!showUtilities) {
-        AddTextLabel(50, 75, kTitleHeight, base::format(u"(%s)", shownOn->getunits() ? shownOn->getunits() : u""));
+        AddTextLabel(50, 75, kTitleHeight,
+                     base::format(u"(%s)", shownOn->getunits() ? shownOn->getunits() : u""));
         headerY = 125;
     }
     std::vector<Row> rows;
@@ -160,13 +161,12 @@ void CUncSumWin::BuildPicture() {
 // last row's y.
 int CUncSumWin::DrawRows(const std::vector<Row>& rows, int headerY) {
     labelarr names;
-    names.Add(AddTextLabel(50, headerY, kTextHeight,
-                           analysisShown->word(vocab::alternative)));
+    names.Add(AddTextLabel(50, headerY, kTextHeight, analysisShown->word(vocab::alternative)));
     int y = headerY + 5;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         y = headerY + 30 + kRowStep * static_cast<int>(k);
-        names.Add(AddTextLabel(50, y, kTextHeight, rows[k].alternative->name(),
-                               rows[k].alternative));
+        names.Add(
+            AddTextLabel(50, y, kTextHeight, rows[k].alternative->name(), rows[k].alternative));
     }
     const int x = names.CalcCorners(space.get(), port.get()) + 50;
     for (int c = 0; c < 7; ++c)
@@ -189,11 +189,12 @@ strvect* CUncSumWin::GetTextLines() {
     if (!StillShown()) return lines;
     analysis* a = analysisShown;
     std::u16string term = a->word(showUtilities ? vocab::utility : vocab::level);
-    lines->add(Limited(base::format(u"%s uncertainty summary for %s", term,
-                                    shownOn->longname())).c_str());
+    lines->add(
+        Limited(base::format(u"%s uncertainty summary for %s", term, shownOn->longname())).c_str());
     lines->add(u"");
-    lines->add(Limited(a->word(vocab::alternative) +
-                       u"\tMean\tStd. Dev.\tMedian\tMin.\t5%P\t95%P\tMax.").c_str());
+    lines->add(
+        Limited(a->word(vocab::alternative) + u"\tMean\tStd. Dev.\tMedian\tMin.\t5%P\t95%P\tMax.")
+            .c_str());
     std::vector<Row> rows;
     std::u16string note;
     if (!ComputeStatistics(rows, note)) lines->add(note.c_str());

@@ -29,8 +29,8 @@ public:
     struct Row {
         alter* alternative = nullptr;
         bool uncertain = false;
-        std::u16string certain;     // without uncertain levels
-        std::u16string figures[7];  // mean, deviation, median, min., 5%P, 95%P, max.
+        std::u16string certain;    // without uncertain levels
+        std::u16string figures[7]; // mean, deviation, median, min., 5%P, 95%P, max.
     };
     // The rows in the window's sort order, simulated afresh; false when the simulation was
     // cancelled or failed (then note says so and rows stay empty).

@@ -3,6 +3,7 @@
 #include "app/results/GroupRecords.h"
 #include "base/format.h"
 #include "model/core/analysis.h"
+#include "model/core/measure.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/tradeset.h"
 
@@ -67,4 +68,14 @@ int WriteGroupComments(analysis& a, int mode, CommentsGrid* grid) {
         WalkGroupNumbers(a, set, false, Counter(mode, grid, count));
     }
     return count;
+}
+
+int CommentsGridRows(analysis& a, CommentsGrid& grid) {
+    int categories = 0;
+    for (int i = 0; i < a.nummeas(); ++i)
+        categories += a.m(i)->numcats();
+    // Preference sets have caption rows too; leaving them out lost the last rows.
+    int objects = a.numgoals() + a.numalts() + a.nummeas() + categories + a.numtradesets() +
+                  a.countlevcoms() + WriteGroupComments(a, 0, &grid);
+    return objects * 3 + 25;
 }

@@ -26,10 +26,13 @@ public:
 int WriteGroupComment(number* record, int mode, CommentsGrid* grid,
                       const std::u16string& description);
 int WriteGroupCommentVector(const nvect& values, int mode, CommentsGrid* grid,
-                            const std::u16string& prefix,
-                            const std::vector<std::u16string>& names);
+                            const std::u16string& prefix, const std::vector<std::u16string>& names);
 int WriteGroupCommentMatrix(const ahparray* cells, int mode, CommentsGrid* grid,
-                            const std::u16string& prefix,
-                            const std::vector<std::u16string>& names);
+                            const std::u16string& prefix, const std::vector<std::u16string>& names);
 // Every group set's answers: 0 outside a group analysis.
 int WriteGroupComments(analysis& a, int mode, CommentsGrid* grid);
+
+// The rows the comments summary's grid needs: three for every goal, alternative, measure,
+// category, preference set, level comment of more than one character and group answer, and
+// 25 more.
+int CommentsGridRows(analysis& a, CommentsGrid& grid);

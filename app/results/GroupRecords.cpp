@@ -49,7 +49,7 @@ std::u16string NameAt(const Names& names, int i) {
     return i >= 0 && i < static_cast<int>(names.size()) ? names[i] : std::u16string();
 }
 
-}  // namespace
+} // namespace
 
 void WalkGroupVector(const nvect& v, const std::u16string& head, const Names& names,
                      const GroupNumberVisitor& visit);
@@ -103,10 +103,10 @@ void Sufs(analysis& a, tradeset* set, bool highFirst, const GroupNumberVisitor& 
                    visit);
             break;
         case cid::directsuf:
-            Vector(static_cast<directsuf*>(f)->utils,
-                   base::format(u"Directly entered %ss for %s for", a.word(vocab::utility),
-                                m->name()),
-                   LabelsOrAlternatives(a, m), visit);
+            Vector(
+                static_cast<directsuf*>(f)->utils,
+                base::format(u"Directly entered %ss for %s for", a.word(vocab::utility), m->name()),
+                LabelsOrAlternatives(a, m), visit);
             break;
         default:
             break;
@@ -121,7 +121,8 @@ void Mufs(tradeset* set, const GroupNumberVisitor& visit) {
         std::u16string goalName = f->mgoal ? std::u16string(f->mgoal->name()) : u"";
         switch (f->isA()) {
         case cid::directmuf:
-            Vector(f->weights, base::format(u"Small k for %s for", goalName), MemberNames(f), visit);
+            Vector(f->weights, base::format(u"Small k for %s for", goalName), MemberNames(f),
+                   visit);
             break;
         case cid::smartmuf:
             Vector(static_cast<smartmuf*>(f)->points,
@@ -129,8 +130,7 @@ void Mufs(tradeset* set, const GroupNumberVisitor& visit) {
             break;
         case cid::smartermuf:
             Vector(static_cast<smartermuf*>(f)->ranks,
-                   base::format(u"SMARTER rank order for %s for", goalName), MemberNames(f),
-                   visit);
+                   base::format(u"SMARTER rank order for %s for", goalName), MemberNames(f), visit);
             break;
         case cid::ahpmuf:
             Matrix(static_cast<ahpmuf*>(f)->ahpmat, base::format(u"%s AHP ratio for ", goalName),
@@ -152,10 +152,9 @@ void Tradeoffs(analysis& a, tradeset* set, const GroupNumberVisitor& visit) {
         member* first = secondFirst ? t->mem2 : t->mem1;
         member* second = secondFirst ? t->mem1 : t->mem2;
         visit(t->responses,
-              base::format(u"Group %s for %s for %s '%s' in tradeoff vs. %s",
-                           a.word(vocab::level), first ? first->name() : u"",
-                           a.word(vocab::alternative), inB ? u"B" : u"A",
-                           second ? second->name() : u""));
+              base::format(u"Group %s for %s for %s '%s' in tradeoff vs. %s", a.word(vocab::level),
+                           first ? first->name() : u"", a.word(vocab::alternative),
+                           inB ? u"B" : u"A", second ? second->name() : u""));
     }
 }
 

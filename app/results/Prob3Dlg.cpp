@@ -45,8 +45,8 @@ Prob3Dlg::Prob3Dlg(CWnd* parentWnd, const char16_t*, level* lev)
 
 const CommandMap& Prob3Dlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(), {M::OnControl(EN_CHANGE, kCount,
-                                                             &Prob3Dlg::OnChangeCount)});
+    static const M map(QZDlg::GetCommandMap(),
+                       {M::OnControl(EN_CHANGE, kCount, &Prob3Dlg::OnChangeCount)});
     return map;
 }
 

@@ -24,8 +24,8 @@ bool SimOptsDlg::OnInitDialog() {
 }
 
 void SimOptsDlg::OnOK() {
-    int trials = ReadWholeNumber(*this, kTrials, kFieldLimit, analysis->simruns, kMinTrials,
-                                 kMaxTrials);
+    int trials =
+        ReadWholeNumber(*this, kTrials, kFieldLimit, analysis->simruns, kMinTrials, kMaxTrials);
     int seed = ReadWholeNumber(*this, kSeed, kFieldLimit, analysis->simseed, kMinSeed, kMaxSeed);
     bool changed = trials != analysis->simruns || seed != analysis->simseed;
     analysis->simruns = trials;

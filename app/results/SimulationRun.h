@@ -23,7 +23,7 @@ struct AlternativeSimulation {
 struct SimulationOutcome {
     bool completed = false;
     bool cancelled = false;
-    std::u16string error; // why a failed run failed
+    std::u16string error;                            // why a failed run failed
     std::vector<AlternativeSimulation> alternatives; // in the order asked; empty unless completed
 };
 

@@ -26,14 +26,14 @@ SummaryDlg::SummaryDlg(CWnd* parentWnd) : QZDlg(kTemplate, parentWnd) {}
 
 const CommandMap& SummaryDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::OnControl(LBN_DBLCLK, kAlternatives,
-                                        &SummaryDlg::OnDblClkAlternatives),
-                           M::OnControl(LBN_DBLCLK, kMeasures, &SummaryDlg::OnDblClkMeasures),
-                           M::OnControl(LBN_DBLCLK, kGoals, &SummaryDlg::OnDblClkGoals),
-                           M::OnControl(LBN_DBLCLK, kSets, &SummaryDlg::OnDblClkPrefSets),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::OnControl(LBN_DBLCLK, kAlternatives, &SummaryDlg::OnDblClkAlternatives),
+            M::OnControl(LBN_DBLCLK, kMeasures, &SummaryDlg::OnDblClkMeasures),
+            M::OnControl(LBN_DBLCLK, kGoals, &SummaryDlg::OnDblClkGoals),
+            M::OnControl(LBN_DBLCLK, kSets, &SummaryDlg::OnDblClkPrefSets),
+        });
     return map;
 }
 
@@ -45,8 +45,7 @@ void SummaryDlg::FillList(int listId, int labelId, namedarr& items, const std::u
 }
 
 bool SummaryDlg::OnInitDialog() {
-    FillList(kAlternatives, kAlternativesLabel, analysis->alts,
-             analysis->word(vocab::alternative));
+    FillList(kAlternatives, kAlternativesLabel, analysis->alts, analysis->word(vocab::alternative));
     FillList(kMeasures, kMeasuresLabel, analysis->measures, analysis->word(vocab::measure));
     FillList(kGoals, kGoalsLabel, analysis->goals, analysis->word(vocab::goal));
     FillList(kSets, kSetsLabel, analysis->tsets, analysis->word(vocab::prefset));

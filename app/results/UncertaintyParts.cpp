@@ -12,18 +12,14 @@
 #include "app/shell/DialogRegistry.h"
 
 void RegisterUncertaintyDialogs() {
-    RegisterDialog(kSimOptsDlg, [](const DialogRequest& r) {
-        return std::make_unique<SimOptsDlg>(r.parent);
-    });
-    RegisterDialog(kAltUncDlg, [](const DialogRequest& r) {
-        return std::make_unique<AltUncDlg>(r.parent);
-    });
-    RegisterDialog(kUncSumDlg, [](const DialogRequest& r) {
-        return std::make_unique<UncSumDlg>(r.parent);
-    });
-    RegisterDialog(kSummaryDlg, [](const DialogRequest& r) {
-        return std::make_unique<SummaryDlg>(r.parent);
-    });
+    RegisterDialog(kSimOptsDlg,
+                   [](const DialogRequest& r) { return std::make_unique<SimOptsDlg>(r.parent); });
+    RegisterDialog(kAltUncDlg,
+                   [](const DialogRequest& r) { return std::make_unique<AltUncDlg>(r.parent); });
+    RegisterDialog(kUncSumDlg,
+                   [](const DialogRequest& r) { return std::make_unique<UncSumDlg>(r.parent); });
+    RegisterDialog(kSummaryDlg,
+                   [](const DialogRequest& r) { return std::make_unique<SummaryDlg>(r.parent); });
 }
 
 CView* NewAltUncWin() {

@@ -58,7 +58,8 @@ protected:
     std::vector<pxg::TRectangle*> Bars(AltUncWin& graph) {
         std::vector<pxg::TRectangle*> bars;
         for (int i = 0; i < graph.picture->Count(); ++i)
-            if (auto* bar = dynamic_cast<pxg::TRectangle*>(graph.picture->At(i))) bars.push_back(bar);
+            if (auto* bar = dynamic_cast<pxg::TRectangle*>(graph.picture->At(i)))
+                bars.push_back(bar);
         return bars;
     }
 
@@ -145,6 +146,24 @@ TEST_F(AltUncWinTest, ClosesWhenItsAlternativeGoes) {
     frame().AnalysisChanged(1, nullptr);
     platform::PumpMessages();
     EXPECT_EQ(shelltest::ChildWindows(frame()), 0);
+}
+
+// "Update active window..." shows the graph's own settings and applies the new ones.
+TEST_F(AltUncWinTest, UpdateTakesNewSettings) {
+    AltUncWin& graph = OpenGraph(ChooseLevels);
+    ASSERT_EQ(Bars(graph).size(), 10u);
+    user.RunDialog(345, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(106), u"10");
+        EXPECT_EQ(d.IsDlgButtonChecked(113), 1); // levels, as the graph shows them
+        d.SetDlgItemText(106, u"20");
+        d.CheckDlgButton(105, 0);
+        d.ClickButton(IDOK);
+    });
+    frame().SendMessage(WM_COMMAND, ID_UPDATE_WINDOW);
+    platform::PumpMessages();
+    EXPECT_EQ(graph.bars, 20);
+    EXPECT_EQ(Bars(graph).size(), 20u);
+    EXPECT_EQ(Curve(graph), nullptr);
 }
 
 // Cancel leaves a note and no figures.

@@ -142,7 +142,8 @@ TEST_F(CUncSumWinTest, CancelShowsNoFigures) {
               texts.end());
     EXPECT_EQ(std::find(texts.begin(), texts.end(), u"No uncertainties"), texts.end());
     std::unique_ptr<strvect> lines(summary.GetTextLines());
-    EXPECT_EQ(std::u16string(lines->str(3)), u"The simulation was cancelled; no figures are shown.");
+    EXPECT_EQ(std::u16string(lines->str(3)),
+              u"The simulation was cancelled; no figures are shown.");
 }
 
 } // namespace

@@ -6,13 +6,13 @@
 #include <map>
 
 #include "ShellTestSupport.h"
+#include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/measure.h"
 #include "model/prefs/directsuf.h"
 #include "model/prefs/groupsets.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/tradeset.h"
-#include "base/format.h"
 
 namespace {
 
@@ -67,6 +67,17 @@ TEST_F(GroupCommentsTest, CountsAndWrites) {
     };
     EXPECT_EQ(grid.cells, expected); // a one-character comment is not written
     EXPECT_EQ(grid.row, 15);
+}
+
+// Every object's three rows, preference sets included, the group answers and 25.
+TEST_F(GroupCommentsTest, TheGridCountsEveryObject) {
+    RecordingGrid grid;
+    analysis& a = *theAnalysis;
+    const int objects = a.numgoals() + a.numalts() + a.nummeas() + a.numtradesets();
+    EXPECT_EQ(a.numtradesets(), 2);
+    EXPECT_EQ(CommentsGridRows(a, grid), (objects + 4) * 3 + 25);
+    a.group = false;
+    EXPECT_EQ(CommentsGridRows(a, grid), objects * 3 + 25);
 }
 
 TEST_F(GroupCommentsTest, NothingOutsideAGroupAnalysis) {

@@ -7,11 +7,11 @@
 #include "app/results/Prob1Dlg.h"
 #include "app/results/Prob2Dlg.h"
 #include "app/results/Prob3Dlg.h"
+#include "base/format.h"
+#include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/measure.h"
 #include "model/core/problevel.h"
-#include "base/format.h"
-#include "base/text.h"
 
 namespace {
 
@@ -53,16 +53,18 @@ TEST_F(ProbDlgsTest, NormalShowsItsFieldsAndKeepsTheMeanOnABadEntry) {
     std::unique_ptr<norm> lev(makenorm(meas, alt));
     lev->mean = 4;
     lev->stddev = 1.5;
-    Run<Prob1Dlg>(lev.get(), [](CDialog& d) {
-        EXPECT_EQ(d.GetWindowText(), u"Define a Normal Distribution");
-        EXPECT_EQ(d.GetDlgItemText(117), u"Sedan");
-        EXPECT_EQ(d.GetDlgItemText(118), u"Price");
-        EXPECT_EQ(d.GetDlgItemText(110), u"4");
-        EXPECT_EQ(d.GetDlgItemText(111), u"1.5");
-        d.SetDlgItemText(110, u"abc");
-        d.SetDlgItemText(111, u"2");
-        d.ClickButton(IDOK);
-    }, {kDataError});
+    Run<Prob1Dlg>(lev.get(),
+                  [](CDialog& d) {
+                      EXPECT_EQ(d.GetWindowText(), u"Define a Normal Distribution");
+                      EXPECT_EQ(d.GetDlgItemText(117), u"Sedan");
+                      EXPECT_EQ(d.GetDlgItemText(118), u"Price");
+                      EXPECT_EQ(d.GetDlgItemText(110), u"4");
+                      EXPECT_EQ(d.GetDlgItemText(111), u"1.5");
+                      d.SetDlgItemText(110, u"abc");
+                      d.SetDlgItemText(111, u"2");
+                      d.ClickButton(IDOK);
+                  },
+                  {kDataError});
     EXPECT_EQ(lev->mean, 4);
     EXPECT_EQ(lev->stddev, 2);
 }
@@ -171,14 +173,16 @@ TEST_F(ProbDlgsTest, CountsOutOfRangeAreRefused) {
     for (Case c : {Case{false, u"11"}, Case{false, u"0"}, Case{true, u"-3"}, Case{true, u"1"}}) {
         std::unique_ptr<level> lev(c.plcKind ? static_cast<level*>(makeplc(meas, alt))
                                              : static_cast<level*>(makedisc(meas, alt)));
-        RunCounts(lev.get(), [&](CDialog& d) {
-            std::u16string firstLevel = d.GetDlgItemText(112);
-            d.SetDlgItemText(150, c.typed);
-            EXPECT_EQ(d.GetDlgItemText(150), u"2");
-            EXPECT_EQ(d.GetDlgItemText(112), firstLevel);
-            EXPECT_EQ(d.GetDlgItemText(115), u"");
-            d.ClickButton(IDCANCEL);
-        }, {kBadCount});
+        RunCounts(lev.get(),
+                  [&](CDialog& d) {
+                      std::u16string firstLevel = d.GetDlgItemText(112);
+                      d.SetDlgItemText(150, c.typed);
+                      EXPECT_EQ(d.GetDlgItemText(150), u"2");
+                      EXPECT_EQ(d.GetDlgItemText(112), firstLevel);
+                      EXPECT_EQ(d.GetDlgItemText(115), u"");
+                      d.ClickButton(IDCANCEL);
+                  },
+                  {kBadCount});
         EXPECT_TRUE(user.Done()) << base::toUtf8(c.typed);
     }
 }

@@ -5,8 +5,8 @@
 
 #include "ShellTestSupport.h"
 #include "UncertaintyFixture.h"
-#include "app/results/AltUncDlg.h"
 #include "app/resources/ResourceIds.h"
+#include "app/results/AltUncDlg.h"
 #include "base/text.h"
 #include "model/core/goal.h"
 #include "platform/core/CListBox.h"
