@@ -79,7 +79,9 @@ void QZExport::SetFieldValue(std::optional<std::u16string_view> text, alter* alt
     const int type = fieldTypes[static_cast<std::size_t>(field)];
     if (type == kNameField) {
         recordName = FieldText(text, value).substr(0, io::kLongestField);
-        alt->savename(std::u16string(base::trimRight(recordName)).c_str());
+        // Made unique against the analysis only when pasted: most records update an
+        // alternative of that very name or are never pasted.
+        alt->setname(std::u16string(base::trimRight(recordName)).c_str());
         return;
     }
     namedclass* c = field < static_cast<int>(fieldColumns.size())
@@ -298,8 +300,11 @@ bool QZExport::AppendRecords(bool update) {
     }
     indexed_ = false;
     alternativesAdded = 0;
-    for (std::unique_ptr<alter>& kept : candidates.Take())
+    for (std::unique_ptr<alter>& kept : candidates.Take()) {
+        // Appended by update: the id a new alternative gets, its number.
+        if (update) kept->setid(base::format(u"%d", ana->numalts() + 1).c_str());
         if (io::PasteThroughClipboard(*ana, static_cast<cutalt*>(kept.get()))) ++alternativesAdded;
+    }
     io::DeletePlaceholder(*ana, placeholder);
     return true;
 }
