@@ -240,8 +240,8 @@ bool QZExport::ImportUpdate() {
     ApplyPairing();
     IndexAlternativeNames();
     nextRow = 0;
+    std::unique_ptr<cutalt> record(makecutalt(ana)); // serves every record in turn
     for (;;) {
-        std::unique_ptr<cutalt> record(makecutalt(ana));
         if (ReadRecord(record.get(), false) <= 0) break;
         int n = FindAlternativeByName(recordName);
         bool ask = selectEachRecord || (selectWhenNoMatch && n < 0);
@@ -276,8 +276,11 @@ bool QZExport::AppendRecords(bool update) {
     if (tradeset* set = ana->curtrades()) set->calcws();
     goal* top = ana->g(0);
     ImportCandidates candidates(appendLimit);
+    // A scratch alternative serves record after record until it is kept as a candidate: every
+    // record sets the same paired fields, and the others keep their defaults.
+    std::unique_ptr<cutalt> record;
     for (;;) {
-        std::unique_ptr<cutalt> record(makecutalt(ana));
+        if (!record) record.reset(makecutalt(ana));
         if (ReadRecord(record.get(), false) <= 0) break;
         ++recordsReviewed;
         if (update) {
