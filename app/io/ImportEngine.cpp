@@ -79,7 +79,9 @@ void QZExport::SetFieldValue(std::optional<std::u16string_view> text, alter* alt
     const int type = fieldTypes[static_cast<std::size_t>(field)];
     if (type == kNameField) {
         recordName = FieldText(text, value).substr(0, io::kLongestField);
-        alt->savename(std::u16string(base::trimRight(recordName)).c_str());
+        // Made unique against the analysis only when pasted: most records update an
+        // alternative of that very name or are never pasted.
+        alt->setname(std::u16string(base::trimRight(recordName)).c_str());
         return;
     }
     namedclass* c = field < static_cast<int>(fieldColumns.size())
@@ -238,8 +240,8 @@ bool QZExport::ImportUpdate() {
     ApplyPairing();
     IndexAlternativeNames();
     nextRow = 0;
+    std::unique_ptr<cutalt> record(makecutalt(ana)); // serves every record in turn
     for (;;) {
-        std::unique_ptr<cutalt> record(makecutalt(ana));
         if (ReadRecord(record.get(), false) <= 0) break;
         int n = FindAlternativeByName(recordName);
         bool ask = selectEachRecord || (selectWhenNoMatch && n < 0);
@@ -274,8 +276,11 @@ bool QZExport::AppendRecords(bool update) {
     if (tradeset* set = ana->curtrades()) set->calcws();
     goal* top = ana->g(0);
     ImportCandidates candidates(appendLimit);
+    // A scratch alternative serves record after record until it is kept as a candidate: every
+    // record sets the same paired fields, and the others keep their defaults.
+    std::unique_ptr<cutalt> record;
     for (;;) {
-        std::unique_ptr<cutalt> record(makecutalt(ana));
+        if (!record) record.reset(makecutalt(ana));
         if (ReadRecord(record.get(), false) <= 0) break;
         ++recordsReviewed;
         if (update) {
@@ -298,8 +303,11 @@ bool QZExport::AppendRecords(bool update) {
     }
     indexed_ = false;
     alternativesAdded = 0;
-    for (std::unique_ptr<alter>& kept : candidates.Take())
+    for (std::unique_ptr<alter>& kept : candidates.Take()) {
+        // Appended by update: the id a new alternative gets, its number.
+        if (update) kept->setid(base::format(u"%d", ana->numalts() + 1).c_str());
         if (io::PasteThroughClipboard(*ana, static_cast<cutalt*>(kept.get()))) ++alternativesAdded;
+    }
     io::DeletePlaceholder(*ana, placeholder);
     return true;
 }

@@ -58,10 +58,20 @@ void QZExport::MakeFieldMeasures() {
 
 void QZExport::LearnRecords(bool paste) {
     nextRow = 0;
-    for (;;) {
+    if (!paste) {
+        // The structure alone: the labels and ranges are learned, no alternative is kept.
         std::unique_ptr<cutalt> record(makecutalt(ana));
-        if (ReadRecord(record.get(), true) <= 0) break;
-        if (paste) io::PasteThroughClipboard(*ana, record.get());
+        while (ReadRecord(record.get(), true) > 0) {
+        }
+        return;
+    }
+    // A new analysis has no categories or preference data for a record to carry: each record
+    // is read straight into a new alternative (the records were checked before the reset).
+    while (nextRow < Rows().size()) {
+        alter* x = makealter(ana->numalts(), ana);
+        ana->addalt(x);
+        ReadRecord(x, true);
+        x->uniquename();
     }
 }
 

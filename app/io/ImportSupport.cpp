@@ -26,6 +26,7 @@ bool Untouched(analysis& a, alter* x) {
 } // namespace
 
 alter* PasteThroughClipboard(analysis& a, cutalt* record) {
+    record->uniquename();
     QZObject* held = a.clipboard;
     a.clipboard = record;
     alter* pasted = a.pastealt();

@@ -4,6 +4,7 @@
 
 #include "app/io/ExportFormats.h"
 #include "app/io/ImportSheet.h"
+#include "app/io/QZTab.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/io/IoTestSupport.h"
 #include "app/tests/shell/ShellTestSupport.h"
@@ -162,6 +163,45 @@ TEST_F(FileCommandsTest, UpdateAndAppendPairsRemembersAndReports) {
     EXPECT_TRUE(user.Done());
     ASSERT_EQ(a().numalts(), 3);
     EXPECT_EQ(a().a(2)->getlev(a().m(1)->categories.c(0)), 7.0);
+}
+
+// With a question for every record, the first record goes where the user says, and Cancel at
+// the second ends the pass keeping that update.
+TEST_F(FileCommandsTest, CancelInThePickerKeepsEarlierUpdates) {
+    WriteBytes(configDir / "u.tab", "ALTERNATIVES\r\nNAME\tNUMBER\r\nNAME\tParts\r\nZ\t9\r\nA\t8\r\n");
+    QZTab tab(&a());
+    tab.path = base::fromUtf8((configDir / "u.tab").string());
+    ASSERT_TRUE(tab.OpenForRead() && tab.ReadHeader());
+    tab.fieldCount = tab.ReadFieldNames();
+    tab.BuildUpdateColumns();
+    tab.fieldColumns[1] = a().m(1)->categories.c(0);
+    tab.selectEachRecord = true;
+    user.RunDialog(IDD_GETNAME, [](CDialog& d) {
+            CListBox& list = List(d, IDC_PICK_LIST);
+            list.SetCurSel(list.FindStringExact(-1, u"B"));
+            d.ClickButton(IDOK);
+        })
+        .RunDialog(IDD_GETNAME, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    ASSERT_TRUE(tab.ImportUpdate());
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(tab.alternativesUpdated, 1);
+    EXPECT_EQ(a().a(1)->getlev(a().m(1)->categories.c(0)), 9.0);
+    EXPECT_EQ(a().a(0)->getlev(a().m(1)->categories.c(0)), 4.0);
+}
+
+// A file without field names passes the pairing page by, forwards and backwards.
+TEST_F(FileCommandsTest, AFileWithoutFieldNamesPassesThePairingPageBy) {
+    WriteBytes(configDir / "empty.tab", "ALTERNATIVES\r\n");
+    user.RunSheet(u"Import data into Corvane", [this](CPropertySheet& s) {
+        ChooseModeAndFile(s, 1103, 1, base::fromUtf8((configDir / "empty.tab").string()));
+        s.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(s.GetActiveIndex(), 3);
+        s.PressButton(PSBTN_BACK);
+        EXPECT_EQ(s.GetActiveIndex(), 1);
+        s.PressButton(PSBTN_CANCEL);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(user.Done());
 }
 
 // Remembered fields pair first, exactly before by prefix, each field once (also among fields

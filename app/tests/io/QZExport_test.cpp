@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,30 @@ TEST_F(ExportTest, WindowsCodePageCharactersRoundTrip) {
     EXPECT_EQ(std::u16string(back.m(0)->name()), u"Pr\u00e9f");
     EXPECT_EQ(std::u16string(back.a(0)->name()), u"Caf\u00e9 \u20ac");
     EXPECT_EQ(LabelOf(back.a(0), back.m(0)), u"\u20ac5\u2026");
+}
+
+// Other programs read the files as written: iconv decodes them as Windows-1252 and Python's
+// csv module splits the comma kind into the same fields.
+TEST_F(ExportTest, OtherToolsReadTheFilesAlike) {
+    if (std::system("command -v iconv >/dev/null && command -v python3 >/dev/null") != 0)
+        GTEST_SKIP() << "iconv or python3 is missing";
+    BuildRiskCost(ana);
+    SetLabel(ana.a(0), ana.m(0), u"\u20ac\u2026");
+    ASSERT_TRUE(ExportLevels<QZComma>("l.del"));
+    const std::string file = (scratch / "l.del").string();
+    const std::string utf8 = (scratch / "u.txt").string();
+    ASSERT_EQ(std::system(("iconv -f CP1252 -t UTF-8 " + file + " > " + utf8).c_str()), 0);
+    EXPECT_NE(ReadBytes(utf8).find("\"A\",\"\u20ac\u2026\",250,4\r\n"), std::string::npos);
+    const std::string rows = (scratch / "rows.txt").string();
+    ASSERT_EQ(std::system(("python3 -c \"import csv,sys; "
+                           "w=open(sys.argv[2],'w',encoding='utf-8'); "
+                           "[w.write('|'.join(r)+'\\n') for r in "
+                           "csv.reader(open(sys.argv[1],encoding='cp1252',newline=''))]\" " +
+                           file + " " + rows)
+                              .c_str()),
+              0);
+    EXPECT_EQ(ReadBytes(rows), "ALTERNATIVE LEVELS\nNAME|LABEL|NUMBER|NUMBER\nNAME|Risk|Cost|Parts\n"
+                               "A|\u20ac\u2026|250|4\nB|Low|310|2\n");
 }
 
 // The target is replaced only by a complete file: a write the disk refuses (here a file size
