@@ -74,7 +74,9 @@ TEST_F(StackWin, DefaultsStackTheOverallGoalsMembersInStackColours) {
         int length = 0;
         for (int s = 0; s < segments; ++s) {
             // Side by side, in "Stack 2", "Stack 3" ... order.
-            if (s > 0) EXPECT_EQ(bars[s].left, bars[s - 1].right);
+            if (s > 0) {
+                EXPECT_EQ(bars[s].left, bars[s - 1].right);
+            }
             EXPECT_EQ(bars[s].fill, win.GetViewColor(CQZStackWin::StackColorName(s)));
             length += bars[s].Width();
         }
