@@ -5,6 +5,7 @@
 #include "app/editing/AltDlg.h"
 #include "app/editing/ChgUnitsDlg.h"
 #include "app/editing/GoalSheet.h"
+#include "app/editing/LabelProbDlg.h"
 #include "app/editing/MeasSheet.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
@@ -13,6 +14,7 @@
 #include "model/core/category.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/core/lprob.h"
 #include "model/core/measure.h"
 
 namespace {
@@ -42,6 +44,11 @@ void RegisterObjectDialogs() {
         auto* m = dynamic_cast<measure*>(r.subject);
         if (!m) return nullptr;
         return std::make_unique<ChgUnitsDlg>(r.parent, m);
+    });
+    RegisterDialog(kLabelProbDlg, [](const DialogRequest& r) -> std::unique_ptr<CDialog> {
+        auto* l = dynamic_cast<lprob*>(r.lev);
+        if (!l) return nullptr;
+        return std::make_unique<LabelProbDlg>(r.parent, l);
     });
 }
 
