@@ -98,6 +98,7 @@ CSliderCtrl* LabelProbDlg::Slider(int row) const {
 CEdit* LabelProbDlg::Box(int row) const { return GetDlgItemAs<CEdit>(kFirstBox + row); }
 
 bool LabelProbDlg::OnInitDialog() {
+    editing::HideAssessPanes();
     auto* m = dynamic_cast<measure*>(level_->owner);
     int labels = m ? m->numlabels() : 0;
     for (int i = 0; i < labels; ++i) shares_.push_back(level_->probs.d(i));
