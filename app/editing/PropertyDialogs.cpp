@@ -7,6 +7,7 @@
 #include "app/editing/GoalSheet.h"
 #include "app/editing/LabelProbDlg.h"
 #include "app/editing/MeasSheet.h"
+#include "app/editing/QZProbDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
@@ -49,6 +50,11 @@ void RegisterObjectDialogs() {
         auto* l = dynamic_cast<lprob*>(r.lev);
         if (!l) return nullptr;
         return std::make_unique<LabelProbDlg>(r.parent, l);
+    });
+    RegisterDialog(kQZProbDlg, [](const DialogRequest& r) -> std::unique_ptr<CDialog> {
+        auto* object = dynamic_cast<namedclass*>(r.subject);
+        if (!object || !r.alternative || !r.lev) return nullptr;
+        return std::make_unique<QZProbDlg>(r.parent, object, r.alternative, r.lev);
     });
 }
 

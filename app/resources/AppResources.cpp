@@ -13,6 +13,7 @@ void RegisterAppResources() {
     AddViewResources(table);
     AddPortfolioDialogs(table);
     AddPropertyDialogs(table);
+    AddUncertaintyDialogs(table);
 }
 
 } // namespace app

@@ -21,5 +21,7 @@ void AddViewResources(platform::ResourceTable& table);
 void AddPortfolioDialogs(platform::ResourceTable& table);
 // The object property dialogs and sheets.
 void AddPropertyDialogs(platform::ResourceTable& table);
+// The distribution dialogs, the simulation dialogs and the analysis summary.
+void AddUncertaintyDialogs(platform::ResourceTable& table);
 
 } // namespace app

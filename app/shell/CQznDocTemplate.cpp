@@ -3,6 +3,7 @@
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
+#include "app/results/UncertaintyParts.h"
 #include "platform/core/CFrameWnd.h"
 
 namespace {
@@ -70,13 +71,13 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},
         {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
         {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
-        {140, u"AssessmentSummary", u"assessment summary", child, kNotYet},
+        {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
         {117, u"CQZGoalWin", u"goals hierarchy", child, kNotYet},
         {105, u"CQZRankWin", u"ranking results", child, kNotYet},
         {150, u"GraphAltWin", u"alternative graph", child, kNotYet},
         {151, u"CompAltWin", u"compare alternatives graph", child, kNotYet},
         {152, u"CompAltTbl", u"compare alternatives table", child, kNotYet},
-        {157, u"AltUncWin", u"alternative uncertainty graph", child, kNotYet},
+        {157, u"AltUncWin", u"alternative uncertainty graph", child, NewAltUncWin},
         {158, u"WeightGr", u"weight graph", child, kNotYet},
         {113, u"CQZSensWin", u"sensitivity table", child, kNotYet},
         {114, u"CQZStackWin", u"stacked-bar ranking", child, kNotYet},
@@ -113,7 +114,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {134, u"TradeView", u"tradeoff", child, kNotYet},
         {138, u"TrdByOne", u"tradeoffs by one measure", child, kNotYet},
         {111, u"GraphPair", u"pairs of measures graph", child, kNotYet},
-        {148, u"CUncSumWin", u"uncertainty summary", child, kNotYet},
+        {148, u"CUncSumWin", u"uncertainty summary", child, NewUncSumWin},
         {172, u"QWin", u"group question", child, kNotYet},
         {122, u"DynamicSensTop", u"dynamic sensitivity weights", child, kNotYet},
     };

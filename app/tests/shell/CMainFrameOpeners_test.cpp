@@ -175,10 +175,10 @@ protected:
 TEST_F(OpenersWithoutViewsTest, WhatIsNotThereYetSaysSo) {
     user.ExpectMessageBox(u"The cutoff summary window is not available yet.", IDOK)
         .ExpectMessageBox(u"The ranking results window is not available yet.", IDOK)
-        .ExpectMessageBox(u"The analysis summary dialog is not available yet.", IDOK);
+        .ExpectMessageBox(u"The Groups of Alternatives dialog is not available yet.", IDOK);
     frame().SendMessage(WM_COMMAND, ID_CUTOFF_SUMMARY);
     frame().SendMessage(WM_COMMAND, ID_RANKING_RESULTS);
-    frame().SendMessage(WM_COMMAND, ID_VIEW_SUMMARY);
+    frame().SendMessage(WM_COMMAND, ID_DEFINE_GROUPS);
     EXPECT_EQ(frame().MDIGetActive(), nullptr);
 }
 
