@@ -12,6 +12,7 @@
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/strvect.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
 
@@ -21,9 +22,9 @@ constexpr int kAlternatives = 10000;
 constexpr int kSets = 20;
 constexpr int kTradeoffs = 50;
 
-// 51 measures 0 to 100 under the overall goal (the first labelled Good, Fair, Poor), the
-// alternatives spread over the range, and in every set a chain of tradeoffs between
-// neighbouring measures.
+// 51 numeric measures 0 to 100 under the overall goal and a 52nd labelled Good, Fair, Poor,
+// the alternatives spread over the range, and in every set a chain of tradeoffs between
+// neighbouring numeric measures.
 std::unique_ptr<qznanalysis> MakeAnalysis() {
     auto a = std::make_unique<qznanalysis>();
     a->initqz(true);
@@ -53,11 +54,25 @@ std::unique_ptr<qznanalysis> MakeAnalysis() {
     }
     for (int j = 0; j < a->numalts(); ++j)
         for (int k = 1; k < a->nummeas(); ++k) a->a(j)->setlev(a->m(k), j % 101);
+    measure* labelled = makemeasure(a->nummeas(), a.get(), a->g(0));
+    a->addmeas(labelled);
     strvect labels;
     for (const char16_t* l : {u"Good", u"Fair", u"Poor"}) labels.add(l);
-    a->m(0)->setlabels(&labels);
-    a->m(0)->initAlts();
+    labelled->setlabels(&labels);
+    labelled->rangelow = 1;
+    labelled->rangehigh = 3;
+    labelled->initAlts();
     return a;
+}
+
+// What the sheet does after every apply: the current set's weights and certainty
+// equivalents recomputed.
+void Recompute(qznanalysis& a) {
+    a.wtsstale = true;
+    if (tradeset* t = a.curtrades()) {
+        t->calcws();
+        t->calcce();
+    }
 }
 
 qznanalysis& Shared() {
@@ -72,6 +87,7 @@ void RangeChange(benchmark::State& state) {
     for (auto _ : state) {
         wide = !wide;
         editing::RangeChange r = editing::SetMeasureRange(a, m, wide ? 120 : 100, 0);
+        Recompute(a);
         benchmark::DoNotOptimize(r.sets.size());
     }
 }
@@ -79,7 +95,7 @@ BENCHMARK(RangeChange)->Unit(benchmark::kMillisecond);
 
 void LabelRename(benchmark::State& state) {
     qznanalysis& a = Shared();
-    measure& m = *a.m(0);
+    measure& m = *a.m(a.nummeas() - 1);
     strvect renamed, original;
     for (const char16_t* l : {u"Good", u"Average", u"Poor"}) renamed.add(l);
     for (const char16_t* l : {u"Good", u"Fair", u"Poor"}) original.add(l);
@@ -87,6 +103,7 @@ void LabelRename(benchmark::State& state) {
     for (auto _ : state) {
         flip = !flip;
         m.updLabels(&a, flip ? &renamed : &original, true);
+        Recompute(a);
         benchmark::DoNotOptimize(m.numlabels());
     }
 }
