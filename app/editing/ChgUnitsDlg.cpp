@@ -33,6 +33,7 @@ ChgUnitsDlg::ChgUnitsDlg(CWnd* parentWnd, measure* subject)
     : QZDlg(335, parentWnd), meas_(subject) {}
 
 bool ChgUnitsDlg::OnInitDialog() {
+    editing::HideAssessPanes();
     SetDlgItemText(kMeasureName, meas_->name());
     SetDlgItemText(kOldUnits, meas_->getunits());
     SetDlgItemText(kNewUnits, meas_->getunits());

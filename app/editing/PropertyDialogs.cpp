@@ -5,7 +5,9 @@
 #include "app/editing/AltDlg.h"
 #include "app/editing/ChgUnitsDlg.h"
 #include "app/editing/GoalSheet.h"
+#include "app/editing/LabelProbDlg.h"
 #include "app/editing/MeasSheet.h"
+#include "app/editing/QZProbDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
@@ -13,6 +15,7 @@
 #include "model/core/category.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/core/lprob.h"
 #include "model/core/measure.h"
 
 namespace {
@@ -42,6 +45,16 @@ void RegisterObjectDialogs() {
         auto* m = dynamic_cast<measure*>(r.subject);
         if (!m) return nullptr;
         return std::make_unique<ChgUnitsDlg>(r.parent, m);
+    });
+    RegisterDialog(kLabelProbDlg, [](const DialogRequest& r) -> std::unique_ptr<CDialog> {
+        auto* l = dynamic_cast<lprob*>(r.lev);
+        if (!l) return nullptr;
+        return std::make_unique<LabelProbDlg>(r.parent, l);
+    });
+    RegisterDialog(kQZProbDlg, [](const DialogRequest& r) -> std::unique_ptr<CDialog> {
+        auto* object = dynamic_cast<namedclass*>(r.subject);
+        if (!object || !r.alternative || !r.lev) return nullptr;
+        return std::make_unique<QZProbDlg>(r.parent, object, r.alternative, r.lev);
     });
 }
 

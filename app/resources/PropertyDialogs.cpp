@@ -109,7 +109,8 @@ DialogTemplate ChangeUnits() {
              {IDCANCEL, ControlKind::PushButton, u"Cancel"}}};
 }
 
-// Five rows of label, slider and (made at run time) percentage box, and the scroll bar.
+// Five rows of label, slider and percentage box (which the dialog makes its own), and the
+// scroll bar.
 DialogTemplate LabelProbabilities() {
     std::vector<ControlTemplate> c = {Label(IDC_STATIC, u"Label:"),
                                       Label(IDC_STATIC, u"Pct. Probability:")};
@@ -118,6 +119,7 @@ DialogTemplate LabelProbabilities() {
     for (int k = 0; k < 5; ++k) {
         c.push_back(Label(labels[k], {}));
         c.push_back({sliders[k], ControlKind::Slider, {}, TBS_TOOLTIPS});
+        c.push_back(Edit(128 + k));
     }
     c.push_back({1107, ControlKind::ScrollBar, {}, SBS_VERT});
     c.push_back(Label(1108, u"Probability assigned = 100 percent"));

@@ -2,6 +2,7 @@
 // list boxes, combo boxes and trees, each bound to its Qt widget both ways. The core keeps the
 // state; a widget shows it, and what the user does to the widget reaches the core through the
 // control's user calls, after which the widget shows the core's state again.
+#include <QtGui/QCursor>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -11,6 +12,9 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
 
 #include "platform/core/CButton.h"
@@ -18,6 +22,7 @@
 #include "platform/core/CEdit.h"
 #include "platform/core/CRichEditCtrl.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/CSliderCtrl.h"
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Resources.h"
 #include "platform/qt/Peers.h"
@@ -581,6 +586,96 @@ private:
     }
 };
 
+// A trackbar: the user's drags and keys reach the core's user moves, which notify the owner;
+// the widget then shows the core's position, with the position as a tooltip while dragging.
+class SliderPeer : public WidgetPeer<QSlider> {
+public:
+    SliderPeer(QtWindowHost& host, CSliderCtrl& wnd)
+        : WidgetPeer(host, wnd, new QSlider(wnd.GetStyle() & TBS_VERT ? Qt::Vertical
+                                                                      : Qt::Horizontal)) {
+        widget_->setFocusPolicy(Qt::StrongFocus);
+        widget_->setMinimumWidth(wnd.GetStyle() & TBS_VERT ? 24 : 160);
+        QObject::connect(widget_, &QSlider::sliderMoved, Guard(), [this](int pos) {
+            UserAct([pos](CSliderCtrl& s) { s.UserMoveTo(pos); });
+        });
+        QObject::connect(widget_, &QSlider::actionTriggered, Guard(), [this](int action) {
+            if (action == QAbstractSlider::SliderMove) return;
+            int key = action == QAbstractSlider::SliderSingleStepAdd   ? VK_RIGHT
+                      : action == QAbstractSlider::SliderSingleStepSub ? VK_LEFT
+                      : action == QAbstractSlider::SliderPageStepAdd   ? VK_NEXT
+                      : action == QAbstractSlider::SliderPageStepSub   ? VK_PRIOR
+                      : action == QAbstractSlider::SliderToMinimum     ? VK_HOME
+                      : action == QAbstractSlider::SliderToMaximum     ? VK_END
+                                                                       : 0;
+            if (key) UserAct([key](CSliderCtrl& s) { s.UserKey(key); });
+        });
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* slider = dynamic_cast<CSliderCtrl*>(&wnd);
+        if (!slider || !widget_) return;
+        auto applying = host_.Applying(widget_);
+        widget_->setRange(slider->GetRangeMin(), slider->GetRangeMax());
+        widget_->setSingleStep(slider->GetLineSize());
+        widget_->setPageStep(slider->GetPageSize());
+        widget_->setValue(slider->GetPos());
+    }
+
+private:
+    template <typename F> void UserAct(F act) {
+        auto* slider = As<CSliderCtrl>();
+        if (!slider || host_.IsApplying(widget_)) return;
+        HWND h = slider->GetSafeHwnd();
+        act(*slider);
+        if (auto* still = dynamic_cast<CSliderCtrl*>(CWnd::FromHandle(h))) {
+            std::u16string tip = still->GetToolTipText();
+            if (!tip.empty() && widget_->isSliderDown())
+                QToolTip::showText(QCursor::pos(), ToQString(tip), widget_);
+            Refresh(*still);
+        }
+        Host().Settle();
+    }
+};
+
+// A stand-alone scroll bar: the owner moves it in answer to the codes the user's clicks send.
+class ScrollBarPeer : public WidgetPeer<QScrollBar> {
+public:
+    ScrollBarPeer(QtWindowHost& host, CScrollBar& wnd)
+        : WidgetPeer(host, wnd, new QScrollBar(wnd.GetStyle() & SBS_VERT ? Qt::Vertical
+                                                                         : Qt::Horizontal)) {
+        QObject::connect(widget_, &QScrollBar::actionTriggered, Guard(), [this](int action) {
+            auto* bar = As<CScrollBar>();
+            if (!bar || host_.IsApplying(widget_)) return;
+            HWND h = bar->GetSafeHwnd();
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: bar->UserScroll(SB_LINEDOWN); break;
+            case QAbstractSlider::SliderSingleStepSub: bar->UserScroll(SB_LINEUP); break;
+            case QAbstractSlider::SliderPageStepAdd: bar->UserScroll(SB_PAGEDOWN); break;
+            case QAbstractSlider::SliderPageStepSub: bar->UserScroll(SB_PAGEUP); break;
+            case QAbstractSlider::SliderToMinimum: bar->UserScroll(SB_TOP); break;
+            case QAbstractSlider::SliderToMaximum: bar->UserScroll(SB_BOTTOM); break;
+            case QAbstractSlider::SliderMove: bar->UserDragTo(widget_->sliderPosition()); break;
+            default: break;
+            }
+            // The owner decides where the bar stands; show that, not Qt's own step.
+            if (CWnd* still = CWnd::FromHandle(h)) Refresh(*still);
+            Host().Settle();
+        });
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* bar = dynamic_cast<CScrollBar*>(&wnd);
+        if (!bar || !widget_) return;
+        auto applying = host_.Applying(widget_);
+        int low = 0, high = 0;
+        bar->GetScrollRange(&low, &high);
+        widget_->setRange(low, bar->GetScrollLimit());
+        widget_->setPageStep(std::max(1, bar->GetPageSize()));
+        widget_->setValue(bar->GetScrollPos());
+        widget_->setSliderPosition(bar->GetScrollPos());
+    }
+};
+
 } // namespace
 
 std::unique_ptr<QtPeer> MakeControlPeer(QtWindowHost& host, CWnd& wnd) {
@@ -596,6 +691,10 @@ std::unique_ptr<QtPeer> MakeControlPeer(QtWindowHost& host, CWnd& wnd) {
     if (auto* combo = dynamic_cast<CComboBox*>(&wnd))
         return std::make_unique<ComboBoxPeer>(host, *combo);
     if (auto* tree = dynamic_cast<CTreeCtrl*>(&wnd)) return std::make_unique<TreePeer>(host, *tree);
+    if (auto* slider = dynamic_cast<CSliderCtrl*>(&wnd))
+        return std::make_unique<SliderPeer>(host, *slider);
+    if (auto* bar = dynamic_cast<CScrollBar*>(&wnd))
+        return std::make_unique<ScrollBarPeer>(host, *bar);
     return nullptr;
 }
 

@@ -17,6 +17,8 @@ protected:
     EditingTest() {
         app.SetWindowKinds(shelltest::KindsAllWithViews());
         Start();
+        // The first key press only dismisses the splash screen.
+        platform::SendKeyDown(frame(), VK_SHIFT);
         CFrameWnd* window = frame().OpenWindow(117);
         view = window ? dynamic_cast<shelltest::TestView*>(window->GetActiveView()) : nullptr;
         if (view) view->updates.clear();
