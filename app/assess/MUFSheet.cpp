@@ -86,8 +86,9 @@ void MUFSheet::OnSize(int, int cx, int cy) {
 }
 
 void MUFSheet::OnDestroy() {
+    // Nothing is stored here: the pane goes with the frame, when the analysis is closing too,
+    // and the windows that would hear of new weights are half gone.
     CDockablePane::OnDestroy();
-    if (theAnalysis == shownAnalysis && theMainFrame) StoreWeights(true);
 }
 
 void MUFSheet::ShowPane(bool show, bool delay, bool activate) {

@@ -9,6 +9,7 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "model/core/goal.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/alter.h"
@@ -93,6 +94,9 @@ void MavCUGSpread::OnDraw(CDC* dc) {
 
 void MavCUGSpread::Refill(bool underOwnSet) {
     refill = true;
+    // A file read beneath the view replaces every goal: the one shown may be gone.
+    if (analysisShown && goalShown && !analysisShown->goals.HasMember(goalShown))
+        goalShown = analysisShown->g(0);
     if (underOwnSet) {
         ViewPrefSetScope scope(*this);
         FillGrid();

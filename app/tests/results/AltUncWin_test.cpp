@@ -141,11 +141,11 @@ TEST_F(AltUncWinTest, HistogramCountsPutDriftInTheLastBar) {
 // The graph's alternative deleted: the window closes on the announcement.
 TEST_F(AltUncWinTest, ClosesWhenItsAlternativeGoes) {
     OpenGraph(ChooseLevels);
-    ASSERT_EQ(shelltest::ChildWindows(frame()), 1);
+    const int open = shelltest::ChildWindows(frame()); // the graph and the analysis's others
     theAnalysis->delalt(model.risky, true);
     frame().AnalysisChanged(1, nullptr);
     platform::PumpMessages();
-    EXPECT_EQ(shelltest::ChildWindows(frame()), 0);
+    EXPECT_EQ(shelltest::ChildWindows(frame()), open - 1);
 }
 
 // "Update active window..." shows the graph's own settings and applies the new ones.

@@ -129,7 +129,8 @@ TEST_F(RankingProgram, RankAlternativesWithTheDefaultsThenTheCutoffSummary) {
     if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOT"))
         fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
 
-    ASSERT_TRUE(ChooseMenuItem(frame(), results, u"Cut&off Summary"));
+    // The menu bar follows the active window: the Results menu is looked up again.
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"Cut&off Summary"));
     ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<CutoffWin*>(theMainFrame->lastView); }))
         << "no cutoff summary opened";
     Settle();
@@ -142,7 +143,7 @@ TEST_F(RankingProgram, RankAlternativesWithTheDefaultsThenTheCutoffSummary) {
             PressKey(*focus, VK_RETURN);
         }
     });
-    ASSERT_TRUE(ChooseMenuItem(frame(), results, u"Ra&nking Results"));
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"Ra&nking Results"));
     CQZRankWin* ranking = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         ranking = dynamic_cast<CQZRankWin*>(theMainFrame->lastView);

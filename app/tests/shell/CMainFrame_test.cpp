@@ -323,9 +323,9 @@ TEST_F(MainFrameTest, WindowCommandsArrangeTheChildren) {
 }
 
 TEST_F(MainFrameTest, AWindowTheProgramCannotShowYetIsRefusedPlainly) {
-    user.ExpectMessageBox(u"The goals hierarchy window is not available yet.", IDOK);
-    EXPECT_EQ(frame().OpenWindow(117), nullptr);
-    EXPECT_EQ(frame().OpenWindow(117, false), nullptr); // quietly
+    user.ExpectMessageBox(u"The SUF formulas window is not available yet.", IDOK);
+    EXPECT_EQ(frame().OpenWindow(155), nullptr);
+    EXPECT_EQ(frame().OpenWindow(155, false), nullptr); // quietly
     EXPECT_EQ(frame().OpenWindow(4242), nullptr);       // no such window
     EXPECT_TRUE(frame().MDIChildren().empty());
 }

@@ -180,7 +180,7 @@ TEST_F(ShellTest, CancelledExitLeavesTheProgramWorking) {
 TEST_F(ShellTest, ClosingTheMainWindowAsksToSaveOnce) {
     app.SetWindowKinds(shelltest::KindsWithViews({{108, TitledView(u"Matrix", kDataMatrix)}}));
     Start();
-    ASSERT_EQ(frame().MDIChildren().size(), 1u);
+    ASSERT_FALSE(frame().MDIChildren().empty());
     theCurrentDoc->SetModifiedFlag(true);
     user.ExpectMessageBox(u"Save changes to Untitled1?", IDCANCEL);
     frame().SendMessage(WM_CLOSE);
