@@ -2,6 +2,8 @@
 // options dialog, against small analyses built here.
 #include <gtest/gtest.h>
 
+#include "platform/core/CPropertySheet.h"
+
 #include <algorithm>
 
 #include "app/editing/CQZGoalWin.h"
@@ -222,7 +224,7 @@ TEST_F(GoalWin, PasteFollowsTheClipboardKind) {
 TEST_F(GoalWin, AddGoalOnACategoryGoesUnderItsMeasuresParent) {
     CQZGoalWin& w = OpenWith(true, 3);
     Select(w, low);
-    user.AnswerMessageBox(IDOK); // the goal's property sheet is not there yet
+    user.RunSheet(u"Goal Properties", [](CPropertySheet& s) { s.PressButton(PSBTN_OK); });
     const int before = theAnalysis->numgoals();
     EXPECT_TRUE(Command(ID_ADD_GOAL));
     ASSERT_EQ(theAnalysis->numgoals(), before + 1);
@@ -239,7 +241,7 @@ TEST_F(GoalWin, InsertAsksAndAddsWhatWasChosen) {
         EXPECT_EQ(d.GetDlgItemText(103), u"A Goal");
         d.ClickButton(IDOK);
     });
-    user.AnswerMessageBox(IDOK);
+    user.RunSheet(u"Measure Properties", [](CPropertySheet& s) { s.PressButton(PSBTN_OK); });
     const int measures = theAnalysis->nummeas();
     EXPECT_TRUE(Command(ID_EDIT_INSERT));
     EXPECT_EQ(theAnalysis->nummeas(), measures + 1);

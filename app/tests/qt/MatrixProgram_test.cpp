@@ -65,6 +65,11 @@ protected:
             if (titles[i] == title) return static_cast<int>(i);
         return -1;
     }
+    CMDIChildWnd* AnyMatrix() {
+        for (CMDIChildWnd* child : frame().MDIChildren())
+            if (dynamic_cast<QZSpread*>(child->GetActiveView())) return child;
+        return nullptr;
+    }
     QZSpread* ActiveMatrix() {
         CMDIChildWnd* child = frame().MDIGetActive();
         return child ? dynamic_cast<QZSpread*>(child->GetActiveView()) : nullptr;
@@ -81,8 +86,12 @@ TEST_F(MatrixProgram, OpensShowsCategoriesTakesALevelUndoesAndSaves) {
         ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
         ASSERT_TRUE(open.Wait()) << "no Open dialog";
     }
-    ASSERT_TRUE(WaitUntil([&] { return ActiveMatrix() != nullptr; })) << "no data matrix";
+    // The file may show other windows too: the user brings its matrix to the front.
+    ASSERT_TRUE(WaitUntil([&] { return AnyMatrix() != nullptr; })) << "no data matrix";
+    frame().MDIActivate(AnyMatrix());
+    Settle();
     QZSpread* first = ActiveMatrix();
+    ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->grid.GetNumberRows(), theAnalysis->numalts() + 1);
 
     // View > Matrix... with Show Categories ticked.

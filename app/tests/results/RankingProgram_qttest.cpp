@@ -129,12 +129,13 @@ TEST_F(RankingProgram, RankAlternativesWithTheDefaultsThenTheCutoffSummary) {
     if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOT"))
         fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
 
+    const int shown = MdiWindowCount(frame()); // the ranking and what the file opened with
     // The menu bar follows the active window: the Results menu is looked up again.
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"Cut&off Summary"));
     ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<CutoffWin*>(theMainFrame->lastView); }))
         << "no cutoff summary opened";
     Settle();
-    EXPECT_EQ(MdiWindowCount(frame()), 2);
+    EXPECT_EQ(MdiWindowCount(frame()), shown + 1);
 
     // "Ranking Results": "S" typed in the sorted list picks Safety, Enter takes it.
     WhenModalShown([&] {
