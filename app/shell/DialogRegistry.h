@@ -162,6 +162,10 @@ public:
     virtual int Close() = 0;
     // The group question window that shows the question from now on.
     virtual void SetWindow(CView* window) = 0;
+    // After Close: the group's aggregated value, and a new copy of the number with every
+    // response (the caller owns it; null when the question has none).
+    virtual double AggregatedValue() const { return 0.0; }
+    virtual QZObject* CopyAnswer() const { return nullptr; }
 };
 
 // The forms of a question (the asking view, then the value asked about).
