@@ -35,8 +35,10 @@ std::u16string Word(vocab w) {
 
 } // namespace
 
+// The menu greys the questions where they cannot be asked; a command that comes anyway is
+// refused by PrepareQuestion with its reason.
 void SUFAssess::OnAssessValue() {
-    if (!CanAssess() && !reAsk) return;
+    if (mode != kEditing) return;
     mode = kMidvalue;
     if (theMainFrame) theMainFrame->ClearUndo();
     if (!PrepareQuestion()) {
@@ -47,7 +49,7 @@ void SUFAssess::OnAssessValue() {
 }
 
 void SUFAssess::OnAssessUtility() {
-    if (!CanAssess() && !reAsk) return;
+    if (mode != kEditing) return;
     mode = kLottery;
     if (theMainFrame) theMainFrame->ClearUndo();
     if (!PrepareQuestion()) {
