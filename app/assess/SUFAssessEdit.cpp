@@ -401,13 +401,9 @@ void SUFAssess::TypedEditing(SufEdit& edit, double value) {
                                           boxTop);
     TGPoint corner = utility ? TGPoint(boxLeft, static_cast<int>(u * -325 + 395))
                              : TGPoint(static_cast<int>(450 * (v - lo) / (hi - lo) + 145), boxTop);
-    if (edit.kind == kSplitPoint) {
-        dragStart = std::make_unique<TGPoint>(oldCorner);
-        MovePointChecked(corner, true);
-    } else {
-        dragStart = std::make_unique<TGPoint>(oldCorner);
-        MovePointChecked(corner, false);
-    }
+    // A split point is moved by MovePoint; a midpoint has its numbers already and is redrawn.
+    dragStart = std::make_unique<TGPoint>(oldCorner);
+    MovePointChecked(corner, edit.kind == kSplitPoint);
     dragStart.reset();
     SetFocus();
 }
