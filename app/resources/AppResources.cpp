@@ -13,6 +13,7 @@ void RegisterAppResources() {
     AddViewResources(table);
     AddPortfolioDialogs(table);
     AddAssessDialogs(table);
+    AddTreeImages(table);
 }
 
 } // namespace app

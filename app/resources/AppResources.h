@@ -21,5 +21,7 @@ void AddViewResources(platform::ResourceTable& table);
 void AddPortfolioDialogs(platform::ResourceTable& table);
 // The weights pane's tabs.
 void AddAssessDialogs(platform::ResourceTable& table);
+// The goal trees' status images (bitmap 1).
+void AddTreeImages(platform::ResourceTable& table);
 
 } // namespace app
