@@ -356,8 +356,9 @@ void SUFAssess::OnEndGroupAssessment() {
         return;
     }
     number* answer = nullptr;
-    if (r != 112) answer = dynamic_cast<number*>(question.CopyAnswer());
-    if (!answer) answer = makenumber(question.AggregatedValue());
+    if (r != 112)
+        if (number* group = question.AnswerNumber()) answer = group->dup();
+    if (!answer) answer = makenumber(question.PlainAnswer());
     sufrng* range = selectedRange;
     bool utility = activeEditId == kUtilityEdit;
     if (mode == kEditing && utility && !answer->isgrp()) answer->set(du(answer->v(0), theAnalysis, true));

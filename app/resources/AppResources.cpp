@@ -14,6 +14,7 @@ void RegisterAppResources() {
     AddPortfolioDialogs(table);
     AddAssessDialogs(table);
     AddTreeImages(table);
+    AddMatrixResources(table);
 }
 
 } // namespace app

@@ -23,5 +23,7 @@ void AddPortfolioDialogs(platform::ResourceTable& table);
 void AddAssessDialogs(platform::ResourceTable& table);
 // The goal trees' status images (bitmap 1).
 void AddTreeImages(platform::ResourceTable& table);
+// The data matrix's heading menus 196, 198 and 199 and its options dialog 308.
+void AddMatrixResources(platform::ResourceTable& table);
 
 } // namespace app

@@ -4,6 +4,8 @@
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
+#include "app/views/PrefSetMatrix.h"
+#include "app/views/QZSpread.h"
 #include "platform/core/CFrameWnd.h"
 
 namespace {
@@ -58,7 +60,7 @@ CDocument* CQznDocTemplate::OpenDocumentFile(std::u16string_view path, bool make
 const std::vector<WindowKindSpec>& WindowKinds() {
     const auto child = ChildFrame;
     static const std::vector<WindowKindSpec> kinds = {
-        {108, u"QZSpread", u"data matrix", child, kNotYet},
+        {108, u"QZSpread", u"data matrix", child, [] { return (CView*)new QZSpread; }},
         {102, u"ResMatrix", u"ranking results matrix", child, kNotYet},
         {232, u"PortfolioDetails", u"portfolio details", child, kNotYet},
         {235, u"RankingDetails", u"ranking details", child, kNotYet},
@@ -67,7 +69,8 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
         // The brainstorming window's frame (brainstormSplitter) comes with its views.
         {174, u"TreeWnd", u"brainstorming", {}, kNotYet},
-        {159, u"PrefSetMatrix", u"preference set summary", child, kNotYet},
+        {159, u"PrefSetMatrix", u"preference set summary", child,
+         [] { return (CView*)new PrefSetMatrix; }},
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},
         {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
         {173, u"EvaluationForm", u"evaluation form", child, kNotYet},

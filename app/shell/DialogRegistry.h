@@ -80,6 +80,7 @@ class alter;
 class level;
 class namedarr;
 class namedclass;
+class number;
 class trade;
 struct ViewStart;
 
@@ -162,10 +163,11 @@ public:
     virtual int Close() = 0;
     // The group question window that shows the question from now on.
     virtual void SetWindow(CView* window) = 0;
-    // After Close: the group's aggregated value, and a new copy of the number with every
-    // response (the caller owns it; null when the question has none).
-    virtual double AggregatedValue() const { return 0.0; }
-    virtual QZObject* CopyAnswer() const { return nullptr; }
+    // The answer the closing dialog settled on: a plain value (code 112), or the answer
+    // number with every respondent's value (other codes; owned by the question, null when
+    // it has none).
+    virtual double PlainAnswer() const { return 0.0; }
+    virtual number* AnswerNumber() { return nullptr; }
 };
 
 // The forms of a question (the asking view, then the value asked about).

@@ -5,6 +5,7 @@
 #include "app/assess/AssessParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
+#include "app/views/ViewDialogs.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void RegisterShellDialogs() {
 void RegisterProgramParts() {
     RegisterShellDialogs();
     RegisterAssessParts();
+    RegisterViewDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

@@ -134,6 +134,8 @@ private:
 std::unique_ptr<QtPeer> MakeButtonPeer(QtWindowHost& host, CButton& button) {
     unsigned type = button.GetButtonStyle();
     if (type == BS_GROUPBOX) return std::make_unique<GroupBoxPeer>(host, button);
+    // An owner-drawn button paints itself and takes the mouse like any window it draws.
+    if (type == BS_OWNERDRAW) return MakeSurfacePeer(host, button);
     if (button.IsCheckBox()) {
         auto peer = std::make_unique<ButtonPeer<QCheckBox>>(host, button, new QCheckBox);
         peer->Sync(button, WindowChange::Style);

@@ -8,6 +8,7 @@
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CPropertySheet.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace platform::qt {
@@ -249,6 +250,9 @@ void QtPeer::Sync(CWnd& wnd, WindowChange what) {
             auto applying = host_.Applying(f);
             f->setFocus(Qt::OtherFocusReason);
         }
+        break;
+    case WindowChange::Font:
+        if (const CFont* font = wnd.GetFont()) w->setFont(FontFor(font->Log()).font);
         break;
     default:
         host_.MarkDirty(wnd);

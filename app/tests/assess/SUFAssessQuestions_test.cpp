@@ -31,7 +31,7 @@ public:
         return code;
     }
     void SetWindow(CView*) override {}
-    double AggregatedValue() const override { return 3.5; }
+    double PlainAnswer() const override { return 3.5; }
 
 private:
     std::vector<int>* closes_;
