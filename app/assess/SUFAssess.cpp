@@ -59,9 +59,7 @@ int SUFAssess::YOf(double utility) const {
 }
 
 void SUFAssess::OnInitialUpdate() {
-    CMavQZNView::OnInitialUpdate();
-    theAnalysis->assessing = true;
-    if (theMainFrame) theMainFrame->UpdateStatusText();
+    CQZNAssess::OnInitialUpdate();
     shownMeasureOfSuf = workingSuf ? workingSuf->meas : nullptr;
     if (!shownMeasureOfSuf || workingSuf->ranges.GetItemsInContainer() == 0) {
         refused = true;
@@ -87,10 +85,8 @@ void SUFAssess::OnInitialUpdate() {
 }
 
 void SUFAssess::FreePictures() {
-    DeleteEdits();
-    buttons.clear();
     selectionSet->RemoveAll();
-    CMavQZNView::FreePictures();
+    CQZNAssess::FreePictures();
     handleMarkers.clear();
     handleLevels.clear();
     selectionBox = nullptr;
@@ -100,22 +96,8 @@ void SUFAssess::FreePictures() {
 }
 
 void SUFAssess::DeleteEdits() {
-    for (auto& edit : edits)
-        if (edit->IsWindow()) edit->DestroyWindow();
-    edits.clear();
+    CQZNAssess::DeleteEdits();
     utilityEdit = levelEdit = questionLevelEdit = probabilityEdit = nullptr;
-}
-
-// A rectangle in drawing units as client pixels at the view's zoom and scroll.
-CRect SUFAssess::ToClient(int left, int top, int width, int height) {
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    CPoint corners[2] = {CPoint(left, top), CPoint(left + width, top + height)};
-    dc.LPtoDP(corners, 2);
-    port->dc = nullptr;
-    CRect r(corners[0], corners[1]);
-    r.NormalizeRect();
-    return r;
 }
 
 TGPoint SUFAssess::ToDrawingUnits(CPoint client) {
@@ -128,26 +110,21 @@ TGPoint SUFAssess::ToDrawingUnits(CPoint client) {
 
 SufEdit* SUFAssess::AddSufEdit(int kind, double value, double lower, double upper, int id, int x,
                                int y, int width, int height) {
-    auto edit = std::make_unique<SufEdit>(kind, value, lower, upper, this, id,
-                                          ToClient(x, y, width, height));
+    auto edit = std::make_unique<SufEdit>(kind, value, lower, upper, this, id, x, y, width, height);
     SufEdit* made = edit.get();
     if (!made->CreateEdit()) return nullptr;
-    made->ShowValue(value);
     edits.push_back(std::move(edit));
+    editPositions.emplace_back(x, y);
+    editSizes.emplace_back(width, height);
+    SetControlFont(made);
+    controlsPlaced = false;
+    made->ShowValue(value);
     return made;
 }
 
-void SUFAssess::AddTextButton(int id, const char16_t* text, int x, int y) {
-    auto button = std::make_unique<CButton>();
-    if (!button->Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                        ToClient(x, y, 100, 30), this, id))
-        return;
-    buttons.push_back(std::move(button));
-}
-
-void SUFAssess::RebuildWithControls() {
-    Rebuild();
-    SizeToPicture();
+void SUFAssess::AddButton(int id, const char16_t* text, int x, int y) {
+    AddTextButton(0, x, y, 100, 30, id, text, 0, true);
+    controlsPlaced = false;
 }
 
 // ---- the picture ----
@@ -230,11 +207,11 @@ void SUFAssess::BuildPicture() {
     highlight->SetColorNum(9, 3, 2, false, 0);
     picture->Add(highlight);
     AddAlignedLabel(75, 525, 15, u"Use arrow keys to change selected point", 0);
-    AddTextButton(ID_SUF_DONE, u"Done", 675, 150);
-    AddTextButton(ID_SUF_SPLIT_RANGE, u"Split Range", 675, 190);
-    AddTextButton(ID_SUF_DELETE_SPLIT, u"Delete Split", 675, 230);
-    AddTextButton(ID_SUF_RESET_RANGE, u"Reset Range", 675, 270);
-    AddTextButton(ID_SUF_CANCEL, u"Cancel", 675, 310);
+    AddButton(ID_SUF_DONE, u"Done", 675, 150);
+    AddButton(ID_SUF_SPLIT_RANGE, u"Split Range", 675, 190);
+    AddButton(ID_SUF_DELETE_SPLIT, u"Delete Split", 675, 230);
+    AddButton(ID_SUF_RESET_RANGE, u"Reset Range", 675, 270);
+    AddButton(ID_SUF_CANCEL, u"Cancel", 675, 310);
 
     activeEditId = kUtilityEdit;
     SelectRange(workingSuf->ranges.sr(0));

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "app/shell/UndoItem.h"
-#include "app/views/CMavQZNView.h"
+#include "app/views/CQZNAssess.h"
 
-class CButton;
 class SufEdit;
 class suf;
 class sufrng;
@@ -21,7 +20,7 @@ namespace pxg {
 class TPolyline;
 }
 
-class SUFAssess : public CMavQZNView, public AssessUndoTarget {
+class SUFAssess : public CQZNAssess, public AssessUndoTarget {
 public:
     enum PointKind { kSplitPoint = 3005, kMidpoint = 3006 };
     enum Mode { kEditing = 0, kMidvalue = 1, kLottery = 2 };
@@ -34,6 +33,7 @@ public:
     void OnInitialUpdate() override;
     void BuildPicture() override;
     void FreePictures() override;
+    void DeleteEdits() override;
 
     // ---- the model's coordinates ----
     int XOf(double level) const;
@@ -47,7 +47,7 @@ public:
     void MovePoint(const pxg::TGPoint& corner, bool apply) override;
     // A value typed into one of the edits (Tab, Enter, Up, Down).
     void EditEntered(SufEdit& edit);
-    virtual void UpdateActiveEdit();
+    void UpdateActiveEdit() override;
 
     // ---- commands ----
     void OnDone();
@@ -80,12 +80,10 @@ public:
     double lowerBound = 0.0, upperBound = 0.0;
     double lo = 0.0, hi = 1.0;
     int activeEditId = -1;
-    std::vector<std::unique_ptr<SufEdit>> edits;
     SufEdit* utilityEdit = nullptr;
     SufEdit* levelEdit = nullptr;
     SufEdit* questionLevelEdit = nullptr;
     SufEdit* probabilityEdit = nullptr;
-    std::vector<std::unique_ptr<CButton>> buttons;
     std::unique_ptr<pxg::TGPoint> dragStart; // null when no drag runs
     pxg::TGPoint dragCorner;                 // the marker's corner where the drag is now
     pxg::TGPoint dragFrom;                   // the mouse position the drag is at
@@ -118,7 +116,6 @@ protected:
 
 private:
     pxg::TGPoint ToDrawingUnits(CPoint client);
-    CRect ToClient(int left, int top, int width, int height);
     void AddRangeCurve(sufrng* range, pxg::TPolyline* line);
     void RedrawCurve();
     void AddEndHandle(int which, sufrng* range);
@@ -126,9 +123,7 @@ private:
     void ShowEditCaptions(int kind);
     SufEdit* AddSufEdit(int kind, double value, double lower, double upper, int id, int x, int y,
                         int width, int height);
-    void AddTextButton(int id, const char16_t* text, int x, int y);
-    void DeleteEdits();
-    void RebuildWithControls();
+    void AddButton(int id, const char16_t* text, int x, int y);
     void EnableRangeButtons();
     void SelectPointAtLevel(double level);
     void MovePointChecked(const pxg::TGPoint& corner, bool apply);

@@ -50,7 +50,7 @@ bool MayReplaceGroupAnswers(sufrng* first, sufrng* second) {
 
 const CommandMap& SUFAssess::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(CMavQZNView::GetCommandMap(),
+    static const M map(CQZNAssess::GetCommandMap(),
                        {
                            M::On(ID_SUF_DONE, &SUFAssess::OnDone),
                            M::On(ID_SUF_CANCEL, &SUFAssess::OnCancel),
@@ -324,24 +324,20 @@ void SUFAssess::OnKeyDown(int key, int repeat, unsigned flags) {
         EnableRangeButtons();
         return;
     }
-    CMavQZNView::OnKeyDown(key, repeat, flags);
+    CQZNAssess::OnKeyDown(key, repeat, flags);
 }
 
 // ---- typed values ----
 
+// A refused value leaves the old one, which is applied again.
 void SUFAssess::EditEntered(SufEdit& edit) {
-    std::optional<double> typed = edit.ReadValue();
-    if (!typed) {
-        edit.ShowValue(edit.value);
-        return;
-    }
+    double typed = edit.GetValue();
     activeEditId = edit.controlId;
     if (mode != kEditing) {
-        edit.ShowValue(*typed);
         PostMessage(WM_COMMAND, kEditEntered, 0);
         return;
     }
-    TypedEditing(edit, *typed);
+    TypedEditing(edit, typed);
 }
 
 void SUFAssess::TypedEditing(SufEdit& edit, double value) {
@@ -520,8 +516,8 @@ void SUFAssess::OnDestroy() {
     closing = true;
     if (theMainFrame) theMainFrame->ClearUndo();
     DeleteEdits();
-    buttons.clear();
-    CMavQZNView::OnDestroy();
+    DeleteButtons();
+    CQZNAssess::OnDestroy();
     if (!theAnalysis || !theMainFrame) return;
     theAnalysis->assessing = false;
     theAnalysis->assessstate = 13;

@@ -139,8 +139,8 @@ void SUFAssess::BuildMidvalueQuestion() {
     bToCLabel = AddAlignedLabel((c + 500) / 2, 175, 22, base::format(u"%g", x2 - m), 6);
     bool group = selectedRange && selectedRange->grpl();
     AddTextLabel(group ? 205 : 225, 275, 20, group ? u"B (G) = " : u"B = ");
-    AddTextButton(ID_SUF_DONE, u"Done", 675, 150);
-    AddTextButton(ID_SUF_CANCEL, u"Cancel", 675, 190);
+    AddButton(ID_SUF_DONE, u"Done", 675, 150);
+    AddButton(ID_SUF_CANCEL, u"Cancel", 675, 190);
     questionLevelEdit = AddSufEdit(kLevelEdit, m, x1, x2, kLevelEdit, 275, 270, 80, 30);
     activeEditId = kLevelEdit;
     mayDrag = true;
@@ -171,8 +171,8 @@ void SUFAssess::BuildLotteryQuestion() {
     AddTextLabel(480, 215, 20, base::format(u"%g", x2));
     oneMinusPLabel = AddTextLabel(300, 325, 20, base::format(u"1 - P = % .3f", 1 - P));
     AddTextLabel(480, 365, 20, base::format(u"%g", x1));
-    AddTextButton(ID_SUF_DONE, u"Done", 675, 150);
-    AddTextButton(ID_SUF_CANCEL, u"Cancel", 675, 190);
+    AddButton(ID_SUF_DONE, u"Done", 675, 150);
+    AddButton(ID_SUF_CANCEL, u"Cancel", 675, 190);
     questionLevelEdit = AddSufEdit(kLevelEdit, m, x1, x2, kLevelEdit, 125, 285, 80, 30);
     probabilityEdit = AddSufEdit(kUtilityEdit, P, 0, 1, kUtilityEdit, 350, 250, 80, 30);
     riskLabel = AddTextLabel(300, 450, 20, u"");
@@ -238,6 +238,7 @@ void SUFAssess::OnEditEntered() {
 }
 
 void SUFAssess::UpdateActiveEdit() {
+    CQZNAssess::UpdateActiveEdit();
     SetFocus();
     if (reAsk) return;
     if (mode == kLottery && probabilityEdit && questionLevelEdit) {

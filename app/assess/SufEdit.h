@@ -2,35 +2,29 @@
 // Enter, Up and Down take the typed value.
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "app/shell/QZEdit.h"
+#include "app/views/WtEdit.h"
 
 class SUFAssess;
 
-class SufEdit : public QZEdit {
+// The checks of a typed value are WtEdit::GetValue's ("Data entry error.  Old value kept",
+// "Level below allowable range", "Level above allowable range"; the old value stays).
+class SufEdit : public WtEdit {
 public:
-    // kind: 3005 a split point, 3006 a range midpoint, 3007/3008 a question's edit.
+    // kind: 3005 a split point, 3006 a range midpoint, 3007/3008 a question's edit. The place
+    // and size are in drawing units.
     SufEdit(int kind, double value, double lower, double upper, CWnd* parent, int controlId,
-            const CRect& rect);
+            int x, int y, int width, int height);
 
     // Shows the value with "%g".
     void ShowValue(double v);
-    // The typed number when it parses, is finite and lies within the bounds; otherwise the
-    // message ("Data entry error.  Old value kept", "Level below allowable range", "Level
-    // above allowable range") and nothing.
-    std::optional<double> ReadValue();
-    // The typed value, or the old one after the message.
-    double GetValue();
-    void SetBounds(double lower, double upper) {
-        lowerBound = lower;
-        upperBound = upper;
+    void SetBounds(double low, double high) {
+        lower = low;
+        upper = high;
     }
 
     int kind;
-    double lowerBound;
-    double upperBound;
     double oldValue = 0.0;
 
 protected:
