@@ -163,6 +163,7 @@ TEST_F(SufQuestions, GroupCancelRedoDelete) {
         made = r;
         return std::make_unique<StandInQuestion>(&closes, &asks, &made);
     });
+    set->grpkind = 1; // Begin Group Assessment needs a group preference set
     ASSERT_TRUE(Command(ID_ASSESS_VALUE));
     // The main frame then collects the answers (command 287), here without devices.
     const std::u16string noDevices = u"Please assign devices to group before asking a question";

@@ -272,6 +272,7 @@ TEST_F(SufEditor, MouseFaultsAreReportedAndChangeNothing) {
 
 TEST_F(SufEditor, EqualRangeEndsAreRefused) {
     Begin();
+    int windows = shelltest::ChildWindows(frame());
     safety->rangelow = safety->rangehigh = 3;
     user.ExpectMessageBox(
         u"The range of Safety has equal ends: set its range before assessing its SUF.", IDOK);
@@ -280,7 +281,7 @@ TEST_F(SufEditor, EqualRangeEndsAreRefused) {
     theAnalysis->assessstate = 8;
     frame().AssessCurrentSuf();
     platform::PumpMessages();
-    EXPECT_EQ(shelltest::ChildWindows(frame()), 1) << "only the watcher stays";
+    EXPECT_EQ(shelltest::ChildWindows(frame()), windows) << "the editor does not stay";
     EXPECT_TRUE(frame().m_wndSufPane.IsVisible());
     EXPECT_FALSE(theAnalysis->assessing);
 }
