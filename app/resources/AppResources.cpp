@@ -17,6 +17,7 @@ void RegisterAppResources() {
     AddUncertaintyDialogs(table);
     AddPropertyDialogs(table);
     AddAssessDialogs(table);
+    AddTreeImages(table);
 }
 
 } // namespace app

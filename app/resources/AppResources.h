@@ -29,5 +29,7 @@ void AddUncertaintyDialogs(platform::ResourceTable& table);
 void AddPropertyDialogs(platform::ResourceTable& table);
 // The weights pane's tabs.
 void AddAssessDialogs(platform::ResourceTable& table);
+// The goal trees' status images (bitmap 1).
+void AddTreeImages(platform::ResourceTable& table);
 
 } // namespace app

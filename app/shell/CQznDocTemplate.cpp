@@ -2,6 +2,7 @@
 
 #include "app/results/RankingParts.h"
 #include "app/editing/CQZGoalWin.h"
+#include "app/assess/SUFAssess.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
@@ -100,7 +101,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {119, u"DirectAssWin", u"direct weight entry", child, kNotYet},
         {120, u"QZSmart", u"SMART assessment", child, kNotYet},
         {160, u"SmarterAss", u"SMARTER assessment", child, kNotYet},
-        {175, u"SUFAssess", u"SUF assessment", child, kNotYet},
+        {175, u"SUFAssess", u"SUF assessment", child, [] { return (CView*)new SUFAssess; }},
         {203, u"BBAssess", u"balance beam assessment", child, kNotYet},
         {200, u"VariantWin", u"alternative variants", child, kNotYet},
         {161, u"DirectSUFAssess", u"direct SUF assessment", child, kNotYet},

@@ -3,6 +3,8 @@
 // state; a widget shows it, and what the user does to the widget reaches the core through the
 // control's user calls, after which the widget shows the core's state again.
 #include <QtGui/QCursor>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -26,6 +28,7 @@
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Resources.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/QtImages.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace platform::qt {
@@ -523,6 +526,20 @@ public:
 
 constexpr int kItemRole = Qt::UserRole + 1;
 
+// The tree's image at the index, cut from its bitmap with white as the mask colour.
+QIcon TreeIcon(const CTreeCtrl& tree, int index) {
+    const Image* bitmap = Resources().FindBitmap(tree.GetImageBitmap());
+    int width = tree.GetImageWidth();
+    if (!bitmap || width <= 0 || (index + 1) * width > bitmap->width) return {};
+    QImage slice = ToQImage(*bitmap)
+                       .copy(index * width, 0, width, bitmap->height)
+                       .convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < slice.height(); ++y)
+        for (int x = 0; x < slice.width(); ++x)
+            if ((slice.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) slice.setPixel(x, y, 0);
+    return QIcon(QPixmap::fromImage(slice));
+}
+
 class TreePeer : public WidgetPeer<QTreeWidget> {
 public:
     TreePeer(QtWindowHost& host, CTreeCtrl& wnd) : WidgetPeer(host, wnd, new QTreeWidget) {
@@ -558,6 +575,9 @@ public:
             for (HTREEITEM item = first; item; item = tree->GetNextSiblingItem(item)) {
                 auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(widget_);
                 node->setText(0, ToQString(tree->GetItemText(item)));
+                int image = -1, selected = -1;
+                if (tree->GetItemImage(item, image, selected) && image >= 0)
+                    node->setIcon(0, TreeIcon(*tree, image));
                 node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
                 if (item == tree->GetSelectedItem()) current = node;
                 add(tree->GetChildItem(item), node);

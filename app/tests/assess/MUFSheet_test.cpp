@@ -168,3 +168,26 @@ TEST_F(WeightsPane, InteractionsTakeAMufWithoutATerm) {
 }
 
 } // namespace
+
+namespace {
+
+// A weight window that ends posts 74 with state 10 after the assessing flag is clear: the
+// weights are recomputed even though the pane was hidden, and then the pane comes back.
+TEST_F(WeightsPane, WeightsDoneIsSettledWhileThePaneIsHidden) {
+    frame().HideWeightsPane();
+    ASSERT_FALSE(sheet->IsVisible());
+    theAnalysis->assessing = true;
+    theAnalysis->assessstate = 10;
+    frame().PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS, 0);
+    platform::PumpMessages();
+    EXPECT_FALSE(sheet->IsVisible()) << "the update gate holds it while assessing";
+    theAnalysis->assessing = false;
+    theAnalysis->wtsstale = true;
+    frame().PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS, 0);
+    platform::PumpMessages();
+    EXPECT_TRUE(sheet->IsVisible());
+    EXPECT_FALSE(theAnalysis->wtsstale);
+    EXPECT_EQ(theAnalysis->assessstate, -1);
+}
+
+} // namespace
