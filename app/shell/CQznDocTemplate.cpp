@@ -1,6 +1,8 @@
 #include "app/shell/CQznDocTemplate.h"
 
+#include "app/editing/BrainstormFrame.h"
 #include "app/editing/CQZGoalWin.h"
+#include "app/editing/TreeWnd.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
@@ -66,7 +68,8 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {233, u"PortfolioModel", u"portfolio model", child, kNotYet},
         {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
         // The brainstorming window's frame (brainstormSplitter) comes with its views.
-        {174, u"TreeWnd", u"brainstorming", {}, kNotYet},
+        {174, u"TreeWnd", u"brainstorming", [] { return (CFrameWnd*)new BrainstormFrame; },
+         [] { return (CView*)new TreeWnd; }},
         {159, u"PrefSetMatrix", u"preference set summary", child, kNotYet},
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},
         {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},

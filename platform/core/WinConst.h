@@ -237,7 +237,10 @@ inline constexpr int TVN_SELCHANGING = -450;
 inline constexpr int TVN_SELCHANGED = -451;
 inline constexpr int TVN_ITEMEXPANDING = -454;
 inline constexpr int TVN_ITEMEXPANDED = -455;
+inline constexpr int TVN_BEGINDRAG = -456;
 inline constexpr int TVN_DELETEITEM = -458;
+inline constexpr int TVN_BEGINLABELEDIT = -459;
+inline constexpr int TVN_ENDLABELEDIT = -460;
 inline constexpr int TTN_NEEDTEXTA = -520;
 inline constexpr int TTN_NEEDTEXTW = -530;
 
