@@ -148,6 +148,14 @@ void CMyTreeCtrl::OnRButtonDown(unsigned, CPoint point) {
     }
 }
 
+void CMyTreeCtrl::OnKeyDown(int key, int repeat, unsigned flags) {
+    if (key == VK_F2 && !Assessing() && GetSelectedItem()) {
+        EditLabel(GetSelectedItem());
+        return;
+    }
+    CTreeCtrl::OnKeyDown(key, repeat, flags);
+}
+
 bool CMyTreeCtrl::OnCmdMsg(int id, int code, CmdArgs& args) {
     if (code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI)
         return window && window->OnCmdMsg(id, code, args);

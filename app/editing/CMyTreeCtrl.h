@@ -41,6 +41,8 @@ protected:
     void OnLButtonUp(unsigned flags, CPoint point) override;
     void OnLButtonDblClk(unsigned flags, CPoint point) override;
     void OnRButtonDown(unsigned flags, CPoint point) override;
+    // F2 edits the selected item's label.
+    void OnKeyDown(int key, int repeat, unsigned flags) override;
     // Commands of the context menus go on to the window.
     bool OnCmdMsg(int id, int code, CmdArgs& args) override;
 

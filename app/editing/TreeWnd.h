@@ -78,6 +78,7 @@ private:
     void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
     void OnItemExpanding(NMHDR* header, LRESULT* result);
     void OnBeginDrag(NMHDR* header, LRESULT* result);
+    void OnSelChanged(NMHDR* header, LRESULT* result);
     void OnAddGoal();
     void OnAddMeasure();
     void OnAddCategory();

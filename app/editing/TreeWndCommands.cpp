@@ -74,6 +74,7 @@ const CommandMap& TreeWnd::GetCommandMap() const {
             M::OnNotify(TVN_BEGINLABELEDIT, kTreeId, &W::OnBeginLabelEdit),
             M::OnNotify(TVN_ITEMEXPANDING, kTreeId, &W::OnItemExpanding),
             M::OnNotify(TVN_BEGINDRAG, kTreeId, &W::OnBeginDrag),
+            M::OnNotify(TVN_SELCHANGED, kTreeId, &W::OnSelChanged),
             M::OnMessage(WM_APP + 19, &W::OnDeleteRetired),
             M::On(ID_ADD_GOAL, &W::OnAddGoal),
             M::On(ID_ADD_MEASURE, &W::OnAddMeasure),
@@ -174,7 +175,16 @@ void TreeWnd::OnEditLabel() {
     tree_->EditLabel(item);
 }
 
-// ---- expanding and dragging ----
+// ---- selecting, expanding and dragging ----
+
+// The object of the item the user selected becomes current (pending while a label is edited).
+void TreeWnd::OnSelChanged(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    auto* nm = reinterpret_cast<NMTREEVIEW*>(header);
+    if (nm->action != TVC_BYMOUSE) return;
+    if (namedclass* o = ObjectOfItem(nm->itemNew.hItem))
+        (labelEditing ? pendingObject : currentObject) = o;
+}
 
 void TreeWnd::OnItemExpanding(NMHDR* header, LRESULT* result) {
     *result = 0;

@@ -111,6 +111,7 @@ inline constexpr int VK_DELETE = 0x2E;
 inline constexpr int VK_ADD = 0x6B;
 inline constexpr int VK_SUBTRACT = 0x6D;
 inline constexpr int VK_F1 = 0x70;
+inline constexpr int VK_F2 = 0x71;
 inline constexpr int VK_OEM_COMMA = 0xBC;
 inline constexpr int VK_OEM_PERIOD = 0xBE;
 
