@@ -563,6 +563,7 @@ public:
         auto applying = host_.Applying(widget_);
         widget_->clear();
         QTreeWidgetItem* current = nullptr;
+        QTreeWidgetItem* editing = nullptr;
         std::function<void(HTREEITEM, QTreeWidgetItem*)> add = [&](HTREEITEM first,
                                                                    QTreeWidgetItem* parent) {
             for (HTREEITEM item = first; item; item = tree->GetNextSiblingItem(item)) {
@@ -581,7 +582,6 @@ public:
                 node->setExpanded(tree->GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED);
             }
         };
-        QTreeWidgetItem* editing = nullptr;
         add(tree->GetRootItem(), nullptr);
         if (current) widget_->setCurrentItem(current);
         if (editing) widget_->editItem(editing, 0);
