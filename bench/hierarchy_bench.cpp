@@ -1,7 +1,7 @@
 // The hierarchy windows on the Qt backend, offscreen: the goals hierarchy diagram of 60 goals
 // and 1,000 measures, all expanded, built (two layout passes with the labels measured); the
-// brainstorming outline rebuilt with 2,000 alternatives; and a board of 1,000 items redrawn
-// onto a 1920 x 1080 back-buffer.
+// brainstorming outline rebuilt with 2,000 alternatives; and a board of 1,000 items repainted
+// onto a 1920 x 1080 back-buffer (the part of the board the window shows).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -94,6 +94,7 @@ BENCHMARK(BM_RebuildOutline)->Unit(benchmark::kMillisecond);
 void BM_RedrawBoard(benchmark::State& state) {
     analysis& a = *theAnalysis;
     a.initqz(true);
+    a.brainstorm.flush(); // the benchmark may run this more than once
     for (int i = 0; i < kBoardItems; ++i) {
         auto* item = new namedclass(&a);
         item->setname(base::format(u"Idea %d", i).c_str());
@@ -106,10 +107,7 @@ void BM_RedrawBoard(benchmark::State& state) {
     CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
     for (auto _ : state) {
         view->OnPrepareDC(&dc);
-        view->port->dc = &dc;
-        view->picture->Draw(view->port.get());
-        view->port->Cleanup();
-        view->port->dc = nullptr;
+        view->OnDraw(&dc);
     }
     state.counters["graphics"] = view->picture->Count();
     Release(view);

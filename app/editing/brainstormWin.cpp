@@ -54,6 +54,7 @@ brainstormWin::~brainstormWin() {
 
 void brainstormWin::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
+    FreePictures();
     BuildPicture();
     title = u"Brainstorming window";
 }
