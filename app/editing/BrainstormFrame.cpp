@@ -19,14 +19,20 @@ bool BrainstormFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
     if (!splitter_.CreateView(0, 1, [] { return static_cast<CView*>(new brainstormWin); },
                               CSize(0, 0), context))
         return false;
-    tree_ = dynamic_cast<TreeWnd*>(splitter_.GetPane(0, 0));
+    auto* left = dynamic_cast<CView*>(splitter_.GetPane(0, 0));
+    tree_ = dynamic_cast<TreeWnd*>(left);
     board_ = dynamic_cast<brainstormWin*>(splitter_.GetPane(0, 1));
-    if (!tree_ || !board_) return false;
-    tree_->splitter = this;
-    tree_->board = board_;
+    if (!left || !board_) return false;
+    // The board works on its own when the left pane is another view.
+    if (tree_) {
+        tree_->splitter = this;
+        tree_->board = board_;
+    }
     board_->splitter = this;
     board_->tree = tree_;
-    SetActiveView(tree_, false);
+    // The window's view is the outline: it takes the start and gives the caption.
+    if (theMainFrame) theMainFrame->lastView = left;
+    SetActiveView(left, false);
     created_ = true;
     return true;
 }

@@ -330,6 +330,7 @@ TEST_F(EditCommandsTest, ChangeUnitsRefusesLabelsAndCategories) {
 }
 
 TEST_F(EditCommandsTest, WithoutTheObjectDialogAddSaysSo) {
+    ScopedDialog absent(kAddDlg, {});
     user.ExpectMessageBox(u"The object choice dialog is not available yet.", IDOK);
     Command(ID_EDIT_ADD);
     EXPECT_EQ(a().numalts(), 1);
