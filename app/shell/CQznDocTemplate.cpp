@@ -1,7 +1,9 @@
 #include "app/shell/CQznDocTemplate.h"
 
 #include "app/results/RankingParts.h"
+#include "app/editing/BrainstormFrame.h"
 #include "app/editing/CQZGoalWin.h"
+#include "app/editing/TreeWnd.h"
 #include "app/assess/SUFAssess.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -71,7 +73,8 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {233, u"PortfolioModel", u"portfolio model", child, kNotYet},
         {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
         // The brainstorming window's frame (brainstormSplitter) comes with its views.
-        {174, u"TreeWnd", u"brainstorming", {}, kNotYet},
+        {174, u"TreeWnd", u"brainstorming", [] { return (CFrameWnd*)new BrainstormFrame; },
+         [] { return (CView*)new TreeWnd; }},
         {159, u"PrefSetMatrix", u"preference set summary", child,
          [] { return (CView*)new PrefSetMatrix; }},
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},

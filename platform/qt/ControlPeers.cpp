@@ -17,6 +17,9 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolTip>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QTreeWidget>
 
 #include "platform/core/CButton.h"
@@ -530,7 +533,7 @@ constexpr int kItemRole = Qt::UserRole + 1;
 QIcon TreeIcon(const CTreeCtrl& tree, int index) {
     const Image* bitmap = Resources().FindBitmap(tree.GetImageBitmap());
     int width = tree.GetImageWidth();
-    if (!bitmap || width <= 0 || (index + 1) * width > bitmap->width) return {};
+    if (!bitmap || width <= 0 || index < 0 || (index + 1) * width > bitmap->width) return {};
     QImage slice = ToQImage(*bitmap)
                        .copy(index * width, 0, width, bitmap->height)
                        .convertToFormat(QImage::Format_ARGB32);
@@ -538,6 +541,28 @@ QIcon TreeIcon(const CTreeCtrl& tree, int index) {
         for (int x = 0; x < slice.width(); ++x)
             if ((slice.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) slice.setPixel(x, y, 0);
     return QIcon(QPixmap::fromImage(slice));
+}
+
+// The outline's item images: 0 a goal's box, 1 a measure's ellipse, 2 a category's rounded
+// box, 3 an alternative; other numbers show none.
+QIcon ItemIcon(int image) {
+    static const QColor colours[] = {QColor(117, 0, 0), QColor(0, 90, 160), QColor(0, 130, 60),
+                                     QColor(110, 110, 110)};
+    if (image < 0 || image > 3) return {};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colours[image]);
+    painter.setPen(Qt::NoPen);
+    const QRectF r(2, 3, 12, 10);
+    if (image == 1)
+        painter.drawEllipse(r);
+    else if (image == 2)
+        painter.drawRoundedRect(r, 3, 3);
+    else
+        painter.drawRect(r);
+    return QIcon(pixmap);
 }
 
 class TreePeer : public WidgetPeer<QTreeWidget> {
@@ -562,6 +587,11 @@ public:
             UserAct(
                 i, [](CTreeCtrl& t, HTREEITEM item) { t.Expand(item, TVE_COLLAPSE); }, true);
         });
+        // The in-place label editor: a typed text ends the edit, a closed editor cancels it.
+        QObject::connect(widget_, &QTreeWidget::itemChanged, Guard(),
+                         [this](QTreeWidgetItem* node, int) { EndEdit(node, true); });
+        QObject::connect(widget_->itemDelegate(), &QAbstractItemDelegate::closeEditor, Guard(),
+                         [this] { EndEdit(nullptr, false); });
     }
 
     void Refresh(CWnd& wnd) override {
@@ -570,15 +600,22 @@ public:
         auto applying = host_.Applying(widget_);
         widget_->clear();
         QTreeWidgetItem* current = nullptr;
+        QTreeWidgetItem* editing = nullptr;
         std::function<void(HTREEITEM, QTreeWidgetItem*)> add = [&](HTREEITEM first,
                                                                    QTreeWidgetItem* parent) {
             for (HTREEITEM item = first; item; item = tree->GetNextSiblingItem(item)) {
                 auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(widget_);
                 node->setText(0, ToQString(tree->GetItemText(item)));
-                int image = -1, selected = -1;
-                if (tree->GetItemImage(item, image, selected) && image >= 0)
-                    node->setIcon(0, TreeIcon(*tree, image));
+                // A tree with an image list shows its pictures; the outline draws its own.
+                const int image = tree->GetItemImage(item);
+                node->setIcon(0, tree->GetImageBitmap() ? TreeIcon(*tree, image) : ItemIcon(image));
                 node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+                if (item == tree->GetDropHilightItem())
+                    node->setBackground(0, widget_->palette().highlight());
+                if (item == tree->GetEditedItem()) {
+                    node->setFlags(node->flags() | Qt::ItemIsEditable);
+                    editing = node;
+                }
                 if (item == tree->GetSelectedItem()) current = node;
                 add(tree->GetChildItem(item), node);
                 node->setExpanded(tree->GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED);
@@ -586,9 +623,22 @@ public:
         };
         add(tree->GetRootItem(), nullptr);
         if (current) widget_->setCurrentItem(current);
+        if (editing) widget_->editItem(editing, 0);
     }
 
 private:
+    void EndEdit(QTreeWidgetItem* node, bool typed) {
+        auto* tree = As<CTreeCtrl>();
+        if (!tree || host_.IsApplying(widget_) || !tree->GetEditedItem()) return;
+        HWND h = tree->GetSafeHwnd();
+        if (typed && node)
+            tree->EndEditLabel(node->text(0).toStdU16String());
+        else
+            tree->EndEditLabel(std::nullopt);
+        if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        Host().Settle();
+    }
+
     void UserAct(QTreeWidgetItem* node, void (*act)(CTreeCtrl&, HTREEITEM), bool quiet = false) {
         auto* tree = As<CTreeCtrl>();
         if (!tree || !node || host_.IsApplying(widget_)) return;
