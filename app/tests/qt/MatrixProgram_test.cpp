@@ -59,12 +59,7 @@ protected:
         Settle();
     }
     CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) {
-        std::vector<std::u16string> titles = MenuTitles(frame());
-        for (std::size_t i = 0; i < titles.size(); ++i)
-            if (titles[i] == title) return static_cast<int>(i);
-        return -1;
-    }
+    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
     CMDIChildWnd* AnyMatrix() {
         for (CMDIChildWnd* child : frame().MDIChildren())
             if (dynamic_cast<QZSpread*>(child->GetActiveView())) return child;

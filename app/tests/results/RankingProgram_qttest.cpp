@@ -45,12 +45,7 @@ protected:
         Settle();
     }
     CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) {
-        std::vector<std::u16string> titles = MenuTitles(frame());
-        for (std::size_t i = 0; i < titles.size(); ++i)
-            if (titles[i] == title) return static_cast<int>(i);
-        return -1;
-    }
+    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
     // Acts once a modal window shows, tried every 10 ms for five seconds.
     static void WhenModalShown(std::function<void()> act) {
         auto done = std::make_shared<bool>(false);
