@@ -4,6 +4,7 @@
 // building the alternatives and emptying the analysis again.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/discard.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
@@ -200,39 +202,51 @@ void UtilitiesAndRanking(benchmark::State& state) {
 }
 
 // Emptying an analysis of A alternatives and M measures, as closing it or opening another
-// file does (the analysis' flush).
-void Teardown(benchmark::State& state) {
+// file does (the analysis' flush): Teardown until the analysis can be used again, which is
+// what the user waits for, and TeardownFreed until the background has freed every level too.
+void emptying(benchmark::State& state, bool tillfreed) {
     for (auto _ : state) {
-        state.PauseTiming();
+        waitdiscards();
         std::unique_ptr<analysis> a = buildhierarchy(static_cast<int>(state.range(1)));
         levels gen;
         addalternatives(*a, static_cast<int>(state.range(0)), gen);
-        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         a->flush();
-        state.PauseTiming();
+        if (tillfreed) waitdiscards();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         a.reset();
-        state.ResumeTiming();
     }
+    waitdiscards();
     percell(state);
+}
+void Teardown(benchmark::State& state) {
+    emptying(state, false);
+}
+void TeardownFreed(benchmark::State& state) {
+    emptying(state, true);
 }
 
 // Adding A named alternatives to an analysis of M measures, as an import does.
 void AddAlternatives(benchmark::State& state) {
     for (auto _ : state) {
-        state.PauseTiming();
+        waitdiscards();
         std::unique_ptr<analysis> a = buildhierarchy(static_cast<int>(state.range(1)));
         levels gen;
-        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         addalternatives(*a, static_cast<int>(state.range(0)), gen);
-        state.PauseTiming();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         a.reset();
-        state.ResumeTiming();
     }
+    waitdiscards();
     percell(state);
 }
 
 } // namespace
 
+// The building and emptying runs time themselves: the background freeing of a run must not
+// count in the next one.
 // Every measurement of one size runs before the next size is built, so that only one large
 // analysis is held at a time.
 int main(int argc, char** argv) {
@@ -250,10 +264,12 @@ int main(int argc, char** argv) {
                     ->Args({alts, measures})
                     ->Unit(benchmark::kMillisecond);
             for (auto [name, fn] : {std::pair<const char*, run>{"AddAlternatives", AddAlternatives},
-                                    std::pair<const char*, run>{"Teardown", Teardown}})
+                                    std::pair<const char*, run>{"Teardown", Teardown},
+                                    std::pair<const char*, run>{"TeardownFreed", TeardownFreed}})
                 benchmark::RegisterBenchmark(name, fn)
                     ->Args({alts, measures})
                     ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
                     ->Iterations(1);
         }
     }

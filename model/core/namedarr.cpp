@@ -11,6 +11,7 @@
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/category.h"
+#include "model/core/discard.h"
 #include "model/core/goal.h"
 #include "model/core/namedclass.h"
 #include "model/core/qzint.h"
@@ -63,6 +64,9 @@ std::size_t hashof(std::u16string_view text) {
 const std::u16string& textof(const namedclass* o, bool isname) {
     return isname ? o->namestr : o->idstr;
 }
+
+// From this many elements on, an emptied array's index is freed in the background.
+constexpr int kDiscardIndex = 4096;
 
 } // namespace
 
@@ -192,6 +196,13 @@ void namedarr::set(namedclass* o, int position) {
 }
 
 void namedarr::flush() {
+    // Emptied as a whole, the index goes as a whole rather than element by element, and a
+    // large one is freed in the background: it holds a node per name and per ID. It is built
+    // again once the array is large enough to need it.
+    if (GetItemsInContainer() >= kDiscardIndex)
+        discardlater(std::move(index));
+    index.reset();
+    watching = false;
     Flush();
     setcurind(0);
 }

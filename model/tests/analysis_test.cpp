@@ -10,6 +10,7 @@
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"
+#include "model/core/discard.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
@@ -252,4 +253,32 @@ TEST(Analysis, DestroysWhatItOwns) {
         a.setclipboard(makelevel(a.m(0), a.a(0)));
     }
     EXPECT_EQ(destroyed, 2);
+}
+
+// A large analysis gives its alternatives to the background on closing: the analysis is empty
+// and usable at once, and every alternative is freed once the discards are waited for. A small
+// one frees them in place.
+TEST(Analysis, FlushFreesEveryAlternativeInPlaceOrInTheBackgroundBySize) {
+    struct sizes {
+        int measures;
+        int alternatives;
+    };
+    for (sizes s : {sizes{3, 10}, sizes{64, 4200}}) {
+        destroyed = 0;
+        recordinganalysis a;
+        a.initqz(true);
+        a.delalt(a.a(0), false);
+        while (a.nummeas() < s.measures)
+            a.addmeas(makemeasure(a.nummeas(), &a, a.g(0)));
+        for (int i = 0; i < s.alternatives; ++i)
+            a.addalt(new countedalter(a.numalts(), &a));
+        ASSERT_EQ(a.a(0)->levels.GetItemsInContainer(), s.measures);
+
+        a.initqz(true);
+        EXPECT_EQ(a.numalts(), 1);
+        a.addalt(makealter(a.numalts(), &a));
+        EXPECT_EQ(a.a(1)->levels.GetItemsInContainer(), 1);
+        waitdiscards();
+        EXPECT_EQ(destroyed, s.alternatives) << s.measures << " measures";
+    }
 }

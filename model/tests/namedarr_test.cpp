@@ -163,7 +163,8 @@ TEST(Namedarr, SetsortOrders) {
 // Small arrays are searched, large ones asked through their index: both must answer alike
 // through renames, removals, repeated elements and deletion.
 TEST(Namedarr, HoldsFollowsTheElementsAndTheirTexts) {
-    for (int size : {3, namedarr::indexfrom + 8}) {
+    // The largest size also frees its emptied index in the background.
+    for (int size : {3, namedarr::indexfrom + 8, 5000}) {
         SCOPED_TRACE(size);
         testanalysis an;
         namedarr arr;
@@ -238,6 +239,13 @@ TEST(Namedarr, HoldsFollowsTheElementsAndTheirTexts) {
         EXPECT_TRUE(owning.holds(u"O0", nullptr, true));
         owning.flush();
         EXPECT_FALSE(owning.holds(u"O0", nullptr, true));
+        // Filled again, it answers from the new elements alone.
+        for (int i = 0; i < size; ++i)
+            owning.add(new within(&an, &owning, base::format(u"P%d", i), u""));
+        EXPECT_TRUE(owning.holds(u"P0", nullptr, true));
+        EXPECT_FALSE(owning.holds(u"O0", nullptr, true));
+        owning.Remove(owning.nc(0));
+        EXPECT_FALSE(owning.holds(u"P0", nullptr, true));
     }
 }
 

@@ -1,0 +1,35 @@
+// discard: deleting large amounts of model data away from the caller's thread.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Obj;
+
+// Whatever is handed to the background for deletion.
+class discardable {
+public:
+    virtual ~discardable() = default;
+};
+
+// Deletes the garbage on a background thread and returns at once. Closing or replacing a large
+// analysis gives its alternatives and its index of their names here: freeing millions of
+// levels takes longer than the user should wait, and nothing but their owner ever refers to
+// them. What is handed over must touch nothing but itself when deleted.
+void discardlater(std::unique_ptr<discardable> garbage);
+
+// The objects, deleted in the order given.
+void discardlater(std::vector<Obj*> objects);
+
+// Any object held alone.
+template <typename T> void discardlater(std::unique_ptr<T> object) {
+    struct holder : discardable {
+        explicit holder(std::unique_ptr<T> o) : held(std::move(o)) {}
+        std::unique_ptr<T> held;
+    };
+    if (object) discardlater(std::unique_ptr<discardable>(new holder(std::move(object))));
+}
+
+// Returns once everything handed to discardlater so far has been deleted.
+void waitdiscards();
