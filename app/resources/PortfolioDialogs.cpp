@@ -21,10 +21,60 @@ DialogTemplate SolverProgress() {
             }};
 }
 
+// The portfolio window's sort options: rows are its groups, columns the cells of a row.
+DialogTemplate PortfolioSort() {
+    return {391,
+            u"Portfolio Sort Options",
+            {
+                {130, ControlKind::Static, u"Sort Groups"},
+                {101, ControlKind::GroupBox, u"Sort by:"},
+                {111, ControlKind::RadioButton, u"Name", WS_GROUP},
+                {112, ControlKind::RadioButton, u"ID Number"},
+                {113, ControlKind::RadioButton, u"Cost"},
+                {114, ControlKind::RadioButton, u"Benefit"},
+                {115, ControlKind::RadioButton, u"Benefit/Cost"},
+                {102, ControlKind::GroupBox, u"Sort Order:"},
+                {116, ControlKind::RadioButton, u"Ascending", WS_GROUP},
+                {117, ControlKind::RadioButton, u"Descending"},
+                {131, ControlKind::Static, u"Sort Alternatives", WS_GROUP},
+                {103, ControlKind::GroupBox, u"Sort by:"},
+                {120, ControlKind::RadioButton, u"Name", WS_GROUP},
+                {121, ControlKind::RadioButton, u"ID Number"},
+                {122, ControlKind::RadioButton, u"Cost"},
+                {123, ControlKind::RadioButton, u"Benefit"},
+                {124, ControlKind::RadioButton, u"Benefit/Cost"},
+                {104, ControlKind::GroupBox, u"Sort Order:"},
+                {125, ControlKind::RadioButton, u"Ascending", WS_GROUP},
+                {126, ControlKind::RadioButton, u"Descending"},
+                {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON | WS_GROUP},
+                {IDCANCEL, ControlKind::PushButton, u"Cancel"},
+            }};
+}
+
+// The scenario list of the Portfolio menu's Select/Change Scenarios.
+DialogTemplate ScenarioSelection() {
+    constexpr unsigned kSortedList = LBS_NOTIFY | LBS_SORT;
+    return {381,
+            u"Select/Change Scenarios",
+            {
+                {IDC_STATIC, ControlKind::Static, u"Portfolio Scenario"},
+                {1011, ControlKind::ListBox, {}, kSortedList | WS_TABSTOP},
+                {IDOK, ControlKind::PushButton, u"&Select", BS_DEFPUSHBUTTON},
+                {IDCANCEL, ControlKind::PushButton, u"&Close"},
+                {3105, ControlKind::PushButton, u"&Add"},
+                {105, ControlKind::PushButton, u"&Delete"},
+                {32851, ControlKind::PushButton, u"&Properties"},
+                {106, ControlKind::PushButton, u"Model Summary"},
+                {57670, ControlKind::PushButton, u"&Help"},
+            }};
+}
+
 } // namespace
 
 void AddPortfolioDialogs(platform::ResourceTable& table) {
     table.AddDialog(SolverProgress());
+    table.AddDialog(PortfolioSort());
+    table.AddDialog(ScenarioSelection());
 }
 
 } // namespace app
