@@ -85,12 +85,26 @@ const CommandMap& PortfolioWin::GetCommandMap() const {
                            M::OnUpdate(ID_SORT, &PortfolioWin::OnUpdateAlways),
                            M::OnUpdate(kShowDetails, &PortfolioWin::OnUpdateComputed),
                            M::OnUpdate(kScatterDiagram, &PortfolioWin::OnUpdateComputed),
+                           M::OnUpdate(kComputePortfolio, &PortfolioWin::OnUpdateScenarioMode),
+                           M::OnUpdate(kEditScenario, &PortfolioWin::OnUpdateScenarioMode),
+                           M::OnUpdate(kLeftArrow, &PortfolioWin::OnUpdateFrontierMode),
+                           M::OnUpdate(kRightArrow, &PortfolioWin::OnUpdateFrontierMode),
+                           M::OnUpdate(kPrevHighlight, &PortfolioWin::OnUpdateFrontierMode),
+                           M::OnUpdate(kNextHighlight, &PortfolioWin::OnUpdateFrontierMode),
                        });
     return map;
 }
 
 void PortfolioWin::OnUpdateComputed(CCmdUI* ui) {
     ui->Enable(computed_);
+}
+
+void PortfolioWin::OnUpdateScenarioMode(CCmdUI* ui) {
+    ui->Enable(!frontierMode_ && scenario_);
+}
+
+void PortfolioWin::OnUpdateFrontierMode(CCmdUI* ui) {
+    ui->Enable(frontierMode_ && count_ > 0);
 }
 
 void PortfolioWin::OnUpdateAlways(CCmdUI* ui) {

@@ -79,6 +79,8 @@ private:
     void OnNextHighlight();
     void OnUpdateComputed(CCmdUI* ui);
     void OnUpdateAlways(CCmdUI* ui);
+    void OnUpdateScenarioMode(CCmdUI* ui);
+    void OnUpdateFrontierMode(CCmdUI* ui);
 
     // Reads every budget box; false (after the data-entry message) when one is no amount.
     bool ReadBudgetBoxes(std::vector<double>& amounts);

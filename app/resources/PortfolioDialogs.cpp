@@ -1,6 +1,7 @@
 // Dialog templates of portfolio optimisation.
 #include "app/resources/AppResources.h"
 
+#include "app/resources/ResourceIds.h"
 #include "platform/core/WinConst.h"
 
 namespace app {
