@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/portfolio/AltGroupDlg.h"
 #include "app/portfolio/PortfolioDetails.h"
 #include "app/portfolio/PortfolioModel.h"
 #include "app/portfolio/PortfolioWin.h"
@@ -11,6 +12,8 @@
 void RegisterPortfolioParts() {
     RegisterDialog(kSelScenDlg,
                    [](const DialogRequest& r) { return std::make_unique<SelScenDlg>(r.parent); });
+    RegisterDialog(kAltGroupDlg,
+                   [](const DialogRequest& r) { return std::make_unique<AltGroupDlg>(r.parent); });
 }
 
 CDocTemplate::ViewFactory PortfolioViewFactory(int templateId) {

@@ -70,12 +70,39 @@ DialogTemplate ScenarioSelection() {
             }};
 }
 
+// The portfolio groups: the groups on the left, the members of the one shown on the right.
+DialogTemplate AlternativeGroups() {
+    constexpr unsigned kGroups = LBS_NOTIFY | LBS_SORT | WS_TABSTOP;
+    constexpr unsigned kMembers = LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_TABSTOP;
+    return {388,
+            u"Groups of Alternatives",
+            {
+                {123, ControlKind::Static, u"Groups:"},
+                {1054, ControlKind::ListBox, {}, kGroups},
+                {1059, ControlKind::PushButton, u"Add Group"},
+                {1061, ControlKind::PushButton, u"Delete Group"},
+                {1060, ControlKind::PushButton, u"Rename Group"},
+                {1062, ControlKind::PushButton, u"Groups from labels"},
+                {1063, ControlKind::PushButton, u"Group from selected"},
+                {1064, ControlKind::PushButton, u"Group from unselected"},
+                {1080, ControlKind::CheckBox, u"Don't show in Portfolio Window"},
+                {IDC_STATIC, ControlKind::Static, u"ID Number: "},
+                {1083, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
+                {124, ControlKind::Static, u"Alternatives in group:"},
+                {1043, ControlKind::ListBox, {}, kMembers},
+                {IDOK, ControlKind::PushButton, u"Done", BS_DEFPUSHBUTTON},
+                {IDCANCEL, ControlKind::PushButton, u"Cancel"},
+                {57670, ControlKind::PushButton, u"Help"},
+            }};
+}
+
 } // namespace
 
 void AddPortfolioDialogs(platform::ResourceTable& table) {
     table.AddDialog(SolverProgress());
     table.AddDialog(PortfolioSort());
     table.AddDialog(ScenarioSelection());
+    table.AddDialog(AlternativeGroups());
 }
 
 } // namespace app
