@@ -7,6 +7,7 @@
 #include "app/portfolio/PortfolioModel.h"
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/SelScenDlg.h"
+#include "app/portfolio/VariantDlg.h"
 #include "app/shell/DialogRegistry.h"
 
 void RegisterPortfolioParts() {
@@ -14,6 +15,8 @@ void RegisterPortfolioParts() {
                    [](const DialogRequest& r) { return std::make_unique<SelScenDlg>(r.parent); });
     RegisterDialog(kAltGroupDlg,
                    [](const DialogRequest& r) { return std::make_unique<AltGroupDlg>(r.parent); });
+    RegisterDialog(kVariantDlg,
+                   [](const DialogRequest& r) { return std::make_unique<VariantDlg>(r.parent); });
 }
 
 CDocTemplate::ViewFactory PortfolioViewFactory(int templateId) {

@@ -96,6 +96,24 @@ DialogTemplate AlternativeGroups() {
             }};
 }
 
+// The entry to an alternative's variants in a scenario.
+DialogTemplate AlternativeVariants() {
+    constexpr unsigned kList = LBS_NOTIFY | LBS_SORT | WS_TABSTOP;
+    return {392,
+            u"Define Alternative Variants",
+            {
+                {1068, ControlKind::Static, u"Scenario:"},
+                {1069, ControlKind::ListBox, {}, kList},
+                {124, ControlKind::Static, u"Alternative:"},
+                {1070, ControlKind::ListBox, {}, kList},
+                {1071, ControlKind::Static, u"No variants defined", SS_CENTER},
+                {1041, ControlKind::CheckBox, u"Must select a variant", WS_DISABLED},
+                {IDOK, ControlKind::PushButton, u"&Define Variants", BS_DEFPUSHBUTTON},
+                {3, ControlKind::PushButton, u"Delete Variants"},
+                {IDCANCEL, ControlKind::PushButton, u"&Done"},
+            }};
+}
+
 } // namespace
 
 void AddPortfolioDialogs(platform::ResourceTable& table) {
@@ -103,6 +121,7 @@ void AddPortfolioDialogs(platform::ResourceTable& table) {
     table.AddDialog(PortfolioSort());
     table.AddDialog(ScenarioSelection());
     table.AddDialog(AlternativeGroups());
+    table.AddDialog(AlternativeVariants());
 }
 
 } // namespace app
