@@ -1,31 +1,10 @@
 #include "app/portfolio/PortSortDlg.h"
 
-#include <initializer_list>
-
-#include "base/format.h"
-#include "model/core/analysis.h"
+#include "app/portfolio/PortfolioWords.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-
-namespace {
-
-// The first checked button of ids, else fallback.
-int FirstChecked(const CWnd& dialog, std::initializer_list<int> ids, int fallback) {
-    for (int id : ids)
-        if (dialog.IsDlgButtonChecked(id) == BST_CHECKED) return id;
-    return fallback;
-}
-
-void CheckIn(CWnd& dialog, int first, int last, int value) {
-    dialog.CheckRadioButton(first, last, value >= first && value <= last ? value : 0);
-}
-
-std::u16string Word(vocab w, std::u16string_view fallback) {
-    if (!theAnalysis || theAnalysis->word(w).empty()) return std::u16string(fallback);
-    return theAnalysis->word(w);
-}
-
-} // namespace
+#include "app/views/SortDlg.h"
+#include "base/format.h"
 
 PortSortDlg::PortSortDlg(CWnd* parentWnd, const int s[4])
     : QZDlg(templateId, parentWnd), settings{s[0], s[1], s[2], s[3]} {}
@@ -35,8 +14,8 @@ bool PortSortDlg::OnInitDialog() {
     CheckIn(*this, 116, 117, settings[1]);
     CheckIn(*this, 120, 124, settings[2]);
     CheckIn(*this, 125, 126, settings[3]);
-    SetDlgItemText(130, base::format(u"Sort %ss", Word(vocab::group, u"Group")));
-    SetDlgItemText(131, base::format(u"Sort %ss", Word(vocab::alternative, u"Alternative")));
+    SetDlgItemText(130, base::format(u"Sort %ss", VocabWord(theAnalysis, vocab::group, u"Group")));
+    SetDlgItemText(131, base::format(u"Sort %ss", VocabWord(theAnalysis, vocab::alternative, u"Alternative")));
     return QZDlg::OnInitDialog();
 }
 

@@ -1,5 +1,7 @@
 #include "app/portfolio/PortfolioSheet.h"
 
+#include "app/portfolio/PortfolioWords.h"
+
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "base/format.h"
@@ -44,9 +46,7 @@ void PortfolioSheet::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
 }
 
 std::u16string PortfolioSheet::Word(int vocabIndex, std::u16string_view fallback) const {
-    analysis* a = analysisShown;
-    if (!a || a->word(static_cast<vocab>(vocabIndex)).empty()) return std::u16string(fallback);
-    return a->word(static_cast<vocab>(vocabIndex));
+    return VocabWord(analysisShown, static_cast<vocab>(vocabIndex), fallback);
 }
 
 void PortfolioSheet::StartFill(int columns, int rows) {

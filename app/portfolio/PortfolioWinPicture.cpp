@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/portfolio/PortfolioWin.h"
+#include "app/portfolio/PortfolioWords.h"
 #include "app/results/RankingShared.h"
 #include "app/views/LabelBox.h"
 #include "app/views/MFCPort.h"
@@ -40,11 +41,6 @@ constexpr COLORREF kBenefitColour = RGB(0, 0, 255);
 constexpr int kCellWidth = 150;
 constexpr int kRowStep = 70;
 
-std::u16string Word(analysis* a, vocab w, std::u16string_view fallback) {
-    if (!a || a->word(w).empty()) return std::u16string(fallback);
-    return a->word(w);
-}
-
 } // namespace
 
 void PortfolioWin::ShowDisplayed() {
@@ -75,8 +71,8 @@ void PortfolioWin::BuildPicture() {
     DrawButtons(y);
     int bottom = y + 60;
     const int top = y + 60;
-    const int x = std::max(200, std::max(HeadingRight(Word(a, vocab::group, u"Group") + u":"),
-                                         HeadingRight(Word(a, vocab::alternative,
+    const int x = std::max(200, std::max(HeadingRight(VocabWord(a, vocab::group, u"Group") + u":"),
+                                         HeadingRight(VocabWord(a, vocab::alternative,
                                                            u"Alternative") + u":")) + 30);
     bottom = DrawGroupSection(top, x);
     bottom = DrawVariantSection(bottom, x);
@@ -154,8 +150,8 @@ int PortfolioWin::DrawGroupSection(int y, int x) {
     for (int i = 0; i < a->numalts(); ++i)
         anyPlain = anyPlain || scenario_->numVariants(a->a(i)) <= 1;
     if (!anyGrouped && !anyPlain) return y;
-    const std::u16string alternative = Word(a, vocab::alternative, u"Alternative");
-    AddTextLabel(20, y, 25, Word(a, vocab::group, u"Group") + u":");
+    const std::u16string alternative = VocabWord(a, vocab::alternative, u"Alternative");
+    AddTextLabel(20, y, 25, VocabWord(a, vocab::group, u"Group") + u":");
     AddTextLabel(x, y, 25, alternative + u"s:");
     y += 60;
     std::unique_ptr<qzint> groups(
@@ -205,7 +201,7 @@ int PortfolioWin::DrawVariantSection(int y, int x) {
         if (scenario_->numVariants(all.a(order->i(k))) > 1) rows.push_back(all.a(order->i(k)));
     if (rows.empty()) return y;
     y += 30;
-    AddTextLabel(20, y, 25, Word(a, vocab::alternative, u"Alternative") + u":");
+    AddTextLabel(20, y, 25, VocabWord(a, vocab::alternative, u"Alternative") + u":");
     AddTextLabel(x, y, 25, u"Variants:");
     y += 60;
     for (alter* alt : rows) {

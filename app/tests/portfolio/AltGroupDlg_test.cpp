@@ -8,7 +8,7 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-#include "app/tests/views/ViewHarness.h"
+#include "app/tests/portfolio/ExampleFixture.h"
 #include "model/core/alter.h"
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"
@@ -21,15 +21,11 @@ namespace {
 
 using Script = std::function<void(AltGroupDlg&)>;
 
-class GroupsDialog : public viewtest::ViewHarness {
+class GroupsDialog : public portfoliotest::ExampleProgram {
 protected:
     void SetUp() override {
-        Start();
-        OpenExample("project-portfolio.qzn");
-        scenario = theAnalysis->scen(theAnalysis->curscen);
-        ASSERT_NE(scenario, nullptr);
+        ExampleProgram::SetUp();
         groups = theAnalysis->groups.GetItemsInContainer();
-        theCurrentDoc->SetModifiedFlag(false);
     }
     // Define Groups with the script, which ends the dialog itself; the answers to what the
     // script asks are queued after it, then Go runs the command.
@@ -55,14 +51,6 @@ protected:
     Group* GroupNamed(const char16_t* name) {
         const int i = theAnalysis->groups.getstrindex(name);
         return i < 0 ? nullptr : theAnalysis->groups.g(i);
-    }
-    void StorePortfolio(std::vector<int> picks) {
-        auto* p = new portfolio(0, theAnalysis);
-        p->init(scenario);
-        for (int i : picks)
-            p->flags.set(1, i);
-        delete scenario->portfolio;
-        scenario->portfolio = p;
     }
     Scenario* scenario = nullptr;
     int groups = 0;

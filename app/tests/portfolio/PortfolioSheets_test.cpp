@@ -11,7 +11,7 @@
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-#include "app/tests/views/ViewHarness.h"
+#include "app/tests/portfolio/ExampleFixture.h"
 #include "model/core/alter.h"
 #include "model/core/classids.h"
 #include "model/core/member.h"
@@ -21,23 +21,8 @@
 
 namespace {
 
-class PortfolioSheets : public viewtest::ViewHarness {
+class PortfolioSheets : public portfoliotest::ExampleProgram {
 protected:
-    void SetUp() override {
-        Start();
-        OpenExample("project-portfolio.qzn");
-        scenario = theAnalysis->scen(theAnalysis->curscen);
-        ASSERT_NE(scenario, nullptr);
-    }
-    // A stored portfolio selecting the items given.
-    void Store(std::vector<int> picks) {
-        auto* p = new portfolio(0, theAnalysis);
-        p->init(scenario);
-        for (int i : picks)
-            p->flags.set(1, i);
-        delete scenario->portfolio;
-        scenario->portfolio = p;
-    }
     template <class Sheet> Sheet* OpenSheet(int templateId) {
         if (templateId == PortfolioDetails::kTemplateId) theMainFrame->OpenPortfolioDetails();
         else theMainFrame->OpenPortfolioModel();
@@ -54,13 +39,12 @@ protected:
         return std::u16string(sheet.grid.CellText(column, row));
     }
     int OpenChildren() { return shelltest::ChildWindows(frame()); }
-    Scenario* scenario = nullptr;
 };
 
 TEST_F(PortfolioSheets, DetailsReportSelectionBudgetsAndRatios) {
     alter* first = theAnalysis->a(0);
     alter* second = theAnalysis->a(1);
-    Store({0, 1});
+    StorePortfolio({0, 1});
     auto* sheet = OpenSheet<PortfolioDetails>(PortfolioDetails::kTemplateId);
     ASSERT_NE(sheet, nullptr);
     const double total = scenario->getTotalBudget();
@@ -97,7 +81,7 @@ TEST_F(PortfolioSheets, DetailsReportSelectionBudgetsAndRatios) {
 }
 
 TEST_F(PortfolioSheets, DetailsOfAnEmptySelectionAndANullBudget) {
-    Store({});
+    StorePortfolio({});
     scenario->portfolio->budgetAmts.set(0.0, 0);
     scenario->portfolio->budgetAmts.set(0.0, 1);
     auto* sheet = OpenSheet<PortfolioDetails>(PortfolioDetails::kTemplateId);
@@ -125,7 +109,7 @@ TEST_F(PortfolioSheets, ModelListsItemsCostsAndSelection) {
         EXPECT_EQ(Cell(*sheet, 1, 4 + i), x->name());
         EXPECT_NEAR(sheet->ReadCellDouble(4 + i, 3), scenario->cost(x, 0), 1e-6);
     }
-    Store({2});
+    StorePortfolio({2});
     theMainFrame->AnalysisChanged(18, nullptr);
     EXPECT_EQ(Cell(*sheet, budgets + 4, 2), u"Selected");
     EXPECT_EQ(sheet->ReadCellInt(4 + 2, budgets + 4), 1);
@@ -143,7 +127,7 @@ protected:
 };
 
 TEST_F(ScenarioSelection, DeletingTheScenarioClosesItsWindows) {
-    Store({0});
+    StorePortfolio({0});
     OpenSheet<PortfolioDetails>(PortfolioDetails::kTemplateId);
     OpenSheet<PortfolioModel>(PortfolioModel::kTemplateId);
     ASSERT_TRUE(Command(ID_PORTFOLIO_WINDOW));
@@ -167,7 +151,7 @@ TEST_F(ScenarioSelection, DeletingTheScenarioClosesItsWindows) {
 }
 
 TEST_F(ScenarioSelection, AddCopiesAndSelectMakesCurrent) {
-    Store({0});
+    StorePortfolio({0});
     const int scenarios = theAnalysis->scenarios.GetItemsInContainer();
     const int current = theAnalysis->curscen;
     user.RunDialog(SelScenDlg::kTemplateId, [&](CDialog& d) {

@@ -13,7 +13,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
-#include "app/tests/views/ViewHarness.h"
+#include "app/tests/portfolio/ExampleFixture.h"
 #include "model/core/alter.h"
 #include "model/core/member.h"
 
@@ -24,14 +24,8 @@ using portfoliotest::EnumerationSolver;
 constexpr COLORREF kGreen = RGB(0, 200, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-class PortfolioWindow : public viewtest::ViewHarness {
+class PortfolioWindow : public portfoliotest::ExampleProgram {
 protected:
-    void SetUp() override {
-        Start();
-        OpenExample("project-portfolio.qzn");
-        scenario = theAnalysis->scen(theAnalysis->curscen);
-        ASSERT_NE(scenario, nullptr);
-    }
     PortfolioWin& Adopt(CView* opened) {
         auto* win = dynamic_cast<PortfolioWin*>(opened);
         if (!win) throw std::runtime_error("no portfolio window");
@@ -91,7 +85,6 @@ protected:
         return false;
     }
     double Amount(int i) { return scenario->getBudget(i)->amount; }
-    Scenario* scenario = nullptr;
 };
 
 TEST_F(PortfolioWindow, ComputeStoresTheOptimumAndColoursTheFundedCells) {

@@ -8,7 +8,7 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-#include "app/tests/views/ViewHarness.h"
+#include "app/tests/portfolio/ExampleFixture.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/prefs/Scenario.h"
@@ -20,15 +20,8 @@ namespace {
 
 using Script = std::function<void(VariantDlg&)>;
 
-class VariantsDialog : public viewtest::ViewHarness {
+class VariantsDialog : public portfoliotest::ExampleProgram {
 protected:
-    void SetUp() override {
-        Start();
-        OpenExample("project-portfolio.qzn");
-        scenario = theAnalysis->scen(theAnalysis->curscen);
-        ASSERT_NE(scenario, nullptr);
-        theCurrentDoc->SetModifiedFlag(false);
-    }
     void Queue(Script script) {
         user.RunDialog(VariantDlg::kTemplateId,
                        [script](CDialog& d) { script(dynamic_cast<VariantDlg&>(d)); });
@@ -57,7 +50,6 @@ protected:
         list->SetCurSel(list->FindStringExact(-1, x->name()));
         d.OnSelectionChanged();
     }
-    Scenario* scenario = nullptr;
 };
 
 TEST_F(VariantsDialog, StatusFollowsTheChosenAlternative) {
@@ -103,9 +95,7 @@ TEST_F(VariantsDialog, MustSelectIsStoredWhenLeavingTheAlternative) {
 TEST_F(VariantsDialog, DeleteVariantsAsksAndDropsTheStoredPortfolio) {
     alter* x = theAnalysis->a(1);
     Variants(x, 2);
-    auto* p = new portfolio(0, theAnalysis);
-    p->init(scenario);
-    scenario->portfolio = p;
+    StorePortfolio({});
     const std::u16string question = base::format(
         u"OK to delete all variants for %s for %s %s?", x->name(), scenario->name(),
         theAnalysis->word(vocab::scenario));
