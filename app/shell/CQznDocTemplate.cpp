@@ -11,6 +11,7 @@
 #include "app/views/PrefSetMatrix.h"
 #include "app/views/QZSpread.h"
 #include "app/results/UncertaintyParts.h"
+#include "app/portfolio/PortfolioParts.h"
 #include "platform/core/CFrameWnd.h"
 
 namespace {
@@ -67,10 +68,10 @@ const std::vector<WindowKindSpec>& WindowKinds() {
     static const std::vector<WindowKindSpec> kinds = {
         {108, u"QZSpread", u"data matrix", child, [] { return (CView*)new QZSpread; }},
         {102, u"ResMatrix", u"ranking results matrix", child, kNotYet},
-        {232, u"PortfolioDetails", u"portfolio details", child, kNotYet},
+        {232, u"PortfolioDetails", u"portfolio details", child, PortfolioViewFactory(232)},
         {235, u"RankingDetails", u"ranking details", child, kNotYet},
         {234, u"OrderOfBuy", u"order of buy", child, kNotYet},
-        {233, u"PortfolioModel", u"portfolio model", child, kNotYet},
+        {233, u"PortfolioModel", u"portfolio model", child, PortfolioViewFactory(233)},
         {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
         // The brainstorming window's frame (brainstormSplitter) comes with its views.
         {174, u"TreeWnd", u"brainstorming", [] { return (CFrameWnd*)new BrainstormFrame; },
@@ -93,7 +94,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {149, u"ResGraphWin", u"ranking results graph", child, kNotYet},
         {115, u"CQZMeasEquiv", u"measure equivalents ranking", child, kNotYet},
         {153, u"CutoffWin", u"cutoff summary", child, RankingViewFactory(153)},
-        {230, u"PortfolioWin", u"portfolio", child, kNotYet},
+        {230, u"PortfolioWin", u"portfolio", child, PortfolioViewFactory(230)},
         {154, u"MUFFormulaWin", u"MUF formulas", child, kNotYet},
         {155, u"SUFFormulaWin", u"SUF formulas", child, kNotYet},
         {156, u"PctWeightsWin", u"percentage weights", child, kNotYet},

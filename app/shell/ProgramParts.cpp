@@ -11,6 +11,7 @@
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
 #include "app/results/UncertaintyParts.h"
+#include "app/portfolio/PortfolioParts.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void RegisterProgramParts() {
     RegisterHierarchyParts();
     RegisterPropertyDialogs();
     RegisterAssessParts();
+    RegisterPortfolioParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

@@ -10,7 +10,8 @@ namespace {
 constexpr int kRowsLabel = 130;
 constexpr int kColumnsLabel = 131;
 
-// The first checked button of ids, else fallback.
+} // namespace
+
 int FirstChecked(const CWnd& dialog, std::initializer_list<int> ids, int fallback) {
     for (int id : ids)
         if (dialog.IsDlgButtonChecked(id) == BST_CHECKED) return id;
@@ -20,8 +21,6 @@ int FirstChecked(const CWnd& dialog, std::initializer_list<int> ids, int fallbac
 void CheckIn(CWnd& dialog, int first, int last, int value) {
     dialog.CheckRadioButton(first, last, value >= first && value <= last ? value : 0);
 }
-
-} // namespace
 
 std::u16string SortKindWord(std::uint16_t classId) {
     if (classId == 257) return u"Member";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "app/shell/QZDlg.h"
@@ -42,6 +43,11 @@ private:
     bool store_;
     std::uint16_t rowKind_;
 };
+
+// The first of the buttons that is checked, else the fallback id.
+int FirstChecked(const CWnd& dialog, std::initializer_list<int> ids, int fallback);
+// Checks the value's button in the radio group first..last, none when it is outside.
+void CheckIn(CWnd& dialog, int first, int last, int value);
 
 // The word the vocabulary gives a kind of sorted object (257 "Member", 258 measures, 259 goals,
 // 260 alternatives); empty for any other class id.

@@ -1,0 +1,32 @@
+#include "app/portfolio/PortfolioParts.h"
+
+#include <memory>
+
+#include "app/portfolio/AltGroupDlg.h"
+#include "app/portfolio/PortfolioDetails.h"
+#include "app/portfolio/PortfolioModel.h"
+#include "app/portfolio/PortfolioWin.h"
+#include "app/portfolio/SelScenDlg.h"
+#include "app/portfolio/VariantDlg.h"
+#include "app/shell/DialogRegistry.h"
+
+void RegisterPortfolioParts() {
+    RegisterDialog(kSelScenDlg,
+                   [](const DialogRequest& r) { return std::make_unique<SelScenDlg>(r.parent); });
+    RegisterDialog(kAltGroupDlg,
+                   [](const DialogRequest& r) { return std::make_unique<AltGroupDlg>(r.parent); });
+    RegisterDialog(kVariantDlg,
+                   [](const DialogRequest& r) { return std::make_unique<VariantDlg>(r.parent); });
+}
+
+CDocTemplate::ViewFactory PortfolioViewFactory(int templateId) {
+    switch (templateId) {
+    case PortfolioWin::kTemplateId:
+        return [] { return static_cast<CView*>(new PortfolioWin); };
+    case PortfolioDetails::kTemplateId:
+        return [] { return static_cast<CView*>(new PortfolioDetails); };
+    case PortfolioModel::kTemplateId:
+        return [] { return static_cast<CView*>(new PortfolioModel); };
+    }
+    return {};
+}

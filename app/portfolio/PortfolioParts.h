@@ -1,0 +1,11 @@
+// The portfolio windows' part of the program: their dialogs and their views.
+#pragma once
+
+#include "platform/core/CDocTemplate.h"
+
+// Registers the portfolio dialogs the main frame's commands run.
+void RegisterPortfolioParts();
+
+// The views of the portfolio window (230), the portfolio details (232) and the portfolio
+// model (233); null for any other template.
+CDocTemplate::ViewFactory PortfolioViewFactory(int templateId);

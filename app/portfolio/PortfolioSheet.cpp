@@ -1,0 +1,79 @@
+#include "app/portfolio/PortfolioSheet.h"
+
+#include "app/portfolio/PortfolioWords.h"
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "base/format.h"
+#include "model/core/analysis.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/WinConst.h"
+
+namespace {
+constexpr int kScenarioDeleted = 1;
+}
+
+PortfolioSheet::PortfolioSheet(int templateId, std::u16string titleFormat)
+    : titleFormat_(std::move(titleFormat)) {
+    viewId = templateId;
+    // The Sort command offers both lists; the fill keeps model order whatever is chosen.
+    sortKind = 2;
+    sortKey2 = 113;
+    sortDir2 = 117;
+    sortKey1 = 122;
+    sortDir1 = 126;
+    rowKind = 260;
+    columnKind = 257;
+    textOutput = true;
+}
+
+void PortfolioSheet::OnInitialUpdate() {
+    tradeset* set = ViewPrefSet();
+    title = base::format(titleFormat_, set ? set->name() : u"",
+                         Word(static_cast<int>(vocab::prefset), u"Preference Set"));
+    MavCUGSpread::OnInitialUpdate();
+}
+
+void PortfolioSheet::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    if (hint == kScenarioDeleted && theMainFrame && scenario_ &&
+        theMainFrame->changedScenario == scenario_) {
+        scenario_ = nullptr;
+        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
+        return;
+    }
+    MavCUGSpread::OnUpdate(sender, hint, hintObject);
+}
+
+std::u16string PortfolioSheet::Word(int vocabIndex, std::u16string_view fallback) const {
+    return VocabWord(analysisShown, static_cast<vocab>(vocabIndex), fallback);
+}
+
+void PortfolioSheet::StartFill(int columns, int rows) {
+    SetDefaultCellStyle();
+    grid::GridCell cell = grid.GetGridDefault();
+    cell.SetReadOnly(true);
+    cell.SetAlignment(grid::kAlignLeft);
+    grid.SetGridDefault(cell);
+    grid.ClearCells();
+    dataCols = columns;
+    dataRows = rows;
+    grid.SetNumberCols(columns);
+    grid.SetNumberRows(rows);
+    if (!refill) SetGridFont(u"Arial", 12);
+}
+
+void PortfolioSheet::EndFill() {
+    SetCellSizes();
+    grid.RedrawAll();
+    refill = false;
+}
+
+void PortfolioSheet::Text(int column, int row, std::u16string_view text) {
+    grid.SetCellText(column, row, text);
+}
+
+void PortfolioSheet::Number(int column, int row, double value) {
+    grid.SetCellText(column, row, base::format(u"%g", value));
+    grid.SetCellDataType(column, row, grid::kDataNumber);
+}

@@ -1,0 +1,136 @@
+#include "app/portfolio/SelScenDlg.h"
+
+#include <memory>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "model/prefs/Scenario.h"
+#include "platform/core/CListBox.h"
+#include "platform/core/WinConst.h"
+
+namespace {
+constexpr int kScenarioDeleted = 1;
+constexpr int kCurrentScenario = 8;
+} // namespace
+
+SelScenDlg::SelScenDlg(CWnd* parentWnd) : QZDlg(kTemplateId, parentWnd) {}
+
+const CommandMap& SelScenDlg::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(QZDlg::GetCommandMap(),
+                       {
+                           M::On(kAdd, &SelScenDlg::OnAdd),
+                           M::On(kDelete, &SelScenDlg::OnDelete),
+                           M::On(kProperties, &SelScenDlg::OnProperties),
+                           M::On(kModelSummary, &SelScenDlg::OnModelSummary),
+                           M::OnControl(LBN_DBLCLK, kList, &SelScenDlg::OnOK),
+                       });
+    return map;
+}
+
+CListBox* SelScenDlg::List() {
+    return GetDlgItemAs<CListBox>(kList);
+}
+
+bool SelScenDlg::OnInitDialog() {
+    for (int i = 0; i < analysis->scenarios.GetItemsInContainer(); ++i)
+        analysis->scen(i)->index = i;
+    FillList();
+    return QZDlg::OnInitDialog();
+}
+
+void SelScenDlg::FillList() {
+    CListBox* list = List();
+    list->ResetContent();
+    for (int i = 0; i < analysis->scenarios.GetItemsInContainer(); ++i)
+        list->AddString(analysis->scen(i)->name());
+    if (Scenario* current = analysis->scen(analysis->curscen))
+        list->SetCurSel(list->FindStringExact(-1, current->name()));
+}
+
+int SelScenDlg::SelectedIndex() {
+    CListBox* list = List();
+    const int row = list->GetCurSel();
+    if (row < 0) return -1;
+    const std::u16string text = list->GetText(row);
+    return analysis->scenarios.getstrindex(text.c_str());
+}
+
+void SelScenDlg::Announce(Scenario* s, int hint) {
+    if (!theMainFrame) return;
+    theMainFrame->changedScenario = s;
+    theMainFrame->AnalysisChanged(hint, nullptr);
+}
+
+bool SelScenDlg::SelectCurrent() {
+    const int index = SelectedIndex();
+    if (index < 0) return false;
+    analysis->curscen = index;
+    Announce(analysis->scen(index), kCurrentScenario);
+    return true;
+}
+
+void SelScenDlg::OnOK() {
+    if (SelectCurrent()) EndDialog(IDOK);
+}
+
+void SelScenDlg::OnModelSummary() {
+    if (SelectCurrent() && theMainFrame) theMainFrame->OpenPortfolioModel();
+}
+
+void SelScenDlg::OnAdd() {
+    scenarioarr& scenarios = analysis->scenarios;
+    auto added = std::make_unique<Scenario>(scenarios.GetItemsInContainer(), analysis);
+    if (scenarios.GetItemsInContainer() > 0) {
+        const int answer = AskYesNoCancel(u"Copy from an existing Scenario?");
+        if (answer == IDCANCEL) return;
+        if (answer == IDYES) {
+            const int picked = theMainFrame ? theMainFrame->PickObjectByName(
+                                                  &scenarios, false, nullptr, nullptr, this)
+                                            : -1;
+            if (picked < 0) return;
+            added.reset(analysis->scen(picked)->dup());
+        }
+    }
+    added->uniquename();
+    analysis->curscen = scenarios.GetItemsInContainer();
+    added->index = analysis->curscen;
+    Scenario* s = added.release();
+    scenarios.qzarray::add(s);
+    Announce(s, kCurrentScenario);
+    if (theMainFrame) theMainFrame->EditObjectProperties(analysis->scen(analysis->curscen), true);
+    FillList();
+}
+
+void SelScenDlg::OnDelete() {
+    const int index = SelectedIndex();
+    if (index < 0) return;
+    Scenario* s = analysis->scen(index);
+    if (ConfirmBox(base::format(u"OK to delete %s?", s->name())) != IDOK) return;
+    // Taken out of the list first and freed only after the announcement, so that the windows
+    // on it can still tell it by its address and close.
+    scenarioarr& scenarios = analysis->scenarios;
+    scenarios.SetOwnsElements(false);
+    scenarios.Detach(s);
+    scenarios.SetOwnsElements(true);
+    std::unique_ptr<Scenario> gone(s);
+    const int left = scenarios.GetItemsInContainer();
+    for (int i = 0; i < left; ++i)
+        analysis->scen(i)->index = i;
+    if (analysis->curscen == index) analysis->curscen = left > 0 ? 0 : -1;
+    else if (index < analysis->curscen) --analysis->curscen;
+    Announce(s, kScenarioDeleted);
+    FillList();
+}
+
+void SelScenDlg::OnProperties() {
+    const int index = SelectedIndex();
+    if (index < 0 || !theMainFrame) return;
+    theMainFrame->EditObjectProperties(analysis->scen(index), !analysis->assessing);
+    FillList();
+    if (Scenario* s = analysis->scen(index))
+        List()->SetCurSel(List()->FindStringExact(-1, s->name()));
+}

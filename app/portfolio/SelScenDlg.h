@@ -1,0 +1,41 @@
+// SelScenDlg: "Select/Change Scenarios", the list of the analysis's portfolio scenarios. The
+// user makes one current, adds one (empty or a copy), deletes one, edits one in the scenario
+// editor, or opens the model summary of the selected one. Every change goes to the analysis at
+// once.
+#pragma once
+
+#include "app/shell/QZDlg.h"
+
+class CListBox;
+class Scenario;
+
+class SelScenDlg : public QZDlg {
+public:
+    static constexpr int kTemplateId = 381;
+    static constexpr int kList = 1011;
+    static constexpr int kAdd = 3105;
+    static constexpr int kDelete = 105;
+    static constexpr int kProperties = 32851;
+    static constexpr int kModelSummary = 106;
+
+    explicit SelScenDlg(CWnd* parent);
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+    void OnAdd();
+    void OnDelete();
+    void OnProperties();
+    void OnModelSummary();
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+
+private:
+    CListBox* List();
+    void FillList();
+    // The scenario of the selected row, found by its text; null when none.
+    int SelectedIndex();
+    // Makes the selected scenario current and announces it; false when none is selected.
+    bool SelectCurrent();
+    void Announce(Scenario* s, int hint);
+};

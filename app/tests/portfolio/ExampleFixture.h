@@ -1,0 +1,37 @@
+// The program started headless on the example portfolio analysis, for the tests of the
+// portfolio windows and dialogs.
+#pragma once
+
+#include <vector>
+
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/tests/views/ViewHarness.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/portfolio.h"
+
+namespace portfoliotest {
+
+class ExampleProgram : public viewtest::ViewHarness {
+protected:
+    void SetUp() override {
+        Start();
+        OpenExample("project-portfolio.qzn");
+        scenario = theAnalysis->scen(theAnalysis->curscen);
+        ASSERT_NE(scenario, nullptr);
+        theCurrentDoc->SetModifiedFlag(false);
+    }
+    // A stored portfolio of the current scenario selecting the items given.
+    void StorePortfolio(const std::vector<int>& picks) {
+        auto* p = new portfolio(0, theAnalysis);
+        p->init(scenario);
+        for (int i : picks)
+            p->flags.set(1, i);
+        delete scenario->portfolio;
+        scenario->portfolio = p;
+    }
+    Scenario* scenario = nullptr;
+};
+
+} // namespace portfoliotest

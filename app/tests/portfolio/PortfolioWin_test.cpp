@@ -1,0 +1,218 @@
+// The portfolio window on the example portfolio analysis: computing and storing the portfolio,
+// the budget boxes' refusals, the cells' colours, sorting, and the frontier mode's stepping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/portfolio/PortfolioWin.h"
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/QZEdit.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/ViewStart.h"
+#include "app/shell/qznanalysis.h"
+#include "app/tests/portfolio/PortfolioFixture.h"
+#include "app/tests/portfolio/ExampleFixture.h"
+#include "model/core/alter.h"
+#include "model/core/member.h"
+
+namespace {
+
+using portfoliotest::EnumerationSolver;
+
+constexpr COLORREF kGreen = RGB(0, 200, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+class PortfolioWindow : public portfoliotest::ExampleProgram {
+protected:
+    PortfolioWin& Adopt(CView* opened) {
+        auto* win = dynamic_cast<PortfolioWin*>(opened);
+        if (!win) throw std::runtime_error("no portfolio window");
+        view = win;
+        frameWnd = win->GetParentFrame();
+        Resize(1000, 800);
+        return *win;
+    }
+    PortfolioWin& OpenWindow() {
+        EXPECT_TRUE(Command(ID_PORTFOLIO_WINDOW));
+        return Adopt(theMainFrame->lastView);
+    }
+    // A frontier window's list of the given selections, shown from the index.
+    PortfolioWin& OpenFrontier(const std::vector<std::vector<int>>& selections, int index) {
+        ViewStart start;
+        start.portfolioList = std::make_unique<portfolioarr>();
+        for (const auto& picks : selections) {
+            auto* p = new portfolio(start.portfolioList->GetItemsInContainer(), theAnalysis);
+            p->init(scenario);
+            for (int i : picks)
+                p->flags.set(1, i);
+            start.portfolioList->add(p);
+        }
+        start.portfolioIndex = index;
+        return Adopt(theMainFrame->OpenView(PortfolioWin::kTemplateId, start));
+    }
+    void TypeBudget(PortfolioWin& win, int i, std::u16string text) {
+        QZEdit* box = win.FindEditById(CQZNAssess::kFirstEditId + i);
+        ASSERT_NE(box, nullptr);
+        box->SetWindowText(text);
+    }
+    static std::vector<int> Flags(portfolio* p) {
+        std::vector<int> flags;
+        for (int i = 0; p && i < p->flags.GetItemsInContainer(); ++i)
+            flags.push_back(p->flags.i(i) > 0);
+        return flags;
+    }
+    // The fill of the cell box drawn just before the item's name.
+    COLORREF CellFill(std::u16string_view name) {
+        const auto& calls = Paint();
+        std::optional<COLORREF> fill;
+        for (const platform::DrawCall& call : calls) {
+            if (call.op == platform::DrawCall::Op::Rectangle)
+                fill = call.state.brush.Log().lbColor;
+            // A long name wraps: its first line starts the cell.
+            const bool first = !call.text.empty() && name.substr(0, call.text.size()) ==
+                                                         call.text &&
+                               (call.text.size() == name.size() || name[call.text.size()] == u' ');
+            if (call.op == platform::DrawCall::Op::Text && first && fill) return *fill;
+        }
+        ADD_FAILURE() << "no cell for " << base::toUtf8(std::u16string(name));
+        return 0;
+    }
+    bool Painted(std::u16string_view text) {
+        for (const std::u16string& t : PaintedTexts())
+            if (t == text) return true;
+        return false;
+    }
+    double Amount(int i) { return scenario->getBudget(i)->amount; }
+};
+
+TEST_F(PortfolioWindow, ComputeStoresTheOptimumAndColoursTheFundedCells) {
+    PortfolioWin& win = OpenWindow();
+    EXPECT_EQ(frameWnd->GetWindowText(), u"Portfolio Window");
+    EXPECT_FALSE(Enabled(PortfolioWin::kShowDetails)) << "nothing computed in this window yet";
+    theCurrentDoc->SetModifiedFlag(false);
+
+    ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
+    ASSERT_NE(scenario->portfolio, nullptr);
+    EnumerationSolver oracle;
+    SolveResult best = oracle.optimize(scenario, false);
+    ASSERT_NE(best.chosen, nullptr);
+    EXPECT_EQ(Flags(scenario->portfolio), Flags(best.chosen.get()));
+    EXPECT_TRUE(theCurrentDoc->IsModified()) << "a new stored portfolio is a change to save";
+    EXPECT_TRUE(Enabled(PortfolioWin::kShowDetails));
+    EXPECT_TRUE(win.Computed());
+    int funded = 0;
+    for (int i = 0; i < theAnalysis->numalts(); ++i) {
+        alter* x = theAnalysis->a(i);
+        const bool selected = scenario->portfolio->selected(x, scenario);
+        funded += selected;
+        EXPECT_EQ(CellFill(x->name()), selected ? kGreen : kWhite) << base::toUtf8(x->name());
+    }
+    EXPECT_GT(funded, 0);
+}
+
+TEST_F(PortfolioWindow, BudgetBoxesBecomeTheScenarioBudgets) {
+    PortfolioWin& win = OpenWindow();
+    TypeBudget(win, 0, u"0");
+    TypeBudget(win, 1, u"0");
+    ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
+    EXPECT_EQ(Amount(0), 0.0);
+    EXPECT_EQ(Amount(1), 0.0);
+    ASSERT_NE(scenario->portfolio, nullptr);
+    const std::vector<int> flags = Flags(scenario->portfolio);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 0) << "a budget of 0 funds nothing";
+}
+
+TEST_F(PortfolioWindow, ABudgetThatIsNoAmountComputesNothing) {
+    const double before = Amount(0);
+    for (const char16_t* text : {u"abc", u"12x", u"-5", u"1e999", u"nan"}) {
+        SCOPED_TRACE(base::toUtf8(text));
+        PortfolioWin& win = OpenWindow();
+        TypeBudget(win, 0, text);
+        user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+        Command(PortfolioWin::kComputePortfolio);
+        EXPECT_EQ(Amount(0), before);
+        EXPECT_EQ(scenario->portfolio, nullptr);
+        EXPECT_FALSE(win.Computed());
+    }
+}
+
+TEST_F(PortfolioWindow, ARunWithoutSolutionKeepsTheStoredPortfolio) {
+    OpenWindow();
+    ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
+    portfolio* stored = scenario->portfolio;
+    ASSERT_NE(stored, nullptr);
+    scenario->method = 7; // no such method: nothing is found
+    ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
+    EXPECT_EQ(scenario->portfolio, stored);
+}
+
+TEST_F(PortfolioWindow, SortOptionsReachTheFrameAndTheRows) {
+    PortfolioWin& win = OpenWindow();
+    user.RunDialog(391, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(130), u"Sort Groups");
+        EXPECT_EQ(d.IsDlgButtonChecked(115), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(125), BST_CHECKED);
+        d.CheckRadioButton(111, 115, 111);
+        d.CheckRadioButton(116, 117, 116);
+        d.CheckRadioButton(120, 124, 120);
+        d.CheckRadioButton(125, 126, 126);
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(Command(ID_SORT));
+    const int expected[4] = {111, 116, 120, 126};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(win.sortSettings[k], expected[k]);
+        EXPECT_EQ(theMainFrame->portfolioSettings[k], expected[k]);
+    }
+    // Names descending within a row: "Training programme" before "Quality audit tool".
+    const auto texts = PaintedTexts();
+    auto at = [&](std::u16string_view t) { return std::find(texts.begin(), texts.end(), t); };
+    EXPECT_LT(at(u"Training programme"), at(u"Quality audit tool"));
+}
+
+TEST_F(PortfolioWindow, FrontierModeStepsAndWrapsThroughItsList) {
+    PortfolioWin& win = OpenFrontier({{0}, {0, 1}, {1, 2}}, 1);
+    EXPECT_TRUE(win.FrontierMode());
+    EXPECT_FALSE(Enabled(PortfolioWin::kComputePortfolio));
+    EXPECT_TRUE(Enabled(PortfolioWin::kShowDetails));
+
+    struct Step {
+        int key;
+        int index;
+    } steps[] = {{VK_RIGHT, 2}, {VK_UP, 0}, {VK_LEFT, 2}, {VK_DOWN, 1}};
+    for (const Step& s : steps) {
+        view->SendMessage(WM_KEYUP, static_cast<WPARAM>(s.key), 0);
+        platform::PumpMessages();
+        EXPECT_EQ(win.CurrentIndex(), s.index);
+        ASSERT_NE(scenario->portfolio, nullptr);
+        EXPECT_EQ(Flags(scenario->portfolio), Flags(win.Displayed()))
+            << "the step becomes the stored portfolio";
+    }
+}
+
+TEST_F(PortfolioWindow, HighlightTurnsOffAtTheEndsOfTheList) {
+    PortfolioWin& win = OpenFrontier({{0}, {0, 1}}, 0);
+    ASSERT_TRUE(Command(PortfolioWin::kNextHighlight));
+    EXPECT_EQ(win.HighlightMode(), 1);
+    win.StepTo(1);
+    EXPECT_EQ(win.HighlightMode(), 0) << "no next portfolio at the last index";
+    ASSERT_TRUE(Command(PortfolioWin::kPrevHighlight));
+    EXPECT_EQ(win.HighlightMode(), -1);
+    // Item 1 is new in this step: its border is drawn 7 wide in the "included" colour.
+    bool marked = false;
+    for (const platform::DrawCall& call : Paint())
+        marked = marked || (call.op == platform::DrawCall::Op::Rectangle &&
+                            call.state.pen.Log().lopnColor == RGB(100, 100, 0));
+    EXPECT_TRUE(marked);
+}
+
+TEST_F(PortfolioWindow, ArrowKeysDoNothingInScenarioMode) {
+    PortfolioWin& win = OpenWindow();
+    view->SendMessage(WM_KEYUP, VK_RIGHT, 0);
+    EXPECT_EQ(win.CurrentIndex(), -1);
+    EXPECT_EQ(scenario->portfolio, nullptr);
+}
+
+} // namespace

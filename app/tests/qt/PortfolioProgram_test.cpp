@@ -1,0 +1,96 @@
+// The portfolio window of the real program on the Qt backend, offscreen, used as a new user
+// would: the project portfolio example opened, Portfolio > Portfolio Window, Compute Portfolio
+// pressed; the stored portfolio is checked against every possible selection and the funded
+// cells against it, and the window is pictured.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/portfolio/PortfolioWin.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/tests/portfolio/PortfolioFixture.h"
+#include "model/core/alter.h"
+#include "platform/core/ScriptedResponder.h"
+#include "platform/core/Services.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
+#include "platform/tests/QtTestSupport.h"
+#include "platform/tests/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+
+class PortfolioProgram : public QtTest {
+protected:
+    PortfolioProgram()
+        : folder(fs::temp_directory_path() / ("qzn60-port-qt-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~PortfolioProgram() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+        fs::remove_all(folder);
+    }
+    void Start() {
+        ASSERT_TRUE(CurrentSession().Start(app));
+        Settle();
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
+    }
+    CMainFrame& frame() { return *theMainFrame; }
+    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
+
+    fs::path folder;
+    CQzn60App app;
+};
+
+TEST_F(PortfolioProgram, ComputesTheOptimalPortfolioOfTheExample) {
+    Start();
+    {
+        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / "project-portfolio.qzn", true);
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
+        ASSERT_TRUE(open.Wait()) << "no Open dialog";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; })) << "no example";
+    Scenario* scenario = theAnalysis->scen(theAnalysis->curscen);
+    ASSERT_NE(scenario, nullptr);
+
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Por&tfolio"), u"Portfolio &Window"));
+    PortfolioWin* win = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (win = dynamic_cast<PortfolioWin*>(frame().lastView)); }))
+        << "the portfolio window did not open";
+    Settle();
+    ASSERT_TRUE(PressButton(*win, u"Compute Portfolio"));
+    ASSERT_TRUE(WaitUntil([&] { return scenario->portfolio != nullptr; }))
+        << "no portfolio was stored";
+    Settle();
+
+    portfoliotest::EnumerationSolver oracle;
+    SolveResult best = oracle.optimize(scenario, false);
+    ASSERT_NE(best.chosen, nullptr);
+    for (int i = 0; i < best.chosen->flags.GetItemsInContainer(); ++i)
+        EXPECT_EQ(scenario->portfolio->flags.i(i) > 0, best.chosen->flags.i(i) > 0) << i;
+    EXPECT_TRUE(win->Computed());
+
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
+    Settle();
+    const fs::path shot = folder / "portfolio-window.png";
+    ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
+    if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOT"))
+        fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+}
+
+} // namespace
