@@ -52,7 +52,6 @@ protected:
         const int i = theAnalysis->groups.getstrindex(name);
         return i < 0 ? nullptr : theAnalysis->groups.g(i);
     }
-    Scenario* scenario = nullptr;
     int groups = 0;
 };
 
