@@ -93,7 +93,9 @@ int QZExcel::WriteSufBlock(suf* s, int a) {
         for (int i = 0; i < n; ++i) {
             const char16_t* label = m->labels->str(i);
             PutString(3, a + 2 + i, label);
-            PutNumber(4, a + 2 + i, du(m->u(label, nullptr), ana, false));
+            // A label's level is its position from 1: its utility is the one an alternative
+            // with that label gets.
+            PutNumber(4, a + 2 + i, du(m->u(double(i + 1), nullptr), ana, false));
         }
         return a + n + 2;
     }
