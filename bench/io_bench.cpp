@@ -113,6 +113,13 @@ void ImportNewAnalysis(benchmark::State& state) {
 }
 BENCHMARK(ImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+std::u16string ExcelOf(analysis& a, const Scratch& scratch) {
+    QZExcel excel(&a);
+    excel.path = scratch.File("levels.xlsx");
+    if (!excel.ExportLevels()) std::abort();
+    return excel.path;
+}
+
 void ExcelExportLevels(benchmark::State& state) {
     analysis a;
     BuildAnalysis(a, kAlternatives, 0);
@@ -130,12 +137,10 @@ void ExcelReadLevels(benchmark::State& state) {
     analysis source;
     BuildAnalysis(source, kAlternatives, 0);
     Scratch scratch;
-    QZExcel writer(&source);
-    writer.path = scratch.File("levels.xlsx");
-    if (!writer.ExportLevels()) std::abort();
+    const std::u16string file = ExcelOf(source, scratch);
     for (auto _ : state) {
         workbook::Workbook book;
-        if (!workbook::ReadXlsx(fs::path(base::toUtf8(writer.path)), book))
+        if (!workbook::ReadXlsx(fs::path(base::toUtf8(file)), book))
             state.SkipWithError("read failed");
     }
 }
@@ -145,14 +150,12 @@ void ExcelImportNewAnalysis(benchmark::State& state) {
     analysis source;
     BuildAnalysis(source, kAlternatives, 0);
     Scratch scratch;
-    QZExcel writer(&source);
-    writer.path = scratch.File("levels.xlsx");
-    if (!writer.ExportLevels()) std::abort();
+    const std::u16string file = ExcelOf(source, scratch);
     analysis a;
     for (auto _ : state) {
         a.initqz(true);
         QZExcel excel(&a);
-        excel.path = writer.path;
+        excel.path = file;
         excel.importMode = 0;
         if (!excel.ImportNewAnalysis() || a.numalts() != kAlternatives)
             state.SkipWithError("import failed");

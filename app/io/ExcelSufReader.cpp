@@ -41,6 +41,21 @@ bool Between(double x, double a, double b) {
     return std::min(a, b) <= x && x <= std::max(a, b);
 }
 
+// A function over the alternatives needs a measure without labels; one over labels makes the
+// names read the measure's labels.
+void TakeElements(measure* m, bool alternatives, const std::vector<std::u16string>& names) {
+    analysis* a = m->owner;
+    if (alternatives) {
+        if (m->labelled) m->delLabels(a);
+        return;
+    }
+    strvect list;
+    for (const std::u16string& label : names)
+        list.add(label.c_str());
+    if (!m->labelled) m->addLabels(a);
+    m->updLabels(a, &list, true);
+}
+
 } // namespace
 
 void QZExcel::ReadUtilityFunctions() {
@@ -196,15 +211,7 @@ bool QZExcel::ReadDirectBlock(measure* m, int& r, suf*& made) {
         }
         positions.push_back(a);
     }
-    if (alternatives) {
-        if (m->labelled) m->delLabels(ana);
-    } else {
-        strvect list;
-        for (const std::u16string& label : names)
-            list.add(label.c_str());
-        if (!m->labelled) m->addLabels(ana);
-        m->updLabels(ana, &list, true);
-    }
+    TakeElements(m, alternatives, names);
     auto* d = makedirectsuf(m);
     for (int i = 0; i < n; ++i)
         d->utils.set(utilities[std::size_t(i)], alternatives ? positions[std::size_t(i)] : i);
@@ -237,15 +244,7 @@ bool QZExcel::ReadAhpBlock(measure* m, int& r, suf*& made) {
         }
         alts.push_back(ana->a(a));
     }
-    if (alternatives) {
-        if (m->labelled) m->delLabels(ana);
-    } else {
-        strvect list;
-        for (const std::u16string& label : names)
-            list.add(label.c_str());
-        if (!m->labelled) m->addLabels(ana);
-        m->updLabels(ana, &list, true);
-    }
+    TakeElements(m, alternatives, names);
     mavahpsuf* s = nullptr;
     if (plain && alternatives) {
         ahpsuf* p = makeahpsuf(m);

@@ -159,16 +159,8 @@ protected:
 };
 
 TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
-    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-    Settle();
-    {
-        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / "site-selection.qzn", true);
-        ASSERT_TRUE(ChooseMenuItem(frame(), File(), u"&Open...\tCtrl+O"));
-        ASSERT_TRUE(open.Wait()) << "no Open dialog";
-    }
-    ASSERT_TRUE(WaitUntil([] { return theAnalysis->numalts() > 1; })) << "the example did not open";
+    OpenExample("site-selection.qzn");
+    if (HasFatalFailure()) return;
     const std::vector<std::u16string> before = Table();
     const fs::path file = folder / "sites.tab";
 
@@ -229,6 +221,7 @@ TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
 TEST_F(ImportExportProgram, CarPurchaseWorkbooksComputeAndCarryWeights) {
     if (!iotest::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     OpenExample("car-purchase.qzn");
+    if (HasFatalFailure()) return;
     const fs::path calc = folder / "car.xlsx";
     ExportToExcel(1109, calc); // Working Utility Function
     qznanalysis& a = *theAnalysis;
