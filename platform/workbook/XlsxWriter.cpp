@@ -129,42 +129,70 @@ private:
     unsigned long long uses_ = 0;
 };
 
+// XML's five special characters as entities; the text is UTF-8 already.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+// Writes a sheet's cells straight into its part's text: a sheet of a million cells is written
+// in one pass, without a document tree.
 struct CellWriter {
     SharedStrings& strings;
-    mutable pugi::xml_node row;
-    int rowNumber;
+    std::string& out;
+    std::string reference; // "B7" of the cell being written
 
-    void operator()(int column, const std::u16string& text) const {
-        pugi::xml_node c = Cell(column);
-        c.append_attribute("t") = "s";
-        c.append_child("v").text().set(strings.IndexOf(text));
+    void Open(const char* type) {
+        out += "<c r=\"";
+        out += reference;
+        out += '"';
+        if (type) {
+            out += " t=\"";
+            out += type;
+            out += '"';
+        }
+        out += '>';
     }
-    void operator()(int column, double value) const {
-        Cell(column).append_child("v").text().set(ShortestNumber(value).c_str());
+    void Value(std::string_view v, const char* element = "v") {
+        out += '<';
+        out += element;
+        out += '>';
+        AppendEscaped(out, v);
+        out += "</";
+        out += element;
+        out += "></c>";
+    }
+    void operator()(const std::u16string& text) {
+        Open("s");
+        Value(std::to_string(strings.IndexOf(text)));
+    }
+    void operator()(double value) {
+        Open(nullptr);
+        Value(ShortestNumber(value));
     }
     // No stored value: the program that opens the file computes it.
-    void operator()(int column, const Formula& formula) const {
-        Cell(column).append_child("f").text().set(XmlText(formula.expression).c_str());
+    void operator()(const Formula& formula) {
+        Open(nullptr);
+        Value(XmlText(formula.expression), "f");
     }
-    void operator()(int column, bool value) const {
-        pugi::xml_node c = Cell(column);
-        c.append_attribute("t") = "b";
-        c.append_child("v").text().set(value ? "1" : "0");
+    void operator()(bool value) {
+        Open("b");
+        Value(value ? "1" : "0");
     }
-    void operator()(int column, const CellError& error) const {
-        pugi::xml_node c = Cell(column);
-        c.append_attribute("t") = "e";
-        c.append_child("v").text().set(XmlText(error.code).c_str());
+    void operator()(const CellError& error) {
+        Open("e");
+        Value(XmlText(error.code));
     }
-    void operator()(int column, const CellDate& date) const {
-        pugi::xml_node c = Cell(column);
-        c.append_attribute("t") = "d";
-        c.append_child("v").text().set(XmlText(date.iso).c_str());
-    }
-    pugi::xml_node Cell(int column) const {
-        pugi::xml_node c = row.append_child("c");
-        c.append_attribute("r") = CellReference(rowNumber, column).c_str();
-        return c;
+    void operator()(const CellDate& date) {
+        Open("d");
+        Value(XmlText(date.iso));
     }
 };
 
@@ -192,19 +220,26 @@ std::string DimensionOf(const Worksheet& sheet) {
 }
 
 std::string WorksheetPart(const Worksheet& sheet, SharedStrings& strings) {
-    pugi::xml_document doc;
-    pugi::xml_node ws = Root(doc, "worksheet", kMainNamespace);
-    ws.append_child("dimension").append_attribute("ref") = DimensionOf(sheet).c_str();
-    pugi::xml_node data = ws.append_child("sheetData");
+    std::string out = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet xmlns=")";
+    out += kMainNamespace;
+    out += R"("><dimension ref=")" + DimensionOf(sheet) + R"("/><sheetData>)";
+    std::size_t cells = 0;
+    for (const auto& [r, row] : sheet.Rows())
+        cells += row.size();
+    out.reserve(out.size() + cells * 32 + sheet.Rows().size() * 24 + 64);
+    CellWriter writer{strings, out, {}};
     for (const auto& [r, cells] : sheet.Rows()) {
         if (cells.empty()) continue;
-        pugi::xml_node row = data.append_child("row");
-        row.append_attribute("r") = r;
-        CellWriter writer{strings, row, r};
-        for (const auto& [c, value] : cells)
-            std::visit([&](const auto& v) { writer(c, v); }, value);
+        const std::string row = std::to_string(r);
+        out += "<row r=\"" + row + "\">";
+        for (const auto& [c, value] : cells) {
+            writer.reference = CellReference(r, c);
+            std::visit(writer, value);
+        }
+        out += "</row>";
     }
-    return Serialized(doc);
+    out += "</sheetData></worksheet>";
+    return out;
 }
 
 bool HasFormulas(const Workbook& book) {
