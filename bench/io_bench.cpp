@@ -1,6 +1,7 @@
 // Benchmarks of the delimited text tables: the measure levels of 10,000 alternatives on 100
 // measures exported as tab-delimited text, imported as a new analysis, and 10,000 records
-// updated into and appended to an analysis of 10,000 alternatives.
+// updated into and appended to an analysis of 10,000 alternatives. The same matrix of levels
+// as a workbook, written and read back, and a workbook over the size limit refused.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/io/QZExcel.h"
 #include "app/io/QZTab.h"
 #include "base/format.h"
 #include "base/text.h"
@@ -18,6 +20,8 @@
 #include "model/core/measure.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
+#include "platform/workbook/XlsxReader.h"
+#include "platform/workbook/ZipArchive.h"
 
 namespace {
 
@@ -108,6 +112,70 @@ void ImportNewAnalysis(benchmark::State& state) {
     }
 }
 BENCHMARK(ImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::u16string ExcelOf(analysis& a, const Scratch& scratch) {
+    QZExcel excel(&a);
+    excel.path = scratch.File("levels.xlsx");
+    if (!excel.ExportLevels()) std::abort();
+    return excel.path;
+}
+
+void ExcelExportLevels(benchmark::State& state) {
+    analysis a;
+    BuildAnalysis(a, kAlternatives, 0);
+    Scratch scratch;
+    for (auto _ : state) {
+        QZExcel excel(&a);
+        excel.path = scratch.File("levels.xlsx");
+        if (!excel.ExportLevels()) state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(ExcelExportLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The workbook read into memory only, then read as a new analysis.
+void ExcelReadLevels(benchmark::State& state) {
+    analysis source;
+    BuildAnalysis(source, kAlternatives, 0);
+    Scratch scratch;
+    const std::u16string file = ExcelOf(source, scratch);
+    for (auto _ : state) {
+        workbook::Workbook book;
+        if (!workbook::ReadXlsx(fs::path(base::toUtf8(file)), book))
+            state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(ExcelReadLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ExcelImportNewAnalysis(benchmark::State& state) {
+    analysis source;
+    BuildAnalysis(source, kAlternatives, 0);
+    Scratch scratch;
+    const std::u16string file = ExcelOf(source, scratch);
+    analysis a;
+    for (auto _ : state) {
+        a.initqz(true);
+        QZExcel excel(&a);
+        excel.path = file;
+        excel.importMode = 0;
+        if (!excel.ImportNewAnalysis() || a.numalts() != kAlternatives)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(ExcelImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sheet that would inflate to 300 MB from a few hundred kilobytes is refused unread.
+void ExcelRefuseOversized(benchmark::State& state) {
+    workbook::ZipWriter zip;
+    zip.Add("xl/workbook.xml", std::string(300u << 20, ' '));
+    std::vector<std::uint8_t> bytes;
+    if (!zip.Finish(bytes)) std::abort();
+    state.counters["file_kB"] = double(bytes.size()) / 1024;
+    for (auto _ : state) {
+        workbook::Workbook book;
+        if (workbook::DecodeXlsx(bytes, book)) state.SkipWithError("an oversized part was read");
+    }
+}
+BENCHMARK(ExcelRefuseOversized)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Half the records name alternatives of the analysis, half are new; all are paired.
 void UpdateAndAppend(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/io/QZComma.h"
+#include "app/io/QZExcel.h"
 #include "app/io/QZTab.h"
 
 int ExportFormatCode = io::kTabFormat;
@@ -17,6 +18,7 @@ std::map<int, FormatFactory>& Factories() {
     static std::map<int, FormatFactory> factories{
         {kTabFormat, [](analysis* a) { return std::make_unique<QZTab>(a); }},
         {kCommaFormat, [](analysis* a) { return std::make_unique<QZComma>(a); }},
+        {kExcelFormat, [](analysis* a) { return std::make_unique<QZExcel>(a); }},
     };
     return factories;
 }

@@ -138,7 +138,7 @@ bool QZExport::CheckRecords() {
 }
 
 bool QZExport::PrepareRecords() {
-    if (!stream.file) {
+    if (!HasOpenFile()) {
         // A run that was cancelled or refused closed the file: read its heading again.
         const std::size_t paired = fieldColumns.size();
         if (!OpenForRead() || !ReadHeader()) return false;

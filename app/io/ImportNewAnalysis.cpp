@@ -26,6 +26,7 @@ bool QZExport::ImportNewAnalysis() {
 
     if (theMainFrame) theMainFrame->CloseAllChildWindows();
     ana->initqz(false);
+    TakeHeaderTexts();
     ana->modified = true;
     MakeFieldMeasures();
     LearnRecords(!structureOnly);

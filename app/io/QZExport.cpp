@@ -312,8 +312,11 @@ void QZExport::FillUtilitiesTable(const std::u16string& title) {
         io::ExportTable::Record record;
         record.name = Copy(x->getname());
         for (namedclass* c : columns) {
-            char16_t* text = stru(static_cast<member*>(c)->u(x, nullptr, nullptr), ana);
-            record.cells.push_back({0.0, static_cast<std::int32_t>(table.texts.size())});
+            double u = static_cast<member*>(c)->u(x, nullptr, nullptr);
+            char16_t* text = stru(u, ana);
+            // The text as the program shows it, the number on the display scale for the
+            // kinds that store numbers.
+            record.cells.push_back({du(u, ana, false), static_cast<std::int32_t>(table.texts.size())});
             table.texts.push_back(Copy(text));
             dllfree(text);
         }

@@ -97,6 +97,12 @@ public:
     // on (readError says why). It touches nothing but the file and the object's reading state,
     // so it may run on a worker thread.
     virtual int ReadRow(io::ImportRow& row);
+    // Whether the file opened for reading is still at hand (a run that was cancelled or
+    // refused closes it, and the records' heading must then be read again).
+    virtual bool HasOpenFile() const { return stream.file != nullptr; }
+    // Gives a new analysis made from the file what the file's heading says of it (its title,
+    // say); nothing for files whose heading says nothing.
+    virtual void TakeHeaderTexts() {}
     // Output goes to a new file beside path, renamed over path only when everything was
     // written: OpenForWrite makes it (false, after "Could not open file for writing", when it
     // cannot be made), CommitWrite puts it in place (false, after a message naming the file,

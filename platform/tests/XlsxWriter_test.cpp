@@ -111,6 +111,23 @@ TEST_F(XlsxFiles, OpenpyxlReadsTextsAndNumbers) {
                               "A2\ts\t  padded  \n");
 }
 
+// Formulas keep their text and names their cells, as another reader sees them.
+TEST_F(XlsxFiles, OpenpyxlReadsFormulasAndNames) {
+    workbook::Workbook book;
+    workbook::Worksheet& s = book.AddSheet(u"Sheet 1");
+    s.SetNumber(4, 2, 0.25);
+    s.SetFormula(7, 2, u"(K_Cost*U_Cost)+(K_Safety*U_Safety)");
+    ASSERT_TRUE(book.DefineName(u"K_Cost", 0, 4, 2));
+    ASSERT_TRUE(book.DefineName(u"U_Overall", 0, 7, 2));
+    auto path = dir / "calc.xlsx";
+    ASSERT_TRUE(workbook::WriteXlsx(book, path));
+    EXPECT_EQ(ReadBack(path), "sheet Sheet 1\n"
+                              "B4\tn\t0.25\n"
+                              "B7\ts\t=(K_Cost*U_Cost)+(K_Safety*U_Safety)\n"
+                              "name K_Cost\t'Sheet 1'!$B$4\n"
+                              "name U_Overall\t'Sheet 1'!$B$7\n");
+}
+
 TEST_F(XlsxFiles, ATableIsWrittenInferringNumbers) {
     std::vector<std::vector<std::u16string>> rows = {{u"x", u"1"}, {u"", u"2e2"}};
     workbook::Workbook book;

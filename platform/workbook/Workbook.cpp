@@ -1,9 +1,13 @@
 #include "platform/workbook/Workbook.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/format.h"
 #include "base/parse.h"
+#include "base/text.h"
+#include "platform/workbook/XlsxParts.h"
+#include "platform/workbook/XlsxWriter.h"
 
 namespace workbook {
 
@@ -59,7 +63,85 @@ std::u16string CleanSheetName(std::u16string_view name) {
     return out;
 }
 
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Letters then digits (A1), or R and C with optional digits (R1C1, RC, R, C).
+bool LooksLikeCellReference(std::u16string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && IsAsciiLetter(s[i]))
+        ++i;
+    if (i >= 1 && i <= 3 && i < s.size()) {
+        std::size_t j = i;
+        while (j < s.size() && IsDigit(s[j]))
+            ++j;
+        if (j == s.size()) return true;
+    }
+    auto digits = [&](std::size_t& k) {
+        while (k < s.size() && IsDigit(s[k]))
+            ++k;
+    };
+    std::size_t k = 0;
+    if (k < s.size() && Lower(s[k]) == u'r') {
+        ++k;
+        digits(k);
+    }
+    if (k < s.size() && Lower(s[k]) == u'c') {
+        ++k;
+        digits(k);
+    }
+    return k == s.size();
+}
+
+bool NameCharacter(char16_t c, bool first) {
+    if (IsAsciiLetter(c) || c == u'_' || c == u'\\') return true;
+    if (c < 0x80) return !first && (IsDigit(c) || c == u'.');
+    // Beyond ASCII: letters of other scripts are welcome, control and separator characters,
+    // non-characters and lone surrogate halves are not.
+    return c > 0x9F && c != 0xA0 && c != 0x2028 && c != 0x2029 && c != 0xFEFF && c < 0xFFFE &&
+           (c < 0xD800 || c > 0xDFFF);
+}
+
 } // namespace
+
+std::string ShortestNumber(double value) {
+    if (value == 0) value = 0; // no "-0"
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+}
+
+std::u16string DisplayText(const CellValue* cell) {
+    if (!cell) return {};
+    struct Visitor {
+        std::u16string operator()(const std::u16string& s) const { return s; }
+        std::u16string operator()(double v) const { return base::fromUtf8(ShortestNumber(v)); }
+        std::u16string operator()(const Formula& f) const { return f.cached; }
+        std::u16string operator()(bool b) const { return b ? u"TRUE" : u"FALSE"; }
+        std::u16string operator()(const CellError& e) const { return e.code; }
+        std::u16string operator()(const CellDate& d) const { return d.iso; }
+    };
+    return std::visit(Visitor{}, *cell);
+}
+
+std::optional<double> NumberOf(const CellValue* cell) {
+    if (!cell) return std::nullopt;
+    if (const double* v = std::get_if<double>(cell)) return *v;
+    if (const bool* b = std::get_if<bool>(cell)) return *b ? 1.0 : 0.0;
+    const std::u16string* text = std::get_if<std::u16string>(cell);
+    if (const Formula* f = std::get_if<Formula>(cell)) text = &f->cached;
+    double value = 0;
+    if (text && ParseDecimal(*text, value)) return value;
+    return std::nullopt;
+}
+
+bool IsValidDefinedName(std::u16string_view name) {
+    if (name.empty() || name.size() > 255 || LooksLikeCellReference(name)) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (!NameCharacter(name[i], i == 0)) return false;
+    return true;
+}
 
 bool ParseDecimal(std::u16string_view text, double& value) {
     if (!IsDecimalForm(text)) return false;
@@ -96,6 +178,15 @@ void Worksheet::SetInferred(const TextTable& table, int firstRow, int firstColum
             SetInferred(firstRow + r, firstColumn + c, table.text(r, c));
 }
 
+void Worksheet::SetFormula(int row, int column, std::u16string expression) {
+    Set(row, column, Formula{std::move(expression), {}});
+}
+
+void Worksheet::Set(int row, int column, CellValue value) {
+    if (row < 1 || column < 1) return;
+    rows_[row][column] = std::move(value);
+}
+
 void Worksheet::Clear(int row, int column) {
     auto it = rows_.find(row);
     if (it == rows_.end()) return;
@@ -125,6 +216,28 @@ Worksheet& Workbook::AddSheet(std::u16string_view given) {
         unique = name.substr(0, kMaxSheetName - suffix.size()) + suffix;
     }
     return sheets_.emplace_back(std::move(unique));
+}
+
+bool Workbook::DefineName(std::u16string name, std::size_t sheet, int row, int column) {
+    if (!IsValidDefinedName(name) || sheet >= sheets_.size() || row < 1 || column < 1 ||
+        row > xlsx::kMaxRows || column > xlsx::kMaxColumns)
+        return false;
+    for (const DefinedName& n : names_)
+        if (SameIgnoringCase(n.name, name)) return false;
+    names_.push_back({std::move(name), sheet, row, column});
+    return true;
+}
+
+std::u16string Workbook::NameReference(const DefinedName& name) const {
+    std::u16string quoted = u"'";
+    for (char16_t c : sheets_[name.sheet].Name()) {
+        quoted += c;
+        if (c == u'\'') quoted += c;
+    }
+    quoted += u"'!$";
+    std::string cell = CellReference(name.row, name.column);
+    cell.insert(cell.find_first_of("0123456789"), "$");
+    return quoted + base::fromUtf8(cell);
 }
 
 Worksheet* Workbook::Sheet(std::u16string_view name) {

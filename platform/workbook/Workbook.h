@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <map>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,8 +14,36 @@
 
 namespace workbook {
 
-// A cell holds a text or a number; a cell that was never set holds nothing.
-using CellValue = std::variant<std::u16string, double>;
+// A formula, written without the leading "=" and without a computed value, so the program
+// that opens the workbook computes it. Read from a file, it keeps the value stored with it as
+// text (empty when none was stored).
+struct Formula {
+    std::u16string expression;
+    std::u16string cached;
+    bool operator==(const Formula&) const = default;
+};
+// An error value (#N/A, #DIV/0! ...) or a date in its stored ISO form, as read from a file.
+struct CellError {
+    std::u16string code;
+    bool operator==(const CellError&) const = default;
+};
+struct CellDate {
+    std::u16string iso;
+    bool operator==(const CellDate&) const = default;
+};
+
+// A cell holds a text, a number, a formula, a truth value, an error or a date; a cell that was
+// never set holds nothing.
+using CellValue = std::variant<std::u16string, double, Formula, bool, CellError, CellDate>;
+
+// What a cell shows as text: texts as they are, numbers in their shortest exact form, a
+// formula's stored value, TRUE/FALSE, the error code, the date; "" for no cell.
+std::u16string DisplayText(const CellValue* cell);
+// A cell's number: numbers, truth values (1/0), and texts or stored formula values that read
+// wholly as decimal numbers; nothing otherwise.
+std::optional<double> NumberOf(const CellValue* cell);
+// Shortest text that reads back as exactly the same double ("5", "0.1", "1e+300").
+std::string ShortestNumber(double value);
 
 // Whether text reads wholly as a decimal number ("12", "-0.5", "1e3"), and its value; blanks,
 // thousands separators, hexadecimal and "inf"/"nan" make it a text.
@@ -36,6 +66,10 @@ public:
     void SetInferred(int row, int column, std::u16string_view text);
     // Puts the table's cells at (firstRow, firstColumn) onwards, each inferred as above.
     void SetInferred(const TextTable& table, int firstRow = 1, int firstColumn = 1);
+    // A formula without its leading "=", such as "SUM(B1:B3)" or "(K_A*U_A)+(K_B*U_B)".
+    void SetFormula(int row, int column, std::u16string expression);
+    // Any value, as a reader fills a sheet.
+    void Set(int row, int column, CellValue value);
     void Clear(int row, int column);
 
     const CellValue* Cell(int row, int column) const;
@@ -47,6 +81,20 @@ private:
     std::map<int, Row> rows_;
 };
 
+// A workbook-wide name of one cell, such as LEV_Cost for Sheet1!$B$5.
+struct DefinedName {
+    std::u16string name;
+    std::size_t sheet = 0; // index into Sheets()
+    int row = 1;
+    int column = 1;
+};
+
+// Whether a workbook accepts the text as a defined name: 1 to 255 characters, starting with a
+// letter, "_" or "\\", then letters, digits, "_", "." and "\\" (characters beyond ASCII
+// count as letters, control and separator characters do not), and not readable as a cell
+// reference (A1, R1C1, R, C).
+bool IsValidDefinedName(std::u16string_view name);
+
 class Workbook {
 public:
     // Adds a sheet at the end. Its name is made one a workbook accepts: the characters
@@ -55,10 +103,21 @@ public:
     Worksheet& AddSheet(std::u16string_view name);
     const std::deque<Worksheet>& Sheets() const { return sheets_; }
     Worksheet* Sheet(std::u16string_view name);
+    // The sheet's name exactly as given (a reader keeps what the file says).
+    Worksheet& AddSheetAsIs(std::u16string name) { return sheets_.emplace_back(std::move(name)); }
+
+    // Names a cell of a sheet. False, with nothing defined, for a name a workbook would not
+    // accept, one already defined (letter case ignored), a sheet that does not exist or a
+    // cell outside the sheet's limits.
+    bool DefineName(std::u16string name, std::size_t sheet, int row, int column);
+    const std::vector<DefinedName>& Names() const { return names_; }
+    // A defined name's cell reference as it stands in workbook.xml: 'Sheet 1'!$B$5.
+    std::u16string NameReference(const DefinedName& name) const;
 
 private:
     bool Taken(std::u16string_view name) const;
-    std::deque<Worksheet> sheets_; // a deque keeps references to sheets valid as it grows
+    std::deque<Worksheet> sheets_;
+    std::vector<DefinedName> names_; // a deque keeps references to sheets valid as it grows
 };
 
 } // namespace workbook

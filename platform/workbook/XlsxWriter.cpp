@@ -1,6 +1,6 @@
 #include "platform/workbook/XlsxWriter.h"
 
-#include <charconv>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -16,6 +16,50 @@ namespace workbook {
 namespace {
 
 using namespace xlsx;
+
+bool IsHex(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Whether text holds "_xHHHH_" at i, the form a cell text escapes a character in.
+bool EscapeAt(std::u16string_view text, std::size_t i) {
+    if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return false;
+    for (std::size_t k = i + 2; k < i + 6; ++k)
+        if (!IsHex(text[k])) return false;
+    return true;
+}
+
+bool XmlCannotHold(std::u16string_view text, std::size_t i) {
+    char16_t c = text[i];
+    if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
+    if (c == 0xFFFE || c == 0xFFFF) return true;
+    if (c >= 0xD800 && c <= 0xDBFF)
+        return i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF;
+    if (c >= 0xDC00 && c <= 0xDFFF)
+        return i == 0 || text[i - 1] < 0xD800 || text[i - 1] > 0xDBFF;
+    return false;
+}
+
+// A cell text as UTF-8 that XML can hold: a character XML 1.0 cannot hold becomes "_xHHHH_",
+// and the "_" of a text that already reads as such an escape becomes "_x005F_", so a reader
+// gets back exactly the text written.
+std::string CellText(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (XmlCannotHold(text, i) || EscapeAt(text, i)) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(text[i]));
+            out += u"_x";
+            out += base::fromUtf8(hex);
+            out += u'_';
+        } else {
+            out += text[i];
+        }
+    }
+    return base::toUtf8(out);
+}
 
 // Characters XML 1.0 cannot hold are dropped (the other control characters); unpaired
 // surrogates become U+FFFD.
@@ -52,12 +96,6 @@ std::string SheetPart(std::size_t index) {
     return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
 }
 
-std::string NumberText(double value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
-}
-
 // The texts of all sheets, each once, in the order they first appear.
 class SharedStrings {
 public:
@@ -75,7 +113,7 @@ public:
         sst.append_attribute("uniqueCount") = static_cast<unsigned long long>(texts_.size());
         for (const std::u16string* text : texts_) {
             pugi::xml_node t = sst.append_child("si").append_child("t");
-            std::string utf8 = XmlText(*text);
+            std::string utf8 = CellText(*text);
             // Leading or trailing blanks survive only when asked to be kept.
             if (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ' ||
                                   utf8.find_first_of("\t\r\n") != std::string::npos))
@@ -91,23 +129,70 @@ private:
     unsigned long long uses_ = 0;
 };
 
+// XML's five special characters as entities; the text is UTF-8 already.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+}
+
+// Writes a sheet's cells straight into its part's text: a sheet of a million cells is written
+// in one pass, without a document tree.
 struct CellWriter {
     SharedStrings& strings;
-    mutable pugi::xml_node row;
-    int rowNumber;
+    std::string& out;
+    std::string reference; // "B7" of the cell being written
 
-    void operator()(int column, const std::u16string& text) const {
-        pugi::xml_node c = Cell(column);
-        c.append_attribute("t") = "s";
-        c.append_child("v").text().set(strings.IndexOf(text));
+    void Open(const char* type) {
+        out += "<c r=\"";
+        out += reference;
+        out += '"';
+        if (type) {
+            out += " t=\"";
+            out += type;
+            out += '"';
+        }
+        out += '>';
     }
-    void operator()(int column, double value) const {
-        Cell(column).append_child("v").text().set(NumberText(value).c_str());
+    void Value(std::string_view v, const char* element = "v") {
+        out += '<';
+        out += element;
+        out += '>';
+        AppendEscaped(out, v);
+        out += "</";
+        out += element;
+        out += "></c>";
     }
-    pugi::xml_node Cell(int column) const {
-        pugi::xml_node c = row.append_child("c");
-        c.append_attribute("r") = CellReference(rowNumber, column).c_str();
-        return c;
+    void operator()(const std::u16string& text) {
+        Open("s");
+        Value(std::to_string(strings.IndexOf(text)));
+    }
+    void operator()(double value) {
+        Open(nullptr);
+        Value(ShortestNumber(value));
+    }
+    // No stored value: the program that opens the file computes it.
+    void operator()(const Formula& formula) {
+        Open(nullptr);
+        Value(XmlText(formula.expression), "f");
+    }
+    void operator()(bool value) {
+        Open("b");
+        Value(value ? "1" : "0");
+    }
+    void operator()(const CellError& error) {
+        Open("e");
+        Value(XmlText(error.code));
+    }
+    void operator()(const CellDate& date) {
+        Open("d");
+        Value(XmlText(date.iso));
     }
 };
 
@@ -135,19 +220,34 @@ std::string DimensionOf(const Worksheet& sheet) {
 }
 
 std::string WorksheetPart(const Worksheet& sheet, SharedStrings& strings) {
-    pugi::xml_document doc;
-    pugi::xml_node ws = Root(doc, "worksheet", kMainNamespace);
-    ws.append_child("dimension").append_attribute("ref") = DimensionOf(sheet).c_str();
-    pugi::xml_node data = ws.append_child("sheetData");
+    std::string out = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet xmlns=")";
+    out += kMainNamespace;
+    out += R"("><dimension ref=")" + DimensionOf(sheet) + R"("/><sheetData>)";
+    std::size_t cells = 0;
+    for (const auto& [r, row] : sheet.Rows())
+        cells += row.size();
+    out.reserve(out.size() + cells * 32 + sheet.Rows().size() * 24 + 64);
+    CellWriter writer{strings, out, {}};
     for (const auto& [r, cells] : sheet.Rows()) {
         if (cells.empty()) continue;
-        pugi::xml_node row = data.append_child("row");
-        row.append_attribute("r") = r;
-        CellWriter writer{strings, row, r};
-        for (const auto& [c, value] : cells)
-            std::visit([&](const auto& v) { writer(c, v); }, value);
+        const std::string row = std::to_string(r);
+        out += "<row r=\"" + row + "\">";
+        for (const auto& [c, value] : cells) {
+            writer.reference = CellReference(r, c);
+            std::visit(writer, value);
+        }
+        out += "</row>";
     }
-    return Serialized(doc);
+    out += "</sheetData></worksheet>";
+    return out;
+}
+
+bool HasFormulas(const Workbook& book) {
+    for (const Worksheet& sheet : book.Sheets())
+        for (const auto& [r, cells] : sheet.Rows())
+            for (const auto& [c, value] : cells)
+                if (std::holds_alternative<Formula>(value)) return true;
+    return false;
 }
 
 std::string WorkbookPart(const Workbook& book) {
@@ -161,6 +261,16 @@ std::string WorkbookPart(const Workbook& book) {
         s.append_attribute("sheetId") = static_cast<unsigned long long>(i + 1);
         s.append_attribute("r:id") = ("rId" + std::to_string(i + 1)).c_str();
     }
+    if (!book.Names().empty()) {
+        pugi::xml_node names = wb.append_child("definedNames");
+        for (const DefinedName& n : book.Names()) {
+            pugi::xml_node d = names.append_child("definedName");
+            d.append_attribute("name") = XmlText(n.name).c_str();
+            d.text().set(XmlText(book.NameReference(n)).c_str());
+        }
+    }
+    // Formulas are stored without values: ask for everything to be computed on opening.
+    if (HasFormulas(book)) wb.append_child("calcPr").append_attribute("fullCalcOnLoad") = "1";
     return Serialized(doc);
 }
 

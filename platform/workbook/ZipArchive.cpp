@@ -90,4 +90,80 @@ Status ZipWriter::Finish(std::vector<std::uint8_t>& bytes) const {
     return ReadAll(buffer.get(), bytes);
 }
 
+namespace {
+
+Status Damaged(const std::string& name, const char* why) {
+    return Status::Failure(u"The workbook's part " + base::fromUtf8(name) + u" " +
+                           base::fromUtf8(why));
+}
+
+struct FileClose {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+} // namespace
+
+struct ZipReader::Archive {
+    zip_t* zip = nullptr;
+    ~Archive() {
+        if (zip) zip_discard(zip);
+    }
+};
+
+ZipReader::ZipReader() = default;
+ZipReader::~ZipReader() = default;
+
+Status ZipReader::Open(std::span<const std::uint8_t> bytes) {
+    archive_.reset();
+    total_ = 0;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) return ZipFailure(&error);
+    zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!zip) {
+        zip_source_free(source);
+        std::u16string message =
+            u"The file is not a workbook (" + base::fromUtf8(zip_error_strerror(&error)) + u")";
+        zip_error_fini(&error);
+        return Status::Failure(message);
+    }
+    archive_ = std::make_unique<Archive>();
+    archive_->zip = zip;
+    return Status::Success();
+}
+
+bool ZipReader::Has(const std::string& name) const {
+    return archive_ && zip_name_locate(archive_->zip, name.c_str(), ZIP_FL_ENC_RAW) >= 0;
+}
+
+Status ZipReader::Read(const std::string& name, std::string& data) {
+    data.clear();
+    if (!archive_) return Damaged(name, "cannot be read: no archive is open");
+    zip_int64_t index = zip_name_locate(archive_->zip, name.c_str(), ZIP_FL_ENC_RAW);
+    if (index < 0) return Damaged(name, "is missing");
+    auto i = static_cast<zip_uint64_t>(index);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive_->zip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return Damaged(name, "cannot be read");
+    const std::size_t room = std::min(limit, totalLimit - std::min(totalLimit, total_));
+    if (st.size > room) return Damaged(name, "is larger than a workbook part may be");
+    std::unique_ptr<zip_file_t, FileClose> file(zip_fopen_index(archive_->zip, i, 0));
+    if (!file) return Damaged(name, "cannot be opened");
+    data.resize(static_cast<std::size_t>(st.size) + 1);
+    std::size_t got = 0;
+    // One byte more than the archive claims shows a part that inflates beyond its size.
+    while (got < data.size()) {
+        zip_int64_t n = zip_fread(file.get(), data.data() + got, data.size() - got);
+        if (n < 0) return Damaged(name, "is damaged");
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    if (got != st.size) return Damaged(name, "is damaged: its size is not the one stored");
+    data.resize(got);
+    total_ += got;
+    return Status::Success();
+}
+
 } // namespace workbook

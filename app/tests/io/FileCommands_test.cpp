@@ -11,6 +11,7 @@
 #include "platform/core/CEdit.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CRichEditCtrl.h"
+#include "model/prefs/muf.h"
 
 namespace {
 
@@ -85,14 +86,44 @@ TEST_F(FileCommandsTest, ExportWritesTheFileAndKeepsTheAnalysisPath) {
     EXPECT_EQ(a().datafile, a().fullpath);
 }
 
-TEST_F(FileCommandsTest, ExcelSaysItIsNotAvailableYet) {
+// Weights exported to a workbook and imported again into a copy of their set: two weights
+// and the category's multiplier are read, and the copy has the weights exported.
+TEST_F(FileCommandsTest, WeightsTravelThroughAWorkbookIntoACopiedSet) {
+    const std::u16string book = base::fromUtf8((configDir / "weights.xlsx").string());
     user.RunDialog(IDD_EXPORT_OPTIONS, [](CDialog& d) {
             d.ClickButton(1106); // Weights: Excel only
             d.ClickButton(IDOK);
         })
-        .ExpectMessageBox(u"Excel workbooks are not available yet.", IDOK);
+        .ChooseFile(book);
     Command(ID_FILE_EXPORT);
+    ASSERT_TRUE(user.Done());
+    tradeset* original = a().curtrades();
+    const int sets = a().numtradesets();
+    muf* before = original->mufs.mu(0);
+    std::vector<double> exported;
+    for (int i = 0; i < before->members.GetItemsInContainer(); ++i)
+        exported.push_back(before->weights.d(i));
+    user.RunSheet(u"Import data into Corvane", [&](CPropertySheet& s) {
+            ChooseModeAndFile(s, 1107, 0, book); // Weights
+            s.PressButton(PSBTN_FINISH);
+            EXPECT_EQ(s.GetActiveIndex(), 4);
+            EXPECT_NE(Report(s).find(u"3 weights read"), std::u16string::npos) << base::toUtf8(Report(s));
+            s.PressButton(PSBTN_FINISH);
+        })
+        .ExpectMessageBox(std::u16string(original->name()) +
+                              u" preference already exists. Replace existing weights?",
+                          IDNO)
+        .AnswerMessageBox(IDOK);
+    Command(ID_FILE_IMPORT);
     EXPECT_TRUE(user.Done());
+    ASSERT_EQ(a().numtradesets(), sets + 1);
+    tradeset* copy = a().tset(sets);
+    EXPECT_EQ(user.Asked().back().text,
+              u"Weights will be imported to " + std::u16string(copy->name()) + u" preference set");
+    muf* after = copy->mufs.mu(0);
+    ASSERT_EQ(after->members.GetItemsInContainer(), int(exported.size()));
+    for (int i = 0; i < int(exported.size()); ++i)
+        EXPECT_NEAR(after->weights.d(i), exported[std::size_t(i)], 1e-12);
 }
 
 // Mode 0 runs options, file and results; the report names the file and the counts.
