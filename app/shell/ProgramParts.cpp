@@ -4,6 +4,7 @@
 
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
+#include "app/shell/PrefSheet.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ void RegisterShellDialogs() {
     RegisterDialog(kPrefSetMatrixDlg, [](const DialogRequest& r) {
         return std::make_unique<PrefSetMatrixDlg>(r.mode == 1, r.parent);
     });
+    RegisterPrefSheet();
 }
 
 } // namespace

@@ -114,12 +114,17 @@ class CDockablePane : public CControlBar {
 public:
     bool Create(std::u16string_view caption, CWnd* parent, const CRect& rect, bool hasGripper,
                 int id, unsigned style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT);
-    void ShowPane(bool show, bool delay, bool activate);
+    virtual void ShowPane(bool show, bool delay, bool activate);
     bool IsVisible() const { return IsWindowVisible(); }
     bool HasGripper() const { return gripper_; }
+    // A pane with a close button of its own: pressing it hides the pane (ShowPane).
+    void SetCloseButton(bool has) { closeButton_ = has; }
+    bool HasCloseButton() const { return closeButton_; }
+    void OnPressCloseButton();
 
 protected:
     bool gripper_ = false;
+    bool closeButton_ = false;
 };
 
 // A docking pane whose contents come from a dialog template. Commands of its controls go to

@@ -227,3 +227,17 @@ void CTreeCtrl::UserDoubleClick(HTREEITEM item) {
                             reinterpret_cast<LPARAM>(&hdr));
     }
 }
+
+COLORREF CTreeCtrl::SetBkColor(COLORREF colour) {
+    COLORREF old = bkColor_;
+    bkColor_ = colour;
+    NotifyChanged(platform::WindowChange::Style);
+    return old;
+}
+
+int CTreeCtrl::SetItemHeight(int height) {
+    int old = itemHeight_;
+    itemHeight_ = height < 1 ? -1 : height;
+    NotifyChanged(platform::WindowChange::Style);
+    return old;
+}

@@ -32,6 +32,7 @@ inline constexpr unsigned TVIS_SELECTED = 0x2;
 inline constexpr unsigned TVIS_EXPANDED = 0x20;
 inline constexpr unsigned TVC_UNKNOWN = 0x0;
 inline constexpr unsigned TVC_BYMOUSE = 0x1;
+inline constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 
 struct TVITEM {
     HTREEITEM hItem = nullptr;
@@ -83,6 +84,12 @@ public:
     bool SortChildren(HTREEITEM item);
     // Whether item is one of this tree's items now.
     bool Contains(HTREEITEM item) const;
+    // The look: the background colour (CLR_NONE for the system's) and the height of an item
+    // in pixels (-1 for the font's); each returns the previous value.
+    COLORREF SetBkColor(COLORREF colour);
+    COLORREF GetBkColor() const { return bkColor_; }
+    int SetItemHeight(int height);
+    int GetItemHeight() const { return itemHeight_; }
 
     void UserSelect(HTREEITEM item);
     void UserDoubleClick(HTREEITEM item);
@@ -97,4 +104,6 @@ private:
     std::unordered_set<const TreeNode*> live_;
     HTREEITEM selected_ = nullptr;
     int count_ = 0;
+    COLORREF bkColor_ = CLR_NONE;
+    int itemHeight_ = -1;
 };

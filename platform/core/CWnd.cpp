@@ -429,9 +429,32 @@ bool CWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_CAPTURECHANGED:
         OnCaptureChanged(other(static_cast<WPARAM>(lParam)));
         return true;
+    case WM_HELP:
+        *result = OnHelpInfo();
+        return true;
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<const CFont*>(wParam), lParam != 0);
+        return true;
+    case WM_GETFONT:
+        *result = reinterpret_cast<LRESULT>(font_);
+        return true;
     default:
         return false;
     }
+}
+
+bool CWnd::OnHelpInfo() {
+    if (style_ & WS_CHILD) return parent_ && parent_->SendMessage(WM_HELP) != 0;
+    CWnd* main = AfxGetMainWnd();
+    if (!main) return false;
+    main->SendMessage(WM_COMMAND, ID_HELP);
+    return true;
+}
+
+void CWnd::SetFont(const CFont* font, bool redraw) {
+    font_ = font;
+    NotifyChanged(platform::WindowChange::Style);
+    if (redraw) Invalidate();
 }
 
 LRESULT CWnd::Default() {

@@ -10,6 +10,7 @@
 #include "platform/core/Region.h"
 
 class CDC;
+class CFont;
 class CFrameWnd;
 class CMenu;
 
@@ -162,6 +163,11 @@ public:
     // Menus of top-level windows.
     virtual CMenu* GetMenu() const { return nullptr; }
 
+    // The font the window's text shows in (WM_SETFONT); null for the interface font. The
+    // caller keeps the font alive while the window uses it.
+    void SetFont(const CFont* font, bool redraw = true);
+    const CFont* GetFont() const { return font_; }
+
     // Something the backend keeps for the window (its widget, say).
     struct Peer {
         virtual ~Peer() = default;
@@ -199,6 +205,9 @@ protected:
     virtual void OnVScroll(int code, int pos, CWnd* bar) { Default(); }
     virtual void OnContextMenu(CWnd* wnd, CPoint p) { Default(); }
     virtual void OnDropFiles(const std::vector<std::u16string>& paths) {}
+    // F1 (WM_HELP): a top-level window asks the main window for its Help command (ID_HELP);
+    // a child passes the request to its parent.
+    virtual bool OnHelpInfo();
     // WM_COMMAND: control notifications go to the handler tables with their code; commands
     // without a control (menus, accelerators, posted ones) are first asked for their update
     // state and dropped when disabled.
@@ -241,6 +250,7 @@ private:
     bool destroying_ = false;
     bool toolTips_ = false;
     bool acceptsFiles_ = false;
+    const CFont* font_ = nullptr;
     MSG current_; // the message being handled, for Default
 };
 

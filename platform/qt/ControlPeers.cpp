@@ -19,6 +19,7 @@
 #include "platform/core/CListBox.h"
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -527,6 +528,11 @@ public:
         });
     }
 
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what != WindowChange::Style) return WidgetPeer::Sync(wnd, what);
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(&wnd)) Look(*tree);
+    }
+
     void Refresh(CWnd& wnd) override {
         auto* tree = dynamic_cast<CTreeCtrl*>(&wnd);
         if (!tree || !widget_) return;
@@ -549,6 +555,19 @@ public:
     }
 
 private:
+    // The background colour, item height and font the program gave the tree.
+    void Look(const CTreeCtrl& tree) {
+        QString sheet;
+        if (tree.GetBkColor() != CLR_NONE)
+            sheet += QStringLiteral("QTreeView { background: %1; }")
+                         .arg(ToQColor(tree.GetBkColor()).name());
+        if (tree.GetItemHeight() > 0)
+            sheet += QStringLiteral("QTreeView::item { height: %1px; }").arg(tree.GetItemHeight());
+        widget_->setStyleSheet(sheet);
+        if (const CFont* font = tree.GetFont(); font && font->IsCreated())
+            widget_->setFont(FontFor(font->Log()).font);
+    }
+
     void UserAct(QTreeWidgetItem* node, void (*act)(CTreeCtrl&, HTREEITEM), bool quiet = false) {
         auto* tree = As<CTreeCtrl>();
         if (!tree || !node || host_.IsApplying(widget_)) return;

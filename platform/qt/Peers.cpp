@@ -274,6 +274,7 @@ std::unique_ptr<QtPeer> MakePeer(QtWindowHost& host, CWnd& wnd) {
     if (dynamic_cast<CFrameWnd*>(&wnd)) return MakeFramePeer(host, wnd);
     if (dynamic_cast<CDialog*>(&wnd)) return MakeDialogPeer(host, wnd);
     if (auto peer = MakeGridPeer(host, wnd)) return peer;
+    if (auto peer = MakeHelpBrowserPeer(host, wnd)) return peer;
     if (auto peer = MakeControlPeer(host, wnd)) return peer;
     return MakeSurfacePeer(host, wnd);
 }
