@@ -2,6 +2,11 @@
 // offscreen, over an example analysis.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -158,4 +163,33 @@ TEST_F(HelpProgram, FacilitatorPreferenceSetsSheetAndHelpOnTheMatrix) {
     EXPECT_TRUE(help->Browser().PageFound());
     EXPECT_NE(help->Browser().LocationURL().find(u"/html/win108.htm"), std::u16string::npos);
     EXPECT_NE(ShownText(help->Browser()).find(u"Data Matrix Window"), std::u16string::npos);
+}
+
+// The main window shows its windows as tabs, a close button on the active one only, and a menu
+// of the windows beside them.
+TEST_F(HelpProgram, WindowsShowAsTabs) {
+    fs::path copy = folder / "car-purchase.qzn";
+    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
+    StartWith(copy);
+    frame().OpenWindow(108);
+    frame().OpenWindow(108);
+    Settle();
+    QMdiArea* area = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* a = qobject_cast<QMdiArea*>(w); a && a->isVisible()) area = a;
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    auto* bar = area->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->count(), 2);
+    for (int i = 0; i < bar->count(); ++i) {
+        QWidget* close = bar->tabButton(i, QTabBar::RightSide);
+        if (!close) close = bar->tabButton(i, QTabBar::LeftSide);
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->isVisible(), i == bar->currentIndex()) << i;
+    }
+    auto* menu = area->findChild<QToolButton*>(QStringLiteral("documentMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
 }
