@@ -337,3 +337,21 @@ TEST(PrefSheetNumbers, LeadingNumbers) {
     for (const Row& row : rows)
         EXPECT_EQ(LeadingNumber(row.text), row.value);
 }
+
+TEST_F(PrefSheetTest, DefineGroupEditsANamedGroupsNamesThroughItsDialog) {
+    tradeset* group = new namedgroup(set());
+    a().tsets.set(group, 0);
+    a().setcurtrades(0, true);
+    shelltest::StandInLog log;
+    ScopedDialog names(kGroupDlg, shelltest::StandIn(shelltest::Answer(IDOK), &log));
+    CWnd* page = nullptr;
+    Run([&](CPropertySheet& s) {
+        CPropertyPage& p = Page(s, kGroupPage);
+        page = &p;
+        p.ClickButton(1019);
+    });
+    EXPECT_EQ(log.made, 1);
+    EXPECT_EQ(log.request.subject, group);
+    EXPECT_EQ(log.request.parent, page);
+    EXPECT_EQ(log.request.mode, 1) << "names may be edited";
+}
