@@ -11,6 +11,7 @@
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
 #include "app/results/UncertaintyParts.h"
+#include "app/shell/PrefSheet.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void RegisterShellDialogs() {
     RegisterDialog(kPrefSetMatrixDlg, [](const DialogRequest& r) {
         return std::make_unique<PrefSetMatrixDlg>(r.mode == 1, r.parent);
     });
+    RegisterPrefSheet();
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
@@ -97,6 +100,12 @@ class MainFramePeer : public QtPeer {
 public:
     MainFramePeer(QtWindowHost& host, CFrameWnd& frame) : QtPeer(host, frame.GetSafeHwnd()) {
         window_ = new FrameWindow(frame.GetSafeHwnd());
+        // A frame of another window's (the help window of a dialog, say) stays with it and is
+        // not kept from input by it.
+        if (CWnd* owner = frame.GetParent(); owner && !(frame.GetStyle() & WS_CHILD))
+            if (QtPeer* ownerPeer = PeerOf(*owner->GetTopLevelParent());
+                ownerPeer && ownerPeer->Widget())
+                window_->setParent(ownerPeer->Widget()->window(), Qt::Window);
         window_->setDockNestingEnabled(true);
         if (dynamic_cast<CMDIFrameWnd*>(&frame)) {
             mdi_ = new QMdiArea(window_);
@@ -141,7 +150,10 @@ public:
     }
 
     void Sync(CWnd& wnd, WindowChange what) override {
-        if (what == WindowChange::Style) window_->setAcceptDrops(wnd.AcceptsDroppedFiles());
+        if (what == WindowChange::Style) {
+            window_->setAcceptDrops(wnd.AcceptsDroppedFiles());
+            Tabs(wnd);
+        }
         if (what == WindowChange::Geometry && mdi_) {
             CRect r;
             wnd.GetWindowRect(&r);
@@ -167,9 +179,73 @@ public:
             auto applying = host_.Applying(mdi_);
             mdi_->setActiveSubWindow(sub);
         }
+        ShowTabButtons();
     }
 
 private:
+    // The tabbed MDI of the framework's "Ex" frame on the MDI area's tab mode: a tab per
+    // window, a close button on the active tab (or on all), and a menu of the windows.
+    void Tabs(CWnd& wnd) {
+        auto* frame = dynamic_cast<CMDIFrameWndEx*>(&wnd);
+        if (!mdi_ || !frame) return;
+        bool tabbed = frame->AreMDITabs();
+        const CMDITabInfo& info = frame->GetMDITabInfo();
+        auto applying = host_.Applying(mdi_);
+        mdi_->setViewMode(tabbed ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+        if (tabbed) {
+            mdi_->setDocumentMode(true);
+            mdi_->setTabsMovable(true);
+            mdi_->setTabsClosable(info.m_bActiveTabCloseButton || info.m_bTabCloseButton);
+        }
+        closeOnActiveOnly_ = info.m_bActiveTabCloseButton && !info.m_bTabCloseButton;
+        if (tabbed && info.m_bDocumentMenu && !documents_) MakeDocumentMenu();
+        if (documents_) documents_->setVisible(tabbed && info.m_bDocumentMenu);
+        ShowTabButtons();
+    }
+
+    void ShowTabButtons() {
+        if (!mdi_ || mdi_->viewMode() != QMdiArea::TabbedView) return;
+        auto* bar = mdi_->findChild<QTabBar*>();
+        if (!bar) return;
+        for (int i = 0; i < bar->count(); ++i) {
+            QWidget* close = bar->tabButton(i, QTabBar::RightSide);
+            if (!close) close = bar->tabButton(i, QTabBar::LeftSide);
+            if (close) close->setVisible(!closeOnActiveOnly_ || i == bar->currentIndex());
+        }
+        if (documents_) {
+            documents_->setEnabled(!mdi_->subWindowList().isEmpty());
+            documents_->move(mdi_->width() - documents_->width() - 2, 2);
+            documents_->raise();
+        }
+    }
+
+    // The button beside the tabs whose menu lists the windows; choosing one activates it.
+    void MakeDocumentMenu() {
+        documents_ = new QToolButton(mdi_);
+        documents_->setObjectName(QStringLiteral("documentMenu"));
+        documents_->setToolTip(QStringLiteral("Windows"));
+        documents_->setArrowType(Qt::DownArrow);
+        documents_->setAutoRaise(true);
+        documents_->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(documents_);
+        documents_->setMenu(menu);
+        QObject::connect(menu, &QMenu::aboutToShow, Guard(), [this, menu] {
+            menu->clear();
+            for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+                QAction* item = menu->addAction(sub->windowTitle());
+                item->setCheckable(true);
+                item->setChecked(sub == mdi_->activeSubWindow());
+                QPointer<QMdiSubWindow> target = sub;
+                QObject::connect(item, &QAction::triggered, Guard(), [this, target] {
+                    if (target && mdi_) mdi_->setActiveSubWindow(target);
+                });
+            }
+        });
+        QObject::connect(mdi_, &QMdiArea::subWindowActivated, Guard(),
+                         [this](QMdiSubWindow*) { ShowTabButtons(); });
+        documents_->resize(22, 22);
+    }
+
     // A frame without a menu bar window shows its own menu.
     void ShowOwnMenu(CFrameWnd& frame) {
         CMenu* menu = frame.GetMenu();
@@ -211,6 +287,8 @@ private:
     QPointer<FrameWindow> window_;
     QPointer<QMdiArea> mdi_;
     QPointer<QWidget> client_;
+    QPointer<QToolButton> documents_;
+    bool closeOnActiveOnly_ = false;
     ResizeHook hook_;
     bool ownMenu_ = true;
     QString menuSignature_;
