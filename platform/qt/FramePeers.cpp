@@ -1,6 +1,7 @@
 // Peers of frames: the main window (an MDI area for a multiple-document frame, with the bars
 // and panes around it) and the MDI child frames, whose views fill them.
 #include <QtCore/QMimeData>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDragEnterEvent>
@@ -141,7 +142,11 @@ public:
             return;
         }
         if (dynamic_cast<CMDIChildWnd*>(&child) && mdi_) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(peer.Widget())) mdi_->addSubWindow(sub);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(peer.Widget())) {
+                mdi_->addSubWindow(sub);
+                QObject::connect(sub, &QMdiSubWindow::aboutToActivate, Guard(),
+                                 [this, h = child.GetSafeHwnd()] { AboutToActivate(h); });
+            }
             return;
         }
         QtPeer::Adopt(child, peer);
@@ -172,17 +177,38 @@ public:
         if (ownMenu_) ShowOwnMenu(*frame);
         auto* mdiFrame = dynamic_cast<CMDIFrameWnd*>(frame);
         if (!mdiFrame || !mdi_) return;
-        CMDIChildWnd* active = mdiFrame->MDIGetActive();
-        QtPeer* peer = active ? PeerOf(*active) : nullptr;
-        auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
-        if (sub && mdi_->activeSubWindow() != sub && sub->isVisible()) {
-            auto applying = host_.Applying(mdi_);
-            mdi_->setActiveSubWindow(sub);
-        }
+        ShowActiveChild(*mdiFrame);
         ShowTabButtons();
     }
 
 private:
+    // Shows the core's active child as the area's active window. The area is told only when it
+    // shows another, and never while it is activating a window itself: showing a window there
+    // moves the focus, which settles the core, which would activate again, window against window.
+    void ShowActiveChild(CMDIFrameWnd& frame) {
+        CMDIChildWnd* active = frame.MDIGetActive();
+        QtPeer* peer = active ? PeerOf(*active) : nullptr;
+        auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
+        if (!sub || activating_ || !sub->isVisible()) return;
+        // While windows go, the area moves the focus among those left and the core follows none.
+        if (frame.IsBeingDestroyed() || active->IsBeingDestroyed()) return;
+        if (mdi_->activeSubWindow() == sub || (sub->windowState() & Qt::WindowActive)) return;
+        QScopedValueRollback<bool> once(activating_, true);
+        auto applying = host_.Applying(mdi_);
+        mdi_->setActiveSubWindow(sub);
+    }
+
+    // The area begins to activate a window (a tab chosen, a window clicked or shown): the core
+    // hears of it first, so that what settles meanwhile finds both agreeing.
+    void AboutToActivate(HWND h) {
+        if (host_.IsApplying(mdi_)) return;
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
+        CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
+        if (!frame || frame->MDIGetActive() == child) return;
+        QScopedValueRollback<bool> once(activating_, true);
+        child->MDIActivate();
+    }
+
     // The tabbed MDI of the framework's "Ex" frame on the MDI area's tab mode: a tab per
     // window, a close button on the active tab (or on all), and a menu of the windows.
     void Tabs(CWnd& wnd) {
@@ -289,6 +315,7 @@ private:
     QPointer<QWidget> client_;
     QPointer<QToolButton> documents_;
     bool closeOnActiveOnly_ = false;
+    bool activating_ = false;
     ResizeHook hook_;
     bool ownMenu_ = true;
     QString menuSignature_;
