@@ -201,7 +201,7 @@ private:
     // The area begins to activate a window (a tab chosen, a window clicked or shown): the core
     // hears of it first, so that what settles meanwhile finds both agreeing.
     void AboutToActivate(HWND h) {
-        if (host_.IsApplying(mdi_)) return;
+        if (host_.IsApplying(mdi_) || host_.Releasing()) return;
         auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
         CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
         if (!frame || frame->MDIGetActive() == child) return;
@@ -302,7 +302,7 @@ private:
     }
 
     void Activated(QMdiSubWindow* sub) {
-        if (!sub || host_.IsApplying(mdi_)) return;
+        if (!sub || host_.IsApplying(mdi_) || host_.Releasing()) return;
         auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(BoundWindow(sub)));
         if (!child) return;
         if (CMDIFrameWnd* frame = child->GetMDIFrame(); frame && frame->MDIGetActive() != child)

@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
@@ -54,7 +55,8 @@ protected:
         Settle();
     }
 
-    void StartWith(const fs::path& file) {
+    void StartWith(const fs::path& file, int show = SW_SHOWDEFAULT) {
+        app.m_nCmdShow = show;
         std::vector<WindowKindSpec> kinds = WindowKinds();
         for (WindowKindSpec& k : kinds)
             if (k.id == 108 && !k.view) k.view = [] { return static_cast<CView*>(new PlainView); };
@@ -192,4 +194,59 @@ TEST_F(HelpProgram, WindowsShowAsTabs) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
+}
+
+// The area and the core agree on the active window and stop there, in tabbed mode: started
+// minimised and then shown, with windows opened and one closed. Activating one window when the
+// other side was activating another once moved the focus back and forth without end; a focus
+// change past the limit here disables the windows (a disabled window does not activate), which
+// ends such a run, and the test fails.
+TEST_F(HelpProgram, TabbedWindowsSettleOnOneActiveWindow) {
+    constexpr int kLimit = 200;
+    int focusMoves = 0;
+    bool runaway = false;
+    QMetaObject::Connection counting = QObject::connect(
+        qApp, &QApplication::focusChanged, qApp, [&focusMoves, &runaway](QWidget*, QWidget*) {
+            if (++focusMoves <= kLimit || runaway) return;
+            runaway = true;
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) sub->setEnabled(false);
+        });
+    auto agreed = [this](const char* when) {
+        SCOPED_TRACE(when);
+        QMdiArea* area = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* a = qobject_cast<QMdiArea*>(w); a && a->isVisible()) area = a;
+        ASSERT_NE(area, nullptr);
+        CMDIChildWnd* active = frame().MDIGetActive();
+        ASSERT_NE(active, nullptr);
+        ASSERT_NE(area->activeSubWindow(), nullptr);
+        EXPECT_EQ(area->activeSubWindow()->windowTitle().toStdU16String(),
+                  active->GetWindowText());
+    };
+    fs::path copy = folder / "car-purchase.qzn";
+    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
+    StartWith(copy, SW_SHOWMINIMIZED);
+    ASSERT_FALSE(runaway) << "the focus moved more than " << kLimit << " times at the start";
+    frame().ShowWindow(SW_SHOWMAXIMIZED);
+    Settle();
+    agreed("shown");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"a window opened", [this] { frame().OpenWindow(108); }},
+        {"another opened", [this] { frame().OpenWindow(108); }},
+        {"the active one closed", [this] { frame().MDIGetActive()->SendMessage(WM_CLOSE); }},
+    };
+    for (const Step& step : steps) {
+        focusMoves = 0;
+        step.act();
+        Settle();
+        ASSERT_FALSE(runaway) << step.what << ": the focus moved more than " << kLimit << " times";
+        EXPECT_LE(focusMoves, 20) << step.what;
+        agreed(step.what);
+    }
+    QObject::disconnect(counting);
 }
