@@ -9,6 +9,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -165,6 +166,15 @@ TEST_F(HelpProgram, FacilitatorPreferenceSetsSheetAndHelpOnTheMatrix) {
     EXPECT_TRUE(help->Browser().PageFound());
     EXPECT_NE(help->Browser().LocationURL().find(u"/html/win108.htm"), std::u16string::npos);
     EXPECT_NE(ShownText(help->Browser()).find(u"Data Matrix Window"), std::u16string::npos);
+    // Pictures of the help window and of the main window with the facilitator beside the matrix
+    // (kept in QZN_SCREENSHOT_DIR when it is set).
+    for (CWnd* shown : {static_cast<CWnd*>(help), static_cast<CWnd*>(&frame())}) {
+        fs::path file = folder / (shown == help ? "help.png" : "main.png");
+        if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR"))
+            file = fs::path(keep) / file.filename();
+        EXPECT_TRUE(platform::qt::SaveScreenshot(*shown, file));
+        EXPECT_GT(LoadPicture(file).width, 0);
+    }
 }
 
 // The main window shows its windows as tabs, a close button on the active one only, and a menu
@@ -221,8 +231,7 @@ TEST_F(HelpProgram, TabbedWindowsSettleOnOneActiveWindow) {
         CMDIChildWnd* active = frame().MDIGetActive();
         ASSERT_NE(active, nullptr);
         ASSERT_NE(area->activeSubWindow(), nullptr);
-        EXPECT_EQ(area->activeSubWindow()->windowTitle().toStdU16String(),
-                  active->GetWindowText());
+        EXPECT_EQ(area->activeSubWindow()->windowTitle().toStdU16String(), active->GetWindowText());
     };
     fs::path copy = folder / "car-purchase.qzn";
     fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
