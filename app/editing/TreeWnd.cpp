@@ -207,7 +207,8 @@ void TreeWnd::AddMeasureLines(strvect& lines, measure* m, int depth) {
 
 void TreeWnd::ApplyZoom(float previous) {
     if (!tree_ || zoomFactor == previous) return;
-    LOGFONT font = tree_->GetFont().Log();
+    const CFont* current = tree_->GetFont();
+    LOGFONT font = current ? current->Log() : CFont::Stock(DEFAULT_GUI_FONT).Log();
     if (baseFontHeight == 0.0) baseFontHeight = font.lfHeight;
     font.lfHeight = static_cast<int>(zoomFactor * baseFontHeight);
     CFont scaled;

@@ -131,11 +131,70 @@ DialogTemplate PrefSetMatrix() {
             }};
 }
 
+// The pages of "Preference Set Properties".
+DialogTemplate PrefNamePage() {
+    return {IDD_PREF_NAME,
+            u"Name",
+            {
+                {1029, ControlKind::Static, u"Name:"},
+                Edit(1001),
+                {1040, ControlKind::Static, u"ID Number:"},
+                Edit(1010),
+                {1031, ControlKind::Static, u"Comments:"},
+                {1007, ControlKind::Edit, {}, ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
+            }};
+}
+
+DialogTemplate PrefStatPage() {
+    return {IDD_PREF_STATUS,
+            u"Status",
+            {
+                {1001, ControlKind::Static, {}},
+                {1034, ControlKind::Static, u"Status:"},
+                {1015, ControlKind::Static, {}},
+                {1033, ControlKind::Static, u"Reset:"},
+                {1032, ControlKind::GroupBox, {}},
+                {1009, ControlKind::CheckBox, u"All SUFs"},
+                {1013, ControlKind::CheckBox, u"All MUFs"},
+                {1014, ControlKind::CheckBox, u"All Category Multipliers"},
+            }};
+}
+
+DialogTemplate PrefStructPage() {
+    return {IDD_PREF_STRUCTURE,
+            u"Structure",
+            {
+                {1001, ControlKind::Static, {}},
+                {1030, ControlKind::Static, u"Goals With a MUF:"},
+                {1012, ControlKind::ListBox, {}, LBS_MULTIPLESEL | LBS_SORT | LBS_NOTIFY},
+                {1041, ControlKind::Static, u"Default Assessment Methods"},
+                {1042, ControlKind::GroupBox, {}},
+                {1035, ControlKind::Static, u"Common Units:"},
+                {1011, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST},
+                {1036, ControlKind::Static, u"Weights:"},
+                {1016, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST},
+            }};
+}
+
+DialogTemplate PrefGroupPage() {
+    return {IDD_PREF_GROUP,
+            u"Group",
+            {
+                {1001, ControlKind::Static, {}},
+                {1038, ControlKind::Static, u"Groups:"},
+                {1037, ControlKind::GroupBox, {}},
+                {1020, ControlKind::CheckBox, u"Anonymous Group"},
+                {1002, ControlKind::CheckBox, u"Named Group"},
+                Button(1019, u"Define Group"),
+            }};
+}
+
 } // namespace
 
 void AddPreferenceDialogs(platform::ResourceTable& table) {
-    for (const DialogTemplate& dialog : {BackupOptions(), NameOptions(), UtilityOptions(),
-                                         ViewColors(), SelectPrefSets(), PrefSetMatrix()})
+    for (const DialogTemplate& dialog :
+         {BackupOptions(), NameOptions(), UtilityOptions(), ViewColors(), SelectPrefSets(),
+          PrefSetMatrix(), PrefNamePage(), PrefStatPage(), PrefStructPage(), PrefGroupPage()})
         table.AddDialog(dialog);
 }
 

@@ -177,6 +177,10 @@ inline constexpr int ID_INTERACTION_ASSESSED = 580;
 // Dialogs of the preference sets and the option dialogs.
 inline constexpr int IDD_SELECT_PREFSETS = 337;
 inline constexpr int IDD_PREFSET_MATRIX = 346;
+inline constexpr int IDD_PREF_STRUCTURE = 328; // the pages of "Preference Set Properties"
+inline constexpr int IDD_PREF_NAME = 329;
+inline constexpr int IDD_PREF_STATUS = 369;
+inline constexpr int IDD_PREF_GROUP = 370;
 inline constexpr int IDD_NAME_OPTIONS = 348;
 inline constexpr int IDD_UTILITY_OPTIONS = 349;
 inline constexpr int IDD_VIEW_COLORS = 364;

@@ -57,6 +57,11 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     stationLimit = 200;
     if (CMDIFrameWndEx::OnCreate(cs) == -1) return -1;
+    CMDITabInfo tabs;
+    tabs.m_style = 4;
+    tabs.m_bActiveTabCloseButton = true;
+    tabs.m_bDocumentMenu = true;
+    EnableMDITabbedGroups(true, tabs);
     if (!CreateBars() || !CreatePanes()) return -1;
     facilitatorShown = true;
     UpdateToolbar();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell/DialogRegistry.h"
+#include "app/shell/Facilitator.h"
 #include "app/shell/ShellView.h"
 #include "app/shell/UndoItem.h"
 #include "app/shell/ViewColours.h"
@@ -106,6 +107,13 @@ public:
     // the user picks; null when the pick is cancelled. Other objects give preselected.
     member* ChooseRepresentative(namedclass* object, member* preselected);
 
+    // ---- help ----
+    // Help (57670, F1, the dialogs' Help buttons, "Detailed Help") and context help (57669):
+    // the page of the open modal dialog, else of the active window, else the contents.
+    void OnHelp();
+    // The topic OnHelp shows, and the window the help is for (the modal dialog or null).
+    std::u16string ContextHelpTopic(CWnd*& owner);
+
     // ---- undo ----
     // Appends the record; a delete or cut record first drops every older one.
     void AddUndoItem(std::unique_ptr<UndoItem> item);
@@ -176,7 +184,7 @@ public:
     CMFCStatusBar m_wndStatusBar;
     CMFCMenuBar m_wndMenuBar;
     CMFCToolBar m_wndToolBar;
-    CPaneDialog m_wndFacilitator;
+    Facilitator m_wndFacilitator;
 
 private:
     // The assessment panes the areas register (DialogRegistry.h), or empty ones.
@@ -204,6 +212,9 @@ private:
     void ShowFacilitator(bool show);
 
     // Commands.
+    void OnHelpContents();
+    void OnHelpIndex();
+    void OnHelpUsing();
     void OnCloseAll();
     void OnCloseAllChildren() { CloseAllChildWindows(); }
     void OnFacilitator();

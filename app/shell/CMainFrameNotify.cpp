@@ -24,6 +24,12 @@ const CommandMap& CMainFrame::GetCommandMap() const {
     static const M map(
         CMDIFrameWndEx::GetCommandMap(),
         {
+            M::On(ID_HELP, &CMainFrame::OnHelp),
+            M::On(ID_CONTEXT_HELP, &CMainFrame::OnHelp),
+            M::On(ID_HELP_FINDER, &CMainFrame::OnHelpContents),
+            M::On(ID_DEFAULT_HELP, &CMainFrame::OnHelpContents),
+            M::On(ID_HELP_INDEX, &CMainFrame::OnHelpIndex),
+            M::On(ID_HELP_USING, &CMainFrame::OnHelpUsing),
             M::On(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnCloseAll),
             M::On(ID_CLOSE_ALL_CHILDREN, &CMainFrame::OnCloseAllChildren),
             M::On(ID_FACILITATOR, &CMainFrame::OnFacilitator),

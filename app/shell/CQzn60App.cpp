@@ -1,6 +1,7 @@
 #include "app/shell/CQzn60App.h"
 
 #include <cstdint>
+#include <filesystem>
 
 #include "app/resources/AppResources.h"
 #include "app/resources/ResourceIds.h"
@@ -12,6 +13,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/PlatformDevice.h"
+#include "base/text.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CommonDialogs.h"
 #include "platform/core/Settings.h"
@@ -44,10 +46,22 @@ CRect Scaled(const CRect& r, int numerator, int denominator) {
             MulDiv(r.right, numerator, denominator), MulDiv(r.bottom, numerator, denominator)};
 }
 
+// The help is the folder of pages the build puts beside the program; a program run from its
+// build tree (its tests too) shows the pages of the source tree.
+std::u16string DefaultHelpFolder() {
+    std::filesystem::path beside = AfxGetModuleFileName().parent_path() / "qzn60.help";
+    std::error_code error;
+#ifdef QZN60_HELP_SOURCE
+    if (!std::filesystem::is_directory(beside, error)) beside = QZN60_HELP_SOURCE;
+#endif
+    return base::fromUtf8(beside.string());
+}
+
 } // namespace
 
 CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds()) {
     m_pszProfileName = u"qzn60";
+    m_pszHelpFilePath = DefaultHelpFolder();
     app::RegisterAppResources();
     views::StartViewServices();
     RegisterProgramParts();

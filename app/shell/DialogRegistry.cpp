@@ -146,6 +146,7 @@ std::u16string DialogName(int dialogId) {
         {kSelScenDlg, u"scenario selection"},
         {kFrontierDlg, u"Compute Efficient Frontier"},
         {kAltGroupDlg, u"Groups of Alternatives"},
+        {kGroupDlg, u"Define Group Names"},
         {kVariantDlg, u"alternative variants"},
         {kResGraphDlg, u"ranking results graph options"},
         {kWtGrDlg, u"weight graph options"},

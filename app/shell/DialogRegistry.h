@@ -114,6 +114,7 @@ enum DialogId : int {
     kSelScenDlg = 381,
     kFrontierDlg = 382,
     kAltGroupDlg = 388,
+    kGroupDlg = 358, // "Define Group Names": parent, subject (the named group set), mode 1 editable
     kVariantDlg = 392,
     kResGraphDlg = 393,
     kWtGrDlg = 394,

@@ -12,6 +12,7 @@
 #include "app/views/ViewDialogs.h"
 #include "app/results/UncertaintyParts.h"
 #include "app/portfolio/PortfolioParts.h"
+#include "app/shell/PrefSheet.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void RegisterShellDialogs() {
     RegisterDialog(kPrefSetMatrixDlg, [](const DialogRequest& r) {
         return std::make_unique<PrefSetMatrixDlg>(r.mode == 1, r.parent);
     });
+    RegisterPrefSheet();
 }
 
 } // namespace

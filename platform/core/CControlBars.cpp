@@ -172,6 +172,10 @@ void CDockablePane::ShowPane(bool show, bool, bool activate) {
     if (show && activate) SetFocus();
 }
 
+void CDockablePane::OnPressCloseButton() {
+    if (closeButton_) ShowPane(false, false, false);
+}
+
 CPaneDialog::~CPaneDialog() {
     if (IsWindow()) DestroyWindow();
 }

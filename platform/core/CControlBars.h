@@ -118,9 +118,14 @@ public:
     virtual void ShowPane(bool show, bool delay, bool activate);
     bool IsVisible() const { return IsWindowVisible(); }
     bool HasGripper() const { return gripper_; }
+    // A pane with a close button of its own: pressing it hides the pane (ShowPane).
+    void SetCloseButton(bool has) { closeButton_ = has; }
+    bool HasCloseButton() const { return closeButton_; }
+    void OnPressCloseButton();
 
 protected:
     bool gripper_ = false;
+    bool closeButton_ = false;
 };
 
 // A docking pane whose contents come from a dialog template. Commands of its controls go to

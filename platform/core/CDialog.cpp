@@ -207,10 +207,16 @@ bool HandleDialogKeys(CWnd& scope, MSG* msg, const std::function<void()>& onEnte
     case VK_ESCAPE:
         onEscape();
         return true;
-    default:
-        Deliver(*msg);
+    case VK_F1:
+        // Help on the dialog, as Windows asks for it.
+        if (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU)) break;
+        scope.SendMessage(WM_HELP);
         return true;
+    default:
+        break;
     }
+    Deliver(*msg);
+    return true;
 }
 
 } // namespace platform

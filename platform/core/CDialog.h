@@ -39,7 +39,7 @@ public:
     void PrevDlgCtrl();
     void GotoDlgCtrl(CWnd* control);
 
-    // Tab, Enter and Escape as IsDialogMessage handles them; other keys go to the control.
+    // Tab, Enter, Escape and F1 as IsDialogMessage handles them; other keys go to the control.
     bool PreTranslateMessage(MSG* msg) override;
 
     const CommandMap& GetCommandMap() const override;
@@ -65,8 +65,9 @@ namespace platform {
 
 // The dialog keys for a window whose controls the user moves among (a dialog, or the active
 // page of a property sheet): Tab and Shift+Tab move the focus among scope's tab stops, Enter
-// and Escape call the given actions unless the focused control takes them itself, other keys
-// and characters are delivered to their window. True when the message was taken.
+// and Escape call the given actions unless the focused control takes them itself, F1 sends
+// WM_HELP to scope, other keys and characters are delivered to their window. True when the
+// message was taken.
 bool HandleDialogKeys(CWnd& scope, MSG* msg, const std::function<void()>& onEnter,
                       const std::function<void()>& onEscape);
 

@@ -123,9 +123,32 @@ protected:
     void OnDestroy() override;
 };
 
-// The framework's "Ex" frames add docking panes and visual styles on screen; the core needs
-// nothing more of them.
-class CMDIFrameWndEx : public CMDIFrameWnd {};
+// How the children of a tabbed MDI frame show: one tab per window, in groups.
+struct CMDITabInfo {
+    int m_style = 0;                      // the tab style (4: the rounded, coloured tabs)
+    bool m_bActiveTabCloseButton = false; // the active tab carries a close button
+    bool m_bTabCloseButton = false;       // every tab carries one
+    bool m_bDocumentMenu = false;         // a menu of all the windows beside the tabs
+    bool m_bTabIcons = false;
+    bool m_bAutoColor = false;
+};
+
+// The framework's "Ex" frames add docking panes, tabbed windows and visual styles on screen;
+// the core keeps their settings for the backend.
+class CMDIFrameWndEx : public CMDIFrameWnd {
+public:
+    void EnableMDITabbedGroups(bool enable, const CMDITabInfo& info) {
+        tabbed_ = enable;
+        tabInfo_ = info;
+        NotifyChanged(platform::WindowChange::Style);
+    }
+    bool AreMDITabs() const { return tabbed_; }
+    const CMDITabInfo& GetMDITabInfo() const { return tabInfo_; }
+
+private:
+    bool tabbed_ = false;
+    CMDITabInfo tabInfo_;
+};
 class CMDIChildWndEx : public CMDIChildWnd {};
 class CFrameWndEx : public CFrameWnd {};
 

@@ -260,14 +260,25 @@ int CTreeCtrl::GetItemImage(HTREEITEM item) const {
     return Contains(item) ? item->image : -1;
 }
 
-void CTreeCtrl::SetFont(const CFont& font) {
-    font_ = font;
-    NotifyChanged(platform::WindowChange::Content);
+COLORREF CTreeCtrl::SetBkColor(COLORREF colour) {
+    const COLORREF old = back_;
+    back_ = colour;
+    NotifyChanged(platform::WindowChange::Style);
+    return old;
 }
 
-void CTreeCtrl::SetItemHeight(int height) {
+COLORREF CTreeCtrl::SetTextColor(COLORREF colour) {
+    const COLORREF old = textColor_;
+    textColor_ = colour;
+    NotifyChanged(platform::WindowChange::Style);
+    return old;
+}
+
+int CTreeCtrl::SetItemHeight(int height) {
+    const int old = itemHeight_;
     itemHeight_ = height < 1 ? 1 : height;
-    NotifyChanged(platform::WindowChange::Content);
+    NotifyChanged(platform::WindowChange::Style);
+    return old;
 }
 
 std::vector<HTREEITEM> CTreeCtrl::VisibleItems() const {

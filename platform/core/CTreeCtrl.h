@@ -34,6 +34,7 @@ inline constexpr unsigned TVIS_SELECTED = 0x2;
 inline constexpr unsigned TVIS_EXPANDED = 0x20;
 inline constexpr unsigned TVC_UNKNOWN = 0x0;
 inline constexpr unsigned TVC_BYMOUSE = 0x1;
+inline constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 
 struct TVITEM {
     HTREEITEM hItem = nullptr;
@@ -111,14 +112,14 @@ public:
     HTREEITEM InsertItem(std::u16string_view text, int image, int selectedImage,
                          HTREEITEM parent = TVI_ROOT, HTREEITEM insertAfter = TVI_LAST);
     int GetItemImage(HTREEITEM item) const;
-    void SetBkColor(COLORREF c) { back_ = c; }
-    void SetTextColor(COLORREF c) { textColor_ = c; }
+    // The look: the colours (CLR_NONE for the system's) and the height of an item in pixels;
+    // each setter returns the previous value. The font is the window's (SetFont, GetFont).
+    COLORREF SetBkColor(COLORREF colour);
+    COLORREF SetTextColor(COLORREF colour);
     COLORREF GetBkColor() const { return back_; }
     COLORREF GetTextColor() const { return textColor_; }
-    const CFont& GetFont() const { return font_; }
-    void SetFont(const CFont& font);
     int GetItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int height);
+    int SetItemHeight(int height);
     // Rows of the item height, one per item whose parents are all expanded, from the top of
     // the client area less the vertical scroll position (in rows).
     HTREEITEM HitTest(CPoint client) const;
@@ -157,10 +158,9 @@ private:
     std::vector<std::unique_ptr<TreeNode>> roots_;
     HTREEITEM dropTarget_ = nullptr;
     HTREEITEM editing_ = nullptr;
-    COLORREF back_ = RGB(255, 255, 255);
-    COLORREF textColor_ = RGB(0, 0, 0);
+    COLORREF back_ = CLR_NONE;
+    COLORREF textColor_ = CLR_NONE;
     int itemHeight_ = 16;
-    CFont font_ = CFont::Stock(DEFAULT_GUI_FONT);
     int topRow_ = 0;
     std::unordered_set<const TreeNode*> live_;
     HTREEITEM selected_ = nullptr;

@@ -49,6 +49,12 @@ CWinApp* AfxGetApp() {
     return TheApp();
 }
 
+std::filesystem::path AfxGetModuleFileName() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
+}
+
 CWnd* AfxGetMainWnd() {
     CWinApp* app = AfxGetApp();
     return app ? app->m_pMainWnd : nullptr;

@@ -50,6 +50,8 @@ public:
     CWnd* m_pMainWnd = nullptr;
     int m_nCmdShow = SW_SHOWDEFAULT;
     std::u16string m_pszAppName;
+    // The help the program shows (its help folder here), as its help commands look for it.
+    std::u16string m_pszHelpFilePath;
     std::u16string m_pszProfileName;
     std::u16string m_pszRegistryKey;
 
@@ -102,6 +104,8 @@ public:
 };
 
 CWinApp* AfxGetApp();
+// The full path of the running program's file; empty when the system does not tell.
+std::filesystem::path AfxGetModuleFileName();
 CWnd* AfxGetMainWnd();
 // A message box with the application's name as caption.
 int AfxMessageBox(std::u16string_view text, unsigned type = MB_OK);

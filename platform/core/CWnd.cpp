@@ -436,9 +436,33 @@ bool CWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_CAPTURECHANGED:
         OnCaptureChanged(other(static_cast<WPARAM>(lParam)));
         return true;
+    case WM_HELP:
+        *result = OnHelpInfo();
+        return true;
+    case WM_SETFONT:
+        SetFont(reinterpret_cast<const CFont*>(wParam), lParam != 0);
+        return true;
+    case WM_GETFONT:
+        *result = reinterpret_cast<LRESULT>(GetFont());
+        return true;
     default:
         return false;
     }
+}
+
+bool CWnd::OnHelpInfo() {
+    if (style_ & WS_CHILD) return parent_ && parent_->SendMessage(WM_HELP) != 0;
+    CWnd* main = AfxGetMainWnd();
+    if (!main) return false;
+    main->SendMessage(WM_COMMAND, ID_HELP);
+    return true;
+}
+
+void CWnd::SetFont(const CFont* font, bool redraw) {
+    if (font) return SetFont(*font, redraw);
+    hasFont_ = false;
+    NotifyChanged(platform::WindowChange::Font);
+    if (redraw) Invalidate(true);
 }
 
 LRESULT CWnd::Default() {

@@ -11,6 +11,7 @@
 #include "platform/core/Region.h"
 
 class CDC;
+class CFont;
 class CFrameWnd;
 class CMenu;
 
@@ -92,6 +93,8 @@ public:
     // The font a control shows its text in (WM_SETFONT and WM_GETFONT); null until one is set,
     // when the control shows the interface font.
     void SetFont(const CFont& font, bool redraw = true);
+    // A null font returns the control to the interface font.
+    void SetFont(const CFont* font, bool redraw = true);
     const CFont* GetFont() const { return hasFont_ ? &font_ : nullptr; }
 
     // Geometry. Headless windows keep what they are given; a backend reports real sizes.
@@ -204,6 +207,9 @@ protected:
     virtual void OnVScroll(int code, int pos, CWnd* bar) { Default(); }
     virtual void OnContextMenu(CWnd* wnd, CPoint p) { Default(); }
     virtual void OnDropFiles(const std::vector<std::u16string>& paths) {}
+    // F1 (WM_HELP): a top-level window asks the main window for its Help command (ID_HELP);
+    // a child passes the request to its parent.
+    virtual bool OnHelpInfo();
     // WM_COMMAND: control notifications go to the handler tables with their code; commands
     // without a control (menus, accelerators, posted ones) are first asked for their update
     // state and dropped when disabled.

@@ -81,6 +81,13 @@ const std::u16string* ResourceTable::FindString(int id) const {
     return Find(strings_, id);
 }
 
+std::vector<int> ResourceTable::DialogIds() const {
+    std::vector<int> ids;
+    for (const auto& [id, dialog] : dialogs_)
+        ids.push_back(id);
+    return ids;
+}
+
 const DialogTemplate* ResourceTable::FindDialog(int id) const {
     return Find(dialogs_, id);
 }

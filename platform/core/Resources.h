@@ -112,6 +112,8 @@ public:
     const ToolbarTemplate* FindToolbar(int id) const;
     const std::u16string* FindString(int id) const;
     const DialogTemplate* FindDialog(int id) const;
+    // The ids of the dialog templates, in order.
+    std::vector<int> DialogIds() const;
     const Image* FindBitmap(int id) const;
     const CursorShape* FindCursor(std::u16string_view name) const;
     void Clear();

@@ -15,6 +15,8 @@ inline constexpr unsigned WM_QUIT = 0x0012;
 inline constexpr unsigned WM_ERASEBKGND = 0x0014;
 inline constexpr unsigned WM_SETCURSOR = 0x0020;
 inline constexpr unsigned WM_NOTIFY = 0x004E;
+inline constexpr unsigned WM_SETFONT = 0x0030;
+inline constexpr unsigned WM_GETFONT = 0x0031;
 inline constexpr unsigned WM_HELP = 0x0053;
 inline constexpr unsigned WM_CONTEXTMENU = 0x007B;
 inline constexpr unsigned WM_NCLBUTTONDOWN = 0x00A1;
@@ -112,6 +114,7 @@ inline constexpr int VK_ADD = 0x6B;
 inline constexpr int VK_SUBTRACT = 0x6D;
 inline constexpr int VK_F1 = 0x70;
 inline constexpr int VK_F2 = 0x71;
+inline constexpr int VK_F3 = 0x72;
 inline constexpr int VK_OEM_COMMA = 0xBC;
 inline constexpr int VK_OEM_PERIOD = 0xBE;
 
@@ -205,6 +208,7 @@ inline constexpr unsigned TVS_HASBUTTONS = 0x0001;
 inline constexpr unsigned TVS_HASLINES = 0x0002;
 inline constexpr unsigned TVS_LINESATROOT = 0x0004;
 inline constexpr unsigned TVS_EDITLABELS = 0x0008;
+inline constexpr unsigned TVS_DISABLEDRAGDROP = 0x0010;
 inline constexpr unsigned TVS_SHOWSELALWAYS = 0x0020;
 
 // Control notifications carried by WM_COMMAND.

@@ -1,6 +1,7 @@
 // Peers of a frame's bars and panes: the toolbar, the status bar, the menu bar, and the docking
 // panes (those made from a dialog template lay it out like a dialog).
 #include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QLabel>
@@ -271,15 +272,36 @@ Qt::DockWidgetArea AreaOf(const CControlBar& pane) {
     return Qt::LeftDockWidgetArea;
 }
 
+// The dock of a pane: its close button (when the pane has one) asks the pane, which hides.
+class PaneDock : public QDockWidget {
+public:
+    explicit PaneDock(HWND pane) : pane_(pane) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (auto* pane = dynamic_cast<CDockablePane*>(CWnd::FromHandle(pane_)))
+            pane->OnPressCloseButton();
+        Host().Settle();
+    }
+
+private:
+    HWND pane_;
+};
+
 // A docking pane: its client area is the dock's content, where its children go (or, for a
 // pane made from a dialog template, the template's form).
 class DockPanePeer : public QtPeer {
 public:
     DockPanePeer(QtWindowHost& host, CDockablePane& pane) : QtPeer(host, pane.GetSafeHwnd()) {
-        dock_ = new QDockWidget;
+        dock_ = new PaneDock(pane.GetSafeHwnd());
         dock_->setObjectName(QStringLiteral("pane%1").arg(pane.GetDlgCtrlID()));
-        // The program shows and hides its panes and keeps track of it; the user moves them.
-        dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        // The program shows and hides its panes and keeps track of it; the user moves them,
+        // and closes those that have a close button.
+        QDockWidget::DockWidgetFeatures features =
+            QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+        if (pane.HasCloseButton()) features |= QDockWidget::DockWidgetClosable;
+        dock_->setFeatures(features);
         content_ = new SurfaceWidget(dock_, RGB(240, 240, 240));
         content_->SetPreferredSize(QSize(std::max(pane_width(pane), 200), 300));
         content_->setFocusPolicy(Qt::NoFocus);
@@ -299,6 +321,7 @@ public:
     void Adopt(CWnd& child, QtPeer& peer) override {
         if (form_ && form_->Place(child, peer)) return;
         QtPeer::Adopt(child, peer);
+        Cover(child);
     }
     void ChildReady(CWnd&) override {
         if (form_ && form_->Complete()) form_->Report();
@@ -318,13 +341,26 @@ public:
     }
 
 private:
+    // The pane asks for room for the controls the program places itself.
+    void Cover(const CWnd& child) {
+        CRect r;
+        child.GetWindowRect(&r);
+        if (CWnd* pane = Window()) pane->ScreenToClient(&r);
+        QSize want = content_->sizeHint().expandedTo(QSize(r.right + 15, r.bottom + 15));
+        if (want == content_->sizeHint()) return;
+        content_->SetPreferredSize(want);
+        content_->updateGeometry();
+        if (auto* window = qobject_cast<QMainWindow*>(dock_->parentWidget()))
+            window->resizeDocks({dock_}, {want.width()}, Qt::Horizontal);
+    }
+
     static int pane_width(const CWnd& pane) {
         CRect r;
         pane.GetClientRect(&r);
         return r.Width();
     }
 
-    QPointer<QDockWidget> dock_;
+    QPointer<PaneDock> dock_;
     QPointer<SurfaceWidget> content_;
     std::unique_ptr<TemplateForm> form_;
 };

@@ -30,6 +30,7 @@
 #include "platform/core/CSliderCtrl.h"
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtWindowHost.h"
@@ -592,6 +593,12 @@ public:
                          [this](QTreeWidgetItem* node, int) { EndEdit(node, true); });
         QObject::connect(widget_->itemDelegate(), &QAbstractItemDelegate::closeEditor, Guard(),
                          [this] { EndEdit(nullptr, false); });
+        Look(wnd);
+    }
+
+    void Sync(CWnd& wnd, WindowChange what) override {
+        if (what != WindowChange::Style) return WidgetPeer::Sync(wnd, what);
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(&wnd)) Look(*tree);
     }
 
     void Refresh(CWnd& wnd) override {
@@ -637,6 +644,21 @@ private:
             tree->EndEditLabel(std::nullopt);
         if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
         Host().Settle();
+    }
+
+    // The colours, item height and font the program gave the tree.
+    void Look(const CTreeCtrl& tree) {
+        QString sheet;
+        if (tree.GetBkColor() != CLR_NONE)
+            sheet += QStringLiteral("QTreeView { background: %1; }")
+                         .arg(ToQColor(tree.GetBkColor()).name());
+        if (tree.GetTextColor() != CLR_NONE)
+            sheet += QStringLiteral("QTreeView { color: %1; }")
+                         .arg(ToQColor(tree.GetTextColor()).name());
+        sheet += QStringLiteral("QTreeView::item { height: %1px; }").arg(tree.GetItemHeight());
+        widget_->setStyleSheet(sheet);
+        if (const CFont* font = tree.GetFont(); font && font->IsCreated())
+            widget_->setFont(FontFor(font->Log()).font);
     }
 
     void UserAct(QTreeWidgetItem* node, void (*act)(CTreeCtrl&, HTREEITEM), bool quiet = false) {

@@ -1,5 +1,7 @@
 // Peers of dialogs made from templates: top-level dialogs, pages and the panes' forms share
 // the template form; the top-level kind is a Qt dialog whose closing and keys go to the core.
+#include <algorithm>
+
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -75,7 +77,15 @@ TemplateForm::TemplateForm(QtWindowHost& host, QWidget* content, const DialogTem
     body->setVerticalSpacing(kSpacing);
     body->setColumnStretch(1, 1);
     BuildInto(body, plan_.body);
-    outer->addLayout(body, 1);
+    // A form taller than its controls need keeps them at the top, unless one of them can use
+    // the height (a list, a tree, a text of many lines).
+    bool grows = std::any_of(t.controls.begin(), t.controls.end(), [](const ControlTemplate& c) {
+        return c.kind == ControlKind::ListBox || c.kind == ControlKind::TreeView ||
+               c.kind == ControlKind::Custom ||
+               (c.kind == ControlKind::Edit && (c.style & ES_MULTILINE));
+    });
+    outer->addLayout(body, grows ? 1 : 0);
+    if (!grows) outer->addStretch(1);
     if (!plan_.buttons.empty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(kSpacing);

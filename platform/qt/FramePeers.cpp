@@ -1,6 +1,7 @@
 // Peers of frames: the main window (an MDI area for a multiple-document frame, with the bars
 // and panes around it) and the MDI child frames, whose views fill them.
 #include <QtCore/QMimeData>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDragEnterEvent>
@@ -9,8 +10,11 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
@@ -97,6 +101,12 @@ class MainFramePeer : public QtPeer {
 public:
     MainFramePeer(QtWindowHost& host, CFrameWnd& frame) : QtPeer(host, frame.GetSafeHwnd()) {
         window_ = new FrameWindow(frame.GetSafeHwnd());
+        // A frame of another window's (the help window of a dialog, say) stays with it and is
+        // not kept from input by it.
+        if (CWnd* owner = frame.GetParent(); owner && !(frame.GetStyle() & WS_CHILD))
+            if (QtPeer* ownerPeer = PeerOf(*owner->GetTopLevelParent());
+                ownerPeer && ownerPeer->Widget())
+                window_->setParent(ownerPeer->Widget()->window(), Qt::Window);
         window_->setDockNestingEnabled(true);
         if (dynamic_cast<CMDIFrameWnd*>(&frame)) {
             mdi_ = new QMdiArea(window_);
@@ -132,7 +142,11 @@ public:
             return;
         }
         if (dynamic_cast<CMDIChildWnd*>(&child) && mdi_) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(peer.Widget())) mdi_->addSubWindow(sub);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(peer.Widget())) {
+                mdi_->addSubWindow(sub);
+                QObject::connect(sub, &QMdiSubWindow::aboutToActivate, Guard(),
+                                 [this, h = child.GetSafeHwnd()] { AboutToActivate(h); });
+            }
             return;
         }
         QtPeer::Adopt(child, peer);
@@ -141,7 +155,10 @@ public:
     }
 
     void Sync(CWnd& wnd, WindowChange what) override {
-        if (what == WindowChange::Style) window_->setAcceptDrops(wnd.AcceptsDroppedFiles());
+        if (what == WindowChange::Style) {
+            window_->setAcceptDrops(wnd.AcceptsDroppedFiles());
+            Tabs(wnd);
+        }
         if (what == WindowChange::Geometry && mdi_) {
             CRect r;
             wnd.GetWindowRect(&r);
@@ -160,16 +177,101 @@ public:
         if (ownMenu_) ShowOwnMenu(*frame);
         auto* mdiFrame = dynamic_cast<CMDIFrameWnd*>(frame);
         if (!mdiFrame || !mdi_) return;
-        CMDIChildWnd* active = mdiFrame->MDIGetActive();
-        QtPeer* peer = active ? PeerOf(*active) : nullptr;
-        auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
-        if (sub && mdi_->activeSubWindow() != sub && sub->isVisible()) {
-            auto applying = host_.Applying(mdi_);
-            mdi_->setActiveSubWindow(sub);
-        }
+        ShowActiveChild(*mdiFrame);
+        ShowTabButtons();
     }
 
 private:
+    // Shows the core's active child as the area's active window. The area is told only when it
+    // shows another, and never while it is activating a window itself: showing a window there
+    // moves the focus, which settles the core, which would activate again, window against window.
+    void ShowActiveChild(CMDIFrameWnd& frame) {
+        CMDIChildWnd* active = frame.MDIGetActive();
+        QtPeer* peer = active ? PeerOf(*active) : nullptr;
+        auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
+        if (!sub || activating_ || !sub->isVisible()) return;
+        // While windows go, the area moves the focus among those left and the core follows none.
+        if (frame.IsBeingDestroyed() || active->IsBeingDestroyed()) return;
+        if (mdi_->activeSubWindow() == sub || (sub->windowState() & Qt::WindowActive)) return;
+        QScopedValueRollback<bool> once(activating_, true);
+        auto applying = host_.Applying(mdi_);
+        mdi_->setActiveSubWindow(sub);
+    }
+
+    // The area begins to activate a window (a tab chosen, a window clicked or shown): the core
+    // hears of it first, so that what settles meanwhile finds both agreeing.
+    void AboutToActivate(HWND h) {
+        if (host_.IsApplying(mdi_) || host_.Releasing()) return;
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
+        CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
+        if (!frame || frame->MDIGetActive() == child) return;
+        QScopedValueRollback<bool> once(activating_, true);
+        child->MDIActivate();
+    }
+
+    // The tabbed MDI of the framework's "Ex" frame on the MDI area's tab mode: a tab per
+    // window, a close button on the active tab (or on all), and a menu of the windows.
+    void Tabs(CWnd& wnd) {
+        auto* frame = dynamic_cast<CMDIFrameWndEx*>(&wnd);
+        if (!mdi_ || !frame) return;
+        bool tabbed = frame->AreMDITabs();
+        const CMDITabInfo& info = frame->GetMDITabInfo();
+        auto applying = host_.Applying(mdi_);
+        mdi_->setViewMode(tabbed ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+        if (tabbed) {
+            mdi_->setDocumentMode(true);
+            mdi_->setTabsMovable(true);
+            mdi_->setTabsClosable(info.m_bActiveTabCloseButton || info.m_bTabCloseButton);
+        }
+        closeOnActiveOnly_ = info.m_bActiveTabCloseButton && !info.m_bTabCloseButton;
+        if (tabbed && info.m_bDocumentMenu && !documents_) MakeDocumentMenu();
+        if (documents_) documents_->setVisible(tabbed && info.m_bDocumentMenu);
+        ShowTabButtons();
+    }
+
+    void ShowTabButtons() {
+        if (!mdi_ || mdi_->viewMode() != QMdiArea::TabbedView) return;
+        auto* bar = mdi_->findChild<QTabBar*>();
+        if (!bar) return;
+        for (int i = 0; i < bar->count(); ++i) {
+            QWidget* close = bar->tabButton(i, QTabBar::RightSide);
+            if (!close) close = bar->tabButton(i, QTabBar::LeftSide);
+            if (close) close->setVisible(!closeOnActiveOnly_ || i == bar->currentIndex());
+        }
+        if (documents_) {
+            documents_->setEnabled(!mdi_->subWindowList().isEmpty());
+            documents_->move(mdi_->width() - documents_->width() - 2, 2);
+            documents_->raise();
+        }
+    }
+
+    // The button beside the tabs whose menu lists the windows; choosing one activates it.
+    void MakeDocumentMenu() {
+        documents_ = new QToolButton(mdi_);
+        documents_->setObjectName(QStringLiteral("documentMenu"));
+        documents_->setToolTip(QStringLiteral("Windows"));
+        documents_->setArrowType(Qt::DownArrow);
+        documents_->setAutoRaise(true);
+        documents_->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(documents_);
+        documents_->setMenu(menu);
+        QObject::connect(menu, &QMenu::aboutToShow, Guard(), [this, menu] {
+            menu->clear();
+            for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+                QAction* item = menu->addAction(sub->windowTitle());
+                item->setCheckable(true);
+                item->setChecked(sub == mdi_->activeSubWindow());
+                QPointer<QMdiSubWindow> target = sub;
+                QObject::connect(item, &QAction::triggered, Guard(), [this, target] {
+                    if (target && mdi_) mdi_->setActiveSubWindow(target);
+                });
+            }
+        });
+        QObject::connect(mdi_, &QMdiArea::subWindowActivated, Guard(),
+                         [this](QMdiSubWindow*) { ShowTabButtons(); });
+        documents_->resize(22, 22);
+    }
+
     // A frame without a menu bar window shows its own menu.
     void ShowOwnMenu(CFrameWnd& frame) {
         CMenu* menu = frame.GetMenu();
@@ -200,7 +302,7 @@ private:
     }
 
     void Activated(QMdiSubWindow* sub) {
-        if (!sub || host_.IsApplying(mdi_)) return;
+        if (!sub || host_.IsApplying(mdi_) || host_.Releasing()) return;
         auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(BoundWindow(sub)));
         if (!child) return;
         if (CMDIFrameWnd* frame = child->GetMDIFrame(); frame && frame->MDIGetActive() != child)
@@ -211,6 +313,9 @@ private:
     QPointer<FrameWindow> window_;
     QPointer<QMdiArea> mdi_;
     QPointer<QWidget> client_;
+    QPointer<QToolButton> documents_;
+    bool closeOnActiveOnly_ = false;
+    bool activating_ = false;
     ResizeHook hook_;
     bool ownMenu_ = true;
     QString menuSignature_;

@@ -252,7 +252,7 @@ bool InputRouter::ToolTip(QWidget* receiver, QHelpEvent* event) {
 }
 
 void InputRouter::FocusChanged(QWidget* now) {
-    if (!now || host_.IsApplying(now) || InPopup(now)) return;
+    if (!now || host_.Releasing() || host_.IsApplying(now) || InPopup(now)) return;
     CWnd* wnd = WindowOf(now);
     if (!wnd || FocusWindow() == wnd) return;
     {

@@ -252,7 +252,8 @@ void QtPeer::Sync(CWnd& wnd, WindowChange what) {
         }
         break;
     case WindowChange::Font:
-        if (const CFont* font = wnd.GetFont()) w->setFont(FontFor(font->Log()).font);
+        // No font of its own: back to the one the widget inherits.
+        w->setFont(wnd.GetFont() ? FontFor(wnd.GetFont()->Log()).font : QFont());
         break;
     default:
         host_.MarkDirty(wnd);
@@ -279,6 +280,7 @@ std::unique_ptr<QtPeer> MakePeer(QtWindowHost& host, CWnd& wnd) {
     if (dynamic_cast<CFrameWnd*>(&wnd)) return MakeFramePeer(host, wnd);
     if (dynamic_cast<CDialog*>(&wnd)) return MakeDialogPeer(host, wnd);
     if (auto peer = MakeGridPeer(host, wnd)) return peer;
+    if (auto peer = MakeHelpBrowserPeer(host, wnd)) return peer;
     if (auto peer = MakeControlPeer(host, wnd)) return peer;
     return MakeSurfacePeer(host, wnd);
 }

@@ -2,8 +2,8 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
-#include <QtCore/QPointer>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -38,6 +38,7 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
@@ -89,6 +90,9 @@ std::u16string ShownText(const CWnd& wnd) {
     if (auto* group = qobject_cast<QGroupBox*>(w)) return ToU16(group->title());
     if (auto* line = qobject_cast<QLineEdit*>(w)) return ToU16(line->text());
     if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return ToU16(text->toPlainText());
+    // A browser shows its page's text.
+    if (auto* page = w->findChild<QTextBrowser*>(QString(), Qt::FindDirectChildrenOnly))
+        return ToU16(page->toPlainText());
     if (auto* combo = qobject_cast<QComboBox*>(w)) return ToU16(combo->currentText());
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return ToU16(sub->windowTitle());
     if (auto* dock = qobject_cast<QDockWidget*>(w)) return ToU16(dock->windowTitle());

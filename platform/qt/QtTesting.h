@@ -17,7 +17,8 @@ class CWnd;
 namespace platform::qt::testing {
 
 // What the window's widget shows: a control's text (a top-level window's title), whether a
-// check box or radio button is checked, a list's or combo box's items and chosen row.
+// check box or radio button is checked, a help browser's page text, a list's or combo box's items
+// and chosen row.
 std::u16string ShownText(const CWnd& wnd);
 bool ShownChecked(const CWnd& wnd);
 std::vector<std::u16string> ShownItems(const CWnd& wnd);

@@ -265,6 +265,7 @@ void QtWindowHost::UpdateCommandStates() {
 }
 
 void QtWindowHost::Settle() {
+    if (releasing_) return;
     Flush();
     UpdateCommandStates();
     Flush();
@@ -287,12 +288,14 @@ void QtWindowHost::RunModal(const std::function<bool()>& done) {
 }
 
 void QtWindowHost::ReleasePeers() {
+    releasing_ = true;
     // Children first: a parent's widget deletes its children's with it.
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
         if (CWnd* wnd = CWnd::FromHandle(*it)) wnd->peer.reset();
     windows_.clear();
     dirty_.clear();
     polled_.clear();
+    releasing_ = false;
 }
 
 void QtWindowHost::QuitModalLoops() {

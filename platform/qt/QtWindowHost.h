@@ -83,8 +83,10 @@ public:
     bool InputReachedDefault() const { return expected_.reached; }
     bool InputPassesToWidget() const { return expected_.reached && expected_.pass; }
 
-    // Takes the widgets away from every window still open (the session is ending).
+    // Takes the widgets away from every window still open (the session is ending). Meanwhile
+    // the core hears nothing of what the widgets do as they go.
     void ReleasePeers();
+    bool Releasing() const { return releasing_; }
 
     // Runs a nested loop until done says so (checked after every piece of work).
     void RunModal(const std::function<bool()>& done);
@@ -105,6 +107,7 @@ private:
     bool flushScheduled_ = false;
     bool flushing_ = false;
     bool updatingStates_ = false;
+    bool releasing_ = false;
     struct Expected {
         HWND target;
         unsigned message = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/prefs/groupsets.h"
+#include "platform/core/CPropertySheet.h"
+
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
 #include "model/core/alter.h"
@@ -54,8 +57,12 @@ TEST_F(DialogRegistryTest, TheAlternativeDialogRunsAgainForTheNextAlternative) {
 }
 
 TEST_F(DialogRegistryTest, GroupSetsShareThePreferenceSetSheetAndOthersHaveNone) {
-    user.ExpectMessageBox(u"The Preference Set Properties dialog is not available yet.", IDOK);
+    auto cancel = [](CPropertySheet& s) { s.PressButton(PSBTN_CANCEL); };
+    user.RunSheet(u"Preference Set Properties", cancel)
+        .RunSheet(u"Preference Set Properties", cancel);
     EXPECT_EQ(frame().EditObjectProperties(a().curtrades(), true), IDCANCEL);
+    namedgroup group(a().curtrades());
+    EXPECT_EQ(frame().EditObjectProperties(&group, true), IDCANCEL);
     EXPECT_EQ(frame().EditObjectProperties(nullptr, true), IDCANCEL);
 }
 

@@ -1,0 +1,480 @@
+#include "app/shell/PrefSheet.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/DialogRegistry.h"
+#include "app/shell/SelectionDialogs.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/prefs/addmuf.h"
+#include "model/prefs/ahpmuf.h"
+#include "model/prefs/directmuf.h"
+#include "model/prefs/groupsets.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/smartmuf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CComboBox.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+// Name page.
+constexpr int kName = 1001;
+constexpr int kId = 1010;
+constexpr int kComments = 1007;
+// The other pages name the set in their first label.
+constexpr int kSetName = 1001;
+// Status page.
+constexpr int kStatus = 1015;
+constexpr int kResetSufs = 1009;
+constexpr int kResetMufs = 1013;
+constexpr int kResetMultipliers = 1014;
+// Structure page.
+constexpr int kGoals = 1012;
+constexpr int kCommonUnits = 1011;
+constexpr int kWeights = 1016;
+// Group page.
+constexpr int kAnonymous = 1020;
+constexpr int kNamed = 1002;
+constexpr int kDefineGroup = 1019;
+
+constexpr int kTextLimit = 255;     // names and IDs
+constexpr int kQuestionLimit = 335; // questions and the number typed
+constexpr int kLargestGroup = 100;  // respondents plus the two summary slots stay below it
+constexpr int kSummarySlots = 2;    // "Consensus" and "Average" come before the respondents
+constexpr int kSmartKind = 2;
+
+// The MUF class each default MUF kind makes, by the Weights list's position.
+constexpr std::uint16_t kMufClass[] = {cid::addmuf,     cid::directmuf, cid::smartmuf,
+                                       cid::smartermuf, cid::ratiomuf,  cid::ahpmuf};
+
+muf* MakeMuf(int kind, goal* g, tradeset* set) {
+    switch (kind) {
+    case 0:
+        return makeaddmuf(g, set);
+    case 1:
+        return makedirectmuf(g, set);
+    case 2:
+        return makesmartmuf(g, set);
+    case 3:
+        return makesmartermuf(g, set);
+    case 4:
+        return makeratiomuf(g, set);
+    case 5:
+        return makeahpmuf(g, set);
+    default:
+        return nullptr;
+    }
+}
+
+std::u16string Limited(std::u16string text) {
+    if (text.size() > kTextLimit) text.resize(kTextLimit);
+    return text;
+}
+
+bool Asked(const char16_t* format, tradeset* set) {
+    return AskYesNoCancel(SetQuestion(format, set)) == IDYES;
+}
+
+} // namespace
+
+const char16_t* const PrefSheet::kWeightMethods[6] = {
+    u"Tradeoffs",      u"Direct entry",           u"Smart method",
+    u"Smarter method", u"Pairwise weight ratios", u"Analytic Hierarchy Process"};
+const char16_t* const PrefSheet::kCommonUnitsMethods[5] = {
+    u"SUF", u"AHP SUF", u"Analytic Hierarchy Process", u"Adjusted AHP", u"Direct Assessment"};
+
+std::u16string SetQuestion(const char16_t* format, tradeset* set) {
+    std::u16string text = base::format(format, set ? set->name() : u"");
+    if (text.size() > kQuestionLimit) text.resize(kQuestionLimit);
+    return text;
+}
+
+int LeadingNumber(std::u16string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - u'0'), INT_MAX);
+    return static_cast<int>(negative ? -value : value);
+}
+
+// ---- pages ----
+
+PrefSheet& PrefPage::Sheet() const {
+    return *static_cast<PrefSheet*>(sheet);
+}
+
+void PrefPage::ShowSetName() {
+    SetDlgItemText(kSetName, Sheet().set->longname());
+}
+
+PrefNamePage::PrefNamePage() : PrefPage(IDD_PREF_NAME) {}
+
+bool PrefNamePage::OnInitDialog() {
+    initialised = true;
+    tradeset* set = Sheet().set;
+    bool editable = Sheet().editable;
+    SetDlgItemText(kName, set->getname());
+    SetDlgItemText(kId, set->id());
+    SetDlgItemText(kComments, set->comments);
+    GetDlgItem(kName)->EnableWindow(editable);
+    GetDlgItem(kId)->EnableWindow(editable);
+    if (editable) GetDlgItemAs<CEdit>(kName)->SetSel(0, -1);
+    return CPropertyPage::OnInitDialog();
+}
+
+PrefStatPage::PrefStatPage() : PrefPage(IDD_PREF_STATUS) {}
+
+std::u16string PrefStatPage::StatusText(tradeset* set) {
+    int lowest = 2;
+    int highest = 0;
+    for (int i = 0; i < set->mufs.GetItemsInContainer(); ++i) {
+        lowest = std::min(lowest, set->mufs.mu(i)->status);
+        highest = std::max(highest, set->mufs.mu(i)->status);
+    }
+    if (highest == 0) return u"Defaults Used";
+    return lowest == 2 ? u"Assessments Complete" : u"Partial Assessment";
+}
+
+bool PrefStatPage::OnInitDialog() {
+    initialised = true;
+    ShowSetName();
+    SetDlgItemText(kStatus, StatusText(Sheet().set));
+    for (int box : {kResetSufs, kResetMufs, kResetMultipliers}) {
+        CheckDlgButton(box, BST_UNCHECKED);
+        GetDlgItem(box)->EnableWindow(Sheet().editable);
+    }
+    return CPropertyPage::OnInitDialog();
+}
+
+PrefStructPage::PrefStructPage() : PrefPage(IDD_PREF_STRUCTURE) {}
+
+bool PrefStructPage::OnInitDialog() {
+    initialised = true;
+    ShowSetName();
+    tradeset* set = Sheet().set;
+    auto* goals = GetDlgItemAs<CListBox>(kGoals);
+    goals->ResetContent();
+    for (int i = 0; i < analysis->numgoals(); ++i)
+        goals->AddString(analysis->g(i)->name());
+    // The list is sorted: the goals with a MUF are found again by their text.
+    for (int i = 0; i < analysis->numgoals() && i < set->mufflags.GetItemsInContainer(); ++i)
+        if (set->mufflags.i(i) != 0)
+            goals->SetSel(goals->FindStringExact(-1, analysis->g(i)->name()), true);
+    auto* weights = GetDlgItemAs<CComboBox>(kWeights);
+    for (const char16_t* text : PrefSheet::kWeightMethods)
+        weights->AddString(text);
+    weights->SetCurSel(set->spare);
+    auto* units = GetDlgItemAs<CComboBox>(kCommonUnits);
+    for (const char16_t* text : PrefSheet::kCommonUnitsMethods)
+        units->AddString(text);
+    units->SetCurSel(set->sufkind);
+    for (int control : {kGoals, kWeights, kCommonUnits})
+        GetDlgItem(control)->EnableWindow(Sheet().editable);
+    return CPropertyPage::OnInitDialog();
+}
+
+PrefGroupPage::PrefGroupPage() : PrefPage(IDD_PREF_GROUP) {}
+
+const CommandMap& PrefGroupPage::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(PrefPage::GetCommandMap(),
+                       {
+                           M::On(kAnonymous, &PrefGroupPage::OnAnonymousGroup),
+                           M::On(kNamed, &PrefGroupPage::OnNamedGroup),
+                           M::On(kDefineGroup, &PrefGroupPage::OnDefineGroup),
+                       });
+    return map;
+}
+
+bool PrefGroupPage::OnInitDialog() {
+    initialised = true;
+    ShowSetName();
+    ShowGroupKind();
+    for (int control : {kAnonymous, kNamed, kDefineGroup})
+        GetDlgItem(control)->EnableWindow(Sheet().editable);
+    return CPropertyPage::OnInitDialog();
+}
+
+void PrefGroupPage::ShowGroupKind() {
+    CheckDlgButton(kAnonymous, Sheet().set->grpkind == 2 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kNamed, Sheet().set->grpkind == 1 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void PrefGroupPage::EnableDefineGroup(bool enable) {
+    GetDlgItem(kDefineGroup)->EnableWindow(enable);
+}
+
+void PrefGroupPage::TakeTypedName() {
+    PrefSheet& s = Sheet();
+    if (s.namePage.IsWindow()) s.set->setname(Limited(s.namePage.GetDlgItemText(kName)).c_str());
+}
+
+std::optional<int> PrefGroupPage::AskNumberInGroup(const std::u16string& initial) {
+    std::u16string text = initial;
+    CInputDlg dialog(this, u"Number in Group", u"Enter number of people in group:", text,
+                     kQuestionLimit, true);
+    if (dialog.DoModal() != IDOK) return std::nullopt;
+    return LeadingNumber(text);
+}
+
+void PrefGroupPage::OnAnonymousGroup() {
+    TakeTypedName();
+    PrefSheet& s = Sheet();
+    tradeset* set = s.set;
+    if (set->grpkind == 0) {
+        if (Asked(u"Make %s an anonymous group preference set?", set)) {
+            std::optional<int> n = AskNumberInGroup(u"10");
+            if (n && *n > 1 && *n < kLargestGroup) {
+                s.TakeConverted(new anongroup(set, *n, analysis));
+                EnableDefineGroup(true);
+            }
+        }
+    } else if (set->grpkind == 1) {
+        if (Asked(u"Make %s an anonymous group preference set?", set)) {
+            int respondents = set->grpsize() - kSummarySlots;
+            s.TakeConverted(new anongroup(set, respondents, analysis));
+            EnableDefineGroup(true);
+        }
+    } else if (Asked(u"Delete group information for %s?", set)) {
+        s.MakePlain();
+        EnableDefineGroup(false);
+    }
+    ShowGroupKind();
+}
+
+void PrefGroupPage::OnNamedGroup() {
+    TakeTypedName();
+    PrefSheet& s = Sheet();
+    tradeset* set = s.set;
+    if (set->grpkind == 1) {
+        if (Asked(u"Delete group information for %s?", set)) {
+            s.MakePlain();
+            EnableDefineGroup(false);
+        }
+    } else if (Asked(u"Make %s a named group preference set?", set)) {
+        s.TakeConverted(new namedgroup(set));
+        EnableDefineGroup(true);
+    }
+    ShowGroupKind();
+}
+
+void PrefGroupPage::OnDefineGroup() {
+    PrefSheet& s = Sheet();
+    if (s.set->grpkind == 1) {
+        DialogRequest request;
+        request.parent = this;
+        request.subject = s.set;
+        request.mode = s.editable ? 1 : 0;
+        RunDialog(kGroupDlg, request);
+    } else if (s.set->grpkind == 2) {
+        ResizeAnonymousGroup();
+    }
+}
+
+void PrefGroupPage::ResizeAnonymousGroup() {
+    auto* group = static_cast<anongroup*>(Sheet().set);
+    std::optional<int> n = AskNumberInGroup(base::format(u"%d", group->nslots - kSummarySlots));
+    if (!n) return;
+    long long size = static_cast<long long>(*n) + kSummarySlots;
+    if (size == group->nslots) return;
+    if (size < group->nslots) {
+        ShowError(u"Can't reduce number in group");
+        return;
+    }
+    if (size >= kLargestGroup) return;
+    group->nslots = static_cast<int>(size);
+    group->setnum(group->nslots, 290);
+}
+
+// ---- the sheet ----
+
+PrefSheet::PrefSheet(std::u16string_view title, tradeset* shown, bool canEdit, CWnd* parent,
+                     int firstPage)
+    : QZPropSheet(title, parent, firstPage), set(shown), editable(canEdit) {
+    AddSheetPage(&namePage);
+    AddSheetPage(&statPage);
+    AddSheetPage(&structPage);
+    AddSheetPage(&groupPage);
+    if (theMainFrame) {
+        theMainFrame->HideSufPane();
+        theMainFrame->HideWeightsPane();
+    }
+}
+
+void PrefSheet::Announce(int hint) {
+    if (!theMainFrame) return;
+    theMainFrame->changedSet = set;
+    theMainFrame->AnalysisChanged(hint, nullptr);
+}
+
+void PrefSheet::ApplyChanges() {
+    if (applied) return;
+    applied = true;
+    if (namePage.IsWindow()) SetCommentsFromWindow(set, namePage.GetDlgItem(kComments));
+    if (!editable) return;
+    ApplyNames();
+    std::vector<int> flags;
+    if (structPage.IsWindow()) flags = ChosenMufFlags();
+    bool changed = ResetAssessments();
+    if (structPage.IsWindow()) {
+        set->collecttrades(false);
+        changed = ApplyMufFlags(flags) || changed;
+        changed = ApplyDefaultMufKind(structPage.GetDlgItemAs<CComboBox>(kWeights)->GetCurSel()) ||
+                  changed;
+        changed =
+            ApplyDefaultSufKind(structPage.GetDlgItemAs<CComboBox>(kCommonUnits)->GetCurSel()) ||
+            changed;
+    }
+    if (changed) {
+        set->alloctrades();
+        analysis->wtsstale = true;
+        set->calcws();
+        Announce(2);
+        analysis->setcurtrades(set->index, true);
+    }
+    if (theMainFrame) theMainFrame->UpdateStatusText();
+    set->setcurmem(true);
+    analysis->assessstate = -1;
+}
+
+void PrefSheet::ApplyNames() {
+    if (!namePage.IsWindow()) return;
+    set->setname(Limited(namePage.GetDlgItemText(kName)).c_str());
+    set->setid(Limited(namePage.GetDlgItemText(kId)).c_str());
+    set->uniquename();
+}
+
+std::vector<int> PrefSheet::ChosenMufFlags() {
+    std::vector<int> flags(static_cast<std::size_t>(analysis->numgoals()), 0);
+    auto* goals = structPage.GetDlgItemAs<CListBox>(kGoals);
+    for (int item : goals->GetSelItems()) {
+        std::u16string text = goals->GetText(item);
+        int index = analysis->goals.getstrindex(text.c_str());
+        if (index >= 0 && index < static_cast<int>(flags.size()))
+            flags[static_cast<std::size_t>(index)] = 1;
+    }
+    return flags;
+}
+
+bool PrefSheet::ApplyMufFlags(const std::vector<int>& flags) {
+    bool changed = false;
+    for (int i = 0; i < static_cast<int>(flags.size()); ++i) {
+        int now = i < set->mufflags.GetItemsInContainer() ? set->mufflags.i(i) : 0;
+        if ((now != 0) == (flags[static_cast<std::size_t>(i)] != 0)) continue;
+        if (flags[static_cast<std::size_t>(i)] == 1) {
+            set->addmuffor(analysis->g(i));
+            changed = true;
+        } else if (i != 0) {
+            set->delmuffor(analysis->g(i));
+            changed = true;
+        } else {
+            ShowError(u"Overall goal must have a MUF");
+        }
+    }
+    return changed;
+}
+
+bool PrefSheet::ApplyDefaultMufKind(int kind) {
+    if (kind < 0 || kind >= static_cast<int>(std::size(kMufClass)) || kind == set->spare)
+        return false;
+    set->spare = kind;
+    for (int i = 0; i < set->mufs.GetItemsInContainer(); ++i) {
+        muf* old = set->mufs.mu(i);
+        if (old->status != 0) continue;
+        muf* now = old;
+        if (old->isA() != kMufClass[kind]) {
+            now = MakeMuf(kind, old->mgoal, set);
+            set->mufs.set(now, i);
+        }
+        if (kind == kSmartKind) static_cast<smartmuf*>(now)->smartflag = 1;
+    }
+    return true;
+}
+
+bool PrefSheet::ApplyDefaultSufKind(int kind) {
+    if (kind < 0 || kind == set->sufkind) return false;
+    set->sufkind = kind;
+    for (int i = 0; i < set->sufs.GetItemsInContainer() && i < analysis->nummeas(); ++i)
+        if (set->sufs.s(i)->status == 0)
+            if (suf* fresh = set->defaultsuf(analysis->m(i))) set->sufs.set(fresh, i);
+    return true;
+}
+
+bool PrefSheet::ResetAssessments() {
+    if (!statPage.IsWindow()) return false;
+    bool reset = false;
+    if (statPage.IsDlgButtonChecked(kResetSufs) && Asked(u"Reset all SUFs for %s?", set)) {
+        for (int i = 0; i < set->sufs.GetItemsInContainer(); ++i)
+            set->sufs.s(i)->initsuf();
+        Announce(12);
+        reset = true;
+    }
+    if (statPage.IsDlgButtonChecked(kResetMufs) && Asked(u"Reset all MUFs for %s?", set)) {
+        for (int i = 0; i < set->mufs.GetItemsInContainer(); ++i)
+            set->mufinit(set->mufs.mu(i));
+        Announce(11);
+        reset = true;
+    }
+    if (statPage.IsDlgButtonChecked(kResetMultipliers) &&
+        Asked(u"Reset all category multipliers for %s?", set)) {
+        set->catvals.Flush();
+        for (int i = 0; i < analysis->nummeas(); ++i) {
+            auto* row = new nvect();
+            for (int c = 0; c < analysis->m(i)->numcats(); ++c)
+                row->add(1.0);
+            set->catvals.Add(row);
+        }
+        reset = true;
+    }
+    return reset;
+}
+
+void PrefSheet::Replace(tradeset* converted) {
+    int number = set->index;
+    analysis->scenarios.swap(set, converted);
+    analysis->tsets.set(converted, number); // frees the shown set
+    analysis->setcurtrades(number, true);
+    set = converted;
+}
+
+void PrefSheet::AnnounceConversion() {
+    // Windows and the status bar held the freed set: they take the new one.
+    Announce(8);
+    if (theMainFrame) theMainFrame->UpdateStatusText();
+}
+
+void PrefSheet::TakeConverted(tradeset* converted) {
+    Replace(converted);
+    AnnounceConversion();
+}
+
+void PrefSheet::MakePlain() {
+    tradeset* plain = maketradeset(set->index, analysis);
+    plain->copyts(set);
+    Replace(plain);
+    // Group levels keep their consensus as plain numbers.
+    plain->setnum(0, 0);
+    AnnounceConversion();
+}
+
+void RegisterPrefSheet() {
+    RegisterPropertyDialog(cid::tradeset, [](namedclass* object, bool editable) {
+        PrefSheet sheet(u"Preference Set Properties", static_cast<tradeset*>(object), editable,
+                        nullptr, 0);
+        return PropertyResult{sheet.DoModal(), nullptr};
+    });
+}

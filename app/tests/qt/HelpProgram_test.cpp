@@ -1,0 +1,261 @@
+// The facilitator, the help and the preference-set sheet in the real program on the Qt backend,
+// offscreen, over an example analysis.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CHHCtrl.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/CQznDocTemplate.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/Facilitator.h"
+#include "app/shell/HelpWindow.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "base/tests/Scratch.h"
+#include "base/text.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CTreeCtrl.h"
+#include "platform/core/CView.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
+#include "platform/tests/QtTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+
+// Stands for a window whose own view is not part of the program yet.
+class PlainView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+class HelpProgram : public QtTest {
+protected:
+    ~HelpProgram() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+    }
+
+    void StartWith(const fs::path& file, int show = SW_SHOWDEFAULT) {
+        app.m_nCmdShow = show;
+        std::vector<WindowKindSpec> kinds = WindowKinds();
+        for (WindowKindSpec& k : kinds)
+            if (k.id == 108 && !k.view) k.view = [] { return static_cast<CView*>(new PlainView); };
+        app.SetWindowKinds(kinds);
+        app.SetCommandLine({u"-nosplash", base::fromUtf8(file.string())});
+        ASSERT_TRUE(CurrentSession().Start(app));
+        Settle();
+        ASSERT_NE(theMainFrame, nullptr);
+        // The start-up picture would take the first click for itself.
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
+    }
+
+    CMainFrame& frame() { return *theMainFrame; }
+    CMDIChildWnd* Matrix() {
+        for (CWnd* child : frame().Children())
+            if (auto* f = dynamic_cast<CMDIChildWnd*>(child); f && f->GetResourceId() == 108)
+                return f;
+        return nullptr;
+    }
+
+    const testsupport::TempFolder scratch{"qzn60-qt-help"};
+    const fs::path folder = scratch.path();
+    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
+    CQzn60App app;
+};
+
+// Acts once a modal window with the title shows, tried every 10 ms for five seconds; every try
+// is queued up front, so that one of them runs inside the window's own loop.
+void WhenShown(std::u16string title, std::function<void()> act) {
+    auto done = std::make_shared<bool>(false);
+    for (int delay = 10; delay <= 5000; delay += 10)
+        platform::qt::RunLater(
+            [title, act, done] {
+                if (*done || ModalTitle() != title) return;
+                *done = true;
+                act();
+            },
+            delay);
+}
+
+// The modal window the focus is in.
+CWnd* FocusedModal() {
+    CWnd* focus = CWnd::GetFocus();
+    return focus ? focus->GetTopLevelParent() : nullptr;
+}
+
+} // namespace
+
+TEST_F(HelpProgram, FacilitatorPreferenceSetsSheetAndHelpOnTheMatrix) {
+    fs::path copy = folder / "car-purchase.qzn";
+    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
+    StartWith(copy);
+    ASSERT_TRUE(WaitUntil([&] { return Matrix() != nullptr; })) << "the matrix shows";
+    ASSERT_TRUE(WaitUntil([&] { return frame().m_wndFacilitator.IsVisible(); }));
+
+    // "Preference Sets " in the facilitator: its page shows, and the preference sets dialog
+    // opens; from it the set's properties, where Escape does nothing and OK applies.
+    CTreeCtrl& tree = *frame().m_wndFacilitator.Tree();
+    for (HTREEITEM b = tree.GetChildItem(tree.GetRootItem()); b; b = tree.GetNextSiblingItem(b))
+        tree.Expand(b, TVE_EXPAND);
+    Settle();
+    std::vector<std::u16string> steps = ShownItems(tree);
+    auto row = std::find(steps.begin(), steps.end(), u"Preference Sets ");
+    ASSERT_NE(row, steps.end());
+
+    bool sheetStayed = false;
+    std::u16string weightsShown;
+    WhenShown(u"Select/Change Preference Sets", [&] {
+        CWnd* dialog = FocusedModal();
+        ASSERT_NE(dialog, nullptr);
+        WhenShown(u"Preference Set Properties", [&] {
+            CWnd* sheet = FocusedModal();
+            ASSERT_NE(sheet, nullptr);
+            ChooseTab(*sheet, 2);
+            CWnd* page = CWnd::GetFocus()->GetParent();
+            CWnd* weights = page ? page->GetDlgItem(1016) : nullptr;
+            ASSERT_NE(weights, nullptr);
+            ChooseRow(*weights, 2);
+            weightsShown = ShownText(*weights);
+            PressKey(*CWnd::GetFocus(), VK_ESCAPE);
+            Settle();
+            sheetStayed = ModalTitle() == u"Preference Set Properties";
+            PressButton(*sheet, u"OK");
+        });
+        Click(*dialog->GetDlgItem(ID_PROPERTIES));
+        Click(*dialog->GetDlgItem(IDCANCEL));
+    });
+    ChooseRow(tree, static_cast<int>(row - steps.begin()));
+    ASSERT_TRUE(WaitUntil([&] { return sheetStayed || !weightsShown.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ModalTitle().empty(); }));
+    EXPECT_NE(ShownText(*frame().m_wndFacilitator.Browser()).find(u"Preference Sets"),
+              std::u16string::npos);
+    EXPECT_EQ(weightsShown, u"Smart method");
+    EXPECT_TRUE(sheetStayed) << "Escape left the sheet open";
+    EXPECT_EQ(theAnalysis->curtrades()->spare, 2);
+
+    // F1 in the matrix shows its page in the help window.
+    CMDIChildWnd* matrix = Matrix();
+    ASSERT_NE(matrix, nullptr);
+    frame().MDIActivate(matrix);
+    Settle();
+    PressKey(*matrix->GetActiveView(), VK_F1);
+    ASSERT_TRUE(WaitUntil([] { return HelpWindow::Current() != nullptr; }));
+    HelpWindow* help = HelpWindow::Current();
+    EXPECT_TRUE(help->Browser().PageFound());
+    EXPECT_NE(help->Browser().LocationURL().find(u"/html/win108.htm"), std::u16string::npos);
+    EXPECT_NE(ShownText(help->Browser()).find(u"Data Matrix Window"), std::u16string::npos);
+    // Pictures of the help window and of the main window with the facilitator beside the matrix
+    // (kept in QZN_SCREENSHOT_DIR when it is set).
+    for (CWnd* shown : {static_cast<CWnd*>(help), static_cast<CWnd*>(&frame())}) {
+        fs::path file = folder / (shown == help ? "help.png" : "main.png");
+        if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR"))
+            file = fs::path(keep) / file.filename();
+        EXPECT_TRUE(platform::qt::SaveScreenshot(*shown, file));
+        EXPECT_GT(LoadPicture(file).width, 0);
+    }
+}
+
+// The main window shows its windows as tabs, a close button on the active one only, and a menu
+// of the windows beside them.
+TEST_F(HelpProgram, WindowsShowAsTabs) {
+    fs::path copy = folder / "car-purchase.qzn";
+    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
+    StartWith(copy);
+    frame().OpenWindow(108);
+    frame().OpenWindow(108);
+    Settle();
+    QMdiArea* area = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* a = qobject_cast<QMdiArea*>(w); a && a->isVisible()) area = a;
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    auto* bar = area->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->count(), 2);
+    for (int i = 0; i < bar->count(); ++i) {
+        QWidget* close = bar->tabButton(i, QTabBar::RightSide);
+        if (!close) close = bar->tabButton(i, QTabBar::LeftSide);
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->isVisible(), i == bar->currentIndex()) << i;
+    }
+    auto* menu = area->findChild<QToolButton*>(QStringLiteral("documentMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+}
+
+// The area and the core agree on the active window and stop there, in tabbed mode: started
+// minimised and then shown, with windows opened and one closed. Activating one window when the
+// other side was activating another once moved the focus back and forth without end; a focus
+// change past the limit here disables the windows (a disabled window does not activate), which
+// ends such a run, and the test fails.
+TEST_F(HelpProgram, TabbedWindowsSettleOnOneActiveWindow) {
+    constexpr int kLimit = 200;
+    int focusMoves = 0;
+    bool runaway = false;
+    QMetaObject::Connection counting = QObject::connect(
+        qApp, &QApplication::focusChanged, qApp, [&focusMoves, &runaway](QWidget*, QWidget*) {
+            if (++focusMoves <= kLimit || runaway) return;
+            runaway = true;
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) sub->setEnabled(false);
+        });
+    auto agreed = [this](const char* when) {
+        SCOPED_TRACE(when);
+        QMdiArea* area = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* a = qobject_cast<QMdiArea*>(w); a && a->isVisible()) area = a;
+        ASSERT_NE(area, nullptr);
+        CMDIChildWnd* active = frame().MDIGetActive();
+        ASSERT_NE(active, nullptr);
+        ASSERT_NE(area->activeSubWindow(), nullptr);
+        EXPECT_EQ(area->activeSubWindow()->windowTitle().toStdU16String(), active->GetWindowText());
+    };
+    fs::path copy = folder / "car-purchase.qzn";
+    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
+    StartWith(copy, SW_SHOWMINIMIZED);
+    ASSERT_FALSE(runaway) << "the focus moved more than " << kLimit << " times at the start";
+    frame().ShowWindow(SW_SHOWMAXIMIZED);
+    Settle();
+    agreed("shown");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"a window opened", [this] { frame().OpenWindow(108); }},
+        {"another opened", [this] { frame().OpenWindow(108); }},
+        {"the active one closed", [this] { frame().MDIGetActive()->SendMessage(WM_CLOSE); }},
+    };
+    for (const Step& step : steps) {
+        focusMoves = 0;
+        step.act();
+        Settle();
+        ASSERT_FALSE(runaway) << step.what << ": the focus moved more than " << kLimit << " times";
+        EXPECT_LE(focusMoves, 20) << step.what;
+        agreed(step.what);
+    }
+    QObject::disconnect(counting);
+}
