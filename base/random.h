@@ -20,7 +20,7 @@ private:
     std::uint32_t state_;
 };
 
-// The process-wide generator that stands in for srand/rand.
+// The generator that stands in for srand/rand; each thread has its own.
 void crtSrand(std::uint32_t seed);
 int crtRand();
 

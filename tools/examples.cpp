@@ -10,6 +10,7 @@
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
+#include "model/core/problevel.h"
 #include "model/core/strvect.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
@@ -321,6 +322,62 @@ void projectportfolio(analysis& a) {
     a.curscen = 0;
 }
 
+// ---- the supplier choice, with uncertain levels ----
+
+void supplierchoice(analysis& a) {
+    a.initqz(true);
+    a.title = u"Supplier choice";
+    a.words[static_cast<int>(vocab::alternative)] = u"Supplier";
+    a.setcomments(u"Choosing a parts supplier whose delivery, cost and quality are uncertain.");
+    goal* top = a.g(0);
+    measure* delivery = numeric(a, top, u"Delivery time", u"days", 2, 20, false);
+    measure* cost = numeric(a, top, u"Unit cost", u"EUR", 8, 14, false);
+    measure* defects = numeric(a, top, u"Defect rate", u"per thousand", 0, 10, false);
+    struct supplier {
+        const char16_t* name;
+        double delivery, cost, defects;
+    };
+    const supplier suppliers[] = {
+        {u"Local workshop", 4, 12.5, 3},
+        {u"Overseas factory", 14, 9, 5},
+        {u"Regional plant", 8, 10.5, 2},
+        {u"Start-up", 6, 11, 6},
+    };
+    for (const supplier& s : suppliers) {
+        alter* x = alternative(a, s.name);
+        x->setlev(delivery, s.delivery);
+        x->setlev(cost, s.cost);
+        x->setlev(defects, s.defects);
+    }
+    // The overseas factory's delivery varies with shipping: a normal level.
+    alter* overseas = a.a(1);
+    norm* shipping = makenorm(delivery, overseas);
+    shipping->mean = 14;
+    shipping->stddev = 3;
+    overseas->setlevel(delivery, shipping);
+    // The start-up quotes a cost between 9 and 13, most likely 10: a triangle.
+    alter* startup = a.a(3);
+    Triangle* quote = makeTriangle(cost, startup);
+    quote->low = 9;
+    quote->mode = 10;
+    quote->high = 13;
+    startup->setlevel(cost, quote);
+    // Its defect rate depends on which of three lines makes the part: a discrete level.
+    disc* lines = makedisc(defects, startup);
+    lines->count = 3;
+    const double probs[] = {0.5, 0.3, 0.2}, values[] = {3, 6, 9};
+    for (int i = 0; i < 3; ++i) {
+        lines->probs[i] = probs[i];
+        lines->values[i] = values[i];
+    }
+    startup->setlevel(defects, lines);
+
+    tradeset* t = a.tset(0);
+    t->setname(u"Purchasing");
+    judge(a, t, {{delivery, 8, cost}, {delivery, 12, defects}});
+    a.setcurtrades(0, true);
+}
+
 } // namespace
 
 const std::vector<example>& all() {
@@ -328,6 +385,7 @@ const std::vector<example>& all() {
         {"car-purchase.qzn", carpurchase},
         {"site-selection.qzn", siteselection},
         {"project-portfolio.qzn", projectportfolio},
+        {"supplier-choice.qzn", supplierchoice},
     };
     return list;
 }

@@ -15,7 +15,8 @@ struct example {
     void (*build)(analysis& a);
 };
 
-// The car purchase, the site selection and the project portfolio.
+// The car purchase, the site selection, the project portfolio and the supplier choice (with
+// uncertain levels).
 const std::vector<example>& all();
 
 // Builds every example and saves it into the folder; false when one cannot be saved (the

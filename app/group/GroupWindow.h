@@ -8,7 +8,7 @@
 #include <string_view>
 
 class CQZNAssess;
-class GroupQuestion;
+class AskedQuestion;
 class WtEdit;
 
 namespace pxg {
@@ -20,7 +20,7 @@ public:
     virtual ~GroupWindow() = default;
 
     // The question the window shows; null when it has none.
-    virtual GroupQuestion* Question() = 0;
+    virtual AskedQuestion* Question() = 0;
 
     // A left-aligned label in the window's text colour, added to the main picture, which owns
     // it until FreeLabel or the window's next rebuild.

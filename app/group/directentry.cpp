@@ -1,6 +1,6 @@
 #include "app/group/directentry.h"
 
-#include "app/group/GroupQuestion.h"
+#include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -42,7 +42,7 @@ int directentry::BeginInWindow(GroupWindow* window, int y) {
     tradeset* set = ana ? ana->curtrades() : nullptr;
     bool named = false;
     int n = slotCount(set, named);
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     grpnum* responses = q ? q->Responses() : nullptr;
     int x = kFirstX;
     for (int s = 2; s < n; ++s) {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/group/GroupQuestion.h"
+#include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/SerialPorts.h"
 #include "app/shell/UiFunctions.h"
@@ -207,7 +207,7 @@ void fleetwood::takekey(int k, char key) {
     if (key != ':' || length == 0) return;
     int v = checkentry(k);
     entry[0] = 0;
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     int r = respondentOf(k);
     if (rejected || r < 0 || !q) return;
     q->Record(v, r, firstpref != 0, false);

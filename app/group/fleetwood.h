@@ -70,5 +70,5 @@ private:
     bool polling_ = false;
     bool ticking_ = false;
     bool hasFlags_ = false;
-    GroupQuestion* asked_ = nullptr;
+    AskedQuestion* asked_ = nullptr;
 };

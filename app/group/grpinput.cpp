@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/group/GroupQuestion.h"
+#include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -99,7 +99,7 @@ std::u16string grpinput::respondentName(int r) {
     return named->respnames.str(r + 2);
 }
 
-GroupQuestion* grpinput::question() {
+AskedQuestion* grpinput::question() {
     return asswin ? asswin->Question() : nullptr;
 }
 
@@ -117,7 +117,7 @@ pxg::TLabel* grpinput::addMessageLine(int y) {
 int grpinput::layoutRespondentLines(int y, double shownScale, std::vector<pxg::TLabel*>& lines) {
     lines.clear();
     auto* named = dynamic_cast<namedgroup*>(ana ? ana->curtrades() : nullptr);
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     if (!named || !asswin) return y;
     grpnum* responses = q ? q->Responses() : nullptr;
     int count = named->respnames.GetItemsInContainer();
@@ -138,7 +138,7 @@ int grpinput::layoutRespondentLines(int y, double shownScale, std::vector<pxg::T
 
 void grpinput::showAnswer(std::vector<pxg::TLabel*>& lines, int r, double stored) {
     if (!isnamedgrp() || r < 0 || static_cast<std::size_t>(r) >= lines.size() || !lines[r]) return;
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     std::u16string name = respondentName(r);
     if (!q || q->Kind() != kPairwiseKind) {
         lines[r]->SetText(base::format(u"%s - %g", name, stored).c_str());
@@ -178,7 +178,7 @@ grpinput::Entry grpinput::checkNumber(std::u16string_view text, bool integral) {
     rejected = 0;
     firstpref = 1;
     Entry e;
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     if (!q) {
         rejected = 1;
         return e;

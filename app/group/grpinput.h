@@ -9,7 +9,7 @@
 
 #include "model/prefs/mavgrpinput.h"
 
-class GroupQuestion;
+class AskedQuestion;
 class GroupWindow;
 class qznanalysis;
 class qzint;
@@ -66,7 +66,7 @@ protected:
     std::vector<int> assignedDevices();
     // Respondent r's name in a named group; empty otherwise.
     std::u16string respondentName(int r);
-    GroupQuestion* question();
+    AskedQuestion* question();
     void setActive(bool active);
 
     // The message line that names the devices whose entry was refused: (50, y - 50), size 25,

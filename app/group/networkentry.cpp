@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "app/group/GroupQuestion.h"
+#include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/StationFiles.h"
 #include "app/shell/CMainFrame.h"
@@ -109,7 +109,7 @@ int networkentry::layout(GroupWindow* window, int y) {
     if (!window) return y;
     messageLine_ = addMessageLine(y);
     if (messageLine_) messageLine_->SetText(reentryText(reentry, u"Station ").c_str());
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     int current = layoutRespondentLines(y, q ? q->Scaling() : 1, respondentLines_);
     if (q && q->Kind() == 8) current += 150;
     window->AddTextLabel(100, current + 50, 30, u"Comments");
@@ -126,7 +126,7 @@ void networkentry::endass() {
         if (asswin) asswin->Redraw();
         postmessage(sf::kNoQuestion, -1);
         std::u16string collected = collectComments();
-        GroupQuestion* q = question();
+        AskedQuestion* q = question();
         if (q && q->Responses()) q->Responses()->setcomments(collected.c_str());
     }
     lastResponses.clear();
@@ -158,7 +158,7 @@ std::FILE* networkentry::retryopen(const std::u16string& path, const char16_t* m
 }
 
 bool networkentry::writequestion() {
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     std::FILE* f = q ? retryopen(makepath(sf::kQuestionFile), u"w+b", SH_DENYRW) : nullptr;
     if (!f) {
         ShowError(u"couldn't open question file");
@@ -259,7 +259,7 @@ bool networkentry::takeresponse(int station, const std::u16string& text) {
     double typed = 0;
     if (!checkresponse(i, text, typed)) return false;
     int r = respondentOf(i);
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     if (r < 0 || !q) return true;
     q->Record(typed, r, firstpref != 0, false);
     showAnswer(respondentLines_, r, typed / (q->Scaling() != 0 ? q->Scaling() : 1));

@@ -76,7 +76,7 @@ private:
 
     bool assessing_ = false;
     bool ticking_ = false;
-    GroupQuestion* asked_ = nullptr;
+    AskedQuestion* asked_ = nullptr;
     pxg::TLabel* messageLine_ = nullptr;
     std::vector<pxg::TLabel*> respondentLines_;
     std::vector<pxg::TLabel*> commentLines_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/group/GroupQuestion.h"
+#include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/SerialPorts.h"
 #include "app/shell/UiFunctions.h"
@@ -146,7 +146,7 @@ int replyps::layout(int y) {
         return y;
     }
     if (!isnamedgrp()) return y;
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     return layoutRespondentLines(y, q ? q->Scaling() : 1, lines_);
 }
 
@@ -184,7 +184,7 @@ void replyps::endass() {
         std::u16string collected;
         for (int i : assignedDevices())
             if (i < kSlottedKeypads && !slotText(i + 1).empty()) collected += commentText(i, true);
-        GroupQuestion* q = question();
+        AskedQuestion* q = question();
         if (q && q->Responses()) q->Responses()->setcomments(collected.c_str());
     }
     reentry_.clear();
@@ -276,7 +276,7 @@ void replyps::RecordEntry(int k, std::string_view text) {
     double typed = 0;
     if (!CheckEntry(k - 1, text, typed)) return;
     int r = respondentOf(k - 1);
-    GroupQuestion* q = question();
+    AskedQuestion* q = question();
     if (r < 0 || !q) return;
     q->Record(typed, r, firstpref != 0, false);
     showAnswer(lines_, r, typed / (q->Scaling() != 0 ? q->Scaling() : 1));

@@ -92,5 +92,5 @@ private:
     bool collectingComments_ = false;
     bool ticking_ = false;
     bool drained_ = true; // everything sent so far has left
-    GroupQuestion* asked_ = nullptr;
+    AskedQuestion* asked_ = nullptr;
 };

@@ -12,6 +12,12 @@ void RegisterAppResources() {
     AddPreferenceDialogs(table);
     AddViewResources(table);
     AddPortfolioDialogs(table);
+    AddMatrixResources(table);
+    AddRankingDialogs(table);
+    AddUncertaintyDialogs(table);
+    AddPropertyDialogs(table);
+    AddAssessDialogs(table);
+    AddTreeImages(table);
 }
 
 } // namespace app

@@ -19,5 +19,17 @@ void AddPreferenceDialogs(platform::ResourceTable& table);
 // The graphic views' context menu and sort dialogs.
 void AddViewResources(platform::ResourceTable& table);
 void AddPortfolioDialogs(platform::ResourceTable& table);
+// The data matrix's heading menus 196, 198 and 199 and its options dialog 308.
+void AddMatrixResources(platform::ResourceTable& table);
+// The ranking windows' options dialogs.
+void AddRankingDialogs(platform::ResourceTable& table);
+// The distribution dialogs, the simulation dialogs and the analysis summary.
+void AddUncertaintyDialogs(platform::ResourceTable& table);
+// The object property dialogs and sheets.
+void AddPropertyDialogs(platform::ResourceTable& table);
+// The weights pane's tabs.
+void AddAssessDialogs(platform::ResourceTable& table);
+// The goal trees' status images (bitmap 1).
+void AddTreeImages(platform::ResourceTable& table);
 
 } // namespace app

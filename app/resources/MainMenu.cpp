@@ -33,6 +33,7 @@ MenuItemTemplate FileMenu() {
                                Item(u"&Export...", ID_FILE_EXPORT),
                                Item(u"Save as &Graphic...", ID_SAVE_AS_GRAPHIC),
                                Item(u"Save as &Text...", ID_SAVE_AS_TEXT),
+                               Item(u"Save as Spreads&heet...", ID_SAVE_AS_SPREADSHEET),
                                Separator(),
                                Item(u"&Print...\tCtrl+P", ID_FILE_PRINT),
                                Item(u"Print Previe&w", ID_FILE_PRINT_PREVIEW),
@@ -81,6 +82,7 @@ MenuItemTemplate ViewMenu() {
                                Item(u"Zoom In\tCtrl+>", ID_ZOOM_IN),
                                Item(u"Zoom Out\tCtrl+<", ID_ZOOM_OUT),
                                Item(u"&Sort", ID_SORT),
+                               Item(u"Spreadsheet F&ont...", ID_SPREADSHEET_FONT),
                                Item(u"Update active window...", ID_UPDATE_WINDOW),
                                Separator(),
                                Item(u"&Color Preferences", ID_COLOR_PREFERENCES),
@@ -216,6 +218,7 @@ MenuItemTemplate ResultsMenu() {
     return Popup(u"Re&sults",
                  {
                      Item(u"&Rank Alternatives...", ID_RANK_ALTERNATIVES),
+                     Item(u"Ra&nking Results", ID_RANKING_RESULTS),
                      Item(u"&Measure Equivalents Ranking", ID_MEASURE_EQUIVALENTS),
                      Item(u"Ran&king Results Graph", ID_RANKING_GRAPH),
                      Item(u"Ranking Results Matri&x", ID_RESULTS_MATRIX),

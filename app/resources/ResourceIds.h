@@ -8,6 +8,10 @@ inline constexpr int IDB_SPLASH = 112;      // the start-up picture
 inline constexpr int IDD_FACILITATOR = 195; // the facilitator pane's background
 inline constexpr int IDD_ABOUTBOX = 300;
 inline constexpr int IDD_SUFASSESS = 336; // the "Assess SUFs" pane
+inline constexpr int IDD_MUFGOAL = 330;    // the weights pane's tabs
+inline constexpr int IDD_MUFWEIGHTS = 331;
+inline constexpr int IDD_MUFIACT = 332;
+inline constexpr int IDB_TREE_IMAGES = 1;  // the status images of the goal trees
 inline constexpr int IDC_STATIC = -1;
 
 // Strings.
@@ -90,6 +94,7 @@ inline constexpr int ID_BEGIN_GROUP = 32800;
 inline constexpr int ID_SAVE_AS_GRAPHIC = 32801;
 inline constexpr int ID_RANK_ALTERNATIVES = 32805;
 inline constexpr int ID_MEASURE_EQUIVALENTS = 32806;
+inline constexpr int ID_SHOW_CATEGORIES = 32810; // the matrix's heading menus
 inline constexpr int ID_PROBABILITY_COMMENTS = 32811;
 inline constexpr int ID_DATA_ENTRY_STATUS = 32812;
 inline constexpr int ID_HORIZONTAL_DISPLAY = 32814;
@@ -130,6 +135,7 @@ inline constexpr int ID_SUF_DONE = 32878;
 inline constexpr int ID_GROUP_INPUT_METHOD = 32879;
 inline constexpr int ID_ASSIGN_DEVICES = 32881;
 inline constexpr int ID_DYNAMIC_SENSITIVITY = 32883;
+inline constexpr int ID_SAVE_AS_SPREADSHEET = 32882;
 inline constexpr int ID_SAVE_AS_TEXT = 32885;
 inline constexpr int ID_EVALUATION_FORM = 32889;
 inline constexpr int ID_COLOR_PREFERENCES = 32893;
@@ -150,6 +156,7 @@ inline constexpr int ID_EFFICIENT_FRONTIER = 32925;
 inline constexpr int ID_DEFINE_VARIANTS = 32928;
 inline constexpr int ID_UPDATE_WINDOW = 32931;
 inline constexpr int ID_ADD_IDEAL_ALTERNATIVE = 32945;
+inline constexpr int ID_SPREADSHEET_FONT = 32949;
 inline constexpr int ID_CLOSE_ALL_CHILDREN = 24365; // internal: close every child window
 inline constexpr int ID_RANKING_RESULTS = 32784;    // no menu item: "Open a ranking results window"
 
@@ -175,6 +182,12 @@ inline constexpr int IDD_UTILITY_OPTIONS = 349;
 inline constexpr int IDD_VIEW_COLORS = 364;
 inline constexpr int IDD_BACKUP_OPTIONS = 373;
 
+// The data matrix: its heading menus and its options dialog.
+inline constexpr int IDR_CATEGORY_MENU = 196;
+inline constexpr int IDR_MEASURE_MENU = 198;
+inline constexpr int IDR_ALTERNATIVE_MENU = 199;
+inline constexpr int IDD_MATRIX_OPTIONS = 308;
+
 // Selection and input dialogs.
 inline constexpr int IDD_GETNAME = 305; // pick one object or text
 inline constexpr int IDD_GET2 = 341;    // "Select Two Measures"
@@ -186,3 +199,11 @@ inline constexpr int IDC_PICK_LIST = 1011;
 inline constexpr int IDC_PICK_LIST2 = 1012;
 inline constexpr int IDC_INPUT_EDIT = 4090;
 inline constexpr int IDC_INPUT_PROMPT = 4091;
+
+// File Export and the File Import wizard.
+inline constexpr int IDD_EXPORT_OPTIONS = 313;
+inline constexpr int IDD_IMPORT_OPTIONS = 315;
+inline constexpr int IDD_IMPORT_FILE = 200;
+inline constexpr int IDD_IMPORT_PAIRING = 311;
+inline constexpr int IDD_IMPORT_UPDATE_OPTIONS = 201;
+inline constexpr int IDD_IMPORT_RESULTS = 395;

@@ -40,6 +40,7 @@ constexpr Prompt kPrompts[] = {
     {ID_ASSESS_WEIGHTS, u"Assess the weights\nWeights"},
     {ID_ASSESS_SUFS, u"Assess the single-measure utility functions\nSUFs"},
     {ID_RANK_ALTERNATIVES, u"Rank the alternatives\nRanking Results"},
+    {ID_RANKING_RESULTS, u"Open a ranking results window\nRanking Results"},
     {ID_SORT, u"Sort the window\nSort"},
     {ID_ZOOM_IN, u"Zoom in\nZoom In"},
     {ID_ZOOM_OUT, u"Zoom out\nZoom Out"},

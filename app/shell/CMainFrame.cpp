@@ -20,9 +20,25 @@ constexpr int kStatusPaneWidth = 400;
 constexpr int kWeightsPaneWidth = 475;
 constexpr int kWeightsPaneHeight = 400;
 
+std::unique_ptr<CPaneDialog> MakeSufPane() {
+    std::unique_ptr<CDockablePane> made = MakePane(ID_PANE_SUFS);
+    if (auto* pane = dynamic_cast<CPaneDialog*>(made.get())) {
+        made.release();
+        return std::unique_ptr<CPaneDialog>(pane);
+    }
+    return std::make_unique<CPaneDialog>();
+}
+
+std::unique_ptr<CDockablePane> MakeWeightsPane() {
+    std::unique_ptr<CDockablePane> made = MakePane(ID_PANE_WEIGHTS);
+    return made ? std::move(made) : std::make_unique<CDockablePane>();
+}
+
 } // namespace
 
-CMainFrame::CMainFrame() : analysis(theAnalysis) {
+CMainFrame::CMainFrame()
+    : analysis(theAnalysis), sufPane_(MakeSufPane()), weightsPane_(MakeWeightsPane()),
+      m_wndSufPane(*sufPane_), m_wndWeightsPane(*weightsPane_) {
     if (CWinApp* app = AfxGetApp())
         applicationLook = app->GetProfileInt(u"Workspace", u"ApplicationLook", 219);
     if (analysis) analysis->assessing = false;

@@ -177,8 +177,15 @@ public:
     CMFCMenuBar m_wndMenuBar;
     CMFCToolBar m_wndToolBar;
     CPaneDialog m_wndFacilitator;
-    CPaneDialog m_wndSufPane;
-    CDockablePane m_wndWeightsPane;
+
+private:
+    // The assessment panes the areas register (DialogRegistry.h), or empty ones.
+    std::unique_ptr<CPaneDialog> sufPane_;
+    std::unique_ptr<CDockablePane> weightsPane_;
+
+public:
+    CPaneDialog& m_wndSufPane;
+    CDockablePane& m_wndWeightsPane;
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
@@ -248,6 +255,8 @@ private:
     // A refusal's way back to the method choice: the command that shows the pane, posted.
     void ReturnToPane(int command);
     void EndAssessing();
+    // What follows a closed SUF window: ranges, certainty equivalents, hint 12.
+    void FinishSufAssessment();
     bool AssessAhpSuf(measure* m, suf* s);
     void OpenAhpWindow(namedarr* items, const ahparray* matrix, int adjust, namedclass* subject);
     bool ChooseSmartRepresentatives(muf* m);

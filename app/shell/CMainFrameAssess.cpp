@@ -83,8 +83,14 @@ member* SecondMember(trade* t) {
 
 // ---- panes ----
 
+// A closed SUF window (state 13) is settled before the pane comes back; the state goes back
+// to -1 first, so nothing posts this command again.
 void CMainFrame::OnAssessSufs() {
     HideWeightsPane();
+    if (analysis->assessstate == kStepWindowClosed) {
+        analysis->assessstate = -1;
+        FinishSufAssessment();
+    }
     if (sufPaneShown) return;
     m_wndSufPane.ShowPane(true, true, true);
     sufPaneShown = true;
@@ -93,6 +99,9 @@ void CMainFrame::OnAssessSufs() {
 void CMainFrame::OnAssessWeights() {
     HideSufPane();
     if (!weightsPaneShown) {
+        // A weight window's end (10 or 13) is settled even though the pane is hidden.
+        int step = analysis->assessstate;
+        if (step == kStepWeightsDone || step == kStepWindowClosed) ContinueWeightAssessment();
         analysis->assessstate = -1;
         m_wndWeightsPane.ShowPane(true, true, true);
         weightsPaneShown = true;
@@ -129,11 +138,8 @@ void CMainFrame::AssessCurrentSuf() {
     suf* s = m ? a.getcursuf(m) : nullptr;
     if (!s || !set) return;
     if (a.assessstate == kStepWindowClosed) {
-        s->calcranges();
-        EndAssessing();
-        set->calcce();
-        changedSet = set;
-        AnalysisChanged(12, nullptr);
+        a.assessstate = -1;
+        FinishSufAssessment();
         PostMessage(WM_COMMAND, ID_ASSESS_SUFS);
         return;
     }
@@ -174,6 +180,18 @@ void CMainFrame::AssessCurrentSuf() {
         return ReturnToPane(ID_ASSESS_SUFS);
     }
     OpenAhpWindow(m->labelled ? nullptr : &a.alts, ahp->ahpmat, ahp->ahpmat->adjust, m);
+}
+
+void CMainFrame::FinishSufAssessment() {
+    EndAssessing();
+    measure* m = analysis->curmeas();
+    tradeset* set = analysis->curtrades();
+    suf* s = m ? analysis->getcursuf(m) : nullptr;
+    if (!s || !set) return;
+    s->calcranges();
+    set->calcce();
+    changedSet = set;
+    AnalysisChanged(12, nullptr);
 }
 
 void CMainFrame::OpenAhpWindow(namedarr* items, const ahparray* matrix, int adjust,

@@ -77,6 +77,8 @@ const CommandMap& CQzn60App::GetCommandMap() const {
             M::On(ID_FILE_OPEN, &CQzn60App::OnFileOpen),
             M::On(ID_FILE_NEW, &CQzn60App::OnFileNew),
             M::On(ID_FILE_PRINT_SETUP, &CQzn60App::OnFilePageSetup),
+            M::On(ID_FILE_IMPORT, &CQzn60App::OnFileImport),
+            M::On(ID_FILE_EXPORT, &CQzn60App::OnFileExport),
             M::OnRangeEx(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, &CQzn60App::OnOpenRecentFile),
             M::On(ID_APP_EXIT, &CQzn60App::OnAppExit),
             M::OnUpdate(ID_FILE_MRU_FILE1, &CQzn60App::OnUpdateRecentFileMenu),

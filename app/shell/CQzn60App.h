@@ -33,6 +33,9 @@ public:
     void OnDropFiles(const std::vector<std::u16string>& paths);
     void OnFilePageSetup();
     void OnAppAbout();
+    // File Export and File Import (app/io).
+    void OnFileExport();
+    void OnFileImport();
 
     // The template of a window kind; null for an id that is none.
     CQznDocTemplate* GetTemplate(int id) const;

@@ -1,8 +1,16 @@
 #include "app/shell/CQznDocTemplate.h"
 
+#include "app/results/RankingParts.h"
+#include "app/editing/BrainstormFrame.h"
+#include "app/editing/CQZGoalWin.h"
+#include "app/editing/TreeWnd.h"
+#include "app/assess/SUFAssess.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
+#include "app/views/PrefSetMatrix.h"
+#include "app/views/QZSpread.h"
+#include "app/results/UncertaintyParts.h"
 #include "platform/core/CFrameWnd.h"
 
 namespace {
@@ -57,7 +65,7 @@ CDocument* CQznDocTemplate::OpenDocumentFile(std::u16string_view path, bool make
 const std::vector<WindowKindSpec>& WindowKinds() {
     const auto child = ChildFrame;
     static const std::vector<WindowKindSpec> kinds = {
-        {108, u"QZSpread", u"data matrix", child, kNotYet},
+        {108, u"QZSpread", u"data matrix", child, [] { return (CView*)new QZSpread; }},
         {102, u"ResMatrix", u"ranking results matrix", child, kNotYet},
         {232, u"PortfolioDetails", u"portfolio details", child, kNotYet},
         {235, u"RankingDetails", u"ranking details", child, kNotYet},
@@ -65,24 +73,26 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {233, u"PortfolioModel", u"portfolio model", child, kNotYet},
         {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
         // The brainstorming window's frame (brainstormSplitter) comes with its views.
-        {174, u"TreeWnd", u"brainstorming", {}, kNotYet},
-        {159, u"PrefSetMatrix", u"preference set summary", child, kNotYet},
+        {174, u"TreeWnd", u"brainstorming", [] { return (CFrameWnd*)new BrainstormFrame; },
+         [] { return (CView*)new TreeWnd; }},
+        {159, u"PrefSetMatrix", u"preference set summary", child,
+         [] { return (CView*)new PrefSetMatrix; }},
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},
         {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
         {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
-        {140, u"AssessmentSummary", u"assessment summary", child, kNotYet},
-        {117, u"CQZGoalWin", u"goals hierarchy", child, kNotYet},
-        {105, u"CQZRankWin", u"ranking results", child, kNotYet},
+        {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
+        {117, u"CQZGoalWin", u"goals hierarchy", child, [] { return (CView*)new CQZGoalWin; }},
+        {105, u"CQZRankWin", u"ranking results", child, RankingViewFactory(105)},
         {150, u"GraphAltWin", u"alternative graph", child, kNotYet},
         {151, u"CompAltWin", u"compare alternatives graph", child, kNotYet},
         {152, u"CompAltTbl", u"compare alternatives table", child, kNotYet},
-        {157, u"AltUncWin", u"alternative uncertainty graph", child, kNotYet},
+        {157, u"AltUncWin", u"alternative uncertainty graph", child, NewAltUncWin},
         {158, u"WeightGr", u"weight graph", child, kNotYet},
         {113, u"CQZSensWin", u"sensitivity table", child, kNotYet},
-        {114, u"CQZStackWin", u"stacked-bar ranking", child, kNotYet},
+        {114, u"CQZStackWin", u"stacked-bar ranking", child, RankingViewFactory(114)},
         {149, u"ResGraphWin", u"ranking results graph", child, kNotYet},
         {115, u"CQZMeasEquiv", u"measure equivalents ranking", child, kNotYet},
-        {153, u"CutoffWin", u"cutoff summary", child, kNotYet},
+        {153, u"CutoffWin", u"cutoff summary", child, RankingViewFactory(153)},
         {230, u"PortfolioWin", u"portfolio", child, kNotYet},
         {154, u"MUFFormulaWin", u"MUF formulas", child, kNotYet},
         {155, u"SUFFormulaWin", u"SUF formulas", child, kNotYet},
@@ -94,7 +104,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {119, u"DirectAssWin", u"direct weight entry", child, kNotYet},
         {120, u"QZSmart", u"SMART assessment", child, kNotYet},
         {160, u"SmarterAss", u"SMARTER assessment", child, kNotYet},
-        {175, u"SUFAssess", u"SUF assessment", child, kNotYet},
+        {175, u"SUFAssess", u"SUF assessment", child, [] { return (CView*)new SUFAssess; }},
         {203, u"BBAssess", u"balance beam assessment", child, kNotYet},
         {200, u"VariantWin", u"alternative variants", child, kNotYet},
         {161, u"DirectSUFAssess", u"direct SUF assessment", child, kNotYet},
@@ -113,7 +123,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {134, u"TradeView", u"tradeoff", child, kNotYet},
         {138, u"TrdByOne", u"tradeoffs by one measure", child, kNotYet},
         {111, u"GraphPair", u"pairs of measures graph", child, kNotYet},
-        {148, u"CUncSumWin", u"uncertainty summary", child, kNotYet},
+        {148, u"CUncSumWin", u"uncertainty summary", child, NewUncSumWin},
         {172, u"QWin", u"group question", child, kNotYet},
         {122, u"DynamicSensTop", u"dynamic sensitivity weights", child, kNotYet},
     };

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "platform/core/CDialog.h"
 #include "platform/core/CWinApp.h"
+#include "platform/core/CControlBars.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct Registry {
     std::map<int, DialogFactory> dialogs;
     std::map<std::uint16_t, PropertyRunner> properties;
     QuestionFactory questions;
+    std::map<int, PaneFactory> panes;
 };
 
 Registry& State() {
@@ -40,6 +42,15 @@ void RegisterPropertyDialog(std::uint16_t classId, PropertyRunner runner) {
 
 void RegisterQuestionFactory(QuestionFactory factory) {
     State().questions = std::move(factory);
+}
+
+void RegisterPane(int paneId, PaneFactory factory) {
+    Put(State().panes, paneId, std::move(factory));
+}
+
+std::unique_ptr<CDockablePane> MakePane(int paneId) {
+    auto found = State().panes.find(paneId);
+    return found == State().panes.end() ? nullptr : found->second();
 }
 
 void ClearDialogRegistry() {
@@ -125,6 +136,7 @@ std::u16string DialogName(int dialogId) {
         {kCompAltDlg, u"compare alternatives"},
         {kAltUncDlg, u"alternative uncertainty options"},
         {kPrefSetMatrixDlg, u"preference set summary options"},
+        {kQZExportDlg, u"export options"},
         {kInsDlg, u"Insert"},
         {kSimOptsDlg, u"Monte Carlo Simulation Parameters"},
         {kUncSumDlg, u"uncertainty summary options"},

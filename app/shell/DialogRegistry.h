@@ -72,6 +72,7 @@
 #include <string>
 
 class CDialog;
+class CDockablePane;
 class CView;
 class CWnd;
 class QZObject;
@@ -79,6 +80,7 @@ class alter;
 class level;
 class namedarr;
 class namedclass;
+class number;
 class trade;
 struct ViewStart;
 
@@ -89,6 +91,7 @@ enum DialogId : int {
     kCQZSensGrDlg = 306,
     kQZScatterDlg = 307,
     kQZMatrixDlg = 308,
+    kQZExportDlg = 313,
     kQZProbDlg = 316,
     kLabelProbDlg = 320,
     kHierarchyDlg = 321,
@@ -161,6 +164,11 @@ public:
     virtual int Close() = 0;
     // The group question window that shows the question from now on.
     virtual void SetWindow(CView* window) = 0;
+    // The answer the closing dialog settled on: a plain value (code 112), or the answer
+    // number with every respondent's value (other codes; owned by the question, null when
+    // it has none).
+    virtual double PlainAnswer() const { return 0.0; }
+    virtual number* AnswerNumber() { return nullptr; }
 };
 
 // The forms of a question (the asking view, then the value asked about).
@@ -184,6 +192,12 @@ using QuestionFactory = std::function<std::unique_ptr<GroupQuestion>(const Quest
 void RegisterDialog(int dialogId, DialogFactory factory);
 void RegisterPropertyDialog(std::uint16_t classId, PropertyRunner runner);
 void RegisterQuestionFactory(QuestionFactory factory);
+// The main frame's assessment panes (ids ID_PANE_SUFS, a CPaneDialog on template 336, and
+// ID_PANE_WEIGHTS), made when the frame is constructed; without a registration the frame
+// keeps an empty pane.
+using PaneFactory = std::function<std::unique_ptr<CDockablePane>()>;
+void RegisterPane(int paneId, PaneFactory factory);
+std::unique_ptr<CDockablePane> MakePane(int paneId);
 // Removes every registration (for tests that start over).
 void ClearDialogRegistry();
 

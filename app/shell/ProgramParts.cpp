@@ -2,8 +2,15 @@
 
 #include <memory>
 
+#include "app/results/RankingParts.h"
+#include "app/io/IoParts.h"
+#include "app/editing/HierarchyParts.h"
+#include "app/editing/PropertyDialogs.h"
+#include "app/assess/AssessParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
+#include "app/views/ViewDialogs.h"
+#include "app/results/UncertaintyParts.h"
 
 namespace {
 
@@ -18,6 +25,13 @@ void RegisterShellDialogs() {
 
 void RegisterProgramParts() {
     RegisterShellDialogs();
+    RegisterViewDialogs();
+    RegisterRankingDialogs();
+    RegisterUncertaintyDialogs();
+    RegisterIoParts();
+    RegisterHierarchyParts();
+    RegisterPropertyDialogs();
+    RegisterAssessParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

@@ -49,12 +49,18 @@ class measure;
 class member;
 class namedarr;
 class namedclass;
+class number;
 class qzint;
 class qzvect;
 class strvect;
 class trade;
 class tradeset;
 struct ViewColours;
+
+// The two A-B difference labels of the last tradeoff table drawn, which the assessment
+// windows rewrite while the user types.
+extern pxg::TLabel* theTradeDiffLabel1;
+extern pxg::TLabel* theTradeDiffLabel2;
 
 class CMavQZNView : public CScrollView, public ShellView {
 public:
@@ -140,6 +146,26 @@ public:
     void AddPrefSetCaption(int y, int x, strvect* lines = nullptr);
     void AddInteractionNote(int x, int y, strvect* lines = nullptr);
     void DrawLabelList(int y, int x, trade* tradeoff);
+    // ---- the tradeoff graph (drawing units; the frame spans y 100 to 350, 250 wide) ----
+    // Axes, names, ranges (of range, else t), the alternatives' crosses (at most 15) and, but
+    // in mode 2, the A / B / A-B table (mode 1 spaces its rows wider). Returns the frame's left.
+    int DrawTradeoffFrame(trade* t, int mode, trade* range = nullptr);
+    // The indifference curve through A and B that the tradeoff implies.
+    void DrawTradeoffCurves(int left, trade* t, trade* range = nullptr);
+    // A labelled square marker at the values; also added to second. A new point at it.
+    pxg::TGPoint* PlotTradeoffPoint(int left, double xLow, double xHigh, double yLow, double yHigh,
+                                    double xValue, double yValue, std::u16string_view text,
+                                    int colorNumber, pxg::TPicture* second = nullptr);
+    void DrawTradeTable(int top, trade* t);
+    // "%5g" of the value, and for a whole value naming a label of a labelled measure a blank
+    // and that label (true then); at most size - 1 characters.
+    static bool FormatLevelText(member* m, double value, std::u16string& text, std::size_t size);
+    // Appends " (G)" (trimmed: the last character replaced, ":" after) and the colour to a
+    // label whose value is a group value, or, for a group tradeoff, whose answer id the
+    // tradeoff replaced.
+    void MarkGroupLabel(pxg::TLabel* label, number* value, trade* tradeoff, int answerId,
+                        int colorNumber, bool trim);
+
     // The array's indices ordered by the sort key and direction; the caller releases it.
     qzint* MakeSortOrder(int key, int direction, namedarr* array, qzvect* values = nullptr);
     // The font description a text pen gives on this view.
@@ -148,6 +174,8 @@ public:
     // The preference set the view shows: its own while the analysis holds it, otherwise the
     // analysis's current set (which then becomes the view's).
     tradeset* ViewPrefSet();
+    // The view follows another set from now on (the data matrix follows the current one).
+    void SetViewPrefSet(tradeset* set) { prefSet_ = set; }
 
     // ---- members (the design's order) ----
     std::unique_ptr<MFCPort> port;
@@ -233,6 +261,14 @@ protected:
     void OnUpdateOptions(CCmdUI* ui);
     void OnUpdateSort(CCmdUI* ui);
     void OnUpdateAlways(CCmdUI* ui);
+
+    // Runs the sort dialog of the sort kind (two keys for 2, one key for 1, -1, -2, -5) with
+    // the keys given; false when cancelled or when the kind has no dialog.
+    bool ChooseSortKeys(int& key1, int& dir1, int& key2, int& dir2);
+
+    void DrawAlternativeCrosses(int left, member* m1, member* m2, double xLow, double xHigh,
+                                double yLow, double yHigh);
+    void DrawTradeoffTable(int left, trade* t, int mode);
 
     // Writes the lines as a Word-readable document (RTF) with the footer; false when the file
     // cannot be written.

@@ -276,22 +276,33 @@ void CMavQZNView::ApplyZoom() {
 
 // ---- sort ----
 
-void CMavQZNView::OnSort() {
-    int key1 = sortKey1, dir1 = sortDir1, key2 = sortKey2, dir2 = sortDir2;
-    if (sortKind == 0) return;
+bool CMavQZNView::ChooseSortKeys(int& key1, int& dir1, int& key2, int& dir2) {
     if (sortKind == 2) {
         SortBothDlg dialog(this, u"", key1, dir1, key2, dir2, sortStore, rowKind, columnKind);
-        if (dialog.DoModal() != IDOK) return;
+        if (dialog.DoModal() != IDOK) return false;
         key1 = dialog.key1;
         dir1 = dialog.direction1;
         key2 = dialog.key2;
         dir2 = dialog.direction2;
-    } else if (sortKind == 1 || sortKind == -1 || sortKind == -2 || sortKind == -5) {
+        return true;
+    }
+    if (sortKind == 1 || sortKind == -1 || sortKind == -2 || sortKind == -5) {
         SortDlg dialog(this, u"", key1, dir1, sortKind, sortStore, rowKind);
-        if (dialog.DoModal() != IDOK) return;
+        if (dialog.DoModal() != IDOK) return false;
         key1 = dialog.key;
         dir1 = dialog.direction;
+        return true;
     }
+    return false;
+}
+
+void CMavQZNView::OnSort() {
+    int key1 = sortKey1, dir1 = sortDir1, key2 = sortKey2, dir2 = sortDir2;
+    if (sortKind == 0) return;
+    const bool chosen = ChooseSortKeys(key1, dir1, key2, dir2);
+    if (!chosen && (sortKind == 2 || sortKind == 1 || sortKind == -1 || sortKind == -2 ||
+                    sortKind == -5))
+        return;
     const bool changed =
         key1 != sortKey1 || dir1 != sortDir1 || key2 != sortKey2 || dir2 != sortDir2;
     if (!changed && !alwaysResort) return;

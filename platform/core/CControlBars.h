@@ -114,7 +114,8 @@ class CDockablePane : public CControlBar {
 public:
     bool Create(std::u16string_view caption, CWnd* parent, const CRect& rect, bool hasGripper,
                 int id, unsigned style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT);
-    void ShowPane(bool show, bool delay, bool activate);
+    // Panes that fill or store when shown or hidden override it and call the base first.
+    virtual void ShowPane(bool show, bool delay, bool activate);
     bool IsVisible() const { return IsWindowVisible(); }
     bool HasGripper() const { return gripper_; }
 

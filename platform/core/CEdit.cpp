@@ -81,6 +81,19 @@ std::u16string CEdit::GetLine(int index) const {
     return index >= 0 && index < static_cast<int>(lines.size()) ? lines[index] : std::u16string();
 }
 
+int CEdit::LineFromChar(int position) const {
+    if (!(GetStyle() & ES_MULTILINE)) return 0;
+    const std::u16string& text = GetWindowText();
+    std::size_t end = position < 0 ? static_cast<std::size_t>(selStart_)
+                                   : static_cast<std::size_t>(position);
+    end = std::min(end, text.size());
+    return static_cast<int>(std::count(text.begin(), text.begin() + end, u'\n'));
+}
+
+void CEdit::OnSetFocus(CWnd*) { NotifyParent(EN_SETFOCUS); }
+
+void CEdit::OnKillFocus(CWnd*) { NotifyParent(EN_KILLFOCUS); }
+
 void CEdit::SetWindowText(std::u16string_view text) {
     CWnd::SetWindowText(text);
     selStart_ = selEnd_ = 0;

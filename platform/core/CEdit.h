@@ -28,6 +28,8 @@ public:
     int GetLineCount() const;
     std::u16string GetLine(int index) const;
     int LineLength(int index) const { return static_cast<int>(GetLine(index).size()); }
+    // The line holding the character at the position; -1: the line of the selection's start.
+    int LineFromChar(int position = -1) const;
 
     // Replaces the text, puts the caret at the start and clears the modified flag; a
     // single-line edit then sends EN_CHANGE, as Windows does.
@@ -44,6 +46,9 @@ public:
 
 protected:
     void TakeStateFrom(CWnd& other) override;
+    // The parent learns of the focus coming and going (EN_SETFOCUS, EN_KILLFOCUS).
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
 
 private:
     void Edit(std::u16string_view insert);

@@ -77,9 +77,19 @@ void CPropertySheet::SetTitle(std::u16string_view title) {
     if (IsWindow()) SetWindowText(title_);
 }
 
+void CPropertySheet::SetFinishText(std::u16string_view text) {
+    finishText_ = std::u16string(text);
+    wizardButtons_ = PSWIZB_FINISH;
+    if (IsWindow()) NotifyChanged(platform::WindowChange::Style);
+}
+
+void CPropertySheet::CancelToClose() {
+    cancelToClose_ = true;
+    if (IsWindow()) NotifyChanged(platform::WindowChange::Style);
+}
+
 bool CPropertySheet::SetActivePage(int index) {
-    CPropertyPage* page = GetPage(index);
-    if (!page) return false;
+    if (!GetPage(index)) return false;
     if (index == active_) return true;
     if (!IsWindow()) {
         m_psh.nStartPage = index;
@@ -87,10 +97,23 @@ bool CPropertySheet::SetActivePage(int index) {
     }
     CPropertyPage* old = GetActivePage();
     if (old && !old->OnKillActive()) return false;
+    if (Activate(index, index < active_ ? -1 : 1)) return true;
+    if (old) old->OnSetActive();
+    return false;
+}
+
+// Makes the page at index the active one; a page that refuses and asks to be passed by hands
+// on to its neighbour in the direction of travel.
+bool CPropertySheet::Activate(int index, int direction) {
+    CPropertyPage* page = GetPage(index);
+    if (!page) return false;
+    CPropertyPage* old = GetActivePage();
     if (!page->IsWindow() && !page->CreatePage(*this)) return false;
+    page->passOn_ = false;
     if (!page->OnSetActive()) {
-        if (old) old->OnSetActive();
-        return false;
+        bool passOn = page->passOn_ && IsWizard();
+        page->passOn_ = false;
+        return passOn && index + direction != active_ && Activate(index + direction, direction);
     }
     if (old) old->ShowWindow(SW_HIDE);
     page->ShowWindow(SW_SHOW);
@@ -173,11 +196,16 @@ bool CPropertySheet::Finish() {
     return true;
 }
 
+void CPropertySheet::EnableOK(bool enable) {
+    okEnabled_ = enable;
+    NotifyChanged(platform::WindowChange::Content);
+}
+
 bool CPropertySheet::PressButton(int button) {
     if (!IsWindow() || ended_) return false;
     switch (button) {
     case PSBTN_OK:
-        return !IsWizard() && Apply(true);
+        return !IsWizard() && okEnabled_ && Apply(true);
     case PSBTN_APPLYNOW:
         return !IsWizard() && !(m_psh.dwFlags & PSH_NOAPPLYNOW) && Apply(false);
     case PSBTN_CANCEL:

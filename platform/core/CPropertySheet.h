@@ -16,6 +16,9 @@ class CPropertyPage : public CDialog {
 public:
     explicit CPropertyPage(int templateId, int captionId = 0);
 
+    // False refuses the page: the sheet stays where it was, or, when the page asked to be
+    // passed by (PassOnWhenRefused in a wizard), goes on to the next page in the direction of
+    // travel.
     virtual bool OnSetActive() { return true; }
     virtual bool OnKillActive() { return true; } // false keeps the page (a check failed)
     virtual bool OnApply(); // false: the page's input is wrong; the sheet stays
@@ -32,6 +35,8 @@ public:
     void SetModified(bool changed = true) { modified_ = changed; }
     bool IsModified() const { return modified_; }
     CPropertySheet* GetSheet() const { return sheet_; }
+    // Called in OnSetActive before it refuses: the wizard moves on past this page.
+    void PassOnWhenRefused() { passOn_ = true; }
     std::u16string GetCaption() const; // the tab text: the caption string, else the template's
 
     // The sheet handles the dialog keys for its pages.
@@ -42,6 +47,7 @@ private:
     bool CreatePage(CPropertySheet& sheet);
     CPropertySheet* sheet_ = nullptr;
     int captionId_;
+    bool passOn_ = false;
     bool modified_ = false;
 };
 
@@ -72,6 +78,12 @@ public:
     bool IsWizard() const { return m_psh.dwFlags & PSH_WIZARD; }
     void SetWizardButtons(unsigned flags) { wizardButtons_ = flags; }
     unsigned GetWizardButtons() const { return wizardButtons_; }
+    // A wizard's last step: Finish alone, under this text, Back and Next gone.
+    void SetFinishText(std::u16string_view text);
+    std::u16string GetFinishText() const { return finishText_; }
+    // Nothing can be taken back any more: Cancel is disabled (the close box still closes).
+    void CancelToClose();
+    bool IsCancelToClose() const { return cancelToClose_; }
     void SetTitle(std::u16string_view title);
     std::u16string GetTitle() const { return title_; }
 
@@ -80,6 +92,9 @@ public:
     // The sheet's buttons (PSBTN_OK, PSBTN_CANCEL, PSBTN_APPLYNOW, PSBTN_BACK, PSBTN_NEXT,
     // PSBTN_FINISH); false when the button is not there or its action was refused.
     bool PressButton(int button);
+    // A disabled OK button refuses to be pressed (and Enter with it); enabled at first.
+    void EnableOK(bool enable);
+    bool IsOKEnabled() const { return okEnabled_; }
     void EndDialog(int result);
     bool IsEnded() const { return ended_; }
     int GetResult() const { return result_; }
@@ -93,6 +108,7 @@ private:
     bool Cancel();
     bool Step(bool forward);
     bool Finish();
+    bool Activate(int index, int direction);
 
     std::u16string title_;
     CWnd* parentWnd_;
@@ -100,5 +116,8 @@ private:
     int active_ = -1;
     unsigned wizardButtons_ = PSWIZB_BACK | PSWIZB_NEXT;
     bool ended_ = false;
+    bool okEnabled_ = true;
     int result_ = IDCANCEL;
+    std::u16string finishText_;
+    bool cancelToClose_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/CTreeCtrl.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/ListItems.h"
 #include "platform/core/Services.h"
@@ -149,6 +150,21 @@ LPARAM CTreeCtrl::GetItemData(HTREEITEM item) const {
     return Contains(item) ? item->data : 0;
 }
 
+bool CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
+    if (!Contains(item)) return false;
+    item->image = image;
+    item->selectedImage = selectedImage;
+    NotifyChanged(platform::WindowChange::Content);
+    return true;
+}
+
+bool CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
+    if (!Contains(item)) return false;
+    image = item->image;
+    selectedImage = item->selectedImage;
+    return true;
+}
+
 bool CTreeCtrl::SetItemData(HTREEITEM item, LPARAM data) {
     if (!Contains(item)) return false;
     item->data = data;
@@ -226,4 +242,115 @@ void CTreeCtrl::UserDoubleClick(HTREEITEM item) {
         parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()),
                             reinterpret_cast<LPARAM>(&hdr));
     }
+}
+
+// ---- images, colours, geometry ----
+
+HTREEITEM CTreeCtrl::InsertItem(std::u16string_view text, int image, int selectedImage,
+                                HTREEITEM parent, HTREEITEM after) {
+    HTREEITEM item = InsertItem(text, parent, after);
+    if (item) {
+        item->image = image;
+        item->selectedImage = selectedImage;
+    }
+    return item;
+}
+
+int CTreeCtrl::GetItemImage(HTREEITEM item) const {
+    return Contains(item) ? item->image : -1;
+}
+
+void CTreeCtrl::SetFont(const CFont& font) {
+    font_ = font;
+    NotifyChanged(platform::WindowChange::Content);
+}
+
+void CTreeCtrl::SetItemHeight(int height) {
+    itemHeight_ = height < 1 ? 1 : height;
+    NotifyChanged(platform::WindowChange::Content);
+}
+
+std::vector<HTREEITEM> CTreeCtrl::VisibleItems() const {
+    std::vector<HTREEITEM> out;
+    std::function<void(const std::vector<std::unique_ptr<TreeNode>>&)> walk =
+        [&](const std::vector<std::unique_ptr<TreeNode>>& level) {
+            for (const auto& node : level) {
+                out.push_back(node.get());
+                if (node->expanded) walk(node->children);
+            }
+        };
+    walk(roots_);
+    return out;
+}
+
+HTREEITEM CTreeCtrl::HitTest(CPoint client) const {
+    if (client.y < 0) return nullptr;
+    const std::vector<HTREEITEM> rows = VisibleItems();
+    const std::size_t row = static_cast<std::size_t>(client.y / itemHeight_ + topRow_);
+    return row < rows.size() ? rows[row] : nullptr;
+}
+
+// ---- drag and drop, label editing ----
+
+LRESULT CTreeCtrl::NotifyParent(NMHDR& header) {
+    CWnd* parent = GetParent();
+    if (!parent) return 0;
+    return parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()),
+                               reinterpret_cast<LPARAM>(&header));
+}
+
+bool CTreeCtrl::SelectDropTarget(HTREEITEM item) {
+    if (item && !Contains(item)) return false;
+    dropTarget_ = item;
+    NotifyChanged(platform::WindowChange::Selection);
+    return true;
+}
+
+bool CTreeCtrl::EditLabel(HTREEITEM item) {
+    if (!Contains(item)) return false;
+    NMTVDISPINFO info;
+    info.hdr = {GetSafeHwnd(), GetDlgCtrlID(), TVN_BEGINLABELEDIT};
+    info.item = {item, GetItemState(item, ~0u), item->text, item->data};
+    HWND self = GetSafeHwnd();
+    const LRESULT refused = NotifyParent(info.hdr);
+    if (FromHandle(self) != this || refused != 0 || !Contains(item)) return false;
+    editing_ = item;
+    NotifyChanged(platform::WindowChange::Content);
+    return true;
+}
+
+void CTreeCtrl::EndEditLabel(std::optional<std::u16string> text) {
+    HTREEITEM item = GetEditedItem();
+    editing_ = nullptr;
+    if (!item) return;
+    NMTVDISPINFO info;
+    info.hdr = {GetSafeHwnd(), GetDlgCtrlID(), TVN_ENDLABELEDIT};
+    info.item = {item, GetItemState(item, ~0u), text.value_or(u""), item->data};
+    info.hasText = text.has_value();
+    HWND self = GetSafeHwnd();
+    const LRESULT accepted = NotifyParent(info.hdr);
+    if (FromHandle(self) != this) return;
+    if (accepted != 0 && text && Contains(item)) SetItemText(item, *text);
+    NotifyChanged(platform::WindowChange::Content);
+}
+
+void CTreeCtrl::UserBeginDrag(HTREEITEM item) {
+    if (!IsWindowEnabled() || !Contains(item)) return;
+    NMTREEVIEW nm;
+    nm.hdr = {GetSafeHwnd(), GetDlgCtrlID(), TVN_BEGINDRAG};
+    nm.itemNew = {item, GetItemState(item, ~0u), item->text, item->data};
+    NotifyParent(nm.hdr);
+}
+
+void CTreeCtrl::UserExpand(HTREEITEM item, unsigned code) {
+    if (!IsWindowEnabled() || !Contains(item)) return;
+    const bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !item->expanded);
+    NMTREEVIEW nm;
+    nm.hdr = {GetSafeHwnd(), GetDlgCtrlID(), TVN_ITEMEXPANDING};
+    nm.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
+    nm.itemNew = {item, GetItemState(item, ~0u), item->text, item->data};
+    HWND self = GetSafeHwnd();
+    const LRESULT refused = NotifyParent(nm.hdr);
+    if (FromHandle(self) != this || refused != 0) return;
+    Expand(item, expand ? TVE_EXPAND : TVE_COLLAPSE);
 }

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/core/CWnd.h"
+#include "platform/core/GdiObjects.h"
 
 struct TreeNode;
 using HTREEITEM = TreeNode*;
@@ -40,7 +42,8 @@ struct TVITEM {
     LPARAM lParam = 0;
 };
 
-// What TVN_SELCHANGED and the other tree notifications carry.
+// What TVN_SELCHANGED and the other tree notifications carry (TVN_ITEMEXPANDING: action is
+// TVE_EXPAND or TVE_COLLAPSE, itemNew the item; TVN_BEGINDRAG: itemNew the dragged item).
 struct NMTREEVIEW {
     NMHDR hdr;
     unsigned action = TVC_UNKNOWN;
@@ -48,9 +51,20 @@ struct NMTREEVIEW {
     TVITEM itemNew;
 };
 
+// What TVN_BEGINLABELEDIT and TVN_ENDLABELEDIT carry: the item and, at the end, the text the
+// user typed (none when the edit was cancelled). A non-zero result to TVN_BEGINLABELEDIT
+// refuses the edit; a non-zero result to TVN_ENDLABELEDIT takes the text as the item's.
+struct NMTVDISPINFO {
+    NMHDR hdr;
+    TVITEM item;
+    bool hasText = false;
+};
+
 struct TreeNode {
     std::u16string text;
     LPARAM data = 0;
+    int image = -1; // index in the tree's image list; -1 none
+    int selectedImage = -1;
     bool expanded = false;
     TreeNode* parent = nullptr;
     std::vector<std::unique_ptr<TreeNode>> children;
@@ -75,6 +89,15 @@ public:
     bool SetItemText(HTREEITEM item, std::u16string_view text);
     LPARAM GetItemData(HTREEITEM item) const;
     bool SetItemData(HTREEITEM item, LPARAM data);
+    bool SetItemImage(HTREEITEM item, int image, int selectedImage);
+    bool GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
+    // The bitmap resource whose images (each width pixels wide) the items show.
+    void SetImageList(int bitmapId, int width) {
+        imageBitmap_ = bitmapId;
+        imageWidth_ = width;
+    }
+    int GetImageBitmap() const { return imageBitmap_; }
+    int GetImageWidth() const { return imageWidth_; }
     unsigned GetItemState(HTREEITEM item, unsigned mask) const;
     int GetCount() const { return count_; }
     bool SelectItem(HTREEITEM item); // null clears the selection
@@ -83,6 +106,42 @@ public:
     bool SortChildren(HTREEITEM item);
     // Whether item is one of this tree's items now.
     bool Contains(HTREEITEM item) const;
+
+    // ---- images, colours, geometry ----
+    HTREEITEM InsertItem(std::u16string_view text, int image, int selectedImage,
+                         HTREEITEM parent = TVI_ROOT, HTREEITEM insertAfter = TVI_LAST);
+    int GetItemImage(HTREEITEM item) const;
+    void SetBkColor(COLORREF c) { back_ = c; }
+    void SetTextColor(COLORREF c) { textColor_ = c; }
+    COLORREF GetBkColor() const { return back_; }
+    COLORREF GetTextColor() const { return textColor_; }
+    const CFont& GetFont() const { return font_; }
+    void SetFont(const CFont& font);
+    int GetItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    // Rows of the item height, one per item whose parents are all expanded, from the top of
+    // the client area less the vertical scroll position (in rows).
+    HTREEITEM HitTest(CPoint client) const;
+    std::vector<HTREEITEM> VisibleItems() const;
+    int GetTopRow() const { return topRow_; }
+    void SetTopRow(int row) { topRow_ = row < 0 ? 0 : row; }
+
+    // ---- drag and drop ----
+    bool SelectDropTarget(HTREEITEM item); // null removes the highlight
+    HTREEITEM GetDropHilightItem() const { return Contains(dropTarget_) ? dropTarget_ : nullptr; }
+
+    // ---- label editing ----
+    // Asks the parent (TVN_BEGINLABELEDIT); true when the edit began.
+    bool EditLabel(HTREEITEM item);
+    HTREEITEM GetEditedItem() const { return Contains(editing_) ? editing_ : nullptr; }
+    // Ends the edit with the text typed, or cancelled (TVN_ENDLABELEDIT).
+    void EndEditLabel(std::optional<std::u16string> text);
+
+    // ---- what the user does ----
+    // Pressing on an item and moving away: TVN_BEGINDRAG.
+    void UserBeginDrag(HTREEITEM item);
+    // A click on an item's button: TVN_ITEMEXPANDING, then the change.
+    void UserExpand(HTREEITEM item, unsigned code);
 
     void UserSelect(HTREEITEM item);
     void UserDoubleClick(HTREEITEM item);
@@ -93,8 +152,19 @@ private:
     bool Select(HTREEITEM item, unsigned action);
     int Forget(TreeNode* node); // counts the items of a subtree and drops the selection in it
 
+    LRESULT NotifyParent(NMHDR& header);
+
     std::vector<std::unique_ptr<TreeNode>> roots_;
+    HTREEITEM dropTarget_ = nullptr;
+    HTREEITEM editing_ = nullptr;
+    COLORREF back_ = RGB(255, 255, 255);
+    COLORREF textColor_ = RGB(0, 0, 0);
+    int itemHeight_ = 16;
+    CFont font_ = CFont::Stock(DEFAULT_GUI_FONT);
+    int topRow_ = 0;
     std::unordered_set<const TreeNode*> live_;
     HTREEITEM selected_ = nullptr;
     int count_ = 0;
+    int imageBitmap_ = 0;
+    int imageWidth_ = 0;
 };

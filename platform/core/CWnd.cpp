@@ -179,6 +179,13 @@ bool CWnd::ModifyStyle(unsigned remove, unsigned add) {
     return true;
 }
 
+void CWnd::SetFont(const CFont& font, bool redraw) {
+    font_ = font;
+    hasFont_ = true;
+    NotifyChanged(platform::WindowChange::Font);
+    if (redraw) Invalidate(true);
+}
+
 bool CWnd::EnableWindow(bool enable) {
     bool wasDisabled = style_ & WS_DISABLED;
     if (wasDisabled == !enable) return wasDisabled;

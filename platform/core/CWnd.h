@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/CCmdTarget.h"
+#include "platform/core/GdiObjects.h"
 #include "platform/core/Region.h"
 
 class CDC;
@@ -88,6 +89,10 @@ public:
         return showCommand_ == SW_SHOWMINIMIZED || showCommand_ == SW_MINIMIZE;
     }
     bool IsZoomed() const { return showCommand_ == SW_SHOWMAXIMIZED; }
+    // The font a control shows its text in (WM_SETFONT and WM_GETFONT); null until one is set,
+    // when the control shows the interface font.
+    void SetFont(const CFont& font, bool redraw = true);
+    const CFont* GetFont() const { return hasFont_ ? &font_ : nullptr; }
 
     // Geometry. Headless windows keep what they are given; a backend reports real sizes.
     void MoveWindow(const CRect& rect, bool repaint = true);
@@ -241,6 +246,8 @@ private:
     bool destroying_ = false;
     bool toolTips_ = false;
     bool acceptsFiles_ = false;
+    bool hasFont_ = false;
+    CFont font_;
     MSG current_; // the message being handled, for Default
 };
 

@@ -1,5 +1,7 @@
 #include "platform/core/Controls.h"
 
+#include "platform/core/CSliderCtrl.h"
+
 #include <algorithm>
 #include <map>
 
@@ -40,6 +42,7 @@ unsigned ControlStyle(const ControlTemplate& t) {
     case ControlKind::ListBox:
     case ControlKind::ComboBox:
     case ControlKind::TreeView:
+    case ControlKind::Slider:
         style |= WS_TABSTOP;
         break;
     default:
@@ -65,6 +68,10 @@ std::unique_ptr<CWnd> MakeControl(const ControlTemplate& t) {
         return std::make_unique<CComboBox>();
     case ControlKind::TreeView:
         return std::make_unique<CTreeCtrl>();
+    case ControlKind::Slider:
+        return std::make_unique<CSliderCtrl>();
+    case ControlKind::ScrollBar:
+        return std::make_unique<CScrollBar>();
     case ControlKind::Custom: {
         auto it = Classes().find(t.className);
         if (it != Classes().end() && it->second)

@@ -55,6 +55,8 @@ enum class ControlKind {
     ListBox,
     ComboBox,
     TreeView,
+    Slider,    // a trackbar (CSliderCtrl)
+    ScrollBar, // a stand-alone scroll bar (CScrollBar)
     Custom, // a class registered under className
 };
 

@@ -50,7 +50,8 @@ enum class WindowChange : int {
     Geometry,
     Content,
     Selection,
-    Focus
+    Focus,
+    Font
 };
 
 class WindowHost {

@@ -111,6 +111,7 @@ inline constexpr int VK_DELETE = 0x2E;
 inline constexpr int VK_ADD = 0x6B;
 inline constexpr int VK_SUBTRACT = 0x6D;
 inline constexpr int VK_F1 = 0x70;
+inline constexpr int VK_F2 = 0x71;
 inline constexpr int VK_OEM_COMMA = 0xBC;
 inline constexpr int VK_OEM_PERIOD = 0xBE;
 
@@ -237,7 +238,10 @@ inline constexpr int TVN_SELCHANGING = -450;
 inline constexpr int TVN_SELCHANGED = -451;
 inline constexpr int TVN_ITEMEXPANDING = -454;
 inline constexpr int TVN_ITEMEXPANDED = -455;
+inline constexpr int TVN_BEGINDRAG = -456;
 inline constexpr int TVN_DELETEITEM = -458;
+inline constexpr int TVN_BEGINLABELEDIT = -459;
+inline constexpr int TVN_ENDLABELEDIT = -460;
 inline constexpr int TTN_NEEDTEXTA = -520;
 inline constexpr int TTN_NEEDTEXTW = -530;
 

@@ -99,6 +99,12 @@ void GridCtrl::DeleteCell(int col, int row) {
     Changed(col, row);
 }
 
+void GridCtrl::ClearCells() {
+    if (editing_) EndEdit(true);
+    cells_.Clear();
+    Invalidate(false);
+}
+
 const GridCell& GridCtrl::FallbackFor(int col, int row) const {
     if (col < 0 || row < 0) return headingDefault_;
     auto it = columnDefaults_.find(col);

@@ -80,6 +80,8 @@ public:
     const GridCell* GetCell(int col, int row) const { return cells_.Find(col, row); }
     void SetCell(int col, int row, const GridCell& cell);
     void DeleteCell(int col, int row);
+    // Removes every cell, headings and cells beyond the counts included; defaults stay.
+    void ClearCells();
     // What the cell shows: its own properties, the rest from the defaults.
     GridCell EffectiveCell(int col, int row) const;
     // The cell's own text; empty for a cell that does not exist.

@@ -2,6 +2,9 @@
 // list boxes, combo boxes and trees, each bound to its Qt widget both ways. The core keeps the
 // state; a widget shows it, and what the user does to the widget reaches the core through the
 // control's user calls, after which the widget shows the core's state again.
+#include <QtGui/QCursor>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -11,15 +14,24 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QTreeWidget>
 
 #include "platform/core/CButton.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CEdit.h"
+#include "platform/core/CRichEditCtrl.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/CSliderCtrl.h"
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Resources.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/QtImages.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace platform::qt {
@@ -131,6 +143,8 @@ private:
 std::unique_ptr<QtPeer> MakeButtonPeer(QtWindowHost& host, CButton& button) {
     unsigned type = button.GetButtonStyle();
     if (type == BS_GROUPBOX) return std::make_unique<GroupBoxPeer>(host, button);
+    // An owner-drawn button paints itself and takes the mouse like any window it draws.
+    if (type == BS_OWNERDRAW) return MakeSurfacePeer(host, button);
     if (button.IsCheckBox()) {
         auto peer = std::make_unique<ButtonPeer<QCheckBox>>(host, button, new QCheckBox);
         peer->Sync(button, WindowChange::Style);
@@ -317,6 +331,12 @@ protected:
     }
     void Style(CWnd& wnd) override {
         unsigned style = wnd.GetStyle();
+        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
+            COLORREF c = rich->GetBackgroundColor();
+            QPalette palette = widget_->palette();
+            palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+            widget_->setPalette(palette);
+        }
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setEchoMode(style & ES_PASSWORD ? QLineEdit::Password : QLineEdit::Normal);
         unsigned align = style & 0x3;
@@ -355,6 +375,12 @@ protected:
     }
     void Style(CWnd& wnd) override {
         unsigned style = wnd.GetStyle();
+        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
+            COLORREF c = rich->GetBackgroundColor();
+            QPalette palette = widget_->palette();
+            palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+            widget_->setPalette(palette);
+        }
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setLineWrapMode(style & ES_AUTOHSCROLL ? QPlainTextEdit::NoWrap
                                                         : QPlainTextEdit::WidgetWidth);
@@ -503,6 +529,42 @@ public:
 
 constexpr int kItemRole = Qt::UserRole + 1;
 
+// The tree's image at the index, cut from its bitmap with white as the mask colour.
+QIcon TreeIcon(const CTreeCtrl& tree, int index) {
+    const Image* bitmap = Resources().FindBitmap(tree.GetImageBitmap());
+    int width = tree.GetImageWidth();
+    if (!bitmap || width <= 0 || index < 0 || (index + 1) * width > bitmap->width) return {};
+    QImage slice = ToQImage(*bitmap)
+                       .copy(index * width, 0, width, bitmap->height)
+                       .convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < slice.height(); ++y)
+        for (int x = 0; x < slice.width(); ++x)
+            if ((slice.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) slice.setPixel(x, y, 0);
+    return QIcon(QPixmap::fromImage(slice));
+}
+
+// The outline's item images: 0 a goal's box, 1 a measure's ellipse, 2 a category's rounded
+// box, 3 an alternative; other numbers show none.
+QIcon ItemIcon(int image) {
+    static const QColor colours[] = {QColor(117, 0, 0), QColor(0, 90, 160), QColor(0, 130, 60),
+                                     QColor(110, 110, 110)};
+    if (image < 0 || image > 3) return {};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colours[image]);
+    painter.setPen(Qt::NoPen);
+    const QRectF r(2, 3, 12, 10);
+    if (image == 1)
+        painter.drawEllipse(r);
+    else if (image == 2)
+        painter.drawRoundedRect(r, 3, 3);
+    else
+        painter.drawRect(r);
+    return QIcon(pixmap);
+}
+
 class TreePeer : public WidgetPeer<QTreeWidget> {
 public:
     TreePeer(QtWindowHost& host, CTreeCtrl& wnd) : WidgetPeer(host, wnd, new QTreeWidget) {
@@ -525,6 +587,11 @@ public:
             UserAct(
                 i, [](CTreeCtrl& t, HTREEITEM item) { t.Expand(item, TVE_COLLAPSE); }, true);
         });
+        // The in-place label editor: a typed text ends the edit, a closed editor cancels it.
+        QObject::connect(widget_, &QTreeWidget::itemChanged, Guard(),
+                         [this](QTreeWidgetItem* node, int) { EndEdit(node, true); });
+        QObject::connect(widget_->itemDelegate(), &QAbstractItemDelegate::closeEditor, Guard(),
+                         [this] { EndEdit(nullptr, false); });
     }
 
     void Refresh(CWnd& wnd) override {
@@ -533,12 +600,22 @@ public:
         auto applying = host_.Applying(widget_);
         widget_->clear();
         QTreeWidgetItem* current = nullptr;
+        QTreeWidgetItem* editing = nullptr;
         std::function<void(HTREEITEM, QTreeWidgetItem*)> add = [&](HTREEITEM first,
                                                                    QTreeWidgetItem* parent) {
             for (HTREEITEM item = first; item; item = tree->GetNextSiblingItem(item)) {
                 auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(widget_);
                 node->setText(0, ToQString(tree->GetItemText(item)));
+                // A tree with an image list shows its pictures; the outline draws its own.
+                const int image = tree->GetItemImage(item);
+                node->setIcon(0, tree->GetImageBitmap() ? TreeIcon(*tree, image) : ItemIcon(image));
                 node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+                if (item == tree->GetDropHilightItem())
+                    node->setBackground(0, widget_->palette().highlight());
+                if (item == tree->GetEditedItem()) {
+                    node->setFlags(node->flags() | Qt::ItemIsEditable);
+                    editing = node;
+                }
                 if (item == tree->GetSelectedItem()) current = node;
                 add(tree->GetChildItem(item), node);
                 node->setExpanded(tree->GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED);
@@ -546,9 +623,22 @@ public:
         };
         add(tree->GetRootItem(), nullptr);
         if (current) widget_->setCurrentItem(current);
+        if (editing) widget_->editItem(editing, 0);
     }
 
 private:
+    void EndEdit(QTreeWidgetItem* node, bool typed) {
+        auto* tree = As<CTreeCtrl>();
+        if (!tree || host_.IsApplying(widget_) || !tree->GetEditedItem()) return;
+        HWND h = tree->GetSafeHwnd();
+        if (typed && node)
+            tree->EndEditLabel(node->text(0).toStdU16String());
+        else
+            tree->EndEditLabel(std::nullopt);
+        if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        Host().Settle();
+    }
+
     void UserAct(QTreeWidgetItem* node, void (*act)(CTreeCtrl&, HTREEITEM), bool quiet = false) {
         auto* tree = As<CTreeCtrl>();
         if (!tree || !node || host_.IsApplying(widget_)) return;
@@ -563,6 +653,96 @@ private:
             if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
         }
         Host().Settle();
+    }
+};
+
+// A trackbar: the user's drags and keys reach the core's user moves, which notify the owner;
+// the widget then shows the core's position, with the position as a tooltip while dragging.
+class SliderPeer : public WidgetPeer<QSlider> {
+public:
+    SliderPeer(QtWindowHost& host, CSliderCtrl& wnd)
+        : WidgetPeer(host, wnd, new QSlider(wnd.GetStyle() & TBS_VERT ? Qt::Vertical
+                                                                      : Qt::Horizontal)) {
+        widget_->setFocusPolicy(Qt::StrongFocus);
+        widget_->setMinimumWidth(wnd.GetStyle() & TBS_VERT ? 24 : 160);
+        QObject::connect(widget_, &QSlider::sliderMoved, Guard(), [this](int pos) {
+            UserAct([pos](CSliderCtrl& s) { s.UserMoveTo(pos); });
+        });
+        QObject::connect(widget_, &QSlider::actionTriggered, Guard(), [this](int action) {
+            if (action == QAbstractSlider::SliderMove) return;
+            int key = action == QAbstractSlider::SliderSingleStepAdd   ? VK_RIGHT
+                      : action == QAbstractSlider::SliderSingleStepSub ? VK_LEFT
+                      : action == QAbstractSlider::SliderPageStepAdd   ? VK_NEXT
+                      : action == QAbstractSlider::SliderPageStepSub   ? VK_PRIOR
+                      : action == QAbstractSlider::SliderToMinimum     ? VK_HOME
+                      : action == QAbstractSlider::SliderToMaximum     ? VK_END
+                                                                       : 0;
+            if (key) UserAct([key](CSliderCtrl& s) { s.UserKey(key); });
+        });
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* slider = dynamic_cast<CSliderCtrl*>(&wnd);
+        if (!slider || !widget_) return;
+        auto applying = host_.Applying(widget_);
+        widget_->setRange(slider->GetRangeMin(), slider->GetRangeMax());
+        widget_->setSingleStep(slider->GetLineSize());
+        widget_->setPageStep(slider->GetPageSize());
+        widget_->setValue(slider->GetPos());
+    }
+
+private:
+    template <typename F> void UserAct(F act) {
+        auto* slider = As<CSliderCtrl>();
+        if (!slider || host_.IsApplying(widget_)) return;
+        HWND h = slider->GetSafeHwnd();
+        act(*slider);
+        if (auto* still = dynamic_cast<CSliderCtrl*>(CWnd::FromHandle(h))) {
+            std::u16string tip = still->GetToolTipText();
+            if (!tip.empty() && widget_->isSliderDown())
+                QToolTip::showText(QCursor::pos(), ToQString(tip), widget_);
+            Refresh(*still);
+        }
+        Host().Settle();
+    }
+};
+
+// A stand-alone scroll bar: the owner moves it in answer to the codes the user's clicks send.
+class ScrollBarPeer : public WidgetPeer<QScrollBar> {
+public:
+    ScrollBarPeer(QtWindowHost& host, CScrollBar& wnd)
+        : WidgetPeer(host, wnd, new QScrollBar(wnd.GetStyle() & SBS_VERT ? Qt::Vertical
+                                                                         : Qt::Horizontal)) {
+        QObject::connect(widget_, &QScrollBar::actionTriggered, Guard(), [this](int action) {
+            auto* bar = As<CScrollBar>();
+            if (!bar || host_.IsApplying(widget_)) return;
+            HWND h = bar->GetSafeHwnd();
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: bar->UserScroll(SB_LINEDOWN); break;
+            case QAbstractSlider::SliderSingleStepSub: bar->UserScroll(SB_LINEUP); break;
+            case QAbstractSlider::SliderPageStepAdd: bar->UserScroll(SB_PAGEDOWN); break;
+            case QAbstractSlider::SliderPageStepSub: bar->UserScroll(SB_PAGEUP); break;
+            case QAbstractSlider::SliderToMinimum: bar->UserScroll(SB_TOP); break;
+            case QAbstractSlider::SliderToMaximum: bar->UserScroll(SB_BOTTOM); break;
+            case QAbstractSlider::SliderMove: bar->UserDragTo(widget_->sliderPosition()); break;
+            default: break;
+            }
+            // The owner decides where the bar stands; show that, not Qt's own step.
+            if (CWnd* still = CWnd::FromHandle(h)) Refresh(*still);
+            Host().Settle();
+        });
+    }
+
+    void Refresh(CWnd& wnd) override {
+        auto* bar = dynamic_cast<CScrollBar*>(&wnd);
+        if (!bar || !widget_) return;
+        auto applying = host_.Applying(widget_);
+        int low = 0, high = 0;
+        bar->GetScrollRange(&low, &high);
+        widget_->setRange(low, bar->GetScrollLimit());
+        widget_->setPageStep(std::max(1, bar->GetPageSize()));
+        widget_->setValue(bar->GetScrollPos());
+        widget_->setSliderPosition(bar->GetScrollPos());
     }
 };
 
@@ -581,6 +761,10 @@ std::unique_ptr<QtPeer> MakeControlPeer(QtWindowHost& host, CWnd& wnd) {
     if (auto* combo = dynamic_cast<CComboBox*>(&wnd))
         return std::make_unique<ComboBoxPeer>(host, *combo);
     if (auto* tree = dynamic_cast<CTreeCtrl*>(&wnd)) return std::make_unique<TreePeer>(host, *tree);
+    if (auto* slider = dynamic_cast<CSliderCtrl*>(&wnd))
+        return std::make_unique<SliderPeer>(host, *slider);
+    if (auto* bar = dynamic_cast<CScrollBar*>(&wnd))
+        return std::make_unique<ScrollBarPeer>(host, *bar);
     return nullptr;
 }
 

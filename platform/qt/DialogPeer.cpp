@@ -40,6 +40,7 @@ void SizeControl(QWidget* w, const ControlTemplate& c) {
             w->setMinimumWidth(160);
         break;
     case ControlKind::ComboBox:
+    case ControlKind::Slider:
         w->setMinimumWidth(160);
         break;
     case ControlKind::ListBox:

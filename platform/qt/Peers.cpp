@@ -8,6 +8,7 @@
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CPropertySheet.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/QtWindowHost.h"
 
 namespace platform::qt {
@@ -250,6 +251,9 @@ void QtPeer::Sync(CWnd& wnd, WindowChange what) {
             f->setFocus(Qt::OtherFocusReason);
         }
         break;
+    case WindowChange::Font:
+        if (const CFont* font = wnd.GetFont()) w->setFont(FontFor(font->Log()).font);
+        break;
     default:
         host_.MarkDirty(wnd);
         break;
@@ -270,6 +274,7 @@ QtPeer* PeerOf(const CWnd& wnd) {
 
 std::unique_ptr<QtPeer> MakePeer(QtWindowHost& host, CWnd& wnd) {
     if (dynamic_cast<CPropertySheet*>(&wnd)) return MakeSheetPeer(host, wnd);
+    if (auto peer = MakeTabPeer(host, wnd)) return peer;
     if (dynamic_cast<CControlBar*>(&wnd)) return MakeBarPeer(host, wnd);
     if (dynamic_cast<CFrameWnd*>(&wnd)) return MakeFramePeer(host, wnd);
     if (dynamic_cast<CDialog*>(&wnd)) return MakeDialogPeer(host, wnd);

@@ -166,6 +166,8 @@ std::unique_ptr<QtPeer> MakeDialogPeer(QtWindowHost& host, CWnd& wnd);
 std::unique_ptr<QtPeer> MakeSheetPeer(QtWindowHost& host, CWnd& wnd);
 // The grid control's; null for any other window.
 std::unique_ptr<QtPeer> MakeGridPeer(QtWindowHost& host, CWnd& wnd);
+// A tab control's, or a pane dialog's on one of its tabs; null for any other window.
+std::unique_ptr<QtPeer> MakeTabPeer(QtWindowHost& host, CWnd& wnd);
 
 QtPeer* PeerOf(const CWnd& wnd);
 

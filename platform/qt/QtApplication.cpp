@@ -14,6 +14,8 @@
 #include <QtCore/QTimer>
 #include <QtGui/QImageWriter>
 #include <QtWidgets/QApplication>
+
+#include "platform/core/Beep.h"
 #include <QtWidgets/QStyleFactory>
 
 #include "base/text.h"
@@ -97,6 +99,7 @@ QApplication* MakeApplication(int& argc, char** argv) {
     InstallFontSubstitutions();
     app->setFont(InterfaceFont());
     app->setQuitOnLastWindowClosed(false);
+    platform::SetBeepSound([] { QApplication::beep(); });
     std::setlocale(LC_NUMERIC, "C");
     return app;
 }

@@ -295,6 +295,13 @@ std::vector<std::u16string> MenuTitles(const CWnd& frame) {
     return out;
 }
 
+int MenuIndex(const CWnd& frame, std::u16string_view title) {
+    std::vector<std::u16string> titles = MenuTitles(frame);
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        if (titles[i] == title) return static_cast<int>(i);
+    return -1;
+}
+
 namespace {
 
 // A popup of the frame's menu bar, brought up to date as opening it does; null when none.

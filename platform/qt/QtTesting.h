@@ -51,6 +51,8 @@ std::u16string ToolTipOf(const CWnd& control);
 // A frame's bars as they show: the menu bar's titles, the commands of the visible toolbar
 // buttons, the status bar's texts, the titles of the shown docking panes, and its MDI windows.
 std::vector<std::u16string> MenuTitles(const CWnd& frame);
+// The position of the menu bar's popup with that title; -1 when there is none.
+int MenuIndex(const CWnd& frame, std::u16string_view title);
 std::vector<std::u16string> MenuItems(const CWnd& frame, int popup);
 // Chooses the item with the text in a popup of the menu bar, as a click on it does; false when
 // there is no such item or it is greyed.

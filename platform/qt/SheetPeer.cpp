@@ -57,9 +57,9 @@ public:
             back_ = Button(row, QStringLiteral("< &Back"), PSBTN_BACK);
             next_ = Button(row, QStringLiteral("&Next >"), PSBTN_NEXT);
             finish_ = Button(row, QStringLiteral("Finish"), PSBTN_FINISH);
-            Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
+            cancel_ = Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
         } else {
-            Button(row, QStringLiteral("OK"), PSBTN_OK);
+            ok_ = Button(row, QStringLiteral("OK"), PSBTN_OK);
             Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
             if (!(sheet.m_psh.dwFlags & PSH_NOAPPLYNOW))
                 apply_ = Button(row, QStringLiteral("&Apply"), PSBTN_APPLYNOW);
@@ -118,6 +118,7 @@ public:
             if (stack_) stack_->setCurrentIndex(active);
             if (heading_) heading_->setText(ToQString(sheet->GetPage(active)->GetCaption()));
         }
+        if (ok_) ok_->setEnabled(sheet->IsOKEnabled());
         if (apply_) {
             // Apply waits for a page to be changed.
             bool modified = false;
@@ -128,11 +129,16 @@ public:
         if (wizard_) {
             unsigned flags = sheet->GetWizardButtons();
             bool finish = flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH);
+            // A finish text marks the last step: Finish alone, under that text.
+            std::u16string finishText = sheet->GetFinishText();
+            back_->setVisible(finishText.empty());
             back_->setEnabled(flags & PSWIZB_BACK);
-            next_->setVisible(!finish);
+            next_->setVisible(!finish && finishText.empty());
             next_->setEnabled(flags & PSWIZB_NEXT);
+            finish_->setText(finishText.empty() ? QStringLiteral("Finish") : ToQString(finishText));
             finish_->setVisible(finish);
             finish_->setEnabled(flags & PSWIZB_FINISH);
+            cancel_->setEnabled(!sheet->IsCancelToClose());
         }
     }
 
@@ -191,7 +197,7 @@ private:
     QPointer<QTabWidget> tabs_;
     QPointer<QStackedWidget> stack_;
     QPointer<QLabel> heading_;
-    QPointer<QPushButton> back_, next_, finish_, apply_;
+    QPointer<QPushButton> back_, next_, finish_, cancel_, apply_, ok_;
     std::vector<QPointer<QWidget>> places_;
     bool wizard_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "QtTestSupport.h"
 #include "TestSupport.h"
+#include "base/tests/Scratch.h"
 #include "base/text.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CFrameWnd.h"
@@ -69,9 +70,6 @@ std::string Shell(const std::string& command) {
 class QtPrinting : public QtTest {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "qt_printing";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         view = platform::testing::OpenView<TwoPageView>(frame, CRect(0, 0, 400, 300), u"Chart");
         ASSERT_NE(view, nullptr);
         Settle();
@@ -79,10 +77,11 @@ protected:
     void TearDown() override {
         frame->DestroyWindow();
         Settle();
-        fs::remove_all(dir);
     }
 
-    fs::path dir;
+    // A folder of this run's own: parallel runs of this test must not share one.
+    testsupport::TempFolder scratch{"qt-printing"};
+    fs::path dir = scratch.path();
     CFrameWnd* frame = nullptr;
     TwoPageView* view = nullptr;
 };

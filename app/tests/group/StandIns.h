@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/group/GroupQuestion.h"
+#include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
 #include "graphics/TLabel.h"
 #include "model/prefs/grpnum.h"
@@ -16,7 +16,7 @@ namespace grouptest {
 
 // Records answers as the group question does: value / scaling, the reciprocal for a pairwise
 // answer favouring the second element, in slot respondent + 2.
-class StandInQuestion : public GroupQuestion {
+class StandInQuestion : public AskedQuestion {
 public:
     struct Call {
         double value;
@@ -68,9 +68,9 @@ public:
         std::u16string text;
     };
 
-    explicit StandInWindow(GroupQuestion* q) : question(q) {}
+    explicit StandInWindow(AskedQuestion* q) : question(q) {}
 
-    GroupQuestion* Question() override { return question; }
+    AskedQuestion* Question() override { return question; }
     pxg::TLabel* AddTextLabel(int x, int y, int pointSize, std::u16string_view text) override {
         std::u16string copy(text);
         picture.push_back(std::make_unique<pxg::TLabel>(x, y, copy.c_str()));
@@ -129,7 +129,7 @@ public:
     }
     bool Has(std::u16string_view text) const { return Find(text) != nullptr; }
 
-    GroupQuestion* question;
+    AskedQuestion* question;
     std::vector<std::unique_ptr<pxg::TLabel>> picture;
     std::vector<int> sizes;
     std::vector<std::unique_ptr<Edit>> edits;

@@ -64,12 +64,7 @@ protected:
         Settle();
     }
     CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) {
-        std::vector<std::u16string> titles = MenuTitles(frame());
-        for (std::size_t i = 0; i < titles.size(); ++i)
-            if (titles[i] == title) return static_cast<int>(i);
-        return -1;
-    }
+    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
     // Opens the example through File > Open.
     void OpenExample(const char* name) {
         FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / name, true);

@@ -108,7 +108,8 @@ TEST_F(EditCommandsTest, AddAlternativeCopiedFromAnotherTakesItsLevels) {
     source->setlev(a().m(0), 0.9);
     user.ExpectMessageBox(u"Copy from an existing alternative?", IDYES);
     Pick(u"Source");
-    user.ExpectMessageBox(u"The alternative properties dialog is not available yet.", IDOK);
+    // The new alternative's properties follow.
+    user.RunDialog(323, [](CDialog& d) { d.ClickButton(IDOK); });
     Command(ID_EDIT_ADD);
     ASSERT_EQ(a().numalts(), 3);
     EXPECT_DOUBLE_EQ(a().a(2)->getlev(a().m(0)), 0.9);
@@ -330,6 +331,7 @@ TEST_F(EditCommandsTest, ChangeUnitsRefusesLabelsAndCategories) {
 }
 
 TEST_F(EditCommandsTest, WithoutTheObjectDialogAddSaysSo) {
+    ScopedDialog absent(kAddDlg, {});
     user.ExpectMessageBox(u"The object choice dialog is not available yet.", IDOK);
     Command(ID_EDIT_ADD);
     EXPECT_EQ(a().numalts(), 1);

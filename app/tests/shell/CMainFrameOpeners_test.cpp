@@ -173,13 +173,14 @@ protected:
 };
 
 TEST_F(OpenersWithoutViewsTest, WhatIsNotThereYetSaysSo) {
-    user.ExpectMessageBox(u"The cutoff summary window is not available yet.", IDOK)
-        .ExpectMessageBox(u"The ranking results window is not available yet.", IDOK)
-        .ExpectMessageBox(u"The analysis summary dialog is not available yet.", IDOK);
-    frame().SendMessage(WM_COMMAND, ID_CUTOFF_SUMMARY);
-    frame().SendMessage(WM_COMMAND, ID_RANKING_RESULTS);
-    frame().SendMessage(WM_COMMAND, ID_VIEW_SUMMARY);
-    EXPECT_EQ(frame().MDIGetActive(), nullptr);
+    user.ExpectMessageBox(u"The SUF formulas window is not available yet.", IDOK)
+        .ExpectMessageBox(u"The MUF formulas window is not available yet.", IDOK)
+        .ExpectMessageBox(u"The Groups of Alternatives dialog is not available yet.", IDOK);
+    CMDIChildWnd* matrix = frame().MDIGetActive(); // the data matrix of the fresh analysis
+    frame().SendMessage(WM_COMMAND, ID_SUF_FORMULAS);
+    frame().SendMessage(WM_COMMAND, ID_MUF_FORMULAS);
+    frame().SendMessage(WM_COMMAND, ID_DEFINE_GROUPS);
+    EXPECT_EQ(frame().MDIGetActive(), matrix);
 }
 
 // ---- the preference, group and portfolio menus ----

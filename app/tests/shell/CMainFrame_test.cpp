@@ -44,7 +44,12 @@ public:
 
 class MainFrameTest : public shelltest::ShellTest {
 protected:
-    MainFrameTest() { Start(); }
+    // The data matrix a fresh analysis opens with is closed: the tests count their own windows.
+    MainFrameTest() {
+        Start();
+        frame().CloseAllChildWindows();
+        platform::PumpMessages();
+    }
 
     // Opens a window of a kind on the current document and makes it active.
     TestView* Open(ViewKind kind, int optionsDialog = 0) {
@@ -318,9 +323,9 @@ TEST_F(MainFrameTest, WindowCommandsArrangeTheChildren) {
 }
 
 TEST_F(MainFrameTest, AWindowTheProgramCannotShowYetIsRefusedPlainly) {
-    user.ExpectMessageBox(u"The goals hierarchy window is not available yet.", IDOK);
-    EXPECT_EQ(frame().OpenWindow(117), nullptr);
-    EXPECT_EQ(frame().OpenWindow(117, false), nullptr); // quietly
+    user.ExpectMessageBox(u"The SUF formulas window is not available yet.", IDOK);
+    EXPECT_EQ(frame().OpenWindow(155), nullptr);
+    EXPECT_EQ(frame().OpenWindow(155, false), nullptr); // quietly
     EXPECT_EQ(frame().OpenWindow(4242), nullptr);       // no such window
     EXPECT_TRUE(frame().MDIChildren().empty());
 }

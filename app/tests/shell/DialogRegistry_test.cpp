@@ -22,6 +22,7 @@ protected:
 };
 
 TEST_F(DialogRegistryTest, AScopedRegistrationRestoresWhatStoodThere) {
+    ScopedDialog absentAdd(kAddDlg, {}), absentInsert(kInsDlg, {});
     EXPECT_TRUE(IsDialogRegistered(kPrefSetMatrixDlg)) << "the shell's own";
     EXPECT_FALSE(IsDialogRegistered(kAddDlg));
     {

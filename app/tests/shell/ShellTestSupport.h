@@ -100,10 +100,19 @@ inline CDocTemplate::ViewFactory TitledView(std::u16string title, ViewKind kind)
     };
 }
 
+// The program's window kinds without the goals hierarchy's view, which New would otherwise
+// open: the shell's tests count the windows they open themselves.
+inline std::vector<WindowKindSpec> ShellKinds() {
+    std::vector<WindowKindSpec> kinds = WindowKinds();
+    for (WindowKindSpec& k : kinds)
+        if (k.id == 117) k.view = {};
+    return kinds;
+}
+
 // The window kinds of the program with views for some of them.
 inline std::vector<WindowKindSpec>
 KindsWithViews(std::vector<std::pair<int, CDocTemplate::ViewFactory>> views) {
-    std::vector<WindowKindSpec> kinds = WindowKinds();
+    std::vector<WindowKindSpec> kinds = ShellKinds();
     for (auto& [id, factory] : views)
         for (WindowKindSpec& k : kinds)
             if (k.id == id) k.view = factory;
@@ -214,6 +223,7 @@ inline alter* AddAlternative(analysis& a, const char16_t* name) {
 // The application object and its settings in a folder of their own.
 class ShellTest : public platform::testing::Headless {
 protected:
+    ShellTest() { app.SetWindowKinds(ShellKinds()); }
     ~ShellTest() override {
         if (CWnd* main = app.m_pMainWnd) {
             app.exiting = true;

@@ -1,4 +1,4 @@
-// GroupQuestion: what the group-input devices read of the question being put to the group,
+// AskedQuestion: what the group-input devices read of the question being put to the group,
 // and how they record an answer. The group question (question) implements it.
 #pragma once
 
@@ -7,9 +7,9 @@
 class grpnum;
 class level;
 
-class GroupQuestion {
+class AskedQuestion {
 public:
-    virtual ~GroupQuestion() = default;
+    virtual ~AskedQuestion() = default;
 
     // The question kind (10 a level, 8 a pairwise ratio, 3001-3004 a tradeoff level, ...).
     virtual int Kind() const = 0;

@@ -1,0 +1,151 @@
+#include "app/assess/MUFSheet.h"
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "model/core/goal.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+constexpr int kGoals = 1009;
+constexpr unsigned kTabPageStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+
+} // namespace
+
+// ---- the tabs' common part ----
+
+bool MUFTab::OnInitDialog() {
+    CPaneDialog::OnInitDialog();
+    Init();
+    return true;
+}
+
+void MUFTab::FillGoalList() {
+    auto* list = GetDlgItemAs<CListBox>(kGoals);
+    tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
+    if (!list || !set) return;
+    list->ResetContent();
+    for (int i = 0; i < theAnalysis->numgoals(); ++i)
+        if (set->hasmuf(theAnalysis->g(i))) list->AddString(theAnalysis->g(i)->name());
+    muf* m = sheet.CurrentMUF();
+    if (!m || !m->mgoal) return;
+    // The first row that begins with the goal's name, case ignored.
+    std::u16string name = m->mgoal->name();
+    for (int row = 0; row < list->GetCount(); ++row) {
+        std::u16string text = list->GetText(row);
+        if (text.size() < name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size() && same; ++i)
+            same = std::towlower(text[i]) == std::towlower(name[i]);
+        if (same) {
+            list->SetCurSel(row);
+            return;
+        }
+    }
+}
+
+goal* MUFTab::GoalOfRow(int listId, int row) {
+    auto* list = GetDlgItemAs<CListBox>(listId);
+    if (!list || !theAnalysis || row < 0 || row >= list->GetCount()) return nullptr;
+    std::u16string text = list->GetText(row);
+    return theAnalysis->g(theAnalysis->goals.getstrindex(text.c_str()));
+}
+
+// ---- the sheet ----
+
+MUFSheet::MUFSheet() = default;
+
+MUFSheet::~MUFSheet() {
+    if (IsWindow()) DestroyWindow();
+}
+
+int MUFSheet::OnCreate(CREATESTRUCT* cs) {
+    if (CDockablePane::OnCreate(cs) == -1) return -1;
+    shownAnalysis = theAnalysis;
+    goal* g = theAnalysis ? theAnalysis->curgoal() : nullptr;
+    currentGoalIndex = g ? g->index : 0;
+    CRect empty;
+    if (!tabs.Create(CMFCTabCtrl::STYLE_3D_ROUNDED, empty, this, 1)) return -1;
+    tabs.SetActiveTabBoldFont(true);
+    if (!organize.Create(u"", &tabs, true, IDD_MUFGOAL, kTabPageStyle, 2) ||
+        !weights.Create(u"", &tabs, true, IDD_MUFWEIGHTS, kTabPageStyle, 3) ||
+        !interactions.Create(u"", &tabs, true, IDD_MUFIACT, kTabPageStyle, 4))
+        return -1;
+    tabs.AddTab(&weights, u"Weights");
+    tabs.AddTab(&organize, u"Organize/Review");
+    tabs.AddTab(&interactions, u"Interactions");
+    return 0;
+}
+
+void MUFSheet::OnSize(int, int cx, int cy) {
+    if (tabs.IsWindow()) tabs.MoveWindow(0, 0, cx, cy);
+}
+
+void MUFSheet::OnDestroy() {
+    // Nothing is stored here: the pane goes with the frame, when the analysis is closing too,
+    // and the windows that would hear of new weights are half gone.
+    CDockablePane::OnDestroy();
+}
+
+void MUFSheet::ShowPane(bool show, bool delay, bool activate) {
+    CDockablePane::ShowPane(show, delay, activate);
+    if (show)
+        RefreshTabs();
+    else
+        StoreWeights(true);
+}
+
+void MUFSheet::StoreWeights(bool leaving) {
+    if (!theAnalysis) return;
+    theAnalysis->wtsstale = true;
+    tradeset* set = theAnalysis->curtrades();
+    if (set) set->calcws();
+    if (theMainFrame) {
+        theMainFrame->changedSet = set;
+        theMainFrame->AnalysisChanged(11, nullptr);
+        if (leaving) theMainFrame->weightsPaneShown = false;
+    }
+    theAnalysis->modified = true;
+    RefreshTabs();
+}
+
+void MUFSheet::RefreshTabs() {
+    for (MUFTab* tab : {static_cast<MUFTab*>(&weights), static_cast<MUFTab*>(&organize),
+                        static_cast<MUFTab*>(&interactions)})
+        if (tab->IsWindow()) tab->Init();
+}
+
+void MUFSheet::SelectGoal(goal* g) {
+    if (!g || !theAnalysis) return;
+    currentGoalIndex = g->index;
+    theAnalysis->setcurgoal(g->index);
+    if (weights.IsInitialised() && weights.IsWindow()) {
+        weights.RefillGoals();
+        weights.SelectMethodRow();
+        weights.ShowStatus();
+    }
+    if (interactions.IsInitialised() && interactions.IsWindow()) {
+        interactions.RefillGoals();
+        interactions.RefillLists();
+        interactions.ShowStatus();
+    }
+}
+
+goal* MUFSheet::CurrentGoal() {
+    if (!theAnalysis) return nullptr;
+    tradeset* set = theAnalysis->curtrades();
+    goal* g = theAnalysis->curgoal();
+    if (g && set && set->hasmuf(g)) return g;
+    currentGoalIndex = 0;
+    return theAnalysis->g(0);
+}
+
+muf* MUFSheet::CurrentMUF() {
+    goal* g = CurrentGoal();
+    tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
+    return g && set ? g->muffor(set) : nullptr;
+}

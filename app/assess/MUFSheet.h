@@ -1,0 +1,132 @@
+// MUFSheet: the "Assess Weights" pane, three tabs over the current preference set's MUFs:
+// "Weights" (goal, method, status, Assess), "Organize/Review" (which goals have a MUF of their
+// own) and "Interactions" (the MUF's interaction term).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/CControlBars.h"
+#include "platform/core/CMFCTabCtrl.h"
+
+class CTreeCtrl;
+class analysis;
+class goal;
+class muf;
+class MUFSheet;
+
+// The tabs share the sheet, the analysis and the flag their Init sets.
+class MUFTab : public CPaneDialog {
+public:
+    explicit MUFTab(MUFSheet& sheet) : sheet(sheet) {}
+    virtual void Init() = 0;
+    bool IsInitialised() const { return initialised; }
+
+protected:
+    bool OnInitDialog() override;
+    // Fills list 1009 with the goals that have their own MUF and selects the current MUF's.
+    void FillGoalList();
+    // The goal named by the row's text; null when none.
+    goal* GoalOfRow(int listId, int row);
+
+    MUFSheet& sheet;
+    analysis* shownAnalysis = nullptr;
+    bool initialised = false;
+};
+
+class MUFGoal : public MUFTab {
+public:
+    using MUFTab::MUFTab;
+    void Init() override;
+    void FillTree();
+    // The tree image of the goal: 0 green check, 1 red X, 2 grey check, 3 blue X.
+    static int ImageOf(goal* g);
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+
+private:
+    void AddGoalItem(goal* g, void* parent);
+    goal* SelectedGoal();
+    void SetRadios(goal* g);
+    void OnHasMuf();
+    void OnNoMuf();
+    void OnTreeSelChanged(NMHDR*, LRESULT*);
+    CTreeCtrl* Tree();
+    void* currentItem = nullptr;
+};
+
+class MUFWeights : public MUFTab {
+public:
+    using MUFTab::MUFTab;
+    void Init() override;
+    void SelectMethodRow();
+    void ShowStatus();
+    void RefillGoals() { FillGoalList(); }
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+
+private:
+    void OnGoalChange();
+    void OnMethodChange();
+    void OnRepresentatives();
+    void OnAssess();
+    void OnReset();
+    void OnUpdateAlways(CCmdUI* ui);
+    // Replaces the MUF by a new one of the method row's kind; false when nothing changed.
+    bool ReplaceMuf(muf* old, int row);
+};
+
+class MUFIact : public MUFTab {
+public:
+    using MUFTab::MUFTab;
+    void Init() override;
+    void RefillLists();
+    void ShowStatus();
+    void RefillGoals() { FillGoalList(); }
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+
+private:
+    void OnGoalChange();
+    void OnRadio();
+    void OnMultiplicativeChange();
+    void OnSpecialChange();
+    void OnAssess();
+    void OnReset();
+    void OnUpdateAlways(CCmdUI* ui);
+    void EnableForRadio();
+};
+
+// Replaces the MUF in its set by a new one of the kind (the class id), keeping what the new
+// kind can take over; the new MUF, or the old one when the kind is unknown.
+muf* ReplaceMufByKind(muf* old, int classId, analysis* a);
+
+class MUFSheet : public CDockablePane {
+public:
+    MUFSheet();
+    ~MUFSheet() override;
+
+    void ShowPane(bool show, bool delay, bool activate) override;
+    // Recomputes the weights, announces hint 11 and refreshes the tabs; hiding or destroying
+    // also clears the main frame's record that the pane is shown.
+    void StoreWeights(bool leaving = false);
+    void RefreshTabs();
+    void SelectGoal(goal* g);
+    goal* CurrentGoal();
+    muf* CurrentMUF();
+
+    CMFCTabCtrl tabs;
+    MUFGoal organize{*this};
+    MUFWeights weights{*this};
+    MUFIact interactions{*this};
+    int currentGoalIndex = 0;
+    analysis* shownAnalysis = nullptr;
+
+protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnSize(int type, int cx, int cy) override;
+    void OnDestroy() override;
+};

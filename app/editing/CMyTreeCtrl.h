@@ -1,0 +1,60 @@
+// CMyTreeCtrl: the outline of the brainstorming window's tree pane. Each item carries the
+// model object it shows (null for the alternatives root), checked against the analysis before
+// use. It selects, opens context menus, and drags goals, measures and categories onto other
+// items (a move in the model) or any object onto the board (the object becomes a board item).
+#pragma once
+
+#include <vector>
+
+#include "platform/core/CTreeCtrl.h"
+
+class TreeWnd;
+class analysis;
+class namedclass;
+
+class CMyTreeCtrl : public CTreeCtrl {
+public:
+    // Whether the dragged object may be dropped on the target (null never).
+    static bool IsLegalDropTarget(namedclass* dragged, namedclass* target);
+    // The first item, depth first, whose object is the given one.
+    HTREEITEM FindItemByObject(const namedclass* object) const;
+    HTREEITEM FindItemByText(std::u16string_view text) const;
+    bool IsItemInSubtree(HTREEITEM item, HTREEITEM top) const;
+
+    // TVN_BEGINDRAG: starts dragging the window's current object.
+    void BeginDrag();
+    bool Dragging() const { return dragging_; }
+    // The drop at a client point: onto the board when the point lies over it, else onto the
+    // last legal target highlighted.
+    void Drop(CPoint client);
+    // Moves the dragged object onto the board at the screen point: made a board item once
+    // the model has let it go.
+    void MoveObjectToBoard(CPoint screen);
+
+    TreeWnd* window = nullptr;
+    analysis* model = nullptr;
+    bool filling = true;
+
+protected:
+    void OnLButtonDown(unsigned flags, CPoint point) override;
+    void OnMouseMove(unsigned flags, CPoint point) override;
+    void OnLButtonUp(unsigned flags, CPoint point) override;
+    void OnLButtonDblClk(unsigned flags, CPoint point) override;
+    void OnRButtonDown(unsigned flags, CPoint point) override;
+    // F2 edits the selected item's label.
+    void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // Commands of the context menus go on to the window.
+    bool OnCmdMsg(int id, int code, CmdArgs& args) override;
+
+private:
+    // Every item, depth first, each before its children.
+    std::vector<HTREEITEM> VisibleItemsAll() const;
+    void MoveInTree();
+    void EndDrag();
+
+    bool dragging_ = false;
+    namedclass* draggedObject_ = nullptr;
+    HTREEITEM draggedItem_ = nullptr;
+    HTREEITEM dropItem_ = nullptr;
+    namedclass* dropObject_ = nullptr;
+};

@@ -1,0 +1,70 @@
+#include "app/editing/ChgUnitsDlg.h"
+
+#include <cmath>
+#include <limits>
+
+#include "app/editing/MeasureEdits.h"
+#include "app/editing/PropertyFields.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
+#include "model/core/measure.h"
+#include "platform/core/WinConst.h"
+
+namespace {
+
+constexpr int kMeasureName = 118;
+constexpr int kOldUnits = 113;
+constexpr int kNewUnits = 110;
+constexpr int kMultiplier = 111;
+constexpr int kAddend = 112;
+constexpr int kNumberChars = 19;
+
+// The number in the field; NaN after ParseNumberOrKeep reported a text that is none.
+double ReadNumberField(CDialog& dialog, int id) {
+    return ParseNumberOrKeep(editing::ReadField(dialog, id, kNumberChars),
+                             std::numeric_limits<double>::quiet_NaN());
+}
+
+} // namespace
+
+ChgUnitsDlg::ChgUnitsDlg(CWnd* parentWnd, measure* subject)
+    : QZDlg(335, parentWnd), meas_(subject) {}
+
+bool ChgUnitsDlg::OnInitDialog() {
+    editing::HideAssessPanes();
+    SetDlgItemText(kMeasureName, meas_->name());
+    SetDlgItemText(kOldUnits, meas_->getunits());
+    SetDlgItemText(kNewUnits, meas_->getunits());
+    SetDlgItemText(kMultiplier, u"1.0");
+    SetDlgItemText(kAddend, u"0.0");
+    return QZDlg::OnInitDialog();
+}
+
+void ChgUnitsDlg::OnOK() {
+    double m = ReadNumberField(*this, kMultiplier);
+    if (std::isnan(m)) return;
+    if (m == 0) {
+        ShowError(u"Can't have a zero multiplier");
+        return;
+    }
+    double a = ReadNumberField(*this, kAddend);
+    if (std::isnan(a)) return;
+    editing::UnitConversion conversion{m, a};
+    if (!editing::ConversionStaysFinite(*analysis, *meas_, conversion)) {
+        ShowError(u"These units would give numbers too large to hold. Nothing was changed.");
+        return;
+    }
+    if (AskYesNoCancel(u"Are you sure you want to change units?") != IDYES) {
+        OnCancel();
+        return;
+    }
+    multiplier = m;
+    addend = a;
+    meas_->setunits(editing::ReadField(*this, kNewUnits, editing::kLongNameChars).c_str());
+    editing::ConvertMeasureUnits(*analysis, *meas_, conversion);
+    if (theMainFrame) theMainFrame->changedMeasure = meas_;
+    editing::Announce(16);
+    EndDialog(IDOK);
+}

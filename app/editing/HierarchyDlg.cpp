@@ -1,0 +1,125 @@
+#include "app/editing/HierarchyDlg.h"
+
+#include "app/editing/HierarchyResources.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "model/core/goal.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+constexpr int kGoals = 1001;
+constexpr int kHorizontal = 1002;
+constexpr int kVertical = 1003;
+constexpr int kLevels = 1004;
+constexpr int kShadows = 1005;
+constexpr int kStatus = 110;
+// The description buttons in the order OK reads them; the last checked one wins.
+constexpr int kDescriptions[] = {530, 533, 529, 528, 531, 532};
+
+} // namespace
+
+HierarchyDlg::HierarchyDlg(CWnd* parentWnd)
+    : QZDlg(kHierarchyDlgTemplate, parentWnd), startGoal(analysis ? analysis->g(0) : nullptr),
+      horizontal(analysis && !analysis->vertical), description(analysis ? analysis->hierbox : 530),
+      levels(analysis ? analysis->hierlevels : 2) {}
+
+int HierarchyDlg::ReadLevels(const std::u16string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 1000000; ++i)
+        value = value * 10 + (text[i] - u'0');
+    if (negative || value < 2) return 1;
+    return static_cast<int>(value);
+}
+
+bool HierarchyDlg::OnInitDialog() {
+    auto* list = GetDlgItemAs<CListBox>(kGoals);
+    if (list && analysis) {
+        for (int i = 0; i < analysis->numgoals(); ++i)
+            list->AddString(analysis->g(i)->name());
+        if (startGoal) list->SelectString(-1, startGoal->name());
+    }
+    SetDlgItemText(kLevels, base::format(u"%d", levels));
+    CheckRadioButton(kHorizontal, kVertical, horizontal ? kHorizontal : kVertical);
+    CheckDlgButton(kStatus, status ? 1 : 0);
+    CheckDlgButton(kShadows, shadows ? 1 : 0);
+    CheckRadioButton(528, 533, description);
+    return QZDlg::OnInitDialog();
+}
+
+void HierarchyDlg::OnOK() {
+    auto* list = GetDlgItemAs<CListBox>(kGoals);
+    const int selected = list ? list->GetCurSel() : -1;
+    goal* chosen = nullptr;
+    if (selected >= 0 && analysis)
+        chosen = analysis->g(analysis->goals.getstrindex(list->GetText(selected).c_str()));
+    if (!chosen) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    startGoal = chosen;
+    const bool overall = chosen == analysis->g(0);
+    levels = ReadLevels(GetDlgItemText(kLevels));
+    if (overall) analysis->hierlevels = levels;
+    horizontal = IsDlgButtonChecked(kHorizontal) != 0;
+    analysis->vertical = !horizontal;
+    shadows = IsDlgButtonChecked(kShadows) != 0;
+    status = IsDlgButtonChecked(kStatus) != 0;
+    description = 0;
+    for (int id : kDescriptions)
+        if (IsDlgButtonChecked(id)) description = id;
+    if (overall) analysis->hierbox = description;
+    EndDialog(IDOK);
+}
+
+// ---- AddDlg ----
+
+AddDlg::AddDlg(CWnd* parentWnd, unsigned m) : QZDlg(kAddDlgTemplate, parentWnd), mode(m) {}
+
+bool AddDlg::OnInitDialog() {
+    struct Words {
+        unsigned mode;
+        const char16_t* label;
+        const char16_t* caption;
+    };
+    static constexpr Words words[] = {{1, u"add --", u"Add an Object"},
+                                      {0x10000, u"delete --", u"Delete an Object"},
+                                      {3, u"modify --", u"Change an Object"}};
+    for (const Words& w : words) {
+        if (w.mode != mode) continue;
+        SetDlgItemText(3100, w.label);
+        SetWindowText(w.caption);
+    }
+    CheckRadioButton(3101, 3105, 3101);
+    return QZDlg::OnInitDialog();
+}
+
+void AddDlg::OnOK() {
+    analysis->assessstate = -1;
+    for (int i = 1; i <= 5; ++i) {
+        if (!IsDlgButtonChecked(3100 + i)) continue;
+        analysis->assessstate = i;
+        break;
+    }
+    EndDialog(IDOK);
+}
+
+// ---- InsDlg ----
+
+InsDlg::InsDlg(bool goals, CWnd* parentWnd) : QZDlg(kInsDlgTemplate, parentWnd), goalMode(goals) {}
+
+bool InsDlg::OnInitDialog() {
+    CheckRadioButton(102, 103, 102);
+    SetDlgItemText(103, goalMode ? u"A Goal" : u"A Category");
+    return QZDlg::OnInitDialog();
+}
+
+void InsDlg::OnOK() {
+    analysis->assessstate = IsDlgButtonChecked(102) ? 1 : 0;
+    EndDialog(IDOK);
+}

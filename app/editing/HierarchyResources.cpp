@@ -1,0 +1,140 @@
+#include "app/editing/HierarchyResources.h"
+
+#include "app/resources/ResourceIds.h"
+#include "platform/core/Resources.h"
+#include "platform/core/WinConst.h"
+
+namespace {
+
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+using platform::MenuItemTemplate;
+using platform::MenuTemplate;
+using Items = std::vector<MenuItemTemplate>;
+
+MenuItemTemplate Item(const char16_t* text, int id) {
+    return MenuItemTemplate::Item(text, id);
+}
+MenuItemTemplate Separator() {
+    return MenuItemTemplate::Separator();
+}
+MenuTemplate Menu(int id, const char16_t* title, Items items) {
+    return {id, {MenuItemTemplate::Popup(title, std::move(items))}};
+}
+
+std::vector<MenuTemplate> DiagramMenus() {
+    const MenuItemTemplate cut = Item(u"C&ut", ID_EDIT_CUT), copy = Item(u"C&opy", ID_EDIT_COPY),
+                           paste = Item(u"&Paste", ID_EDIT_PASTE),
+                           del = Item(u"&Delete", ID_EDIT_DELETE),
+                           insert = Item(u"&Insert", ID_EDIT_INSERT),
+                           font = Item(u"C&hange Text Font", ID_TEXT_FONT),
+                           props = Item(u"P&roperties", ID_PROPERTIES);
+    return {
+        Menu(kGoalBoxMenu, u"Goal Box Menu",
+             {Item(u"&Expand", ID_EXPAND), Separator(), cut, copy, paste, del, insert,
+              Separator(), Item(u"&Add a  utility function", ID_HAS_UTILITY_FUNCTION),
+              Item(u"Assess &Weights", ID_ASSESS_WEIGHTS),
+              Item(u"Demote to &Measure", ID_PROMOTE), font, props}),
+        Menu(kMeasureBoxMenu, u"Measure Box Menu",
+             {Item(u"&Expand", ID_EXPAND), Separator(), cut, copy, paste, del, insert,
+              Item(u"Change &Units", ID_CHANGE_UNITS),
+              Item(u"&Assess Common Units", ID_ASSESS_SUFS),
+              Item(u"&Promote to Goal", ID_PROMOTE), font, props}),
+        Menu(kCategoryBoxMenu, u"Measure Box Menu",
+             {cut, copy, paste, del, insert, Item(u"&Promote to Measure", ID_PROMOTE), font,
+              Separator(), props}),
+        Menu(kHierarchyMenu, u"Hierarchy Menu",
+             {Item(u"&Horizontal Display", ID_HORIZONTAL_DISPLAY),
+              Item(u"&Vertical Display", ID_VERTICAL_DISPLAY),
+              Item(u"&Show shadows", ID_SHOW_SHADOWS),
+              Item(u"Show &Assessment Status", ID_ASSESSMENT_STATUS), Separator(),
+              Item(u"Type of &Object", ID_DESCRIBE_TYPE), Item(u"&ID Number", ID_DESCRIBE_ID),
+              Item(u"&Global Weight", ID_DESCRIBE_GLOBAL_WEIGHT),
+              Item(u"&Local Weight", ID_DESCRIBE_LOCAL_WEIGHT),
+              Item(u"&Units", ID_DESCRIBE_UNITS), Item(u"&No Description", ID_DESCRIBE_NOTHING),
+              Separator(), Item(u"Save as Graphic", ID_SAVE_AS_GRAPHIC),
+              Item(u"Save as Text", ID_SAVE_AS_TEXT),
+              Item(u"Change Colors", ID_COLOR_PREFERENCES)}),
+    };
+}
+
+std::vector<MenuTemplate> TreeMenus() {
+    const MenuItemTemplate cut = Item(u"C&ut", ID_EDIT_CUT), copy = Item(u"C&opy", ID_EDIT_COPY),
+                           paste = Item(u"&Paste", ID_EDIT_PASTE),
+                           del = Item(u"&Delete", ID_EDIT_DELETE),
+                           props = Item(u"P&roperties", ID_PROPERTIES);
+    return {
+        Menu(kTreeGoalMenu, u"Goal Box Menu",
+             {Item(u"&Expand", ID_EXPAND), Separator(), cut, copy, paste, del, Separator(),
+              Item(u"Demote to &Measure", ID_PROMOTE), props}),
+        Menu(kTreeMeasureMenu, u"Measure Box Menu",
+             {Item(u"&Expand", ID_EXPAND), Separator(), cut, copy, paste, del,
+              Item(u"&Promote to Goal", ID_PROMOTE), props}),
+        Menu(kTreeCategoryMenu, u"Measure Box Menu",
+             {cut, copy, paste, del, Item(u"&Promote to Measure", ID_PROMOTE), Separator(),
+              props}),
+        Menu(kTreeAlternativeMenu, u"Category Box Menu",
+             {cut, copy, paste, del, Separator(), props}),
+    };
+}
+
+ControlTemplate Radio(int id, const char16_t* text, bool first = false) {
+    return {id, ControlKind::RadioButton, text, first ? unsigned(WS_GROUP) : 0u};
+}
+ControlTemplate Check(int id, const char16_t* text) {
+    return {id, ControlKind::CheckBox, text};
+}
+ControlTemplate Push(int id, const char16_t* text, unsigned style = 0) {
+    return {id, ControlKind::PushButton, text, style};
+}
+ControlTemplate Text(int id, const char16_t* text) {
+    return {id, ControlKind::Static, text};
+}
+
+DialogTemplate HierarchyOptions() {
+    return {kHierarchyDlgTemplate,
+            u"Goals Hierarchy Options",
+            {Text(IDC_STATIC, u"Starting Goal:"),
+             {1001, ControlKind::ListBox, {}, LBS_NOTIFY},
+             {IDC_STATIC, ControlKind::GroupBox, u"Orientation"},
+             Radio(1003, u"Vertical Display", true), Radio(1002, u"Horizontal Display"),
+             Text(IDC_STATIC, u"Number of Levels to Show"),
+             {1004, ControlKind::Edit, {}, unsigned(WS_GROUP)},
+             Check(110, u"Show Assessment Status"), Check(1005, u"Show Drop Shadows"),
+             {IDC_STATIC, ControlKind::GroupBox, u"Description"},
+             Radio(530, u"Object Type", true), Radio(533, u"ID Number"),
+             Radio(529, u"Local Weight"), Radio(528, u"Overall Weight"), Radio(531, u"Units"),
+             Radio(532, u"No Description"), Push(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
+             Push(IDCANCEL, u"Cancel"), Push(ID_HELP, u"Help")}};
+}
+
+DialogTemplate ObjectChooser() {
+    return {kAddDlgTemplate,
+            u"Delete an Object",
+            {Push(IDOK, u"&OK", BS_DEFPUSHBUTTON), Push(IDCANCEL, u"&Cancel"),
+             Text(IDC_STATIC, u"What would you like to "), Text(3100, u"delete --"),
+             Radio(3101, u"An Alternative", true), Radio(3102, u"A Measure"),
+             Radio(3103, u"A Measure Category"), Radio(3104, u"A Goal"),
+             Radio(3105, u"A Preference Set")}};
+}
+
+DialogTemplate InsertChooser() {
+    return {kInsDlgTemplate,
+            u"Insert",
+            {Text(104, u"What do you want to insert? --"), Radio(102, u"A Measure", true),
+             Radio(103, u"A Category"), Push(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
+             Push(IDCANCEL, u"Cancel")}};
+}
+
+} // namespace
+
+void AddHierarchyResources() {
+    platform::ResourceTable& table = platform::Resources();
+    for (MenuTemplate& menu : DiagramMenus())
+        table.AddMenu(std::move(menu));
+    for (MenuTemplate& menu : TreeMenus())
+        table.AddMenu(std::move(menu));
+    for (const DialogTemplate& dialog : {HierarchyOptions(), ObjectChooser(), InsertChooser()})
+        table.AddDialog(dialog);
+}

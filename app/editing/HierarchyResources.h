@@ -1,0 +1,22 @@
+// Resources of the hierarchy windows: their context menus and the dialogs they run.
+#pragma once
+
+// Context menus.
+inline constexpr int kGoalBoxMenu = 189;
+inline constexpr int kMeasureBoxMenu = 194;
+inline constexpr int kHierarchyMenu = 195;
+inline constexpr int kCategoryBoxMenu = 223;
+inline constexpr int kTreeGoalMenu = 226;
+inline constexpr int kTreeCategoryMenu = 227;
+inline constexpr int kTreeMeasureMenu = 228;
+inline constexpr int kTreeAlternativeMenu = 229;
+// Dialog templates.
+inline constexpr int kHierarchyDlgTemplate = 321;
+inline constexpr int kAddDlgTemplate = 334;
+inline constexpr int kInsDlgTemplate = 347;
+// Commands of the hierarchy windows not in the main menu's list.
+inline constexpr int ID_HAS_UTILITY_FUNCTION = 32828;
+inline constexpr int ID_EDIT_LABEL = 32920; // the tree window posts it to itself
+
+// Adds the menus and dialog templates to the program's resources.
+void AddHierarchyResources();

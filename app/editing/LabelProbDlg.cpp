@@ -1,0 +1,224 @@
+#include "app/editing/LabelProbDlg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/editing/PropertyFields.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "model/core/lprob.h"
+#include "model/core/measure.h"
+#include "model/core/strvect.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CEdit.h"
+#include "platform/core/CSliderCtrl.h"
+#include "platform/core/WinConst.h"
+
+namespace {
+
+constexpr int kLabelIds[LabelProbDlg::kRows] = {1098, 1099, 1101, 1103, 1105};
+constexpr int kSliderIds[LabelProbDlg::kRows] = {1097, 1100, 1102, 1104, 1106};
+constexpr int kFirstBox = 128;
+constexpr int kScroll = 1107;
+constexpr int kTotal = 1108;
+constexpr int kComments = 107;
+constexpr int kTakeBox = 208;
+
+std::u16string PercentText(double share) { return base::format(u"% -.*f", 1, share * 100); }
+
+int SliderPos(double share) { return static_cast<int>(share * 100 + 0.5); }
+
+// A percentage box: a key press makes its row current; Enter and leaving it ask the dialog to
+// take its value.
+class PercentBox : public CEdit {
+public:
+    PercentBox(LabelProbDlg& owner, int row) : owner_(owner), row_(row) {}
+
+    bool PreTranslateMessage(MSG* msg) override {
+        if (msg->message != WM_KEYDOWN && msg->message != WM_CHAR) return false;
+        owner_.currentRow = row_;
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+            owner_.PostMessage(WM_COMMAND, kTakeBox, 0);
+            return true;
+        }
+        return false;
+    }
+
+protected:
+    void OnKillFocus(CWnd* newWnd) override {
+        CEdit::OnKillFocus(newWnd);
+        owner_.currentRow = row_;
+        owner_.PostMessage(WM_COMMAND, kTakeBox, 0);
+    }
+
+private:
+    LabelProbDlg& owner_;
+    int row_;
+};
+
+} // namespace
+
+void SetLabelShare(std::vector<double>& shares, int i, double percent) {
+    if (i < 0 || i >= static_cast<int>(shares.size())) return;
+    double p = percent / 100;
+    double old = shares[static_cast<std::size_t>(i)];
+    double d = p - old;
+    if (d == 0) return;
+    double total = 0;
+    for (double s : shares) total += s;
+    total = std::clamp(total, 0.0, 1.0);
+    double rest = total - old;
+    shares[static_cast<std::size_t>(i)] = p;
+    if ((total + d > 1 || std::fabs(total - 1) < 1e-10) && rest > 0) {
+        double factor = (1 - p) / rest;
+        for (std::size_t k = 0; k < shares.size(); ++k)
+            if (static_cast<int>(k) != i) shares[k] *= factor;
+    }
+}
+
+int AssignedPercent(const std::vector<double>& shares) {
+    double total = 0;
+    for (double s : shares) total += s;
+    return static_cast<int>(std::clamp(total, 0.0, 1.0) * 100);
+}
+
+LabelProbDlg::LabelProbDlg(CWnd* parentWnd, lprob* subject)
+    : QZDlg(320, parentWnd), level_(subject) {
+    if (analysis) analysis->assessstate = 2;
+}
+
+LabelProbDlg::~LabelProbDlg() = default;
+
+CSliderCtrl* LabelProbDlg::Slider(int row) const {
+    return GetDlgItemAs<CSliderCtrl>(kSliderIds[row]);
+}
+
+CEdit* LabelProbDlg::Box(int row) const { return GetDlgItemAs<CEdit>(kFirstBox + row); }
+
+bool LabelProbDlg::OnInitDialog() {
+    editing::HideAssessPanes();
+    auto* m = dynamic_cast<measure*>(level_->owner);
+    int labels = m ? m->numlabels() : 0;
+    for (int i = 0; i < labels; ++i) shares_.push_back(level_->probs.d(i));
+    for (int row = 0; row < kRows; ++row) {
+        auto box = std::make_unique<PercentBox>(*this, row);
+        if (!box->SubclassDlgItem(kFirstBox + row, this)) continue;
+        if (CSliderCtrl* slider = Slider(row)) {
+            slider->SetRange(0, 100);
+            slider->SetBuddy(box.get(), false);
+        }
+        boxes_.push_back(std::move(box));
+    }
+    if (auto* bar = GetDlgItemAs<CScrollBar>(kScroll)) {
+        bar->ShowWindow(labels > kRows ? SW_SHOW : SW_HIDE);
+        bar->SetScrollRange(0, std::max(0, labels - kRows));
+        bar->SetScrollPos(0);
+    }
+    for (int row = RowsShown(); row < kRows; ++row)
+        for (int id : {kLabelIds[row], kSliderIds[row], kFirstBox + row})
+            if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
+    ShowRows();
+    SetDlgItemText(kComments, level_->comments);
+    return QZDlg::OnInitDialog();
+}
+
+void LabelProbDlg::ShowRows() {
+    auto* m = dynamic_cast<measure*>(level_->owner);
+    for (int row = 0; row < RowsShown(); ++row) {
+        int i = offset_ + row;
+        double share = shares_[static_cast<std::size_t>(i)];
+        if (m && m->labels) SetDlgItemText(kLabelIds[row], m->labels->str(i));
+        if (CEdit* box = Box(row)) box->SetWindowText(PercentText(share));
+        if (CSliderCtrl* slider = Slider(row)) slider->SetPos(SliderPos(share));
+    }
+    ShowTotal();
+}
+
+void LabelProbDlg::ShowTotal() {
+    SetDlgItemText(kTotal, base::format(u"Probability assigned = %d percent",
+                                        AssignedPercent(shares_)));
+}
+
+void LabelProbDlg::SetShare(int row, double percent) {
+    SetLabelShare(shares_, offset_ + row, percent);
+    ShowRows();
+}
+
+void LabelProbDlg::TakeBoxValue() {
+    int row = std::clamp(currentRow, 0, RowsShown() - 1);
+    CEdit* box = Box(row);
+    if (!box) return;
+    double current = shares_[static_cast<std::size_t>(offset_ + row)] * 100;
+    double value = ParseNumberOrKeep(box->GetWindowText(255), current);
+    if (value < 0 || value > 100) {
+        ShowError(value < 0 ? u"Level below allowable range" : u"Level above allowable range");
+        value = current;
+    }
+    if (value != current)
+        SetShare(row, value);
+    else
+        ShowRows();
+}
+
+bool LabelProbDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == kTakeBox && lParam == 0) {
+        if (RowsShown() > 0) TakeBoxValue();
+        return true;
+    }
+    return QZDlg::OnCommand(wParam, lParam);
+}
+
+void LabelProbDlg::OnHScroll(int, int, CWnd* bar) {
+    for (int row = 0; row < RowsShown(); ++row)
+        if (CSliderCtrl* slider = Slider(row); slider && slider == bar) {
+            double percent = slider->GetPos();
+            if (percent != SliderPos(shares_[static_cast<std::size_t>(offset_ + row)]))
+                SetShare(row, percent);
+            return;
+        }
+}
+
+void LabelProbDlg::OnVScroll(int code, int pos, CWnd* bar) {
+    auto* scroll = GetDlgItemAs<CScrollBar>(kScroll);
+    if (!scroll || bar != scroll) return;
+    int last = std::max(0, Labels() - kRows);
+    int at = scroll->GetScrollPos();
+    switch (code) {
+    case SB_LINEUP: --at; break;
+    case SB_LINEDOWN: ++at; break;
+    case SB_PAGEUP: at -= std::max(1, scroll->GetPageSize()); break;
+    case SB_PAGEDOWN: at += std::max(1, scroll->GetPageSize()); break;
+    case SB_TOP: at = 0; break;
+    case SB_BOTTOM: at = last; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: at = pos; break;
+    default: return;
+    }
+    at = std::clamp(at, 0, last);
+    scroll->SetScrollPos(at);
+    if (at == offset_) return;
+    offset_ = at;
+    ShowRows();
+}
+
+void LabelProbDlg::OnOK() {
+    analysis->assessstate = 1;
+    ShowRows();
+    double sum = 0;
+    for (double s : shares_) sum += s;
+    int positive = 0;
+    for (int i = 0; i < Labels(); ++i) {
+        double p = sum > 0 ? shares_[static_cast<std::size_t>(i)] / sum : 0.0;
+        if (i < level_->probs.GetItemsInContainer())
+            level_->probs.set(p, i);
+        else
+            level_->probs.add(p);
+        positive += p > 0;
+    }
+    if (positive <= 1) analysis->assessstate = 111;
+    if (tradeset* t = analysis->curtrades()) level_->calcce(t);
+    level_->setcomments(editing::ReadWholeField(*this, kComments).c_str());
+    EndDialog(IDOK);
+}

@@ -1,0 +1,75 @@
+// Dialog templates of preference assessment: the weights pane's three tabs.
+#include "app/resources/AppResources.h"
+
+#include "app/resources/ResourceIds.h"
+#include "platform/core/WinConst.h"
+
+namespace app {
+
+namespace {
+
+using platform::ControlKind;
+using platform::DialogTemplate;
+
+// The list boxes keep the height the layout gives them.
+constexpr unsigned kNoIntegralHeight = 0x0100;
+constexpr unsigned kGoalList = LBS_NOTIFY | LBS_SORT | kNoIntegralHeight;
+constexpr unsigned kPlainList = LBS_NOTIFY | kNoIntegralHeight;
+
+DialogTemplate OrganizeTab() {
+    return {IDD_MUFGOAL,
+            {},
+            {
+                {1003, ControlKind::TreeView, {},
+                 TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS},
+                {1004, ControlKind::RadioButton, u"Has a MUF"},
+                {1005, ControlKind::RadioButton, u"No MUF"},
+                {IDC_STATIC, ControlKind::Static, u"Key - "},
+                {IDC_STATIC, ControlKind::Static, u"Green Check: Assessment complete"},
+                {IDC_STATIC, ControlKind::Static, u"Red X:               Assessment Incomplete"},
+                {IDC_STATIC, ControlKind::Static, u"Grey Check:    No assessment needed   "},
+                {IDC_STATIC, ControlKind::Static, u"         members in higher level MUF"},
+            }};
+}
+
+DialogTemplate WeightsTab() {
+    return {IDD_MUFWEIGHTS,
+            {},
+            {
+                {IDC_STATIC, ControlKind::Static, u"Goal:"},
+                {1009, ControlKind::ListBox, {}, kGoalList},
+                {1019, ControlKind::Static, u"Weight Assessment Method:"},
+                {1014, ControlKind::ListBox, {}, kPlainList},
+                {1018, ControlKind::CheckBox, u"Allow representatives for sub-goals"},
+                {1025, ControlKind::Static, u"Status:"},
+                {1008, ControlKind::PushButton, u"Assess"},
+                {1016, ControlKind::PushButton, u"Reset"},
+            }};
+}
+
+DialogTemplate InteractionsTab() {
+    return {IDD_MUFIACT,
+            {},
+            {
+                {IDC_STATIC, ControlKind::Static, u"Goal:"},
+                {1009, ControlKind::ListBox, {}, kGoalList},
+                {1013, ControlKind::Static, u"Status:"},
+                {1078, ControlKind::RadioButton, u"Multiplicative MUF"},
+                {1079, ControlKind::RadioButton, u"Special MUF Formula*"},
+                {1014, ControlKind::ListBox, {}, kPlainList},
+                {1016, ControlKind::ListBox, {}, kPlainList},
+                {IDC_STATIC, ControlKind::Static, u"*Overrides weights"},
+                {1015, ControlKind::PushButton, u"Assess"},
+                {1017, ControlKind::PushButton, u"Reset"},
+            }};
+}
+
+} // namespace
+
+void AddAssessDialogs(platform::ResourceTable& table) {
+    table.AddDialog(OrganizeTab());
+    table.AddDialog(WeightsTab());
+    table.AddDialog(InteractionsTab());
+}
+
+} // namespace app

@@ -1,0 +1,28 @@
+// AssessmentSummary: every assessment of one preference set in words and small tables: the
+// single-measure and multi-measure utility functions, the uncertain levels and, in a group
+// analysis, the answers behind each group assessment. One walk draws the picture and writes
+// the text.
+#pragma once
+
+#include "app/views/CMavQZNView.h"
+
+class ReportWriter;
+class tradeset;
+
+class AssessmentSummary : public CMavQZNView {
+public:
+    static constexpr int kTemplate = 140;
+
+    AssessmentSummary();
+
+    void OnInitialUpdate() override;
+    void BuildPicture() override;
+    strvect* GetTextLines() override;
+
+private:
+    // The whole report into the picture (lines null) or the text.
+    void Write(ReportWriter& out);
+    void WriteProbabilityDetails(ReportWriter& out);
+    void WriteGroupDetails(ReportWriter& out);
+    void Heading(ReportWriter& out, const char16_t* text, int before, int after);
+};

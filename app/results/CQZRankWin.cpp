@@ -1,0 +1,150 @@
+#include "app/results/CQZRankWin.h"
+
+#include <algorithm>
+
+#include "app/results/QZRankDlg.h"
+#include "app/results/RankBars.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/ViewStart.h"
+#include "base/format.h"
+#include "graphics/TPicture.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
+#include "model/core/qzvect.h"
+#include "model/core/strvect.h"
+#include "model/prefs/altutilities.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/Cursors.h"
+
+CQZRankWin::CQZRankWin() {
+    viewId = 105;
+    textOutput = true;
+    sortKind = -2;
+    sortKey1 = 113;
+    sortDir1 = 117;
+    rowKind = columnKind = 260;
+}
+
+void CQZRankWin::TakeStart(ViewStart& start) {
+    if (auto* dialog = dynamic_cast<QZRankDlg*>(start.options)) {
+        rankMember = dialog->rankMember;
+        showUncertainties = dialog->showUncertainties;
+        showGroupRange = dialog->showGroupRange;
+    }
+}
+
+void CQZRankWin::OnInitialUpdate() {
+    CMavQZNView::OnInitialUpdate();
+    if (!rankMember && analysisShown) rankMember = analysisShown->g(0);
+    BuildPicture();
+    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    SizeToPicture(0);
+}
+
+void CQZRankWin::BuildPicture() {
+    analysis* a = analysisShown;
+    if (!a || !rankMember) return;
+    CWaitCursor wait; // the utilities, the group sweep and the simulations may take a while
+    tradeset* set = ViewPrefSet();
+    if (set) set->calcws();
+    ranking = RankAlternatives(*a, rankMember, sortKey1, sortDir1);
+    topUtility = BarScaleTop(ranking.utilities);
+    groupRange = {};
+    if (showGroupRange && set && set->grpsize() > 0)
+        groupRange = SweepGroupRange(*a, set, rankMember);
+    LayOut();
+}
+
+void CQZRankWin::LayOut() {
+    using namespace rankbars;
+    analysis& a = *analysisShown;
+    auto* meas = dynamic_cast<measure*>(rankMember);
+    AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
+    if (meas) AddTextLabel(25, 35, 25, base::format(u"(%s)", meas->getunits()));
+
+    const ListCells cells = MakeListCells(a, ranking, meas);
+    int right = DrawColumn(*this, 25, a.word(vocab::alternative), cells.names, cells.models);
+    right = DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
+    if (meas) right = DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
+    const int x0 = right + 30;
+
+    bool anyFailed = false;
+    int leftmost = 0;
+    int y = 100; // without alternatives the caption still sits at 150
+    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
+        const int x = ranking.order[k];
+        alter* alt = a.a(x);
+        y = RowY(static_cast<int>(k));
+        const bool failed = alt->checkcut();
+        anyFailed = anyFailed || failed;
+        DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed);
+        if (showUncertainties && alt->findprobs(rankMember)) {
+            alt->simulate(rankMember, true, nullptr);
+            if (alt->results)
+                leftmost = std::min(
+                    leftmost, DrawUncertaintySpread(*this, x0, y, topUtility, *alt->results));
+        }
+        if (!groupRange.Empty())
+            leftmost = std::min(leftmost, DrawGroupRange(*this, x0, y, topUtility,
+                                                         groupRange.low[x], groupRange.high[x]));
+    }
+    if (anyFailed) y = DrawFailedCutoffLegend(*this, a, y);
+    AddPrefSetCaption(y + 50, 25);
+    // Measuring every label again costs more than the rest of the build: only when needed.
+    if (leftmost < 0) AlignPictureLeft();
+}
+
+strvect* CQZRankWin::GetTextLines() {
+    const int answer = AskYesNoCancel(u"Save results for all goals and measures?");
+    if (answer == IDCANCEL || !analysisShown || !rankMember) return nullptr;
+    auto* lines = new strvect;
+    if (answer == IDYES) {
+        for (int i = 0; i < analysisShown->nummembers(); ++i) {
+            AddTextBlock(*lines, analysisShown->mem(i));
+            lines->add(u"");
+            lines->add(u"");
+        }
+    } else {
+        AddTextBlock(*lines, rankMember);
+    }
+    AddPrefSetCaption(0, 25, lines);
+    return lines;
+}
+
+void CQZRankWin::AddTextBlock(strvect& lines, member* m) {
+    analysis& a = *analysisShown;
+    auto* meas = dynamic_cast<measure*>(m);
+    const std::u16string& alternatives = a.word(vocab::alternative);
+    if (meas) {
+        AddTextLine(lines, base::format(u"Ranking for %s", meas->name()));
+        AddTextLine(lines, base::format(u"(%s)", meas->getunits()));
+        lines.add(u"");
+        AddTextLine(lines, base::format(u"%s\t\t\t%s\t\t%s", alternatives, a.word(vocab::utility),
+                                    a.word(vocab::level)));
+    } else {
+        AddTextLine(lines, base::format(u"Ranking for %s", m->longname()));
+        lines.add(u"");
+        AddTextLine(lines, base::format(u"%s\t\t\t%s", alternatives, a.word(vocab::utility)));
+    }
+    lines.add(u"");
+    // The window's own member keeps the last build's utilities; others are worked out once.
+    std::vector<double> utilities =
+        m == rankMember ? ranking.utilities : altutilities(&a, m);
+    bool anyFailed = false;
+    for (int x : ranking.order) {
+        alter* alt = a.a(x);
+        const bool failed = alt->checkcut();
+        anyFailed = anyFailed || failed;
+        std::u16string line = base::format(u"%s%-25s\t\t%s", failed ? u"*" : u" ", alt->name(),
+                                           TakeText(stru(utilities[x], &a)));
+        if (meas) line += base::format(u"\t\t%s", TakeText(alt->strlev(meas)));
+        AddTextLine(lines, line);
+    }
+    if (anyFailed) {
+        lines.add(u"");
+        AddTextLine(lines, base::format(u"* = %s failed at least one cutoff", alternatives));
+    }
+}

@@ -1,0 +1,304 @@
+#include "app/results/CQZStackWin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/results/RankBars.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/ViewGraphicArrays.h"
+#include "app/shell/ViewStart.h"
+#include "app/views/MFCPort.h"
+#include "base/format.h"
+#include "graphics/TGEllipse.h"
+#include "graphics/TLabel.h"
+#include "graphics/TPicture.h"
+#include "graphics/TShape.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
+#include "model/core/qzvect.h"
+#include "model/core/strvect.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/Cursors.h"
+
+using namespace pxg;
+using rankbars::RowY;
+
+namespace {
+
+constexpr int kStackColours = 14;
+constexpr int kLegendColumns = 3;
+
+} // namespace
+
+CQZStackWin::CQZStackWin() {
+    viewId = 114;
+    optionsDialogId = 304;
+    sortKind = 2;
+    rowKind = 260;
+    columnKind = 257;
+    sortKey1 = 113;
+    sortDir1 = 117;
+    sortKey2 = 113;
+    sortDir2 = 117;
+}
+
+StackOptions CQZStackWin::Settings() const {
+    StackOptions o = options;
+    o.altKey = sortKey1;
+    o.altOrder = sortDir1;
+    o.segmentKey = sortKey2;
+    o.segmentOrder = sortDir2;
+    return o;
+}
+
+void CQZStackWin::Apply(const StackOptions& settings) {
+    options = settings;
+    rankMember = settings.rankMember;
+    sortKey1 = settings.altKey;
+    sortDir1 = settings.altOrder;
+    sortKey2 = settings.segmentKey;
+    sortDir2 = settings.segmentOrder;
+    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+}
+
+void CQZStackWin::TakeStart(ViewStart& start) {
+    if (auto* dialog = dynamic_cast<QZStackDlg*>(start.options)) Apply(dialog->options);
+}
+
+void CQZStackWin::OnInitialUpdate() {
+    CMavQZNView::OnInitialUpdate();
+    if (!rankMember && analysisShown) Apply(StackOptions::ForWindow(*analysisShown));
+    {
+        CWaitCursor wait;
+        BuildPicture();
+    }
+    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    SizeToPicture(0);
+}
+
+bool CQZStackWin::ApplyOptions() {
+    auto* dialog =
+        theMainFrame ? dynamic_cast<QZStackDlg*>(theMainFrame->nextViewDialog) : nullptr;
+    if (dialog && dialog->options.detailsAsSpreadsheet) {
+        ViewStart start;
+        theMainFrame->OpenView(235, start, CMainFrame::CaptionFrom::kSpreadView);
+        return false;
+    }
+    if (dialog)
+        Apply(dialog->options);
+    else if (analysisShown)
+        Apply(StackOptions::ForWindow(*analysisShown));
+    return true;
+}
+
+CDialog* CQZStackWin::CreateOptionsDialog() {
+    return new QZStackDlg(theMainFrame, Settings());
+}
+
+void CQZStackWin::BuildPicture() {
+    if (!analysisShown || !rankMember) return;
+    CWaitCursor wait; // the segment utilities, the group sweep and the simulations
+    ComputeRanking();
+    ComputeSegmentShares();
+    ComputeGroupRange();
+    LayOut();
+}
+
+void CQZStackWin::ComputeRanking() {
+    if (tradeset* set = ViewPrefSet()) set->calcws();
+    ranking = RankAlternatives(*analysisShown, rankMember, sortKey1, sortDir1);
+    topUtility = BarScaleTop(ranking.utilities);
+}
+
+void CQZStackWin::ComputeSegmentShares() {
+    auto* g = dynamic_cast<goal*>(rankMember);
+    if (!g) options.showStacked = false;
+    std::vector<member*> members;
+    if (options.showStacked) members = SegmentMembers(*analysisShown, g, options.segmentsAreMembers);
+    segments = ::ComputeSegmentShares(*analysisShown, std::move(members), true,
+                                      options.segmentsToShow, sortKey2, sortDir2);
+}
+
+void CQZStackWin::ComputeGroupRange() {
+    tradeset* set = ViewPrefSet();
+    groupRange = {};
+    if (options.showGroupRange && set && set->grpsize() > 0)
+        groupRange = SweepGroupRange(*analysisShown, set, rankMember);
+}
+
+CQZStackWin::LegendCell CQZStackWin::GetLegendCell(int entry, int column) const {
+    const int n = segments.ShownCount() + (segments.hasOther ? 1 : 0);
+    const int rows = std::max(1, (n + kLegendColumns - 1) / kLegendColumns);
+    LegendCell cell;
+    if (options.legendByColumns) {
+        cell.column = entry / rows;
+        cell.row = entry - cell.column * rows;
+    } else {
+        cell.row = entry / kLegendColumns;
+        cell.column = entry % kLegendColumns;
+    }
+    cell.inColumn = cell.column == column;
+    return cell;
+}
+
+std::u16string CQZStackWin::StackColorName(int number) {
+    return base::format(u"Stack %d", (number + 1) % kStackColours + 1);
+}
+
+void CQZStackWin::SetStackColor(TGraphic* shape, int number) {
+    SetFillColorByName(shape, StackColorName(number));
+}
+
+void CQZStackWin::LayOut() {
+    AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
+    const int x0 = DrawListColumns(DrawFlagColumns()) + 30;
+    leftmost_ = 0;
+    DrawBars(x0);
+    int lastY = ranking.order.empty() ? RowY(-1) : RowY(static_cast<int>(ranking.order.size()) - 1);
+    if (!flags.empty()) lastY = DrawFlagLegend(lastY);
+    if (options.showStacked) DrawSegmentLegend(lastY + 25);
+    bool anyFailed = false;
+    for (int x : ranking.order)
+        anyFailed = anyFailed || analysisShown->a(x)->checkcut();
+    if (!options.showStacked && anyFailed)
+        rankbars::DrawFailedCutoffLegend(*this, *analysisShown, lastY);
+    // Every label below the title was measured as its block was laid out.
+    picture->FindBounds();
+    AddPrefSetCaption(picture->Bottom() + 50, 25);
+    if (leftmost_ < 0) AlignPictureLeft();
+}
+
+// The flag columns; returns where the list columns start.
+int CQZStackWin::DrawFlagColumns() {
+    flags.clear();
+    if (options.showFlags && analysisShown->numflags() == 0) options.showFlags = false;
+    if (!options.showFlags) return 25;
+    flags = FlagMeasures(*analysisShown, sortKey2, sortDir2);
+    labelarr headers;
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+        const int x = 25 + 40 * static_cast<int>(k);
+        measure* m = flags[k];
+        headers.Add(AddTextLabel(x, rankbars::kHeaderY, 25,
+                                 base::format(u"F%d", static_cast<int>(k) + 1), m));
+        for (std::size_t row = 0; row < ranking.order.size(); ++row) {
+            const int label = FlagLabel(analysisShown->a(ranking.order[row]), m);
+            if (label < 0) continue;
+            const int colour = FlagColour(m, label);
+            const int y = RowY(static_cast<int>(row));
+            rankbars::AddFilled(*this, makeellipse(x, y, x + 20, y + 20, 0, nullptr),
+                                colour == kNoFlagColour ? GetViewColor(u"Background")
+                                                        : static_cast<COLORREF>(colour),
+                                true);
+        }
+    }
+    return headers.CalcCorners(space.get(), port.get()) + 20;
+}
+
+// Alternatives, levels (for a measure) and utilities; returns the right edge.
+int CQZStackWin::DrawListColumns(int x) {
+    analysis& a = *analysisShown;
+    auto* meas = dynamic_cast<measure*>(rankMember);
+    const rankbars::ListCells cells = rankbars::MakeListCells(a, ranking, meas);
+    int right = rankbars::DrawColumn(*this, x, a.word(vocab::alternative), cells.names, cells.models);
+    if (meas) right = rankbars::DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
+    return rankbars::DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
+}
+
+void CQZStackWin::DrawBars(int x0) {
+    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
+        const int x = ranking.order[k];
+        const int y = RowY(static_cast<int>(k));
+        alter* alt = analysisShown->a(x);
+        if (options.showStacked)
+            DrawStackedBar(x0, y, x);
+        else
+            rankbars::DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility,
+                                   alt->checkcut());
+        if (options.showUncertainties && alt->findprobs(rankMember)) {
+            alt->simulate(rankMember, true, ViewPrefSet());
+            if (alt->results)
+                leftmost_ = std::min(leftmost_, rankbars::DrawUncertaintySpread(
+                                                    *this, x0, y, topUtility, *alt->results));
+        }
+        if (!groupRange.Empty())
+            leftmost_ = std::min(leftmost_, rankbars::DrawGroupRange(*this, x0, y, topUtility,
+                                                                     groupRange.low[x],
+                                                                     groupRange.high[x]));
+    }
+}
+
+void CQZStackWin::DrawStackedBar(int x0, int y, int alternative) {
+    double sum = 0;
+    for (int i = 0; i < segments.Count(); ++i)
+        sum += segments.Part(i, alternative);
+    // A zero sum leaves the bar empty rather than dividing by zero.
+    const double scale =
+        sum == 0 ? 0.0 : ranking.utilities[alternative] / sum * rankbars::kBarLength / topUtility;
+    int used = 0, placed = 0;
+    auto place = [&](double part) {
+        const int width = static_cast<int>(std::trunc(scale * part));
+        leftmost_ = std::min(leftmost_, x0 + used + width); // a negative part runs left
+        TRectangle* r = makerect(x0 + used, y + 2, x0 + used + width, y + 20, 0, nullptr);
+        SetStackColor(r, placed++);
+        picture->Add(r);
+        used += width;
+    };
+    for (int i : segments.displayOrder)
+        if (segments.IsShown(i)) place(segments.Part(i, alternative));
+    if (segments.hasOther) place(segments.OtherPart(alternative));
+}
+
+// The flag legend below the rows; returns the y of its last line.
+int CQZStackWin::DrawFlagLegend(int y) {
+    y += 50;
+    for (std::size_t k = 0; k < flags.size(); ++k, y += 25) {
+        measure* m = flags[k];
+        labelarr line;
+        line.Add(AddTextLabel(25, y, 20,
+                              base::format(u"Flag %d: %s, ", static_cast<int>(k) + 1, m->name())));
+        int x = line.CalcCorners(space.get(), port.get()) + 10;
+        for (int label = 0; label < m->numlabels(); ++label) {
+            const int colour = FlagColour(m, label);
+            if (colour == kNoFlagColour) continue;
+            rankbars::AddFilled(*this, makeellipse(x, y, x + 20, y + 20, 0, nullptr),
+                                static_cast<COLORREF>(colour), true);
+            x += 25;
+            line.Add(AddTextLabel(x, y, 20, m->labels->str(label)));
+            x = line.CalcCorners(space.get(), port.get()) + 10;
+        }
+    }
+    return y - 25;
+}
+
+void CQZStackWin::AddLegendEntry(int x, int baseY, int row, int number,
+                                 const std::u16string& text, namedclass* model,
+                                 labelarr& column) {
+    const int top = baseY + 25 * row;
+    TRectangle* r = makerect(x, top + 40, x + 20, top + 55, 0, nullptr);
+    SetStackColor(r, number);
+    picture->Add(r);
+    column.Add(AddTextLabel(x + 30, top + 35, 20, text, model));
+}
+
+void CQZStackWin::DrawSegmentLegend(int baseY) {
+    std::vector<int> shown;
+    for (int i : segments.displayOrder)
+        if (segments.IsShown(i)) shown.push_back(i);
+    const int entries = static_cast<int>(shown.size()) + (segments.hasOther ? 1 : 0);
+    int x = 25;
+    for (int column = 0; column < kLegendColumns; ++column) {
+        labelarr labels;
+        for (int entry = 0; entry < entries; ++entry) {
+            const LegendCell cell = GetLegendCell(entry, column);
+            if (!cell.inColumn) continue;
+            const bool other = entry == static_cast<int>(shown.size());
+            member* m = other ? nullptr : segments.members[shown[entry]];
+            AddLegendEntry(x, baseY, cell.row, entry, other ? u"Other" : m->name(), m, labels);
+        }
+        x = labels.CalcCorners(space.get(), port.get()) + 30;
+    }
+}

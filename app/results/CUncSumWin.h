@@ -1,0 +1,46 @@
+// CUncSumWin: the uncertainty summary: for every alternative the mean, deviation, median,
+// extremes and 5th and 95th percentiles of its simulated results on one member.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/results/UncertaintyStatistics.h"
+#include "app/views/CMavQZNView.h"
+
+class alter;
+class member;
+
+class CUncSumWin : public CMavQZNView {
+public:
+    static constexpr int kTemplate = 148;
+
+    CUncSumWin();
+
+    void OnInitialUpdate() override;
+    // Closes the window when its member has left the analysis; otherwise any hint rebuilds.
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void BuildPicture() override;
+    strvect* GetTextLines() override;
+    CDialog* CreateOptionsDialog() override;
+    bool ApplyOptions() override;
+
+    // One alternative's line of the summary.
+    struct Row {
+        alter* alternative = nullptr;
+        bool uncertain = false;
+        std::u16string certain;    // without uncertain levels
+        std::u16string figures[7]; // mean, deviation, median, min., 5%P, 95%P, max.
+    };
+    // The rows in the window's sort order, simulated afresh; false when the simulation was
+    // cancelled or failed (then note says so and rows stay empty).
+    bool ComputeStatistics(std::vector<Row>& rows, std::u16string& note);
+
+    member* shownOn = nullptr;
+    bool showUtilities = true;
+
+private:
+    bool StillShown();
+    std::u16string Figure(double value, bool spread) const;
+    int DrawRows(const std::vector<Row>& rows, int headerY);
+};

@@ -1,0 +1,23 @@
+// Prob2Dlg: the parameters of a three-point estimate or a triangle level: low, middle, high.
+#pragma once
+
+#include "app/results/ProbDlgBase.h"
+
+class threept;
+class Triangle;
+
+class Prob2Dlg : public ProbDlgBase {
+public:
+    static constexpr int kTemplate = 318;
+
+    // The template name is ignored. Kind 10 is edited as a triangle, 5 as a three-point level.
+    Prob2Dlg(CWnd* parent, const char16_t* templateName, level* edited);
+
+    bool OnInitDialog() override;
+    // Reads the high, then the middle, then the low value, so several bad fields are reported
+    // in that order.
+    void OnOK() override;
+
+    threept* threeLevel = nullptr;
+    Triangle* triangleLevel = nullptr;
+};

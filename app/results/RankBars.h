@@ -1,0 +1,56 @@
+// RankBars: the drawing the ranking windows share: list columns, plain bars, the uncertainty
+// spread, the group range and the failed-cutoff legend, in drawing units (y down).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CMavQZNView;
+class analysis;
+class measure;
+struct AltRanking;
+class namedclass;
+class qzvect;
+namespace pxg {
+class TGraphic;
+}
+
+namespace rankbars {
+
+constexpr int kHeaderY = 90;
+constexpr int kBarLength = 400;
+// The row of the k-th listed alternative.
+constexpr int RowY(int k) {
+    return 125 + 25 * k;
+}
+
+// A column: its header at y 90 (size 25) and one cell per row (size 20), cells linked to the
+// models when given. Returns the column's right edge.
+int DrawColumn(CMavQZNView& view, int x, const std::u16string& header,
+               const std::vector<std::u16string>& cells,
+               const std::vector<namedclass*>& models = {});
+
+// The texts of the list columns in the ranking's order: names (linked to the alternatives),
+// utilities by stru and, for a measure, levels.
+struct ListCells {
+    std::vector<std::u16string> names, utilities, levels;
+    std::vector<namedclass*> models;
+};
+ListCells MakeListCells(analysis& a, const AltRanking& ranking, measure* levelsOf);
+
+// The bar's axis: x of a value for a bar starting at x0.
+int ValueX(int x0, double value, double top);
+
+// A plain bar of max(3, trunc(400 u / top)) in "Failed cutoff bars" or "Bars".
+pxg::TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed);
+// Median, quartiles, 5 and 95 percent and the whole range of sorted simulation results.
+// Returns the leftmost x drawn (a spread of negative utilities may reach left of 0).
+int DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const qzvect& sorted);
+// Lines at low and high and one between them; returns the leftmost x drawn.
+int DrawGroupRange(CMavQZNView& view, int x0, int y, double top, double low, double high);
+// The legend of failed bars 50 below y; returns the legend's row y.
+int DrawFailedCutoffLegend(CMavQZNView& view, analysis& a, int y);
+// A rectangle or ellipse added to the picture, filled and outlined in a colour.
+pxg::TGraphic* AddFilled(CMavQZNView& view, pxg::TGraphic* shape, unsigned colour, bool outline);
+
+} // namespace rankbars

@@ -1,0 +1,31 @@
+#include "app/results/RankingParts.h"
+
+#include <memory>
+
+#include "app/results/CQZRankWin.h"
+#include "app/results/CQZStackWin.h"
+#include "app/results/CutoffWin.h"
+#include "app/results/QZRankDlg.h"
+#include "app/results/QZStackDlg.h"
+#include "app/shell/DialogRegistry.h"
+
+void RegisterRankingDialogs() {
+    RegisterDialog(kQZRankDlg, [](const DialogRequest& r) {
+        // Mode 1 is the sensitivity table's form: no overall goal, a percent weight.
+        return std::make_unique<QZRankDlg>(r.parent, r.mode == 1, r.mode == 1);
+    });
+    RegisterDialog(kQZStackDlg,
+                   [](const DialogRequest& r) { return std::make_unique<QZStackDlg>(r.parent); });
+}
+
+CDocTemplate::ViewFactory RankingViewFactory(int templateId) {
+    switch (templateId) {
+    case 105:
+        return [] { return static_cast<CView*>(new CQZRankWin); };
+    case 114:
+        return [] { return static_cast<CView*>(new CQZStackWin); };
+    case 153:
+        return [] { return static_cast<CView*>(new CutoffWin); };
+    }
+    return {};
+}

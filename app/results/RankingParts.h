@@ -1,0 +1,11 @@
+// The ranking windows' part of the program: their options dialogs and their views.
+#pragma once
+
+#include "platform/core/CDocTemplate.h"
+
+// Registers "Ranking Selection" (303) and "Ranking Results Graph Options" (304).
+void RegisterRankingDialogs();
+
+// The views of the ranking results (105), stacked-bar ranking (114) and cutoff summary (153)
+// windows.
+CDocTemplate::ViewFactory RankingViewFactory(int templateId);

@@ -1,0 +1,244 @@
+#include "app/results/RankingShared.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/shell/ModelPresence.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/core/qzint.h"
+#include "model/core/qzutil.h"
+#include "model/core/qzvect.h"
+#include "model/core/setsort.h"
+#include "model/core/strvect.h"
+#include "model/prefs/altutilities.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+bool IsValueKey(int key) {
+    return key == 113 || key == 115 || key == 122;
+}
+
+std::vector<int> Positions(const qzint* order) {
+    std::vector<int> out;
+    if (!order) return out;
+    out.reserve(order->GetItemsInContainer());
+    for (int k = 0; k < order->GetItemsInContainer(); ++k)
+        out.push_back(order->i(k));
+    return out;
+}
+
+// Applies a respondent slot of the set and recomputes its weights.
+void ApplySlot(analysis& a, tradeset* set, int slot) {
+    set->curmem = slot;
+    set->setcurmem(false);
+    a.wtsstale = true;
+    set->calcws();
+}
+
+} // namespace
+
+std::u16string TakeText(char16_t* block) {
+    std::u16string out = block ? block : u"";
+    dllfree(block);
+    return out;
+}
+
+bool MemberGone(analysis* a, member* m) {
+    return a && m && !Holds(a->members, m);
+}
+
+void AddTextLine(strvect& lines, std::u16string text) {
+    constexpr std::size_t kLineLimit = 334;
+    if (text.size() > kLineLimit) text.resize(kLineLimit);
+    lines.add(text.c_str());
+}
+
+AltRanking RankAlternatives(analysis& a, member* by, int key, int order) {
+    AltRanking r;
+    if (IsValueKey(key)) {
+        std::unique_ptr<qzint> sorted(rankalts(&a, by, order, r.utilities));
+        r.order = Positions(sorted.get());
+        return r;
+    }
+    r.utilities = altutilities(&a, by ? by : a.g(0));
+    std::unique_ptr<qzint> sorted(setsort(&a, nullptr, sortlist::alternatives, key, order));
+    r.order = Positions(sorted.get());
+    return r;
+}
+
+double BarScaleTop(const std::vector<double>& utilities) {
+    double top = -1e99;
+    for (double u : utilities)
+        top = std::max(top, u);
+    return top <= 0 ? 1.0 : top;
+}
+
+GroupRange SweepGroupRange(analysis& a, tradeset* set, member* by) {
+    GroupRange range;
+    if (!set || !by || set->grpsize() <= 2) return range;
+    const int n = a.numalts();
+    range.low.assign(n, 1e99);
+    range.high.assign(n, -1e99);
+    const int remembered = set->curmem;
+    for (int slot = 2; slot < set->grpsize(); ++slot) {
+        ApplySlot(a, set, slot);
+        std::vector<double> u = altutilities(&a, by);
+        for (int x = 0; x < n; ++x) {
+            range.low[x] = std::min(range.low[x], u[x]);
+            range.high[x] = std::max(range.high[x], u[x]);
+        }
+    }
+    ApplySlot(a, set, remembered);
+    return range;
+}
+
+double SimulatedPercentile(const qzvect& sorted, double p) {
+    const int n = sorted.GetItemsInContainer();
+    if (n == 0) return 0.0;
+    const int at = std::clamp(static_cast<int>(std::trunc(n * p)), 0, n - 1);
+    return sorted.d(at);
+}
+
+std::vector<int> MemberOrder(const std::vector<member*>& members, const std::vector<double>& values,
+                             int key, int order) {
+    const bool ascending = order == 116 || order == 125;
+    const std::size_t n = members.size();
+    std::unique_ptr<qzint> sorted;
+    if (key == 111 || key == 120 || key == 112 || key == 121) {
+        std::vector<std::u16string> texts(n);
+        const bool byName = key == 111 || key == 120;
+        for (std::size_t i = 0; i < n; ++i)
+            texts[i] = sorttext(byName ? members[i]->name() : members[i]->id());
+        sorted.reset(sortedpositions(texts, ascending));
+    } else {
+        std::vector<double> keys(n);
+        for (std::size_t i = 0; i < n; ++i)
+            keys[i] = IsValueKey(key)            ? values[i]
+                      : key == 114 || key == 123 ? members[i]->index
+                                                 : static_cast<double>(i);
+        sorted.reset(sortedpositions(keys, ascending));
+    }
+    return Positions(sorted.get());
+}
+
+std::vector<member*> SegmentMembers(analysis& a, goal* g, bool ownMembers) {
+    std::vector<member*> out;
+    if (!g) return out;
+    if (ownMembers) {
+        for (int i = 0; i < g->members.GetItemsInContainer(); ++i)
+            out.push_back(static_cast<member*>(g->members.nc(i)));
+        return out;
+    }
+    for (int i = 0; i < a.nummeas(); ++i)
+        if (g->isunder(a.m(i), false, nullptr)) out.push_back(a.m(i));
+    return out;
+}
+
+double SegmentShares::Part(int i, int x) const {
+    return share[i] * rangepct(utilities[i][x], low[i], high[i]);
+}
+
+double SegmentShares::OtherPart(int x) const {
+    double sum = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (!IsShown(i)) sum += Part(i, x);
+    return sum;
+}
+
+int SegmentShares::ShownCount() const {
+    return std::min(Count(), toShow);
+}
+
+SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,
+                                   int toShow, int sortKey, int sortOrder) {
+    SegmentShares s;
+    s.members = std::move(members);
+    const int n = s.Count();
+    s.toShow = std::max(0, toShow);
+    s.hasOther = s.toShow < n;
+    std::vector<double> raw(n);
+    double total = 0;
+    for (int i = 0; i < n; ++i) {
+        s.utilities.push_back(altutilities(&a, s.members[i]));
+        const std::vector<double>& u = s.utilities.back();
+        double high = 1, low = 0;
+        if (effective && !u.empty()) {
+            high = std::max(1.0, *std::max_element(u.begin(), u.end()));
+            low = std::min(0.0, *std::min_element(u.begin(), u.end()));
+        }
+        s.high.push_back(high);
+        s.low.push_back(low);
+        raw[i] = (high - low) * s.members[i]->overallweight;
+        total += raw[i];
+    }
+    for (int i = 0; i < n; ++i)
+        s.share.push_back(total < 1e-10 ? 0.0 : raw[i] / total);
+    std::vector<int> byWeight = MemberOrder(s.members, s.share, 113, 117);
+    s.weightRank.assign(n, 0);
+    for (int k = 0; k < n; ++k)
+        s.weightRank[byWeight[k]] = k;
+    s.displayOrder = MemberOrder(s.members, s.share, sortKey, sortOrder);
+    return s;
+}
+
+std::vector<measure*> FlagMeasures(analysis& a, int sortKey, int sortOrder) {
+    std::vector<member*> flags;
+    std::vector<double> weights;
+    for (int i = 0; i < a.nummeas(); ++i) {
+        measure* m = a.m(i);
+        if (m->labelled && m->labels && m->flagmode == 1) {
+            flags.push_back(m);
+            weights.push_back(m->overallweight);
+        }
+    }
+    std::vector<measure*> out;
+    for (int k : MemberOrder(flags, weights, sortKey, sortOrder))
+        out.push_back(static_cast<measure*>(flags[k]));
+    return out;
+}
+
+int FlagLabel(alter* x, measure* m) {
+    const int number = static_cast<int>(x->getlev(m));
+    if (number <= 0) return -1;
+    const int label = number - 1;
+    return label < m->numlabels() ? label : -1;
+}
+
+int FlagColour(measure* m, int label) {
+    if (label < 0 || label >= m->flagcolors.GetItemsInContainer()) return kNoFlagColour;
+    return m->flagcolors.i(label);
+}
+
+std::vector<CutoffFailure> CutoffFailures(analysis& a, alter* x) {
+    std::vector<CutoffFailure> out;
+    for (int i = 0; i < a.nummeas(); ++i) {
+        measure* m = a.m(i);
+        CutoffFailure f;
+        f.m = m;
+        f.levelValue = x->getlev(m);
+        bool failed = false;
+        if (m->labelled) {
+            f.labelText = TakeText(x->strlev(m));
+            if (m->badlabel(f.labelText.c_str())) {
+                f.kind = CutoffFailure::kMissingLabel;
+                failed = true;
+            }
+        }
+        // The last reason that applies is the one reported.
+        if (f.levelValue > m->uppercut) {
+            f.kind = CutoffFailure::kAbove;
+            failed = true;
+        }
+        if (m->lowercut > f.levelValue) {
+            f.kind = CutoffFailure::kBelow;
+            failed = true;
+        }
+        if (failed) out.push_back(f);
+    }
+    return out;
+}

@@ -1,0 +1,101 @@
+// RankingShared: what the ranking windows (plain, stacked, details, dynamic sensitivity) work
+// out alike: the alternatives' ranking, the group range over respondents, simulated
+// percentiles, the segment shares of a stacked bar, the flag measures and cutoff failures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class alter;
+class analysis;
+class goal;
+class measure;
+class member;
+class qzvect;
+class strvect;
+class tradeset;
+
+// Every alternative's utility on a member (current preference set, each computed once) and
+// their display order for a sort key and order.
+struct AltRanking {
+    std::vector<double> utilities; // by alternative position
+    std::vector<int> order;        // alternative positions, first shown first
+};
+// Value keys (113, 115, 122) rank by the member's utilities; name, ID and nominal keys sort
+// as the model's list sort does. Equal keys keep the analysis order.
+AltRanking RankAlternatives(analysis& a, member* by, int key, int order);
+
+// The bar scale: the largest utility, or 1 when that is 0 or below (no division by zero, no
+// bars turned around).
+double BarScaleTop(const std::vector<double>& utilities);
+
+// The lowest and highest utility of every alternative on the member over the respondents of
+// the set (slots 2 and up). The set's current slot and its weights are back as they were
+// afterwards. Empty vectors when the set has no respondent slot.
+struct GroupRange {
+    std::vector<double> low, high;
+    bool Empty() const { return low.empty(); }
+};
+GroupRange SweepGroupRange(analysis& a, tradeset* set, member* by);
+
+// The value at position trunc(n * p) of n sorted simulation results; 0 without results.
+double SimulatedPercentile(const qzvect& sorted, double p);
+
+// Member positions in the order a sort key and order give over their names, IDs, values or
+// positions in the analysis; equal keys keep the given order.
+std::vector<int> MemberOrder(const std::vector<member*>& members, const std::vector<double>& values,
+                             int key, int order);
+
+// The members that divide a stacked bar of the goal: its own members, or every measure of
+// the analysis under it.
+std::vector<member*> SegmentMembers(analysis& a, goal* g, bool ownMembers);
+
+// The segments of a stacked bar: each member's share of the bar and the range its utility is
+// measured over. Nominal shares are the overall weights over [0, 1]; effective shares
+// stretch each range to the alternatives' utilities beyond 0 and 1.
+struct SegmentShares {
+    std::vector<member*> members;
+    std::vector<std::vector<double>> utilities; // per member, per alternative
+    std::vector<double> share, low, high;
+    std::vector<int> weightRank;   // per member its position by decreasing share
+    std::vector<int> displayOrder; // member positions in the segment sort
+    int toShow = 0;
+    bool hasOther = false;
+
+    int Count() const { return static_cast<int>(members.size()); }
+    bool IsShown(int i) const { return weightRank[i] < toShow; }
+    // Member i's part of alternative x's bar: share times the fraction of its range.
+    double Part(int i, int x) const;
+    // The parts of the members not shown, together.
+    double OtherPart(int x) const;
+    int ShownCount() const;
+};
+SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,
+                                   int toShow, int sortKey, int sortOrder);
+
+// The label measures shown as flags, in the segment sort over their overall weights.
+std::vector<measure*> FlagMeasures(analysis& a, int sortKey, int sortOrder);
+// The label a flag shows for the alternative (its position from 0), or -1 for none.
+int FlagLabel(alter* x, measure* m);
+// The colour of a flag measure's label; kNoFlagColour (white) means the label has none.
+constexpr int kNoFlagColour = 16777215;
+int FlagColour(measure* m, int label);
+
+// Why an alternative fails a measure's screening, or nothing when it passes.
+struct CutoffFailure {
+    measure* m = nullptr;
+    enum Kind { kMissingLabel, kAbove, kBelow } kind = kAbove;
+    std::u16string labelText; // the alternative's label text (labelled measures)
+    double levelValue = 0;    // the level (label number for labelled measures)
+};
+std::vector<CutoffFailure> CutoffFailures(analysis& a, alter* x);
+
+// True when the member is no longer a goal or measure of the analysis (compared by address
+// only, so a member that has gone is never followed).
+bool MemberGone(analysis* a, member* m);
+
+// Appends a report line as a 335-character buffer holds it: cut after 334 characters.
+void AddTextLine(strvect& lines, std::u16string text);
+
+// A text the model library handed out (stru, strlev ...) as a string, the block released.
+std::u16string TakeText(char16_t* block);

@@ -1,0 +1,164 @@
+#include "app/results/SimulationRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "base/format.h"
+#include "base/text.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/core/member.h"
+#include "model/core/qzvect.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/Progress.h"
+
+namespace {
+
+constexpr std::int64_t kQuietMs = 500; // shorter runs show no progress dialog
+
+constexpr unsigned kMostThreads = 8;
+constexpr std::size_t kAlternativesPerThread = 8; // fewer share one thread
+
+// The analysis as its file holds it. Everything a simulation reads (levels, preference sets,
+// settings) travels in the file.
+std::string SavedBytes(analysis& live) {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = ::open_memstream(&data, &size);
+    if (!out) throw std::runtime_error("Not enough memory to copy the analysis.");
+    bool saved = live.saveqz(out);
+    std::fclose(out);
+    std::unique_ptr<char, decltype(&std::free)> owned(data, &std::free);
+    if (!saved) throw std::runtime_error("The analysis could not be copied for the simulation.");
+    return std::string(data, size);
+}
+
+// A new analysis read from the bytes, that only one thread uses.
+std::unique_ptr<analysis> ReadCopy(const std::string& bytes, bool group) {
+    std::string buffer = bytes;
+    std::FILE* in = ::fmemopen(buffer.data(), buffer.size(), "rb");
+    if (!in) throw std::runtime_error("Not enough memory to copy the analysis.");
+    auto copy = std::make_unique<analysis>(group);
+    bool read = copy->readqzfp(in);
+    std::fclose(in);
+    if (!read) throw std::runtime_error("The analysis could not be copied for the simulation.");
+    return copy;
+}
+
+// Where the live analysis's objects stand in the copy: the same positions.
+struct Positions {
+    bool isGoal = false;
+    int memberIndex = 0;
+    std::vector<int> alternatives;
+    int set = 0;
+};
+
+AlternativeSimulation SimulateOne(alter* x, member* m, bool utilities) {
+    if (!x || !m) return {};
+    AlternativeSimulation out;
+    out.uncertain = x->findprobs(m);
+    x->simulate(m, utilities, nullptr);
+    if (!out.uncertain) out.certain = utilities ? m->u(x, nullptr, nullptr) : x->getlev(m);
+    int n = x->results ? x->results->GetItemsInContainer() : 0;
+    out.results.reserve(n);
+    for (int k = 0; k < n; ++k)
+        out.results.push_back(x->results->d(k));
+    out.mean = n > 0 ? x->calcmean() : 0.0;
+    out.deviation = x->calcstddev(out.mean);
+    return out;
+}
+
+// The alternatives from first, every stride-th, on a copy of the thread's own.
+void SimulateSlice(const std::string& bytes, bool group, const Positions& at, bool utilities,
+                   std::size_t first, std::size_t stride, std::vector<AlternativeSimulation>& out,
+                   platform::ProgressReporter& progress) {
+    std::unique_ptr<analysis> copy = ReadCopy(bytes, group);
+    copy->setcurtrades(at.set, true);
+    member* m = at.isGoal ? static_cast<member*>(copy->g(at.memberIndex))
+                          : static_cast<member*>(copy->m(at.memberIndex));
+    for (std::size_t k = first; k < at.alternatives.size(); k += stride) {
+        if (progress.Cancelled()) return;
+        out[k] = SimulateOne(copy->a(at.alternatives[k]), m, utilities);
+        progress.Step();
+    }
+}
+
+// The alternatives shared among threads, each simulating on its own copy; every alternative
+// reseeds its thread's generator, so the figures do not depend on the sharing.
+std::vector<AlternativeSimulation> SimulateSlices(const std::string& bytes, bool group,
+                                                  const Positions& at, bool utilities,
+                                                  platform::ProgressReporter& progress) {
+    std::vector<AlternativeSimulation> out(at.alternatives.size());
+    std::size_t threads = std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
+         (at.alternatives.size() + kAlternativesPerThread - 1) / kAlternativesPerThread});
+    threads = std::max<std::size_t>(threads, 1);
+    std::vector<std::exception_ptr> failures(threads);
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back([&, t] {
+            try {
+                SimulateSlice(bytes, group, at, utilities, t, threads, out, progress);
+            } catch (...) {
+                failures[t] = std::current_exception();
+            }
+        });
+    try {
+        SimulateSlice(bytes, group, at, utilities, 0, threads, out, progress);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    return out;
+}
+
+} // namespace
+
+SimulationOutcome SimulateAlternatives(analysis& live, member* m, bool utilities,
+                                       const std::vector<alter*>& alternatives) {
+    SimulationOutcome outcome;
+    if (!m) return outcome;
+    Positions at;
+    at.isGoal = m->isA() == cid::goal;
+    at.memberIndex = at.isGoal ? live.goals.Find(m) : live.measures.Find(m);
+    for (alter* x : alternatives)
+        at.alternatives.push_back(live.alts.Find(x));
+    tradeset* current = live.curtrades();
+    at.set = current ? live.tsets.Find(current) : 0;
+
+    std::string bytes;
+    try {
+        bytes = SavedBytes(live);
+    } catch (const std::exception& e) {
+        outcome.error = base::fromUtf8(e.what());
+        return outcome;
+    }
+    platform::ProgressOptions options;
+    options.title = u"Simulating";
+    options.status = base::format(u"Simulating %s", m->longname());
+    options.total = static_cast<std::int64_t>(alternatives.size());
+    options.openDelayMs = kQuietMs;
+    const bool group = live.group;
+    platform::ProgressResult r = platform::RunAndCommit(
+        options,
+        [bytes = std::move(bytes), at, utilities, group](platform::ProgressReporter& progress) {
+            return SimulateSlices(bytes, group, at, utilities, progress);
+        },
+        [&](std::vector<AlternativeSimulation>& out) { outcome.alternatives = std::move(out); });
+    outcome.completed = r.completed();
+    outcome.cancelled = r.outcome == platform::ProgressOutcome::Cancelled;
+    outcome.error = r.error;
+    return outcome;
+}

@@ -1,0 +1,115 @@
+#include "app/results/SummaryDlg.h"
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "model/core/namedarr.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+constexpr int kTitle = 1001;
+constexpr int kComments = 1002;
+constexpr int kAlternatives = 1004, kAlternativesLabel = 1003;
+constexpr int kMeasures = 1011, kMeasuresLabel = 1010;
+constexpr int kGoals = 1009, kGoalsLabel = 1008;
+constexpr int kSets = 1007, kSetsLabel = 1006;
+constexpr int kTitleLimit = 255; // 254 characters and the terminator
+constexpr int kCurrentSetHint = 8;
+
+} // namespace
+
+SummaryDlg::SummaryDlg(CWnd* parentWnd) : QZDlg(kTemplate, parentWnd) {}
+
+const CommandMap& SummaryDlg::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::OnControl(LBN_DBLCLK, kAlternatives, &SummaryDlg::OnDblClkAlternatives),
+            M::OnControl(LBN_DBLCLK, kMeasures, &SummaryDlg::OnDblClkMeasures),
+            M::OnControl(LBN_DBLCLK, kGoals, &SummaryDlg::OnDblClkGoals),
+            M::OnControl(LBN_DBLCLK, kSets, &SummaryDlg::OnDblClkPrefSets),
+        });
+    return map;
+}
+
+void SummaryDlg::FillList(int listId, int labelId, namedarr& items, const std::u16string& word) {
+    auto* list = GetDlgItemAs<CListBox>(listId);
+    for (int i = 0; i < items.GetItemsInContainer(); ++i)
+        list->AddString(items.nc(i)->name());
+    SetDlgItemText(labelId, base::format(u"%d %ss:", items.GetItemsInContainer(), word));
+}
+
+bool SummaryDlg::OnInitDialog() {
+    FillList(kAlternatives, kAlternativesLabel, analysis->alts, analysis->word(vocab::alternative));
+    FillList(kMeasures, kMeasuresLabel, analysis->measures, analysis->word(vocab::measure));
+    FillList(kGoals, kGoalsLabel, analysis->goals, analysis->word(vocab::goal));
+    FillList(kSets, kSetsLabel, analysis->tsets, analysis->word(vocab::prefset));
+    if (tradeset* current = analysis->curtrades())
+        GetDlgItemAs<CListBox>(kSets)->SelectString(-1, std::u16string(current->name()));
+    SetDlgItemText(kComments, analysis->comments);
+    SetDlgItemText(kTitle, analysis->title);
+    return QZDlg::OnInitDialog();
+}
+
+void SummaryDlg::OpenSelected(int listId, namedarr& items, bool fullName) {
+    auto* list = GetDlgItemAs<CListBox>(listId);
+    int selected = list->GetCurSel();
+    if (selected < 0) return;
+    std::u16string text = list->GetText(selected);
+    namedclass* object = items.nc(items.getstrindex(text.c_str()));
+    if (!object || !theMainFrame) return;
+    theMainFrame->EditObjectProperties(object, !analysis->assessing);
+    list->DeleteString(selected);
+    list->AddString(fullName ? object->getname() : object->name());
+    list->SetCurSel(selected);
+}
+
+void SummaryDlg::OnDblClkAlternatives() {
+    OpenSelected(kAlternatives, analysis->alts, false);
+}
+
+void SummaryDlg::OnDblClkMeasures() {
+    OpenSelected(kMeasures, analysis->measures, false);
+}
+
+void SummaryDlg::OnDblClkGoals() {
+    OpenSelected(kGoals, analysis->goals, false);
+}
+
+void SummaryDlg::OnDblClkPrefSets() {
+    OpenSelected(kSets, analysis->tsets, true);
+}
+
+void SummaryDlg::OnOK() {
+    std::u16string title = GetDlgItem(kTitle)->GetWindowText(kTitleLimit);
+    std::u16string comments = GetDlgItemText(kComments);
+    // A new title or comment must survive closing the analysis: it is an edit like any other.
+    bool edited = title != analysis->title || comments != analysis->comments;
+    analysis->title = title;
+    analysis->setcomments(comments.c_str());
+    if (edited && theCurrentDoc) theCurrentDoc->SetModifiedFlag(true);
+    if (!analysis->assessing) ChooseCurrentSet();
+    EndDialog(IDOK);
+}
+
+void SummaryDlg::ChooseCurrentSet() {
+    auto* sets = GetDlgItemAs<CListBox>(kSets);
+    int selected = sets->GetCurSel();
+    int found = -1;
+    if (selected >= 0) {
+        std::u16string text = sets->GetText(selected);
+        found = analysis->tsets.getstrindex(text.c_str());
+    }
+    if (found >= 0) analysis->cursetidx = found;
+    tradeset* current = analysis->curtrades();
+    if (found >= 0 && current && analysis->tsets.Find(current) == found) return;
+    analysis->setcurtrades(analysis->cursetidx, true);
+    if (!theMainFrame) return;
+    theMainFrame->changedSet = analysis->curtrades();
+    theMainFrame->AnalysisChanged(kCurrentSetHint, nullptr);
+}

@@ -1,0 +1,53 @@
+#include "app/results/UncSumDlg.h"
+
+#include "app/results/CUncSumWin.h"
+#include "app/results/MemberChoice.h"
+#include "app/shell/qznanalysis.h"
+#include "model/core/goal.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+constexpr int kMembers = 111;
+constexpr int kUtilities = 112;
+constexpr int kLevels = 113;
+
+} // namespace
+
+UncSumDlg::UncSumDlg(CWnd* parentWnd) : QZDlg(kTemplate, parentWnd) {
+    chosenMember = analysis->g(0);
+}
+
+UncSumDlg::UncSumDlg(CUncSumWin* window)
+    : QZDlg(kTemplate, window), chosenMember(window->shownOn),
+      showUtilities(window->showUtilities) {}
+
+const CommandMap& UncSumDlg::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(QZDlg::GetCommandMap(),
+                       {M::OnControl(LBN_SELCHANGE, kMembers, &UncSumDlg::OnSelChangeMember)});
+    return map;
+}
+
+CListBox& UncSumDlg::Members() const {
+    return *GetDlgItemAs<CListBox>(kMembers);
+}
+
+bool UncSumDlg::OnInitDialog() {
+    FillMemberList(Members(), *analysis,
+                   chosenMember ? std::u16string(chosenMember->longname()) : std::u16string());
+    CheckDlgButton(kUtilities, showUtilities);
+    CheckDlgButton(kLevels, !showUtilities);
+    UpdateLevelsChoice(*this, Members(), *analysis);
+    return QZDlg::OnInitDialog();
+}
+
+void UncSumDlg::OnSelChangeMember() {
+    UpdateLevelsChoice(*this, Members(), *analysis);
+}
+
+void UncSumDlg::OnOK() {
+    if (member* m = SelectedMember(Members(), *analysis)) chosenMember = m;
+    showUtilities = IsDlgButtonChecked(kUtilities) != 0;
+    EndDialog(IDOK);
+}

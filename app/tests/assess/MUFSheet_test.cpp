@@ -1,0 +1,193 @@
+// The "Assess Weights" pane: its tabs, the status tree, method replacement, the assessment
+// codes it hands the main frame, and interaction terms (a MUF may have none).
+#include "app/assess/MUFSheet.h"
+
+#include <gtest/gtest.h>
+
+#include "app/resources/ResourceIds.h"
+#include "app/tests/views/ViewHarness.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/prefs/interact.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/smartmuf.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CListBox.h"
+#include "platform/core/CTreeCtrl.h"
+
+namespace {
+
+using shelltest::TitledView;
+
+class WeightsPane : public viewtest::ViewHarness {
+protected:
+    void SetUp() override {
+        Start({{120, TitledView(u"SMART", kGraphicView)},
+               {160, TitledView(u"SMARTER", kGraphicView)},
+               {119, TitledView(u"Direct", kGraphicView)},
+               {203, TitledView(u"Balance", kGraphicView)}});
+        OpenExample("car-purchase.qzn");
+        ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
+        sheet = dynamic_cast<MUFSheet*>(&frame().m_wndWeightsPane);
+        ASSERT_NE(sheet, nullptr);
+    }
+    CListBox& List(CWnd& tab, int id) { return *tab.GetDlgItemAs<CListBox>(id); }
+    void Pick(CWnd& tab, int id, const char16_t* text) {
+        CListBox& list = List(tab, id);
+        int row = list.FindStringExact(-1, text);
+        ASSERT_GE(row, 0) << "no row " << std::string(text, text + 0);
+        list.UserSelect(row);
+        platform::PumpMessages();
+    }
+    muf* OverallMuf() { return theAnalysis->g(0)->muffor(theAnalysis->curtrades()); }
+    MUFSheet* sheet = nullptr;
+};
+
+TEST_F(WeightsPane, ThreeTabsAndATreeWithStatusImages) {
+    ASSERT_EQ(sheet->tabs.GetTabsNum(), 3);
+    EXPECT_EQ(sheet->tabs.GetTabLabel(0), u"Weights");
+    EXPECT_EQ(sheet->tabs.GetTabLabel(1), u"Organize/Review");
+    EXPECT_EQ(sheet->tabs.GetTabLabel(2), u"Interactions");
+    auto* tree = sheet->organize.GetDlgItemAs<CTreeCtrl>(1003);
+    ASSERT_NE(tree, nullptr);
+    HTREEITEM overall = tree->GetRootItem();
+    ASSERT_NE(overall, nullptr);
+    HTREEITEM costs = tree->GetChildItem(overall);
+    ASSERT_NE(costs, nullptr);
+    EXPECT_EQ(tree->GetItemText(costs), u"Costs");
+    tradeset* set = theAnalysis->curtrades();
+    goal* costsGoal = theAnalysis->g(theAnalysis->goals.getstrindex(u"Costs"));
+    // The image follows each goal's MUF: 0 completed, 1 none, 3 partly, 2 no own MUF.
+    struct Case {
+        int status;
+        int image;
+    } cases[] = {{2, 0}, {0, 1}, {1, 3}};
+    for (const Case& c : cases) {
+        OverallMuf()->status = c.status;
+        costsGoal->muffor(set)->status = c.status;
+        sheet->organize.FillTree();
+        int image = -1, selected = -1;
+        ASSERT_TRUE(tree->GetItemImage(tree->GetRootItem(), image, selected));
+        EXPECT_EQ(image, c.image) << "status " << c.status;
+    }
+    set->delmuffor(costsGoal);
+    sheet->organize.FillTree();
+    int image = -1, selected = -1;
+    tree->GetItemImage(tree->GetChildItem(tree->GetRootItem()), image, selected);
+    EXPECT_EQ(image, 2);
+}
+
+TEST_F(WeightsPane, MethodChangesReplaceTheMufAndSmarterAsks) {
+    muf* tradeoffs = OverallMuf();
+    ASSERT_EQ(tradeoffs->isA(), cid::addmuf);
+    tradeoffs->status = 2;
+    theAnalysis->wtsstale = true;
+    theAnalysis->curtrades()->calcws();
+    std::vector<std::pair<member*, double>> before;
+    for (int i = 0; i < tradeoffs->members.GetItemsInContainer(); ++i)
+        before.emplace_back(tradeoffs->members.mem(i), tradeoffs->weights.d(i));
+    Pick(sheet->weights, 1014, u"Direct Entry (additive)");
+    muf* direct = OverallMuf();
+    ASSERT_EQ(direct->isA(), cid::directmuf);
+    for (auto [m, w] : before)
+        EXPECT_NEAR(direct->weightof(m), w, 1e-12) << "common weights are kept";
+    Pick(sheet->weights, 1014, u"Smart Method (swing weights)");
+    muf* smart = OverallMuf();
+    ASSERT_EQ(smart->isA(), cid::smartmuf);
+    smart->status = 2;
+    user.ExpectMessageBox(u"Some preference information may be lost. OK?", IDCANCEL);
+    Pick(sheet->weights, 1014, u"Smarter Method (rank order centroid)");
+    EXPECT_EQ(OverallMuf(), smart);
+    CListBox& methods = List(sheet->weights, 1014);
+    EXPECT_EQ(methods.GetText(methods.GetCurSel()), u"Smart Method (swing weights)");
+}
+
+// Every Assess row hands its code to the main frame, which opens the method's window.
+TEST_F(WeightsPane, AssessOpensTheMethodWindow) {
+    struct Case {
+        const char16_t* method;
+        const char16_t* window;
+    } cases[] = {{u"Smart Method (swing weights)", u"SMART"},
+                 {u"Smarter Method (rank order centroid)", u"SMARTER"},
+                 {u"Direct Entry (additive)", u"Direct"},
+                 {u"Balance Beam", u"Balance"}};
+    for (const Case& c : cases) {
+        if (!sheet->IsVisible()) ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
+        OverallMuf()->status = 0;
+        OverallMuf()->allowreps = 0;
+        Pick(sheet->weights, 1014, c.method);
+        sheet->weights.ClickButton(1008);
+        platform::PumpMessages();
+        auto* view = shelltest::ActiveTestView(frame());
+        ASSERT_NE(view, nullptr) << "no window for row";
+        EXPECT_EQ(view->title, c.window);
+        EXPECT_EQ(theAnalysis->assessstate, -1);
+        frame().MDIGetActive()->SendMessage(WM_CLOSE, 0, 0);
+        platform::PumpMessages();
+    }
+}
+
+TEST_F(WeightsPane, AGoalWithoutMembersIsReportedAndMarkedDone) {
+    goal* empty = shelltest::AddGoal(*theAnalysis, u"Empty");
+    theAnalysis->curtrades()->addmuffor(empty);
+    sheet->SelectGoal(empty);
+    ASSERT_EQ(sheet->CurrentGoal(), empty);
+    user.ExpectMessageBox(u"Empty has no members. Nothing to assess", IDOK);
+    sheet->weights.ClickButton(1008);
+    EXPECT_EQ(empty->muffor(theAnalysis->curtrades())->status, 2);
+    EXPECT_EQ(theAnalysis->assessstate, -1);
+}
+
+void DropTerm(muf* m) {
+    delete m->iact;
+    m->iact = nullptr;
+}
+
+// A MUF may come without an interaction term: the tab treats it as "No Interactions".
+TEST_F(WeightsPane, InteractionsTakeAMufWithoutATerm) {
+    muf* m = OverallMuf();
+    DropTerm(m);
+    sheet->tabs.SetActiveTab(2);
+    sheet->RefreshTabs();
+    EXPECT_EQ(sheet->interactions.GetDlgItem(1013)->GetWindowText(), u"Status: No Interactions");
+    Pick(sheet->interactions, 1014, u"No Interactions");
+    ASSERT_NE(OverallMuf()->iact, nullptr) << "a plain term is given";
+    EXPECT_EQ(OverallMuf()->iact->isA(), cid::interact);
+    DropTerm(m);
+    user.ExpectMessageBox(u"Reset Interactions for " + std::u16string(m->mgoal->name()) + u"?",
+                          IDYES);
+    sheet->interactions.ClickButton(1017);
+    ASSERT_NE(m->iact, nullptr);
+    DropTerm(m);
+    user.ExpectMessageBox(u"No assessment needed", IDOK);
+    sheet->interactions.ClickButton(1015);
+    sheet->interactions.ClickButton(1079);
+    Pick(sheet->interactions, 1016, u"Minimum of Utilities");
+    ASSERT_NE(OverallMuf()->iact, nullptr);
+    EXPECT_EQ(OverallMuf()->iact->isA(), cid::multiact);
+}
+
+} // namespace
+
+namespace {
+
+// A weight window that ends posts 74 with state 10 after the assessing flag is clear: the
+// weights are recomputed even though the pane was hidden, and then the pane comes back.
+TEST_F(WeightsPane, WeightsDoneIsSettledWhileThePaneIsHidden) {
+    frame().HideWeightsPane();
+    ASSERT_FALSE(sheet->IsVisible());
+    theAnalysis->assessing = true;
+    theAnalysis->assessstate = 10;
+    frame().PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS, 0);
+    platform::PumpMessages();
+    EXPECT_FALSE(sheet->IsVisible()) << "the update gate holds it while assessing";
+    theAnalysis->assessing = false;
+    theAnalysis->wtsstale = true;
+    frame().PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS, 0);
+    platform::PumpMessages();
+    EXPECT_TRUE(sheet->IsVisible());
+    EXPECT_FALSE(theAnalysis->wtsstale);
+    EXPECT_EQ(theAnalysis->assessstate, -1);
+}
+
+} // namespace

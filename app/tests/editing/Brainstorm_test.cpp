@@ -1,0 +1,346 @@
+// The brainstorming window headless: the outline, its label edits, commands and drags, and the
+// board's items, moves, clipboard and drops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/editing/BrainstormFrame.h"
+#include "app/editing/CMyTreeCtrl.h"
+#include "app/editing/HierarchyResources.h"
+#include "app/editing/TreeWnd.h"
+#include "app/editing/brainstormWin.h"
+#include "app/resources/ResourceIds.h"
+#include "app/tests/views/ViewHarness.h"
+#include "graphics/TPicture.h"
+#include "model/core/category.h"
+#include "model/core/strvect.h"
+#include "platform/core/Beep.h"
+#include "platform/core/CEdit.h"
+
+namespace {
+
+using shelltest::AddAlternative;
+using shelltest::AddGoal;
+using shelltest::AddMeasure;
+
+class Brainstorm : public viewtest::ViewHarness {
+protected:
+    // Overall "Aim": "Cost" (Price with category Low), Safety; alternatives B and A.
+    void SetUp() override {
+        Start();
+        analysis& a = *theAnalysis;
+        a.g(0)->setname(u"Aim");
+        a.m(0)->setname(u"Safety");
+        a.a(0)->setname(u"B");
+        AddAlternative(a, u"A");
+        cost = AddGoal(a, u"Cost");
+        price = AddMeasure(a, u"Price", cost);
+        category* low = makecategory(price, &a);
+        low->setname(u"Low");
+        a.addcat(low);
+        a.recalctrades();
+    }
+
+    void OpenBoard() {
+        tree = &Open<TreeWnd>(174);
+        auto* frame = dynamic_cast<BrainstormFrame*>(frameWnd);
+        ASSERT_NE(frame, nullptr);
+        board = frame->Board();
+        frame->MoveWindow(0, 0, 1200, 800);
+        platform::PumpMessages();
+    }
+
+    CMyTreeCtrl& Control() { return *tree->Tree(); }
+
+    // The client point of an item's row in the outline.
+    CPoint RowOf(HTREEITEM item) {
+        std::vector<HTREEITEM> rows = Control().VisibleItems();
+        auto at = std::find(rows.begin(), rows.end(), item);
+        EXPECT_NE(at, rows.end());
+        return CPoint(10, static_cast<int>(at - rows.begin()) * Control().GetItemHeight() + 2);
+    }
+    HTREEITEM ItemOf(namedclass* o) { return Control().FindItemByObject(o); }
+
+    // Drags the object in the outline to the client point of the control.
+    void DragInTree(namedclass* o, CPoint over, CPoint release) {
+        Control().SelectItem(ItemOf(o));
+        tree->currentObject = o;
+        Control().UserBeginDrag(ItemOf(o));
+        CMyTreeCtrl* control = &Control();
+        control->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
+        control->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+        platform::PumpMessages();
+    }
+
+    // A board drawing point in the board's client pixels.
+    CPoint BoardPoint(int x, int y) {
+        view = board;
+        return ClientOf(x, y);
+    }
+
+    std::vector<std::u16string> Lines() {
+        std::unique_ptr<strvect> lines(tree->GetTextLines());
+        std::vector<std::u16string> out;
+        for (int i = 0; i < lines->GetItemsInContainer(); ++i)
+            out.emplace_back(lines->str(i));
+        return out;
+    }
+
+    TreeWnd* tree = nullptr;
+    brainstormWin* board = nullptr;
+    goal* cost = nullptr;
+    measure* price = nullptr;
+};
+
+TEST_F(Brainstorm, OutlineTextListsTheHierarchyThenTheAlternatives) {
+    OpenBoard();
+    const std::vector<std::u16string> expected = {
+        u"Goals Hierarchy", u" ",          u"Aim Goal",          u"\tCost Goal",
+        u"\t\tPrice Measure", u"\t\t\tLow Category", u"\tSafety Measure", u" ",
+        u"Alternatives",    u" ",          u"A",                 u"B",
+        u" "};
+    EXPECT_EQ(Lines(), expected);
+    EXPECT_EQ(tree->title, u"Brainstorming Window");
+}
+
+// Items carry their object: a name shared by two objects renames the edited one.
+TEST_F(Brainstorm, LabelEditsRenameTheEditedItemsOwnObject) {
+    theAnalysis->a(1)->setname(u"Cost");
+    OpenBoard();
+    alter* twin = theAnalysis->a(1);
+    tree->currentObject = cost; // the mouse's last object is not the one edited
+    ASSERT_TRUE(Control().EditLabel(ItemOf(twin)));
+    Control().EndEditLabel(u"Rail");
+    EXPECT_EQ(std::u16string(twin->getname()), u"Rail");
+    EXPECT_EQ(std::u16string(cost->getname()), u"Cost");
+    ASSERT_FALSE(frame().GetUndoList().empty());
+    EXPECT_TRUE(theAnalysis->modified);
+}
+
+TEST_F(Brainstorm, IdAndNameEditsSplitAtTheFirstBlank) {
+    theAnalysis->namedisplay = 114;
+    OpenBoard();
+    HTREEITEM item = ItemOf(price);
+    const std::u16string before = Control().GetItemText(item);
+    ASSERT_TRUE(Control().EditLabel(item));
+    user.ExpectMessageBox(u"must be a space between ID and name", IDOK);
+    Control().EndEditLabel(u"NoBlank");
+    EXPECT_EQ(Control().GetItemText(item), before);
+    ASSERT_TRUE(Control().EditLabel(item));
+    Control().EndEditLabel(u"P7 Purchase price");
+    EXPECT_EQ(price->idstr, u"P7");
+    EXPECT_EQ(price->namestr, u"Purchase price");
+}
+
+TEST_F(Brainstorm, TheAlternativesRootCannotBeRenamed) {
+    OpenBoard();
+    HTREEITEM root = Control().FindItemByText(u"Alternatives");
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(Control().EditLabel(root));
+}
+
+// A refused deletion leaves no undo record behind.
+TEST_F(Brainstorm, RefusedDeleteRecordsNothing) {
+    theAnalysis->alts.delnamed(theAnalysis->a(1));
+    OpenBoard();
+    Control().SelectItem(ItemOf(theAnalysis->a(0)));
+    user.ExpectMessageBox(u"Can't delete last alternative", IDOK);
+    EXPECT_TRUE(Command(ID_EDIT_DELETE));
+    EXPECT_EQ(theAnalysis->numalts(), 1);
+    EXPECT_TRUE(frame().GetUndoList().empty());
+}
+
+// The undo list is emptied only when a promotion really happened.
+TEST_F(Brainstorm, DeclinedPromotionKeepsTheUndoList) {
+    OpenBoard();
+    Control().SelectItem(ItemOf(cost));
+    EXPECT_TRUE(Command(ID_ADD_MEASURE));
+    ASSERT_EQ(frame().GetUndoList().size(), 1u);
+    Control().SelectItem(ItemOf(price));
+    user.AnswerMessageBox(IDNO);
+    EXPECT_TRUE(Command(ID_PROMOTE));
+    EXPECT_EQ(frame().GetUndoList().size(), 1u);
+}
+
+TEST_F(Brainstorm, AddedObjectsOpenTheirLabel) {
+    OpenBoard();
+    Control().SelectItem(ItemOf(price));
+    EXPECT_TRUE(Command(ID_ADD_CATEGORY));
+    EXPECT_EQ(price->numcats(), 2);
+    ASSERT_NE(Control().GetEditedItem(), nullptr);
+    EXPECT_EQ(tree->ObjectOfItem(Control().GetEditedItem()), price->categories.nc(1));
+    Control().EndEditLabel(u"High");
+    EXPECT_EQ(std::u16string(price->categories.nc(1)->getname()), u"High");
+}
+
+TEST_F(Brainstorm, DraggingMovesMeasuresAndRefusesDescendants) {
+    OpenBoard();
+    tree->Tree()->Expand(ItemOf(cost), TVE_EXPAND);
+    // A measure onto another goal moves under it.
+    measure* safety = theAnalysis->m(0);
+    DragInTree(safety, RowOf(ItemOf(cost)), RowOf(ItemOf(cost)));
+    measure* moved = theAnalysis->m(theAnalysis->measures.getstrindex(u"Safety"));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->parent, cost);
+    // A goal onto one of its descendants beeps and moves nothing.
+    goal* sub = AddGoal(*theAnalysis, u"Sub", cost);
+    tree->Rebuild();
+    Control().Expand(ItemOf(cost), TVE_EXPAND);
+    platform::ResetBeepCount();
+    DragInTree(cost, RowOf(ItemOf(sub)), RowOf(ItemOf(sub)));
+    EXPECT_EQ(platform::BeepCount(), 1);
+    EXPECT_EQ(cost->parent, theAnalysis->g(0));
+}
+
+TEST_F(Brainstorm, ZoomStopsAtItsBounds) {
+    OpenBoard();
+    for (int i = 0; i < 9; ++i)
+        tree->SendMessage(WM_COMMAND, ID_ZOOM_IN);
+    EXPECT_NEAR(tree->zoomFactor, 3.583, 0.001);
+    tree->zoomFactor = 1.0f;
+    for (int i = 0; i < 15; ++i)
+        tree->SendMessage(WM_COMMAND, ID_ZOOM_OUT);
+    EXPECT_NEAR(tree->zoomFactor, 0.0935, 0.0001);
+}
+
+// ---- the board ----
+
+TEST_F(Brainstorm, NewItemsStackDownAndMarkTheDocument) {
+    OpenBoard();
+    theAnalysis->modified = false;
+    for (int i = 0; i < 3; ++i) {
+        board->OnNewItem();
+        EXPECT_TRUE(board->noteEditing);
+        board->UpdateActiveEdit();
+    }
+    ASSERT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(theAnalysis->brainstorm.nc(i)->xpos, 10);
+        EXPECT_EQ(theAnalysis->brainstorm.nc(i)->ypos, 10 + 25 * i);
+        EXPECT_EQ(theAnalysis->brainstorm.nc(i)->namestr, u"New Item");
+    }
+    EXPECT_TRUE(theAnalysis->modified);
+}
+
+TEST_F(Brainstorm, ItemTextEditKeepsWhatWasTyped) {
+    OpenBoard();
+    board->OnNewItem();
+    auto* edit = board->GetDlgItemAs<CEdit>(brainstormWin::kNoteEditId);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText(u"Rail link");
+    board->SendMessage(WM_COMMAND, brainstormWin::kUpdateEdit);
+    EXPECT_EQ(theAnalysis->brainstorm.nc(0)->namestr, u"Rail link");
+    EXPECT_FALSE(board->noteEditing);
+}
+
+TEST_F(Brainstorm, AMovedItemKeepsTheDistanceDragged) {
+    OpenBoard();
+    namedclass* item = board->AddItem(u"Idea", 100, 100);
+    auto drawing = [&](CPoint p) {
+        CClientDC dc(board);
+        board->OnPrepareDC(&dc);
+        dc.DPtoLP(&p);
+        board->port->dc = nullptr;
+        return p;
+    };
+    for (int step = 1; step <= 2; ++step) {
+        const int x = item->xpos, y = item->ypos;
+        const CPoint from = BoardPoint(x + 15, y + 12), to = BoardPoint(x + 55, y + 42);
+        const CPoint delta = drawing(to) - drawing(from);
+        Drag(from, to);
+        EXPECT_EQ(item->xpos, x + delta.x);
+        EXPECT_EQ(item->ypos, y + delta.y);
+    }
+    EXPECT_EQ(board->selection->Count(), 0); // a lone item is not left chosen
+}
+
+TEST_F(Brainstorm, ShiftTogglesTheRubberBandChoice) {
+    OpenBoard();
+    namedclass* first = board->AddItem(u"One", 100, 100);
+    namedclass* second = board->AddItem(u"Two", 100, 200);
+    Drag(BoardPoint(50, 50), BoardPoint(400, 150));
+    EXPECT_EQ(board->ChosenItems(), std::vector<namedclass*>{first});
+    Drag(BoardPoint(50, 50), BoardPoint(400, 250), MK_SHIFT);
+    EXPECT_EQ(board->ChosenItems(), std::vector<namedclass*>{second});
+}
+
+TEST_F(Brainstorm, ItemsDroppedOnTheAlternativesRootBecomeAlternatives) {
+    OpenBoard();
+    board->AddItem(u"A", 100, 100); // an alternative has this name already
+    board->AddItem(u"Rail link", 100, 200);
+    Drag(BoardPoint(50, 50), BoardPoint(400, 250));
+    ASSERT_EQ(board->ChosenItems().size(), 2u);
+    CPoint screen = RowOf(Control().FindItemByText(u"Alternatives"));
+    Control().ClientToScreen(&screen);
+    board->DropItemsOnTree(screen);
+    EXPECT_EQ(theAnalysis->numalts(), 4);
+    EXPECT_GE(theAnalysis->alts.getstrindex(u"Rail link"), 0);
+    EXPECT_GE(theAnalysis->alts.getstrindex(u"A1"), 0); // made unique
+    EXPECT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 0);
+}
+
+// The last alternative stays in the model, and no board item copies it.
+TEST_F(Brainstorm, DroppingTheLastAlternativeOnTheBoardIsRefused) {
+    theAnalysis->alts.delnamed(theAnalysis->a(1));
+    OpenBoard();
+    alter* last = theAnalysis->a(0);
+    Control().SelectItem(ItemOf(last));
+    tree->currentObject = last;
+    Control().UserBeginDrag(ItemOf(last));
+    CRect boardRect;
+    board->GetWindowRect(&boardRect);
+    CPoint release = boardRect.CenterPoint();
+    Control().ScreenToClient(&release);
+    user.ExpectMessageBox(u"Can't delete last alternative", IDOK);
+    Control().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+    platform::PumpMessages();
+    EXPECT_EQ(theAnalysis->numalts(), 1);
+    EXPECT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 0);
+}
+
+TEST_F(Brainstorm, AMeasureDraggedOntoTheBoardBecomesAnItem) {
+    OpenBoard();
+    Control().Expand(ItemOf(cost), TVE_EXPAND);
+    CMyTreeCtrl* before = &Control();
+    Control().SelectItem(ItemOf(price));
+    tree->currentObject = price;
+    Control().UserBeginDrag(ItemOf(price));
+    CRect boardRect;
+    board->GetWindowRect(&boardRect);
+    CPoint release = boardRect.CenterPoint();
+    Control().ScreenToClient(&release);
+    Control().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+    // The drop rebuilt the outline while its control was still handling the release.
+    EXPECT_NE(&Control(), before);
+    platform::PumpMessages();
+    EXPECT_EQ(theAnalysis->measures.getstrindex(u"Price"), -1);
+    ASSERT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 1);
+    EXPECT_EQ(theAnalysis->brainstorm.nc(0)->namestr, u"Price");
+}
+
+TEST_F(Brainstorm, BoardItemsSurviveSavingAndFarPositionsAreDrawnInReach) {
+    OpenBoard();
+    board->AddItem(u"Far", 5000000, -5000000);
+    const testsupport::TempFolder folder{"qzn-board"};
+    const std::u16string path = base::fromUtf8((folder.path() / "board.qzn").string());
+    ASSERT_TRUE(theAnalysis->saveqz(path.c_str()));
+    ASSERT_TRUE(theAnalysis->readqz(path.c_str()));
+    ASSERT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 1);
+    EXPECT_EQ(theAnalysis->brainstorm.nc(0)->xpos, 5000000);
+    board->Rebuild();
+    pxg::TGraphic* square = board->SquareOfItem(theAnalysis->brainstorm.nc(0));
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->Left(), brainstormWin::kFarthest + 5);
+    EXPECT_EQ(square->Top(), -brainstormWin::kFarthest + 5);
+}
+
+TEST_F(Brainstorm, ClosingTheWindowLeavesTheAssessingFlagAsFound) {
+    theAnalysis->assessing = true;
+    OpenBoard();
+    frameWnd->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
+    EXPECT_TRUE(theAnalysis->assessing);
+}
+
+} // namespace

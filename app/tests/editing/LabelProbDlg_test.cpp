@@ -1,0 +1,144 @@
+// The label probabilities dialog: how one share moves the others, the percentage boxes, the
+// scrolling rows and the codes it leaves.
+#include "app/editing/LabelProbDlg.h"
+
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "app/shell/DialogRegistry.h"
+#include "model/core/lprob.h"
+#include "model/core/strvect.h"
+#include "platform/core/CSliderCtrl.h"
+
+namespace {
+
+using shelltest::AddAlternative;
+using shelltest::AddMeasure;
+
+TEST(LabelShares, OneShareMovesTheOthersOnlyWhenTheTotalWouldPassOne) {
+    struct Case {
+        std::vector<double> start;
+        int label;
+        double percent;
+        std::vector<double> expected;
+        int assigned;
+    } cases[] = {
+        {{0.5, 0.3, 0.2}, 0, 80, {0.8, 0.12, 0.08}, 100},
+        {{0.5, 0.3, 0.2}, 0, 20, {0.2, 0.48, 0.32}, 100},
+        {{0.2, 0.1, 0.0}, 2, 50, {0.2, 0.1, 0.5}, 80},
+        {{0.2, 0.3}, 0, 90, {0.9, 0.1}, 100},
+        {{1.0, 0.0, 0.0}, 0, 60, {0.6, 0.0, 0.0}, 60},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> shares = c.start;
+        SetLabelShare(shares, c.label, c.percent);
+        ASSERT_EQ(shares.size(), c.expected.size());
+        for (std::size_t i = 0; i < shares.size(); ++i)
+            EXPECT_NEAR(shares[i], c.expected[i], 1e-12) << "label " << i << " of case to "
+                                                         << c.percent;
+        EXPECT_EQ(AssignedPercent(shares), c.assigned);
+    }
+}
+
+class LabelProbDlgTest : public editingtest::EditingTest {
+protected:
+    void Labelled(std::initializer_list<const char16_t*> labels,
+                  std::initializer_list<double> probs) {
+        m = AddMeasure(a(), u"Comfort");
+        strvect list;
+        for (const char16_t* l : labels) list.add(l);
+        m->setlabels(&list);
+        x = AddAlternative(a(), u"Compact hatchback");
+        lev = makelprob(m, x, list.str(0));
+        lev->probs.Flush();
+        for (double p : probs) lev->probs.add(p);
+        lev->comments = u"from the test drive";
+        x->setlevel(m, lev);
+    }
+    std::optional<int> Run() {
+        DialogRequest r;
+        r.lev = lev;
+        return RunDialog(kLabelProbDlg, r);
+    }
+    measure* m = nullptr;
+    alter* x = nullptr;
+    lprob* lev = nullptr;
+};
+
+TEST_F(LabelProbDlgTest, ATypedPercentageIsTakenAsPercent) {
+    Labelled({u"Good", u"Fair", u"Poor"}, {0.5, 0.3, 0.2});
+    user.RunDialog(320, [](CDialog& d) {
+        EXPECT_EQ(Text(d, 128), u" 50.0"); // "% -.*f" leaves room for a sign
+        auto* box = d.GetDlgItem(128);
+        box->SetFocus();
+        box->SetWindowText(u"0.5");
+        platform::SendKeyDown(*box, VK_RETURN);
+        platform::PumpMessages();
+        EXPECT_EQ(Text(d, 128), u" 0.5");
+        EXPECT_EQ(d.GetDlgItemAs<CSliderCtrl>(1097)->GetPos(), 1);
+        EXPECT_EQ(Text(d, 1108), u"Probability assigned = 100 percent");
+        // Leaving a box takes its value too; 50 in a row showing 50.0 changes nothing.
+        auto* second = d.GetDlgItem(129);
+        second->SetFocus();
+        second->SetWindowText(u"abc");
+        d.GetDlgItem(130)->SetFocus();
+        platform::PumpMessages();
+        EXPECT_EQ(Text(d, 129), u" 59.7");
+        d.ClickButton(IDOK);
+    });
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_NEAR(lev->probs.d(0), 0.005, 1e-12);
+    EXPECT_EQ(a().assessstate, 1);
+}
+
+TEST_F(LabelProbDlgTest, OneLabelLeftGivesTheCodeForAPlainLabel) {
+    Labelled({u"Good", u"Fair", u"Poor"}, {1.0, 0.0, 0.0});
+    user.RunDialog(320, [](CDialog& d) {
+        d.GetDlgItemAs<CSliderCtrl>(1097)->UserMoveTo(60);
+        EXPECT_EQ(Text(d, 1108), u"Probability assigned = 60 percent");
+        d.ClickButton(IDOK);
+    });
+    Run();
+    EXPECT_DOUBLE_EQ(lev->probs.d(0), 1.0);
+    EXPECT_EQ(a().assessstate, 111);
+}
+
+TEST_F(LabelProbDlgTest, EightLabelsScrollFiveRowsAtATime) {
+    Labelled({u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"},
+             {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.3});
+    user.RunDialog(320, [](CDialog& d) {
+        auto* bar = d.GetDlgItemAs<CScrollBar>(1107);
+        ASSERT_NE(bar, nullptr);
+        int low = -1, high = -1;
+        bar->GetScrollRange(&low, &high);
+        EXPECT_EQ(high, 3);
+        bar->UserScroll(SB_BOTTOM);
+        EXPECT_EQ(Text(d, 1098), u"L4");
+        EXPECT_EQ(Text(d, 1105), u"L8");
+        EXPECT_EQ(Text(d, 132), u" 30.0");
+        bar->UserScroll(SB_LINEDOWN); // already at the end
+        EXPECT_EQ(Text(d, 1098), u"L4");
+        bar->UserScroll(SB_LINEUP);
+        EXPECT_EQ(Text(d, 1098), u"L3");
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(Run(), IDCANCEL);
+}
+
+TEST_F(LabelProbDlgTest, CancelChangesNothing) {
+    Labelled({u"Good", u"Fair"}, {0.5, 0.5});
+    user.RunDialog(320, [](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(1107)->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(1103)->IsWindowVisible()); // a row beyond the labels
+        d.GetDlgItemAs<CSliderCtrl>(1100)->UserMoveTo(90);
+        Type(d, 107, u"changed");
+        d.ClickButton(IDCANCEL);
+    });
+    Run();
+    EXPECT_DOUBLE_EQ(lev->probs.d(1), 0.5);
+    EXPECT_EQ(lev->comments, u"from the test drive");
+    EXPECT_EQ(a().assessstate, 2);
+}
+
+} // namespace

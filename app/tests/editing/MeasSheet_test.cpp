@@ -1,0 +1,259 @@
+// The measure property sheet: what a change of units, range, direction, labels and cutoffs
+// does to SUFs, tradeoffs and the alternatives' levels.
+#include "app/editing/MeasSheet.h"
+
+#include "app/editing/MeasureEdits.h"
+
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "model/core/category.h"
+#include "model/core/level.h"
+#include "model/core/lprob.h"
+#include "model/core/strvect.h"
+#include "model/prefs/directsuf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/trade.h"
+#include "platform/core/CPropertySheet.h"
+
+namespace {
+
+using shelltest::AddAlternative;
+using shelltest::AddMeasure;
+
+class MeasSheetTest : public editingtest::EditingTest {
+protected:
+    MeasSheetTest() {
+        a().addtset(maketradeset(a().numtradesets(), &a()));
+        speed = Numeric(u"Speed", 0, 100);
+        price = Numeric(u"Price", 10, 40, false);
+        // Speed and Price alone under the overall goal, so that one tradeoff fixes the weights.
+        a().delmeas(a().m(0), false);
+        comfort = Numeric(u"Comfort", 0, 10);
+        hatch = AddAlternative(a(), u"Hatchback");
+        estate = AddAlternative(a(), u"Estate");
+        hatch->setlev(speed, 80);
+        estate->setlev(speed, 30);
+        for (int i = 0; i < a().numtradesets(); ++i) GiveTradeoff(a().tset(i));
+        Reset();
+    }
+    measure* Numeric(const char16_t* name, double low, double high, bool more = true) {
+        measure* m = AddMeasure(a(), name);
+        m->rangelow = low;
+        m->rangehigh = high;
+        m->morebetter = more;
+        for (int i = 0; i < a().numtradesets(); ++i)
+            a().tset(i)->sufs.s(m->index)->initsuf();
+        return m;
+    }
+    void GiveTradeoff(tradeset* t) {
+        auto* x = new trade(&a());
+        x->mem1 = speed;
+        x->mem2 = price;
+        // The best speed with the worst price is as good as the worst speed with the best.
+        x->levA1 = 100;
+        x->levB1 = 0;
+        x->levA2 = 40;
+        x->levB2 = 10;
+        x->fixupgoals(t);
+        t->settrades.add(x);
+        t->alloctrades();
+    }
+    static int Tradeoffs(tradeset* t) {
+        t->collecttrades(false);
+        return t->settrades.GetItemsInContainer();
+    }
+    void Reset() {
+        if (view) view->updates.clear();
+        if (theCurrentDoc) theCurrentDoc->SetModifiedFlag(false);
+    }
+    // Runs the sheet on the measure; the script works on the page with the index and leaves
+    // pressing OK to the helper unless it ended the sheet itself.
+    // The messages the sheet is expected to show, in order, with their answers.
+    using Asked = std::vector<std::pair<std::u16string, int>>;
+    int Sheet(measure* m, int page, const std::function<void(CDialog&)>& script,
+              const Asked& asked = {}) {
+        user.RunSheet(u"Measure Properties", [&](CPropertySheet& s) {
+            s.SetActivePage(page);
+            script(*s.GetActivePage());
+            if (!s.IsEnded()) s.PressButton(PSBTN_OK);
+        });
+        for (const auto& [text, answer] : asked)
+            user.ExpectMessageBox(text, answer);
+        return frame().EditObjectProperties(m, true);
+    }
+    std::u16string LevelText(alter* x, measure* m) {
+        level* l = x->getlevel(m);
+        char16_t* text = l ? l->strlev() : nullptr;
+        std::u16string out = text ? text : u"";
+        dllfree(text);
+        return out;
+    }
+    void MakeLabelled(measure* m) {
+        m->addLabels(&a()); // High, Medium, Low
+        static_cast<labellevel*>(hatch->getlevel(m))->setstrlev(u"Medium");
+    }
+
+    measure* speed = nullptr;
+    measure* price = nullptr;
+    measure* comfort = nullptr; // in no tradeoff: the labels' tests change its scale
+    alter* hatch = nullptr;
+    alter* estate = nullptr;
+};
+
+TEST_F(MeasSheetTest, UnitsAloneKeepSufsAndTradeoffs) {
+    suf* before = a().tset(1)->sufs.s(speed->index);
+    before->status = 2;
+    Sheet(speed, 1, [](CDialog& p) { Type(p, 102, u"km/h"); });
+    EXPECT_EQ(speed->units, u"km/h");
+    EXPECT_EQ(a().tset(1)->sufs.s(speed->index)->status, 2);
+    EXPECT_EQ(Tradeoffs(a().tset(0)), 1);
+    EXPECT_EQ(Hints(), (std::vector<LPARAM>{2}));
+}
+
+TEST_F(MeasSheetTest, ARangeChangeReinitialisesEverySetsSuf) {
+    // Straight SUFs: re-initialised without a word.
+    a().tset(0)->sufs.s(speed->index)->status = 2;
+    Sheet(speed, 1, [](CDialog& p) { Type(p, 104, u"120"); });
+    EXPECT_DOUBLE_EQ(speed->rangehigh, 120);
+    EXPECT_EQ(a().tset(0)->sufs.s(speed->index)->status, 0);
+    EXPECT_EQ(Hints(), (std::vector<LPARAM>{12, 12, 2}));
+    EXPECT_EQ(Tradeoffs(a().tset(0)), 1);
+    // One curved SUF in one set: one message.
+    a().tset(1)->sufs.s(speed->index)->ranges.sr(0)->c = 0.5;
+    Sheet(speed, 1, [](CDialog& p) { Type(p, 105, u"20"); },
+          {{u"SUFs for Speed have been initialized due to changed range", IDOK}});
+    EXPECT_DOUBLE_EQ(speed->rangelow, 20);
+    EXPECT_EQ(a().tset(1)->sufs.s(speed->index)->ranges.sr(0)->c, 0.0);
+}
+
+TEST_F(MeasSheetTest, MostBelowLeastTurnsTheDirectionAndDropsItsTradeoffs) {
+    ASSERT_EQ(Tradeoffs(a().tset(0)), 1);
+    Sheet(speed, 1, [](CDialog& p) {
+        Type(p, 104, u"5");
+        Type(p, 105, u"50");
+    });
+    EXPECT_FALSE(speed->morebetter);
+    EXPECT_DOUBLE_EQ(speed->rangelow, 5);
+    EXPECT_DOUBLE_EQ(speed->rangehigh, 50);
+    for (int i = 0; i < a().numtradesets(); ++i) EXPECT_EQ(Tradeoffs(a().tset(i)), 0) << i;
+}
+
+// Blank range ends keep the range; blank cutoffs mean none; equal ends and bad numbers are
+// refused with the old values kept.
+TEST_F(MeasSheetTest, NumberFieldsKeepOrClearAsTheyShould) {
+    speed->uppercut = 90;
+    speed->lowercut = 10;
+    Sheet(speed, 1, [](CDialog& p) {
+        Type(p, 104, u"");
+        Type(p, 105, u" ");
+        Type(p, 106, u"");
+        Type(p, 114, u"none");
+    });
+    EXPECT_DOUBLE_EQ(speed->rangelow, 0);
+    EXPECT_DOUBLE_EQ(speed->rangehigh, 100);
+    EXPECT_TRUE(speed->morebetter);
+    EXPECT_EQ(speed->uppercut, 1e99);
+    EXPECT_EQ(speed->lowercut, -1e99);
+
+    Sheet(
+        speed, 1,
+        [](CDialog& p) {
+            Type(p, 104, u"inf");
+            Type(p, 105, u"100");
+            Type(p, 106, u"1e400");
+        },
+        {{u"Data entry error.  Old value kept", IDOK},
+         {u"Range can't be zero. Keeping old range.", IDOK},
+         {u"Data entry error.  Old value kept", IDOK}});
+    EXPECT_DOUBLE_EQ(speed->rangehigh, 100);
+    EXPECT_EQ(speed->uppercut, 1e99);
+}
+
+TEST_F(MeasSheetTest, UseLabelsActsAtOnceBothWays) {
+    category* c = makecategory(comfort, &a());
+    a().addcat(c);
+    ASSERT_EQ(comfort->numcats(), 1);
+    comfort->units = u"new units";
+    user.RunSheet(u"Measure Properties", [&](CPropertySheet& s) {
+        s.SetActivePage(2);
+        s.GetActivePage()->ClickButton(115);
+        EXPECT_EQ(Text(*s.GetActivePage(), 1014), u"High\r\nMedium\r\nLow");
+        EXPECT_EQ(Text(*s.GetActivePage(), 130), u"Scale defined by labels");
+        s.PressButton(PSBTN_CANCEL); // the change stays
+    });
+    user.ExpectMessageBox(u"Use labels for Comfort?  Categories will be deleted!", IDYES);
+    frame().EditObjectProperties(comfort, true);
+    EXPECT_TRUE(comfort->labelled);
+    EXPECT_EQ(comfort->numcats(), 0);
+    EXPECT_EQ(comfort->units, u"labels");
+    EXPECT_EQ(LevelText(hatch, comfort), u"Low");
+    EXPECT_EQ(a().tset(1)->sufs.s(comfort->index)->isA(), cid::directsuf);
+
+    static_cast<labellevel*>(hatch->getlevel(comfort))->setstrlev(u"Medium");
+    Sheet(comfort, 1, [](CDialog& p) { p.ClickButton(115); }, {{u"Delete labels for Comfort?", IDYES}});
+    EXPECT_FALSE(comfort->labelled);
+    EXPECT_EQ(comfort->flagmode, 0);
+    EXPECT_EQ(hatch->getlev(comfort), 2.0);
+    EXPECT_EQ(estate->getlev(comfort), 3.0);
+    EXPECT_EQ(a().tset(0)->sufs.s(comfort->index)->isA(), cid::suf);
+    EXPECT_EQ(comfort->units, u"new units");
+}
+
+TEST_F(MeasSheetTest, RenamingALabelInPlaceCarriesAlternativesAndUtilities) {
+    MakeLabelled(comfort);
+    auto* direct = static_cast<directsuf*>(a().tset(0)->sufs.s(comfort->index));
+    direct->status = 2;
+    direct->utils.n(1)->set(0.4);
+    estate->setlevel(comfort, makelprob(comfort, estate, u"Medium"));
+    Sheet(comfort, 2, [](CDialog& p) { Type(p, 1014, u"High\r\nAverage  \r\n\r\nLow"); },
+          {{u"Initialize label probabilities?", IDYES}});
+    EXPECT_EQ(editing::JoinLabels(*comfort), u"High\r\nAverage\r\nLow");
+    EXPECT_EQ(LevelText(hatch, comfort), u"Average");
+    EXPECT_EQ(estate->getlevel(comfort)->isA(), cid::labellevel);
+    EXPECT_DOUBLE_EQ(direct->u(u"Average"), 0.4);
+
+    // An added label: alternatives keep theirs, the new one is worth 0.
+    Sheet(comfort, 2, [](CDialog& p) { Type(p, 1014, u"High\r\nAverage\r\nLow\r\nPoor"); });
+    EXPECT_EQ(LevelText(hatch, comfort), u"Average");
+    EXPECT_DOUBLE_EQ(direct->u(u"Poor"), 0.0);
+    EXPECT_DOUBLE_EQ(comfort->rangehigh, 4);
+}
+
+TEST_F(MeasSheetTest, LabelEditsThatCannotBeTakenAreRefused) {
+    MakeLabelled(comfort);
+    struct Case {
+        std::u16string box;
+        std::u16string message;
+    } cases[] = {
+        {u"\r\n  \r\n", u"A Measure with labels needs at least one label. Labels kept."},
+        {u"High\r\nLow\r\nHigh", u"The label \"High\" is listed twice. Labels kept."},
+    };
+    for (const Case& c : cases) {
+        Sheet(comfort, 2, [&](CDialog& p) { Type(p, 1014, c.box); }, {{c.message, IDOK}});
+        EXPECT_EQ(editing::JoinLabels(*comfort), u"High\r\nMedium\r\nLow");
+        EXPECT_EQ(LevelText(hatch, comfort), u"Medium");
+    }
+    // Restored to what it showed: unchanged, so nothing is asked.
+    estate->setlevel(comfort, makelprob(comfort, estate, u"Low"));
+    Sheet(comfort, 2, [](CDialog& p) {
+        Type(p, 1014, u"Fast");
+        Type(p, 1014, u"High\r\nMedium\r\nLow");
+    });
+    EXPECT_EQ(estate->getlevel(comfort)->isA(), cid::lprob);
+}
+
+TEST_F(MeasSheetTest, ViewOnlyStoresNothing) {
+    user.RunSheet(u"Measure Properties", [&](CPropertySheet& s) {
+        EXPECT_FALSE(s.IsOKEnabled());
+        Type(*s.GetActivePage(), 107, u"typed");
+        s.SetActivePage(1);
+        EXPECT_FALSE(s.GetActivePage()->GetDlgItem(115)->IsWindowEnabled());
+        EXPECT_FALSE(s.GetActivePage()->GetDlgItem(104)->IsWindowEnabled());
+        s.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(frame().EditObjectProperties(speed, false), IDCANCEL);
+    EXPECT_EQ(speed->comments, u"");
+}
+
+} // namespace

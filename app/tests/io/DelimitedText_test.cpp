@@ -1,0 +1,124 @@
+// The reader of delimited tables, case by case: the heading, the type and field-name rows and
+// the records, with the quirks files written by earlier versions rely on.
+#include <gtest/gtest.h>
+
+#include "app/io/QZComma.h"
+#include "app/io/QZTab.h"
+#include "app/tests/io/IoTestSupport.h"
+#include "base/text.h"
+
+namespace {
+
+using namespace iotest;
+
+struct ReaderCase {
+    const char* what;
+    bool comma;
+    std::string bytes;
+    std::vector<int> types;
+    std::vector<std::u16string> names;
+    std::vector<std::u16string> record; // the first record's fields
+};
+
+std::vector<ReaderCase> Cases() {
+    const std::string longName(300, 'n');
+    const std::string longLine(40000, 'z');
+    return {
+        {"tab table", false, "ALTERNATIVE LEVELS\r\nNAME\tLABEL\tNUMBER\r\nNAME\tRisk\tCost\r\nA\tHigh\t250\r\n",
+         {0, 1, 2}, {u"NAME", u"Risk", u"Cost"}, {u"A", u"High", u"250"}},
+        {"comma table, quotes dropped", true,
+         "\"ALTERNATIVE LEVELS\"\r\n\"NAME\",\"LABEL\"\r\n\"NAME\",\"Risk\"\r\n\"A\",\"High\"\r\n",
+         {0, 1}, {u"NAME", u"Risk"}, {u"A", u"High"}},
+        {"lines before the title skipped, title in any case", false,
+         "junk\r\n\r\nalternative utilities\r\nNAME\tNUMBER\r\nNAME\tM\r\nA\t1\r\n", {0, 2},
+         {u"NAME", u"M"}, {u"A", u"1"}},
+        {"lower-case and unknown type words add none; NUMBER fills up", false,
+         "ALTERNATIVES\r\nNAME\tlabel\tLABEL\r\nNAME\tX\tY\r\nA\t1\tq\r\n", {0, 1, 2},
+         {u"NAME", u"X", u"Y"}, {u"A", u"1", u"q"}},
+        {"comma header fields lose their first character", true,
+         "\"ALTERNATIVES\"\r\n\"NAME\",XLABEL\r\nNAME,\"Risk\"\r\nA,B\r\n", {0, 1},
+         {u"AME", u"Risk"}, {u"A", u"B"}},
+        {"comma: a comma inside quotes ends the field", true,
+         "\"ALTERNATIVES\"\r\n\"NAME\",\"LABEL\"\r\n\"NAME\",\"R\"\r\n\"A, Inc\",\"x\"\r\n", {0, 1},
+         {u"NAME", u"R"}, {u"A", u" Inc", u"x"}},
+        {"tab: a comma cuts a field name but not a record field", false,
+         "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tCost, total\r\nA, Inc\tx,y\r\n", {0, 1},
+         {u"NAME", u"Cost"}, {u"A, Inc", u"x,y"}},
+        {"fields keep 255 characters; trailing blanks leave names", false,
+         "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM  \r\n" + longName + "\tx\r\n", {0, 1},
+         {u"NAME", u"M"}, {std::u16string(255, u'n'), u"x"}},
+        {"a line over 32,767 characters is one record", false,
+         "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM\r\nA\t" + longLine + "\r\n", {0, 1}, {u"NAME", u"M"},
+         {u"A", std::u16string(255, u'z')}},
+        {"no type row: the names are taken as types", false,
+         "Alternative utilities\r\nNAME\tGoal\r\nA\t 0.50\r\n", {0, 2}, {u"A", u" 0.50"}, {}},
+    };
+}
+
+class ReaderTest : public IoTest {};
+
+TEST_F(ReaderTest, ReadsEachCaseAsWritten) {
+    for (const ReaderCase& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(scratch / "t.txt", c.bytes);
+        std::unique_ptr<QZExport> kind;
+        if (c.comma)
+            kind = std::make_unique<QZComma>(&ana);
+        else
+            kind = std::make_unique<QZTab>(&ana);
+        kind->path = scratch.file("t.txt");
+        ASSERT_TRUE(kind->OpenForRead());
+        ASSERT_TRUE(kind->ReadHeader());
+        EXPECT_EQ(kind->ReadFieldNames(), int(c.names.size()));
+        EXPECT_EQ(kind->fieldTypes, c.types);
+        EXPECT_EQ(kind->fieldNames, c.names);
+        io::ImportRow row;
+        if (c.record.empty()) continue;
+        ASSERT_EQ(kind->ReadRow(row), 1);
+        std::vector<std::u16string> fields;
+        for (int i = 0; i < row.Count(); ++i)
+            fields.emplace_back(row.Text(i));
+        EXPECT_EQ(fields, c.record);
+        EXPECT_EQ(kind->ReadRow(row), 0);
+    }
+}
+
+TEST_F(ReaderTest, AFileWithoutTitleIsUnreadable) {
+    for (bool comma : {false, true}) {
+        // The comma kind looks for the title after the opening quote only.
+        WriteBytes(scratch / "t.txt", comma ? "ALTERNATIVES\r\nNAME\r\n" : "NAME\tX\r\n1\t2\r\n");
+        QZComma commaKind(&ana);
+        QZTab tabKind(&ana);
+        QZExport& kind = comma ? static_cast<QZExport&>(commaKind) : tabKind;
+        kind.path = scratch.file("t.txt");
+        ASSERT_TRUE(kind.OpenForRead());
+        user.ExpectMessageBox(u"Unreadable File -- Must start with \"ALTERNATIVES\"", IDOK);
+        EXPECT_FALSE(kind.ReadHeader());
+        EXPECT_EQ(kind.stream.file, nullptr);
+    }
+}
+
+TEST_F(ReaderTest, AMissingFileCannotBeOpened) {
+    QZTab tab(&ana);
+    tab.path = scratch.file("none.tab");
+    user.ExpectMessageBox(u"Could not open file", IDOK);
+    EXPECT_FALSE(tab.OpenForRead());
+}
+
+TEST_F(ReaderTest, NumberFieldsMustBeFinite) {
+    double v = 0;
+    struct Case {
+        const char16_t* text;
+        bool sound;
+        double value;
+    };
+    for (Case c : {Case{u"12.5", true, 12.5}, Case{u"", true, 0}, Case{u"abc", true, 0},
+                   Case{u"3kg", true, 3}, Case{u"nan", false, 0}, Case{u"inf", false, 0},
+                   Case{u"-INF", false, 0}, Case{u"1e400", false, 0}}) {
+        SCOPED_TRACE(base::toUtf8(c.text));
+        EXPECT_EQ(io::FieldNumber(c.text, v), c.sound);
+        if (c.sound) EXPECT_EQ(v, c.value);
+    }
+}
+
+} // namespace

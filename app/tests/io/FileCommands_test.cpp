@@ -1,0 +1,244 @@
+// File Export and the File Import wizard, driven by a scripted user through the program's
+// commands.
+#include <gtest/gtest.h>
+
+#include "app/io/ExportFormats.h"
+#include "app/io/ImportSheet.h"
+#include "app/io/QZTab.h"
+#include "app/resources/ResourceIds.h"
+#include "app/tests/io/IoTestSupport.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/core/CEdit.h"
+#include "platform/core/CListBox.h"
+#include "platform/core/CRichEditCtrl.h"
+
+namespace {
+
+using namespace iotest;
+
+class FileCommandsTest : public shelltest::ShellTest {
+protected:
+    FileCommandsTest() {
+        Start();
+        BuildRiskCost(a());
+        a().fullpath = base::fromUtf8((configDir / "sites.QZN").string());
+        a().filename = u"sites.QZN";
+    }
+    qznanalysis& a() { return *theAnalysis; }
+    void Command(int id) { frame().SendMessage(WM_COMMAND, id); }
+    static CListBox& List(CWnd& w, int id) { return *w.GetDlgItemAs<CListBox>(id); }
+    static std::vector<std::u16string> Rows(CListBox& list) {
+        std::vector<std::u16string> rows;
+        for (int i = 0; i < list.GetCount(); ++i)
+            rows.push_back(list.GetText(i));
+        return rows;
+    }
+    // Exports the measure levels as tab-delimited text to the file.
+    void ExportLevels(const std::u16string& path) {
+        user.RunDialog(IDD_EXPORT_OPTIONS, [](CDialog& d) {
+                List(d, 1108).SetCurSel(1);
+                d.ClickButton(IDOK);
+            })
+            .ChooseFile(path);
+        Command(ID_FILE_EXPORT);
+    }
+    // The wizard's first two pages: the mode's button, the format row and the file.
+    static void ChooseModeAndFile(CPropertySheet& s, int modeButton, int formatRow,
+                                  const std::u16string& path) {
+        auto* options = static_cast<CDialog*>(s.GetPage(0));
+        options->ClickButton(modeButton);
+        List(*options, 1108).SetCurSel(formatRow);
+        s.PressButton(PSBTN_NEXT);
+        s.GetPage(1)->SetDlgItemText(1109, path);
+    }
+    static std::u16string Report(CPropertySheet& s) {
+        return s.GetPage(4)->GetDlgItemText(5018);
+    }
+    const std::u16string file = base::fromUtf8((configDir / "levels.tab").string());
+};
+
+TEST_F(FileCommandsTest, ExportOffersTextFormatsOnlyForMatrices) {
+    user.RunDialog(IDD_EXPORT_OPTIONS, [](CDialog& d) {
+        CListBox& formats = List(d, 1108);
+        EXPECT_EQ(Rows(formats), (std::vector<std::u16string>{u"Excel Spreadsheet",
+                                                              u"Tab Delimited", u"Comma Delimited"}));
+        formats.SetCurSel(1);
+        d.ClickButton(1111); // Structure
+        EXPECT_EQ(Rows(formats), std::vector<std::u16string>{u"Excel Spreadsheet"});
+        d.ClickButton(1104); // Utilities
+        EXPECT_EQ(formats.GetCount(), 3);
+        EXPECT_EQ(formats.GetCurSel(), 0);
+        d.ClickButton(IDCANCEL);
+    });
+    Command(ID_FILE_EXPORT);
+    EXPECT_TRUE(user.Done());
+}
+
+// The export writes the file, and the analysis keeps its own path and title.
+TEST_F(FileCommandsTest, ExportWritesTheFileAndKeepsTheAnalysisPath) {
+    ExportLevels(file);
+    EXPECT_EQ(ExportFormatCode, io::kTabFormat);
+    EXPECT_EQ(ExportKind, 0);
+    EXPECT_EQ(ReadBytes(configDir / "levels.tab").substr(0, 20), "ALTERNATIVE LEVELS\r\n");
+    EXPECT_EQ(a().fullpath, base::fromUtf8((configDir / "sites.QZN").string()));
+    EXPECT_EQ(a().filename, u"sites.QZN");
+    EXPECT_EQ(a().datafile, a().fullpath);
+}
+
+TEST_F(FileCommandsTest, ExcelSaysItIsNotAvailableYet) {
+    user.RunDialog(IDD_EXPORT_OPTIONS, [](CDialog& d) {
+            d.ClickButton(1106); // Weights: Excel only
+            d.ClickButton(IDOK);
+        })
+        .ExpectMessageBox(u"Excel workbooks are not available yet.", IDOK);
+    Command(ID_FILE_EXPORT);
+    EXPECT_TRUE(user.Done());
+}
+
+// Mode 0 runs options, file and results; the report names the file and the counts.
+TEST_F(FileCommandsTest, NewAnalysisImportShowsItsResults) {
+    ExportLevels(file);
+    user.RunSheet(u"Import data into Corvane", [this](CPropertySheet& s) {
+        ChooseModeAndFile(s, 1110, 1, file);
+        EXPECT_EQ(s.GetWizardButtons(), unsigned(PSWIZB_BACK | PSWIZB_FINISH));
+        s.PressButton(PSBTN_FINISH);
+        EXPECT_FALSE(s.IsEnded());
+        EXPECT_EQ(s.GetActiveIndex(), 4);
+        EXPECT_EQ(s.GetFinishText(), u"Done");
+        EXPECT_TRUE(s.IsCancelToClose());
+        EXPECT_EQ(Report(s), u"Imported from " + file + u"\r\nImport type = Create QZN file\r\n"
+                             u"2 Alternatives added\r\n3 Measures added\r\n");
+        s.PressButton(PSBTN_FINISH);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(user.Done());
+    ASSERT_EQ(a().numalts(), 2);
+    EXPECT_EQ(std::u16string(a().a(1)->name()), u"B");
+    EXPECT_EQ(a().a(1)->getlev(a().m(1)), 310.0);
+}
+
+// A bad file is reported on the file page; nothing is imported and the user stays there.
+TEST_F(FileCommandsTest, ABadFileKeepsTheUserOnTheFilePage) {
+    WriteBytes(configDir / "bad.tab", "ALTERNATIVES\r\nNAME\tNUMBER\r\nNAME\tM\r\nA\r\n");
+    user.RunSheet(u"Import data into Corvane", [this](CPropertySheet& s) {
+            ChooseModeAndFile(s, 1110, 1, base::fromUtf8((configDir / "bad.tab").string()));
+            s.PressButton(PSBTN_FINISH);
+            EXPECT_EQ(s.GetActiveIndex(), 1);
+            s.PressButton(PSBTN_CANCEL);
+        })
+        .ExpectMessageBox(u"Too few fields in record, processing abandoned (line 4)", IDOK);
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(a().numalts(), 2);
+    EXPECT_EQ(a().nummeas(), 2);
+}
+
+// Update and append: fields pair with the measures they were exported from, the report
+// counts per mode.
+TEST_F(FileCommandsTest, UpdateAndAppendPairsRemembersAndReports) {
+    ExportLevels(file);
+    WriteBytes(configDir / "levels.tab", ReadBytes(configDir / "levels.tab") + "C\tLow\t1\t7\r\n");
+    user.RunSheet(u"Import data into Corvane", [this](CPropertySheet& s) {
+        ChooseModeAndFile(s, 1105, 1, file);
+        s.PressButton(PSBTN_NEXT);
+        ASSERT_EQ(s.GetActiveIndex(), 2);
+        CWnd& pairing = *s.GetPage(2);
+        EXPECT_EQ(Rows(List(pairing, 1011)), (std::vector<std::u16string>{u"*Parts Category", u"*Risk Measure"}));
+        EXPECT_EQ(Rows(List(pairing, 1012)),
+                  (std::vector<std::u16string>{u"Don't Update", u" Cost", u"*Parts", u"*Risk"}));
+        s.PressButton(PSBTN_NEXT);
+        CWnd& options = *s.GetPage(3);
+        EXPECT_EQ(options.GetDlgItemText(1116), u"9999");
+        EXPECT_TRUE(options.IsDlgButtonChecked(1114));
+        EXPECT_FALSE(options.GetDlgItem(1115)->IsWindowEnabled());
+        s.PressButton(PSBTN_FINISH);
+        EXPECT_EQ(Report(s), u"Imported from " + file +
+                                 u"\r\nImport type = Update and append alternatives\r\n"
+                                 u"3 records reviewed\r\n0 records screened out\r\n"
+                                 u"2 Alternatives updated\r\n2 variables updated\r\n"
+                                 u"1 Alternatives added\r\n");
+        s.PressButton(PSBTN_FINISH);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(user.Done());
+    ASSERT_EQ(a().numalts(), 3);
+    EXPECT_EQ(a().a(2)->getlev(a().m(1)->categories.c(0)), 7.0);
+}
+
+// With a question for every record, the first record goes where the user says, and Cancel at
+// the second ends the pass keeping that update.
+TEST_F(FileCommandsTest, CancelInThePickerKeepsEarlierUpdates) {
+    WriteBytes(configDir / "u.tab", "ALTERNATIVES\r\nNAME\tNUMBER\r\nNAME\tParts\r\nZ\t9\r\nA\t8\r\n");
+    QZTab tab(&a());
+    tab.path = base::fromUtf8((configDir / "u.tab").string());
+    ASSERT_TRUE(tab.OpenForRead() && tab.ReadHeader());
+    tab.fieldCount = tab.ReadFieldNames();
+    tab.BuildUpdateColumns();
+    tab.fieldColumns[1] = a().m(1)->categories.c(0);
+    tab.selectEachRecord = true;
+    user.RunDialog(IDD_GETNAME, [](CDialog& d) {
+            CListBox& list = List(d, IDC_PICK_LIST);
+            list.SetCurSel(list.FindStringExact(-1, u"B"));
+            d.ClickButton(IDOK);
+        })
+        .RunDialog(IDD_GETNAME, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    ASSERT_TRUE(tab.ImportUpdate());
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(tab.alternativesUpdated, 1);
+    EXPECT_EQ(a().a(1)->getlev(a().m(1)->categories.c(0)), 9.0);
+    EXPECT_EQ(a().a(0)->getlev(a().m(1)->categories.c(0)), 4.0);
+}
+
+// A file without field names passes the pairing page by, forwards and backwards.
+TEST_F(FileCommandsTest, AFileWithoutFieldNamesPassesThePairingPageBy) {
+    WriteBytes(configDir / "empty.tab", "ALTERNATIVES\r\n");
+    user.RunSheet(u"Import data into Corvane", [this](CPropertySheet& s) {
+        ChooseModeAndFile(s, 1103, 1, base::fromUtf8((configDir / "empty.tab").string()));
+        s.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(s.GetActiveIndex(), 3);
+        s.PressButton(PSBTN_BACK);
+        EXPECT_EQ(s.GetActiveIndex(), 1);
+        s.PressButton(PSBTN_CANCEL);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(user.Done());
+}
+
+// Remembered fields pair first, exactly before by prefix, each field once (also among fields
+// of the same name); Don't Update and Reset unpair.
+TEST_F(FileCommandsTest, PairingIsExactBeforePrefixAndEachFieldOnce) {
+    measure* size = AddMeasure(a(), u"Size", 0, 10);
+    a().m(0)->setlastupd(u"X");
+    a().m(1)->categories.c(0)->setlastupd(u"X");
+    size->setlastupd(u"Cost");
+    WriteBytes(configDir / "p.tab", "ALTERNATIVES\r\nNAME\tLABEL\tNUMBER\tNUMBER\tNUMBER\r\n"
+                                    "NAME\tX\tCOST2\tCost\tX\r\nA\tLow\t1\t2\t3\r\n");
+    user.RunSheet(u"Import data into Corvane", [&](CPropertySheet& s) {
+        ChooseModeAndFile(s, 1103, 1, base::fromUtf8((configDir / "p.tab").string()));
+        s.PressButton(PSBTN_NEXT);
+        auto& pairing = *static_cast<GetDBMeasuresDlg*>(s.GetPage(2));
+        EXPECT_EQ(Rows(List(pairing, 1012)),
+                  (std::vector<std::u16string>{u"Don't Update", u" COST2", u"*Cost", u"*X", u"*X"}));
+        s.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(static_cast<ImportSheet&>(s).formatObject->fieldColumns,
+                  (std::vector<namedclass*>{nullptr, a().m(0), nullptr, size,
+                                            a().m(1)->categories.c(0)}));
+        s.PressButton(PSBTN_BACK);
+        List(pairing, 1011).SetCurSel(0); // Parts
+        pairing.OnSelchangeMeasures();
+        List(pairing, 1012).SetCurSel(0);
+        pairing.OnSelchangeFields();
+        EXPECT_EQ(Rows(List(pairing, 1011)),
+                  (std::vector<std::u16string>{u" Parts Category", u"*Risk Measure",
+                                               u"*Size Measure"}));
+        pairing.OnReset();
+        EXPECT_EQ(Rows(List(pairing, 1011)),
+                  (std::vector<std::u16string>{u" Parts Category", u" Risk Measure",
+                                               u" Size Measure"}));
+        s.PressButton(PSBTN_CANCEL);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(user.Done());
+}
+
+} // namespace

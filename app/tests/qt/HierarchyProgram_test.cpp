@@ -1,0 +1,213 @@
+// The goals hierarchy and brainstorming windows of the real program on the Qt backend,
+// offscreen, used as a new user would: an example opened (its hierarchy shows), the options
+// dialog, expanding, deleting and undoing, zoom, copy and print, then the brainstorming board.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/editing/BrainstormFrame.h"
+#include "app/editing/CMyTreeCtrl.h"
+#include "app/editing/CQZGoalWin.h"
+#include "app/editing/GoalBox.h"
+#include "app/editing/HierarchyResources.h"
+#include "app/editing/TreeWnd.h"
+#include "app/editing/brainstormWin.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/views/MFCPort.h"
+#include "base/text.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "platform/core/CDC.h"
+#include "platform/core/CEdit.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/ScriptedResponder.h"
+#include "platform/core/Services.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
+#include "platform/tests/QtTestSupport.h"
+#include "platform/tests/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+
+class HierarchyProgram : public QtTest {
+protected:
+    HierarchyProgram()
+        : folder(fs::temp_directory_path() / ("qzn60-hier-qt-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~HierarchyProgram() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+        fs::remove_all(folder);
+    }
+    void Start() {
+        ASSERT_TRUE(CurrentSession().Start(app));
+        Settle();
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
+    }
+    CMainFrame& frame() { return *theMainFrame; }
+    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
+    CView* ActiveView() {
+        CMDIChildWnd* child = frame().MDIGetActive();
+        return child ? child->GetActiveView() : nullptr;
+    }
+    // A drawing point of the view in client pixels.
+    static CPoint ClientOf(CMavQZNView& view, int x, int y) {
+        CClientDC dc(&view);
+        view.OnPrepareDC(&dc);
+        CPoint p(x, y);
+        dc.LPtoDP(&p);
+        view.port->dc = nullptr;
+        return p;
+    }
+    void Mouse(CWnd& wnd, unsigned message, unsigned flags, CPoint p) {
+        wnd.SendMessage(message, flags, MAKELPARAM(p.x, p.y));
+        Settle();
+    }
+    void ClickNode(CQZGoalWin& view, namedclass* o) {
+        GoalBox* box = view.FindBox(o);
+        ASSERT_NE(box, nullptr);
+        const CPoint p = ClientOf(view, box->x, box->y);
+        Mouse(view, WM_LBUTTONDOWN, MK_LBUTTON, p);
+        Mouse(view, WM_LBUTTONUP, 0, p);
+    }
+    void KeepScreenshot(const char* name) {
+        const fs::path shot = folder / name;
+        ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
+        if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOT_DIR"))
+            fs::copy_file(shot, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+    }
+
+    fs::path folder;
+    CQzn60App app;
+};
+
+TEST_F(HierarchyProgram, ANewUserSeesAndEditsTheHierarchyAndBrainstorms) {
+    Start();
+    {
+        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / "site-selection.qzn", true);
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
+        ASSERT_TRUE(open.Wait()) << "no Open dialog";
+        ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; }));
+    }
+    // Opening shows the hierarchy.
+    ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<CQZGoalWin*>(ActiveView()) != nullptr; }));
+
+    platform::ScriptedResponder user{platform::testing::FailTest()};
+    platform::ServiceScope answering{{.dialogs = &user}};
+    // View > Goals Hierarchy...: horizontal, three levels, assessment status.
+    user.RunDialog(kHierarchyDlgTemplate, [](CDialog& d) {
+        d.CheckRadioButton(1002, 1003, 1002);
+        d.SetDlgItemText(1004, u"3");
+        d.CheckDlgButton(110, 1);
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&View"), u"&Goals Hierarchy..."));
+    Settle();
+    auto* view = dynamic_cast<CQZGoalWin*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->horizontal);
+    EXPECT_TRUE(view->showStatus);
+    EXPECT_EQ(view->levelsShown, 3);
+    analysis& a = *theAnalysis;
+    measure* landCost = a.m(a.measures.getstrindex(u"Land cost"));
+    ASSERT_NE(landCost, nullptr);
+
+    // Hierarchy > Expand on "Land cost" shows its categories.
+    ClickNode(*view, landCost);
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Hierarchy"), u"&Expand"));
+    Settle();
+    EXPECT_NE(view->FindBox(landCost->categories.nc(0)), nullptr);
+
+    // Edit > Delete on "Grants", then Edit > Undo.
+    measure* grants = a.m(a.measures.getstrindex(u"Grants"));
+    ASSERT_NE(grants, nullptr);
+    ClickNode(*view, grants);
+    user.AnswerMessageBox(IDYES);
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"&Delete...\tDel"));
+    Settle();
+    EXPECT_EQ(a.measures.getstrindex(u"Grants"), -1);
+    EXPECT_EQ(view->FindBox(grants), nullptr);
+    const std::vector<std::u16string> editItems = MenuItems(frame(), PopupOf(u"&Edit"));
+    const auto undo = std::find_if(editItems.begin(), editItems.end(),
+                                   [](const auto& t) { return t.rfind(u"&Undo", 0) == 0; });
+    ASSERT_NE(undo, editItems.end());
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), *undo)) << base::toUtf8(*undo);
+    Settle();
+    measure* back = a.m(a.measures.getstrindex(u"Grants"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(view->FindBox(back), nullptr);
+
+    // Zoom in, copy the picture, print it into a PDF file.
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&View"), u"Zoom In\tCtrl+>"));
+    Settle();
+    EXPECT_LT(view->zoom, 100);
+    user.ExpectMessageBox(u"Click Yes to copy picture, No to copy object.", IDYES);
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"&Copy\t Ctrl+C"));
+    Settle();
+    EXPECT_EQ(user.Remaining(), 0u); // the picture-or-object question was asked and answered
+    const fs::path pdf = folder / "hierarchy.pdf";
+    user.AnswerPrintDialog([&](platform::PrintDialogRequest& r) { r.outputFile = pdf.u16string(); });
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Print...\tCtrl+P"));
+    Settle();
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::exists(pdf) ? fs::file_size(pdf) : 0u, 500u);
+    KeepScreenshot("hierarchy.png");
+
+    // View > Brainstorming: a new item named "Rail link" dragged onto the alternatives.
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&View"), u"&Brainstorming"));
+    Settle();
+    auto* brainstorm = dynamic_cast<BrainstormFrame*>(frame().MDIGetActive());
+    ASSERT_NE(brainstorm, nullptr);
+    brainstormWin* board = brainstorm->Board();
+    TreeWnd* tree = brainstorm->Tree();
+    const int alternatives = a.numalts();
+    board->OnNewItem();
+    Settle();
+    auto* edit = board->GetDlgItemAs<CEdit>(brainstormWin::kNoteEditId);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText(u"Rail link");
+    board->SendMessage(WM_COMMAND, brainstormWin::kUpdateEdit);
+    Settle();
+    ASSERT_EQ(a.brainstorm.GetItemsInContainer(), 1);
+    namedclass* item = a.brainstorm.nc(0);
+    EXPECT_EQ(item->namestr, u"Rail link");
+    CMyTreeCtrl& control = *tree->Tree();
+    HTREEITEM root = control.FindItemByText(tree->AlternativesHeading());
+    ASSERT_NE(root, nullptr);
+    std::vector<HTREEITEM> rows = control.VisibleItems();
+    const int row = static_cast<int>(std::find(rows.begin(), rows.end(), root) - rows.begin());
+    CPoint over(20, row * control.GetItemHeight() + 2);
+    control.ClientToScreen(&over);
+    board->ScreenToClient(&over);
+    const CPoint grab = ClientOf(*board, item->xpos + 15, item->ypos + 12);
+    Mouse(*board, WM_LBUTTONDOWN, MK_LBUTTON, grab);
+    Mouse(*board, WM_MOUSEMOVE, MK_LBUTTON, CPoint(grab.x - 20, grab.y + 10));
+    Mouse(*board, WM_MOUSEMOVE, MK_LBUTTON, over);
+    Mouse(*board, WM_LBUTTONUP, 0, over);
+    EXPECT_EQ(a.numalts(), alternatives + 1);
+    EXPECT_GE(a.alts.getstrindex(u"Rail link"), 0);
+    EXPECT_EQ(a.brainstorm.GetItemsInContainer(), 0);
+    board->AddItem(u"Park and ride", 60, 120); // something left on the board for the picture
+    Settle();
+    KeepScreenshot("brainstorming.png");
+    EXPECT_TRUE(user.Done());
+}
+
+} // namespace

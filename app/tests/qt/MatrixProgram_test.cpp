@@ -1,0 +1,170 @@
+// The data matrix of the real program on the Qt backend, offscreen, used as a person would: an
+// example opened through File > Open shows the matrix; View > Matrix... with Show Categories
+// ticked shows the categories and their multipliers; a level typed into a cell reaches the
+// model and Edit > Undo puts it back; File > Save as Spreadsheet writes a workbook.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/views/QZSpread.h"
+#include "base/format.h"
+#include "model/core/alter.h"
+#include "model/core/category.h"
+#include "model/core/measure.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/ScriptedResponder.h"
+#include "platform/core/Services.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
+#include "platform/tests/QtTestSupport.h"
+#include "platform/tests/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+
+class MatrixProgram : public QtTest {
+protected:
+    MatrixProgram()
+        : folder(fs::temp_directory_path() / ("qzn60-matrix-qt-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~MatrixProgram() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+        fs::remove_all(folder);
+    }
+    void Start() {
+        ASSERT_TRUE(CurrentSession().Start(app));
+        Settle();
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
+    }
+    CMainFrame& frame() { return *theMainFrame; }
+    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
+    CMDIChildWnd* AnyMatrix() {
+        for (CMDIChildWnd* child : frame().MDIChildren())
+            if (dynamic_cast<QZSpread*>(child->GetActiveView())) return child;
+        return nullptr;
+    }
+    QZSpread* ActiveMatrix() {
+        CMDIChildWnd* child = frame().MDIGetActive();
+        return child ? dynamic_cast<QZSpread*>(child->GetActiveView()) : nullptr;
+    }
+
+    fs::path folder;
+    CQzn60App app;
+};
+
+TEST_F(MatrixProgram, OpensShowsCategoriesTakesALevelUndoesAndSaves) {
+    Start();
+    {
+        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / "site-selection.qzn", true);
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
+        ASSERT_TRUE(open.Wait()) << "no Open dialog";
+    }
+    // The file may show other windows too: the user brings its matrix to the front.
+    ASSERT_TRUE(WaitUntil([&] { return AnyMatrix() != nullptr; })) << "no data matrix";
+    frame().MDIActivate(AnyMatrix());
+    Settle();
+    QZSpread* first = ActiveMatrix();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->grid.GetNumberRows(), theAnalysis->numalts() + 1);
+
+    // View > Matrix... with Show Categories ticked.
+    {
+        platform::ScriptedResponder user{platform::testing::FailTest()};
+        platform::ServiceScope answering{{.dialogs = &user}};
+        user.RunDialog(IDD_MATRIX_OPTIONS, [](CDialog& d) {
+            d.CheckDlgButton(128, BST_CHECKED);
+            d.ClickButton(IDOK);
+        });
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&View"), u"&Matrix..."));
+        Settle();
+        EXPECT_TRUE(user.Done());
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ActiveMatrix() && ActiveMatrix() != first; }));
+    QZSpread& matrix = *ActiveMatrix();
+    EXPECT_TRUE(matrix.showCategories);
+    int categoryColumn = -1;
+    for (int c = 0; c < static_cast<int>(matrix.columnObjects.size()); ++c)
+        if (dynamic_cast<category*>(matrix.columnObjects[c])) {
+            categoryColumn = c;
+            break;
+        }
+    ASSERT_GE(categoryColumn, 0) << "the example has categories";
+    EXPECT_GT(matrix.grid.GetColWidth(categoryColumn), 0);
+    EXPECT_GT(matrix.grid.GetRowHeight(0), 0);
+    EXPECT_FALSE(matrix.grid.CellText(categoryColumn, 0).empty()) << "its multiplier";
+
+    // A level typed into the first editable cell of a measure column.
+    int col = -1, row = 1;
+    for (int c = 0; c < static_cast<int>(matrix.columnObjects.size()) && col < 0; ++c) {
+        auto* m = dynamic_cast<measure*>(matrix.columnObjects[c]);
+        if (m && !m->labelled && m->numcats() == 0 && !matrix.grid.IsCellReadOnly(c, row))
+            col = c;
+    }
+    ASSERT_GE(col, 0);
+    alter* x = matrix.rowObjects[row - 1];
+    namedclass* o = matrix.columnObjects[col];
+    const double before = x->getlev(o);
+    const double typed = before + 7;
+    matrix.grid.SetFocus();
+    matrix.grid.GotoCell(col, row);
+    Settle();
+    matrix.grid.StartEditWithKey(u'1');
+    ASSERT_TRUE(matrix.grid.IsEditing());
+    CWnd* editor = matrix.grid.Editor();
+    editor->SetWindowText(base::format(u"%g", typed));
+    platform::SendKeyDown(*editor, VK_RETURN);
+    Settle();
+    EXPECT_DOUBLE_EQ(x->getlev(o), typed);
+    EXPECT_EQ(matrix.grid.GetCurrentRow(), row + 1) << "Enter moves down";
+
+    // The Undo item names what it takes back.
+    const std::vector<std::u16string> editItems = MenuItems(frame(), PopupOf(u"&Edit"));
+    const auto undo = std::find_if(editItems.begin(), editItems.end(),
+                                   [](const auto& t) { return t.rfind(u"&Undo", 0) == 0; });
+    ASSERT_NE(undo, editItems.end());
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), *undo));
+    Settle();
+    EXPECT_DOUBLE_EQ(x->getlev(o), before);
+    EXPECT_EQ(matrix.grid.CellText(col, row), base::format(u"%g", before));
+
+    // File > Save as Spreadsheet, the name typed without extension.
+    {
+        FileDialogAnswer save(folder / "matrix", false);
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"Save as Spreads&heet..."));
+        ASSERT_TRUE(save.Wait()) << "no Save As dialog";
+    }
+    Settle();
+    std::ifstream in(folder / "matrix.xlsx", std::ios::binary);
+    std::string magic(2, '\0');
+    in.read(magic.data(), 2);
+    EXPECT_EQ(magic, "PK");
+
+    const fs::path shot = folder / "matrix.png";
+    ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
+    if (const char* keep = std::getenv("QZN_KEEP_MATRIX_SCREENSHOT"))
+        fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// The property sheets of the real program on the Qt backend, offscreen, used as a person would:
+// the example analysis opened through the File menu, a label renamed on the measure sheet's
+// Labels page, a measure converted to other units from the Edit menu, and a picture of the
+// Labels page kept.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "app/editing/ChgUnitsDlg.h"
+#include "app/editing/MeasSheet.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/DialogRegistry.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "model/core/alter.h"
+#include "model/core/classids.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
+#include "platform/core/CPropertySheet.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
+#include "platform/tests/QtTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+
+class PropertySheets : public QtTest {
+protected:
+    PropertySheets()
+        : folder(fs::temp_directory_path() / ("qzn60-props-qt-" + std::to_string(::getpid()))) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~PropertySheets() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+        fs::remove_all(folder);
+    }
+    void Start() {
+        ASSERT_TRUE(CurrentSession().Start(app));
+        Settle();
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
+    }
+    CMainFrame& frame() { return *theMainFrame; }
+    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
+    void OpenExample(const char* name) {
+        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / name, true);
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
+        ASSERT_TRUE(open.Wait()) << "no Open dialog";
+        ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; }))
+            << "the example did not open";
+    }
+    // Once ready() holds, act(); tried every 10 ms for about five seconds, after which
+    // whatever modal window shows is cancelled so that nothing waits for ever.
+    void WhenShown(std::function<bool()> ready, std::function<void()> act, int triesLeft = 500) {
+        platform::qt::RunLater(
+            [=, this] {
+                if (ready()) {
+                    act();
+                } else if (triesLeft > 0) {
+                    WhenShown(ready, act, triesLeft - 1);
+                } else {
+                    ADD_FAILURE() << "the dialog did not show";
+                    CancelModal();
+                }
+            },
+            10);
+    }
+    // Replaces the whole text of a one-line field as a user would.
+    static void Retype(const CWnd& field, std::u16string_view text) {
+        Click(field);
+        PressKey(field, VK_HOME);
+        PressKey(field, VK_END, true);
+        Type(field, text);
+    }
+    measure* Measure(const char16_t* name) {
+        int at = theAnalysis->measures.getstrindex(name);
+        return at >= 0 ? theAnalysis->m(at) : nullptr;
+    }
+    alter* Alternative(const char16_t* name) {
+        int at = theAnalysis->alts.getstrindex(name);
+        return at >= 0 ? theAnalysis->a(at) : nullptr;
+    }
+
+    fs::path folder;
+    CQzn60App app;
+};
+
+TEST_F(PropertySheets, ALabelRenamedAndUnitsConverted) {
+    Start();
+    OpenExample("car-purchase.qzn");
+    measure* comfort = Measure(u"Comfort");
+    measure* price = Measure(u"Price");
+    alter* hatchback = Alternative(u"Compact hatchback");
+    ASSERT_TRUE(comfort && price && hatchback);
+    tradeset* set = theAnalysis->curtrades();
+    double fair = comfort->ualt(hatchback, set);
+
+    // The measure sheet as the hierarchy's double click opens it, kept in view to drive it.
+    MeasSheet* sheet = nullptr;
+    ScopedPropertyDialog measures(cid::measure, [&](namedclass* o, bool editable) {
+        MeasSheet shown(u"Measure Properties", static_cast<measure*>(o), editable, nullptr, 0);
+        sheet = &shown;
+        int code = shown.DoModal();
+        sheet = nullptr;
+        return PropertyResult{code, nullptr};
+    });
+    const char* keep = std::getenv("QZN_KEEP_SCREENSHOTS");
+    fs::path shot = fs::path(keep ? keep : folder.c_str()) / "measure-labels-page.png";
+    WhenShown([&] { return sheet && sheet->IsWindow(); },
+              [&] {
+                  ChooseTab(*sheet, 2);
+                  Settle();
+                  CWnd* box = sheet->GetActivePage()->GetDlgItem(1014);
+                  ASSERT_NE(box, nullptr);
+                  EXPECT_EQ(ShownText(*box), u"Excellent\nGood\nFair\nPoor");
+                  Click(*box);
+                  PressKey(*box, VK_HOME, false, true);
+                  PressKey(*box, VK_DOWN);
+                  PressKey(*box, VK_DOWN);
+                  PressKey(*box, VK_HOME);
+                  PressKey(*box, VK_END, true);
+                  Type(*box, u"Average");
+                  Settle();
+                  EXPECT_TRUE(platform::qt::SaveScreenshot(*sheet, shot));
+                  PressButton(*sheet, u"OK");
+              });
+    frame().EditObjectProperties(comfort, true);
+    std::unique_ptr<char16_t, decltype(&dllfree)> held(hatchback->getlevel(comfort)->strlev(),
+                                                       &dllfree);
+    EXPECT_EQ(std::u16string(held.get()), u"Average");
+    EXPECT_NEAR(comfort->ualt(hatchback, set), fair, 1e-12);
+    EXPECT_NEAR(fair, 0.4, 1e-12);
+    EXPECT_TRUE(fs::exists(shot));
+
+    // Price selected, then Edit > Change Measure Units: kEUR, times 0.001.
+    double before = price->ualt(hatchback, set);
+    theAnalysis->measures.setcurind(price->index);
+    ChgUnitsDlg* units = nullptr;
+    ScopedDialog unitsDialog(kChgUnitsDlg, [&](const DialogRequest& r) {
+        auto dialog = std::make_unique<ChgUnitsDlg>(r.parent, static_cast<measure*>(r.subject));
+        units = dialog.get();
+        return std::unique_ptr<CDialog>(std::move(dialog));
+    });
+    WhenShown([&] { return units && units->IsWindow(); },
+              [&] {
+                  Retype(*units->GetDlgItem(110), u"kEUR");
+                  Retype(*units->GetDlgItem(111), u"0.001");
+                  Settle();
+                  WhenShown([] { return ModalText() == u"Are you sure you want to change units?"; },
+                            [] { AnswerModal(IDYES); });
+                  PressButton(*units, u"OK");
+              });
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"Change Measure &Units"));
+    Settle();
+    EXPECT_EQ(price->units, u"kEUR");
+    EXPECT_NEAR(price->rangelow, 15, 1e-9);
+    EXPECT_NEAR(price->rangehigh, 40, 1e-9);
+    EXPECT_NEAR(price->ualt(hatchback, set), before, 1e-9);
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+// The stacked-bar ranking as "&Rank Alternatives..." opens it: segment shares and colours,
+// legends, flags, the Update and Sort commands, and the hand-over to the ranking details.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "app/resources/ResourceIds.h"
+#include "app/results/CQZStackWin.h"
+#include "app/results/QZRankDlg.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/results/QZStackDlg.h"
+#include "platform/core/MessageQueue.h"
+#include "app/tests/results/RankingTestSupport.h"
+#include "base/format.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+using namespace ranktest;
+
+class StackWin : public RankingHarness {
+protected:
+    void SetUp() override {
+        Start();
+        OpenExample("car-purchase.qzn");
+    }
+    analysis& a() { return *theAnalysis; }
+
+    // "&Rank Alternatives..." with the dialog changed by the script before OK.
+    CQZStackWin& OpenStack(std::function<void(CDialog&)> change = {}) {
+        user.RunDialog(304, [change](CDialog& d) {
+            if (change) change(d);
+            d.ClickButton(IDOK);
+        });
+        EXPECT_TRUE(MenuCommand(ID_RANK_ALTERNATIVES));
+        return Opened<CQZStackWin>();
+    }
+
+    std::vector<std::u16string> RowNames(const std::vector<Drawn>& all) {
+        std::vector<std::pair<int, std::u16string>> rows;
+        for (const Drawn& d : Only(all, Kind::Label))
+            if (d.top >= 125 && d.model && static_cast<namedclass*>(d.model)->isA() == 260)
+                rows.emplace_back(d.top, d.text);
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::u16string> names;
+        for (auto& r : rows)
+            names.push_back(r.second);
+        return names;
+    }
+    std::vector<std::u16string> ExpectedOrder(member* m) { return ranktest::ExpectedOrder(a(), m); }
+};
+
+// ---- the menu's defaults ----
+
+TEST_F(StackWin, DefaultsStackTheOverallGoalsMembersInStackColours) {
+    CQZStackWin& win = OpenStack();
+    goal* overall = a().g(0);
+    ASSERT_EQ(win.rankMember, overall);
+    EXPECT_EQ(frameWnd->GetWindowText(), std::u16string(u"Ranking for ") + overall->longname());
+    const auto all = Contents(win);
+    const auto names = RowNames(all);
+    EXPECT_EQ(names, ExpectedOrder(overall));
+
+    const int segments = overall->members.GetItemsInContainer();
+    ASSERT_EQ(win.segments.Count(), segments);
+    EXPECT_FALSE(win.segments.hasOther);
+    const std::vector<double> u = SlowUtilities(a(), overall);
+    const double top = *std::max_element(u.begin(), u.end());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const auto bars = BarsOfRow(all, 125 + 25 * static_cast<int>(k));
+        ASSERT_EQ(static_cast<int>(bars.size()), segments) << k;
+        int length = 0;
+        for (int s = 0; s < segments; ++s) {
+            // Side by side, in "Stack 2", "Stack 3" ... order.
+            if (s > 0) {
+                EXPECT_EQ(bars[s].left, bars[s - 1].right);
+            }
+            EXPECT_EQ(bars[s].fill, win.GetViewColor(CQZStackWin::StackColorName(s)));
+            length += bars[s].Width();
+        }
+        // As long as 400 u / top less what truncating each segment drops.
+        const int i = a().alts.getstrindex(names[k].c_str());
+        const double full = 400 * u[i] / top;
+        EXPECT_LE(length, full + 1e-9);
+        EXPECT_GT(length, full - segments);
+    }
+    // The weight order sorts the segments by decreasing share.
+    for (int s = 1; s < segments; ++s)
+        EXPECT_GE(win.segments.share[win.segments.displayOrder[s - 1]],
+                  win.segments.share[win.segments.displayOrder[s]]);
+}
+
+// The legend shows each shown segment once, in the colour it has in the bars; "Other" last.
+TEST_F(StackWin, LegendMatchesTheBarsAlsoSortedByNameWithOther) {
+    CQZStackWin& win = OpenStack([](CDialog& d) {
+        d.SetDlgItemText(114, u"2");
+        d.CheckRadioButton(111, 113, 111); // segments by name
+    });
+    ASSERT_TRUE(win.segments.hasOther);
+    const auto all = Contents(win);
+    std::vector<std::u16string> legend;
+    for (int i : win.segments.displayOrder)
+        if (win.IsSegmentShown(i)) legend.emplace_back(win.segments.members[i]->name());
+    ASSERT_EQ(legend.size(), 2u);
+    EXPECT_LT(legend[0], legend[1]);
+    legend.emplace_back(u"Other");
+    const auto firstRow = BarsOfRow(all, 125);
+    ASSERT_EQ(firstRow.size(), 3u);
+    for (std::size_t n = 0; n < legend.size(); ++n) {
+        int count = 0;
+        for (const Drawn& d : Only(all, Kind::Label))
+            count += d.text == legend[n];
+        EXPECT_EQ(count, 1) << base::toUtf8(legend[n]);
+        const Drawn label = LabelOf(all, legend[n]);
+        // The swatch left of the label: 30 to the left, 5 lower.
+        bool swatch = false;
+        for (const Drawn& r : Only(all, Kind::Rect))
+            swatch = swatch || (r.left == label.left - 30 && r.top == label.top + 5 &&
+                                r.fill == firstRow[n].fill);
+        EXPECT_TRUE(swatch) << base::toUtf8(legend[n]);
+    }
+}
+
+TEST_F(StackWin, NoSegmentsShownGivesOneOtherSegmentInStack2) {
+    CQZStackWin& win = OpenStack([](CDialog& d) { d.SetDlgItemText(114, u"0"); });
+    const auto all = Contents(win);
+    for (int k = 0; k < a().numalts(); ++k) {
+        const auto bars = BarsOfRow(all, 125 + 25 * k);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_EQ(bars[0].fill, win.GetViewColor(u"Stack 2"));
+    }
+    EXPECT_TRUE(HasLabel(all, u"Other"));
+}
+
+TEST_F(StackWin, StackColoursAndLegendCells) {
+    EXPECT_EQ(CQZStackWin::StackColorName(0), u"Stack 2");
+    EXPECT_EQ(CQZStackWin::StackColorName(12), u"Stack 14");
+    EXPECT_EQ(CQZStackWin::StackColorName(13), u"Stack 1");
+    EXPECT_EQ(CQZStackWin::StackColorName(14), u"Stack 2");
+
+    CQZStackWin win;
+    win.segments.members.assign(6, nullptr);
+    win.segments.weightRank = {0, 1, 2, 3, 4, 5};
+    win.segments.toShow = 6;
+    win.segments.hasOther = true; // seven entries: three rows
+    struct Case {
+        bool byColumns;
+        int entry, row, column;
+    };
+    const Case cases[] = {
+        {false, 0, 0, 0}, {false, 2, 0, 2}, {false, 3, 1, 0}, {false, 6, 2, 0},
+        {true, 0, 0, 0},  {true, 2, 2, 0},  {true, 3, 0, 1},  {true, 6, 0, 2},
+    };
+    for (const Case& c : cases) {
+        win.options.legendByColumns = c.byColumns;
+        const auto cell = win.GetLegendCell(c.entry, c.column);
+        EXPECT_EQ(cell.row, c.row) << c.byColumns << c.entry;
+        EXPECT_EQ(cell.column, c.column) << c.byColumns << c.entry;
+        EXPECT_TRUE(cell.inColumn);
+        EXPECT_FALSE(win.GetLegendCell(c.entry, c.column + 1).inColumn);
+    }
+}
+
+// ---- a measure, zero weights ----
+
+TEST_F(StackWin, AMeasureGetsPlainBarsAndALevelColumn) {
+    measure* price = a().m(0);
+    CQZStackWin& win = OpenStack([&](CDialog& d) {
+        auto* list = d.GetDlgItemAs<CListBox>(119);
+        list->UserSelect(list->FindStringExact(-1, price->name()));
+        EXPECT_FALSE(d.GetDlgItem(105)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(114)->IsWindowEnabled());
+        EXPECT_EQ(d.GetDlgItemText(114), u"1");
+    });
+    ASSERT_EQ(win.rankMember, price);
+    EXPECT_EQ(win.segments.Count(), 0);
+    const auto all = Contents(win);
+    EXPECT_LT(LabelOf(all, u"Level").left, LabelOf(all, u"Utility").left);
+    const std::vector<double> u = SlowUtilities(a(), price);
+    const double top = *std::max_element(u.begin(), u.end());
+    const auto names = RowNames(all);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const auto bars = BarsOfRow(all, 125 + 25 * static_cast<int>(k));
+        ASSERT_EQ(bars.size(), 1u);
+        const int i = a().alts.getstrindex(names[k].c_str());
+        EXPECT_EQ(bars[0].Width(), std::max(3, static_cast<int>(400 * u[i] / top)));
+        EXPECT_EQ(bars[0].fill, RGB(0, 128, 0));
+    }
+}
+
+TEST_F(StackWin, ZeroWeightsGiveEmptyStackedBars) {
+    CQZStackWin& win = OpenStack();
+    for (int i = 0; i < a().nummembers(); ++i)
+        if (a().mem(i) != a().g(0)) a().mem(i)->overallweight = 0;
+    win.Rebuild();
+    const auto all = Contents(win);
+    for (double s : win.segments.share)
+        EXPECT_EQ(s, 0.0);
+    for (int k = 0; k < a().numalts(); ++k)
+        for (const Drawn& bar : BarsOfRow(all, 125 + 25 * k))
+            EXPECT_EQ(bar.Width(), 0);
+}
+
+// ---- flags ----
+
+TEST_F(StackWin, FlagsShowTheLabelsColours) {
+    auto* comfort = dynamic_cast<measure*>(MemberNamed(a(), u"Comfort"));
+    ASSERT_TRUE(comfort && comfort->labelled);
+    comfort->flagmode = 1;
+    comfort->flagcolors.Flush();
+    for (int i = 0; i < comfort->numlabels(); ++i)
+        comfort->flagcolors.add(i == 0 ? 16777215 : static_cast<int>(RGB(10 * i, 0, 200)));
+    CQZStackWin& win = OpenStack([](CDialog& d) { d.CheckDlgButton(106, 1); });
+    const auto all = Contents(win);
+    const Drawn header = LabelOf(all, u"F1");
+    EXPECT_EQ(std::make_pair(header.left, header.top), std::make_pair(25, 90));
+    EXPECT_EQ(header.model, static_cast<void*>(comfort));
+    // A circle per alternative in its row, in its label's colour (the background for none).
+    const auto names = RowNames(all);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        alter* x = a().a(a().alts.getstrindex(names[k].c_str()));
+        const int label = static_cast<int>(x->getlev(comfort)) - 1;
+        const int y = 125 + 25 * static_cast<int>(k);
+        const COLORREF want = label == 0 ? win.GetViewColor(u"Background")
+                                         : static_cast<COLORREF>(comfort->flagcolors.i(label));
+        bool found = false;
+        for (const Drawn& e : Only(all, Kind::Ellipse))
+            found = found || (e.left == 25 && e.top == y && e.fill == want && e.pen == want);
+        EXPECT_TRUE(found) << k;
+    }
+    EXPECT_TRUE(HasLabel(all, u"Flag 1: Comfort, "));
+    // Only coloured labels appear in the flag legend.
+    EXPECT_FALSE(HasLabel(all, comfort->labels->str(0)));
+    EXPECT_TRUE(HasLabel(all, comfort->labels->str(1)));
+    EXPECT_GT(LabelOf(all, u"Alternative").left, header.left);
+}
+
+TEST_F(StackWin, FlagsNotShownLeaveNoColumn) {
+    auto* comfort = static_cast<measure*>(MemberNamed(a(), u"Comfort"));
+    comfort->flagmode = 2; // "Don't show flags"
+    CQZStackWin& win = OpenStack([](CDialog& d) {
+        EXPECT_TRUE(d.GetDlgItem(106)->IsWindowEnabled());
+        d.CheckDlgButton(106, 1);
+    });
+    const auto all = Contents(win);
+    EXPECT_FALSE(HasLabel(all, u"F1"));
+    EXPECT_EQ(LabelOf(all, u"Alternative").left, 20);
+}
+
+// ---- Update, Sort and the hand-over ----
+
+TEST_F(StackWin, UpdateReopensTheOptionsFromTheWindow) {
+    CQZStackWin& win = OpenStack();
+    user.RunDialog(304, [](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(115), BST_CHECKED); // ranked by utility: "Rank"
+        EXPECT_EQ(d.IsDlgButtonChecked(113), BST_CHECKED);
+        d.CheckRadioButton(115, 117, 116); // alternatives by name
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(MenuCommand(ID_UPDATE_WINDOW));
+    std::vector<std::u16string> names;
+    for (int i = 0; i < a().numalts(); ++i)
+        names.emplace_back(a().a(i)->name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(RowNames(Contents(win)), names);
+}
+
+TEST_F(StackWin, SortEditsBothSorts) {
+    CQZStackWin& win = OpenStack();
+    user.RunDialog(IDD_SORT_BOTH, [](CDialog& d) {
+        d.CheckRadioButton(111, 114, 111);
+        d.CheckRadioButton(116, 117, 116);
+        d.CheckRadioButton(120, 123, 120);
+        d.CheckRadioButton(125, 126, 125);
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(MenuCommand(ID_SORT));
+    EXPECT_EQ(win.sortKey1, 111);
+    EXPECT_EQ(win.sortKey2, 120);
+    const auto names = RowNames(Contents(win));
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    std::vector<std::u16string> segments;
+    for (int i : win.segments.displayOrder)
+        segments.emplace_back(win.segments.members[i]->name());
+    ASSERT_GT(segments.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(segments.begin(), segments.end()));
+}
+
+TEST_F(StackWin, DetailsAsSpreadsheetLeavesThisWindowAsItWas) {
+    CQZStackWin& win = OpenStack();
+    const std::size_t drawn = Contents(win).size();
+    const int shown = win.options.segmentsToShow;
+    user.RunDialog(304, [](CDialog& d) {
+        d.CheckDlgButton(107, 1);
+        d.SetDlgItemText(114, u"1");
+        d.ClickButton(IDOK);
+    });
+    user.ExpectMessageBox(u"The ranking details window is not available yet.", IDOK);
+    ASSERT_TRUE(MenuCommand(ID_UPDATE_WINDOW));
+    EXPECT_EQ(Contents(win).size(), drawn);
+    EXPECT_EQ(win.options.segmentsToShow, shown);
+    EXPECT_FALSE(win.options.detailsAsSpreadsheet);
+}
+
+TEST_F(StackWin, ASegmentCountThatIsNoNumberKeepsTheDialogOpen) {
+    QZStackDlg dialog(theMainFrame);
+    const int before = dialog.options.segmentsToShow;
+    bool shownAgain = false;
+    user.RunDialog(304, [&](CDialog& d) {
+        d.SetDlgItemText(114, u"many");
+        d.ClickButton(IDOK);
+        shownAgain = d.GetDlgItemText(114) == base::format(u"%d", before);
+        d.SetDlgItemText(114, u"-4");
+        d.ClickButton(IDOK);
+    });
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_EQ(dialog.options.segmentsToShow, 0); // a negative count gives 0
+}
+
+TEST_F(StackWin, DeletingTheRankMemberClosesTheWindow) {
+    goal* costs = static_cast<goal*>(MemberNamed(a(), u"Costs"));
+    OpenStack([&](CDialog& d) {
+        auto* list = d.GetDlgItemAs<CListBox>(119);
+        list->UserSelect(list->FindStringExact(-1, costs->name()));
+    });
+    const HWND frame = frameWnd->GetSafeHwnd();
+    ASSERT_TRUE(a().delgoal(costs, false));
+    theMainFrame->AnalysisChanged(1, nullptr);
+    platform::PumpMessages();
+    EXPECT_EQ(CWnd::FromHandle(frame), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Keyboard in both options dialogs: Enter is OK, Escape is Cancel (type-ahead in the lists is
+// tried on screen, in the program's Qt test).
+TEST_F(StackWin, EnterIsOkEscapeIsCancel) {
+    // The first key of the program would only hide the splash screen.
+    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+    for (int id : {304, 303}) {
+        const int list = id == 303 ? 101 : 119;
+        std::unique_ptr<CDialog> dialog;
+        if (id == 303)
+            dialog = std::make_unique<QZRankDlg>(theMainFrame);
+        else
+            dialog = std::make_unique<QZStackDlg>(theMainFrame);
+        user.RunDialog(id, [&](CDialog& d) {
+            auto* l = d.GetDlgItemAs<CListBox>(list);
+            l->SetFocus();
+            platform::SendKeyDown(*l, VK_RETURN);
+        });
+        EXPECT_EQ(dialog->DoModal(), IDOK) << id;
+        user.RunDialog(id, [&](CDialog& d) {
+            platform::SendKeyDown(*d.GetDlgItem(list), VK_ESCAPE);
+        });
+        EXPECT_EQ(dialog->DoModal(), IDCANCEL) << id;
+    }
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// The routines the ranking windows share: percentiles of a simulation, the segment shares
+// against the model's own utilities, member orders, the group sweep and the cutoff reasons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "app/results/RankingShared.h"
+#include "app/tests/results/RankingTestSupport.h"
+#include "model/core/qzvect.h"
+
+namespace {
+
+using namespace ranktest;
+
+TEST(SimulatedPercentile, TakesTheValueAtTruncatedPosition) {
+    qzsort ten;
+    for (int i = 9; i >= 0; --i)
+        ten.add(i * 0.1);
+    struct Case {
+        double p, value;
+    };
+    // Position trunc(10 p): 0.05 -> 0, 0.25 -> 2, 0.5 -> 5, 0.95 -> 9.
+    for (const Case& c : {Case{0.0, 0.0}, Case{0.05, 0.0}, Case{0.25, 0.2}, Case{0.5, 0.5},
+                          Case{0.75, 0.7}, Case{0.95, 0.9}, Case{1.0, 0.9}})
+        EXPECT_DOUBLE_EQ(SimulatedPercentile(ten, c.p), c.value) << c.p;
+    qzsort none;
+    EXPECT_EQ(SimulatedPercentile(none, 0.5), 0.0);
+}
+
+// The bar scale: the top utility, 1 when it is 0 or below (or there is none).
+TEST(BarScaleTop, ZeroOrBelowBecomesOne) {
+    struct Case {
+        std::vector<double> utilities;
+        double top;
+    };
+    const Case cases[] = {{{0.2, 0.8, 0.5}, 0.8}, {{0.0, 0.0}, 1.0}, {{-0.4, -0.1}, 1.0}, {{}, 1.0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BarScaleTop(c.utilities), c.top);
+}
+
+TEST(MemberOrder, EqualKeysKeepTheGivenOrder) {
+    std::vector<double> values = {0.2, 0.5, 0.2, 0.5};
+    std::vector<member*> members(4, nullptr);
+    EXPECT_EQ(MemberOrder(members, values, 113, 117), (std::vector<int>{1, 3, 0, 2}));
+    EXPECT_EQ(MemberOrder(members, values, 122, 125), (std::vector<int>{0, 2, 1, 3}));
+}
+
+class Shared : public RankingHarness {
+protected:
+    void SetUp() override {
+        Start();
+        OpenExample("car-purchase.qzn");
+    }
+    analysis& a() { return *theAnalysis; }
+};
+
+// Nominal parts of every member plus "Other" add up to the goal's additive utility.
+TEST_F(Shared, NominalPartsAddUpToTheGoalsUtility) {
+    goal* overall = a().g(0);
+    for (int shown : {0, 1, 2, 14}) {
+        SegmentShares s = ComputeSegmentShares(
+            a(), SegmentMembers(a(), overall, true), false, shown, 122, 126);
+        EXPECT_EQ(s.hasOther, shown < s.Count());
+        for (int x = 0; x < a().numalts(); ++x) {
+            double sum = s.OtherPart(x);
+            for (int i = 0; i < s.Count(); ++i)
+                if (s.IsShown(i)) sum += s.Part(i, x);
+            EXPECT_NEAR(sum, overall->u(a().a(x), nullptr, nullptr), 1e-9) << shown << " " << x;
+        }
+    }
+}
+
+// The measures under a goal, in analysis order, instead of its own members.
+TEST_F(Shared, MeasuresModeTakesEveryMeasureUnderTheGoal) {
+    goal* costs = static_cast<goal*>(MemberNamed(a(), u"Costs"));
+    std::vector<member*> under = SegmentMembers(a(), a().g(0), false);
+    EXPECT_EQ(static_cast<int>(under.size()), a().nummeas());
+    EXPECT_EQ(SegmentMembers(a(), costs, false).size(),
+              static_cast<std::size_t>(costs->numunder()));
+}
+
+TEST_F(Shared, TheGroupSweepPutsTheRespondentBack) {
+    namedgroup* panel = AddGroupSet(a());
+    panel->curmem = 3;
+    panel->setcurmem(false);
+    a().wtsstale = true;
+    panel->calcws();
+    const std::vector<double> before = SlowUtilities(a(), a().g(0));
+    GroupRange range = SweepGroupRange(a(), panel, a().g(0));
+    ASSERT_EQ(static_cast<int>(range.low.size()), a().numalts());
+    EXPECT_EQ(panel->curmem, 3);
+    EXPECT_FALSE(a().wtsstale);
+    EXPECT_EQ(SlowUtilities(a(), a().g(0)), before);
+    for (int x = 0; x < a().numalts(); ++x)
+        EXPECT_LE(range.low[x], range.high[x]);
+    // Without respondents there is nothing to sweep.
+    EXPECT_TRUE(SweepGroupRange(a(), a().tset(0), a().g(0)).Empty());
+}
+
+} // namespace

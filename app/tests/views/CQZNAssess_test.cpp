@@ -1,0 +1,156 @@
+// The assessment view base and its weight boxes: ids, fonts that follow the zoom, the keys that
+// move between boxes, the checks of a typed number, and the analysis marked as being assessed.
+#include "app/views/CQZNAssess.h"
+
+#include <gtest/gtest.h>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/tests/views/ViewHarness.h"
+#include "app/views/WtEdit.h"
+#include "base/format.h"
+#include "platform/core/CButton.h"
+#include "platform/core/MessageQueue.h"
+
+namespace {
+
+constexpr int kAssessTemplate = 994;
+
+// Three weight boxes (ids 3000-3002, bounds 0 to 1) and a button.
+class BoxesView : public CQZNAssess {
+public:
+    BoxesView() { viewId = kAssessTemplate; }
+    void OnInitialUpdate() override {
+        CQZNAssess::OnInitialUpdate();
+        Rebuild();
+    }
+    void BuildPicture() override {
+        for (int n = 0; n < 3; ++n)
+            AddWeightEdit(100, 100 + 50 * n, 80, 30, n, 0.1 * (n + 1));
+        AddTextButton(0, 300, 100, 80, 30, 1001, u"Done", 0, true);
+        AddTextLabel(10, 10, 20, u"Weights");
+    }
+};
+
+class AssessBase : public viewtest::ViewHarness {
+protected:
+    BoxesView& OpenBoxes() {
+        Start({{kAssessTemplate, viewtest::ViewOf<BoxesView>()}});
+        auto& v = Open<BoxesView>(kAssessTemplate);
+        Resize(600, 400);
+        Paint();
+        // The start-up splash takes the first key the program gets.
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        platform::PumpMessages();
+        return v;
+    }
+    WtEdit& Box(BoxesView& v, int id) { return *static_cast<WtEdit*>(v.FindEditById(id)); }
+    int Focused() {
+        CWnd* f = CWnd::GetFocus();
+        return f ? f->GetDlgCtrlID() : 0;
+    }
+    // Types the text into the box and presses the key (with Shift when asked).
+    void TypeAndPress(WtEdit& box, std::u16string_view text, int key, bool shift = false) {
+        box.SetFocus();
+        platform::PumpMessages();
+        box.SetWindowText(std::u16string(text));
+        platform::SendKeyDown(box, key, {.shift = shift});
+        platform::PumpMessages();
+    }
+};
+
+TEST_F(AssessBase, ControlsKeepTheirIdsAndFontsFollowTheZoom) {
+    auto& v = OpenBoxes();
+    ASSERT_NE(v.FindEditById(3002), nullptr);
+    EXPECT_EQ(v.FindEditById(3002)->GetDlgCtrlID(), 3002);
+    EXPECT_EQ(v.FindEditById(3003), nullptr);
+    EXPECT_TRUE(theAnalysis->assessing);
+    const CFont* font = v.FindEditById(3000)->GetFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Log().lfHeight, 16);
+    EXPECT_EQ(font->Log().lfWidth, 7);
+    ASSERT_TRUE(Command(ID_ZOOM_IN));
+    EXPECT_EQ(v.zoom, 83);
+    for (CWnd* control : {static_cast<CWnd*>(v.FindEditById(3001)),
+                          static_cast<CWnd*>(v.buttons.front().get())}) {
+        EXPECT_EQ(control->GetFont()->Log().lfHeight, 19);
+        EXPECT_EQ(control->GetFont()->Log().lfWidth, 8);
+        EXPECT_EQ(control->GetFont()->Log().lfFaceName, u"Arial");
+    }
+    // A box the view does not hold is active with index -1.
+    QZEdit stranger(&v, 3100, u"", 0, 0, 10, 10, 10, false);
+    EXPECT_EQ(v.SetActiveEdit(&stranger), &stranger);
+    EXPECT_EQ(v.activeEditIndex, -1);
+    EXPECT_EQ(v.activeEdit, &stranger);
+    v.SetActiveEdit(nullptr);
+}
+
+TEST_F(AssessBase, KeysMoveAmongTheBoxesAndWrap) {
+    auto& v = OpenBoxes();
+    struct Case {
+        int from, key;
+        bool shift;
+        int to;
+    } cases[] = {
+        {3000, VK_TAB, false, 3001},   {3002, VK_TAB, false, 3000}, // wraps to the first
+        {3000, VK_TAB, true, 3002},    {3001, VK_UP, false, 3000},
+        {3000, VK_UP, false, 3002},    {3001, VK_DOWN, false, 3002},
+        {3002, VK_DOWN, false, 3000},  {3001, VK_ESCAPE, false, 3001},
+    };
+    for (const Case& c : cases) {
+        WtEdit& box = Box(v, c.from);
+        TypeAndPress(box, box.GetWindowText(), c.key, c.shift);
+        EXPECT_EQ(Focused(), c.to) << c.from << " key " << c.key << (c.shift ? " shift" : "");
+        if (c.to != c.from) {
+            EXPECT_EQ(v.refocusId, c.to);
+        }
+    }
+    // Enter is Tab.
+    WtEdit& second = Box(v, 3001);
+    second.SetFocus();
+    MSG enter{second.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1};
+    if (!CWnd::WalkPreTranslateTree(&second, &enter)) platform::DispatchMessage(enter);
+    platform::PumpMessages();
+    EXPECT_EQ(Focused(), 3002);
+}
+
+TEST_F(AssessBase, TypedNumbersAreCheckedAgainstTheBounds) {
+    auto& v = OpenBoxes();
+    v.weightEditFlag = false;
+    WtEdit& box = Box(v, 3000);
+    struct Case {
+        const char16_t* typed;
+        std::vector<std::u16string> messages;
+        double kept;
+        bool whole;
+    } cases[] = {
+        {u"0.50", {}, 0.5, false},
+        {u"0.5", {}, 0.5, false}, // the stored value: no check, redrawn "%g"
+        {u"2", {u"Level above allowable range"}, 0.5, false},
+        {u"-1", {u"Level below allowable range"}, 0.5, false},
+        {u"", {}, 0.0, false}, // empty is 0, inside the bounds
+        {u"1.5", {u"Level above allowable range", u"Integer value required.  Truncating."}, 0.0,
+         true},
+        {u"0.7x", {u"Data entry error.  Old value kept"}, 0.0, false},
+        {u"1", {}, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        box.wholeNumber = c.whole;
+        for (const std::u16string& m : c.messages)
+            user.ExpectMessageBox(m, IDOK);
+        box.SetWindowText(c.typed);
+        EXPECT_DOUBLE_EQ(box.GetValue(), c.kept) << base::toUtf8(c.typed);
+        EXPECT_EQ(box.GetWindowText(), base::format(u"%g", c.kept)) << base::toUtf8(c.typed);
+        EXPECT_TRUE(user.Done()) << base::toUtf8(c.typed);
+    }
+}
+
+TEST_F(AssessBase, ClosingTheWindowEndsTheAssessment) {
+    OpenBoxes();
+    EXPECT_TRUE(theAnalysis->assessing);
+    frameWnd->DestroyWindow();
+    platform::PumpMessages();
+    EXPECT_FALSE(theAnalysis->assessing);
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// The data matrix on a small analysis: three measures (the second with two categories, the third
+// with labels), two alternatives, one group level. Layout, read-only states and colours, typed
+// and chosen levels with their undo records and hints, bad input, and the commands that refuse.
+#include "app/views/QZSpread.h"
+
+#include <gtest/gtest.h>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/DialogRegistry.h"
+#include "app/tests/views/ViewHarness.h"
+#include "app/views/QZMatrixDlg.h"
+#include "platform/core/Clipboard.h"
+#include "model/core/alter.h"
+#include "model/core/category.h"
+#include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
+#include "model/prefs/grpnum.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+using shelltest::TestView;
+
+class DataMatrix : public viewtest::ViewHarness {
+protected:
+    // Cost | Size | Small | Large | Weight (labels); rows Alpha, Beta. Beta's Cost is a group level.
+    QZSpread& OpenMatrix(bool showCategories = false) {
+        Start({{990, [this] { return static_cast<CView*>(watcher = new TestView); }}});
+        analysis& a = *theAnalysis;
+        // The new analysis's own measure and alternatives are reused; columns and rows are
+        // in name order.
+        cost = a.m(0);
+        cost->setname(u"Cost");
+        size = shelltest::AddMeasure(a, u"Size");
+        quality = shelltest::AddMeasure(a, u"Weight");
+        small = AddCategory(u"Small");
+        large = AddCategory(u"Large");
+        while (a.numalts() < 2)
+            shelltest::AddAlternative(a, u"Other");
+        while (a.numalts() > 2)
+            a.delalt(a.a(a.numalts() - 1), false);
+        alpha = a.a(0);
+        alpha->setname(u"Alpha");
+        beta = a.a(1);
+        beta->setname(u"Beta");
+        quality->addLabels(&a);
+        a.curtrades()->catvals.set(0.25, size->index, large->index, -1);
+        alpha->setlev(cost, 10);
+        beta->getlevel(cost)->setlev(makegrpnum(5, 0, &a));
+        theMainFrame->OpenWindow(990, false);
+        platform::PumpMessages();
+        auto& matrix = Open<QZSpread>(108);
+        matrix.showCategories = showCategories;
+        matrix.expandedMeasures.clear();
+        matrix.Rebuild();
+        Resize(900, 400);
+        return matrix;
+    }
+    category* AddCategory(const char16_t* name) {
+        category* k = makecategory(size, theAnalysis);
+        k->setname(name);
+        theAnalysis->addcat(k);
+        return k;
+    }
+    std::vector<std::u16string> Headings(QZSpread& m) {
+        std::vector<std::u16string> out;
+        for (int c = 0; c < m.grid.GetNumberCols(); ++c)
+            out.emplace_back(m.grid.CellText(c, -1));
+        return out;
+    }
+    std::size_t Undos() { return theMainFrame->GetUndoList().size(); }
+    // Hints the other window heard since the last call.
+    std::vector<int> Heard() {
+        std::vector<int> hints;
+        for (const auto& u : watcher->updates)
+            hints.push_back(static_cast<int>(u.hint));
+        watcher->updates.clear();
+        return hints;
+    }
+
+    measure *cost = nullptr, *size = nullptr, *quality = nullptr;
+    category *small = nullptr, *large = nullptr;
+    alter *alpha = nullptr, *beta = nullptr;
+    TestView* watcher = nullptr;
+};
+
+TEST_F(DataMatrix, LaysOutMeasuresWithTheirCategoriesAndHidesThemUntilExpanded) {
+    auto& m = OpenMatrix();
+    EXPECT_EQ(Headings(m),
+              (std::vector<std::u16string>{u"Cost", u"Size", u"Small", u"Large", u"Weight"}));
+    EXPECT_EQ(m.grid.CellText(-1, 0), u"Category Multipliers");
+    EXPECT_EQ(m.grid.CellText(-1, 1), u"Alpha");
+    EXPECT_EQ(m.grid.GetColWidth(2), 0);
+    EXPECT_EQ(m.grid.GetColWidth(3), 0);
+    EXPECT_EQ(m.grid.GetRowHeight(0), 0);
+    EXPECT_EQ(m.grid.CellText(0, 1), u"10");
+    EXPECT_EQ(m.grid.CellText(0, 2), u"5 (G)");
+
+    m.grid.GotoCell(1, -1);
+    ASSERT_TRUE(Command(ID_EXPAND));
+    EXPECT_GT(m.grid.GetColWidth(2), 0);
+    EXPECT_GT(m.grid.GetColWidth(3), 0);
+    EXPECT_GT(m.grid.GetRowHeight(0), 0);
+    EXPECT_EQ(m.grid.CellText(2, 0), u"1");
+    EXPECT_EQ(m.grid.CellText(3, 0), u"0.25");
+    // Toggling again hides them.
+    ASSERT_TRUE(Command(ID_EXPAND));
+    EXPECT_EQ(m.grid.GetColWidth(2), 0);
+    EXPECT_EQ(m.grid.GetRowHeight(0), 0);
+    // A measure without categories cannot expand.
+    m.grid.GotoCell(0, -1);
+    EXPECT_FALSE(Enabled(ID_EXPAND));
+}
+
+TEST_F(DataMatrix, CellsAreReadOnlyAndColouredByWhatTheirLevelAllows) {
+    auto& m = OpenMatrix(true);
+    const COLORREF red = QZSpread::kReadOnlyBack, green = QZSpread::kCategoryBack;
+    struct Case {
+        int col, row;
+        bool readOnly;
+        COLORREF back, text;
+    } cases[] = {
+        {0, 1, false, QZSpread::kWhite, QZSpread::kBlack}, // a plain number
+        {0, 2, true, red, QZSpread::kBlack},               // a group level
+        {1, 0, true, QZSpread::kWhite, QZSpread::kBlack},  // a measure's multiplier cell
+        {1, 1, true, red, QZSpread::kBlack},               // a measure with categories
+        {2, 1, false, green, QZSpread::kBlack},            // a category
+        {2, 0, false, green, QZSpread::kBlack},            // a multiplier
+        {4, 1, false, QZSpread::kWhite, QZSpread::kBlack}, // a label
+    };
+    auto check = [&](const char* what) {
+        for (const Case& c : cases) {
+            const grid::GridCell cell = m.grid.EffectiveCell(c.col, c.row);
+            EXPECT_EQ(m.grid.IsCellReadOnly(c.col, c.row), c.readOnly)
+                << what << " " << c.col << "," << c.row;
+            if (c.row == 0) continue;
+            EXPECT_EQ(cell.BackColor(), c.back) << what << " " << c.col << "," << c.row;
+            EXPECT_EQ(cell.TextColor(), c.text) << what << " " << c.col << "," << c.row;
+        }
+    };
+    check("fill");
+    // A partial refresh shows what a fill shows.
+    m.RefreshObjectCells(cost);
+    m.RefreshProbabilityCells();
+    check("refresh");
+    EXPECT_EQ(m.grid.CellText(0, 2), u"5 (G)");
+
+    // Data entry status: typed levels blue, others red.
+    alpha->getlevel(cost)->entered = true;
+    ASSERT_TRUE(Command(ID_DATA_ENTRY_STATUS));
+    EXPECT_EQ(m.grid.EffectiveCell(0, 1).TextColor(), QZSpread::kEnteredText);
+    EXPECT_EQ(m.grid.EffectiveCell(2, 1).TextColor(), QZSpread::kNotEnteredText);
+    EXPECT_EQ(m.grid.EffectiveCell(0, 2).TextColor(), QZSpread::kNotEnteredText);
+    EXPECT_EQ(m.grid.EffectiveCell(0, 2).BackColor(), red);
+}
+
+TEST_F(DataMatrix, TypedLevelsReachTheModelWithUndoAndHint) {
+    auto& m = OpenMatrix(true);
+    Heard();
+    const std::size_t before = Undos();
+    ASSERT_TRUE(m.grid.EditCellText(0, 1, u"42"));
+    EXPECT_EQ(alpha->getlev(cost), 42);
+    EXPECT_TRUE(alpha->getlevel(cost)->entered);
+    ASSERT_EQ(Undos(), before + 1);
+    EXPECT_EQ(theMainFrame->GetUndoList().back()->GetKind(), UndoItem::kChangeLevel);
+    EXPECT_EQ(Heard(), std::vector<int>{4});
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    EXPECT_EQ(alpha->getlev(cost), 10);
+
+    // The same text again: nothing recorded.
+    const std::size_t now = Undos();
+    m.grid.EditCellText(0, 1, std::u16string(m.grid.CellText(0, 1)));
+    EXPECT_EQ(Undos(), now);
+    // Not a number: the message, the old text, no record.
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    m.grid.EditCellText(0, 1, u"12abc");
+    EXPECT_EQ(m.grid.CellText(0, 1), u"10");
+    EXPECT_EQ(alpha->getlev(cost), 10);
+    EXPECT_EQ(Undos(), now);
+    // Empty: 0 without a message.
+    m.grid.EditCellText(0, 1, u"");
+    EXPECT_EQ(alpha->getlev(cost), 0);
+    // A new multiplier in row 0 changes the current set's multiplier.
+    ASSERT_TRUE(m.grid.EditCellText(2, 0, u"0.5"));
+    EXPECT_DOUBLE_EQ(theAnalysis->curtrades()->catvals.d(size->index, small->index, 0), 0.5);
+    EXPECT_EQ(m.grid.CellText(2, 0), u"0.5");
+    // Read-only cells are skipped by the edit path.
+    EXPECT_FALSE(m.grid.EditCellText(1, 1, u"3"));
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(DataMatrix, ALabelChosenFromTheListIsAnEditWithUndoEnteredAndHint) {
+    auto& m = OpenMatrix();
+    EXPECT_EQ(m.grid.EffectiveCell(4, 1).Type(), grid::kCellDropList);
+    Heard();
+    const std::size_t before = Undos();
+    const std::u16string other = m.grid.CellText(4, 1) == u"High" ? u"Low" : u"High";
+    m.grid.GotoCell(4, 1);
+    ASSERT_TRUE(m.grid.EditCellText(4, 1, other));
+    auto* chosen = static_cast<labellevel*>(alpha->getlevel(quality));
+    EXPECT_EQ(chosen->label, other);
+    EXPECT_TRUE(chosen->entered);
+    ASSERT_EQ(Undos(), before + 1);
+    EXPECT_EQ(Heard(), std::vector<int>{4});
+}
+
+TEST_F(DataMatrix, GridPasteGoesThroughTheEditPathAndSkipsReadOnlyCells) {
+    auto& m = OpenMatrix(true);
+    ASSERT_TRUE(OpenClipboard(&m.grid));
+    EmptyClipboard();
+    SetClipboardData(platform::kTextFormat, std::u16string(u"7\t8"));
+    CloseClipboard();
+    m.grid.SelectRange(0, 1, 1, 1);
+    m.grid.Paste();
+    EXPECT_EQ(alpha->getlev(cost), 7);
+    char16_t* shown = alpha->getlevel(size)->strlev();
+    EXPECT_EQ(m.grid.CellText(1, 1), std::u16string(shown)) << "read-only: not pasted";
+    dllfree(shown);
+}
+
+TEST_F(DataMatrix, AssessingRefusesEditsAndSaysSoOnMoving) {
+    auto& m = OpenMatrix();
+    theAnalysis->assessing = true;
+    user.ExpectMessageBox(u"Preference assessment active. No changes allowed", IDOK);
+    m.grid.GotoCell(0, 1);
+    EXPECT_TRUE(m.grid.IsCellReadOnly(0, 1));
+    EXPECT_FALSE(Enabled(ID_ADD_ALTERNATIVE));
+    theAnalysis->assessing = false;
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(DataMatrix, RefusedDeletionsAndEndingWithoutAQuestionRecordNothing) {
+    auto& m = OpenMatrix();
+    // The model refuses to delete the last measure under the goal? Here: the last alternative.
+    theAnalysis->delalt(beta, true);
+    m.Rebuild();
+    const std::size_t before = Undos();
+    m.grid.GotoCell(-1, 1);
+    user.ExpectMessageBox(u"OK to delete " + std::u16string(alpha->longname()), IDYES);
+    user.AnswerMessageBox(IDOK); // the model's refusal
+    Command(ID_EDIT_DELETE);
+    EXPECT_EQ(theAnalysis->numalts(), 1);
+    EXPECT_EQ(Undos(), before);
+    // No group question: End Group Assessment does nothing.
+    ASSERT_TRUE(Command(ID_END_GROUP));
+    EXPECT_EQ(alpha->getlev(cost), 10);
+    // Cut of the only ... alternative.
+    user.ExpectMessageBox(u"Can't delete last alternative", IDOK);
+    Command(ID_EDIT_CUT);
+    EXPECT_EQ(Undos(), before);
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(DataMatrix, OptionsDialogSelectsTheGoalByItsExactName) {
+    Start();
+    goal* overrun = shelltest::AddGoal(*theAnalysis, u"Cost overrun");
+    goal* plain = shelltest::AddGoal(*theAnalysis, u"Cost");
+    for (goal* g : {plain, overrun}) {
+        QZMatrixDlg dialog(theMainFrame);
+        dialog.goalShown = g;
+        user.RunDialog(IDD_MATRIX_OPTIONS, [](CDialog& d) { d.ClickButton(IDOK); });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.goalShown, g) << base::toUtf8(g->name());
+    }
+}
+
+} // namespace

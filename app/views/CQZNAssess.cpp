@@ -1,0 +1,312 @@
+#include "app/views/CQZNAssess.h"
+
+#include <algorithm>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/QZEdit.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/views/WtEdit.h"
+#include "base/format.h"
+#include "model/prefs/trade.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CBitmapButton.h"
+#include "platform/core/CDC.h"
+
+namespace {
+
+// The push button's text wraps onto several lines (the Windows style value).
+constexpr unsigned kMultiLineButton = 0x2000;
+
+qznanalysis* Assessed() {
+    return theAnalysis;
+}
+
+double TradeValue(const trade& t, int id) {
+    switch (id) {
+    case 3001:
+        return t.levA1;
+    case 3002:
+        return t.levA2;
+    case 3003:
+        return t.levB1;
+    case 3004:
+        return t.levB2;
+    }
+    return 0.0;
+}
+
+} // namespace
+
+CQZNAssess::CQZNAssess() {
+    if (qznanalysis* a = Assessed()) {
+        savedAssessing = a->assessing;
+        a->assessing = true;
+    }
+}
+
+CQZNAssess::~CQZNAssess() {
+    if (qznanalysis* a = Assessed()) a->assessing = false;
+    if (theMainFrame) theMainFrame->UpdateStatusText();
+    activeEdit = nullptr;
+    DeleteEdits();
+    DeleteButtons();
+}
+
+void CQZNAssess::OnInitialUpdate() {
+    CMavQZNView::OnInitialUpdate();
+    if (theMainFrame) theMainFrame->UpdateStatusText();
+}
+
+const CommandMap& CQZNAssess::GetCommandMap() const {
+    using M = CommandMap;
+    using V = CQZNAssess;
+    static const M map(CMavQZNView::GetCommandMap(),
+                       {
+                           M::On(kEditEnded, &V::OnEditEnded),
+                           M::On(ID_QUESTIONNAIRE, &V::OnQuestionnaire),
+                           M::OnUpdate(ID_BEGIN_GROUP, &V::OnUpdateBeginGroup),
+                       });
+    return map;
+}
+
+void CQZNAssess::OnQuestionnaire() {
+    if (theMainFrame) theMainFrame->OpenQuestionnaire(this);
+}
+
+void CQZNAssess::OnUpdateBeginGroup(CCmdUI* ui) {
+    tradeset* set = ViewPrefSet();
+    ui->Enable(set && set->grpkind != 0);
+}
+
+// ---- the mouse ----
+
+void CQZNAssess::OnLButtonDown(unsigned flags, CPoint point) {
+    dragFlag = true;
+    SetCapture();
+    CMavQZNView::OnLButtonDown(flags, point);
+}
+
+void CQZNAssess::OnLButtonUp(unsigned flags, CPoint point) {
+    dragFlag = false;
+    ReleaseCapture();
+    CMavQZNView::OnLButtonUp(flags, point);
+}
+
+void CQZNAssess::OnLButtonDblClk(unsigned flags, CPoint point) {
+    controlsPlaced = false;
+    CMavQZNView::OnLButtonDblClk(flags, point);
+}
+
+// ---- drawing and placing ----
+
+void CQZNAssess::OnDraw(CDC* dc) {
+    if (!controlsPlaced) {
+        PositionControls(dc);
+        controlsPlaced = true;
+    }
+    CMavQZNView::OnDraw(dc);
+}
+
+void CQZNAssess::FreePictures() {
+    DeleteEdits();
+    DeleteButtons();
+    activeEdit = nullptr;
+    CMavQZNView::FreePictures();
+}
+
+void CQZNAssess::PositionControls(CDC* dc) {
+    if (!dc) return;
+    const int s = horizontalShift;
+    auto place = [dc, s](CWnd& control, CPoint position, CPoint size) {
+        CRect r(position.x + s, position.y, position.x + size.x + s, position.y + size.y);
+        dc->LPtoDP(&r);
+        r.NormalizeRect();
+        control.MoveWindow(r, true);
+    };
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        place(*buttons[i], buttonPositions[i], buttonSizes[i]);
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        place(*edits[i], editPositions[i], editSizes[i]);
+}
+
+void CQZNAssess::PlaceControls() {
+    zoomChanged = false;
+    controlsPlaced = false;
+    ScrollToDrawingPoint(pxg::TGPoint(0, 0));
+    for (auto& b : buttons)
+        SetControlFont(b.get());
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        FitEdit(edits[i].get(), editPositions[i].x, editPositions[i].y, editSizes[i].x,
+                editSizes[i].y);
+}
+
+void CQZNAssess::ShiftControls() {
+    controlsPlaced = false;
+    if (zoomChanged) return;
+    auto move = [this](int shift) {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            buttons[i]->MoveWindow(buttonPositions[i].x + shift, buttonPositions[i].y,
+                                   buttonSizes[i].x, buttonSizes[i].y);
+            SetControlFont(buttons[i].get());
+        }
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            edits[i]->MoveWindow(editPositions[i].x + shift, editPositions[i].y, editSizes[i].x,
+                                 editSizes[i].y);
+            SetControlFont(edits[i].get());
+        }
+    };
+    if (horizontalShift > 0) move(-horizontalShift);
+    AlignPictureLeft();
+    move(horizontalShift);
+}
+
+LOGFONT CQZNAssess::ControlFont() const {
+    LOGFONT font;
+    font.lfHeight = 1600 / std::max(zoomY, 1);
+    font.lfWidth = 700 / std::max(zoomX, 1);
+    font.lfFaceName = u"Arial";
+    return font;
+}
+
+void CQZNAssess::SetControlFont(CWnd* control) {
+    if (!control) return;
+    LOGFONT font;
+    if (const CFont* current = control->GetFont())
+        font = current->Log();
+    else
+        CFont::Stock(SYSTEM_FONT).GetLogFont(&font);
+    const LOGFONT sized = ControlFont();
+    font.lfHeight = sized.lfHeight;
+    font.lfWidth = sized.lfWidth;
+    font.lfFaceName = sized.lfFaceName;
+    CFont made;
+    made.CreateFontIndirect(&font);
+    control->SetFont(made, true);
+}
+
+void CQZNAssess::FitEdit(QZEdit* edit, int, int, int, int) {
+    SetControlFont(edit);
+}
+
+// ---- adding and finding controls ----
+
+void CQZNAssess::AddControl(CWnd* control, int x, int y, int width, int height, bool edit) {
+    (edit ? editPositions : buttonPositions).emplace_back(x, y);
+    (edit ? editSizes : buttonSizes).emplace_back(width, height);
+    SetControlFont(control);
+}
+
+CButton* CQZNAssess::AddTextButton(int, int x, int y, int width, int height, int id,
+                                   std::u16string_view text, int, bool enabled) {
+    auto button = std::make_unique<CButton>();
+    unsigned style = WS_CHILD | WS_VISIBLE | kMultiLineButton | (enabled ? 0u : WS_DISABLED);
+    button->Create(text, style, CRect(x, y, x + width, y + height), this, id);
+    CButton* made = button.get();
+    buttons.push_back(std::move(button));
+    AddControl(made, x, y, width, height, false);
+    return made;
+}
+
+CBitmapButton* CQZNAssess::AddBitmapButton(int, int x, int y, int width, int height, int id,
+                                           std::u16string_view caption) {
+    auto button = std::make_unique<CBitmapButton>();
+    button->Create(caption, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                   CRect(x, y, x + width, y + height), this, id);
+    CBitmapButton* made = button.get();
+    buttons.push_back(std::move(button));
+    // A bitmap button draws no text: no font.
+    buttonPositions.emplace_back(x, y);
+    buttonSizes.emplace_back(width, height);
+    return made;
+}
+
+WtEdit* CQZNAssess::AddWeightEdit(int x, int y, int width, int height, int n, double value) {
+    auto edit = std::make_unique<WtEdit>(weightEditFlag, value, weightLower, weightUpper, this,
+                                         kFirstEditId + n, u"", x, y, width, height, 255, false);
+    WtEdit* made = edit.get();
+    made->CreateEdit();
+    edits.push_back(std::move(edit));
+    AddControl(made, x, y, width, height, true);
+    made->SetText(base::format(u"%g", value).c_str());
+    return made;
+}
+
+QZEdit* CQZNAssess::AddTradeEdit(trade* tradeoff, int id, int x, int y, int width, int height,
+                                 int maxLength, bool flag) {
+    std::unique_ptr<QZEdit> edit(MakeTradeEdit(tradeoff, id, x, y, width, height, maxLength, flag));
+    if (!edit) return nullptr;
+    QZEdit* made = edit.get();
+    if (!made->GetSafeHwnd()) made->CreateEdit();
+    edits.push_back(std::move(edit));
+    AddControl(made, x, y, width, height, true);
+    if (tradeoff) {
+        made->value = TradeValue(*tradeoff, id);
+        made->SetText(base::format(u"%g", made->value).c_str());
+    }
+    return made;
+}
+
+QZEdit* CQZNAssess::AddEdit(int x, int y, int width, int height, int n, int maxLength,
+                            std::u16string_view text, bool flag) {
+    const std::u16string initial(text);
+    auto edit = std::make_unique<QZEdit>(this, kFirstEditId + n, initial.c_str(), x, y, width,
+                                         height, maxLength, flag);
+    QZEdit* made = edit.get();
+    made->CreateEdit();
+    made->SetText(initial.c_str());
+    edits.push_back(std::move(edit));
+    AddControl(made, x, y, width, height, true);
+    return made;
+}
+
+QZEdit* CQZNAssess::FindEditById(int id) {
+    for (auto& e : edits)
+        if (e->controlId == id) return e.get();
+    return nullptr;
+}
+
+int CQZNAssess::IndexOfEdit(const QZEdit* edit) const {
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        if (edits[i].get() == edit) return static_cast<int>(i);
+    return -1;
+}
+
+QZEdit* CQZNAssess::SetActiveEdit(QZEdit* edit) {
+    activeEdit = edit;
+    activeEditIndex = IndexOfEdit(edit);
+    return edit;
+}
+
+void CQZNAssess::UpdateActiveEdit() {
+    QZEdit* edit = activeEdit;
+    if (!edit) return;
+    if (edit->textSaved) {
+        edit->SetWindowText(edit->savedText);
+        edit->textSaved = false;
+    }
+    if (edit->keepFocus) edit->PostMessage(WM_SETFOCUS);
+}
+
+void CQZNAssess::DeleteButtons() {
+    for (auto& b : buttons)
+        if (b->GetSafeHwnd()) b->DestroyWindow();
+    buttons.clear();
+    buttonPositions.clear();
+    buttonSizes.clear();
+}
+
+void CQZNAssess::DeleteEdits() {
+    activeEdit = nullptr;
+    for (auto& e : edits)
+        if (e->GetSafeHwnd()) e->DestroyWindow();
+    edits.clear();
+    editPositions.clear();
+    editSizes.clear();
+}
+
+void CQZNAssess::RebuildWithControls() {
+    controlsPlaced = false;
+    Rebuild();
+}

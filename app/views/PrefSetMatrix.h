@@ -1,0 +1,48 @@
+// PrefSetMatrix: the preference-set results matrix: every alternative's utility on one member of
+// the hierarchy under each chosen preference set (or, for a group set, under each chosen group
+// member), with the mean and the standard deviation across them.
+#pragma once
+
+#include <vector>
+
+#include "app/views/MavCUGSpread.h"
+
+class member;
+
+class PrefSetMatrix : public MavCUGSpread {
+public:
+    static constexpr int kTemplateId = 159;
+    static constexpr int kOptionsDialogId = 346;
+    // The key-cell kind code of a column that stands for a group member.
+    static constexpr int kKeyGroupMember = -6;
+
+    PrefSetMatrix();
+
+    // The options dialog the opening command ran (PrefSetMatrixDlg).
+    void TakeStart(ViewStart& start) override;
+    void OnInitialUpdate() override;
+    void FillGrid() override;
+
+    // The texts a value cell shows: a utility (or mean) on the analysis's utility scale, and
+    // a standard deviation stretched by the scale's width.
+    static std::u16string UtilityText(double u, analysis* a);
+    static std::u16string DeviationText(double deviation, analysis* a);
+
+    member* memberShown = nullptr;
+    std::vector<int> entries; // preference sets, or group members in member mode
+    bool memberMode = false;
+    // One row per alternative (by its number), one value per entry.
+    std::vector<std::vector<double>> values;
+    bool firstCreation = true;
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+    void OnUpdateMatrix();
+    void OnNoText() {}
+    void OnUpdateNoText(CCmdUI* ui);
+
+private:
+    void ComputeValues(analysis* a);
+    // Headings and values, the rows in the order given (alternatives' numbers).
+    void ShowValues(analysis* a, const std::vector<int>& order);
+};

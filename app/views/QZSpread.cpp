@@ -1,0 +1,447 @@
+// The data matrix: its settings, the fill, the cells' texts, read-only states and colours, the
+// lookups and the partial refreshes.
+#include "app/views/QZSpread.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/ViewStart.h"
+#include "app/shell/qznanalysis.h"
+#include "app/views/QZMatrixDlg.h"
+#include "base/format.h"
+#include "model/core/alter.h"
+#include "model/core/category.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/qzint.h"
+#include "model/core/qzutil.h"
+#include "model/core/setsort.h"
+#include "model/core/strvect.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/Cursors.h"
+
+bool theLabelDialogOpen = false;
+
+namespace {
+
+bool ValidKey(int key) {
+    return (key >= 111 && key <= 114) || (key >= 120 && key <= 123);
+}
+
+bool ValidDirection(int direction) {
+    return direction == 116 || direction == 117 || direction == 125 || direction == 126;
+}
+
+std::vector<int> OrderOf(analysis* a, int list, int key, int direction) {
+    std::unique_ptr<qzint> order(setsort(a, nullptr, list, key, direction));
+    std::vector<int> out;
+    for (int i = 0; order && i < order->GetItemsInContainer(); ++i)
+        out.push_back(order->i(i));
+    return out;
+}
+
+bool IsGroupLevel(level* l) {
+    return l && l->value && l->value->isA() == cid::grpnum;
+}
+
+} // namespace
+
+QZSpread::QZSpread() {
+    ResetMatrixSettings();
+}
+
+QZSpread::~QZSpread() = default;
+
+void QZSpread::ResetMatrixSettings() {
+    viewId = kTemplateId;
+    optionsDialogId = kOptionsDialogId;
+    sortKind = 2;
+    sortStore = true;
+    if (!analysisShown) return;
+    sortKey1 = ValidKey(analysisShown->msortkey) ? analysisShown->msortkey : 111;
+    sortDir1 = ValidDirection(analysisShown->msortorder) ? analysisShown->msortorder : 116;
+    // The alternatives' codes of the same choice (name, ascending), which their dialog shows.
+    sortKey2 = ValidKey(analysisShown->asortkey) ? analysisShown->asortkey : 120;
+    sortDir2 = ValidDirection(analysisShown->asortorder) ? analysisShown->asortorder : 125;
+}
+
+void QZSpread::TakeStart(ViewStart& start) {
+    if (auto* options = dynamic_cast<QZMatrixDlg*>(start.options)) {
+        showCategories = options->showCategories;
+        goalShown = options->goalShown;
+        theOpenWithOptions = false;
+    }
+}
+
+void QZSpread::MakeTitle() {
+    std::u16string name = goalShown ? goalShown->longname() : u"";
+    title = (u"Matrix: " + name).substr(0, 355);
+}
+
+void QZSpread::OnInitialUpdate() {
+    // The stored sort choices of the analysis as it is now (a file is read after the view is
+    // made).
+    ResetMatrixSettings();
+    if (analysisShown) {
+        if (!goalShown) goalShown = analysisShown->g(0);
+        if (!goalShown) goalShown = static_cast<goal*>(analysisShown->goals.getobj(0));
+    }
+    MakeTitle();
+    MavCUGSpread::OnInitialUpdate();
+}
+
+// ---- lookups ----
+
+namedclass* QZSpread::ObjectAt(int index, bool inColumns) const {
+    if (inColumns)
+        return index >= 0 && index < static_cast<int>(columnObjects.size()) ? columnObjects[index]
+                                                                             : nullptr;
+    return index >= 1 && index <= static_cast<int>(rowObjects.size()) ? rowObjects[index - 1]
+                                                                      : nullptr;
+}
+
+measure* QZSpread::MeasureOf(int col) const {
+    namedclass* o = ObjectAt(col, true);
+    if (!o) return nullptr;
+    if (o->isA() == cid::category) return static_cast<category*>(o)->catmeasure;
+    return o->isA() == cid::measure ? static_cast<measure*>(o) : nullptr;
+}
+
+int QZSpread::FindObjectRow(namedclass* object, bool inColumns) {
+    if (!object) return -1;
+    if (inColumns) {
+        auto it = std::find(columnObjects.begin(), columnObjects.end(), object);
+        return it == columnObjects.end() ? -1 : static_cast<int>(it - columnObjects.begin());
+    }
+    if (object->isA() != cid::alter) return -1;
+    auto it = std::find(rowObjects.begin(), rowObjects.end(), static_cast<alter*>(object));
+    return it == rowObjects.end() ? -1 : static_cast<int>(it - rowObjects.begin()) + 1;
+}
+
+int QZSpread::CountEntries(int kind) const {
+    analysis* a = analysisShown;
+    if (!a) return 0;
+    switch (kind) {
+    case -3:
+        return a->numgoals();
+    case -2:
+        return a->numalts();
+    case -1: {
+        int n = 0;
+        for (int i = 0; i < a->nummeas(); ++i)
+            if (goalShown && goalShown->isunder(a->m(i), false, nullptr))
+                n += 1 + a->m(i)->numcats();
+        return n;
+    }
+    }
+    return 0;
+}
+
+level* QZSpread::LevelAt(int col, int row) const {
+    auto* x = static_cast<alter*>(ObjectAt(row, false));
+    namedclass* o = ObjectAt(col, true);
+    return x && o ? x->getlevel(o) : nullptr;
+}
+
+// ---- the fill ----
+
+void QZSpread::FillGrid() {
+    analysis* a = analysisShown;
+    if (!a) return;
+    filling = true;
+    SetViewPrefSet(a->curtrades());
+    if (static_cast<int>(expandedMeasures.size()) != a->nummeas())
+        expandedMeasures.assign(a->nummeas(), showCategories ? 1 : 0);
+    const int columns = CountEntries(-1);
+    alternativeOrder = OrderOf(a, sortlist::alternatives, sortKey2, sortDir2);
+    measureOrder = OrderOf(a, sortlist::measures, sortKey1, sortDir1);
+    columnObjects.clear();
+    rowObjects.clear();
+
+    CWaitCursor wait;
+    grid.ClearCells();
+    grid.SetDefRowHeight(25);
+    grid.SetNumberCols(columns);
+    grid.SetNumberRows(a->numalts() + 1);
+    dataRows = a->numalts() + 1;
+    dataCols = columns;
+    if (!refill) SetGridFont(u"Arial", 12);
+    SetDefaultCellStyle();
+
+    tradeset* set = a->curtrades();
+    int c = -1;
+    for (int i : measureOrder) {
+        measure* m = a->m(i);
+        if (!m || !goalShown || !goalShown->isunder(m, false, nullptr)) continue;
+        grid.SetCellText(++c, -1, m->name());
+        grid.SetCellText(c, 0, u" ");
+        columnObjects.push_back(m);
+        MarkMeasureColumn(c, true);
+        for (int k = 0; k < m->numcats(); ++k) {
+            category* cat = m->categories.c(k);
+            columnObjects.push_back(cat);
+            grid.SetCellText(++c, -1, cat->name());
+            for (int r = 0; r <= a->numalts(); ++r)
+                grid.SetCellColors(c, r, kCategoryBack, kBlack);
+            const double multiplier = set ? set->catvals.d(m->index, cat->index, 0) : 1.0;
+            grid.SetCellText(c, 0, base::format(u"%g", multiplier).substr(0, 354));
+        }
+    }
+    grid.SetCellText(-1, 0, u"Category Multipliers");
+    for (int i = 0; i < static_cast<int>(alternativeOrder.size()); ++i) {
+        alter* x = a->a(alternativeOrder[i]);
+        rowObjects.push_back(x);
+        grid.SetCellText(-1, i + 1, x ? std::u16string(x->name()) : std::u16string());
+    }
+    for (int col = 0; col < columns; ++col)
+        for (int row = 1; row <= a->numalts(); ++row)
+            FillCell(col, row);
+    SetCellSizes();
+    ShowCategoryColumns();
+    refill = false;
+    grid.RedrawAll();
+    filling = false;
+}
+
+void QZSpread::FillCell(int col, int row) {
+    level* l = LevelAt(col, row);
+    measure* m = dynamic_cast<measure*>(ObjectAt(col, true));
+    if (m && m->labelled && l && l->isA() == cid::labellevel) {
+        SetLabelCell(col, row, true);
+    } else if (const grid::GridCell* cell = grid.GetCell(col, row);
+               cell && cell->Has(grid::GridCell::kType) && cell->Type() == grid::kCellDropList) {
+        grid.SetCellType(col, row, grid::kCellNormal);
+    }
+    std::optional<std::u16string> text = LevelCellText(col, row);
+    if (text) grid.SetCellText(col, row, *text);
+}
+
+std::optional<std::u16string> QZSpread::LevelCellText(int col, int row) {
+    UpdateCellReadOnly(col, row);
+    if (!ObjectAt(col, true)) return std::nullopt;
+    level* l = LevelAt(col, row);
+    if (!l) return std::nullopt;
+    std::u16string text;
+    if (char16_t* s = l->strlev()) {
+        text = s;
+        dllfree(s);
+    }
+    if (text.size() > 334) text.resize(334);
+    if (l->value) l->value->addg(text);
+    return text.substr(0, 334);
+}
+
+// ---- read-only states and colours ----
+
+bool QZSpread::UpdateCellReadOnly(int col, int row) {
+    if (col < 0 || row <= 0) return false;
+    auto* a = dynamic_cast<qznanalysis*>(analysisShown);
+    if (a && a->assessing && !filling) {
+        ShowError(u"Preference assessment active. No changes allowed");
+        grid.SetCellReadOnly(col, row, true);
+        return true;
+    }
+    namedclass* o = ObjectAt(col, true);
+    level* l = LevelAt(col, row);
+    if (!o || !l) return false;
+    const bool readOnly = (o->isA() == cid::measure && static_cast<measure*>(o)->numcats() > 0) ||
+                          (l->kind != 0 && l->kind != 8) || IsGroupLevel(l);
+    grid.SetCellReadOnly(col, row, readOnly);
+    return readOnly;
+}
+
+void QZSpread::GridReadOnlyChanged(int col, int row) {
+    if (col < 0 || row < 1) return;
+    level* l = LevelAt(col, row);
+    namedclass* o = ObjectAt(col, true);
+    COLORREF back = kWhite, text = kBlack;
+    if (l && o) {
+        const COLORREF status = l->entered ? kEnteredText : kNotEnteredText;
+        if (grid.IsCellReadOnly(col, row)) {
+            back = kReadOnlyBack;
+            text = dataEntryStatus ? status : kBlack;
+        } else if (dataEntryStatus) {
+            text = status;
+        } else if (o->isA() == cid::category) {
+            back = kCategoryBack;
+        }
+    }
+    grid.SetCellColors(col, row, back, text);
+}
+
+bool QZSpread::MarkMeasureColumn(int col, bool wholeColumn) {
+    namedclass* o = ObjectAt(col, true);
+    if (!o || o->isA() != cid::measure) return false;
+    auto* m = static_cast<measure*>(o);
+    grid.SetCellReadOnly(col, 0, true);
+    if (wholeColumn && m->numcats() > 0) grid.SetColumnReadOnly(col, true);
+    return m->numcats() > 0;
+}
+
+void QZSpread::MarkEntered(int col, int row, bool value) {
+    if (row < 1 || col < 0) return;
+    level* l = LevelAt(col, row);
+    if (!l) return;
+    l->entered = value;
+    UpdateCellReadOnly(col, row);
+}
+
+void QZSpread::SetLabelCell(int col, int row, bool makeList) {
+    auto* m = dynamic_cast<measure*>(ObjectAt(col, true));
+    if (makeList && m && m->labelled && m->labels) {
+        const std::u16string text(grid.CellText(col, row));
+        grid.SetCellType(col, row, grid::kCellDropList, grid::kStyleHideDropButton);
+        std::u16string choices;
+        for (int i = 0; i < m->labels->GetItemsInContainer(); ++i)
+            choices += std::u16string(m->labels->str(i)) + u"\n";
+        grid.SetCellLabelText(col, row, choices);
+        grid.SetCellText(col, row, text);
+        return;
+    }
+    const grid::GridCell* cell = grid.GetCell(col, row);
+    if (!cell || cell->Type() != grid::kCellDropList) return;
+    grid.SetCellType(col, row, grid::kCellDropList, cell->TypeStyle());
+    if (grid.CellText(col, row).empty() && m && m->labels && m->labels->GetItemsInContainer() > 0)
+        grid.SetCellText(col, row, m->labels->str(0));
+}
+
+// ---- sizes ----
+
+void QZSpread::ShowCategoryColumns() {
+    int count = 0;
+    for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c) {
+        auto* cat = dynamic_cast<category*>(columnObjects[c]);
+        if (!cat) continue;
+        measure* m = cat->catmeasure;
+        const bool expanded = m && m->index < static_cast<int>(expandedMeasures.size()) &&
+                              expandedMeasures[m->index] == 1;
+        grid.ShowColumn(c, expanded);
+        if (!expanded) continue;
+        // A width the user gave the column is kept; otherwise it fits its contents.
+        if (cat->colwidth > 0) grid.SetColWidth(c, static_cast<int>(zoomFactor * cat->colwidth));
+        ++count;
+    }
+    grid.ShowRow(0, count > 0);
+    categoryColumnsShown = count;
+}
+
+void QZSpread::SetCellSizes() {
+    analysis* a = analysisShown;
+    if (!a) return;
+    const float z = zoomFactor; // the factor the stored heading sizes were taken at
+    const float ratio = zoomFactor / z;
+    if (a->matrixscaley > 0)
+        grid.SetRowHeight(-1, static_cast<int>(ratio * a->matrixscaley));
+    else
+        grid.BestFit(-1, -1, 0, grid::kFitAverage);
+    for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c) {
+        float stored = -1;
+        if (auto* m = dynamic_cast<measure*>(columnObjects[c])) stored = m->colwidth;
+        if (auto* cat = dynamic_cast<category*>(columnObjects[c])) stored = cat->colwidth;
+        if (stored > 0)
+            grid.SetColWidth(c, static_cast<int>(zoomFactor * stored));
+        else
+            grid.BestFit(c, c, 0, grid::kFitTopHeading);
+    }
+    if (a->matrixscalex > 0) {
+        grid.SetColWidth(-1, static_cast<int>(ratio * a->matrixscalex));
+    } else {
+        const int h = std::max(grid.GetRowHeight(0), static_cast<int>(ratio * rowHeight));
+        grid.SetRowHeight(-1, h);
+        grid.SetRowHeight(0, h);
+    }
+    for (int r = 1; r <= static_cast<int>(rowObjects.size()); ++r) {
+        const int stored = rowObjects[r - 1] ? static_cast<int>(rowObjects[r - 1]->rowheight) : 0;
+        if (stored > 0)
+            grid.SetRowHeight(r, static_cast<int>(stored * zoomFactor));
+        else
+            grid.SetRowHeight(r, std::max(grid.GetRowHeight(r), static_cast<int>(ratio * rowHeight)));
+    }
+    grid.SetUserSizingMode(1);
+}
+
+void QZSpread::GridColumnSized(int col, int width) {
+    if (col < 0 || zoomFactor <= 0) return;
+    namedclass* o = ObjectAt(col, true);
+    const float stored = width / zoomFactor;
+    if (auto* m = dynamic_cast<measure*>(o)) m->colwidth = stored;
+    if (auto* cat = dynamic_cast<category*>(o)) cat->colwidth = stored;
+}
+
+void QZSpread::GridRowSized(int row, int height) {
+    if (auto* x = static_cast<alter*>(ObjectAt(row, false)); x && zoomFactor > 0)
+        x->rowheight = height / zoomFactor;
+}
+
+bool QZSpread::GridTopHeadingSized(int height) {
+    if (analysisShown) analysisShown->matrixscaley = static_cast<float>(height);
+    return true;
+}
+
+bool QZSpread::GridSideHeadingSized(int width) {
+    if (analysisShown) analysisShown->matrixscalex = static_cast<float>(width);
+    return true;
+}
+
+// ---- partial refreshes: each cell as a fill shows it ----
+
+void QZSpread::RefreshObjectCells(namedclass* object) {
+    const int col = FindObjectRow(object, true);
+    if (col < 0) return;
+    if (auto* cat = dynamic_cast<category*>(object)) {
+        tradeset* set = analysisShown ? analysisShown->curtrades() : nullptr;
+        measure* m = cat->catmeasure;
+        const double multiplier = set && m ? set->catvals.d(m->index, cat->index, 0) : 1.0;
+        grid.SetCellText(col, 0, base::format(u"%g", multiplier).substr(0, 19));
+    }
+    for (int r = 1; r <= static_cast<int>(rowObjects.size()); ++r)
+        FillCell(col, r);
+}
+
+void QZSpread::RefreshAlternativeRow(int row, alter* x) {
+    if (row < 1 || !x) return;
+    CWaitCursor wait;
+    grid.SetCellText(-1, row, x->name());
+    for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c)
+        FillCell(c, row);
+    ShowCategoryColumns();
+    grid.RedrawAll();
+}
+
+void QZSpread::RefreshAllColumns() {
+    analysis* a = analysisShown;
+    for (int i = 0; a && i < a->nummeas(); ++i) {
+        measure* m = a->m(i);
+        for (int k = 0; k < m->numcats(); ++k)
+            RefreshObjectCells(m->categories.c(k));
+        RefreshObjectCells(m);
+    }
+}
+
+void QZSpread::RefreshProbabilityCells() {
+    analysis* a = analysisShown;
+    for (int i = 0; a && i < a->nummeas(); ++i) {
+        measure* m = a->m(i);
+        if (FindObjectRow(m, true) < 0) continue;
+        std::vector<namedclass*> objects;
+        for (int k = 0; k < m->numcats(); ++k)
+            objects.push_back(m->categories.c(k));
+        m->calccats();
+        objects.push_back(m);
+        for (namedclass* o : objects) {
+            const int col = FindObjectRow(o, true);
+            if (col < 0) continue;
+            for (int j = 0; j < a->numalts(); ++j) {
+                alter* x = a->a(j);
+                level* l = x->getlevel(o);
+                const int row = FindObjectRow(x, false);
+                if (l && row > 0 && (l->isprob() || IsGroupLevel(l))) FillCell(col, row);
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#include "app/views/UEdit.h"
+
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "base/parse.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
+
+bool UEdit::Convert() {
+    const std::u16string text = GetWindowText(256);
+    std::size_t end = 0;
+    const double typed = base::parseDouble(text, &end);
+    if (end != text.size()) return false;
+    CWnd* dialog = GetParent();
+    auto* calculator = dynamic_cast<UtilityCalculator*>(dialog);
+    measure* m = calculator ? calculator->CalculatorMeasure() : nullptr;
+    if (!m || !theAnalysis) return true;
+    if (GetDlgCtrlID() == kLevelBox) {
+        const double u = m->u(typed, nullptr);
+        std::u16string shown;
+        if (char16_t* s = stru(u, theAnalysis)) {
+            shown = s;
+            dllfree(s);
+        }
+        dialog->SetDlgItemText(kUtilityBox, shown);
+    } else {
+        const double u = du(typed, theAnalysis, true);
+        dialog->SetDlgItemText(kLevelBox, base::format(u"%g", m->invu(u, nullptr)).substr(0, 255));
+    }
+    return true;
+}
+
+void UEdit::OnKeyDown(int key, int repeat, unsigned flags) {
+    if (key != VK_RETURN && key != VK_UP && key != VK_DOWN) {
+        CEdit::OnKeyDown(key, repeat, flags);
+        return;
+    }
+    if (!Convert() || key == VK_RETURN) return;
+    CWnd* dialog = GetParent();
+    const int other = GetDlgCtrlID() == kLevelBox ? kUtilityBox : kLevelBox;
+    if (auto* next = dynamic_cast<CEdit*>(dialog ? dialog->GetDlgItem(other) : nullptr)) {
+        next->SetFocus();
+        next->SetSel(0, -1);
+    }
+}

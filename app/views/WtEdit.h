@@ -1,0 +1,78 @@
+// The numeric boxes typed into on drawings and in the label-probability dialog: WtEdit, a value
+// between a lower and an upper bound (optionally whole), whose Tab, Shift+Tab, Up, Down and
+// Enter commit the number and move to the next or previous box; and LProbEdit, the same checks
+// for the five percentage boxes (ids 128 to 132) of the label-probability dialog.
+#pragma once
+
+#include "app/views/BoxKeys.h"
+
+// The group question window, in which a weight box takes group answers instead of checked
+// numbers.
+class GroupAnswerWindow {
+public:
+    virtual ~GroupAnswerWindow() = default;
+    // The answer the group-input device files the box under.
+    virtual void SetCurrentAnswer(int answer) = 0;
+    // The kind of question shown; kind 8 answers carry a leading character.
+    virtual int QuestionKind() const = 0;
+};
+
+// The dialog that holds LProbEdit boxes: it hears which box the keys are in.
+class LProbEditHost {
+public:
+    virtual ~LProbEditHost() = default;
+    virtual void SetCurrentBox(int index) = 0;
+};
+
+class WtEdit : public BoxEdit {
+public:
+    static constexpr std::uint16_t classId = 408;
+
+    // The label and window show the value with "%g"; index = control id - 3000.
+    WtEdit(bool wholeNumber, double value, double lower, double upper, CWnd* parent, int id,
+           const char16_t* text, int x, int y, int width, int height, int maxLength,
+           bool multiLine);
+
+    std::uint16_t isA() const override { return classId; }
+    // Reads the typed number, checks it against the bounds (and the whole-number rule), keeps
+    // it when it passes and shows the value with "%g". In a group question window the text is
+    // a group answer ("none" gives 0) taken without checks.
+    virtual double GetValue();
+
+    double lower;
+    double upper;
+    bool wholeNumber;
+    bool busy = false;
+    int index;
+
+protected:
+    void OnKeyDown(int key, int repeat, unsigned flags) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+};
+
+class LProbEdit : public BoxEdit {
+public:
+    static constexpr std::uint16_t classId = 431;
+    static constexpr int kFirstBox = 128;
+    static constexpr int kLastBox = 132;
+
+    // index = control id - 128.
+    LProbEdit(bool wholeNumber, double value, double lower, double upper, CWnd* parent, int id,
+              const char16_t* text, int x, int y, int width, int height, int maxLength,
+              bool multiLine);
+
+    std::uint16_t isA() const override { return classId; }
+    virtual double GetValue();
+
+    double lower;
+    double upper;
+    bool wholeNumber;
+    bool busy = false;
+    int index;
+
+protected:
+    void OnKeyDown(int key, int repeat, unsigned flags) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+};

@@ -1,0 +1,139 @@
+// Benchmarks of the delimited text tables: the measure levels of 10,000 alternatives on 100
+// measures exported as tab-delimited text, imported as a new analysis, and 10,000 records
+// updated into and appended to an analysis of 10,000 alternatives.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/io/QZTab.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAlternatives = 10000;
+constexpr int kMeasures = 100;
+
+// A fixed sequence of levels, the same on every run.
+class Levels {
+public:
+    double Next() {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state_ >> 11) / 9007199254740992.0 * 1000.0;
+    }
+
+private:
+    std::uint64_t state_ = 12345;
+};
+
+// kMeasures numeric measures ranging 0 to 1000 and count alternatives named "Site n" from first.
+void BuildAnalysis(analysis& a, int count, int first) {
+    a.initqz(false);
+    for (int i = 0; i < kMeasures; ++i) {
+        measure* m = makemeasure(i, &a, a.g(0));
+        a.addmeas(m);
+        m->setname(base::format(u"Measure %d", i).c_str());
+        m->rangelow = 0.0;
+        m->rangehigh = 1000.0;
+        a.curtrades()->sufs.s(i)->initsuf();
+    }
+    Levels levels;
+    for (int k = 0; k < count; ++k) {
+        alter* x = makealter(k, &a);
+        x->setname(base::format(u"Site %d", first + k).c_str());
+        a.addalt(x);
+        for (int i = 0; i < kMeasures; ++i)
+            x->setlev(a.m(i), levels.Next());
+    }
+}
+
+class Scratch {
+public:
+    Scratch() : folder_(fs::temp_directory_path() / ("io-bench-" + std::to_string(::getpid()))) {
+        fs::create_directories(folder_);
+    }
+    ~Scratch() { fs::remove_all(folder_); }
+    std::u16string File(const char* name) const {
+        return base::fromUtf8((folder_ / name).string());
+    }
+
+private:
+    fs::path folder_;
+};
+
+std::u16string ExportOf(analysis& a, const Scratch& scratch, const char* name) {
+    QZTab tab(&a);
+    tab.path = scratch.File(name);
+    if (!tab.ExportLevels()) std::abort();
+    return tab.path;
+}
+
+void ExportLevels(benchmark::State& state) {
+    analysis a;
+    BuildAnalysis(a, kAlternatives, 0);
+    Scratch scratch;
+    for (auto _ : state) {
+        QZTab tab(&a);
+        tab.path = scratch.File("levels.tab");
+        if (!tab.ExportLevels()) state.SkipWithError("export failed");
+    }
+}
+BENCHMARK(ExportLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ImportNewAnalysis(benchmark::State& state) {
+    analysis source;
+    BuildAnalysis(source, kAlternatives, 0);
+    Scratch scratch;
+    std::u16string file = ExportOf(source, scratch, "levels.tab");
+    analysis a;
+    for (auto _ : state) {
+        a.initqz(true);
+        QZTab tab(&a);
+        tab.path = file;
+        tab.importMode = 0;
+        if (!tab.ImportNewAnalysis() || a.numalts() != kAlternatives)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(ImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Half the records name alternatives of the analysis, half are new; all are paired.
+void UpdateAndAppend(benchmark::State& state) {
+    analysis source;
+    BuildAnalysis(source, kAlternatives, kAlternatives / 2);
+    Scratch scratch;
+    std::u16string file = ExportOf(source, scratch, "records.tab");
+    analysis a;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildAnalysis(a, kAlternatives, 0);
+        QZTab tab(&a);
+        tab.path = file;
+        tab.importMode = 3;
+        if (!tab.OpenForRead() || !tab.ReadHeader()) state.SkipWithError("unreadable");
+        tab.fieldCount = tab.ReadFieldNames();
+        tab.BuildUpdateColumns();
+        for (int i = 1; i < tab.fieldCount; ++i)
+            tab.fieldColumns[static_cast<std::size_t>(i)] = a.m(i - 1);
+        tab.appendLimit = 9999;
+        state.ResumeTiming();
+        if (!tab.ImportUpdateAndAppend() || tab.alternativesUpdated != kAlternatives / 2 ||
+            tab.alternativesAdded != kAlternatives / 2)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(UpdateAndAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

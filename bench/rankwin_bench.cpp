@@ -1,0 +1,159 @@
+// The ranking windows on the Qt backend, offscreen: the ranking window's build for 10,000
+// alternatives on 100 measures, the stacked-bar ranking's build and redraw for 500
+// alternatives in 50 segments, and a group range over 20 respondents at 500 alternatives.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/results/CQZRankWin.h"
+#include "app/results/CQZStackWin.h"
+#include "app/results/RankingShared.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/views/MFCPort.h"
+#include "base/format.h"
+#include "graphics/TPicture.h"
+#include "model/core/alter.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/prefs/groupsets.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CDC.h"
+#include "platform/qt/PainterDevice.h"
+#include "platform/qt/QtApplication.h"
+
+namespace {
+
+// The program's analysis made anew: the overall goal over two goals that share the measures
+// (ranges 0 to 100, every other one less is better), and the alternatives' levels from a
+// fixed sequence.
+void MakeAnalysis(int alternatives, int measures, bool flatMeasures) {
+    analysis& a = *theAnalysis;
+    a.initqz(true);
+    goal* top = a.g(0);
+    goal* sides[2] = {top, top};
+    if (!flatMeasures) {
+        for (goal*& g : sides) {
+            g = makegoal(a.numgoals(), &a, top);
+            a.addgoal(g);
+        }
+        sides[0]->movemem(a.m(0));
+    }
+    for (int i = 1; i < measures; ++i) {
+        measure* m = makemeasure(a.nummeas(), &a, sides[i % 2]);
+        a.addmeas(m);
+    }
+    for (int i = 0; i < a.nummeas(); ++i) {
+        measure* m = a.m(i);
+        m->rangelow = 0;
+        m->rangehigh = 100;
+        m->morebetter = i % 2 == 0;
+        a.curtrades()->sufs.s(i)->initsuf();
+    }
+    a.delalt(a.a(0), false);
+    std::uint64_t state = 12345;
+    for (int x = 0; x < alternatives; ++x) {
+        alter* alt = makealter(a.numalts(), &a);
+        alt->savename(base::format(u"Alternative %d", x + 1).c_str());
+        a.addalt(alt);
+        for (int i = 0; i < a.nummeas(); ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            alt->setlev(a.m(i), static_cast<double>(state >> 11) / 9007199254740992.0 * 100);
+        }
+    }
+    a.wtsstale = true;
+    a.curtrades()->calcws();
+}
+
+// A window of the view class on a 1920 x 1080 surface, built once.
+template <class View> std::unique_ptr<View> OpenView(member* rankMember, int segments = 0) {
+    auto view = std::make_unique<View>();
+    view->m_bAutoDelete = false;
+    view->rankMember = rankMember;
+    if constexpr (std::is_same_v<View, CQZStackWin>) {
+        StackOptions o = StackOptions::ForWindow(*theAnalysis);
+        o.rankMember = rankMember;
+        o.segmentsToShow = segments;
+        view->Apply(o);
+    }
+    view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
+    view->OnInitialUpdate();
+    return view;
+}
+
+void Rebuild(CMavQZNView& view) {
+    view.FreePictures();
+    view.BuildPicture();
+}
+
+void BM_RankingWindowBuild(benchmark::State& state) {
+    MakeAnalysis(10000, 100, false);
+    auto view = OpenView<CQZRankWin>(theAnalysis->g(0));
+    for (auto _ : state)
+        Rebuild(*view);
+    state.counters["graphics"] = view->picture->Count();
+    view->DestroyWindow();
+}
+BENCHMARK(BM_RankingWindowBuild)->Unit(benchmark::kMillisecond);
+
+struct StackFixture {
+    StackFixture() {
+        MakeAnalysis(500, 50, true);
+        view = OpenView<CQZStackWin>(theAnalysis->g(0), 50);
+    }
+    ~StackFixture() { view->DestroyWindow(); }
+    std::unique_ptr<CQZStackWin> view;
+};
+
+void BM_StackedBuild(benchmark::State& state) {
+    StackFixture f;
+    for (auto _ : state)
+        Rebuild(*f.view);
+    state.counters["segments"] = f.view->segments.Count();
+    state.counters["graphics"] = f.view->picture->Count();
+}
+BENCHMARK(BM_StackedBuild)->Unit(benchmark::kMillisecond);
+
+void BM_StackedRedraw(benchmark::State& state) {
+    StackFixture f;
+    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
+    for (auto _ : state) {
+        f.view->OnPrepareDC(&dc);
+        f.view->OnDraw(&dc);
+    }
+}
+BENCHMARK(BM_StackedRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_GroupRange20Respondents(benchmark::State& state) {
+    MakeAnalysis(500, 20, false);
+    analysis& a = *theAnalysis;
+    auto* panel = new namedgroup(a.curtrades());
+    panel->setname(u"Panel");
+    panel->uniquename();
+    for (int i = 0; i < 20; ++i)
+        panel->respnames.add(base::format(u"Respondent %d", i + 1).c_str());
+    a.addtset(panel);
+    a.setcurtrades(panel->index, true);
+    for (auto _ : state) {
+        GroupRange range = SweepGroupRange(a, panel, a.g(0));
+        benchmark::DoNotOptimize(range.low.data());
+    }
+}
+BENCHMARK(BM_GroupRange20Respondents)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::qt::Session session(argc, argv);
+    // The application object makes the analysis and the device that measures labels.
+    CQzn60App app;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,133 @@
+// The uncertainty summary and the assessment summary on the Qt backend, offscreen: the summary
+// of 200 alternatives simulated 5,000 times over 10 uncertain levels each, and the assessment
+// summary of an AHP matrix over 200 alternatives (40,000 cell labels) built and redrawn.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/results/AssessmentSummary.h"
+#include "app/results/CUncSumWin.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/views/MFCPort.h"
+#include "base/format.h"
+#include "graphics/TPicture.h"
+#include "model/core/alter.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/core/problevel.h"
+#include "model/prefs/ahpsuf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CDC.h"
+#include "platform/qt/PainterDevice.h"
+#include "platform/qt/QtApplication.h"
+
+namespace {
+
+constexpr int kAlternatives = 200;
+constexpr int kMeasures = 10;
+constexpr int kTrials = 5000;
+
+// 10 measures, 200 alternatives, every level a normal distribution.
+void BuildUncertainModel(analysis& a) {
+    a.initqz(true);
+    for (int m = 0; m < kMeasures; ++m) {
+        measure* meas = m == 0 ? a.m(0) : makemeasure(a.nummeas(), &a, a.g(0));
+        if (m > 0) a.addmeas(meas);
+        meas->setname(base::format(u"Measure %d", m + 1).c_str());
+        meas->rangelow = 0;
+        meas->rangehigh = 100;
+        a.tset(0)->sufs.s(meas->index)->initsuf();
+    }
+    for (int i = 0; i < kAlternatives; ++i) {
+        alter* x = i == 0 ? a.a(0) : makealter(a.numalts(), &a);
+        if (i > 0) a.addalt(x);
+        x->setname(base::format(u"Alternative %d", i + 1).c_str());
+        for (int m = 0; m < kMeasures; ++m) {
+            norm* level = makenorm(a.m(m), x);
+            level->mean = 20 + (i * 7 + m * 13) % 60;
+            level->stddev = 5 + m;
+            x->setlevel(a.m(m), level);
+        }
+    }
+    a.simruns = kTrials;
+    a.setcurtrades(0, true);
+}
+
+template <class View> View* MakeView(View* view) {
+    view->m_bAutoDelete = false;
+    view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
+    view->OnInitialUpdate();
+    return view;
+}
+
+void BM_UncertaintySummary(benchmark::State& state) {
+    BuildUncertainModel(*theAnalysis);
+    auto* view = new CUncSumWin;
+    view->shownOn = theAnalysis->g(0);
+    view->showUtilities = true;
+    MakeView(view);
+    for (auto _ : state)
+        view->Rebuild();
+    state.counters["labels"] = view->picture->Count();
+    view->DestroyWindow();
+    delete view;
+}
+// The work runs on a worker thread: the process CPU time is what it costs.
+BENCHMARK(BM_UncertaintySummary)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
+
+struct AhpReport {
+    AhpReport() {
+        theAnalysis->initqz(true);
+        for (int i = 1; i < kAlternatives; ++i)
+            theAnalysis->addalt(makealter(theAnalysis->numalts(), theAnalysis));
+        for (int i = 0; i < kAlternatives; ++i)
+            theAnalysis->a(i)->setname(base::format(u"Alternative %d", i + 1).c_str());
+        tradeset* set = theAnalysis->tset(0);
+        set->sufs.set(new ahpaltsuf(theAnalysis->m(0)), 0);
+        theAnalysis->setcurtrades(0, true);
+        view = MakeView(new AssessmentSummary);
+    }
+    ~AhpReport() {
+        view->DestroyWindow();
+        delete view;
+    }
+    AssessmentSummary* view;
+};
+
+void BM_AssessmentSummaryAhpBuild(benchmark::State& state) {
+    AhpReport report;
+    for (auto _ : state)
+        report.view->Rebuild();
+    state.counters["labels"] = report.view->picture->Count();
+}
+BENCHMARK(BM_AssessmentSummaryAhpBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AssessmentSummaryScreenful(benchmark::State& state) {
+    AhpReport report;
+    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
+    for (auto _ : state) {
+        report.view->OnPrepareDC(&dc);
+        report.view->OnDraw(&dc);
+    }
+}
+BENCHMARK(BM_AssessmentSummaryScreenful)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::qt::Session session(argc, argv);
+    CQzn60App app;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,110 @@
+// Trackbars (sliders) and stand-alone scroll bars: a position within a range that the user
+// moves, reported to the parent as WM_HSCROLL or WM_VSCROLL with a scroll code.
+#pragma once
+
+#include <string>
+
+#include "platform/core/CWnd.h"
+
+// Trackbar codes (the scroll-bar codes' values).
+inline constexpr int TB_LINEUP = 0;
+inline constexpr int TB_LINEDOWN = 1;
+inline constexpr int TB_PAGEUP = 2;
+inline constexpr int TB_PAGEDOWN = 3;
+inline constexpr int TB_THUMBPOSITION = 4;
+inline constexpr int TB_THUMBTRACK = 5;
+inline constexpr int TB_TOP = 6;
+inline constexpr int TB_BOTTOM = 7;
+inline constexpr int TB_ENDTRACK = 8;
+// Trackbar styles.
+inline constexpr unsigned TBS_VERT = 0x0002;
+inline constexpr unsigned TBS_TOOLTIPS = 0x0100;
+// Scroll-bar style: a vertical bar (a horizontal one without it).
+inline constexpr unsigned SBS_VERT = 0x0001;
+
+// A trackbar. Its position stays within the range. The user's moves (UserMoveTo, UserKey)
+// change the position and notify the parent: WM_HSCROLL (WM_VSCROLL with TBS_VERT) with the
+// code in the low word, the position in the high word for thumb codes, and the slider's handle.
+// A buddy window shows nothing by itself: the owner keeps its text in step.
+class CSliderCtrl : public CWnd {
+public:
+    using CWnd::Create;
+    bool Create(unsigned style, const CRect& rect, CWnd* parent, int id) {
+        return Create({}, style, rect, parent, id);
+    }
+
+    void SetRange(int low, int high, bool redraw = false);
+    void SetRangeMin(int low, bool redraw = false) { SetRange(low, max_, redraw); }
+    void SetRangeMax(int high, bool redraw = false) { SetRange(min_, high, redraw); }
+    int GetRangeMin() const { return min_; }
+    int GetRangeMax() const { return max_; }
+    void SetPos(int pos); // kept within the range; no notification
+    int GetPos() const { return pos_; }
+    int SetLineSize(int size); // the old size
+    int GetLineSize() const { return line_; }
+    int SetPageSize(int size);
+    int GetPageSize() const { return page_; }
+    // The window beside the slider (left or above when left, else right or below); the one it
+    // replaces, or null.
+    CWnd* SetBuddy(CWnd* buddy, bool left = true);
+    CWnd* GetBuddy(bool left = true) const;
+    // The tooltip a TBS_TOOLTIPS slider shows while its thumb moves: the position.
+    std::u16string GetToolTipText() const;
+
+    // The user drags the thumb to pos (thumb track, thumb position, end track), or presses an
+    // arrow, Page, Home or End key (line, page, top or bottom moves, then end track).
+    void UserMoveTo(int pos);
+    void UserKey(int virtualKey);
+
+protected:
+    void TakeStateFrom(CWnd& other) override;
+
+private:
+    void Notify(int code, int pos);
+    void MoveBy(int delta, int code);
+
+    int min_ = 0;
+    int max_ = 100;
+    int pos_ = 0;
+    int line_ = 1;
+    int page_ = 20;
+    HWND leftBuddy_{};
+    HWND rightBuddy_{};
+};
+
+// A stand-alone scroll bar control. Its position stays within min to max - page + 1 (with a
+// page of 0, within min to max). The user's moves send WM_VSCROLL (SBS_VERT) or WM_HSCROLL to
+// the parent with the code, the thumb position for thumb codes, and the bar's handle; the
+// owner sets the position itself, as Windows leaves it to the owner.
+class CScrollBar : public CWnd {
+public:
+    using CWnd::Create;
+    bool Create(unsigned style, const CRect& rect, CWnd* parent, int id) {
+        return Create({}, style, rect, parent, id);
+    }
+
+    void SetScrollRange(int low, int high, bool redraw = true);
+    void GetScrollRange(int* low, int* high) const;
+    int SetScrollPos(int pos, bool redraw = true); // the old position
+    int GetScrollPos() const { return pos_; }
+    void SetPageSize(int page); // 0: no page
+    int GetPageSize() const { return page_; }
+    int GetScrollLimit() const; // the largest position
+
+    // The user clicks an arrow or the track beside the thumb (SB_LINEUP ... SB_PAGEDOWN),
+    // presses Home or End (SB_TOP, SB_BOTTOM), or drags the thumb (track then position);
+    // SB_ENDSCROLL follows each.
+    void UserScroll(int code);
+    void UserDragTo(int pos);
+
+protected:
+    void TakeStateFrom(CWnd& other) override;
+
+private:
+    void Notify(int code, int pos);
+
+    int min_ = 0;
+    int max_ = 100;
+    int pos_ = 0;
+    int page_ = 0;
+};

@@ -1,0 +1,105 @@
+// The tree control's label edits, drags, expansion notifications, hit tests and drop highlight.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/core/CTreeCtrl.h"
+
+namespace {
+
+// Answers the label and expansion notifications as the test sets.
+class Parent : public CWnd {
+public:
+    std::vector<int> codes;
+    std::vector<std::u16string> texts;
+    LRESULT refuseBegin = 0;
+    LRESULT acceptEnd = 1;
+    LRESULT refuseExpand = 0;
+
+protected:
+    bool OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        codes.push_back(header->code);
+        if (header->code == TVN_BEGINLABELEDIT) *result = refuseBegin;
+        if (header->code == TVN_ENDLABELEDIT) {
+            auto* info = reinterpret_cast<NMTVDISPINFO*>(header);
+            texts.push_back(info->hasText ? info->item.text : u"<cancelled>");
+            *result = acceptEnd;
+        }
+        if (header->code == TVN_ITEMEXPANDING) *result = refuseExpand;
+        if (header->code == TVN_BEGINDRAG)
+            texts.push_back(reinterpret_cast<NMTREEVIEW*>(header)->itemNew.text);
+        return true;
+    }
+};
+
+class TreeEditing : public platform::testing::Headless {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(parent.Create(u"", WS_VISIBLE, CRect(), nullptr, 0));
+        ASSERT_TRUE(tree.Create(u"", WS_CHILD | WS_VISIBLE, CRect(), &parent, 4101));
+        overall = tree.InsertItem(u"Overall", 0, 0);
+        cost = tree.InsertItem(u"Cost", 1, 1, overall);
+        alternatives = tree.InsertItem(u"Alternatives", 3, 3);
+    }
+    void TearDown() override {
+        tree.DestroyWindow();
+        parent.DestroyWindow();
+    }
+    Parent parent;
+    CTreeCtrl tree;
+    HTREEITEM overall = nullptr, cost = nullptr, alternatives = nullptr;
+};
+
+} // namespace
+
+TEST_F(TreeEditing, LabelEditsAskTheParentAtBothEnds) {
+    EXPECT_TRUE(tree.EditLabel(cost));
+    EXPECT_EQ(tree.GetEditedItem(), cost);
+    tree.EndEditLabel(u"Price");
+    EXPECT_EQ(tree.GetItemText(cost), u"Price");
+    EXPECT_EQ(tree.GetEditedItem(), nullptr);
+
+    parent.acceptEnd = 0; // a rejected text leaves the label
+    ASSERT_TRUE(tree.EditLabel(cost));
+    tree.EndEditLabel(u"Bad");
+    EXPECT_EQ(tree.GetItemText(cost), u"Price");
+    ASSERT_TRUE(tree.EditLabel(cost));
+    tree.EndEditLabel(std::nullopt);
+    EXPECT_EQ(parent.texts, (std::vector<std::u16string>{u"Price", u"Bad", u"<cancelled>"}));
+
+    parent.refuseBegin = 1;
+    EXPECT_FALSE(tree.EditLabel(alternatives));
+    EXPECT_EQ(tree.GetEditedItem(), nullptr);
+}
+
+TEST_F(TreeEditing, ExpandingByTheUserMayBeRefused) {
+    tree.UserExpand(overall, TVE_EXPAND);
+    EXPECT_TRUE(tree.GetItemState(overall, TVIS_EXPANDED));
+    parent.refuseExpand = 1;
+    tree.UserExpand(overall, TVE_TOGGLE);
+    EXPECT_TRUE(tree.GetItemState(overall, TVIS_EXPANDED));
+    EXPECT_EQ(std::count(parent.codes.begin(), parent.codes.end(), TVN_ITEMEXPANDING), 2);
+}
+
+TEST_F(TreeEditing, HitTestFollowsTheVisibleRowsAndTheDropHighlightFollowsTheItem) {
+    tree.SetItemHeight(20);
+    EXPECT_EQ(tree.HitTest(CPoint(5, 5)), overall);
+    EXPECT_EQ(tree.HitTest(CPoint(5, 25)), alternatives); // Cost is collapsed away
+    tree.Expand(overall, TVE_EXPAND);
+    EXPECT_EQ(tree.HitTest(CPoint(5, 25)), cost);
+    EXPECT_EQ(tree.HitTest(CPoint(5, 65)), nullptr);
+    tree.SetTopRow(1);
+    EXPECT_EQ(tree.HitTest(CPoint(5, 5)), cost);
+
+    EXPECT_TRUE(tree.SelectDropTarget(cost));
+    EXPECT_EQ(tree.GetDropHilightItem(), cost);
+    tree.DeleteItem(cost);
+    EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+    EXPECT_EQ(tree.GetItemImage(alternatives), 3);
+}
+
+TEST_F(TreeEditing, DraggingTellsTheParentWhichItem) {
+    tree.UserBeginDrag(cost);
+    ASSERT_FALSE(parent.texts.empty());
+    EXPECT_EQ(parent.texts.back(), u"Cost");
+}
