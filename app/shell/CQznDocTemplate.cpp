@@ -5,6 +5,7 @@
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/TreeWnd.h"
 #include "app/assess/SUFAssess.h"
+#include "app/group/GroupParts.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
@@ -124,7 +125,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {138, u"TrdByOne", u"tradeoffs by one measure", child, kNotYet},
         {111, u"GraphPair", u"pairs of measures graph", child, kNotYet},
         {148, u"CUncSumWin", u"uncertainty summary", child, NewUncSumWin},
-        {172, u"QWin", u"group question", child, kNotYet},
+        {172, u"QWin", u"group question", child, NewQWin},
         {122, u"DynamicSensTop", u"dynamic sensitivity weights", child, kNotYet},
     };
     return kinds;

@@ -1,0 +1,17 @@
+#include "app/group/GroupParts.h"
+
+#include "app/group/GroupWindow.h"
+#include "app/group/QDlg.h"
+#include "app/group/QWin.h"
+#include "app/group/question.h"
+#include "app/shell/DialogRegistry.h"
+
+CView* NewQWin() {
+    return new QWin;
+}
+
+void RegisterGroupParts() {
+    AddQuestionDialogs();
+    RegisterQuestionFactory(MakeGroupQuestion);
+    groupWindowOf = [](CQZNAssess* view) -> GroupWindow* { return dynamic_cast<QWin*>(view); };
+}

@@ -1,0 +1,10 @@
+// The group assessment area's part of the program: the question factory, the group question
+// window's view, the question dialogs' templates.
+#pragma once
+
+class CView;
+
+// The view of template 172.
+CView* NewQWin();
+// Called once from RegisterProgramParts.
+void RegisterGroupParts();
