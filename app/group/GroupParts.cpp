@@ -1,5 +1,6 @@
 #include "app/group/GroupParts.h"
 
+#include "app/group/GroupSetupDlgs.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/QDlg.h"
 #include "app/group/QWin.h"
@@ -12,6 +13,7 @@ CView* NewQWin() {
 
 void RegisterGroupParts() {
     AddQuestionDialogs();
+    RegisterGroupSetupDialogs();
     RegisterQuestionFactory(MakeGroupQuestion);
     groupWindowOf = [](CQZNAssess* view) -> GroupWindow* { return dynamic_cast<QWin*>(view); };
 }
