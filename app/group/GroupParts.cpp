@@ -1,5 +1,6 @@
 #include "app/group/GroupParts.h"
 
+#include "app/group/EvaluationForm.h"
 #include "app/group/GroupSetupDlgs.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/QDlg.h"
@@ -9,6 +10,10 @@
 
 CView* NewQWin() {
     return new QWin;
+}
+
+CView* NewEvaluationForm() {
+    return new EvaluationForm;
 }
 
 void RegisterGroupParts() {

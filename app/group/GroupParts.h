@@ -6,5 +6,7 @@ class CView;
 
 // The view of template 172.
 CView* NewQWin();
+// The view of template 173.
+CView* NewEvaluationForm();
 // Called once from RegisterProgramParts.
 void RegisterGroupParts();

@@ -80,7 +80,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
          [] { return (CView*)new PrefSetMatrix; }},
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},
         {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
-        {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
+        {173, u"EvaluationForm", u"evaluation form", child, NewEvaluationForm},
         {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
         {117, u"CQZGoalWin", u"goals hierarchy", child, [] { return (CView*)new CQZGoalWin; }},
         {105, u"CQZRankWin", u"ranking results", child, RankingViewFactory(105)},
