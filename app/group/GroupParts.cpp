@@ -5,6 +5,7 @@
 #include "app/group/GroupWindow.h"
 #include "app/group/QDlg.h"
 #include "app/group/QWin.h"
+#include "app/group/QuestionnaireWin.h"
 #include "app/group/question.h"
 #include "app/shell/DialogRegistry.h"
 
@@ -14,6 +15,10 @@ CView* NewQWin() {
 
 CView* NewEvaluationForm() {
     return new EvaluationForm;
+}
+
+CView* NewQuestionnaireWin() {
+    return new QuestionnaireWin;
 }
 
 void RegisterGroupParts() {

@@ -8,5 +8,7 @@ class CView;
 CView* NewQWin();
 // The view of template 173.
 CView* NewEvaluationForm();
+// The view of template 164.
+CView* NewQuestionnaireWin();
 // Called once from RegisterProgramParts.
 void RegisterGroupParts();

@@ -79,7 +79,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {159, u"PrefSetMatrix", u"preference set summary", child,
          [] { return (CView*)new PrefSetMatrix; }},
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},
-        {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
+        {164, u"QuestionnaireWin", u"questionnaire", child, NewQuestionnaireWin},
         {173, u"EvaluationForm", u"evaluation form", child, NewEvaluationForm},
         {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
         {117, u"CQZGoalWin", u"goals hierarchy", child, [] { return (CView*)new CQZGoalWin; }},
