@@ -30,6 +30,7 @@ struct GroupAnalysis {
     explicit GroupAnalysis(int n) {
         a.initqz(true);
         auto* g = new namedgroup(a.numtradesets(), &a);
+        g->devmap.Flush();
         for (int r = 0; r < n; ++r) {
             g->respnames.add(base::format(u"R%d", r + 1).c_str());
             g->devmap.add(r);

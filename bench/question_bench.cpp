@@ -65,7 +65,9 @@ struct Program {
         if (!config.empty()) std::filesystem::remove_all(config, ec);
     }
 
-    platform::HeadlessWindows windows{true};
+    // Calls recorded, not rasterised: the figures are the window's own work, not the test
+    // platform's pixel emulation.
+    platform::HeadlessWindows windows{false};
     platform::MemoryClipboard clipboard;
     platform::ScriptedResponder user;
     platform::ServiceScope scope{{.windows = &windows, .dialogs = &user, .clipboard = &clipboard}};
@@ -91,6 +93,8 @@ void QWinAnswer(benchmark::State& state) {
         p.asked->record(typed % 101, typed % kRespondents, true, false);
         ++typed;
         p.window->UpdateWindow();
+        // The test platform keeps every call it was given; a window on screen keeps none.
+        if (platform::RecordingDevice* device = p.windows.DeviceOf(*p.window)) device->Clear();
     }
     state.counters["answers"] = static_cast<double>(p.window->values.size());
 }
@@ -105,6 +109,7 @@ void QWinRebuild(benchmark::State& state) {
     for (auto _ : state) {
         p.window->RebuildWithControls();
         p.window->UpdateWindow();
+        if (platform::RecordingDevice* device = p.windows.DeviceOf(*p.window)) device->Clear();
     }
     state.counters["boxes"] = p.window->EditCount();
 }

@@ -22,6 +22,7 @@
 #include "model/core/strvect.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/trade.h"
+#include "platform/core/CDC.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/Cursors.h"
 
@@ -315,7 +316,23 @@ void QWin::DrawResponseMarks() {
         addBar(x - 2, scaleY - unit * static_cast<int>(j - i), x + 2, scaleY, colour);
         i = j;
     }
-    Invalidate(true);
+    invalidateBand(scaleY - 105, scaleY + 30);
+}
+
+// Only the rows that changed are painted again: a full repaint of a window with hundreds of
+// respondent boxes would cost more than the answer itself.
+void QWin::invalidateBand(int top, int bottom) {
+    if (!GetSafeHwnd()) return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPoint a(0, top), b(0, bottom);
+    dc.LPtoDP(&a);
+    dc.LPtoDP(&b);
+    CRect band;
+    GetClientRect(&band);
+    band.top = std::min(a.y, b.y) - 2;
+    band.bottom = std::max(a.y, b.y) + 2;
+    InvalidateRect(&band, true);
 }
 
 // ---- answers ----
@@ -330,10 +347,11 @@ void QWin::UpdateResponse(double value, double old, bool wasAssessed, bool first
         values.insert(std::upper_bound(values.begin(), values.end(), stored), stored);
     }
     DrawResponseMarks();
-    if (responsesLabel)
+    if (responsesLabel) {
         responsesLabel->SetText(
             base::format(u"Responses = %d", static_cast<int>(values.size())).c_str());
-    Invalidate(true);
+        invalidateBand(responsesLabel->Top() - 5, responsesLabel->Top() + 30);
+    }
 }
 
 void QWin::UpdateActiveEdit() {

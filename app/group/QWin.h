@@ -84,6 +84,7 @@ private:
     void DrawRatioScale(int y);
     void DrawNumberLine(int y);
     void DrawResponseMarks();
+    void invalidateBand(int top, int bottom);
     void refillValues();
     void addLine(int x1, int y1, int x2, int y2, int colour);
     void addBar(int left, int top, int right, int bottom, int colour);
