@@ -15,6 +15,8 @@
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/directsuf.h"
+#include "model/prefs/groupsets.h"
+#include "model/prefs/mavgrpinput.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
@@ -378,6 +380,50 @@ void supplierchoice(analysis& a) {
     a.setcurtrades(0, true);
 }
 
+// ---- the team choice (a group of four) ----
+
+// The car choice put to a named group of four, answered by direct entry; the consensus is the
+// answer shown.
+void teamchoice(analysis& a) {
+    a.initqz(true);
+    a.title = u"Team car choice";
+    a.setcomments(u"Four colleagues choose the pool car together.");
+    goal* top = a.g(0);
+    measure* price = numeric(a, top, u"Price", u"EUR", 15000, 40000, false);
+    measure* comfort = labelled(a, top, u"Comfort", {u"Excellent", u"Good", u"Fair", u"Poor"},
+                                {1.0, 0.75, 0.4, 0.0});
+    measure* boot = numeric(a, top, u"Boot space", u"litres", 250, 600, true);
+    struct car {
+        const char16_t* name;
+        double price;
+        const char16_t* comfort;
+        double boot;
+    };
+    const car cars[] = {
+        {u"Family estate", 31000, u"Good", 590},
+        {u"Compact hatchback", 19500, u"Fair", 330},
+        {u"Hybrid saloon", 36500, u"Excellent", 420},
+    };
+    for (const car& c : cars) {
+        alter* x = alternative(a, c.name);
+        x->setlev(price, c.price);
+        setlabel(x, comfort, c.comfort);
+        x->setlev(boot, c.boot);
+    }
+    tradeset* t = a.tset(0);
+    t->setname(u"Facilitator");
+    judge(a, t, {{price, 25000, comfort}, {price, 30000, boot}});
+    auto* team = new namedgroup(t);
+    team->setname(u"Pool car team");
+    for (const char16_t* name : {u"Ann", u"Ben", u"Cleo", u"Dev"})
+        team->respnames.add(name);
+    a.addtradeset(team);
+    team->curmem = 0;
+    a.setcurtrades(a.numtradesets() - 1, true);
+    delete a.grpsettings;
+    a.grpsettings = new mavdirectentry;
+}
+
 } // namespace
 
 const std::vector<example>& all() {
@@ -386,6 +432,7 @@ const std::vector<example>& all() {
         {"site-selection.qzn", siteselection},
         {"project-portfolio.qzn", projectportfolio},
         {"supplier-choice.qzn", supplierchoice},
+        {"team-choice.qzn", teamchoice},
     };
     return list;
 }

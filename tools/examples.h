@@ -15,8 +15,8 @@ struct example {
     void (*build)(analysis& a);
 };
 
-// The car purchase, the site selection, the project portfolio and the supplier choice (with
-// uncertain levels).
+// The car purchase, the site selection, the project portfolio, the supplier choice (with
+// uncertain levels) and the team choice (a named group of four with direct entry).
 const std::vector<example>& all();
 
 // Builds every example and saves it into the folder; false when one cannot be saved (the

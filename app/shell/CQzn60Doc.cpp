@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/group/GroupDevices.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
@@ -22,7 +23,7 @@
 #include "model/prefs/mavgrpinput.h"
 #include "platform/core/CWinApp.h"
 
-std::function<mavgrpinput*(mavgrpinput& stored)> CQzn60Doc::makeGroupDevice;
+std::function<mavgrpinput*(mavgrpinput& stored)> CQzn60Doc::makeGroupDevice = MakeGroupDevice;
 
 namespace {
 

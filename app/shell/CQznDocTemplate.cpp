@@ -5,6 +5,7 @@
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/TreeWnd.h"
 #include "app/assess/SUFAssess.h"
+#include "app/group/GroupParts.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
@@ -79,8 +80,8 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {159, u"PrefSetMatrix", u"preference set summary", child,
          [] { return (CView*)new PrefSetMatrix; }},
         {137, u"CommentsSummary", u"comments summary", child, kNotYet},
-        {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
-        {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
+        {164, u"QuestionnaireWin", u"questionnaire", child, NewQuestionnaireWin},
+        {173, u"EvaluationForm", u"evaluation form", child, NewEvaluationForm},
         {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
         {117, u"CQZGoalWin", u"goals hierarchy", child, [] { return (CView*)new CQZGoalWin; }},
         {105, u"CQZRankWin", u"ranking results", child, RankingViewFactory(105)},
@@ -125,7 +126,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {138, u"TrdByOne", u"tradeoffs by one measure", child, kNotYet},
         {111, u"GraphPair", u"pairs of measures graph", child, kNotYet},
         {148, u"CUncSumWin", u"uncertainty summary", child, NewUncSumWin},
-        {172, u"QWin", u"group question", child, kNotYet},
+        {172, u"QWin", u"group question", child, NewQWin},
         {122, u"DynamicSensTop", u"dynamic sensitivity weights", child, kNotYet},
     };
     return kinds;

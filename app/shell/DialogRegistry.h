@@ -170,6 +170,8 @@ public:
     // it has none).
     virtual double PlainAnswer() const { return 0.0; }
     virtual number* AnswerNumber() { return nullptr; }
+    // While its group question window is open the question stays current: no other may begin.
+    virtual bool Busy() const { return false; }
 };
 
 // The forms of a question (the asking view, then the value asked about).

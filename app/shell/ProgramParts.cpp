@@ -7,6 +7,7 @@
 #include "app/editing/HierarchyParts.h"
 #include "app/editing/PropertyDialogs.h"
 #include "app/assess/AssessParts.h"
+#include "app/group/GroupParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -36,6 +37,7 @@ void RegisterProgramParts() {
     RegisterPropertyDialogs();
     RegisterAssessParts();
     RegisterPortfolioParts();
+    RegisterGroupParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

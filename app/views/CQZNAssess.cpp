@@ -4,6 +4,7 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/DialogRegistry.h"
 #include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -77,6 +78,7 @@ void CQZNAssess::OnQuestionnaire() {
 
 void CQZNAssess::OnUpdateBeginGroup(CCmdUI* ui) {
     tradeset* set = ViewPrefSet();
+    if (theMainFrame && theMainFrame->groupQuestion && theMainFrame->groupQuestion->Busy()) set = nullptr;
     ui->Enable(set && set->grpkind != 0);
 }
 

@@ -127,6 +127,7 @@ void QZSpread::OnUpdateDataEntryStatus(CCmdUI* ui) {
 
 void QZSpread::OnUpdateBeginGroup(CCmdUI* ui) {
     tradeset* set = Analysis() ? Analysis()->curtrades() : nullptr;
+    if (theMainFrame && theMainFrame->groupQuestion && theMainFrame->groupQuestion->Busy()) set = nullptr;
     ui->Enable(set && set->grpkind != 0);
 }
 

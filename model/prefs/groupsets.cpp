@@ -168,16 +168,15 @@ namedgroup::namedgroup(tradeset* s) : tradeset(s ? s->index : 0, s ? s->owner : 
     nodevices(devmap, 2);
     grpkind = kNamedKind;
     curmem = 0;
+    // The device list is per device, not per name: it is taken over whole.
     if (auto* named = dynamic_cast<namedgroup*>(s)) {
-        for (int i = 2; i < named->respnames.GetItemsInContainer(); ++i) {
+        for (int i = 2; i < named->respnames.GetItemsInContainer(); ++i)
             respnames.add(named->respnames.str(i));
-            devmap.add(named->devmap.i(i));
-        }
+        devmap.copy(named->devmap);
     } else if (auto* anon = dynamic_cast<anongroup*>(s)) {
-        for (int i = 2; i < anon->nslots; ++i) {
+        for (int i = 2; i < anon->nslots; ++i)
             respnames.add(base::format(u"name %d", i - 1).c_str());
-            devmap.add(anon->devmap.i(i));
-        }
+        devmap.copy(anon->devmap);
     }
     plaininteractions(this);
     setnum(0, respcode::select);

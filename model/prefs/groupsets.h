@@ -41,7 +41,9 @@ public:
     void copyats(anongroup* src);
 
     std::int32_t nslots = 2; // respondents plus the two summary slots
-    qzint devmap;            // per slot the input device assigned; -1 for none
+    // Entry k: the respondent (0-based, slot k + 2) who answers on input device k + 1; -1 for
+    // none.
+    qzint devmap;
 };
 
 // A group whose respondents have names: "Consensus", "Average", then the respondents.
@@ -75,5 +77,7 @@ public:
     void copynts(namedgroup* src);
 
     strvect respnames; // per slot its name
-    qzint devmap;      // per slot the input device assigned; -1 for none
+    // Entry k: the respondent (0-based, slot k + 2) who answers on input device k + 1; -1 for
+    // none.
+    qzint devmap;
 };

@@ -157,6 +157,19 @@ TEST_F(GroupSetTest, GroupsMadeFromOtherSets) {
     EXPECT_EQ(fromplain->grpsize(), 2);
 }
 
+// Entry k of the device list names the respondent on device k + 1, so a conversion keeps every
+// entry where it was, devices 1 and 2 included.
+TEST_F(GroupSetTest, ConversionsKeepTheDeviceList) {
+    anongroup* anon = addset(new anongroup(1, 3, &a));
+    anon->devmap.Flush();
+    for (int r : {1, 0, -1, 2})
+        anon->devmap.add(r);
+    namedgroup* named = addset(new namedgroup(anon));
+    EXPECT_EQ(intsof(named->devmap), (std::vector<int>{1, 0, -1, 2}));
+    namedgroup* again = addset(new namedgroup(named));
+    EXPECT_EQ(intsof(again->devmap), (std::vector<int>{1, 0, -1, 2}));
+}
+
 TEST_F(GroupSetTest, DuplicatesKeepTheRespondents) {
     anongroup* anon = addset(new anongroup(1, 4, &a));
     anon->setname(u"Crowd");

@@ -66,6 +66,7 @@ TEST(Examples, EachCommittedExampleLoads) {
         {5, 4, 3, 1, 0, u"Site selection"},
         {5, 8, 1, 2, 2, u"Project portfolio"},
         {3, 4, 1, 1, 0, u"Supplier choice"},
+        {3, 3, 2, 1, 0, u"Team car choice"},
     };
     ASSERT_EQ(examples::all().size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {

@@ -275,7 +275,8 @@ TEST_F(OpenersTest, AGroupQuestionReplacesABareSettingsRecord) {
     delete a().grpsettings;
     a().grpsettings = new mavgrpinput;
     Command(ID_GROUP_QUESTION);
-    EXPECT_EQ(a().grpsettings->isA(), cid::mavdirectentry);
+    // The application's direct entry, which the document makes of the keyboard record.
+    EXPECT_EQ(a().grpsettings->isA(), cid::appdirectentry);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(shownIn, Active());
 }

@@ -1,0 +1,29 @@
+#include "app/group/GroupParts.h"
+
+#include "app/group/EvaluationForm.h"
+#include "app/group/GroupSetupDlgs.h"
+#include "app/group/GroupWindow.h"
+#include "app/group/QDlg.h"
+#include "app/group/QWin.h"
+#include "app/group/QuestionnaireWin.h"
+#include "app/group/question.h"
+#include "app/shell/DialogRegistry.h"
+
+CView* NewQWin() {
+    return new QWin;
+}
+
+CView* NewEvaluationForm() {
+    return new EvaluationForm;
+}
+
+CView* NewQuestionnaireWin() {
+    return new QuestionnaireWin;
+}
+
+void RegisterGroupParts() {
+    AddQuestionDialogs();
+    RegisterGroupSetupDialogs();
+    RegisterQuestionFactory(MakeGroupQuestion);
+    groupWindowOf = [](CQZNAssess* view) -> GroupWindow* { return dynamic_cast<QWin*>(view); };
+}

@@ -1,0 +1,56 @@
+// QuestionnaireWin: a sheet to print or copy and hand to a group. Opened from an assessment
+// view it is a snapshot of that view's drawing; opened from the pairwise comparison sheet it is
+// a form with one row per pair of compared elements on a scale from 9 through 1 to 9.
+#pragma once
+
+#include <memory>
+
+#include "app/shell/WeakView.h"
+#include "app/views/CMavQZNView.h"
+
+class namedarr;
+class namedclass;
+
+inline constexpr int kQuestionnaireTemplate = 164;
+
+// What the questionnaire reads of a pairwise comparison sheet.
+class PairwiseQuestionnaireSource {
+public:
+    virtual ~PairwiseQuestionnaireSource() = default;
+    // The goal whose members, or the measure whose labels or alternatives, are compared.
+    virtual namedclass* AssessedObject() = 0;
+    // The compared elements (not used when the labels are compared).
+    virtual namedarr* ComparedElements() = 0;
+    virtual bool ComparesLabels() const = 0;
+};
+
+// The rank-order view: a questionnaire taken from it saves the view's own text lines.
+class RankOrderQuestionnaireSource {
+public:
+    virtual ~RankOrderQuestionnaireSource() = default;
+};
+
+class QuestionnaireWin : public CMavQZNView {
+public:
+    QuestionnaireWin();
+
+    void TakeStart(ViewStart& start) override;
+    void OnInitialUpdate() override;
+    // The pairwise form; nothing without a pairwise source, or once it has closed.
+    void BuildPicture() override;
+    // The rank-order view's lines while it is open; none otherwise.
+    strvect* GetTextLines() override;
+
+    bool comparesLabels = false;
+
+private:
+    PairwiseQuestionnaireSource* pairwise() const;
+    CMavQZNView* rankOrder() const;
+    void copyDrawing(CMavQZNView& source);
+
+    // The last drawing, which rebuilds show again once the source has gone (or for a copy of
+    // an assessment view, which does not follow that view).
+    std::unique_ptr<pxg::TPicture> snapshot_;
+    WeakView assessSource_;
+    WeakView ahpSource_;
+};

@@ -1,0 +1,76 @@
+// The files the shared-folder stations and the program exchange: the question file
+// "qzngroup.grp", a message file "qznmsg.n" and a response file "qznresp.n" per station.
+// Values are those of the analysis file's current stream: int32 and double little-endian, a
+// bool as one byte, a text as its int32 length, its UTF-16LE units and a 0 unit.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stationfiles {
+
+inline constexpr char16_t kQuestionFile[] = u"qzngroup.grp";
+inline constexpr char16_t kMessagePattern[] = u"qznmsg.%d";
+inline constexpr char16_t kResponsePattern[] = u"qznresp.%d";
+
+// What a station's message file says.
+inline constexpr char16_t kNewQuestion[] = u"NEW QUESTION";
+inline constexpr char16_t kReceived[] = u"RECEIVED";
+inline constexpr char16_t kReenter[] = u"REENTER";
+inline constexpr char16_t kNoQuestion[] = u"NO QUESTION";
+
+// The question file's fields. Which of the optional ones are present follows from the kind:
+// the two names for kind 8, the labels (or "NoLabels") for kind 10, the tradeoff text for
+// kinds 3001 to 3004.
+struct QuestionRecord {
+    std::u16string text;
+    double lowbound = 0;
+    double highbound = 0;
+    std::int32_t kind = 0;
+    bool hasBenchmark = false;
+    double benchmark = -1.0;
+    std::u16string name1;
+    std::u16string name2;
+    bool labelled = false;
+    std::vector<std::u16string> labels;
+    std::u16string tradeoffText;
+
+    bool operator==(const QuestionRecord&) const = default;
+};
+
+struct Response {
+    std::u16string response;
+    std::u16string comment;
+};
+
+bool HasNames(std::int32_t kind);
+bool HasLabels(std::int32_t kind);
+bool HasTradeoffText(std::int32_t kind);
+
+// Writing never fails on its own account: the caller checks the file (ferror) if it cares.
+void WriteQuestion(std::FILE* f, const QuestionRecord& q);
+void WriteText(std::FILE* f, std::u16string_view text); // a message file's one text
+void WriteResponse(std::FILE* f, const Response& r);    // what a station writes
+
+// Reading, by the current stream's rules whatever analysis is open: a length outside
+// 0..32768, a text without its 0 unit or a file that ends early gives nothing ("IO Error").
+// A label count is bounded the same way.
+std::optional<QuestionRecord> ReadQuestion(std::FILE* f);
+std::optional<std::u16string> ReadText(std::FILE* f);
+std::optional<Response> ReadResponse(std::FILE* f);
+
+// The file's path in the folder: joined with "/" unless the folder ends with "/" or "\".
+// Nothing when the path would be too long for the system: it is refused, never cut.
+std::optional<std::u16string> JoinPath(std::u16string_view folder, std::u16string_view name);
+
+// Opens as _dllfsopen does, trying again while someone else holds the file's lock: up to
+// attempts tries with waitMs on the program's clock between them. Any other failure (no such
+// folder, no permission) ends at once. Null when it could not be opened.
+std::FILE* RetryOpen(const std::u16string& path, const char16_t* mode, int shflag,
+                     int attempts = 101, int waitMs = 100);
+
+} // namespace stationfiles

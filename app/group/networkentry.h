@@ -1,0 +1,84 @@
+// networkentry: respondents answer at their own computers ("stations"), which exchange small
+// files with the program in a shared folder.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/group/grpinput.h"
+
+class mavnetworkentry;
+
+class networkentry : public grpinput {
+public:
+    // Folder "C:\", polling every 5 seconds, the main frame's station limit, comments named.
+    networkentry();
+    // Folder, polling interval, station count and the anonymous-comments flag of a stored
+    // settings record.
+    explicit networkentry(const mavnetworkentry& stored);
+
+    std::uint16_t isA() const override;
+    // The station count, the folder, the polling interval.
+    void write(analysis* a) override;
+    // From file type 31 on also the folder and the interval; older files give 5 seconds and
+    // keep the folder.
+    void read(analysis* a) override;
+    const char16_t* devname() override { return u"station"; }
+    bool commentsok() override { return true; }
+
+    // The first call for a question writes the question file, tells the stations "NEW
+    // QUESTION", empties their responses and starts polling; a later call for the same
+    // question (the window rebuilds its picture) lays the device's lines out again and keeps
+    // everything else. Returns the y the window continues from.
+    int BeginInWindow(GroupWindow* window, int y) override;
+    // One poll of every assigned station's response file.
+    void HandleTimer() override;
+    // Stops polling, tells the stations "NO QUESTION" and hands the comments to the question.
+    void endass() override;
+    void setup(CWnd* parent) override;
+
+    bool writequestion();
+    // The file's path in the folder; empty when too long (refused, never cut).
+    std::u16string makepath(std::u16string_view name) const;
+    // Checks and records station n's answer; whether it was acceptable.
+    bool takeresponse(int station, const std::u16string& text);
+    // Stores station index i's comment and shows the comment lines again.
+    void takecomment(int i, const std::u16string& text);
+    void setfolder(std::u16string_view text) { folder = text; }
+    bool checkresponse(int i, const std::u16string& text, double& typed);
+    // To station index i, or with -1 to every assigned station (the first failure ends it).
+    void postmessage(const char16_t* text, int station);
+    void clearresponses();
+    // Opens the file, trying again while a station holds it (about ten seconds).
+    std::FILE* retryopen(const std::u16string& path, const char16_t* mode, int shflag);
+
+    std::u16string folder = u"C:\\";
+    int pollSecs = 5;
+    bool anonymous = false;
+    // Retries of retryopen and the wait between them, in milliseconds.
+    int retryAttempts = 101;
+    int retryWaitMs = 100;
+
+    // Station state of the assessment under way, one entry per station.
+    std::vector<std::u16string> lastResponses;
+    std::vector<int> reentry;
+    std::vector<std::u16string> comments;
+
+private:
+    void startState();
+    int layout(GroupWindow* window, int y);
+    void pollStation(int i);
+    void showComments();
+    std::u16string collectComments();
+    std::u16string commentLine(int i);
+
+    bool assessing_ = false;
+    bool ticking_ = false;
+    AskedQuestion* asked_ = nullptr;
+    pxg::TLabel* messageLine_ = nullptr;
+    std::vector<pxg::TLabel*> respondentLines_;
+    std::vector<pxg::TLabel*> commentLines_;
+    int commentsY_ = 0;
+};

@@ -1,0 +1,400 @@
+#include "app/group/replyps.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/group/AskedQuestion.h"
+#include "app/group/GroupWindow.h"
+#include "app/group/SerialPorts.h"
+#include "app/shell/UiFunctions.h"
+#include "base/codepage.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "graphics/TLabel.h"
+#include "model/core/analysis.h"
+#include "model/core/qzint.h"
+#include "model/prefs/grpnum.h"
+#include "platform/serial/LineSettings.h"
+
+namespace rf = replyframes;
+
+namespace {
+
+// Files before this type store no polling interval.
+constexpr std::int32_t kFirstStoredInterval = 29;
+constexpr int kDefaultKeypads = 20;
+// Keypads 1 to 50 have a text slot; a slot keeps at most this many bytes.
+constexpr int kSlottedKeypads = 50;
+constexpr std::size_t kSlotText = 253;
+constexpr std::size_t kEntryLimit = 254;
+constexpr int kDrainMs = 1000;
+
+// The serial port as the frame reader's byte source.
+class PortSource : public rf::ByteSource {
+public:
+    explicit PortSource(platform::SerialPort& port) : port_(port) {}
+    rf::ReadStatus Read(std::uint8_t* buffer, std::size_t n, int waitMs,
+                        std::size_t& got) override {
+        platform::SerialResult r =
+            port_.ReadUntil(buffer, n, platform::SerialPort::NowMs() + waitMs);
+        got = r.count;
+        if (r.status == platform::SerialStatus::Failed) return rf::ReadStatus::Failed;
+        return r.status == platform::SerialStatus::Ok ? rf::ReadStatus::Ok
+                                                      : rf::ReadStatus::TimedOut;
+    }
+
+private:
+    platform::SerialPort& port_;
+};
+
+std::string_view beforeFirstReturn(std::string_view text) {
+    return text.substr(0, text.find('\r'));
+}
+
+} // namespace
+
+replyps::replyps() {
+    members = kDefaultKeypads;
+}
+
+replyps::replyps(const mavreplyps& stored)
+    : port(stored.port), pollSecs(stored.baudCode), commentMode(stored.flag2),
+      anonymous(stored.flag1) {
+    members = stored.members;
+}
+
+std::uint16_t replyps::isA() const {
+    return grpid::replyps;
+}
+
+void replyps::write(analysis* a) {
+    grpinput::write(a);
+    a->writestream << static_cast<std::int32_t>(port) << static_cast<std::int32_t>(pollSecs);
+}
+
+void replyps::read(analysis* a) {
+    grpinput::read(a);
+    port = a->readstream.readint();
+    pollSecs = a->filetype >= kFirstStoredInterval ? a->readstream.readint() : 5;
+}
+
+void replyps::setup(CWnd*) {
+    // The set-up dialog belongs to the windows of the group area.
+}
+
+// ---- text slots ----
+
+std::string replyps::slotText(int k) const {
+    if (k < 1 || k > kSlottedKeypads) return {};
+    return std::string(devtext[k], ::strnlen(devtext[k], sizeof devtext[k]));
+}
+
+void replyps::setSlot(int k, std::string_view text) {
+    if (k < 1 || k > kSlottedKeypads) return;
+    std::size_t n = std::min(text.size(), kSlotText);
+    std::memcpy(devtext[k], text.data(), n);
+    devtext[k][n] = 0;
+}
+
+void replyps::emptySlots() {
+    for (int k = 1; k <= members && k <= kSlottedKeypads; ++k)
+        devtext[k][0] = 0;
+}
+
+// ---- beginning and ending ----
+
+int replyps::BeginInWindow(GroupWindow* window, int y) {
+    bool again = assessing_ && window && asked_ && window->Question() == asked_;
+    asswin = window;
+    setActive(true);
+    if (again) return layout(y);
+    stopTimer(kAnswerTimer);
+    stopTimer(kCommentTimer);
+    closePort();
+    commentMode = false;
+    collectingComments_ = false;
+    asked_ = question();
+    assessing_ = true;
+    std::vector<int> devmap;
+    if (qzint* list = getdevmap())
+        for (int i = 0; i < list->GetItemsInContainer() && i < members; ++i)
+            devmap.push_back(list->i(i));
+    allKeypads = rf::MaskOfAssigned(devmap);
+    reentry_.assign(static_cast<std::size_t>(std::max(members, 0)), 0);
+    emptySlots();
+    int next = layout(y);
+    OpenPort();
+    SendControl(rf::kControlClear);
+    SendSetup();
+    ResetDisplays();
+    SendText(1, rf::kEnterResponse, nullptr);
+    startTimer(kAnswerTimer, static_cast<unsigned>(std::max(pollSecs, 1)) * 1000u);
+    collecting_ = true;
+    SendStart();
+    return next;
+}
+
+// The window has emptied its picture: the message line and the answer lines, or while
+// comments are collected the comment lines, are placed again from the state kept.
+int replyps::layout(int y) {
+    lines_.clear();
+    topY_ = y;
+    messageLabel_ = addMessageLine(y);
+    if (messageLabel_) messageLabel_->SetText(reentryText(reentry_, u"Keypad ").c_str());
+    if (commentMode) {
+        showComments();
+        return y;
+    }
+    if (!isnamedgrp()) return y;
+    AskedQuestion* q = question();
+    return layoutRespondentLines(y, q ? q->Scaling() : 1, lines_);
+}
+
+void replyps::clearinput() {
+    reentry_.clear();
+    freeLabels(lines_);
+    if (asswin) asswin->Redraw();
+    stopTimer(kAnswerTimer);
+    collecting_ = false;
+    SendControl(rf::kControlClear);
+    ResetDisplays();
+    closePort();
+}
+
+void replyps::getcomments() {
+    if (!assessing_) return;
+    commentMode = true;
+    emptySlots();
+    lines_.clear();
+    if (asswin) asswin->ShowCommentCount(0);
+    OpenPort();
+    SendControl(rf::kControlClear);
+    SendSetup();
+    ResetDisplays();
+    SendText(1, rf::kEnterComments, nullptr);
+    startTimer(kCommentTimer, static_cast<unsigned>(std::max(pollSecs, 1)) * 1000u);
+    collectingComments_ = true;
+    SendStart();
+}
+
+void replyps::endass() {
+    stopTimer(kAnswerTimer);
+    stopTimer(kCommentTimer);
+    if (assessing_ && commentMode) {
+        std::u16string collected;
+        for (int i : assignedDevices())
+            if (i < kSlottedKeypads && !slotText(i + 1).empty()) collected += commentText(i, true);
+        AskedQuestion* q = question();
+        if (q && q->Responses()) q->Responses()->setcomments(collected.c_str());
+    }
+    reentry_.clear();
+    lines_.clear();
+    messageLabel_ = nullptr;
+    if (port_.IsOpen()) {
+        SendControl(rf::kControlClear);
+        ResetDisplays();
+        SendText(1, rf::kSignOff, nullptr);
+        closePort();
+    }
+    commentMode = false;
+    collecting_ = false;
+    collectingComments_ = false;
+    assessing_ = false;
+    asked_ = nullptr;
+    asswin = nullptr;
+    setActive(false);
+}
+
+// ---- polls ----
+
+std::vector<rf::Record> replyps::changedRecords(std::span<const std::uint8_t> payload) {
+    std::vector<rf::Record> changed;
+    for (rf::Record& record : rf::ParseReply(payload)) {
+        if (record.keypad < 1 || record.keypad > kSlottedKeypads) continue;
+        if (record.text.size() > kSlotText) record.text.resize(kSlotText);
+        if (record.text == slotText(record.keypad)) continue;
+        setSlot(record.keypad, record.text);
+        changed.push_back(std::move(record));
+    }
+    return changed;
+}
+
+bool replyps::poll(std::vector<rf::Record>& changed) {
+    SendControl(rf::kControlPoll);
+    std::optional<rf::FrameResult> reply = ReadReply();
+    if (!reply) return false;
+    changed = changedRecords(reply->Payload());
+    return true;
+}
+
+void replyps::TakeReply(std::span<const std::uint8_t> payload, std::vector<int>& received,
+                        std::vector<int>& typing) {
+    for (const rf::Record& r : changedRecords(payload)) {
+        std::size_t end = r.text.rfind('\r');
+        if (end == std::string::npos) {
+            typing.push_back(r.keypad);
+            continue;
+        }
+        received.push_back(r.keypad);
+        RecordEntry(r.keypad, std::string_view(r.text).substr(0, end));
+    }
+}
+
+// An error box shown during a tick lets the next ticks run inside it: they are skipped.
+void replyps::HandleTimer() {
+    if (ticking_ || !collecting_) return;
+    ticking_ = true;
+    SendControl(rf::kControlPoll);
+    if (std::optional<rf::FrameResult> reply = ReadReply()) {
+        std::vector<int> received;
+        std::vector<int> typing;
+        TakeReply(reply->Payload(), received, typing);
+        SendTextTo(received, rf::kResponseReceived);
+        SendTextTo(typing, rf::kEnterResponseAgain);
+    }
+    ticking_ = false;
+}
+
+void replyps::HandleComTimer() {
+    if (ticking_ || !collectingComments_) return;
+    ticking_ = true;
+    std::vector<rf::Record> changed;
+    std::vector<int> received;
+    std::vector<int> typing;
+    if (poll(changed)) {
+        for (const rf::Record& r : changed)
+            (r.text.find('\r') != std::string::npos ? received : typing).push_back(r.keypad);
+        if (!received.empty()) showComments();
+        SendTextTo(received, rf::kCommentReceived);
+        SendTextTo(typing, rf::kEnterComment);
+    }
+    ticking_ = false;
+}
+
+void replyps::RecordEntry(int k, std::string_view text) {
+    if (k < 1 || k > kSlottedKeypads || text.size() > kEntryLimit) return;
+    double typed = 0;
+    if (!CheckEntry(k - 1, text, typed)) return;
+    int r = respondentOf(k - 1);
+    AskedQuestion* q = question();
+    if (r < 0 || !q) return;
+    q->Record(typed, r, firstpref != 0, false);
+    showAnswer(lines_, r, typed / (q->Scaling() != 0 ? q->Scaling() : 1));
+}
+
+bool replyps::CheckEntry(int i, std::string_view text, double& typed) {
+    Entry e = checkNumber(base::widenLatin1(text), false);
+    typed = e.typed;
+    flagDevice(reentry_, i, messageLabel_, u"Keypad ");
+    return !rejected;
+}
+
+// ---- comments ----
+
+// Keypad i + 1's comment: its text before the first carriage return, with the respondent's
+// name in a named group unless comments are anonymous.
+std::u16string replyps::commentText(int i, bool lineEnd) {
+    std::u16string comment = base::widenLatin1(beforeFirstReturn(slotText(i + 1)));
+    if (isnamedgrp() && !anonymous)
+        comment = base::format(u"%s - %s", respondentName(respondentOf(i)), comment);
+    return lineEnd ? comment + u"\r\n" : comment;
+}
+
+void replyps::showComments() {
+    freeLabels(lines_);
+    if (!asswin) return;
+    asswin->Redraw();
+    int y = topY_;
+    for (int i : assignedDevices()) {
+        if (i >= kSlottedKeypads) continue;
+        std::string slot = slotText(i + 1);
+        if (slot.find('\r') == std::string::npos || beforeFirstReturn(slot).empty()) continue;
+        lines_.push_back(asswin->AddTextLabel(100, y, 20, commentText(i, false)));
+        y += 30;
+    }
+    asswin->ShowCommentCount(static_cast<int>(lines_.size()));
+}
+
+// ---- wire ----
+
+void replyps::OpenPort() {
+    setActive(true);
+    std::string path = SerialDevicePath(port);
+    if (path.empty() || !port_.Open(path)) return;
+    std::string text = base::toUtf8(base::format(u"COM%d: 19200,N,8,1", port));
+    std::optional<platform::LineSettings> line = platform::ParseLineSettings(text);
+    if (line) {
+        line->hardwareFlow = true;
+        port_.SetLine(*line);
+    }
+    port_.GetLine();
+    port_.PurgeReceive();
+    port_.ClearBreak();
+    port_.SetTimeouts({.readMultiplierMs = timing.byteWaitMs});
+}
+
+// What was sent and drained has left; only what the line still holds back is thrown away.
+void replyps::closePort() {
+    if (!port_.IsOpen()) return;
+    port_.PurgeReceive();
+    if (!drained_) port_.PurgeTransmit();
+    port_.Close();
+}
+
+// One byte per write; a byte the line does not take ends the frame.
+void replyps::SendFrame(const rf::Bytes& frame) {
+    if (!port_.IsOpen()) return;
+    drained_ = false;
+    for (std::uint8_t b : frame)
+        if (port_.Write(&b, 1).status != platform::SerialStatus::Ok) return;
+    drained_ = port_.Drain(kDrainMs);
+}
+
+void replyps::SendControl(std::uint8_t code) {
+    SendFrame(rf::ControlFrame(code));
+}
+
+void replyps::SendSetup() {
+    SendFrame(rf::SetupFrame());
+    SendControl(rf::kControlAfterSetup);
+}
+
+void replyps::SendStart() {
+    SendFrame(rf::StartFrame(allKeypads));
+}
+
+void replyps::SendDisplay(std::span<const std::uint8_t> message, const rf::KeypadMask* mask) {
+    SendFrame(rf::DisplayFrame(message, mask ? *mask : allKeypads));
+}
+
+void replyps::SendText(int line, std::string_view text, const rf::KeypadMask* mask) {
+    SendDisplay(rf::TextMessage(line, text), mask);
+}
+
+void replyps::SendTextTo(const std::vector<int>& keypads, std::string_view text) {
+    if (keypads.empty()) return;
+    rf::KeypadMask mask = rf::MaskOf(keypads);
+    SendText(1, text, &mask);
+}
+
+void replyps::ResetDisplays() {
+    SendControl(rf::kControlResetDisplays);
+    SendDisplay(rf::ResetMessage(), nullptr);
+    SendDisplay(rf::EmptyLineMessage(3), nullptr);
+    SendDisplay(rf::EmptyLineMessage(4), nullptr);
+}
+
+std::optional<rf::FrameResult> replyps::ReadReply() {
+    PortSource source(port_);
+    rf::FrameResult reply = rf::ReadReply(source, timing);
+    showStatus(reply.active ? u"comm active" : u"no comm activity");
+    if (reply.status == rf::FrameStatus::Error) {
+        ShowError(u"Comm read error");
+        port_.GetLine();
+        port_.PurgeReceive();
+        port_.ClearBreak();
+        return std::nullopt;
+    }
+    if (reply.status != rf::FrameStatus::Frame) return std::nullopt;
+    return reply;
+}

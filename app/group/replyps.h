@@ -1,0 +1,96 @@
+// replyps: wireless keypads with displays, relayed by a receiver on a serial port that speaks
+// framed packets; entries end with a carriage return, and comments can be collected.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/group/ReplyFrames.h"
+#include "app/group/grpinput.h"
+#include "platform/serial/SerialPort.h"
+
+class mavreplyps;
+
+class replyps : public grpinput {
+public:
+    // Port 1, polling every 5 seconds, 20 keypads, flags off.
+    replyps();
+    // Port, polling interval, keypad count and the two flags of a stored settings record.
+    explicit replyps(const mavreplyps& stored);
+
+    std::uint16_t isA() const override;
+    // The keypad count, the port, the polling interval; files before type 29 store no
+    // interval and give 5.
+    void write(analysis* a) override;
+    void read(analysis* a) override;
+    const char16_t* devname() override { return u"Keypad"; }
+    bool commentsok() override { return true; }
+
+    // The first call for a question opens the receiver, resets the displays, asks for
+    // responses and polls; a later call for the same question only lays the lines out again.
+    int BeginInWindow(GroupWindow* window, int y) override;
+    void HandleTimer() override;
+    void HandleComTimer() override;
+    // Stops the responses (before comments are collected).
+    void clearinput() override;
+    void getcomments() override;
+    void endass() override;
+    void setup(CWnd* parent) override;
+
+    // Takes a reply's payload: each record that changes its keypad's text is kept; a finished
+    // entry (one with a carriage return) is recorded and its keypad joins received, the
+    // others join typing.
+    void TakeReply(std::span<const std::uint8_t> payload, std::vector<int>& received,
+                   std::vector<int>& typing);
+    // Checks the entry of keypad index i; false when refused.
+    bool CheckEntry(int i, std::string_view text, double& typed);
+    // Records keypad k's finished entry (the text before its last carriage return).
+    void RecordEntry(int k, std::string_view text);
+
+    // The wire layer on the open port.
+    void OpenPort();
+    void SendFrame(const replyframes::Bytes& frame);
+    void SendControl(std::uint8_t code);
+    void SendSetup();
+    void SendStart();
+    void SendDisplay(std::span<const std::uint8_t> message, const replyframes::KeypadMask* mask);
+    void SendText(int line, std::string_view text, const replyframes::KeypadMask* mask);
+    void SendTextTo(const std::vector<int>& keypads, std::string_view text);
+    void ResetDisplays();
+    // A reply frame, or none after "no comm activity" or "Comm read error".
+    std::optional<replyframes::FrameResult> ReadReply();
+
+    int port = 1;
+    int pollSecs = 5;
+    bool commentMode = false;
+    bool anonymous = false;
+    replyframes::KeypadMask allKeypads{};
+    // How long reads wait per byte; tests shorten it.
+    replyframes::ReadTiming timing;
+
+private:
+    int layout(int y);
+    // The records of one poll that changed a keypad's text; false when no reply came.
+    bool poll(std::vector<replyframes::Record>& changed);
+    std::vector<replyframes::Record> changedRecords(std::span<const std::uint8_t> payload);
+    void showComments();
+    std::u16string commentText(int i, bool lineEnd);
+    void closePort();
+    std::string slotText(int k) const;
+    void setSlot(int k, std::string_view text);
+    void emptySlots();
+
+    platform::SerialPort port_;
+    std::vector<int> reentry_;
+    std::vector<pxg::TLabel*> lines_;
+    pxg::TLabel* messageLabel_ = nullptr;
+    int topY_ = 0;
+    bool assessing_ = false;
+    bool collecting_ = false;
+    bool collectingComments_ = false;
+    bool ticking_ = false;
+    bool drained_ = true; // everything sent so far has left
+    AskedQuestion* asked_ = nullptr;
+};

@@ -1,0 +1,282 @@
+// The group question from Begin to End Group Assessment: answers recorded per respondent, the
+// question and results dialogs, and the group question window's scale and bars, with direct
+// entry and a scripted user.
+#include "app/group/question.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/group/GroupDevices.h"
+#include "app/group/QDlg.h"
+#include "app/group/QWin.h"
+#include "app/resources/ResourceIds.h"
+#include "app/tests/views/ViewHarness.h"
+#include "app/views/QZSpread.h"
+#include "base/format.h"
+#include "graphics/TLabel.h"
+#include "graphics/TPicture.h"
+#include "model/core/alter.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/prefs/groupsets.h"
+#include "model/prefs/grpnum.h"
+#include "platform/core/WinConst.h"
+
+namespace {
+
+class GroupQuestion : public viewtest::ViewHarness {
+protected:
+    void SetUp() override {
+        Start();
+        analysis& a = *theAnalysis;
+        price = a.m(0);
+        price->setname(u"Price");
+        quality = shelltest::AddMeasure(a, u"Quality");
+        while (a.numalts() < 2)
+            shelltest::AddAlternative(a, u"Other");
+        auto* g = new namedgroup(a.numtradesets(), &a);
+        for (const char16_t* n : {u"Ann", u"Bob", u"Cy", u"Di"})
+            g->respnames.add(n);
+        a.addtradeset(g);
+        a.setcurtset(a.numtradesets() - 1);
+        delete a.grpsettings;
+        a.grpsettings = MakeMethodDevice(3); // direct entry
+    }
+
+    // The question made current and its window opened as Start does it.
+    QWin& OpenWindow(std::unique_ptr<question> q) {
+        asked = q.get();
+        theMainFrame->groupQuestion = std::move(q);
+        theMainFrame->SendMessage(WM_COMMAND, ID_GROUP_QUESTION);
+        platform::PumpMessages();
+        QWin* w = QWin::OpenWindow();
+        if (!w) throw std::runtime_error("no group question window opened");
+        return *w;
+    }
+    // The facilitator types into member r's box and presses Tab.
+    void Type(QWin& w, int r, const char16_t* text) {
+        WtEdit* box = w.EditAt(r);
+        ASSERT_NE(box, nullptr) << "no box for member " << r;
+        box->SetWindowText(text);
+        box->SendMessage(WM_KEYDOWN, VK_TAB, 0);
+        platform::PumpMessages();
+    }
+    // The bars: (x of the centre, height, colour number) from left to right.
+    struct Bar {
+        int x, height;
+        bool operator==(const Bar&) const = default;
+    };
+    static std::vector<Bar> Bars(QWin& w, bool withBenchmark = false) {
+        std::vector<Bar> out;
+        for (int i = 0; i < w.overlay->Count(); ++i) {
+            pxg::TGraphic* g = w.overlay->At(i);
+            const int top = std::min(g->Top(), g->Bottom()), bottom = std::max(g->Top(), g->Bottom());
+            if (!withBenchmark && top == w.scaleY) continue;
+            out.push_back({(g->Left() + g->Right()) / 2, bottom - top});
+        }
+        std::sort(out.begin(), out.end(), [](Bar a, Bar b) { return a.x < b.x; });
+        return out;
+    }
+    double Slot(int s) { return asked->responses->getv(s); }
+
+    measure* price = nullptr;
+    measure* quality = nullptr;
+    question* asked = nullptr;
+};
+
+std::unique_ptr<question> Pairwise(measure* a, measure* b) {
+    return std::make_unique<question>(nullptr, nullptr, qkind::pairwise, a, b, nullptr, -1);
+}
+
+TEST_F(GroupQuestion, RecordsPerRespondentAndScaling) {
+    auto q = Pairwise(price, quality);
+    EXPECT_EQ(q->text, u"How does Price compare to Quality?");
+    EXPECT_EQ(q->responses->aggmethod, 1);
+    q->record(4, 0, false, false);
+    EXPECT_DOUBLE_EQ(q->responses->getv(2), 0.25);
+    q->record(4, 0, true, true);
+    EXPECT_FALSE(q->responses->getass(2));
+    EXPECT_EQ(q->responses->getv(2), 0);
+
+    // Keypads of a base station send whole numbers: a scaling constant is typed in hundredths.
+    auto scalingQuestion = [&] {
+        return std::make_unique<question>(nullptr, nullptr, qkind::scaling, price, nullptr,
+                                          nullptr, -1);
+    };
+    EXPECT_EQ(scalingQuestion()->scaling, 1);
+    delete theAnalysis->grpsettings;
+    theAnalysis->grpsettings = MakeMethodDevice(0);
+    auto s = scalingQuestion();
+    EXPECT_EQ(s->scaling, 100);
+    s->record(75, 1, true, false);
+    EXPECT_DOUBLE_EQ(s->responses->getv(3), 0.75);
+}
+
+TEST_F(GroupQuestion, TextsAndBoundsOfTheKinds) {
+    alter* x = theAnalysis->a(0);
+    x->setname(u"Sedan");
+    price->rangelow = 10;
+    price->rangehigh = 30;
+    question level(nullptr, x->getlevel(price));
+    EXPECT_EQ(level.text, u"What is the Price Level for the Sedan Alternative?");
+    EXPECT_EQ(level.lowbound, 10);
+    EXPECT_EQ(level.highbound, 30);
+    question swing(nullptr, nullptr, qkind::swing, price, nullptr, nullptr, -1);
+    EXPECT_EQ(swing.text, u"What is the swing weight for the Price Measure?");
+    EXPECT_EQ(swing.highbound, 100);
+    // Long names are cut to what the name buffers hold.
+    quality->setname(std::u16string(300, u'q').c_str());
+    auto p = Pairwise(price, quality);
+    EXPECT_EQ(p->name2.size(), 255u);
+    // A stored question text wins over the default.
+    grpnum stored(5, 0, theAnalysis);
+    stored.setquestion(u"Asked before?");
+    question again(nullptr, &stored, qkind::swing, price, nullptr, nullptr, -1);
+    EXPECT_EQ(again.text, u"Asked before?");
+}
+
+TEST_F(GroupQuestion, QuestionDialogKeepsABenchmarkOnlyInRange) {
+    question q(nullptr, nullptr, qkind::scaling, price, nullptr, nullptr, -1);
+    q.scaling = 10;
+    user.RunDialog(kQDlgTemplate, [](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(111)->IsWindowEnabled());
+        d.SetDlgItemText(101, u"50");
+        d.SetDlgItemText(107, u"New wording?");
+        d.ClickButton(IDOK);
+    });
+    EXPECT_TRUE(q.ask());
+    EXPECT_EQ(q.scaling, 1);
+    EXPECT_FALSE(q.responses->hasbench);
+    EXPECT_EQ(q.responses->benchmark, -1.0);
+    EXPECT_EQ(q.text, u"New wording?");
+    EXPECT_EQ(q.responses->question, u"New wording?");
+    // "inf" is no number: it reads as 0, which lies in 0 .. 1.
+    user.RunDialog(kQDlgTemplate, [](CDialog& d) {
+        d.SetDlgItemText(101, u"inf");
+        d.ClickButton(IDOK);
+    });
+    EXPECT_TRUE(q.ask());
+    EXPECT_TRUE(q.responses->hasbench);
+    EXPECT_EQ(q.responses->benchmark, 0.0);
+}
+
+TEST_F(GroupQuestion, ResultsDialogSumsUpAndProposes) {
+    auto q = Pairwise(price, quality);
+    for (int r : {0, 1, 2}) q->record(2 << r, r, true, false);
+    user.RunDialog(kQEndDlgTemplate, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(120), u"3");
+        EXPECT_EQ(d.GetDlgItemText(123), u"4");
+        EXPECT_EQ(d.GetDlgItemText(124), base::format(u"%g", std::sqrt(28.0 / 3)));
+        EXPECT_EQ(d.GetDlgItemText(113), u"Geometric Mean");
+        EXPECT_EQ(d.GetDlgItemText(111), u"4");
+        d.SetDlgItemText(111, u"0.25"); // favours the second element: tested as 4
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(q->close(), IDOK);
+    EXPECT_EQ(q->responses->getv(0), 0.25);
+    EXPECT_NEAR(q->responses->getv(1), 4, 1e-12);
+    EXPECT_TRUE(q->responses->wasread);
+
+    // A new answer changes the aggregate: No keeps proposing the stored consensus.
+    q->record(16, 3, true, false);
+    user.ExpectMessageBox(u"Average has changed.  Change consensus?", IDNO)
+        .RunDialog(kQEndDlgTemplate, [](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(111), u"0.25");
+            d.SetDlgItemText(111, u"12");
+            d.ClickButton(IDOK);
+        })
+        .ExpectMessageBox(u"Consensus value out of range.  Will use aggregated value.", IDOK);
+    EXPECT_EQ(q->close(), IDOK);
+    EXPECT_NEAR(q->responses->getv(0), std::pow(2 * 4 * 8 * 16, 0.25), 1e-12);
+
+    // Delete asks first; No keeps the dialog open.
+    user.ExpectMessageBox(u"Average has changed.  Change consensus?", IDYES)
+        .RunDialog(kQEndDlgTemplate, [](CDialog& d) {
+            d.ClickButton(QEndDlg::kDelete);
+            d.ClickButton(QEndDlg::kDelete);
+        })
+        .ExpectMessageBox(u"Replace group assessment with consensus?", IDNO)
+        .ExpectMessageBox(u"Replace group assessment with consensus?", IDYES);
+    q->record(2, 3, true, false);
+    EXPECT_EQ(q->close(), QEndDlg::kDelete);
+}
+
+TEST_F(GroupQuestion, WindowDrawsBarsForTypedAnswers) {
+    auto q = std::make_unique<question>(nullptr, nullptr, qkind::swing, price, nullptr, nullptr, -1);
+    q->highbound = 10;
+    q->scaling = 10;
+    QWin& w = OpenWindow(std::move(q));
+    ASSERT_EQ(w.EditCount(), 4);
+    Type(w, 0, u"40");
+    Type(w, 1, u"40");
+    Type(w, 2, u"70");
+    EXPECT_EQ(Bars(w), (std::vector<Bar>{{100 + 240, 100}, {100 + 420, 50}}));
+    EXPECT_EQ(Slot(4), 7);
+    Type(w, 3, u"55");
+    EXPECT_DOUBLE_EQ(Slot(5), 5.5);
+    Type(w, 3, u"150"); // 15 is out of range: the box shows its stored number again
+    EXPECT_DOUBLE_EQ(Slot(5), 5.5);
+    Type(w, 1, u"none");
+    EXPECT_FALSE(asked->responses->getass(3));
+    EXPECT_EQ(Bars(w).size(), 3u);
+    EXPECT_EQ(std::u16string(w.responsesLabel->GetText()), u"Responses = 3");
+    // Begin Group Assessment waits until the window is closed.
+    EXPECT_FALSE(Enabled(ID_BEGIN_GROUP));
+    EXPECT_EQ(MakeGroupQuestion(QuestionRequest{}), nullptr);
+}
+
+TEST_F(GroupQuestion, PairwiseAnswersSitOnTheirElementsSide) {
+    QWin& w = OpenWindow(Pairwise(price, quality));
+    const int centre = w.scaleLeft + 300;
+    Type(w, 0, u"25");
+    Type(w, 1, u"15");
+    Type(w, 2, u"35");
+    EXPECT_EQ(Bars(w), (std::vector<Bar>{{centre - 150, 100}, {centre + 150, 100}}));
+    EXPECT_DOUBLE_EQ(Slot(2), 0.2);
+    EXPECT_FALSE(asked->responses->getass(4));
+}
+
+TEST_F(GroupQuestion, ClosingTheWindowHandsTheQuestionBack) {
+    QWin& w = OpenWindow(Pairwise(price, quality));
+    Type(w, 0, u"13");
+    // The asking view is gone (none here): closing posts nothing and the question stays.
+    w.GetParentFrame()->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
+    EXPECT_EQ(QWin::OpenWindow(), nullptr);
+    EXPECT_EQ(asked->Window(), nullptr);
+    EXPECT_TRUE(asked->responses->getass(2));
+    EXPECT_NE(MakeGroupQuestion([&] {
+                  QuestionRequest r;
+                  r.kind = qkind::swing;
+                  r.first = price;
+                  return r;
+              }()),
+              nullptr);
+}
+
+TEST_F(GroupQuestion, DataMatrixCellTakesTheConsensus) {
+    alter* x = theAnalysis->a(0);
+    x->setlev(price, 3);
+    price->rangehigh = 10;
+    auto& matrix = Open<QZSpread>(108);
+    Resize(900, 400);
+    const int col = 0, row = matrix.FindObjectRow(x, false);
+    matrix.grid.GotoCell(col, row);
+    user.RunDialog(kQDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
+    ASSERT_TRUE(Command(ID_BEGIN_GROUP));
+    QWin* w = QWin::OpenWindow();
+    ASSERT_NE(w, nullptr);
+    for (int r = 0; r < 4; ++r) Type(*w, r, u"4");
+    EXPECT_EQ(Bars(*w).size(), 1u);
+    user.RunDialog(kQEndDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
+    w->GetParentFrame()->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
+    EXPECT_TRUE(x->getlevel(price)->isgrp());
+    EXPECT_EQ(x->getlevel(price)->cv(), 4);
+    auto text = matrix.LevelCellText(col, row);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find(u" (G)"), std::u16string::npos) << std::string(text->begin(), text->end());
+}
+
+} // namespace
