@@ -7,8 +7,10 @@
 #include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/MFCPort.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
+#include "graphics/TGPoint.h"
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CBitmapButton.h"
@@ -304,6 +306,14 @@ void CQZNAssess::DeleteEdits() {
     edits.clear();
     editPositions.clear();
     editSizes.clear();
+}
+
+pxg::TGPoint CQZNAssess::DrawingPointOf(CPoint client) {
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&client);
+    port->dc = nullptr;
+    return pxg::TGPoint(client.x, client.y);
 }
 
 void CQZNAssess::RebuildWithControls() {

@@ -79,6 +79,8 @@ public:
     void RebuildWithControls();
     // The font the controls get at the view's zoom.
     LOGFONT ControlFont() const;
+    // A client point in drawing units, with the view's zoom and scroll.
+    pxg::TGPoint DrawingPointOf(CPoint client);
 
     // ---- members (the design's order) ----
     std::vector<std::unique_ptr<QZEdit>> edits;
