@@ -25,7 +25,6 @@
 #include "model/core/qzint.h"
 #include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
-#include "model/core/setsort.h"
 #include "model/prefs/directmuf.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/muf.h"
@@ -129,12 +128,18 @@ double DirectAssWin::DisplayValue(int row) const {
     return row >= 0 && row < displayValues->GetItemsInContainer() ? displayValues->d(row) : 0.0;
 }
 
+// The MUF's own members, largest value first, equal values in member order (the order the
+// sort of a goal's MUF members gives, taken from the MUF the window holds).
 void DirectAssWin::SortRows(const std::vector<double>& memberValues) {
-    displayValues->Flush();
-    for (double v : memberValues)
-        displayValues->add(v);
-    rowOrder.reset(setsort(theAnalysis, assessedMuf->mgoal, sortlist::mufmembers, 113, 117,
-                           displayValues.get()));
+    std::vector<int> order(memberValues.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = static_cast<int>(k);
+    std::stable_sort(order.begin(), order.end(), [&memberValues](int a, int b) {
+        return memberValues[static_cast<std::size_t>(a)] > memberValues[static_cast<std::size_t>(b)];
+    });
+    rowOrder = std::make_unique<qzint>();
+    for (int k : order)
+        rowOrder->add(k);
     displayValues->Flush();
 }
 
