@@ -38,6 +38,8 @@ protected:
     }
     // The window the weights flow opens for the step (0 SMART, 1 SMARTER, 2 direct entry).
     template <class View> View& OpenWeights(goal* g, int step) {
+        // The pane takes its own goal as the current one when it goes; the test's comes after.
+        frame().HideWeightsPane();
         theAnalysis->setcurgoal(g->index);
         theAnalysis->assessstate = step;
         frame().ContinueWeightAssessment();
