@@ -16,6 +16,7 @@
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/classids.h"
+#include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/namedarr.h"
@@ -124,11 +125,13 @@ void AHPSpread::FillGrid() {
     grid.SetNumberCols(n);
     dataRows = dataCols = n;
     SetGridFont(u"Arial", 12);
-    if (!labelsMode)
+    // The analysis's alternatives follow its sort; a goal's members and chosen representatives
+    // keep their own order.
+    itemOrder.reset();
+    if (!labelsMode && items == &theAnalysis->alts)
         itemOrder.reset(setsort(theAnalysis, nullptr, sortlist::alternatives,
                                 theAnalysis->asortkey, sortDir2));
     if (!labelsMode && (!itemOrder || itemOrder->GetItemsInContainer() != n)) {
-        // The members of a goal or the chosen representatives keep their own order.
         itemOrder = std::make_unique<qzint>();
         for (int k = 0; k < n; ++k)
             itemOrder->add(k);
