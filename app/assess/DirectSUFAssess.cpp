@@ -290,17 +290,9 @@ void DirectSUFAssess::OnDone() {
     }
     if (labelled) workingSuf->renorm();
     workingSuf->calcranges();
-    tradeset* set = theAnalysis->curtrades();
-    if (!set) return;
-    closing = true;
-    set->sufs.set(workingSuf.release(), assessedMeasure->index);
-    theAnalysis->wtsstale = true;
-    set->calcws();
-    if (theMainFrame) {
-        theMainFrame->changedSet = set;
-        theMainFrame->AnalysisChanged(2, this);
-    }
-    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
+    std::unique_ptr<suf> stored(workingSuf.release());
+    closing = StoreSufAndClose(stored, assessedMeasure->index);
+    if (!closing) workingSuf.reset(static_cast<directsuf*>(stored.release()));
 }
 
 void DirectSUFAssess::OnCancel() {

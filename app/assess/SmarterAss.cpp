@@ -25,6 +25,7 @@
 #include "model/prefs/grpnum.h"
 #include "model/prefs/smartmuf.h"
 #include "model/prefs/tradeset.h"
+#include "platform/core/CBitmapButton.h"
 #include "platform/core/CButton.h"
 #include "platform/core/CDC.h"
 
@@ -133,8 +134,9 @@ void SmarterAss::BuildPicture() {
     AddTextButton(0, 225, 610, 110, 40, kTie, u"Tie with above", 0, true);
     AddTextButton(0, 355, 610, 110, 40, kZeroWeight, u"Zero Weight", 0, true);
     AddTextButton(0, 485, 610, 110, 40, kStartOver, u"Start Over", 0, true);
-    AddTextButton(0, 720, 230, 65, 60, kUp, u"Up", 0, true);
-    AddTextButton(0, 720, 300, 65, 60, kDown, u"Down", 0, true);
+    AddBitmapButton(0, 720, 230, 65, 60, kUp, u"Up")->LoadBitmaps(IDB_UPARROWU, IDB_UPARROWD);
+    AddBitmapButton(0, 720, 300, 65, 60, kDown, u"Down")
+        ->LoadBitmaps(IDB_DOWNARROWU, IDB_DOWNARROWD);
     AddTextLabel(750, 600, 20, u" ");
     n = assessedMuf->members.GetItemsInContainer();
     // Ascending order numbers, members without importance last, ties in member order.

@@ -11,10 +11,12 @@
 #include "app/views/WtEdit.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CBitmapButton.h"
 #include "platform/core/CDC.h"
+#include "platform/core/CFrameWnd.h"
 
 namespace {
 
@@ -306,6 +308,20 @@ void CQZNAssess::DeleteEdits() {
     edits.clear();
     editPositions.clear();
     editSizes.clear();
+}
+
+bool CQZNAssess::StoreSufAndClose(std::unique_ptr<suf>& s, int measureIndex) {
+    tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
+    if (!set || !s) return false;
+    set->sufs.set(s.release(), measureIndex);
+    theAnalysis->wtsstale = true;
+    set->calcws();
+    if (theMainFrame) {
+        theMainFrame->changedSet = set;
+        theMainFrame->AnalysisChanged(2, this);
+    }
+    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
+    return true;
 }
 
 pxg::TGPoint CQZNAssess::DrawingPointOf(CPoint client) {
