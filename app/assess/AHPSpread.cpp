@@ -76,6 +76,7 @@ const CommandMap& AHPSpread::GetCommandMap() const {
                            M::OnUpdate(ID_AHP_ESTIMATE, &V::OnUpdateEstimate),
                            M::OnUpdate(ID_AHP_OUTLIERS, &V::OnUpdateAlwaysOn),
                            M::OnUpdate(ID_SAVE_AS_TEXT, &V::OnUpdateAlwaysOn),
+                           M::OnUpdate(ID_BEGIN_GROUP, &V::OnUpdateBeginGroup),
                            M::OnUpdate(ID_END_GROUP, &V::OnUpdateAlwaysOn),
                            M::OnUpdate(ID_QUESTIONNAIRE, &V::OnUpdateAlwaysOn),
                        });
@@ -411,6 +412,11 @@ void AHPSpread::OnDestroy() {
         theAnalysis->assessstate = 10;
         theMainFrame->PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS, 0);
     }
+}
+
+void AHPSpread::OnUpdateBeginGroup(CCmdUI* ui) {
+    tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
+    ui->Enable(set && set->grpkind != 0);
 }
 
 void AHPSpread::OnQuestionnaire() {

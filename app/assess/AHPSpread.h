@@ -115,5 +115,7 @@ private:
     void OnUpdateHideStatistics(CCmdUI* ui) { ui->SetCheck(hideStatistics); ui->Enable(true); }
     void OnUpdateEstimate(CCmdUI* ui) { ui->SetCheck(estimate); ui->Enable(true); }
     void OnUpdateAlwaysOn(CCmdUI* ui) { ui->Enable(true); }
+    // Group questions need a group preference set.
+    void OnUpdateBeginGroup(CCmdUI* ui);
     void OnQuestionnaire();
 };
