@@ -88,8 +88,8 @@ void DirectSUFAssess::OnInitialUpdate() {
     editHigh = std::max(theAnalysis->uscalelow, theAnalysis->uscalehigh);
     weightLower = editLow;
     weightUpper = editHigh;
-    sortKey2 = theAnalysis->asortkey;
-    sortDir2 = theAnalysis->asortorder;
+    sortKey1 = theAnalysis->asortkey;
+    sortDir1 = theAnalysis->asortorder;
     sortKind = labelled ? 0 : -2;
     rowKind = cid::alter;
     hoveredBar = -1;
@@ -138,7 +138,7 @@ void DirectSUFAssess::BuildPicture() {
     order.reset();
     hoveredBar = -1;
     if (!labelled)
-        order.reset(setsort(theAnalysis, nullptr, sortlist::alternatives, sortKey2, sortDir2));
+        order.reset(setsort(theAnalysis, nullptr, sortlist::alternatives, sortKey1, sortDir1));
     const std::u16string utilityWord = theAnalysis->word(vocab::utility);
     AddAlignedLabel(400, 25, 30,
                     base::format(u"Please directly enter the %s for %s", utilityWord,

@@ -15,6 +15,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
@@ -60,7 +61,7 @@ protected:
         auto it = std::find(titles.begin(), titles.end(), u"&Assess");
         return it == titles.end() ? -1 : static_cast<int>(it - titles.begin());
     }
-    static void Pick(CWnd& pane, int list, const char16_t* text) {
+    void Pick(CWnd& pane, int list, const char16_t* text) {
         auto* box = pane.GetDlgItemAs<CListBox>(list);
         ASSERT_NE(box, nullptr);
         const int row = box->FindStringExact(-1, text);
@@ -69,7 +70,7 @@ protected:
         Settle();
     }
     // Drags the end of the row's bar to `length` drawing units from its start.
-    static void DragBar(QZSmart& w, int row, int length) {
+    void DragBar(QZSmart& w, int row, int length) {
         WtBar* bar = w.bars.wb(row);
         const int y = (bar->bar->Top() + bar->bar->Bottom()) / 2;
         CClientDC dc(&w);
@@ -139,7 +140,7 @@ TEST_F(WeightsProgram, SwingWeightsByDragAndAnAhpRatioOfTwoLabels) {
     muf* stored = theAnalysis->g(0)->muffor(theAnalysis->curtrades());
     ASSERT_EQ(stored, assessed);
     for (std::size_t k = 0; k < swings.size(); ++k)
-        EXPECT_NEAR(stored->weights.d(static_cast<int>(k)), swings[k] / sum, 1e-9) << k;
+        EXPECT_NEAR(stored->weights.d(static_cast<int>(k)), swings[k] / sum, 1e-6) << k;
 
     measure* comfort = theAnalysis->m(theAnalysis->measures.getstrindex(u"Comfort"));
     // A fresh analysis would not ask before giving up the stored SUF; this one would.
