@@ -101,11 +101,7 @@ void SUFAssess::DeleteEdits() {
 }
 
 TGPoint SUFAssess::ToDrawingUnits(CPoint client) {
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    dc.DPtoLP(&client);
-    port->dc = nullptr;
-    return TGPoint(client.x, client.y);
+    return DrawingPointOf(client);
 }
 
 SufEdit* SUFAssess::AddSufEdit(int kind, double value, double lower, double upper, int id, int x,

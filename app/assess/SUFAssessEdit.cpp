@@ -487,16 +487,8 @@ void SUFAssess::OnDone() {
     if (!workingSuf || !set) return;
     closing = true;
     workingSuf->renorm();
-    suf* stored = workingSuf.release();
-    stored->status = 2;
-    set->sufs.set(stored, shownMeasureOfSuf->index);
-    theAnalysis->wtsstale = true;
-    set->calcws();
-    if (theMainFrame) {
-        theMainFrame->changedSet = set;
-        theMainFrame->AnalysisChanged(2, this);
-    }
-    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
+    workingSuf->status = 2;
+    StoreSufAndClose(workingSuf, shownMeasureOfSuf->index);
 }
 
 void SUFAssess::OnCancel() {

@@ -31,5 +31,6 @@ void AddPropertyDialogs(platform::ResourceTable& table);
 void AddAssessDialogs(platform::ResourceTable& table);
 // The goal trees' status images (bitmap 1).
 void AddTreeImages(platform::ResourceTable& table);
+void AddArrowBitmaps(platform::ResourceTable& table);
 
 } // namespace app

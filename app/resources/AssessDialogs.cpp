@@ -64,12 +64,40 @@ DialogTemplate InteractionsTab() {
             }};
 }
 
+// The pairwise question of the AHP window: which item matters more, and how much.
+DialogTemplate AhpPair() {
+    return {IDD_AHP_PAIR,
+            u"Define Relative Importance",
+            {
+                {110, ControlKind::Static, u"Importance Ordering:"},
+                {101, ControlKind::RadioButton, {}, WS_GROUP},
+                {103, ControlKind::Static, {}},
+                {102, ControlKind::RadioButton, {}},
+                {104, ControlKind::Static, {}},
+                {106, ControlKind::Static, u"Importance Strength:"},
+                {1001, ControlKind::RadioButton, u"1 - Equal ", WS_GROUP},
+                {1002, ControlKind::RadioButton, u"2"},
+                {1003, ControlKind::RadioButton, u"3 - Moderate"},
+                {1004, ControlKind::RadioButton, u"4"},
+                {1005, ControlKind::RadioButton, u"5 - Essential/Strong"},
+                {1006, ControlKind::RadioButton, u"6"},
+                {1007, ControlKind::RadioButton, u"7 - Demonstrated"},
+                {1008, ControlKind::RadioButton, u"8"},
+                {1009, ControlKind::RadioButton, u"9 - Extreme"},
+                {IDOK, ControlKind::PushButton, u"&OK", BS_DEFPUSHBUTTON | WS_GROUP},
+                {105, ControlKind::PushButton, u"&Next"},
+                {IDCANCEL, ControlKind::PushButton, u"&Cancel"},
+                {IDHELP, ControlKind::PushButton, u"Help"},
+            }};
+}
+
 } // namespace
 
 void AddAssessDialogs(platform::ResourceTable& table) {
     table.AddDialog(OrganizeTab());
     table.AddDialog(WeightsTab());
     table.AddDialog(InteractionsTab());
+    table.AddDialog(AhpPair());
 }
 
 } // namespace app

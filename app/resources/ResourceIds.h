@@ -11,7 +11,12 @@ inline constexpr int IDD_SUFASSESS = 336; // the "Assess SUFs" pane
 inline constexpr int IDD_MUFGOAL = 330;    // the weights pane's tabs
 inline constexpr int IDD_MUFWEIGHTS = 331;
 inline constexpr int IDD_MUFIACT = 332;
+inline constexpr int IDD_AHP_PAIR = 333;   // "Define Relative Importance"
 inline constexpr int IDB_TREE_IMAGES = 1;  // the status images of the goal trees
+inline constexpr int IDB_UPARROWU = 150;    // the rank window's arrow buttons, raised and pressed
+inline constexpr int IDB_UPARROWD = 151;
+inline constexpr int IDB_DOWNARROWU = 152;
+inline constexpr int IDB_DOWNARROWD = 153;
 inline constexpr int IDC_STATIC = -1;
 
 // Strings.

@@ -74,6 +74,8 @@ void AddViewResources(platform::ResourceTable& table) {
     table.AddMenu(ViewContextMenu());
     // Shown over graphics that stand for an object of the analysis.
     table.AddCursor(u"finger", platform::CursorShape::Hand);
+    // Shown while a bar's end is dragged.
+    table.AddCursor(u"closedhand", platform::CursorShape::ClosedHand);
     table.AddDialog(SortBoth());
     table.AddDialog(SortOne());
 }

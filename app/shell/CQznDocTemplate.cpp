@@ -4,6 +4,11 @@
 #include "app/editing/BrainstormFrame.h"
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/TreeWnd.h"
+#include "app/assess/AHPSpread.h"
+#include "app/assess/DirectAssWin.h"
+#include "app/assess/DirectSUFAssess.h"
+#include "app/assess/QZSmart.h"
+#include "app/assess/SmarterAss.h"
 #include "app/assess/SUFAssess.h"
 #include "app/group/GroupParts.h"
 #include "app/shell/CChildFrame.h"
@@ -102,14 +107,17 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {116, u"QZSensGr", u"sensitivity graph", child, kNotYet},
         {106, u"QZScatter", u"scatter diagram", child, kNotYet},
         {231, u"FrontierWin", u"efficient frontier", child, kNotYet},
-        {118, u"AHPSpread", u"AHP assessment", child, kNotYet},
-        {119, u"DirectAssWin", u"direct weight entry", child, kNotYet},
-        {120, u"QZSmart", u"SMART assessment", child, kNotYet},
-        {160, u"SmarterAss", u"SMARTER assessment", child, kNotYet},
+        {118, u"AHPSpread", u"AHP assessment", child, [] { return (CView*)new AHPSpread; }},
+        {119, u"DirectAssWin", u"direct weight entry", child,
+         [] { return (CView*)new DirectAssWin; }},
+        {120, u"QZSmart", u"SMART assessment", child, [] { return (CView*)new QZSmart; }},
+        {160, u"SmarterAss", u"SMARTER assessment", child,
+         [] { return (CView*)new SmarterAss; }},
         {175, u"SUFAssess", u"SUF assessment", child, [] { return (CView*)new SUFAssess; }},
         {203, u"BBAssess", u"balance beam assessment", child, kNotYet},
         {200, u"VariantWin", u"alternative variants", child, kNotYet},
-        {161, u"DirectSUFAssess", u"direct SUF assessment", child, kNotYet},
+        {161, u"DirectSUFAssess", u"direct SUF assessment", child,
+         [] { return (CView*)new DirectSUFAssess; }},
         {166, u"ProbIactAss", u"interaction assessment", child, kNotYet},
         {170, u"TradeIAss", u"interaction tradeoff", child, kNotYet},
         {171, u"TradeIReview", u"interaction tradeoff review", child, kNotYet},

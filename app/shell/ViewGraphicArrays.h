@@ -29,13 +29,12 @@ class AltBar;
 class GoalBox;
 class SensLine;
 class TradeGraph;
-class WtBar;
 
 using altbararr = viewobjarr<AltBar, 395>;
 using goalboxarr = viewobjarr<GoalBox, 392>;
 using senslinearr = viewobjarr<SensLine, 402>;
 using tradegrapharr = viewobjarr<TradeGraph, 404>;
-using wtbararr = viewobjarr<WtBar, 396>;
+// wtbararr (class id 396) is app/views/WtBar.h.
 
 // Arrays of graphics that belong to a picture: they never own their elements. The graphics
 // library has a root class of its own, so these are arrays of that library.

@@ -1,6 +1,7 @@
 // What a view gives out: printed pages, picture files, text files and Word documents, and the
 // clipboard.
 #include "app/views/CMavQZNView.h"
+#include "app/views/TextFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,6 +57,8 @@ void ReportImageFailure(CWnd* owner, unsigned code, std::u16string_view text) {
         platform::Dialogs().MessageBox({nullptr, message, {}, MB_OK});
 }
 
+} // namespace
+
 // The lines as UTF-16 little-endian text, each cut to 32767 units and ended by CR LF.
 std::vector<std::uint8_t> TextFileBytes(const strvect& lines) {
     std::vector<std::uint8_t> bytes;
@@ -73,7 +76,15 @@ std::vector<std::uint8_t> TextFileBytes(const strvect& lines) {
     return bytes;
 }
 
-} // namespace
+bool SaveTextLines(const std::u16string& path, const strvect& lines) {
+    const std::vector<std::uint8_t> bytes = TextFileBytes(lines);
+    base::replacefile file(path);
+    const bool written = file.file() &&
+                         std::fwrite(bytes.data(), 1, bytes.size(), file.file()) == bytes.size() &&
+                         file.commit();
+    if (!written) ShowError(u"Could not open file for writing");
+    return written;
+}
 
 // ---- printing ----
 
@@ -188,12 +199,7 @@ void CMavQZNView::OnSaveAsText() {
         WriteWordDocument(path, *lines);
         return;
     }
-    const std::vector<std::uint8_t> bytes = TextFileBytes(*lines);
-    base::replacefile file(path);
-    const bool written = file.file() &&
-                         std::fwrite(bytes.data(), 1, bytes.size(), file.file()) == bytes.size() &&
-                         file.commit();
-    if (!written) ShowError(u"Could not open file for writing");
+    SaveTextLines(path, *lines);
 }
 
 bool CMavQZNView::WriteWordDocument(const std::u16string& path, const strvect& lines) {

@@ -8,12 +8,16 @@
 #include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/MFCPort.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
+#include "graphics/TGPoint.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CBitmapButton.h"
 #include "platform/core/CDC.h"
+#include "platform/core/CFrameWnd.h"
 
 namespace {
 
@@ -306,6 +310,28 @@ void CQZNAssess::DeleteEdits() {
     edits.clear();
     editPositions.clear();
     editSizes.clear();
+}
+
+bool CQZNAssess::StoreSufAndClose(std::unique_ptr<suf>& s, int measureIndex) {
+    tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
+    if (!set || !s) return false;
+    set->sufs.set(s.release(), measureIndex);
+    theAnalysis->wtsstale = true;
+    set->calcws();
+    if (theMainFrame) {
+        theMainFrame->changedSet = set;
+        theMainFrame->AnalysisChanged(2, this);
+    }
+    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
+    return true;
+}
+
+pxg::TGPoint CQZNAssess::DrawingPointOf(CPoint client) {
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&client);
+    port->dc = nullptr;
+    return pxg::TGPoint(client.x, client.y);
 }
 
 void CQZNAssess::RebuildWithControls() {

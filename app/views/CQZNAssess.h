@@ -23,6 +23,7 @@ class CBitmapButton;
 class CButton;
 class QZEdit;
 class WtEdit;
+class suf;
 class trade;
 
 class CQZNAssess : public CMavQZNView {
@@ -79,6 +80,12 @@ public:
     void RebuildWithControls();
     // The font the controls get at the view's zoom.
     LOGFONT ControlFont() const;
+    // Done of the SUF windows: the SUF (owned by the caller until now) replaces the measure's
+    // in the current preference set, the weights are recomputed, hint 2 is announced and the
+    // window closes. False, keeping nothing, without a current set.
+    bool StoreSufAndClose(std::unique_ptr<suf>& s, int measureIndex);
+    // A client point in drawing units, with the view's zoom and scroll.
+    pxg::TGPoint DrawingPointOf(CPoint client);
 
     // ---- members (the design's order) ----
     std::vector<std::unique_ptr<QZEdit>> edits;

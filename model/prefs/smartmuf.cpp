@@ -346,18 +346,29 @@ void smartermuf::solvek() {
         setdefault();
         return;
     }
-    std::vector<double> r = valuesof(ranks, n);
+    std::vector<double> w = smarterweights(valuesof(ranks, n), minweight);
+    for (int i = 0; i < n; ++i)
+        weights.set(w[i], i);
+    zeroout();
+    renorm();
+    iact->solvek(this);
+    solved = 1;
+}
+
+std::vector<double> smarterweights(const std::vector<double>& numbers, double minweight) {
+    std::vector<double> r = numbers;
+    const int n = static_cast<int>(r.size());
+    for (double& x : r)
+        if (x < 0) x = 0;
     competitionranks(r);
     std::vector<int> listed;
     std::vector<int> q = rankpositions(r, listed);
     int p = static_cast<int>(std::count_if(r.begin(), r.end(), [](double x) { return x > 0; }));
     std::vector<double> v = centroid(listed, p);
+    std::vector<double> w(n, 0.0);
     for (int i = 0; i < n; ++i)
-        weights.set(q[i] > 0 ? v[q[i]] * (1 - p * minweight) + minweight : 0.0, i);
-    zeroout();
-    renorm();
-    iact->solvek(this);
-    solved = 1;
+        w[i] = q[i] > 0 ? v[q[i]] * (1 - p * minweight) + minweight : 0.0;
+    return w;
 }
 
 void smartermuf::ranksfromweights() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/core/nvect.h"
 #include "model/prefs/muf.h"
@@ -79,6 +80,12 @@ public:
     nvect ranks; // 1 most important, equal values tie, 0 no importance
     double minweight = 0.0;
 };
+
+// The SMARTER weights of order numbers (1 most important, equal numbers tie, 0 or below no
+// importance) with a minimum weight for every ranked member: rank order centroid weights, a
+// tie group taking the value of its first position, scaled by 1 - m x minweight and raised
+// by minweight, so that they sum to 1 (m the ranked members). Unranked members get 0.
+std::vector<double> smarterweights(const std::vector<double>& numbers, double minweight);
 
 smartmuf* makesmartmuf(goal* g, tradeset* t);
 smartermuf* makesmartermuf(goal* g, tradeset* t);

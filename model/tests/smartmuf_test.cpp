@@ -204,6 +204,28 @@ TEST_F(SmartmufTest, RankOrderCentroid) {
     }
 }
 
+// The rank windows' weights from order numbers as they show them (ties repeat the number above).
+TEST(SmarterWeights, OrderNumbersWithTiesZerosAndAMinimum) {
+    struct row {
+        std::vector<double> numbers;
+        double minweight;
+        std::vector<double> weights; // to four decimals
+    } rows[] = {
+        {{1, 2, 3}, 0, {.6111, .2778, .1111}},
+        {{1, 1, 3}, 0, {.4167, .4167, .1667}},
+        {{1, 2, 2, 4}, 0, {.5278, .1944, .1944, .0833}},
+        {{1, 2, 3}, 0.1, {.5278, .2944, .1778}},
+        {{1, 2, 0}, 0, {.75, .25, 0}},
+        {{0, 0, 0}, 0.1, {0, 0, 0}},
+    };
+    for (const row& r : rows) {
+        std::vector<double> w = smarterweights(r.numbers, r.minweight);
+        ASSERT_EQ(w.size(), r.weights.size());
+        for (std::size_t i = 0; i < w.size(); ++i)
+            EXPECT_NEAR(w[i], r.weights[i], 5e-5) << r.numbers.size() << " " << i;
+    }
+}
+
 TEST_F(SmartmufTest, SmarterMemberChanges) {
     auto* m = overall<smartermuf>(3);
     setvalues(m->ranks, {1, 0, 2});
