@@ -18,6 +18,7 @@ void RegisterAppResources() {
     AddPropertyDialogs(table);
     AddAssessDialogs(table);
     AddTreeImages(table);
+    AddTradeoffDialogs(table);
 }
 
 } // namespace app

@@ -29,6 +29,8 @@ void AddUncertaintyDialogs(platform::ResourceTable& table);
 void AddPropertyDialogs(platform::ResourceTable& table);
 // The weights pane's tabs.
 void AddAssessDialogs(platform::ResourceTable& table);
+// The tradeoff method's dialogs (340, 342).
+void AddTradeoffDialogs(platform::ResourceTable& table);
 // The goal trees' status images (bitmap 1).
 void AddTreeImages(platform::ResourceTable& table);
 

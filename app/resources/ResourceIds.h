@@ -11,6 +11,8 @@ inline constexpr int IDD_SUFASSESS = 336; // the "Assess SUFs" pane
 inline constexpr int IDD_MUFGOAL = 330;    // the weights pane's tabs
 inline constexpr int IDD_MUFWEIGHTS = 331;
 inline constexpr int IDD_MUFIACT = 332;
+inline constexpr int IDD_TRADEOFF_PAIRS = 340; // "Assess Tradeoffs"
+inline constexpr int IDD_TRADEOFF_RANGE = 342; // a tradeoff's range or its direct entry
 inline constexpr int IDB_TREE_IMAGES = 1;  // the status images of the goal trees
 inline constexpr int IDC_STATIC = -1;
 

@@ -7,6 +7,7 @@
 #include "app/editing/HierarchyParts.h"
 #include "app/editing/PropertyDialogs.h"
 #include "app/assess/AssessParts.h"
+#include "app/assess/TradeoffParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -32,6 +33,7 @@ void RegisterProgramParts() {
     RegisterHierarchyParts();
     RegisterPropertyDialogs();
     RegisterAssessParts();
+    RegisterTradeoffParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }
