@@ -313,14 +313,9 @@ void TradeAssess::ShowDrag(int x, int y) {
 }
 
 void TradeAssess::EndDrag(bool commit) {
-    const int which = dragged;
+    if (commit) MovePoint(dragNowX, dragNowY, true);
     dragged = 0;
-    if (commit) {
-        MovePoint(dragNowX, dragNowY, true);
-        return;
-    }
-    Rebuild(); // the point goes back where it was
-    (void)which;
+    if (!commit) Rebuild(); // the point goes back where it was
 }
 
 void TradeAssess::MovePoint(int x, int y, bool commit) {

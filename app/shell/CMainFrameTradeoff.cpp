@@ -118,10 +118,11 @@ void CMainFrame::OnStoreTradeoff() {
                 m->trades.Add(theHeldTradeoff);
                 m->setstat();
                 theTradeoffIsNew = false;
+                // The set recomputes its weights only while they are marked stale.
+                analysis->wtsstale = true;
                 set->calcws();
                 changedSet = set;
                 AnalysisChanged(2, nullptr);
-                analysis->wtsstale = true;
                 analysis->assessstate = kContinue;
             } else {
                 DiscardNewTradeoff();

@@ -28,7 +28,7 @@ protected:
         AssessFirstPair();
         StartTradeoffs();
         TradeBegin& begin = Window<TradeBegin>();
-        Press(begin, 1001);
+        PressButton(begin, 1001);
         return Window<TradeAssess>();
     }
     int dialogRuns = 0;
@@ -39,10 +39,10 @@ TEST_F(TradeoffRoad, NewTradeoffFromPairToStoredWeights) {
     std::vector<std::u16string> second;
     AssessFirstPair(&second);
     StartTradeoffs();
-    EXPECT_EQ(second, std::vector<std::u16string>{u"m2"});
+    EXPECT_EQ(second, std::vector<std::u16string>{M(1)->longname()});
     TradeBegin& begin = Window<TradeBegin>();
     EXPECT_TRUE(Painted(u"Preferred?"));
-    Press(begin, 1001);
+    PressButton(begin, 1001);
     TradeAssess& w = Window<TradeAssess>();
     EXPECT_EQ(w.title, u"Assess Tradeoff: m1 vs. m2");
     EXPECT_NE(w.FindEditById(3004), nullptr);
@@ -56,9 +56,10 @@ TEST_F(TradeoffRoad, NewTradeoffFromPairToStoredWeights) {
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 50);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB1, 100) << "the drag keeps to B2's axis";
     EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"50");
-    Press(w, ID_TRADEOFF_EQUAL);
+    PressButton(w, ID_TRADEOFF_EQUAL);
     TradeReview& review = Window<TradeReview>();
-    EXPECT_TRUE(Painted(u"m1 Weight:m2 Weight = 0.5:1"));
+    EXPECT_TRUE(Painted(std::u16string(M(0)->longname()) + u" Weight:"));
+    EXPECT_TRUE(Painted(u" Weight = 0.5:1"));
     bool sawDone = false;
     user.RunDialog(340, [&](CDialog& d) {
         EXPECT_EQ(Lines(d, TradeAssDlg::kFirst),
@@ -67,7 +68,7 @@ TEST_F(TradeoffRoad, NewTradeoffFromPairToStoredWeights) {
         sawDone = true;
         d.ClickButton(IDOK);
     });
-    Press(review, 108);
+    PressButton(review, 108);
     EXPECT_TRUE(sawDone);
     ASSERT_EQ(Muf()->trades.GetItemsInContainer(), 1);
     EXPECT_NEAR(Muf()->weightof(M(0)), 1.0 / 3, 1e-9);
@@ -78,30 +79,52 @@ TEST_F(TradeoffRoad, NewTradeoffFromPairToStoredWeights) {
     EXPECT_EQ(theHeldTradeoff, nullptr);
 }
 
-// Drags that would leave the box stop at its edge; B past A is refused and B stays.
-TEST_F(TradeoffRoad, DragsClampToTheBoxAndRefuseInconsistentLevels) {
+// Drags that would leave the box stop at its edge; Escape ends a drag without effect.
+TEST_F(TradeoffRoad, DragsClampToTheBoxAndEscapeCancels) {
     Begin();
     TradeAssess& w = AssessWithAPreferred();
-    user.ExpectMessageBox(u"Inconsistant tradeoff level", IDOK);
     DragPoint(w.pointBX, 350, w.pointBX, 20);
-    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0) << "B better on both: B returns";
-    EXPECT_EQ(w.pointBY, 350);
-    DragPoint(w.pointBX, 350, w.pointBX, 600);
-    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0) << "below the box: the range end";
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 100) << "above the box: the range end";
+    EXPECT_EQ(w.pointBY, 100);
+    DragPoint(w.pointBX, 100, w.pointBX, 600);
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0) << "below the box: the other end";
     DragPoint(w.pointBX, 350, w.pointBX, 300);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 20);
-    // Escape ends a drag without effect.
     Press(ClientOf(w.pointBX, w.pointBY));
     MoveTo(ClientOf(w.pointBX, 150));
     Key(VK_ESCAPE);
     Release(ClientOf(w.pointBX, 150));
     platform::PumpMessages();
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 20);
+    EXPECT_EQ(w.pointBY, 300);
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
-    Press(w, ID_TRADEOFF_CANCEL);
+    PressButton(w, ID_TRADEOFF_CANCEL);
 }
 
-TEST_F(TradeoffRoad, TypedLevelsClampRefuseAndKeep) {
+// With A at (50, 50), B may not become better on both members, by drag or by typing.
+TEST_F(TradeoffRoad, BPastARefusedByDragAndByTyping) {
+    Begin();
+    TradeAssess& w = AssessWithAPreferred();
+    PressButton(w, ID_TRADEOFF_FREE_FLOAT);
+    DragPoint(w.pointAX, w.pointAY, w.x0 + 125, 225);
+    ASSERT_DOUBLE_EQ(theHeldTradeoff->levA1, 50);
+    ASSERT_DOUBLE_EQ(theHeldTradeoff->levA2, 50);
+    user.ExpectMessageBox(u"Inconsistant tradeoff level", IDOK);
+    DragPoint(w.pointBX, 350, w.pointBX, 200);
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0) << "B returns";
+    EXPECT_EQ(w.pointBY, 350);
+    user.ExpectMessageBox(u"Inconsistant tradeoff level", IDOK);
+    QZEdit* edit = w.FindEditById(3004);
+    edit->SetWindowText(u"60");
+    edit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    platform::PumpMessages();
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0);
+    EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"0");
+    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    PressButton(w, ID_TRADEOFF_CANCEL);
+}
+
+TEST_F(TradeoffRoad, TypedLevelsClampAndKeepOnBadText) {
     Begin();
     TradeAssess& w = AssessWithAPreferred();
     auto type = [&](const char16_t* text) {
@@ -113,6 +136,7 @@ TEST_F(TradeoffRoad, TypedLevelsClampRefuseAndKeep) {
     };
     type(u"40");
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40);
+    EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"40");
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     type(u"abc");
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40);
@@ -121,33 +145,31 @@ TEST_F(TradeoffRoad, TypedLevelsClampRefuseAndKeep) {
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40);
     type(u"-30");
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0) << "clamped to the axis";
-    user.ExpectMessageBox(u"Inconsistant tradeoff level", IDOK);
-    type(u"100");
-    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0);
-    EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"0");
+    type(u"250");
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 100);
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
-    Press(w, ID_TRADEOFF_CANCEL);
+    PressButton(w, ID_TRADEOFF_CANCEL);
 }
 
 TEST_F(TradeoffRoad, FreeFloatShowsOneSetOfEditsAndMovesBothWays) {
     Begin();
     TradeAssess& w = AssessWithAPreferred();
-    Press(w, ID_TRADEOFF_FREE_FLOAT);
-    Press(w, ID_TRADEOFF_FREE_FLOAT);
+    PressButton(w, ID_TRADEOFF_FREE_FLOAT);
+    PressButton(w, ID_TRADEOFF_FREE_FLOAT);
     EXPECT_EQ(w.edits.size(), 4u);
     EXPECT_TRUE(w.movableA && w.movableB);
     DragPoint(w.pointBX, w.pointBY, w.x0 + 200, 300);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB1, 80);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 20);
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
-    Press(w, ID_TRADEOFF_CANCEL);
+    PressButton(w, ID_TRADEOFF_CANCEL);
 }
 
 // Direct entry, Revise Range and ranges from alternatives go through dialog 342 or refuse.
 TEST_F(TradeoffRoad, DirectEntryRangesAndAlternatives) {
     Begin();
     TradeAssess& w = AssessWithAPreferred();
-    auto enter = [&](std::initializer_list<const char16_t*> values) {
+    auto enter = [&](std::vector<const char16_t*> values) {
         user.RunDialog(342, [values](CDialog& d) {
             int id = 5001;
             for (const char16_t* v : values)
@@ -157,17 +179,17 @@ TEST_F(TradeoffRoad, DirectEntryRangesAndAlternatives) {
     };
     enter({u"10", u"10", u"0", u"100"});
     user.ExpectMessageBox(u"Invalid range for tradeoffs", IDOK);
-    Press(w, ID_TRADEOFF_REVISE_RANGE);
+    PressButton(w, ID_TRADEOFF_REVISE_RANGE);
     EXPECT_DOUBLE_EQ(w.range->levA1, 0) << "a refused range changes nothing";
     enter({u"20", u"60", u"0", u"100"});
-    Press(w, ID_TRADEOFF_REVISE_RANGE);
+    PressButton(w, ID_TRADEOFF_REVISE_RANGE);
     EXPECT_DOUBLE_EQ(w.range->levA1, 20);
     EXPECT_DOUBLE_EQ(w.range->levB1, 60);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levA1, 20) << "A starts at the worse end";
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB1, 60);
 
     user.ExpectMessageBox(u"No alternatives to set the range from", IDOK);
-    Press(w, ID_TRADEOFF_USE_ALTERNATIVES);
+    PressButton(w, ID_TRADEOFF_USE_ALTERNATIVES);
     alter* x = shelltest::AddAlternative(*theAnalysis, u"X");
     x->setlev(M(0), 90);
     x->setlev(M(1), 90);
@@ -175,21 +197,21 @@ TEST_F(TradeoffRoad, DirectEntryRangesAndAlternatives) {
     y->setlev(M(0), 10);
     y->setlev(M(1), 10);
     user.ExpectMessageBox(u"Computed ranges can't be used for tradeoff assessment", IDOK);
-    Press(w, ID_TRADEOFF_USE_ALTERNATIVES);
+    PressButton(w, ID_TRADEOFF_USE_ALTERNATIVES);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levA1, 20) << "one alternative best on both";
 
-    user.ExpectMessageBox(u"Inconsistent tradeoff entered", IDOK);
     enter({u"10", u"5", u"10", u"5"});
-    Press(w, ID_TRADEOFF_DIRECT);
+    user.ExpectMessageBox(u"Inconsistent tradeoff entered", IDOK);
+    PressButton(w, ID_TRADEOFF_DIRECT);
     enter({u"5", u"10", u"3", u"1"});
-    Press(w, ID_TRADEOFF_DIRECT);
+    PressButton(w, ID_TRADEOFF_DIRECT);
     TradeReview& review = Window<TradeReview>();
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levA1, 5);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB1, 10);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levA2, 3);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 1);
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
-    Press(review, ID_TRADEOFF_CANCEL);
+    PressButton(review, ID_TRADEOFF_CANCEL);
     EXPECT_EQ(Muf()->trades.GetItemsInContainer(), 0);
 }
 
@@ -220,24 +242,24 @@ TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
         return &Window<TradeReview>();
     };
     auto redo = [&](TradeReview& r) {
-        Press(r, 279);
+        PressButton(r, 279);
         TradeBegin& begin = Window<TradeBegin>();
-        Press(begin, 1001);
+        PressButton(begin, 1001);
         return &Window<TradeAssess>();
     };
     TradeAssess* w = redo(*review());
     EXPECT_NE(theHeldTradeoff, stored);
     DragPoint(w->pointBX, 350, w->pointBX, 225);
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
-    Press(*w, ID_TRADEOFF_CANCEL);
+    PressButton(*w, ID_TRADEOFF_CANCEL);
     EXPECT_DOUBLE_EQ(stored->levB2, 0) << "Cancel keeps the stored levels";
 
     w = redo(*review());
     DragPoint(w->pointBX, 350, w->pointBX, 225);
-    Press(*w, ID_TRADEOFF_EQUAL);
+    PressButton(*w, ID_TRADEOFF_EQUAL);
     TradeReview& kept = Window<TradeReview>();
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
-    Press(kept, 108);
+    PressButton(kept, 108);
     ASSERT_EQ(Muf()->trades.GetItemsInContainer(), 1);
     EXPECT_EQ(Muf()->trades.tr(0), stored);
     EXPECT_DOUBLE_EQ(stored->levB2, 50);
@@ -246,7 +268,7 @@ TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
     TradeReview* r = review();
     user.ExpectMessageBox(u"Delete this tradeoff?", IDYES);
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
-    Press(*r, 109);
+    PressButton(*r, 109);
     EXPECT_EQ(Muf()->trades.GetItemsInContainer(), 0);
     EXPECT_EQ(theHeldTradeoff, nullptr);
 }
@@ -258,15 +280,16 @@ TEST_F(TradeoffRoad, StartWindowChoicesAndZeroWeightText) {
     AssessFirstPair();
     StartTradeoffs();
     TradeBegin& begin = Window<TradeBegin>();
-    Press(begin, 1005);
+    PressButton(begin, 1005);
     TradeAssess& w = Window<TradeAssess>();
     EXPECT_EQ(w.choice, 1001);
     EXPECT_NE(w.FindEditById(3004), nullptr);
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
-    Press(w, ID_TRADEOFF_CANCEL);
+    PressButton(w, ID_TRADEOFF_CANCEL);
 
     std::unique_ptr<trade> flat(Tradeoff(0, 1, 50, 100, 50, 0, false));
-    EXPECT_EQ(TradeReview::RatioText(flat.get()), u"m2 will have 0 Weight");
+    EXPECT_EQ(TradeReview::RatioText(flat.get()),
+              std::u16string(M(1)->longname()) + u" will have 0 Weight");
     EXPECT_EQ(TradeReview::RepresentativeText(flat.get()), u"");
 }
 

@@ -14,6 +14,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/TradeoffHandOver.h"
 #include "app/tests/views/ViewHarness.h"
+#include "base/format.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/prefs/addmuf.h"
@@ -44,6 +45,8 @@ protected:
             m->morebetter = true;
             Set()->sufs.set(makesuf(m), m->index);
         }
+        while (a.numalts() > 0)
+            a.delalt(a.a(0), false);
         a.setcurgoal(0);
         CFrameWnd* watching = theMainFrame->OpenWindow(996, false);
         watcher = dynamic_cast<shelltest::TestView*>(watching->GetActiveView());
@@ -78,7 +81,7 @@ protected:
         return *v;
     }
     // Sends a window's button or command and lets the main frame run what it posted.
-    void Press(CView& v, int id) {
+    void PressButton(CView& v, int id) {
         v.SendMessage(WM_COMMAND, id, 0);
         platform::PumpMessages();
     }
