@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kSetB = 1, kTiedB = 2, kNearB = 3, kSetC = 4, kTiedC = 5, kNearC = 6;
+constexpr int kMarkB = 1, kTiedB = 2, kNearB = 3, kMarkC = 4, kTiedC = 5, kNearC = 6;
 
 // The set (0 A, 1 B, 2 C, 3 D) a mark belongs to; -1 for none.
 int SetOfMark(int mark) {
@@ -32,9 +32,9 @@ int SetOfMark(int mark) {
     case kTiedB:
     case kNearB:
         return 0;
-    case kSetB:
+    case kMarkB:
         return 1;
-    case kSetC:
+    case kMarkC:
         return 2;
     case kTiedC:
     case kNearC:
@@ -147,9 +147,9 @@ void ConsistWin::SpreadMarks() {
                 if (MarkOf(m) != 0) continue;
                 const int p = MarkOf(partner);
                 int mark = 0;
-                if (!near) mark = p == kSetB ? kTiedB : p == kSetC ? kTiedC : 0;
-                else if (p >= kSetB && p <= kNearB) mark = kNearB;
-                else if (p >= kSetC && p <= kNearC) mark = kNearC;
+                if (!near) mark = p == kMarkB ? kTiedB : p == kMarkC ? kTiedC : 0;
+                else if (p >= kMarkB && p <= kNearB) mark = kNearB;
+                else if (p >= kMarkC && p <= kNearC) mark = kNearC;
                 if (mark) {
                     SetMark(m, mark);
                     changed = true;
@@ -191,17 +191,17 @@ bool ConsistWin::MarkSets() {
         }
     }
     memberMarks.assign(theAnalysis->nummembers() + 1, 0);
-    SetMark(n1, kSetB);
-    SetMark(o1, kSetB);
-    MarkLinks(kSetB);
+    SetMark(n1, kMarkB);
+    SetMark(o1, kMarkB);
+    MarkLinks(kMarkB);
     links_->Flush();
     if (!set->linkmeas(n2, o2, adjusted)) {
         ShowError(base::format(u"could'nt link %s and %s", Name(n2), Name(o2)));
         return false;
     }
-    SetMark(n2, kSetC);
-    SetMark(o2, kSetC);
-    MarkLinks(kSetC);
+    SetMark(n2, kMarkC);
+    SetMark(o2, kMarkC);
+    MarkLinks(kMarkC);
     SpreadMarks();
     SumSets();
     return true;
@@ -307,7 +307,7 @@ void ConsistWin::OnAdjust(int which) {
     // The tradeoffs tying A to B (or D to C), by key, before any revision rebuilds the list.
     std::vector<PairKey> marked;
     if (which != kAllSets) {
-        const int inner = which == kSetB ? kSetB : kSetC;
+        const int inner = which == kSetB ? kMarkB : kMarkC;
         const int outer = which == kSetB ? kTiedB : kTiedC;
         for (int i = 0; i < set->settrades.GetItemsInContainer(); ++i) {
             trade* t = set->settrades.tr(i);

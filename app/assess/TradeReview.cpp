@@ -52,6 +52,7 @@ void TradeReview::TakeStart(ViewStart& start) {
     tradeoff = start.tradeoff;
     mufShown = start.mufAssessed;
     consistencyMark = start.consistencyMark;
+    confirmation = start.review;
     choice = start.method;
     frameWindow = start.frame;
 }
@@ -295,7 +296,7 @@ const CommandMap& ConsistReview::GetCommandMap() const {
 
 void ConsistReview::AddTextAndButtons() {
     AddRatioAndRepresentatives(375);
-    if (consistencyMark)
+    if (confirmation)
         AddHeading(600, u"Is This", u"Tradeoff OK?");
     else
         AddHeading(600, u"Revise This", u"Tradeoff?");

@@ -80,6 +80,7 @@ public:
     int pointAX = 0, pointAY = 0, pointBX = 0, pointBY = 0;
     bool answered = false;
     bool consistencyMark = false; // the start window of a consistency adjustment
+    bool confirmation = false;    // the consistency review asks "Is This Tradeoff OK?"
     int choice = 0;               // what the opener chose (the assessment windows)
 
 protected:
