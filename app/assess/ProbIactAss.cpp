@@ -55,8 +55,10 @@ void ProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
         WtEdit::OnKeyDown(key, repeat, flags);
         return;
     }
-    GetValue();
+    // The box's check shows its messages and puts the kept value back: the typed text is
+    // read first.
     const std::u16string text = GetWindowText().substr(0, kTextLimit);
+    GetValue();
     double percent = 0;
     if (!ProbIactAss::ReadPercent(text, percent)) return;
     if (reformat) SetText(base::format(u"%g", percent).c_str());
@@ -157,9 +159,10 @@ void ProbIactAss::ShowComplement(double percent) {
 
 void ProbIactAss::OnEqual() {
     if (!edit || !term) return CloseFrame();
+    const std::u16string typed = edit->GetWindowText().substr(0, kTextLimit);
     edit->GetValue();
     double percent = 0;
-    if (ReadPercent(edit->GetWindowText().substr(0, kTextLimit), percent)) {
+    if (ReadPercent(typed, percent)) {
         term->trd->levA1 = percent / 100;
         term->status = 2;
         theAnalysis->wtsstale = true;
