@@ -316,6 +316,8 @@ void ConsistReview::AnswerOnClose() {
 // ---- the interaction review ----
 
 void TradeIReview::Finish() {
+    // The term owns the tradeoff: the hand-over lets go of it.
+    if (tradeoff && theHeldTradeoff == tradeoff) theHeldTradeoff = nullptr;
     if (theAnalysis) {
         theAnalysis->wtsstale = true;
         theAnalysis->assessstate = 10;
