@@ -18,6 +18,7 @@
 #include "model/core/member.h"
 #include "model/prefs/trade.h"
 #include "platform/core/CDC.h"
+#include "platform/core/CMenu.h"
 #include "platform/core/Cursors.h"
 #include "platform/core/WinConst.h"
 
@@ -280,6 +281,17 @@ void TradeAssess::OnLButtonUp(unsigned flags, CPoint point) {
     ReleaseCapture();
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     EndDrag(true);
+}
+
+void TradeAssess::OnRButtonDown(unsigned flags, CPoint point) {
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_TRADEOFF_CONTEXT)) return;
+    if (CMenu* popup = menu.GetSubMenu(0)) {
+        UpdateMenuCommandUI(this, popup);
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    }
 }
 
 void TradeAssess::OnKeyDown(int key, int repeat, unsigned flags) {

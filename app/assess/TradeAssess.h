@@ -90,6 +90,8 @@ protected:
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // The "Tradeoff" menu at the pointer.
+    void OnRButtonDown(unsigned flags, CPoint point) override;
     void OnKeyDown(int key, int repeat, unsigned flags) override;
     // The answers of Equal and Cancel (state, command): 108/281 and 574 here.
     virtual void AnswerEqual();

@@ -192,12 +192,11 @@ void TradeAssess::OnEndGroup() {
         if (auto* group = dynamic_cast<grptrade*>(tradeoff)) {
             delete group->responses;
             group->responses = static_cast<grpnum*>(answers->dup());
-        } else {
-            ReplaceTradeoff(makegrptrade(tradeoff, static_cast<grpnum*>(answers->dup()),
-                                         focusedLevel));
+        } else if (grptrade* group = makegrptrade(tradeoff, answers, focusedLevel)) {
+            ReplaceTradeoff(group); // it keeps a copy of the answers
         }
         tradeoff->setnum(theAnalysis->curtrades() ? theAnalysis->curtrades()->curmem : 0, 129);
-        value = LevelOf(*tradeoff, focusedLevel);
+        value = answers->v(0);
     }
     CommitTypedLevel(focusedLevel, base::format(u"%g", value), true);
 }

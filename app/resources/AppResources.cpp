@@ -5,6 +5,7 @@ namespace app {
 void RegisterAppResources() {
     platform::ResourceTable& table = platform::Resources();
     table.AddMenu(MainMenu());
+    table.AddMenu(TradeoffContextMenu());
     table.AddAccelerators(MainAccelerators());
     table.AddToolbar(MainToolbar());
     AddStrings(table);

@@ -11,6 +11,8 @@ void RegisterAppResources();
 
 // The tables one by one, for the registration and for tests.
 platform::MenuTemplate MainMenu();
+// The tradeoff assessment window's context menu (192): the main menu's "&Tradeoff" popup.
+platform::MenuTemplate TradeoffContextMenu();
 platform::AcceleratorTable MainAccelerators();
 platform::ToolbarTemplate MainToolbar();
 void AddStrings(platform::ResourceTable& table);

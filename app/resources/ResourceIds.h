@@ -4,6 +4,7 @@
 // Resources.
 inline constexpr int IDR_MAINFRAME = 101;   // menu, accelerators, toolbar and title
 inline constexpr int IDR_VIEW_CONTEXT = 103; // the graphic views' context menu
+inline constexpr int IDR_TRADEOFF_CONTEXT = 192; // the tradeoff assessment window's
 inline constexpr int IDB_SPLASH = 112;      // the start-up picture
 inline constexpr int IDD_FACILITATOR = 195; // the facilitator pane's background
 inline constexpr int IDD_ABOUTBOX = 300;

@@ -28,6 +28,21 @@ protected:
         Tradeoff(0, 1, 0, 100, 100, 50, true);
         Tradeoff(1, 2, 0, 100, 100, 0, true);
     }
+    // m1 against m3 answered No, B of the implied tradeoff lowered to 20, the first linking
+    // tradeoff chosen for revision and not replaced: the consistency window.
+    ConsistWin& AdjustOnChain() {
+        PressButton(Check(0, 2), 7);
+        PressButton(Window<TradeBegin>(), 1001);
+        ConsistAss& assess = Window<ConsistAss>();
+        DragPoint(assess.pointBX, assess.pointBY, assess.pointBX, 300);
+        user.RunDialog(IDD_GETNAME, [](CDialog& d) {
+            d.GetDlgItemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(0);
+            d.ClickButton(IDOK);
+        });
+        user.AnswerMessageBox(IDNO); // "Replace ... with ...?"
+        PressButton(assess, ID_TRADEOFF_EQUAL);
+        return Window<ConsistWin>();
+    }
     std::vector<double> StoredLevels() {
         std::vector<double> levels;
         for (int i = 0; i < Muf()->trades.GetItemsInContainer(); ++i) {
@@ -87,17 +102,7 @@ TEST_F(Consistency, StartWindowEqualAndReviewCancelEndTheCheck) {
 TEST_F(Consistency, WindowShowsTheSetsAndADeclinedRevisionChangesNothing) {
     Chain();
     const std::vector<double> before = StoredLevels();
-    PressButton(Check(0, 2), 7);
-    PressButton(Window<TradeBegin>(), 1001);
-    ConsistAss& assess = Window<ConsistAss>();
-    DragPoint(assess.pointBX, assess.pointBY, assess.pointBX, 300);
-    user.RunDialog(IDD_GETNAME, [](CDialog& d) {
-        d.GetDlgItemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(0);
-        d.ClickButton(IDOK);
-    });
-    user.AnswerMessageBox(IDNO); // "Replace ... with ...?"
-    PressButton(assess, ID_TRADEOFF_EQUAL);
-    ConsistWin& w = Window<ConsistWin>();
+    ConsistWin& w = AdjustOnChain();
     ASSERT_TRUE(w.linked);
     EXPECT_GT(w.counts[1], 0);
     EXPECT_GT(w.counts[2], 0);
@@ -112,17 +117,7 @@ TEST_F(Consistency, WindowShowsTheSetsAndADeclinedRevisionChangesNothing) {
 TEST_F(Consistency, KeptRevisionShowsTheWeightsBeforeAndAfter) {
     Chain();
     const std::vector<double> before = StoredLevels();
-    PressButton(Check(0, 2), 7);
-    PressButton(Window<TradeBegin>(), 1001);
-    ConsistAss& assess = Window<ConsistAss>();
-    DragPoint(assess.pointBX, assess.pointBY, assess.pointBX, 300);
-    user.RunDialog(IDD_GETNAME, [](CDialog& d) {
-        d.GetDlgItemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(0);
-        d.ClickButton(IDOK);
-    });
-    user.AnswerMessageBox(IDNO);
-    PressButton(assess, ID_TRADEOFF_EQUAL);
-    ConsistWin& w = Window<ConsistWin>();
+    ConsistWin& w = AdjustOnChain();
     user.ExpectMessageBox(u"Keep the revised tradeoff?", IDYES);
     PressButton(w, ConsistWin::kAllSets);
     EXPECT_TRUE(w.kept);

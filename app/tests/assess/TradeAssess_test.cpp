@@ -8,7 +8,9 @@
 #include "app/assess/TradeAssDlg.h"
 #include "app/tests/assess/TradeoffFixture.h"
 #include "model/core/alter.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/muf.h"
+#include "app/shell/DialogRegistry.h"
 
 namespace {
 
@@ -155,7 +157,11 @@ TEST_F(TradeoffRoad, FreeFloatShowsOneSetOfEditsAndMovesBothWays) {
     Begin();
     TradeAssess& w = AssessWithAPreferred();
     PressButton(w, ID_TRADEOFF_FREE_FLOAT);
-    PressButton(w, ID_TRADEOFF_FREE_FLOAT);
+    // The second time from the window's own menu.
+    user.ChooseFromMenu(ID_TRADEOFF_FREE_FLOAT, [](const CMenu& menu) {
+        EXPECT_GE(menu.GetMenuItemCount(), 7);
+    });
+    RightClick(ClientOf(w.x0 + 100, 200));
     EXPECT_EQ(w.edits.size(), 4u);
     EXPECT_TRUE(w.movableA && w.movableB);
     DragPoint(w.pointBX, w.pointBY, w.x0 + 200, 300);
@@ -291,6 +297,64 @@ TEST_F(TradeoffRoad, StartWindowChoicesAndZeroWeightText) {
     EXPECT_EQ(TradeReview::RatioText(flat.get()),
               std::u16string(M(1)->longname()) + u" will have 0 Weight");
     EXPECT_EQ(TradeReview::RepresentativeText(flat.get()), u"");
+}
+
+} // namespace
+
+namespace {
+
+// A narrow stand-in for the group question: it asks nothing and closes with a set answer.
+class StandInQuestion : public GroupQuestion {
+public:
+    StandInQuestion(int code, double plain, grpnum* answers)
+        : code_(code), plain_(plain), answers_(answers) {}
+    ~StandInQuestion() override { delete answers_; }
+    bool Ask() override { return false; }
+    int Close() override { return code_; }
+    void SetWindow(CView*) override {}
+    double PlainAnswer() const override { return plain_; }
+    number* AnswerNumber() override { return answers_; }
+
+private:
+    int code_;
+    double plain_;
+    grpnum* answers_;
+};
+
+TEST_F(TradeoffRoad, GroupAnswersSetTheFocusedLevel) {
+    Begin();
+    int code = 112;
+    QuestionRequest asked;
+    RegisterQuestionFactory([&](const QuestionRequest& r) {
+        asked = r;
+        grpnum* answers = code == 112 ? nullptr : makegrpnum(30, 0, theAnalysis);
+        return std::make_unique<StandInQuestion>(code, 40, answers);
+    });
+    TradeAssess& w = AssessWithAPreferred();
+    Set()->grpkind = 2; // the commands are a group set's
+    PressButton(w, ID_BEGIN_GROUP);
+    EXPECT_EQ(asked.kind, 3004);
+    EXPECT_EQ(asked.tradeoff, theHeldTradeoff);
+    PressButton(w, ID_END_GROUP);
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40) << "one plain value";
+    EXPECT_FALSE(theHeldTradeoff->isgrp());
+
+    code = 113;
+    PressButton(w, ID_BEGIN_GROUP);
+    PressButton(w, ID_END_GROUP);
+    ASSERT_TRUE(theHeldTradeoff->isgrp()) << "the answers of several respondents";
+    EXPECT_EQ(w.tradeoff, theHeldTradeoff);
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 30);
+    EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"30 (G)");
+    user.ExpectMessageBox(u"Can't adjust group tradeoff here", IDOK);
+    w.FindEditById(3004)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    platform::PumpMessages();
+    theMainFrame->groupQuestion.reset();
+    RegisterQuestionFactory(nullptr);
+    Set()->grpkind = 0;
+    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    PressButton(w, ID_TRADEOFF_CANCEL);
+    EXPECT_EQ(theHeldTradeoff, nullptr);
 }
 
 } // namespace
