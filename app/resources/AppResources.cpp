@@ -5,6 +5,7 @@ namespace app {
 void RegisterAppResources() {
     platform::ResourceTable& table = platform::Resources();
     table.AddMenu(MainMenu());
+    table.AddMenu(TradeoffContextMenu());
     table.AddAccelerators(MainAccelerators());
     table.AddToolbar(MainToolbar());
     AddStrings(table);
@@ -19,6 +20,7 @@ void RegisterAppResources() {
     AddAssessDialogs(table);
     AddTreeImages(table);
     AddArrowBitmaps(table);
+    AddTradeoffDialogs(table);
 }
 
 } // namespace app

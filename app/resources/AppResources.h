@@ -11,6 +11,8 @@ void RegisterAppResources();
 
 // The tables one by one, for the registration and for tests.
 platform::MenuTemplate MainMenu();
+// The tradeoff assessment window's context menu (192): the main menu's "&Tradeoff" popup.
+platform::MenuTemplate TradeoffContextMenu();
 platform::AcceleratorTable MainAccelerators();
 platform::ToolbarTemplate MainToolbar();
 void AddStrings(platform::ResourceTable& table);
@@ -29,6 +31,8 @@ void AddUncertaintyDialogs(platform::ResourceTable& table);
 void AddPropertyDialogs(platform::ResourceTable& table);
 // The weights pane's tabs.
 void AddAssessDialogs(platform::ResourceTable& table);
+// The tradeoff method's dialogs (340, 342).
+void AddTradeoffDialogs(platform::ResourceTable& table);
 // The goal trees' status images (bitmap 1).
 void AddTreeImages(platform::ResourceTable& table);
 void AddArrowBitmaps(platform::ResourceTable& table);

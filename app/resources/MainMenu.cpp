@@ -294,6 +294,10 @@ platform::MenuTemplate MainMenu() {
              PortfolioMenu(), PreferencesMenu(), WindowMenu(), HelpMenu()}};
 }
 
+platform::MenuTemplate TradeoffContextMenu() {
+    return {IDR_TRADEOFF_CONTEXT, {TradeoffMenu()}};
+}
+
 platform::AcceleratorTable MainAccelerators() {
     constexpr unsigned V = FVIRTKEY, C = FVIRTKEY | FCONTROL, S = FVIRTKEY | FSHIFT;
     return {IDR_MAINFRAME,

@@ -4,6 +4,7 @@
 // Resources.
 inline constexpr int IDR_MAINFRAME = 101;   // menu, accelerators, toolbar and title
 inline constexpr int IDR_VIEW_CONTEXT = 103; // the graphic views' context menu
+inline constexpr int IDR_TRADEOFF_CONTEXT = 192; // the tradeoff assessment window's
 inline constexpr int IDB_SPLASH = 112;      // the start-up picture
 inline constexpr int IDD_FACILITATOR = 195; // the facilitator pane's background
 inline constexpr int IDD_ABOUTBOX = 300;
@@ -12,6 +13,8 @@ inline constexpr int IDD_MUFGOAL = 330;    // the weights pane's tabs
 inline constexpr int IDD_MUFWEIGHTS = 331;
 inline constexpr int IDD_MUFIACT = 332;
 inline constexpr int IDD_AHP_PAIR = 333;   // "Define Relative Importance"
+inline constexpr int IDD_TRADEOFF_PAIRS = 340; // "Assess Tradeoffs"
+inline constexpr int IDD_TRADEOFF_RANGE = 342; // a tradeoff's range or its direct entry
 inline constexpr int IDB_TREE_IMAGES = 1;  // the status images of the goal trees
 inline constexpr int IDB_UPARROWU = 150;    // the rank window's arrow buttons, raised and pressed
 inline constexpr int IDB_UPARROWD = 151;

@@ -62,7 +62,8 @@ void CMainFrame::RunTradeoffDialog() {
         theTradeoffIsNew = true;
         OpenTradeBegin(false);
     } else if (analysis->assessstate == 11) {
-        theTradeoffIsNew = false;
+        // The windows work on a copy: the listed tradeoff changes only when the review is kept.
+        HoldCopyOf(theHeldTradeoff);
         OpenTradeReview();
     }
 }
@@ -85,9 +86,26 @@ void CMainFrame::OpenTradeReview() {
     OpenOnHeldTradeoff(133, false, 0);
 }
 
-// A held tradeoff that no MUF lists is the hand-over's own: every discard destroys it.
+// A held tradeoff that no MUF lists (a new one or a reviewed copy) is the hand-over's own:
+// every discard destroys it.
 static void DiscardNewTradeoff() {
-    if (theTradeoffIsNew && theHeldTradeoff) DestroyHeldTradeoff();
+    if (HeldTradeoffOwned()) DestroyHeldTradeoff();
+}
+
+// A kept review: the listed tradeoff takes the copy's members and levels, or the copy itself
+// when group assessment made it another kind of tradeoff.
+static void StoreReviewedCopy(addmuf* m) {
+    trade* listed = theStoredTradeoff;
+    int at = m ? m->trades.Find(listed) : -1;
+    if (at < 0) return DestroyHeldTradeoff();
+    if (theHeldTradeoff->isA() == listed->isA()) {
+        listed->copynew(*theHeldTradeoff);
+        return DestroyHeldTradeoff();
+    }
+    m->trades.Detach(listed); // the list deletes it
+    m->trades.Add(theHeldTradeoff);
+    theHeldTradeoff = nullptr;
+    theStoredTradeoff = nullptr;
 }
 
 // 571: the review window's accept, delete, redo or cancel.
@@ -100,19 +118,40 @@ void CMainFrame::OnStoreTradeoff() {
                 m->trades.Add(theHeldTradeoff);
                 m->setstat();
                 theTradeoffIsNew = false;
+                // The set recomputes its weights only while they are marked stale.
+                analysis->wtsstale = true;
                 set->calcws();
                 changedSet = set;
                 AnalysisChanged(2, nullptr);
-                analysis->wtsstale = true;
                 analysis->assessstate = kContinue;
             } else {
                 DiscardNewTradeoff();
             }
+        } else if (theStoredTradeoff && theHeldTradeoff && set) {
+            addmuf* m = TradeoffMuf(MufOfTradeoff(*analysis, theStoredTradeoff));
+            StoreReviewedCopy(m);
+            if (m) m->setstat();
+            analysis->wtsstale = true;
+            set->calcws();
+            changedSet = set;
+            AnalysisChanged(2, nullptr);
+            analysis->assessstate = kContinue;
         }
+        DiscardNewTradeoff();
         theHeldTradeoff = nullptr;
         return RunTradeoffDialog();
     case kDelete:
-        if (theUserChoice == kYes && theHeldTradeoff) {
+        if (theUserChoice == kYes && theHeldTradeoff && theStoredTradeoff) {
+            // The listed tradeoff leaves its list (which deletes it); the copy goes with it.
+            addmuf* m = TradeoffMuf(MufOfTradeoff(*analysis, theStoredTradeoff));
+            if (m && m->trades.Find(theStoredTradeoff) >= 0) {
+                m->trades.Detach(theStoredTradeoff);
+                m->setstat();
+                analysis->wtsstale = true;
+            }
+            theStoredTradeoff = nullptr;
+            DestroyHeldTradeoff();
+        } else if (theUserChoice == kYes && theHeldTradeoff) {
             muf* own = MufOfTradeoff(*analysis, theHeldTradeoff);
             addmuf* m = TradeoffMuf(own);
             // Leaving the owning list destroys the tradeoff; a new one has no list.
@@ -124,6 +163,7 @@ void CMainFrame::OnStoreTradeoff() {
             }
             DiscardNewTradeoff();
         }
+        DiscardNewTradeoff();
         theHeldTradeoff = nullptr;
         analysis->assessstate = kContinue;
         return RunTradeoffDialog();
@@ -182,7 +222,8 @@ void CMainFrame::EndConsistency() {
 // 577: the consistency review gives up or asks for an adjustment.
 void CMainFrame::OnConsistencyAdjust() {
     int state = analysis->assessstate;
-    if (state == kGiveUp || state == kConsistencyGiveUp) return EndConsistency();
+    if (state == kGiveUp || state == kConsistencyGiveUp || state == kCancel)
+        return EndConsistency();
     if (state != kConsistencyAdjust || !theHeldTradeoff) return;
     muf* own = MufOfTradeoff(*analysis, theHeldTradeoff);
     if (!own || (own->isA() != cid::addmuf && own->isA() != cid::ratiomuf)) {
@@ -236,10 +277,10 @@ void CMainFrame::ReviseByConsistency() {
         if (answer == IDYES) chosen->copynew(*theHeldTradeoff);
     }
     DestroyHeldTradeoff();
-    DestroyConsistencyCopy();
+    // The consistency window adjusts by the copy and frees it when it closes.
     ViewStart start;
     start.tradeoff = chosen;
-    OpenView(169, start);
+    if (!OpenView(169, start)) DestroyConsistencyCopy();
 }
 
 // 579: the start window of a consistency adjustment chose its next window, or cancelled.

@@ -11,6 +11,7 @@
 #include "app/assess/SmarterAss.h"
 #include "app/assess/SUFAssess.h"
 #include "app/group/GroupParts.h"
+#include "app/assess/TradeoffParts.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplitterFrame.h"
@@ -118,18 +119,18 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {200, u"VariantWin", u"alternative variants", child, kNotYet},
         {161, u"DirectSUFAssess", u"direct SUF assessment", child,
          [] { return (CView*)new DirectSUFAssess; }},
-        {166, u"ProbIactAss", u"interaction assessment", child, kNotYet},
-        {170, u"TradeIAss", u"interaction tradeoff", child, kNotYet},
-        {171, u"TradeIReview", u"interaction tradeoff review", child, kNotYet},
+        {166, u"ProbIactAss", u"interaction assessment", child, [] { return NewTradeoffView(166); }},
+        {170, u"TradeIAss", u"interaction tradeoff", child, [] { return NewTradeoffView(170); }},
+        {171, u"TradeIReview", u"interaction tradeoff review", child, [] { return NewTradeoffView(171); }},
         {125, u"AssCatMult", u"category multipliers", child, kNotYet},
         {107, u"SUFWin", u"common units", child, kNotYet},
         {131, u"BubbleDiagram", u"tradeoff summary graph", child, kNotYet},
-        {167, u"ConsistAss", u"consistency assessment", child, kNotYet},
-        {168, u"ConsistReview", u"consistency review", child, kNotYet},
-        {169, u"ConsistWin", u"consistency check", child, kNotYet},
-        {132, u"TradeBegin", u"tradeoff start", child, kNotYet},
-        {135, u"TradeAssess", u"tradeoff assessment", child, kNotYet},
-        {133, u"TradeReview", u"tradeoff review", child, kNotYet},
+        {167, u"ConsistAss", u"consistency assessment", child, [] { return NewTradeoffView(167); }},
+        {168, u"ConsistReview", u"consistency review", child, [] { return NewTradeoffView(168); }},
+        {169, u"ConsistWin", u"consistency check", child, [] { return NewTradeoffView(169); }},
+        {132, u"TradeBegin", u"tradeoff start", child, [] { return NewTradeoffView(132); }},
+        {135, u"TradeAssess", u"tradeoff assessment", child, [] { return NewTradeoffView(135); }},
+        {133, u"TradeReview", u"tradeoff review", child, [] { return NewTradeoffView(133); }},
         {134, u"TradeView", u"tradeoff", child, kNotYet},
         {138, u"TrdByOne", u"tradeoffs by one measure", child, kNotYet},
         {111, u"GraphPair", u"pairs of measures graph", child, kNotYet},

@@ -8,6 +8,7 @@
 #include "app/editing/PropertyDialogs.h"
 #include "app/assess/AssessParts.h"
 #include "app/group/GroupParts.h"
+#include "app/assess/TradeoffParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -38,6 +39,7 @@ void RegisterProgramParts() {
     RegisterAssessParts();
     RegisterPortfolioParts();
     RegisterGroupParts();
+    RegisterTradeoffParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

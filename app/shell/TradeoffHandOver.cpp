@@ -4,6 +4,7 @@
 
 trade* theHeldTradeoff = nullptr;
 bool theTradeoffIsNew = false;
+trade* theStoredTradeoff = nullptr;
 trade* theConsistencyCopy = nullptr;
 trade* theTradeoffToRevise = nullptr;
 bool theTradeoffToReviseKnown = false;
@@ -12,6 +13,17 @@ std::int32_t theDirectMatch = 0;
 void DestroyHeldTradeoff() {
     delete theHeldTradeoff;
     theHeldTradeoff = nullptr;
+    theTradeoffIsNew = false;
+    theStoredTradeoff = nullptr;
+}
+
+bool HeldTradeoffOwned() {
+    return theHeldTradeoff && (theTradeoffIsNew || theStoredTradeoff);
+}
+
+void HoldCopyOf(trade* listed) {
+    theStoredTradeoff = listed;
+    theHeldTradeoff = listed ? listed->dup() : nullptr;
     theTradeoffIsNew = false;
 }
 

@@ -235,15 +235,17 @@ TEST_F(TradeoffStorageTest, RevisionOpensTheConsistencyWindowOnTheTradeoffToRevi
     theTradeoffToRevise = stored;
     theTradeoffToReviseKnown = true;
     a().assessstate = 108;
+    trade* adjusted = theConsistencyCopy;
     frame().SendMessage(WM_COMMAND, ID_CONSISTENCY_REVISE);
     EXPECT_EQ(theHeldTradeoff, nullptr);
-    EXPECT_EQ(theConsistencyCopy, nullptr);
+    EXPECT_EQ(theConsistencyCopy, adjusted) << "the consistency window adjusts by it";
     ASSERT_NE(Opened(), nullptr);
     EXPECT_EQ(Opened()->title, TitleOf(169));
     EXPECT_EQ(Opened()->start.tradeoff, stored);
 
     // Nothing links the members: the message, and everything is let go.
     Opened()->GetParentFrame()->SendMessage(WM_CLOSE);
+    DestroyConsistencyCopy(); // the stand-in window does not
     Muf()->trades.Flush();
     Hold(Held::kNew);
     theTradeoffIsNew = false;

@@ -1,0 +1,130 @@
+// TradeAssess: the tradeoff assessment window. The user said which of A and B is preferred;
+// the other point is improved on one member, by dragging it on the graph or typing its level
+// in a TrdEdit, until both are equally preferred (Equal). The window edits the tradeoff it was
+// given (the hand-over's working tradeoff, never a stored one); storing happens later.
+//
+// Also: the whole tradeoff typed directly or a new range (TrdRngDlg), ranges from the two best
+// alternatives, free float (both points move in both directions), and a level put to the
+// group as a question.
+//
+// ConsistAss and TradeIAss are the same window answering the consistency and the
+// interaction roads.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/assess/TradeReview.h"
+#include "app/shell/QZEdit.h"
+
+class TradeAssess;
+
+// A level box of the assessment window: 3001 A1, 3002 A2, 3003 B1, 3004 B2. Enter, Up and Down
+// hand the typed text to the window (command 208), which takes it outside the box's own
+// handler, since taking it rebuilds the window and its boxes.
+class TrdEdit : public QZEdit {
+public:
+    static constexpr std::uint16_t classId = 407;
+
+    TrdEdit(trade* t, TradeAssess* view, int id, int x, int y, int width, int height);
+    std::uint16_t isA() const override { return classId; }
+
+    trade* tradeoff;
+    TradeAssess* view;
+
+protected:
+    void OnKeyDown(int key, int repeat, unsigned flags) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+};
+
+class TradeAssess : public TradeReview {
+public:
+    TradeAssess();
+    ~TradeAssess() override;
+
+    ViewKind GetViewKind() const override { return kTradeoffAssess; }
+    void OnInitialUpdate() override;
+    void AnswerOnClose() override;
+    void AddTextAndButtons() override;
+    bool OnAnswer(int id) override;
+    QZEdit* MakeTradeEdit(trade* t, int id, int x, int y, int width, int height, int maxLength,
+                          bool flag) override;
+    // Takes the text of the box that posted command 208.
+    void UpdateActiveEdit() override;
+    virtual void RemoveControls();
+    // Rebuilds from the start after the ranges changed.
+    virtual void Restart();
+
+    // ---- levels ----
+    static double& LevelOf(trade& t, int id);
+    // Takes a typed level (text as the box shows it); a group answer comes with group set.
+    void CommitTypedLevel(int id, const std::u16string& text, bool group);
+    // Moves the dragged point to p (drawing units of the point); with commit the levels
+    // change when the result is consistent.
+    void MovePoint(int x, int y, bool commit);
+    // Sets level id (clamped to its axis); false and the old level back when inconsistent.
+    bool SetLevelChecked(int id, double value);
+    void RefreshEdits();
+
+    // ---- commands ----
+    void OnDirectEntry();
+    void OnReviseRange();
+    void OnUseAlternatives();
+    void OnFreeFloat();
+    void OnBeginGroup();
+    void OnEndGroup();
+    void OnRefresh() { RefreshEdits(); }
+
+    int activeLevel = 3003;  // the level a constrained drag changes
+    int focusedLevel = 3003; // the level group assessment asks about
+    int committingEdit = 0;  // the box whose text command 208 takes
+    bool movableA = false, movableB = false;
+    bool freeFloat = false;
+    // The drag: which point (0 none, 1 A, 2 B), where it began and where the point is now.
+    int dragged = 0;
+    int dragStartX = 0, dragStartY = 0, dragOriginX = 0, dragOriginY = 0;
+    int dragNowX = 0, dragNowY = 0;
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+    void OnLButtonDown(unsigned flags, CPoint point) override;
+    void OnMouseMove(unsigned flags, CPoint point) override;
+    void OnLButtonUp(unsigned flags, CPoint point) override;
+    // The "Tradeoff" menu at the pointer.
+    void OnRButtonDown(unsigned flags, CPoint point) override;
+    void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // The answers of Equal and Cancel (state, command): 108/281 and 574 here.
+    virtual void AnswerEqual();
+    virtual void AnswerCancel();
+
+private:
+    void OnEqualCommand() { OnAnswer(273); }
+    void OnCancelCommand() { OnAnswer(281); }
+    pxg::TGPoint ToDrawingUnits(CPoint client);
+    bool HitsPoint(int which, int x, int y) const;
+    void AddGuideBand();
+    void AddLevelEdit(int id);
+    void EndDrag(bool commit);
+    void ShowDrag(int x, int y);
+    // The tradeoff becomes t (the window, the hand-over and the MUF's list agree on it).
+    void ReplaceTradeoff(trade* replacement);
+};
+
+class ConsistAss : public TradeAssess {
+public:
+    void AnswerOnClose() override;
+
+protected:
+    void AnswerEqual() override;
+    void AnswerCancel() override;
+};
+
+class TradeIAss : public TradeAssess {
+public:
+    void AnswerOnClose() override;
+    void AddTextAndButtons() override;
+
+protected:
+    void AnswerEqual() override;
+    void AnswerCancel() override;
+};

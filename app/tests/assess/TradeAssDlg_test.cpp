@@ -1,0 +1,87 @@
+// The tradeoff pair dialog: which pairs it offers, when it has nothing left to assess, what
+// Assess and Review hand over, and the ratio method's start.
+#include "app/assess/TradeAssDlg.h"
+
+#include <gtest/gtest.h>
+
+#include "app/tests/assess/TradeoffFixture.h"
+#include "model/prefs/muf.h"
+
+namespace {
+
+using tradetest::TradeoffFixture;
+
+class PairDialog : public TradeoffFixture {
+protected:
+    std::u16string Long(int i) { return M(i)->longname(); }
+    // Runs the dialog with the script; gives its end code.
+    int Run(std::function<void(CDialog&)> script) {
+        user.RunDialog(340, std::move(script));
+        TradeAssDlg dialog(Muf(), theMainFrame);
+        return dialog.DoModal();
+    }
+};
+
+TEST_F(PairDialog, OffersOnlyMembersNotLinkedToTheFirst) {
+    Begin(3);
+    Tradeoff(0, 1, 0, 100, 100, 0, true);
+    Run([&](CDialog& d) {
+        EXPECT_EQ(Lines(d, TradeAssDlg::kFirst),
+                  (std::vector<std::u16string>{Long(0), Long(1), Long(2)}));
+        EXPECT_EQ(Lines(d, TradeAssDlg::kSecond), std::vector<std::u16string>{Long(2)});
+        CListBox& first = ListOf(d, TradeAssDlg::kFirst);
+        first.UserSelect(2);
+        EXPECT_EQ(Lines(d, TradeAssDlg::kSecond),
+                  (std::vector<std::u16string>{Long(0), Long(1)}));
+        EXPECT_EQ(Lines(d, TradeAssDlg::kPrevious),
+                  std::vector<std::u16string>{Muf()->trades.tr(0)->name()});
+        d.ClickButton(TradeAssDlg::kAssess);
+    });
+    EXPECT_EQ(theAnalysis->assessstate, 8);
+    ASSERT_NE(theHeldTradeoff, nullptr);
+    EXPECT_TRUE(theTradeoffIsNew);
+    EXPECT_EQ(theHeldTradeoff->mem1, M(2));
+    EXPECT_EQ(theHeldTradeoff->mem2, M(0));
+    // Default levels: A worst on the first, best on the second; B the reverse.
+    EXPECT_EQ(theHeldTradeoff->levA1, 0);
+    EXPECT_EQ(theHeldTradeoff->levA2, 100);
+    EXPECT_EQ(theHeldTradeoff->levB1, 100);
+    EXPECT_EQ(theHeldTradeoff->levB2, 0);
+    EXPECT_EQ(Muf()->status, 1);
+    EXPECT_EQ(Muf()->trades.GetItemsInContainer(), 1) << "the dialog stores nothing";
+}
+
+TEST_F(PairDialog, FullyLinkedMembersNeedNoNewTradeoffButCanBeReviewed) {
+    Begin(2);
+    trade* stored = Tradeoff(0, 1, 0, 100, 100, 50, true);
+    int code = Run([&](CDialog& d) {
+        EXPECT_EQ(Lines(d, TradeAssDlg::kFirst),
+                  std::vector<std::u16string>{u"No new tradeoffs needed"});
+        user.ExpectMessageBox(u"No new assessments needed", IDOK);
+        d.ClickButton(TradeAssDlg::kAssess);
+        d.ClickButton(TradeAssDlg::kReview);
+    });
+    EXPECT_EQ(code, IDCANCEL);
+    EXPECT_EQ(Muf()->status, 2);
+    EXPECT_EQ(theAnalysis->assessstate, 11);
+    EXPECT_EQ(theHeldTradeoff, stored);
+    EXPECT_FALSE(theTradeoffIsNew);
+    theHeldTradeoff = nullptr;
+}
+
+TEST_F(PairDialog, DoneEndsWithStateThirteen) {
+    Begin(2);
+    EXPECT_EQ(Run([](CDialog& d) { d.ClickButton(IDOK); }), IDOK);
+    EXPECT_EQ(theAnalysis->assessstate, 13);
+    EXPECT_EQ(theHeldTradeoff, nullptr);
+}
+
+TEST_F(PairDialog, RatioMufStartsAtOne) {
+    Begin(2);
+    Set()->mufs.set(makeratiomuf(theAnalysis->g(0), Set()), 0);
+    Run([](CDialog& d) { d.ClickButton(TradeAssDlg::kAssess); });
+    ASSERT_NE(theHeldTradeoff, nullptr);
+    EXPECT_EQ(theHeldTradeoff->levA1, 1.0);
+}
+
+} // namespace
