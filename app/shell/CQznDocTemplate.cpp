@@ -68,7 +68,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {108, u"QZSpread", u"data matrix", child, [] { return (CView*)new QZSpread; }},
         {102, u"ResMatrix", u"ranking results matrix", child, kNotYet},
         {232, u"PortfolioDetails", u"portfolio details", child, kNotYet},
-        {235, u"RankingDetails", u"ranking details", child, kNotYet},
+        {235, u"RankingDetails", u"ranking details", child, RankingViewFactory(235)},
         {234, u"OrderOfBuy", u"order of buy", child, kNotYet},
         {233, u"PortfolioModel", u"portfolio model", child, kNotYet},
         {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
