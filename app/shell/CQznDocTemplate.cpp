@@ -77,7 +77,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
          [] { return (CView*)new TreeWnd; }},
         {159, u"PrefSetMatrix", u"preference set summary", child,
          [] { return (CView*)new PrefSetMatrix; }},
-        {137, u"CommentsSummary", u"comments summary", child, kNotYet},
+        {137, u"CommentsSummary", u"comments summary", child, NewCommentsSummary},
         {164, u"QuestionnaireWin", u"questionnaire", child, kNotYet},
         {173, u"EvaluationForm", u"evaluation form", child, kNotYet},
         {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
