@@ -12,6 +12,7 @@
 #include "model/core/analysis.h"
 #include "model/core/category.h"
 #include "model/core/goal.h"
+#include "model/core/level.h"
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
 #include "model/core/setsort.h"
@@ -118,8 +119,10 @@ void CommentsSummary::LevelRow(level* l, namedclass* owner, namedclass* alternat
     // A one-character comment is taken for a stray key and left out (and not counted).
     if (!l || l->comments.size() < 2) return;
     row_ += 2;
-    SetCellText(kCaptionColumn, row_,
-                base::format(u"%s for %s:", owner->longname(), alternative->name()));
+    // Copied one at a time: the long name is made through the buffer the name is handed in.
+    const std::u16string where = owner->longname();
+    const std::u16string who = alternative->name();
+    SetCellText(kCaptionColumn, row_, base::format(u"%s for %s:", where, who));
     row_ += 1;
     SetCellText(kCommentColumn, row_, l->comments);
     SetCellText(kRowNumberColumn, row_, base::format(u"%d", row_));

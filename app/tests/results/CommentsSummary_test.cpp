@@ -15,6 +15,9 @@
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
+#include "model/prefs/directsuf.h"
+#include "model/prefs/groupsets.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/tradeset.h"
 
 namespace {
@@ -105,13 +108,13 @@ TEST_F(Comments, EveryObjectTwoRowsApartWithItsCommentBelow) {
         {0, 0, u"Comment for entire Fleet analysis"},
         {1, 2, u"Whole analysis"},
         {3, 0, u"Comments for Alternatives"},
-        {5, 1, u"Bus:"},
+        {5, 1, Caption(bus)},
         {6, 2, u"Too big"},
-        {8, 1, u"Van:"},
+        {8, 1, Caption(van)},
         {10, 0, u"Comments for Preference Sets"},
-        {12, 1, u"First:"},
-        {14, 1, u"Second:"},
-        {16, 1, u"Third:"},
+        {12, 1, Caption(a.tset(0))},
+        {14, 1, Caption(a.tset(1))},
+        {16, 1, Caption(a.tset(2))},
         {18, 0, u"Comments for Goals"},
         {20, 1, Caption(a.g(0))},
         {22, 0, u"Comments for Measures"},
@@ -129,6 +132,7 @@ TEST_F(Comments, EveryObjectTwoRowsApartWithItsCommentBelow) {
         {39, 2, u"Est."},
         {39, 3, u"39"},
         {39, 4, u"-9"},
+        {41, 0, u"Comments for groups"}, // the program's analysis always takes group input
     };
     EXPECT_EQ(Texts(s), expected);
     using Key = std::pair<std::u16string, std::u16string>;
@@ -152,7 +156,7 @@ TEST_F(Comments, ManyPreferenceSetsKeepTheLastRowsInTheGrid) {
     CommentsSummary& s = OpenSummary();
     const std::vector<Text> all = Texts(s);
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all.back().text, u"-9");
+    EXPECT_EQ(all.back().text, u"Comments for groups");
     EXPECT_LT(all.back().row, s.grid.GetNumberRows());
 }
 
@@ -166,8 +170,8 @@ TEST_F(Comments, SortingByIdDescendingOrdersTheSectionsButNotTheLevels) {
     });
     theMainFrame->SendMessage(WM_COMMAND, ID_SORT);
     platform::PumpMessages();
-    EXPECT_EQ(s.grid.CellText(1, 5), u"Van:");
-    EXPECT_EQ(s.grid.CellText(1, 7), u"Bus:");
+    EXPECT_EQ(s.grid.CellText(1, 5), Caption(van));
+    EXPECT_EQ(s.grid.CellText(1, 7), Caption(bus));
     EXPECT_EQ(s.grid.CellText(2, 8), u"Too big");
     EXPECT_EQ(s.grid.CellText(1, 24), Caption(speed));
     EXPECT_EQ(s.grid.CellText(1, 26), Caption(cost));
@@ -207,10 +211,26 @@ TEST_F(Comments, DoubleClicksOpenAnObjectsPropertiesOrNothing) {
     EXPECT_EQ(opened[2].first, static_cast<namedclass*>(speed));
 }
 
-TEST_F(Comments, AGroupAnalysisEndsWithTheGroupsSection) {
-    theAnalysis->group = true;
+// A group set's answers follow the groups' title, their comments as multi-line cells.
+TEST_F(Comments, GroupAnswersFollowTheGroupsSection) {
+    analysis& a = *theAnalysis;
+    auto* panel = new anongroup(1, 3, &a);
+    panel->setname(u"Panel");
+    a.addtradeset(panel);
+    auto* direct = new directsuf(cost);
+    panel->sufs.set(direct, cost->index);
+    auto* answers = new grpnum(0.5, 0, &a);
+    answers->setcomments(u"Too high\nfor us");
+    direct->utils.set(answers, van->index);
     CommentsSummary& s = OpenSummary();
-    EXPECT_EQ(s.grid.CellText(0, 41), u"Comments for groups");
+    // The panel's caption row takes two rows more than the three sets before.
+    EXPECT_EQ(s.grid.CellText(0, 43), u"Comments for groups");
+    EXPECT_EQ(s.grid.CellText(1, 45), u"Group comments for " + std::u16string(panel->longname()));
+    EXPECT_NE(s.grid.CellText(2, 47), u"");
+    EXPECT_EQ(s.grid.CellText(2, 48), u"Too high\nfor us");
+    EXPECT_TRUE(s.grid.EffectiveCell(2, 48).TypeStyle() & grid::kStyleMultiLine);
+    EXPECT_GT(s.grid.GetRowHeight(48), s.grid.GetRowHeight(47)) << "fitted to its two lines";
+    EXPECT_LT(48, s.grid.GetNumberRows());
 }
 
 } // namespace

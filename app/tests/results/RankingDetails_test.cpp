@@ -163,11 +163,7 @@ TEST_F(Details, AMeasureRanksWithItsLevelsAndNoMemberColumns) {
 TEST_F(Details, PercentilesFollowTheSimulationOrTheCertainUtility) {
     measure* price = a().m(0);
     alter* uncertain = a().a(1);
-    unif* level = makeunif(price, uncertain);
-    level->low = price->rangelow;
-    level->high = price->rangehigh;
-    uncertain->setlevel(price, level);
-    a().simseed = 4242;
+    MakeUncertain(a(), price, uncertain);
     a().udecimals = 1; // the display scale's text differs from "%g"
     a().curtrades()->recalc();
     RankingDetails& win = OpenDetails([](CDialog& d) { d.CheckDlgButton(kUncertainties, 1); });
