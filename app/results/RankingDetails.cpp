@@ -117,12 +117,8 @@ void RankingDetails::FillGrid() {
 int RankingDetails::FillBlock(bool effective, int before) {
     analysis& a = *analysisShown;
     const int heading = before + 3;
-    auto* g = dynamic_cast<goal*>(rankMember);
-    std::vector<member*> members;
-    if (options.showStacked && g) members = SegmentMembers(a, g, options.segmentsAreMembers);
+    ComputeShares(effective);
     ranking = RankAlternatives(a, rankMember, sortKey1, sortDir1);
-    segments = ComputeSegmentShares(a, std::move(members), effective, options.segmentsToShow,
-                                    sortKey2, sortDir2);
     tradeset* set = ViewPrefSet();
     groupRange = {};
     if (options.showGroupRange && set && set->grpsize() > 0)
@@ -141,6 +137,15 @@ int RankingDetails::FillBlock(bool effective, int before) {
     if (options.showUncertainties) column = WritePercentileColumns(column, heading);
     if (!groupRange.Empty()) WriteGroupColumns(column, heading);
     return heading + 1 + a.numalts();
+}
+
+void RankingDetails::ComputeShares(bool effective) {
+    auto* g = dynamic_cast<goal*>(rankMember);
+    std::vector<member*> members;
+    if (options.showStacked && g)
+        members = SegmentMembers(*analysisShown, g, options.segmentsAreMembers);
+    segments = ComputeSegmentShares(*analysisShown, std::move(members), effective,
+                                    options.segmentsToShow, sortKey2, sortDir2);
 }
 
 int RankingDetails::WriteFlagColumns(int column, int heading) {
@@ -183,7 +188,7 @@ int RankingDetails::WriteListColumns(int column, int heading) {
 int RankingDetails::WriteMemberColumns(int column, int heading) {
     for (int i : segments.displayOrder) {
         Put(column, heading, segments.members[i]->name());
-        if (segments.IsShown(i))
+        if (IsSegmentShown(i))
             for (std::size_t k = 0; k < ranking.order.size(); ++k)
                 Put(column, RowOf(heading, k), G(segments.Part(i, ranking.order[k])));
         ++column;

@@ -32,6 +32,10 @@ public:
     void FillGrid() override;
     // One block below the row given; returns the last row written.
     virtual int FillBlock(bool effective, int before);
+    // The shares of the members of the rank goal (none for a measure or without stacked
+    // bars), nominal or effective, with their weight and display orders.
+    void ComputeShares(bool effective);
+    bool IsSegmentShown(int segment) const { return segments.IsShown(segment); }
 
     // The settings with the sorts as the Sort command left them.
     StackOptions Settings() const;
