@@ -71,7 +71,8 @@ void CommentsSummary::ApplyGridSettings() {
     cell.SetReadOnly(true);
     grid.SetGridDefault(cell);
     grid.SetNumberCols(kColumns);
-    grid.SetColWidth(kRowNumberColumn, 500);
+    // The wide column is the comments' own (column 3 holds only level comments' row numbers).
+    grid.SetColWidth(kCommentColumn, 500);
     grid.SetColWidth(kIndexColumn, 0);
     grid.SetRowHeight(-1, 0);
     // A refill keeps the font the user may have chosen since.

@@ -13,6 +13,7 @@
 #include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
 #include "model/prefs/tradeset.h"
+#include "platform/core/CDC.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/Cursors.h"
 
@@ -112,6 +113,22 @@ void RankingDetails::FillGrid() {
     dataRows = 2 * a->numalts() + 25;
     grid.SetNumberCols(dataCols);
     grid.SetNumberRows(dataRows);
+    SizeCells({0, last + 2});
+}
+
+void RankingDetails::SizeCells(std::initializer_list<int> titleRows) {
+    // Every name and number on one line; the titles' column keeps the base width, and their
+    // rows grow to the lines the titles wrap onto.
+    SetCellSizes();
+    const int width = static_cast<int>(zoomFactor * 150);
+    grid.SetColWidth(0, width);
+    CClientDC dc(&grid);
+    for (int row : titleRows) {
+        const CSize best = grid.CellBestSize(dc, 0, row);
+        // One line more than the width alone asks: words wrap whole.
+        const int lines = (static_cast<int>(best.cx) + width - 1) / width + 1;
+        grid.SetRowHeight(row, std::max(grid.GetRowHeight(row), lines * static_cast<int>(best.cy)));
+    }
 }
 
 int RankingDetails::FillBlock(bool effective, int before) {

@@ -4,6 +4,7 @@
 // simulated utility and the group range on request.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ private:
     int WriteGroupColumns(int column, int heading);
     // Writes a cell and notes the widest column, which sizes the grid.
     void Put(int column, int row, const std::u16string& text);
+    void SizeCells(std::initializer_list<int> titleRows);
     int RowOf(int heading, std::size_t rank) const { return heading + 2 + static_cast<int>(rank); }
     int widest_ = 0;
 };

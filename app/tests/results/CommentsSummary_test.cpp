@@ -144,6 +144,8 @@ TEST_F(Comments, EveryObjectTwoRowsApartWithItsCommentBelow) {
     EXPECT_EQ(Keys(s, 6), (Key{}));
     // Three rows for each object, level comment and set, and 25.
     EXPECT_EQ(s.grid.GetNumberRows(), (1 + 2 + 2 + 2 + 3 + 2) * 3 + 25);
+    EXPECT_GE(s.grid.GetColWidth(2), 500);
+    EXPECT_GE(s.grid.GetColWidth(0), s.grid.MeasureColumn(0).cx) << "section titles readable";
     const grid::GridCell comment = s.grid.EffectiveCell(2, 6);
     EXPECT_TRUE(comment.TypeStyle() & grid::kStyleMultiLine);
     EXPECT_TRUE(comment.ReadOnly());

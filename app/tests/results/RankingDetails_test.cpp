@@ -88,6 +88,11 @@ TEST_F(Details, TwoBlocksAtTheirRowsWithNominalPartsAddingUpToTheGoal) {
     }
     EXPECT_EQ(LastColumn(win, n() + 4), -1) << "the row between the blocks stays empty";
     EXPECT_EQ(win.grid.GetNumberRows(), 2 * n() + 25);
+    // Names on one line; the titles wrap in their column onto taller rows.
+    for (int c = 1; c < win.grid.GetNumberCols(); ++c)
+        EXPECT_GE(win.grid.GetColWidth(c), win.grid.MeasureColumn(c).cx) << "column " << c;
+    EXPECT_GT(win.grid.GetRowHeight(0), win.grid.GetRowHeight(4));
+    EXPECT_GT(win.grid.GetRowHeight(n() + 5), win.grid.GetRowHeight(4));
 
     const auto order = ExpectedOrder(a(), overall);
     const std::vector<double> u = SlowUtilities(a(), overall);
