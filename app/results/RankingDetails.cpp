@@ -119,8 +119,11 @@ void RankingDetails::FillGrid() {
 void RankingDetails::SizeCells(std::initializer_list<int> titleRows) {
     // Every name and number on one line; the titles' column keeps the base width, and their
     // rows grow to the lines the titles wrap onto.
-    SetCellSizes();
     const int width = static_cast<int>(zoomFactor * 150);
+    const int height = static_cast<int>(zoomFactor * rowHeight);
+    for (int r = -1; r < dataRows; ++r)
+        grid.SetRowHeight(r, height);
+    grid.BestFit(1, dataCols - 1, 0, grid::kFitTopHeading);
     grid.SetColWidth(0, width);
     CClientDC dc(&grid);
     for (int row : titleRows) {
