@@ -1,6 +1,7 @@
 // The ranking windows on the Qt backend, offscreen: the ranking window's build for 10,000
 // alternatives on 100 measures, the stacked-bar ranking's build and redraw for 500
-// alternatives in 50 segments, and a group range over 20 respondents at 500 alternatives.
+// alternatives in 50 segments, the ranking details' fill at that size, and a group range over
+// 20 respondents at 500 alternatives.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "app/results/CQZRankWin.h"
 #include "app/results/CQZStackWin.h"
+#include "app/results/RankingDetails.h"
 #include "app/results/RankingShared.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
@@ -127,6 +129,23 @@ void BM_StackedRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StackedRedraw)->Unit(benchmark::kMillisecond);
+
+// Both blocks, nominal and effective, of 500 alternatives in 50 member columns.
+void BM_RankingDetailsFill(benchmark::State& state) {
+    MakeAnalysis(500, 50, true);
+    auto view = std::make_unique<RankingDetails>();
+    view->m_bAutoDelete = false;
+    StackOptions o = StackOptions::ForWindow(*theAnalysis);
+    o.segmentsToShow = 50;
+    view->Apply(o);
+    view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
+    view->OnInitialUpdate();
+    for (auto _ : state)
+        view->FillGrid();
+    state.counters["columns"] = view->grid.GetNumberCols();
+    view->DestroyWindow();
+}
+BENCHMARK(BM_RankingDetailsFill)->Unit(benchmark::kMillisecond);
 
 void BM_GroupRange20Respondents(benchmark::State& state) {
     MakeAnalysis(500, 20, false);

@@ -1,6 +1,7 @@
 // The uncertainty summary and the assessment summary on the Qt backend, offscreen: the summary
 // of 200 alternatives simulated 5,000 times over 10 uncertain levels each, and the assessment
-// summary of an AHP matrix over 200 alternatives (40,000 cell labels) built and redrawn.
+// summary of an AHP matrix over 200 alternatives (40,000 cell labels) built and redrawn, and
+// the comments summary's grid over 2,000 commented objects.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "app/results/AssessmentSummary.h"
 #include "app/results/CUncSumWin.h"
+#include "app/results/CommentsSummary.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -119,6 +121,32 @@ void BM_AssessmentSummaryScreenful(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AssessmentSummaryScreenful)->Unit(benchmark::kMillisecond);
+
+// 1,900 alternatives and 100 measures, each with a comment, and a level comment for every
+// tenth alternative on every measure.
+void BM_CommentsSummaryFill(benchmark::State& state) {
+    analysis& a = *theAnalysis;
+    a.initqz(true);
+    for (int m = 1; m < 100; ++m)
+        a.addmeas(makemeasure(a.nummeas(), &a, a.g(0)));
+    for (int i = 1; i < 1900; ++i)
+        a.addalt(makealter(a.numalts(), &a));
+    for (int m = 0; m < a.nummeas(); ++m)
+        a.m(m)->setcomments(base::format(u"Measure note %d", m).c_str());
+    for (int i = 0; i < a.numalts(); ++i) {
+        alter* x = a.a(i);
+        x->setcomments(base::format(u"Alternative note %d\nsecond line", i).c_str());
+        for (int m = 0; i % 10 == 0 && m < a.nummeas(); ++m)
+            x->getlevel(a.m(m))->setcomments(u"Checked");
+    }
+    auto* view = MakeView(new CommentsSummary);
+    for (auto _ : state)
+        view->FillGrid();
+    state.counters["rows"] = view->grid.GetNumberRows();
+    view->DestroyWindow();
+    delete view;
+}
+BENCHMARK(BM_CommentsSummaryFill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -47,22 +47,11 @@ CQZStackWin::CQZStackWin() {
 }
 
 StackOptions CQZStackWin::Settings() const {
-    StackOptions o = options;
-    o.altKey = sortKey1;
-    o.altOrder = sortDir1;
-    o.segmentKey = sortKey2;
-    o.segmentOrder = sortDir2;
-    return o;
+    return WindowStackSettings(*this, options);
 }
 
 void CQZStackWin::Apply(const StackOptions& settings) {
-    options = settings;
-    rankMember = settings.rankMember;
-    sortKey1 = settings.altKey;
-    sortDir1 = settings.altOrder;
-    sortKey2 = settings.segmentKey;
-    sortDir2 = settings.segmentOrder;
-    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    ApplyStackSettings(*this, options, rankMember, settings);
 }
 
 void CQZStackWin::TakeStart(ViewStart& start) {

@@ -5,6 +5,7 @@
 
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CMavQZNView.h"
 #include "base/format.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
@@ -46,6 +47,26 @@ StackOptions StackOptions::ForWindow(analysis& a) {
     o.segmentOrder = 117;
     o.altKey = 115;
     return o;
+}
+
+StackOptions WindowStackSettings(const CMavQZNView& view, const StackOptions& options) {
+    StackOptions o = options;
+    o.altKey = view.sortKey1;
+    o.altOrder = view.sortDir1;
+    o.segmentKey = view.sortKey2;
+    o.segmentOrder = view.sortDir2;
+    return o;
+}
+
+void ApplyStackSettings(CMavQZNView& view, StackOptions& options, member*& rankMember,
+                        const StackOptions& settings) {
+    options = settings;
+    rankMember = settings.rankMember;
+    view.sortKey1 = settings.altKey;
+    view.sortDir1 = settings.altOrder;
+    view.sortKey2 = settings.segmentKey;
+    view.sortDir2 = settings.segmentOrder;
+    view.title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
 }
 
 QZStackDlg::QZStackDlg(CWnd* parentWnd) : QZDlg(304, parentWnd) {

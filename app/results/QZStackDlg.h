@@ -6,6 +6,7 @@
 #include "app/shell/QZDlg.h"
 
 class CListBox;
+class CMavQZNView;
 class analysis;
 class member;
 
@@ -28,6 +29,13 @@ struct StackOptions {
     // A window's defaults when no dialog handed it settings.
     static StackOptions ForWindow(analysis& a);
 };
+
+// The settings of a window that shows them (the stacked-bar ranking, the ranking details),
+// with the sorts as the view keeps them: the Sort command changes those on the view.
+StackOptions WindowStackSettings(const CMavQZNView& view, const StackOptions& options);
+// Puts the settings into such a window: its options, rank member, sorts and title.
+void ApplyStackSettings(CMavQZNView& view, StackOptions& options, member*& rankMember,
+                        const StackOptions& settings);
 
 class QZStackDlg : public QZDlg, public DialogOutcome {
 public:

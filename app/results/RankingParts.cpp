@@ -7,6 +7,7 @@
 #include "app/results/CutoffWin.h"
 #include "app/results/QZRankDlg.h"
 #include "app/results/QZStackDlg.h"
+#include "app/results/RankingDetails.h"
 #include "app/shell/DialogRegistry.h"
 
 void RegisterRankingDialogs() {
@@ -26,6 +27,8 @@ CDocTemplate::ViewFactory RankingViewFactory(int templateId) {
         return [] { return static_cast<CView*>(new CQZStackWin); };
     case 153:
         return [] { return static_cast<CView*>(new CutoffWin); };
+    case 235:
+        return [] { return static_cast<CView*>(new RankingDetails); };
     }
     return {};
 }

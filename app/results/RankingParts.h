@@ -6,6 +6,6 @@
 // Registers "Ranking Selection" (303) and "Ranking Results Graph Options" (304).
 void RegisterRankingDialogs();
 
-// The views of the ranking results (105), stacked-bar ranking (114) and cutoff summary (153)
-// windows.
+// The views of the ranking results (105), stacked-bar ranking (114), cutoff summary (153) and
+// ranking details (235) windows.
 CDocTemplate::ViewFactory RankingViewFactory(int templateId);

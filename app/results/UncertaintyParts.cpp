@@ -6,6 +6,7 @@
 #include "app/results/AltUncWin.h"
 #include "app/results/AssessmentSummary.h"
 #include "app/results/CUncSumWin.h"
+#include "app/results/CommentsSummary.h"
 #include "app/results/SimOptsDlg.h"
 #include "app/results/SummaryDlg.h"
 #include "app/results/UncSumDlg.h"
@@ -32,4 +33,8 @@ CView* NewUncSumWin() {
 
 CView* NewAssessmentSummary() {
     return new AssessmentSummary;
+}
+
+CView* NewCommentsSummary() {
+    return new CommentsSummary;
 }

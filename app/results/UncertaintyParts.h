@@ -12,3 +12,4 @@ void RegisterUncertaintyDialogs();
 CView* NewAltUncWin();
 CView* NewUncSumWin();
 CView* NewAssessmentSummary();
+CView* NewCommentsSummary();

@@ -215,11 +215,7 @@ TEST_F(RankWin, FailedCutoffsAreMarkedInBarsLegendAndText) {
 TEST_F(RankWin, UncertainLevelsDrawTheirSpread) {
     measure* price = a().m(0);
     alter* x = a().a(1);
-    unif* level = makeunif(price, x);
-    level->low = price->rangelow;
-    level->high = price->rangehigh;
-    x->setlevel(price, level);
-    a().simseed = 4242;
+    MakeUncertain(a(), price, x);
     a().curtrades()->recalc();
     CQZRankWin& win = OpenRanking(price->longname(), true);
     const auto all = Contents(win);

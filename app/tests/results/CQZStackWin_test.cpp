@@ -11,6 +11,7 @@
 #include "app/results/QZRankDlg.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/results/QZStackDlg.h"
+#include "app/results/RankingDetails.h"
 #include "platform/core/MessageQueue.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "base/format.h"
@@ -297,8 +298,14 @@ TEST_F(StackWin, DetailsAsSpreadsheetLeavesThisWindowAsItWas) {
         d.SetDlgItemText(114, u"1");
         d.ClickButton(IDOK);
     });
-    user.ExpectMessageBox(u"The ranking details window is not available yet.", IDOK);
     ASSERT_TRUE(MenuCommand(ID_UPDATE_WINDOW));
+    // The ranking details open with the dialog's settings.
+    auto* details = dynamic_cast<RankingDetails*>(theMainFrame->lastView);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->options.segmentsToShow, 1);
+    EXPECT_EQ(details->GetParentFrame()->GetWindowText(),
+              std::u16string(u"Ranking for ") + win.rankMember->longname());
+    EXPECT_NE(details->GetParentFrame(), win.GetParentFrame());
     EXPECT_EQ(Contents(win).size(), drawn);
     EXPECT_EQ(win.options.segmentsToShow, shown);
     EXPECT_FALSE(win.options.detailsAsSpreadsheet);

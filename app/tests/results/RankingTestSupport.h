@@ -150,6 +150,17 @@ inline member* MemberNamed(analysis& a, std::u16string_view name) {
     return nullptr;
 }
 
+// A level uniform over the measure's whole range for the alternative, simulated with a fixed
+// seed.
+inline unif* MakeUncertain(analysis& a, measure* m, alter* x) {
+    unif* level = makeunif(m, x);
+    level->low = m->rangelow;
+    level->high = m->rangehigh;
+    x->setlevel(m, level);
+    a.simseed = 4242;
+    return level;
+}
+
 // A named group copied from the current set, with three respondents, made current.
 inline namedgroup* AddGroupSet(analysis& a) {
     auto* g = new namedgroup(a.curtrades());

@@ -1,0 +1,199 @@
+#include "app/results/CommentsSummary.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "base/format.h"
+#include "base/parse.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/category.h"
+#include "model/core/goal.h"
+#include "model/core/level.h"
+#include "model/core/measure.h"
+#include "model/core/qzint.h"
+#include "model/core/setsort.h"
+#include "model/prefs/tradeset.h"
+#include "platform/grid/GridCell.h"
+
+namespace {
+
+constexpr int kColumns = 10;
+constexpr int kSectionColumn = 0;
+constexpr int kCaptionColumn = 1;
+constexpr int kCommentColumn = 2;
+constexpr int kRowNumberColumn = 3;
+constexpr int kLevelMarkColumn = 4;
+
+std::vector<int> Sorted(analysis* a, namedclass* context, int list, int key, int order) {
+    std::unique_ptr<qzint> positions(setsort(a, context, list, key, order));
+    std::vector<int> out;
+    for (int k = 0; positions && k < positions->GetItemsInContainer(); ++k)
+        out.push_back(positions->i(k));
+    return out;
+}
+
+} // namespace
+
+CommentsSummary::CommentsSummary() {
+    viewId = kTemplate;
+    // One list sort for every section; the dialog keeps its own caption.
+    sortKind = 1;
+    rowKind = 0;
+    columnKind = 0;
+    if (!analysisShown) return;
+    sortKey1 = analysisShown->msortkey;
+    sortDir1 = analysisShown->msortorder;
+    groupAnalysis_ = analysisShown->group;
+    if (groupAnalysis_ && analysisShown->curtrades()) analysisShown->curtrades()->savgrplevs();
+}
+
+void CommentsSummary::SetCellText(int column, int row, const std::u16string& text) {
+    grid.SetCellText(column, row, text);
+}
+
+void CommentsSummary::SetCommentCell(const std::u16string& text) {
+    grid::GridCell cell = grid.EffectiveCell(kCommentColumn, row_);
+    cell.SetText(text);
+    cell.SetTypeStyle(grid::kStyleMultiLine);
+    cell.SetAlignment(grid::kAlignLeft);
+    grid.SetCell(kCommentColumn, row_, cell);
+    grid.FitCell(kCommentColumn, row_);
+}
+
+void CommentsSummary::ApplyGridSettings() {
+    SetDefaultCellStyle();
+    grid::GridCell cell = grid.GetGridDefault();
+    cell.SetAlignment(grid::kAlignLeft);
+    cell.SetReadOnly(true);
+    grid.SetGridDefault(cell);
+    grid.SetNumberCols(kColumns);
+    // The wide column is the comments' own (column 3 holds only level comments' row numbers).
+    grid.SetColWidth(kCommentColumn, 500);
+    grid.SetColWidth(kIndexColumn, 0);
+    grid.SetRowHeight(-1, 0);
+    // A refill keeps the font the user may have chosen since.
+    if (!refill) SetGridFont(u"Times New Roman", 12);
+}
+
+void CommentsSummary::Section(const std::u16string& word) {
+    row_ += 2;
+    SetCellText(kSectionColumn, row_, base::format(u"Comments for %ss", word));
+}
+
+void CommentsSummary::ObjectRow(namedclass* object, int index, int kind) {
+    row_ += 2;
+    SetCellText(kCaptionColumn, row_, base::format(u"%s:", object->longname()));
+    SetCellText(kIndexColumn, row_, base::format(u"%d", index));
+    SetCellText(kKindColumn, row_, base::format(u"%d", kind));
+    if (object->comments.empty()) return;
+    row_ += 1;
+    SetCommentCell(object->comments);
+}
+
+void CommentsSummary::ObjectSections() {
+    analysis* a = analysisShown;
+    const int key = sortKey1, order = sortDir1;
+    Section(a->word(vocab::alternative));
+    for (int i : Sorted(a, nullptr, sortlist::alternatives, key, order))
+        ObjectRow(a->a(i), i, kKeyAlternative);
+    Section(a->word(vocab::prefset));
+    for (int i : Sorted(a, nullptr, sortlist::prefsets, key, order))
+        ObjectRow(a->tset(i), i, kKeyPrefSet);
+    Section(a->word(vocab::goal));
+    for (int i : Sorted(a, nullptr, sortlist::goals, key, order))
+        ObjectRow(a->g(i), i, kKeyGoal);
+    Section(a->word(vocab::measure));
+    for (int i : Sorted(a, nullptr, sortlist::measures, key, order)) {
+        measure* m = a->m(i);
+        ObjectRow(m, i, kKeyMeasure);
+        // A category row keys its measure's index as its kind, which no double click opens.
+        for (int k : Sorted(a, m, sortlist::categories, key, order))
+            ObjectRow(m->categories.c(k), k, i);
+    }
+}
+
+void CommentsSummary::LevelRow(level* l, namedclass* owner, namedclass* alternative) {
+    // A one-character comment is taken for a stray key and left out (and not counted).
+    if (!l || l->comments.size() < 2) return;
+    row_ += 2;
+    // Copied one at a time: the long name is made through the buffer the name is handed in.
+    const std::u16string where = owner->longname();
+    const std::u16string who = alternative->name();
+    SetCellText(kCaptionColumn, row_, base::format(u"%s for %s:", where, who));
+    row_ += 1;
+    SetCellText(kCommentColumn, row_, l->comments);
+    SetCellText(kRowNumberColumn, row_, base::format(u"%d", row_));
+    SetCellText(kLevelMarkColumn, row_, u"-9");
+}
+
+void CommentsSummary::LevelComments() {
+    analysis* a = analysisShown;
+    Section(a->word(vocab::level));
+    for (int i = 0; i < a->numalts(); ++i) {
+        alter* x = a->a(i);
+        for (int j = 0; j < a->nummeas(); ++j) {
+            measure* m = a->m(j);
+            LevelRow(x->getlevel(m), m, x);
+            for (int k = 0; k < m->numcats(); ++k)
+                LevelRow(x->getlevel(m->categories.c(k)), m->categories.c(k), x);
+        }
+    }
+}
+
+void CommentsSummary::FillGrid() {
+    analysis* a = analysisShown;
+    if (!a) return;
+    title = base::format(u"Corvane Comments for %s", a->title);
+    grid.ClearCells();
+    ApplyGridSettings();
+    // Counted with the preference sets, whose rows would otherwise push the last ones out.
+    grid.SetNumberRows(CommentsGridRows(*a, *this));
+    row_ = 0;
+    SetCellText(kSectionColumn, 0, base::format(u"Comment for entire %s analysis", a->title));
+    SetCellText(kCommentColumn, 1, a->comments);
+    row_ = 1;
+    ObjectSections();
+    LevelComments();
+    if (groupAnalysis_) {
+        row_ += 2;
+        SetCellText(kSectionColumn, row_, u"Comments for groups");
+        WriteGroupComments(*a, 1, this);
+    }
+    // The grid draws no text past its cell: the titles and captions get the width they need.
+    for (int column : {kSectionColumn, kCaptionColumn})
+        grid.SetColWidth(column, std::max(50, static_cast<int>(grid.MeasureColumn(column).cx)));
+    dataRows = grid.GetNumberRows();
+    dataCols = kColumns;
+    grid.RedrawAll();
+}
+
+namedclass* CommentsSummary::KeyedObject(int row) {
+    const std::u16string_view index = grid.CellText(kIndexColumn, row);
+    const std::u16string_view kind = grid.CellText(kKindColumn, row);
+    analysis* a = analysisShown;
+    if (index.empty() || kind.empty() || !a) return nullptr;
+    const int i = static_cast<int>(base::parseInteger(index));
+    auto within = [i](int count) { return i >= 0 && i < count; };
+    switch (static_cast<int>(base::parseInteger(kind))) {
+    case kKeyPrefSet:
+        return within(a->numtradesets()) ? a->tset(i) : nullptr;
+    case kKeyGoal:
+        return within(a->numgoals()) ? a->g(i) : nullptr;
+    case kKeyAlternative:
+        return within(a->numalts()) ? a->a(i) : nullptr;
+    case kKeyMeasure:
+        return within(a->nummeas()) ? a->m(i) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void CommentsSummary::GridDoubleClick(int, int row, const CRect&, CPoint, bool) {
+    if (namedclass* object = KeyedObject(std::max(row, 0)); object && theMainFrame)
+        theMainFrame->EditObjectProperties(object, false);
+    grid.RedrawAll();
+}
