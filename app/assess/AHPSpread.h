@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/group/QuestionnaireWin.h"
 #include "app/views/MavCUGSpread.h"
 
 class CButton;
@@ -18,7 +19,7 @@ class namedarr;
 class namedclass;
 class qzint;
 
-class AHPSpread : public MavCUGSpread {
+class AHPSpread : public MavCUGSpread, public PairwiseQuestionnaireSource {
 public:
     static constexpr double kMaxRatio = 1000.0;
     static constexpr COLORREF kAssessed = 0xFF8080;
@@ -36,6 +37,11 @@ public:
     void OnInitialUpdate() override;
     void FillGrid() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+
+    // ---- what the questionnaire reads ----
+    namedclass* AssessedObject() override { return subject; }
+    namedarr* ComparedElements() override { return items; }
+    bool ComparesLabels() const override { return labelsMode; }
 
     // ---- the grid's events ----
     bool MayEditCell(int col, int row, int key) override;

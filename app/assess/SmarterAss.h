@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "app/assess/DirectAssWin.h"
+#include "app/group/QuestionnaireWin.h"
 #include "app/views/MyCug.h"
 
 class smartermuf;
 class strvect;
 
-class SmarterAss : public DirectAssWin, public MyCugClickHandler {
+class SmarterAss : public DirectAssWin,
+                   public MyCugClickHandler,
+                   public RankOrderQuestionnaireSource {
 public:
     enum Command : int {
         kImprove = 61447,

@@ -13,7 +13,7 @@ class namedclass;
 
 inline constexpr int kQuestionnaireTemplate = 164;
 
-// What the questionnaire reads of a pairwise comparison sheet.
+// What the questionnaire reads of a pairwise comparison sheet (AHPSpread).
 class PairwiseQuestionnaireSource {
 public:
     virtual ~PairwiseQuestionnaireSource() = default;
@@ -24,7 +24,7 @@ public:
     virtual bool ComparesLabels() const = 0;
 };
 
-// The rank-order view: a questionnaire taken from it saves the view's own text lines.
+// The rank-order view (SmarterAss): a questionnaire taken from it saves the view's own text lines.
 class RankOrderQuestionnaireSource {
 public:
     virtual ~RankOrderQuestionnaireSource() = default;

@@ -1,17 +1,30 @@
 // The printable questionnaire: the pairwise form's rows and scale from a stand-in comparison
-// sheet, and a snapshot of an assessment view that outlives its source.
+// sheet, and a snapshot of an assessment view that outlives its source; then the same over the
+// real AHP comparison sheet and SMARTER rank window of car-purchase.qzn.
 #include "app/group/QuestionnaireWin.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/assess/AHPSpread.h"
+#include "app/assess/SmarterAss.h"
+#include "app/resources/ResourceIds.h"
+#include "app/tests/assess/WeightWindows.h"
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/CQZNAssess.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/namedarr.h"
 #include "model/core/strvect.h"
+#include "model/prefs/ahpmuf.h"
+#include "model/prefs/ahpsuf.h"
 
 namespace {
 
@@ -94,6 +107,135 @@ TEST_F(Questionnaire, RankOrderSnapshotSavesItsLinesWhileTheViewIsOpen) {
     EXPECT_FALSE(w->textOutput);
     w->Rebuild();
     EXPECT_EQ(Column(*w, 0), (std::vector<std::u16string>{u"Rank the measures"}));
+}
+
+// The questionnaire over the windows it is opened from in the program.
+class RealSources : public assesstest::WeightWindows {
+protected:
+    void SetUp() override { Begin(); }
+    // The labels of the questionnaire's picture below y0, in drawing order.
+    static std::vector<std::u16string> Texts(QuestionnaireWin& w, int y0) {
+        std::vector<std::u16string> out;
+        for (int i = 0; i < w.picture->Count(); ++i)
+            if (auto* l = dynamic_cast<pxg::TLabel*>(w.picture->At(i)); l && l->Top() >= y0)
+                out.push_back(l->GetText());
+        return out;
+    }
+    static std::vector<std::u16string> Pairs(const std::vector<std::u16string>& items) {
+        std::vector<std::u16string> out;
+        for (std::size_t i = 0; i + 1 < items.size(); ++i)
+            for (std::size_t j = i + 1; j < items.size(); ++j) {
+                out.push_back(items[i]);
+                out.push_back(items[j]);
+            }
+        return out;
+    }
+    template <class View> View& Active() {
+        platform::PumpMessages();
+        auto* w = dynamic_cast<View*>(frame().lastView);
+        if (!w) throw std::runtime_error("the window did not open");
+        view = w;
+        frameWnd = w->GetParentFrame();
+        return *w;
+    }
+    // The questionnaire command of the window that is active now.
+    QuestionnaireWin& AskQuestionnaire() {
+        if (!Command(ID_QUESTIONNAIRE)) throw std::runtime_error("Questionnaire is greyed");
+        return Active<QuestionnaireWin>();
+    }
+    // The questionnaire command as the view's own menu gives it.
+    QuestionnaireWin& AskQuestionnaireOf(CView& v) {
+        v.SendMessage(WM_COMMAND, MAKEWPARAM(ID_QUESTIONNAIRE, 0), 0);
+        return Active<QuestionnaireWin>();
+    }
+    static void Close(CView& v) {
+        v.GetParentFrame()->SendMessage(WM_CLOSE);
+        platform::PumpMessages();
+    }
+};
+
+TEST_F(RealSources, TheComparisonSheetOfAGoalGivesARowPerPairOfItsMembers) {
+    goal* overall = Goal(u"OVERALL");
+    MufOfKind(overall, cid::ahpmuf);
+    frame().HideWeightsPane();
+    theAnalysis->setcurgoal(overall->index);
+    theAnalysis->assessstate = 6;
+    frame().ContinueWeightAssessment();
+    AHPSpread& ahp = Active<AHPSpread>();
+    ASSERT_NE(ahp.items, nullptr);
+    std::vector<std::u16string> members;
+    for (int i = 0; i < ahp.items->GetItemsInContainer(); ++i)
+        members.push_back(ahp.items->nc(i)->name());
+    ASSERT_GE(members.size(), 3u);
+
+    QuestionnaireWin& q = AskQuestionnaire();
+    EXPECT_FALSE(q.comparesLabels);
+    EXPECT_EQ(q.title, ahp.title);
+    const std::vector<std::u16string> texts = Texts(q, 0);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(),
+              std::u16string(u"Compare the following based on the ") + overall->longname());
+    EXPECT_EQ(Texts(q, 110), Pairs(members));
+    EXPECT_FALSE(Enabled(ID_SAVE_AS_TEXT)) << "a pairwise form has no text of its own";
+
+    // Once the sheet has gone the form stays as it was drawn.
+    Close(ahp);
+    q.Rebuild();
+    EXPECT_EQ(Texts(q, 110), Pairs(members));
+}
+
+TEST_F(RealSources, TheComparisonSheetOfALabelledMeasureListsItsLabels) {
+    measure* comfort = theAnalysis->m(theAnalysis->measures.getstrindex(u"Comfort"));
+    ASSERT_TRUE(comfort && comfort->labelled);
+    auto* s = makeahplabsuf(comfort);
+    theAnalysis->curtrades()->sufs.set(s, comfort->index);
+    theAnalysis->setcurmeas(comfort->index);
+    theUserChoice = 3;
+    theAnalysis->assessstate = 8;
+    frame().AssessCurrentSuf();
+    Active<AHPSpread>();
+    std::vector<std::u16string> labels;
+    for (int i = 0; i < comfort->numlabels(); ++i)
+        labels.push_back(comfort->labels->str(i));
+
+    QuestionnaireWin& q = AskQuestionnaire();
+    EXPECT_TRUE(q.comparesLabels);
+    EXPECT_EQ(Texts(q, 0).front(),
+              std::u16string(u"Compare the following based on the ") + comfort->longname());
+    EXPECT_EQ(Texts(q, 110), Pairs(labels));
+}
+
+TEST_F(RealSources, TheRankWindowsQuestionnaireSavesItsLinesWhileItIsOpen) {
+    goal* overall = Goal(u"OVERALL");
+    MufOfKind(overall, cid::smartermuf);
+    SmarterAss& ranks = OpenWeights<SmarterAss>(overall, 1);
+    std::unique_ptr<strvect> own(ranks.GetTextLines());
+
+    QuestionnaireWin& q = AskQuestionnaireOf(ranks);
+    EXPECT_EQ(q.title, ranks.title);
+    EXPECT_TRUE(q.textOutput) << "Save as Text is on";
+    std::unique_ptr<strvect> lines(q.GetTextLines());
+    ASSERT_EQ(lines->GetItemsInContainer(), own->GetItemsInContainer());
+    for (int i = 0; i < own->GetItemsInContainer(); ++i)
+        EXPECT_EQ(std::u16string(lines->str(i)), std::u16string(own->str(i)));
+    const std::size_t drawn = Texts(q, 0).size();
+    EXPECT_GT(drawn, 0u);
+
+    Close(ranks);
+    lines.reset(q.GetTextLines());
+    EXPECT_EQ(lines->GetItemsInContainer(), 0);
+    EXPECT_FALSE(q.textOutput) << "Save as Text is off";
+    q.Rebuild();
+    EXPECT_EQ(Texts(q, 0).size(), drawn) << "the snapshot outlives its source";
+}
+
+TEST_F(RealSources, AnotherWeightWindowsQuestionnaireIsADrawingWithoutText) {
+    goal* overall = Goal(u"OVERALL");
+    DirectAssWin& direct = OpenWeights<DirectAssWin>(overall, 2);
+    QuestionnaireWin& q = AskQuestionnaireOf(direct);
+    EXPECT_EQ(q.title, direct.title);
+    EXPECT_FALSE(Texts(q, 0).empty());
+    EXPECT_FALSE(q.textOutput) << "Save as Text is off";
 }
 
 } // namespace
