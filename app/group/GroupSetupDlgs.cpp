@@ -266,6 +266,7 @@ void GroupDlg::OnOK() {
         names.add(u"Average");
     }
     const int c = names.GetItemsInContainer();
+    bool changed = false;
     std::vector<bool> stays(static_cast<std::size_t>(c), false);
     stays[0] = stays[1] = true;
     const std::u16string text = editing::ReadWholeField(*this, kNamesEdit);
@@ -277,18 +278,23 @@ void GroupDlg::OnOK() {
         start = end + 1;
         if (line.empty()) continue;
         const int at = names.getidx(line.c_str());
-        if (at >= 0 && at < c)
+        if (at >= 0 && at < c) {
             stays[static_cast<std::size_t>(at)] = true;
-        else if (at < 0)
+        } else if (at < 0) {
             names.add(line.c_str());
+            changed = true;
+        }
     }
     for (int p = c - 1; p >= 2; --p) {
         if (stays[static_cast<std::size_t>(p)]) continue;
+        changed = true;
         names.erase(p);
         for (int i = 0; i < analysis->numtradesets(); ++i)
             analysis->tset(i)->setnum(p, respcode::remove);
         RespondentRemoved(p - 2);
     }
+    // Averages and consensus values follow the respondents that remain.
+    if (changed) analysis->wtsstale = true;
     EndDialog(IDOK);
 }
 
@@ -318,8 +324,11 @@ void RegisterGroupSetupDialogs() {
         return std::make_unique<AssignGrpDlg>(r.parent);
     });
     RegisterDialog(kGroupDlgTemplate, [](const DialogRequest& r) {
-        auto* set = dynamic_cast<namedgroup*>(r.subject);
-        if (!set) set = dynamic_cast<namedgroup*>(theAnalysis ? theAnalysis->curtrades() : nullptr);
+        // Without a subject the dialog edits the current set; a subject that is no named group
+        // has no names to edit (never another set's instead).
+        QZObject* subject = r.subject;
+        if (!subject && theAnalysis) subject = theAnalysis->curtrades();
+        auto* set = dynamic_cast<namedgroup*>(subject);
         return set ? std::make_unique<GroupDlg>(r.parent, set, r.mode != 0) : nullptr;
     });
 }

@@ -279,7 +279,8 @@ void PrefGroupPage::OnDefineGroup() {
         request.parent = this;
         request.subject = s.set;
         request.mode = s.editable ? 1 : 0;
-        RunDialog(kGroupDlg, request);
+        // The names dialog changes the set on its OK, before this sheet's own OK or Cancel.
+        if (RunDialog(kGroupDlg, request) == IDOK && s.editable) s.AnnounceGroupChange();
     } else if (s.set->grpkind == 2) {
         ResizeAnonymousGroup();
     }
@@ -298,6 +299,7 @@ void PrefGroupPage::ResizeAnonymousGroup() {
     if (size >= kLargestGroup) return;
     group->nslots = static_cast<int>(size);
     group->setnum(group->nslots, 290);
+    Sheet().AnnounceGroupChange();
 }
 
 // ---- the sheet ----
@@ -451,15 +453,15 @@ void PrefSheet::Replace(tradeset* converted) {
     set = converted;
 }
 
-void PrefSheet::AnnounceConversion() {
-    // Windows and the status bar held the freed set: they take the new one.
+void PrefSheet::AnnounceGroupChange() {
+    // After a conversion windows and the status bar held the freed set: they take the new one.
     Announce(8);
     if (theMainFrame) theMainFrame->UpdateStatusText();
 }
 
 void PrefSheet::TakeConverted(tradeset* converted) {
     Replace(converted);
-    AnnounceConversion();
+    AnnounceGroupChange();
 }
 
 void PrefSheet::MakePlain() {
@@ -468,7 +470,7 @@ void PrefSheet::MakePlain() {
     Replace(plain);
     // Group levels keep their consensus as plain numbers.
     plain->setnum(0, 0);
-    AnnounceConversion();
+    AnnounceGroupChange();
 }
 
 void RegisterPrefSheet() {

@@ -83,6 +83,9 @@ public:
     void TakeConverted(tradeset* converted);
     // A plain preference set with the shown one's contents, put in its place.
     void MakePlain();
+    // The group page changed the set's group at once (kind, respondents, names): windows and
+    // the status bar show it, and the analysis counts as changed even if the sheet is cancelled.
+    void AnnounceGroupChange();
 
     tradeset* set;
     bool editable;
@@ -102,7 +105,6 @@ private:
     // The new set takes the shown one's place in the scenarios and the analysis, is made
     // current, and is shown from now on.
     void Replace(tradeset* converted);
-    void AnnounceConversion();
 };
 
 // The text the questions of the sheet show: the format with the set's displayed name.

@@ -7,7 +7,9 @@
 #include "app/group/GroupDevices.h"
 #include "app/group/grpinput.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CQzn60Doc.h"
 #include "app/shell/DialogRegistry.h"
+#include "app/shell/ShellGlobals.h"
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/alter.h"
 #include "model/core/level.h"
@@ -16,6 +18,7 @@
 #include "model/prefs/grpnum.h"
 #include "model/prefs/mavgrpinput.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/CPropertySheet.h"
 #include "platform/core/WinConst.h"
 
 namespace {
@@ -136,7 +139,9 @@ TEST_F(GroupSetup, RemovedNamesTakeTheirSlotsAndDevicesAlong) {
     DialogRequest request;
     request.subject = g;
     request.mode = 1;
+    theAnalysis->wtsstale = false;
     ASSERT_EQ(RunDialog(kGroupDlgTemplate, request), IDOK);
+    EXPECT_TRUE(theAnalysis->wtsstale) << "consensus and averages follow the respondents left";
     std::vector<std::u16string> names;
     for (int i = 0; i < g->respnames.GetItemsInContainer(); ++i) names.push_back(g->respnames.str(i));
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Consensus", u"Average", u"P", u"S", u"R"}));
@@ -145,6 +150,42 @@ TEST_F(GroupSetup, RemovedNamesTakeTheirSlotsAndDevicesAlong) {
     EXPECT_EQ(intsOf(other->devmap), (std::vector<int>{1, -1}));
     EXPECT_EQ(answers->getsize(), 4);
     EXPECT_EQ(answers->getv(3), 12);
+}
+
+TEST_F(GroupSetup, TheSheetsGroupPageEditsTheNamesAtOnceAndMarksTheAnalysis) {
+    namedgroup* g = Named({u"P", u"Q", u"S"});
+    ASSERT_NE(theCurrentDoc, nullptr);
+    theCurrentDoc->SetModifiedFlag(false);
+    user.RunSheet(u"Preference Set Properties", [](CPropertySheet& s) {
+        s.SetActivePage(3);
+        CPropertyPage* page = s.GetActivePage();
+        ASSERT_TRUE(page->GetDlgItem(1019)->IsWindowEnabled());
+        page->ClickButton(1019);
+        // The names stay changed when the sheet itself is cancelled.
+        s.PressButton(PSBTN_CANCEL);
+    });
+    user.RunDialog(kGroupDlgTemplate, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(1015), u"P\r\nQ\r\nS");
+        EXPECT_TRUE(d.GetDlgItem(1015)->IsWindowEnabled());
+        d.SetDlgItemText(1015, u"P\r\nS\r\nT");
+        d.ClickButton(IDOK);
+    });
+    frame().EditObjectProperties(g, true);
+    std::vector<std::u16string> names;
+    for (int i = 0; i < g->respnames.GetItemsInContainer(); ++i)
+        names.push_back(g->respnames.str(i));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Consensus", u"Average", u"P", u"S", u"T"}));
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+}
+
+TEST_F(GroupSetup, NamesDialogAsksForASetThatIsNoNamedGroupOpensNothing) {
+    Named({u"P"});
+    auto* anon = MakeCurrent(new anongroup(theAnalysis->numtradesets(), 3, theAnalysis));
+    user.ExpectMessageBox(u"The Define Group Names dialog is not available yet.", IDOK);
+    DialogRequest request;
+    request.subject = anon;
+    request.mode = 1;
+    EXPECT_FALSE(RunDialog(kGroupDlgTemplate, request).has_value());
 }
 
 } // namespace
