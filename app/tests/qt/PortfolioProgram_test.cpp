@@ -37,12 +37,7 @@ protected:
 
 TEST_F(PortfolioProgram, ComputesTheOptimalPortfolioOfTheExample) {
     Start();
-    {
-        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / "project-portfolio.qzn", true);
-        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
-        ASSERT_TRUE(open.Wait()) << "no Open dialog";
-    }
-    ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; })) << "no example";
+    OpenExample("project-portfolio.qzn");
     Scenario* scenario = theAnalysis->scen(theAnalysis->curscen);
     ASSERT_NE(scenario, nullptr);
 
