@@ -15,6 +15,7 @@
 #include "app/io/ImportSheet.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -38,27 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
-
-// The top-level window that holds the focus, as the given kind.
-template <class Window> Window* FocusedWindow() {
-    CWnd* focus = CWnd::GetFocus();
-    return focus ? dynamic_cast<Window*>(focus->GetTopLevelParent()) : nullptr;
-}
-
-// Acts on a window of the kind once it shows (tried every 20 ms for ten seconds).
-template <class Window>
-void WhenShown(std::function<void(Window&)> act, bool* acted, int triesLeft = 500) {
-    platform::qt::RunLater(
-        [act, acted, triesLeft] {
-            if (Window* w = FocusedWindow<Window>()) {
-                act(*w);
-                *acted = true;
-            } else if (triesLeft > 0) {
-                WhenShown(act, acted, triesLeft - 1);
-            }
-        },
-        20);
-}
+using namespace programtest;
 
 // Answers the message boxes that show, in order, each whose text begins with its text, and
 // keeps the texts asked (tried every 20 ms for ten seconds).
@@ -78,29 +59,9 @@ void AnswerModals(std::vector<std::pair<std::u16string, int>> answers,
         20);
 }
 
-class ImportExportProgram : public QtTest {
+class ImportExportProgram : public ProgramTest {
 protected:
-    ImportExportProgram()
-        : folder(fs::temp_directory_path() / ("qzn60-io-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~ImportExportProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        fs::remove_all(folder);
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-    int File() {
-        std::vector<std::u16string> titles = MenuTitles(frame());
-        for (std::size_t i = 0; i < titles.size(); ++i)
-            if (titles[i] == u"&File") return static_cast<int>(i);
-        return -1;
-    }
+    ImportExportProgram() : ProgramTest("qzn60-io-qt") {}
     // Every alternative's name and its level on every measure and category (the categories
     // come back as measures of their own).
     static std::vector<std::u16string> Table() {
@@ -123,22 +84,10 @@ protected:
         return rows;
     }
 
-    void OpenExample(const char* name) {
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
-        {
-            FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / name, true);
-            ASSERT_TRUE(ChooseMenuItem(frame(), File(), u"&Open...\tCtrl+O"));
-            ASSERT_TRUE(open.Wait()) << "no Open dialog";
-        }
-        ASSERT_TRUE(WaitUntil([] { return theAnalysis->numalts() > 1; })) << "the example did not open";
-    }
     // File > Export... of the kind (its button) as an Excel workbook into the file.
     void ExportToExcel(int kindButton, const fs::path& file) {
         bool chosen = false;
-        WhenShown<CDialog>(
+        WhenFocused<CDialog>(
             [kindButton](CDialog& options) {
                 Click(*options.GetDlgItem(kindButton));
                 ChooseRow(*options.GetDlgItem(1108), 0); // Excel Spreadsheet
@@ -147,25 +96,23 @@ protected:
             &chosen);
         {
             FileDialogAnswer save(file, false);
-            ASSERT_TRUE(ChooseMenuItem(frame(), File(), u"&Export..."));
+            ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Export..."));
             ASSERT_TRUE(save.Wait()) << "no Save As dialog";
         }
         ASSERT_TRUE(chosen);
         ASSERT_TRUE(WaitUntil([&] { return fs::exists(file); })) << "nothing exported";
     }
-
-    fs::path folder;
-    CQzn60App app;
 };
 
 TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
+    Start();
     OpenExample("site-selection.qzn");
     if (HasFatalFailure()) return;
     const std::vector<std::u16string> before = Table();
     const fs::path file = folder / "sites.tab";
 
     bool exported = false;
-    WhenShown<CDialog>(
+    WhenFocused<CDialog>(
         [](CDialog& options) {
             Click(*options.GetDlgItem(1110)); // Measure Levels
             ChooseRow(*options.GetDlgItem(1108), 1);
@@ -175,7 +122,7 @@ TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
         &exported);
     {
         FileDialogAnswer save(file, false);
-        ASSERT_TRUE(ChooseMenuItem(frame(), File(), u"&Export..."));
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Export..."));
         ASSERT_TRUE(save.Wait()) << "no Save As dialog";
     }
     ASSERT_TRUE(exported);
@@ -184,7 +131,7 @@ TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
     bool imported = false;
     std::u16string report;
     const fs::path picture = folder / "results.png";
-    WhenShown<ImportSheet>(
+    WhenFocused<ImportSheet>(
         [&](ImportSheet& sheet) {
             CWnd& options = *sheet.GetPage(0);
             Click(*options.GetDlgItem(1110)); // "A new analysis "
@@ -204,7 +151,7 @@ TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
             EXPECT_TRUE(PressButton(sheet, u"Done"));
         },
         &imported);
-    ASSERT_TRUE(ChooseMenuItem(frame(), File(), u"&Import..."));
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Import..."));
     ASSERT_TRUE(WaitUntil([&] { return imported; }, 20000)) << "the wizard did not show";
     Settle();
     EXPECT_NE(report.find(u"Create QZN file"), std::u16string::npos) << base::toUtf8(report);
@@ -220,6 +167,7 @@ TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
 // into a copy of their preference set.
 TEST_F(ImportExportProgram, CarPurchaseWorkbooksComputeAndCarryWeights) {
     if (!iotest::HaveLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    Start();
     OpenExample("car-purchase.qzn");
     if (HasFatalFailure()) return;
     const fs::path calc = folder / "car.xlsx";
@@ -247,7 +195,7 @@ TEST_F(ImportExportProgram, CarPurchaseWorkbooksComputeAndCarryWeights) {
     std::vector<std::u16string> asked;
     std::u16string report;
     const fs::path picture = folder / "weights-results.png";
-    WhenShown<ImportSheet>(
+    WhenFocused<ImportSheet>(
         [&](ImportSheet& sheet) {
             CWnd& options = *sheet.GetPage(0);
             Click(*options.GetDlgItem(1107)); // Weights
@@ -262,7 +210,7 @@ TEST_F(ImportExportProgram, CarPurchaseWorkbooksComputeAndCarryWeights) {
             EXPECT_TRUE(PressButton(sheet, u"Done"));
         },
         &imported);
-    ASSERT_TRUE(ChooseMenuItem(frame(), File(), u"&Import..."));
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Import..."));
     ASSERT_TRUE(WaitUntil([&] { return imported; }, 20000)) << "the wizard did not show";
     Settle();
     EXPECT_NE(report.find(u"weights read"), std::u16string::npos) << base::toUtf8(report);

@@ -13,6 +13,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "base/tests/Scratch.h"
@@ -33,42 +34,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class AssessProgram : public QtTest {
+class AssessProgram : public ProgramTest {
 protected:
-    ~AssessProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-    }
-    void Shoot(const char* name) {
-        fs::path file = folder / name;
-        if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR")) file = fs::path(keep) / name;
-        EXPECT_TRUE(platform::qt::SaveScreenshot(*theMainFrame, file));
-        platform::Image shot = LoadPicture(file);
-        EXPECT_GT(shot.width, 0);
-    }
-    int AssessMenu() {
-        std::vector<std::u16string> titles = MenuTitles(*theMainFrame);
-        auto it = std::find(titles.begin(), titles.end(), u"&Assess");
-        return it == titles.end() ? -1 : static_cast<int>(it - titles.begin());
-    }
-    const testsupport::TempFolder scratch{"qzn60-assess-qt"};
-    const fs::path folder = scratch.path();
-    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
-    CQzn60App app;
+    AssessProgram() : ProgramTest("qzn60-assess-qt") {}
 };
 
 TEST_F(AssessProgram, SufPaneEditorAndWeightsPane) {
-    fs::path copy = folder / "car-purchase.qzn";
-    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
-    app.SetCommandLine({u"-nosplash", base::fromUtf8(copy.string())});
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
+    StartWithCopyOf("car-purchase.qzn");
     ASSERT_NE(theMainFrame, nullptr);
-    int assess = AssessMenu();
+    int assess = PopupOf(u"&Assess");
     ASSERT_GE(assess, 0);
 
     ASSERT_TRUE(ChooseMenuItem(*theMainFrame, assess, u"Common &Units ..."));

@@ -14,6 +14,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -35,24 +36,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class GroupProgram : public QtTest {
+class GroupProgram : public ProgramTest {
 protected:
-    GroupProgram()
-        : folder(fs::temp_directory_path() / ("qzn60-group-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~GroupProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        fs::remove_all(folder);
-    }
-    CMainFrame& frame() { return *theMainFrame; }
+    GroupProgram() : ProgramTest("qzn60-group-qt") {}
     QZSpread* AnyMatrix() {
         for (CMDIChildWnd* child : frame().MDIChildren())
             if (auto* m = dynamic_cast<QZSpread*>(child->GetActiveView())) {
@@ -61,19 +49,13 @@ protected:
             }
         return nullptr;
     }
-
-    fs::path folder;
-    CQzn60App app;
 };
 
 TEST_F(GroupProgram, AGroupAnswersACellOfTheDataMatrix) {
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
-    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-    Settle();
+    Start();
     {
         FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / "team-choice.qzn", true);
-        ASSERT_TRUE(ChooseMenuItem(frame(), MenuIndex(frame(), u"&File"), u"&Open...\tCtrl+O"));
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
         ASSERT_TRUE(open.Wait()) << "no Open dialog";
     }
     QZSpread* matrix = nullptr;

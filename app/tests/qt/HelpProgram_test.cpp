@@ -20,6 +20,7 @@
 #include "app/shell/CHHCtrl.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CQznDocTemplate.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/Facilitator.h"
@@ -39,6 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
 // Stands for a window whose own view is not part of the program yet.
 class PlainView : public CView {
@@ -46,58 +48,25 @@ public:
     void OnDraw(CDC*) override {}
 };
 
-class HelpProgram : public QtTest {
+class HelpProgram : public ProgramTest {
 protected:
-    ~HelpProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-    }
+    HelpProgram() : ProgramTest("qzn60-qt-help") {}
 
     void StartWith(const fs::path& file, int show = SW_SHOWDEFAULT) {
-        app.m_nCmdShow = show;
         std::vector<WindowKindSpec> kinds = WindowKinds();
         for (WindowKindSpec& k : kinds)
             if (k.id == 108 && !k.view) k.view = [] { return static_cast<CView*>(new PlainView); };
         app.SetWindowKinds(kinds);
-        app.SetCommandLine({u"-nosplash", base::fromUtf8(file.string())});
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        ASSERT_NE(theMainFrame, nullptr);
-        // The start-up picture would take the first click for itself.
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
+        ProgramTest::StartWith(file, show);
     }
 
-    CMainFrame& frame() { return *theMainFrame; }
     CMDIChildWnd* Matrix() {
         for (CWnd* child : frame().Children())
             if (auto* f = dynamic_cast<CMDIChildWnd*>(child); f && f->GetResourceId() == 108)
                 return f;
         return nullptr;
     }
-
-    const testsupport::TempFolder scratch{"qzn60-qt-help"};
-    const fs::path folder = scratch.path();
-    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
-    CQzn60App app;
 };
-
-// Acts once a modal window with the title shows, tried every 10 ms for five seconds; every try
-// is queued up front, so that one of them runs inside the window's own loop.
-void WhenShown(std::u16string title, std::function<void()> act) {
-    auto done = std::make_shared<bool>(false);
-    for (int delay = 10; delay <= 5000; delay += 10)
-        platform::qt::RunLater(
-            [title, act, done] {
-                if (*done || ModalTitle() != title) return;
-                *done = true;
-                act();
-            },
-            delay);
-}
 
 // The modal window the focus is in.
 CWnd* FocusedModal() {
@@ -126,10 +95,10 @@ TEST_F(HelpProgram, FacilitatorPreferenceSetsSheetAndHelpOnTheMatrix) {
 
     bool sheetStayed = false;
     std::u16string weightsShown;
-    WhenShown(u"Select/Change Preference Sets", [&] {
+    WhenModalShown(u"Select/Change Preference Sets", [&] {
         CWnd* dialog = FocusedModal();
         ASSERT_NE(dialog, nullptr);
-        WhenShown(u"Preference Set Properties", [&] {
+        WhenModalShown(u"Preference Set Properties", [&] {
             CWnd* sheet = FocusedModal();
             ASSERT_NE(sheet, nullptr);
             ChooseTab(*sheet, 2);

@@ -17,6 +17,7 @@
 #include "app/editing/brainstormWin.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -38,31 +39,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class HierarchyProgram : public QtTest {
+class HierarchyProgram : public ProgramTest {
 protected:
-    HierarchyProgram()
-        : folder(fs::temp_directory_path() / ("qzn60-hier-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~HierarchyProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        fs::remove_all(folder);
-    }
-    void Start() {
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
+    HierarchyProgram() : ProgramTest("qzn60-hier-qt") {}
     CView* ActiveView() {
         CMDIChildWnd* child = frame().MDIGetActive();
         return child ? child->GetActiveView() : nullptr;
@@ -93,9 +74,6 @@ protected:
         if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOT_DIR"))
             fs::copy_file(shot, fs::path(keep) / name, fs::copy_options::overwrite_existing);
     }
-
-    fs::path folder;
-    CQzn60App app;
 };
 
 TEST_F(HierarchyProgram, ANewUserSeesAndEditsTheHierarchyAndBrainstorms) {

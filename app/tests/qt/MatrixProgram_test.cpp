@@ -14,6 +14,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -35,31 +36,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class MatrixProgram : public QtTest {
+class MatrixProgram : public ProgramTest {
 protected:
-    MatrixProgram()
-        : folder(fs::temp_directory_path() / ("qzn60-matrix-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~MatrixProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        fs::remove_all(folder);
-    }
-    void Start() {
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
+    MatrixProgram() : ProgramTest("qzn60-matrix-qt") {}
     CMDIChildWnd* AnyMatrix() {
         for (CMDIChildWnd* child : frame().MDIChildren())
             if (dynamic_cast<QZSpread*>(child->GetActiveView())) return child;
@@ -69,9 +50,6 @@ protected:
         CMDIChildWnd* child = frame().MDIGetActive();
         return child ? dynamic_cast<QZSpread*>(child->GetActiveView()) : nullptr;
     }
-
-    fs::path folder;
-    CQzn60App app;
 };
 
 TEST_F(MatrixProgram, OpensShowsCategoriesTakesALevelUndoesAndSaves) {

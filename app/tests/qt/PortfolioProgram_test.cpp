@@ -11,6 +11,7 @@
 #include "app/portfolio/PortfolioWin.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -27,44 +28,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class PortfolioProgram : public QtTest {
+class PortfolioProgram : public ProgramTest {
 protected:
-    PortfolioProgram()
-        : folder(fs::temp_directory_path() / ("qzn60-port-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~PortfolioProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        fs::remove_all(folder);
-    }
-    void Start() {
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
-
-    fs::path folder;
-    CQzn60App app;
+    PortfolioProgram() : ProgramTest("qzn60-port-qt") {}
 };
 
 TEST_F(PortfolioProgram, ComputesTheOptimalPortfolioOfTheExample) {
     Start();
-    {
-        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / "project-portfolio.qzn", true);
-        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
-        ASSERT_TRUE(open.Wait()) << "no Open dialog";
-    }
-    ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; })) << "no example";
+    OpenExample("project-portfolio.qzn");
     Scenario* scenario = theAnalysis->scen(theAnalysis->curscen);
     ASSERT_NE(scenario, nullptr);
 

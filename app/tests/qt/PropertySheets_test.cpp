@@ -14,6 +14,7 @@
 #include "app/editing/MeasSheet.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
@@ -32,38 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class PropertySheets : public QtTest {
+class PropertySheets : public ProgramTest {
 protected:
-    PropertySheets()
-        : folder(fs::temp_directory_path() / ("qzn60-props-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~PropertySheets() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        fs::remove_all(folder);
-    }
-    void Start() {
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
-    void OpenExample(const char* name) {
-        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / name, true);
-        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
-        ASSERT_TRUE(open.Wait()) << "no Open dialog";
-        ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; }))
-            << "the example did not open";
-    }
+    PropertySheets() : ProgramTest("qzn60-props-qt") {}
     // Once ready() holds, act(); tried every 10 ms for about five seconds, after which
     // whatever modal window shows is cancelled so that nothing waits for ever.
     void WhenShown(std::function<bool()> ready, std::function<void()> act, int triesLeft = 500) {
@@ -95,9 +69,6 @@ protected:
         int at = theAnalysis->alts.getstrindex(name);
         return at >= 0 ? theAnalysis->a(at) : nullptr;
     }
-
-    fs::path folder;
-    CQzn60App app;
 };
 
 TEST_F(PropertySheets, ALabelRenamedAndUnitsConverted) {

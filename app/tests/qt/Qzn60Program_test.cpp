@@ -24,6 +24,7 @@
 #include "app/shell/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
@@ -40,48 +41,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
 // Each test's program keeps its settings and files in a folder of the test's own.
-class Program : public QtTest {
+class Program : public ProgramTest {
 protected:
-    ~Program() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-    }
-    void Start(int show = SW_SHOWDEFAULT) {
-        app.m_nCmdShow = show;
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        ASSERT_NE(theMainFrame, nullptr);
-        // The start-up picture would take the first click for itself.
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-
-    const testsupport::TempFolder scratch{"qzn60-qt"};
-    const fs::path folder = scratch.path();
-    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
-    CQzn60App app;
+    Program() : ProgramTest("qzn60-qt") {}
 };
-
-// Acts once a modal window shows, tried every 10 ms for five seconds. Every try is queued up
-// front: the first one may itself run the posted command that shows the window, and a later
-// one then acts inside the window's loop.
-void WhenModalShown(std::function<void()> act) {
-    auto done = std::make_shared<bool>(false);
-    for (int delay = 10; delay <= 5000; delay += 10)
-        platform::qt::RunLater(
-            [act, done] {
-                if (*done || (ModalTitle().empty() && ModalText().empty())) return;
-                *done = true;
-                act();
-            },
-            delay);
-}
 
 bool Contains(const std::vector<std::u16string>& texts, std::u16string_view text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -186,8 +152,7 @@ TEST_F(Program, BackupOptionsRoundTripTheirControlValues) {
 
 TEST_F(Program, SavesThroughTheFileMenuAndOpensItAgain) {
     app.SetCommandLine({u"-nosplash"});
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
+    Start();
     ASSERT_EQ(MenuTitles(frame()).at(0), u"&File");
 
     alter* bus = makealter(theAnalysis->numalts(), theAnalysis);
@@ -292,10 +257,7 @@ TEST_F(Program, RandomAlternativesThenDeleteAllThroughTheEditMenu) {
     fs::path example = fs::path(QZN_EXAMPLES_DIR) / "site-selection.qzn";
     fs::path copy = folder / "site-selection.qzn";
     fs::copy_file(example, copy);
-    app.SetCommandLine({u"-nosplash", base::fromUtf8(copy.string())});
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
-    ASSERT_NE(theMainFrame, nullptr);
+    StartWith(copy);
     int before = theAnalysis->numalts();
     ASSERT_GT(before, 1);
 

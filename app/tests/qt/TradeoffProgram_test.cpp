@@ -15,6 +15,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -34,24 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
-
-// The dialog that holds the focus, as the given kind.
-template <class Dialog> Dialog* FocusedDialog() {
-    CWnd* focus = CWnd::GetFocus();
-    return focus ? dynamic_cast<Dialog*>(focus->GetTopLevelParent()) : nullptr;
-}
-
-// Acts on a modal dialog of the kind once it shows (tried every 20 ms for ten seconds).
-template <class Dialog> void WhenShown(std::function<void(Dialog&)> act, int triesLeft = 500) {
-    platform::qt::RunLater(
-        [act, triesLeft] {
-            if (Dialog* d = FocusedDialog<Dialog>())
-                act(*d);
-            else if (triesLeft > 0)
-                WhenShown<Dialog>(act, triesLeft - 1);
-        },
-        20);
-}
+using namespace programtest;
 
 // Answers the next message box once it shows (tried every 20 ms for ten seconds).
 void AnswerWhenShown(int answer, int triesLeft = 500) {
@@ -69,26 +53,9 @@ int RowStarting(CListBox& list, std::u16string_view name) {
     return -1;
 }
 
-class TradeoffProgram : public QtTest {
+class TradeoffProgram : public ProgramTest {
 protected:
-    ~TradeoffProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-    }
-    void Shoot(const char* name) {
-        fs::path file = folder / name;
-        if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR")) file = fs::path(keep) / name;
-        EXPECT_TRUE(platform::qt::SaveScreenshot(*theMainFrame, file));
-        EXPECT_GT(LoadPicture(file).width, 0);
-    }
-    int AssessMenu() {
-        std::vector<std::u16string> titles = MenuTitles(*theMainFrame);
-        auto it = std::find(titles.begin(), titles.end(), u"&Assess");
-        return it == titles.end() ? -1 : static_cast<int>(it - titles.begin());
-    }
+    TradeoffProgram() : ProgramTest("qzn60-tradeoff-qt") {}
     template <class View> View* WaitForView() {
         View* v = nullptr;
         WaitUntil([&] { return (v = dynamic_cast<View*>(theMainFrame->lastView)) != nullptr; },
@@ -99,21 +66,13 @@ protected:
         goal* costs = theAnalysis->g(theAnalysis->goals.getstrindex(u"Costs"));
         return costs ? dynamic_cast<addmuf*>(costs->muffor(theAnalysis->curtrades())) : nullptr;
     }
-    const testsupport::TempFolder scratch{"qzn60-tradeoff-qt"};
-    const fs::path folder = scratch.path();
-    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
-    CQzn60App app;
 };
 
 // Passed once offscreen; since then the pair dialog is not reached after Assess (state -1, no
 // start window) on this loaded machine: kept disabled until that is understood.
 TEST_F(TradeoffProgram, DISABLED_CostsByTradeoffsThenAConsistencyCheck) {
-    fs::path copy = folder / "car-purchase.qzn";
-    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
-    app.SetCommandLine({u"-nosplash", base::fromUtf8(copy.string())});
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
-    int assess = AssessMenu();
+    StartWithCopyOf("car-purchase.qzn");
+    int assess = PopupOf(u"&Assess");
     ASSERT_GE(assess, 0);
     ASSERT_TRUE(ChooseMenuItem(*theMainFrame, assess, u"&Weights..."));
     auto* sheet = dynamic_cast<MUFSheet*>(&theMainFrame->m_wndWeightsPane);
@@ -134,7 +93,7 @@ TEST_F(TradeoffProgram, DISABLED_CostsByTradeoffsThenAConsistencyCheck) {
     ASSERT_NE(CostsMuf(), nullptr);
     const double priceWeightBefore = CostsMuf()->weightof(CostsMuf()->members.mem(0));
 
-    WhenShown<TradeAssDlg>([](TradeAssDlg& d) {
+    WhenFocused<TradeAssDlg>([](TradeAssDlg& d) {
         auto* first = d.GetDlgItemAs<CListBox>(TradeAssDlg::kFirst);
         first->UserSelect(RowStarting(*first, u"Price"));
         auto* second = d.GetDlgItemAs<CListBox>(TradeAssDlg::kSecond);
@@ -174,13 +133,13 @@ TEST_F(TradeoffProgram, DISABLED_CostsByTradeoffsThenAConsistencyCheck) {
         return review && !dynamic_cast<TradeAssess*>(review) && !dynamic_cast<TradeBegin*>(review);
     }));
     Settle();
-    WhenShown<TradeAssDlg>([](TradeAssDlg& d) { d.ClickButton(IDOK); });
+    WhenFocused<TradeAssDlg>([](TradeAssDlg& d) { d.ClickButton(IDOK); });
     ASSERT_TRUE(PressButton(*review, u"OK"));
     ASSERT_TRUE(WaitUntil([&] { return !theAnalysis->assessing; }, 10000));
     ASSERT_EQ(CostsMuf()->trades.GetItemsInContainer(), 1);
     EXPECT_NE(CostsMuf()->weightof(CostsMuf()->members.mem(0)), priceWeightBefore);
 
-    WhenShown<Get2Dlg>([](Get2Dlg& d) {
+    WhenFocused<Get2Dlg>([](Get2Dlg& d) {
         auto* first = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
         first->SetCurSel(RowStarting(*first, u"Price"));
         auto* second = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST2);

@@ -13,6 +13,7 @@
 #include "app/results/CUncSumWin.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -33,38 +34,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class UncertaintyProgram : public QtTest {
+class UncertaintyProgram : public ProgramTest {
 protected:
-    UncertaintyProgram()
-        : folder(fs::temp_directory_path() / ("qzn60-unc-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~UncertaintyProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        fs::remove_all(folder);
-    }
-    void Start() {
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
-    void OpenExample(const char* name) {
-        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / name, true);
-        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
-        ASSERT_TRUE(open.Wait()) << "no Open dialog";
-        ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; }))
-            << "the example did not open";
-    }
+    UncertaintyProgram() : ProgramTest("qzn60-unc-qt") {}
     template <class View> View* Opened() {
         View* view = nullptr;
         EXPECT_TRUE(WaitUntil([&] { return (view = dynamic_cast<View*>(frame().lastView)); }))
@@ -76,9 +50,6 @@ protected:
         if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOT"))
             fs::copy_file(shot, std::string(keep) + suffix, fs::copy_options::overwrite_existing);
     }
-
-    fs::path folder;
-    CQzn60App app;
 };
 
 TEST_F(UncertaintyProgram, SimulatesSummarisesAndReports) {

@@ -15,6 +15,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -33,46 +34,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 using viewtest::kReferenceTemplate;
 using viewtest::ReferenceView;
 
-class ViewsProgram : public QtTest {
+class ViewsProgram : public ProgramTest {
 protected:
-    ViewsProgram()
-        : folder(fs::temp_directory_path() / ("qzn60-views-qt-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~ViewsProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-        fs::remove_all(folder);
-    }
+    ViewsProgram() : ProgramTest("qzn60-views-qt") {}
     void Start() {
         std::vector<WindowKindSpec> kinds = WindowKinds();
         kinds.push_back({kReferenceTemplate, u"ReferenceView", u"reference",
                          [] { return static_cast<CFrameWnd*>(new CMDIChildWnd); },
                          [] { return static_cast<CView*>(new ReferenceView); }});
         app.SetWindowKinds(kinds);
-        ASSERT_TRUE(CurrentSession().Start(app));
-        Settle();
-        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-        Settle();
+        ProgramTest::Start();
     }
-    CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
     // Opens the example through File > Open.
-    void OpenExample(const char* name) {
-        FileDialogAnswer open(fs::path(QZN_EXAMPLES_DIR) / name, true);
-        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Open...\tCtrl+O"));
-        ASSERT_TRUE(open.Wait()) << "no Open dialog";
-        ASSERT_TRUE(WaitUntil([&] { return theAnalysis->numalts() > 1; }))
-            << "the example did not open";
-    }
     // Notes the pages of the print preview once it shows, then closes it.
     void CloseThePreviewWhenShown(int& pages, int triesLeft = 500) {
         platform::qt::RunLater(
@@ -101,9 +78,6 @@ protected:
         view.SendMessage(message, flags, MAKELPARAM(p.x, p.y));
         Settle();
     }
-
-    fs::path folder;
-    CQzn60App app;
 };
 
 TEST_F(ViewsProgram, AReferenceWindowZoomsSelectsCopiesPastesAndIsPictured) {

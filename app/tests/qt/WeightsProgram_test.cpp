@@ -15,6 +15,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -40,27 +41,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class WeightsProgram : public QtTest {
+class WeightsProgram : public ProgramTest {
 protected:
-    ~WeightsProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-    }
-    void Shoot(const char* name) {
-        fs::path file = folder / name;
-        if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR")) file = fs::path(keep) / name;
-        EXPECT_TRUE(platform::qt::SaveScreenshot(*theMainFrame, file));
-        EXPECT_GT(LoadPicture(file).width, 0);
-    }
-    int AssessMenu() {
-        std::vector<std::u16string> titles = MenuTitles(*theMainFrame);
-        auto it = std::find(titles.begin(), titles.end(), u"&Assess");
-        return it == titles.end() ? -1 : static_cast<int>(it - titles.begin());
-    }
+    WeightsProgram() : ProgramTest("qzn60-weights-qt") {}
     void Pick(CWnd& pane, int list, const char16_t* text) {
         auto* box = pane.GetDlgItemAs<CListBox>(list);
         ASSERT_NE(box, nullptr);
@@ -85,19 +70,11 @@ protected:
         w.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
         Settle();
     }
-    const testsupport::TempFolder scratch{"qzn60-weights-qt"};
-    const fs::path folder = scratch.path();
-    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
-    CQzn60App app;
 };
 
 TEST_F(WeightsProgram, SwingWeightsByDragAndAnAhpRatioOfTwoLabels) {
-    fs::path copy = folder / "car-purchase.qzn";
-    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
-    app.SetCommandLine({u"-nosplash", base::fromUtf8(copy.string())});
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
-    const int assess = AssessMenu();
+    StartWithCopyOf("car-purchase.qzn");
+    const int assess = PopupOf(u"&Assess");
     ASSERT_GE(assess, 0);
 
     ASSERT_TRUE(ChooseMenuItem(*theMainFrame, assess, u"&Weights..."));

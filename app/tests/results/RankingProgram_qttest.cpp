@@ -16,6 +16,7 @@
 #include "app/results/CutoffWin.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -34,45 +35,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class RankingProgram : public QtTest {
+class RankingProgram : public ProgramTest {
 protected:
-    ~RankingProgram() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-    int PopupOf(std::u16string_view title) { return MenuIndex(frame(), title); }
-    // Acts once a modal window shows, tried every 10 ms for five seconds.
-    static void WhenModalShown(std::function<void()> act) {
-        auto done = std::make_shared<bool>(false);
-        for (int delay = 10; delay <= 5000; delay += 10)
-            platform::qt::RunLater(
-                [act, done] {
-                    if (*done || (ModalTitle().empty() && ModalText().empty())) return;
-                    *done = true;
-                    act();
-                },
-                delay);
-    }
-
-    const testsupport::TempFolder scratch{"qzn60-ranking-qt"};
-    const fs::path folder = scratch.path();
-    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
-    CQzn60App app;
+    RankingProgram() : ProgramTest("qzn60-ranking-qt") {}
 };
 
 TEST_F(RankingProgram, RankAlternativesWithTheDefaultsThenTheCutoffSummary) {
-    const fs::path copy = folder / "car-purchase.qzn";
-    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
-    app.SetCommandLine({u"-nosplash", base::fromUtf8(copy.string())});
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
-    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-    Settle();
+    StartWithCopyOf("car-purchase.qzn");
     ASSERT_GT(theAnalysis->numalts(), 1);
 
     // The defaults taken with Enter, as a user in a hurry would.

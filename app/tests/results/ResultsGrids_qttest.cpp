@@ -15,6 +15,7 @@
 #include "app/results/RankingDetails.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -30,48 +31,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
+using namespace programtest;
 
-class ResultsGrids : public QtTest {
+class ResultsGrids : public ProgramTest {
 protected:
-    ~ResultsGrids() override {
-        if (CWnd* main = app.m_pMainWnd) {
-            app.exiting = true;
-            main->DestroyWindow();
-        }
-        Settle();
-    }
-    CMainFrame& frame() { return *theMainFrame; }
-    // Acts once a modal window shows, tried every 10 ms for five seconds.
-    static void WhenModalShown(std::function<void()> act) {
-        auto done = std::make_shared<bool>(false);
-        for (int delay = 10; delay <= 5000; delay += 10)
-            platform::qt::RunLater(
-                [act, done] {
-                    if (*done || (ModalTitle().empty() && ModalText().empty())) return;
-                    *done = true;
-                    act();
-                },
-                delay);
-    }
+    ResultsGrids() : ProgramTest("qzn60-grids-qt") {}
     void Keep(const fs::path& shot, const char* variable) {
         if (const char* keep = std::getenv(variable))
             fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
     }
-
-    const testsupport::TempFolder scratch{"qzn60-grids-qt"};
-    const fs::path folder = scratch.path();
-    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
-    CQzn60App app;
 };
 
 TEST_F(ResultsGrids, RankingDetailsThenTheCommentsSummary) {
-    const fs::path copy = folder / "car-purchase.qzn";
-    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
-    app.SetCommandLine({u"-nosplash", base::fromUtf8(copy.string())});
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
-    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-    Settle();
+    StartWithCopyOf("car-purchase.qzn");
     ASSERT_GT(theAnalysis->numalts(), 1);
 
     // The box ticked with a click, then OK.

@@ -1,0 +1,134 @@
+// The real program on the Qt backend, offscreen, as the tests that use it as a person would
+// start it: settings and files in a folder of the test's own, the start-up picture out of the
+// way, examples opened through File > Open, and the program closed after the test.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/CSplashWnd.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "base/tests/Scratch.h"
+#include "base/text.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
+#include "platform/tests/QtTestSupport.h"
+
+namespace programtest {
+
+class ProgramTest : public platform::qt::testing::QtTest {
+protected:
+    explicit ProgramTest(const std::string& scratchName) : scratch{scratchName} {}
+    ~ProgramTest() override {
+        if (CWnd* main = app.m_pMainWnd) {
+            app.exiting = true;
+            main->DestroyWindow();
+        }
+        Settle();
+    }
+
+    // Starts the program and puts the start-up picture away: it would take the first click.
+    void Start(int show = SW_SHOWDEFAULT) {
+        app.m_nCmdShow = show;
+        ASSERT_TRUE(platform::qt::testing::CurrentSession().Start(app));
+        Settle();
+        ASSERT_NE(theMainFrame, nullptr);
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
+    }
+    // Starts the program on the file, as its command line would name it.
+    void StartWith(const std::filesystem::path& file, int show = SW_SHOWDEFAULT) {
+        app.SetCommandLine({u"-nosplash", base::fromUtf8(file.string())});
+        Start(show);
+    }
+    // Starts the program on a copy of the example in the test's folder; the copy's path.
+    std::filesystem::path StartWithCopyOf(const char* example) {
+        const std::filesystem::path copy = folder / example;
+        std::filesystem::copy_file(std::filesystem::path(QZN_EXAMPLES_DIR) / example, copy);
+        StartWith(copy);
+        return copy;
+    }
+
+    CMainFrame& frame() { return *theMainFrame; }
+    // Saves a picture of the program in the test's folder, or in QZN_SCREENSHOT_DIR when that
+    // names one, and reads it back.
+    void Shoot(const char* name) {
+        std::filesystem::path file = folder / name;
+        if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR"))
+            file = std::filesystem::path(keep) / name;
+        EXPECT_TRUE(platform::qt::SaveScreenshot(frame(), file));
+        EXPECT_GT(platform::qt::testing::LoadPicture(file).width, 0) << file;
+    }
+    // The position of the menu bar's popup with the title; -1 when there is none.
+    int PopupOf(std::u16string_view title) { return platform::qt::testing::MenuIndex(frame(), title); }
+
+    // Opens the example through File > Open and waits until its alternatives are there.
+    void OpenExample(const char* name) {
+        platform::qt::testing::FileDialogAnswer open(std::filesystem::path(QZN_EXAMPLES_DIR) / name,
+                                                     true);
+        ASSERT_TRUE(platform::qt::testing::ChooseMenuItem(frame(), PopupOf(u"&File"),
+                                                          u"&Open...\tCtrl+O"));
+        ASSERT_TRUE(open.Wait()) << "no Open dialog";
+        ASSERT_TRUE(platform::qt::testing::WaitUntil([] { return theAnalysis->numalts() > 1; }))
+            << "the example did not open";
+    }
+
+    const testsupport::TempFolder scratch;
+    const std::filesystem::path folder = scratch.path();
+    const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
+    CQzn60App app;
+};
+
+// Acts once a modal window shows (whose title is the given one, when one is given), tried every
+// 10 ms for five seconds. Every try is queued up front: the first one may itself run the posted
+// command that shows the window, and a later one then acts inside the window's loop.
+inline void WhenModalShown(std::u16string title, std::function<void()> act) {
+    using namespace platform::qt::testing;
+    auto done = std::make_shared<bool>(false);
+    for (int delay = 10; delay <= 5000; delay += 10)
+        platform::qt::RunLater(
+            [act, title, done] {
+                if (*done) return;
+                if (title.empty() ? ModalTitle().empty() && ModalText().empty()
+                                  : ModalTitle() != title)
+                    return;
+                *done = true;
+                act();
+            },
+            delay);
+}
+inline void WhenModalShown(std::function<void()> act) { WhenModalShown({}, std::move(act)); }
+
+// The top-level window that holds the focus, as the given kind.
+template <class Window> Window* FocusedWindow() {
+    CWnd* focus = CWnd::GetFocus();
+    return focus ? dynamic_cast<Window*>(focus->GetTopLevelParent()) : nullptr;
+}
+
+// Acts on a window of the kind once it holds the focus (tried every 20 ms for ten seconds);
+// acted, when given, tells whether it did.
+template <class Window>
+void WhenFocused(std::function<void(Window&)> act, bool* acted = nullptr, int triesLeft = 500) {
+    platform::qt::RunLater(
+        [act, acted, triesLeft] {
+            if (Window* w = FocusedWindow<Window>()) {
+                act(*w);
+                if (acted) *acted = true;
+            } else if (triesLeft > 0) {
+                WhenFocused<Window>(act, acted, triesLeft - 1);
+            }
+        },
+        20);
+}
+
+} // namespace programtest
