@@ -399,6 +399,10 @@ std::u16string ModalText() {
     return box ? ToU16(box->text()) : std::u16string();
 }
 
+CWnd* ModalWindow() {
+    return WindowOf(QApplication::activeModalWidget());
+}
+
 bool AnswerModal(int answer) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return false;

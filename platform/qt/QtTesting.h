@@ -70,6 +70,9 @@ std::vector<CRect> MdiWindowRects(const CWnd& frame);
 std::u16string ModalTitle();
 std::u16string ModalText();
 bool AnswerModal(int answer);
+// The program's window that is the modal window on top; null when none is or it is not one of
+// the program's windows (a message box, a common dialog).
+CWnd* ModalWindow();
 // Accepts or cancels the modal dialog on top as its OK or Cancel button would.
 bool AcceptModal();
 bool CancelModal();

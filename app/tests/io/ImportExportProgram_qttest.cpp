@@ -87,7 +87,7 @@ protected:
     // File > Export... of the kind (its button) as an Excel workbook into the file.
     void ExportToExcel(int kindButton, const fs::path& file) {
         bool chosen = false;
-        WhenFocused<CDialog>(
+        WhenModal<CDialog>(
             [kindButton](CDialog& options) {
                 Click(*options.GetDlgItem(kindButton));
                 ChooseRow(*options.GetDlgItem(1108), 0); // Excel Spreadsheet
@@ -112,7 +112,7 @@ TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
     const fs::path file = folder / "sites.tab";
 
     bool exported = false;
-    WhenFocused<CDialog>(
+    WhenModal<CDialog>(
         [](CDialog& options) {
             Click(*options.GetDlgItem(1110)); // Measure Levels
             ChooseRow(*options.GetDlgItem(1108), 1);
@@ -131,7 +131,7 @@ TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {
     bool imported = false;
     std::u16string report;
     const fs::path picture = folder / "results.png";
-    WhenFocused<ImportSheet>(
+    WhenModal<ImportSheet>(
         [&](ImportSheet& sheet) {
             CWnd& options = *sheet.GetPage(0);
             Click(*options.GetDlgItem(1110)); // "A new analysis "
@@ -195,7 +195,7 @@ TEST_F(ImportExportProgram, CarPurchaseWorkbooksComputeAndCarryWeights) {
     std::vector<std::u16string> asked;
     std::u16string report;
     const fs::path picture = folder / "weights-results.png";
-    WhenFocused<ImportSheet>(
+    WhenModal<ImportSheet>(
         [&](ImportSheet& sheet) {
             CWnd& options = *sheet.GetPage(0);
             Click(*options.GetDlgItem(1107)); // Weights

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -109,23 +110,24 @@ inline void WhenModalShown(std::u16string title, std::function<void()> act) {
 }
 inline void WhenModalShown(std::function<void()> act) { WhenModalShown({}, std::move(act)); }
 
-// The top-level window that holds the focus, as the given kind.
-template <class Window> Window* FocusedWindow() {
-    CWnd* focus = CWnd::GetFocus();
-    return focus ? dynamic_cast<Window*>(focus->GetTopLevelParent()) : nullptr;
-}
-
-// Acts on a window of the kind once it holds the focus (tried every 20 ms for ten seconds);
-// acted, when given, tells whether it did.
+// Acts on a dialog of the kind once it is the modal window on top (tried every 20 ms for ten
+// seconds); acted, when given, tells whether it did. A dialog of another kind still on top at the
+// end is cancelled, so that the command that opened it returns and the test fails on what it then
+// finds, instead of waiting for ever.
 template <class Window>
-void WhenFocused(std::function<void(Window&)> act, bool* acted = nullptr, int triesLeft = 500) {
+void WhenModal(std::function<void(Window&)> act, bool* acted = nullptr, int triesLeft = 500) {
     platform::qt::RunLater(
         [act, acted, triesLeft] {
-            if (Window* w = FocusedWindow<Window>()) {
+            using namespace platform::qt::testing;
+            if (auto* w = dynamic_cast<Window*>(ModalWindow())) {
                 act(*w);
                 if (acted) *acted = true;
             } else if (triesLeft > 0) {
-                WhenFocused<Window>(act, acted, triesLeft - 1);
+                WhenModal<Window>(act, acted, triesLeft - 1);
+            } else {
+                ADD_FAILURE() << "no " << typeid(Window).name() << " shown; on top: \""
+                              << base::toUtf8(ModalTitle()) << "\"; closed: "
+                              << (CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK));
             }
         },
         20);

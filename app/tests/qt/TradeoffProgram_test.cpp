@@ -68,9 +68,7 @@ protected:
     }
 };
 
-// Passed once offscreen; since then the pair dialog is not reached after Assess (state -1, no
-// start window) on this loaded machine: kept disabled until that is understood.
-TEST_F(TradeoffProgram, DISABLED_CostsByTradeoffsThenAConsistencyCheck) {
+TEST_F(TradeoffProgram, CostsByTradeoffsThenAConsistencyCheck) {
     StartWithCopyOf("car-purchase.qzn");
     int assess = PopupOf(u"&Assess");
     ASSERT_GE(assess, 0);
@@ -78,14 +76,14 @@ TEST_F(TradeoffProgram, DISABLED_CostsByTradeoffsThenAConsistencyCheck) {
     auto* sheet = dynamic_cast<MUFSheet*>(&theMainFrame->m_wndWeightsPane);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*sheet); }));
-    ChooseTab(*sheet, 1);
+    ChooseTab(*sheet, 0); // Weights
     Settle();
     MUFWeights& weights = sheet->weights;
     auto* goals = weights.GetDlgItemAs<CListBox>(1009);
     goals->UserSelect(goals->FindStringExact(-1, u"Costs"));
     Settle();
     AnswerWhenShown(IDYES);
-    weights.ClickButton(1016); // Reset: "Reset MUF for Costs?"
+    ASSERT_TRUE(weights.ClickButton(1016)); // Reset: "Reset MUF for Costs?"
     Settle();
     auto* methods = weights.GetDlgItemAs<CListBox>(1014);
     methods->UserSelect(methods->FindStringExact(-1, u"Tradeoffs"));
@@ -93,14 +91,14 @@ TEST_F(TradeoffProgram, DISABLED_CostsByTradeoffsThenAConsistencyCheck) {
     ASSERT_NE(CostsMuf(), nullptr);
     const double priceWeightBefore = CostsMuf()->weightof(CostsMuf()->members.mem(0));
 
-    WhenFocused<TradeAssDlg>([](TradeAssDlg& d) {
+    WhenModal<TradeAssDlg>([](TradeAssDlg& d) {
         auto* first = d.GetDlgItemAs<CListBox>(TradeAssDlg::kFirst);
         first->UserSelect(RowStarting(*first, u"Price"));
         auto* second = d.GetDlgItemAs<CListBox>(TradeAssDlg::kSecond);
         second->UserSelect(RowStarting(*second, u"Running"));
         d.ClickButton(TradeAssDlg::kAssess);
     });
-    weights.ClickButton(1008);
+    ASSERT_TRUE(weights.ClickButton(1008));
     TradeBegin* begin = WaitForView<TradeBegin>();
     ASSERT_NE(begin, nullptr) << base::toUtf8(ModalText()) << " state "
                               << theAnalysis->assessstate << " method row "
@@ -133,13 +131,13 @@ TEST_F(TradeoffProgram, DISABLED_CostsByTradeoffsThenAConsistencyCheck) {
         return review && !dynamic_cast<TradeAssess*>(review) && !dynamic_cast<TradeBegin*>(review);
     }));
     Settle();
-    WhenFocused<TradeAssDlg>([](TradeAssDlg& d) { d.ClickButton(IDOK); });
+    WhenModal<TradeAssDlg>([](TradeAssDlg& d) { d.ClickButton(IDOK); });
     ASSERT_TRUE(PressButton(*review, u"OK"));
     ASSERT_TRUE(WaitUntil([&] { return !theAnalysis->assessing; }, 10000));
     ASSERT_EQ(CostsMuf()->trades.GetItemsInContainer(), 1);
     EXPECT_NE(CostsMuf()->weightof(CostsMuf()->members.mem(0)), priceWeightBefore);
 
-    WhenFocused<Get2Dlg>([](Get2Dlg& d) {
+    WhenModal<Get2Dlg>([](Get2Dlg& d) {
         auto* first = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
         first->SetCurSel(RowStarting(*first, u"Price"));
         auto* second = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST2);
