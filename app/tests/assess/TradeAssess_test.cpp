@@ -349,6 +349,18 @@ TEST_F(TradeoffRoad, GroupAnswersSetTheFocusedLevel) {
     user.ExpectMessageBox(u"Can't adjust group tradeoff here", IDOK);
     w.FindEditById(3004)->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     platform::PumpMessages();
+
+    // Asking about another level replaces the group tradeoff only when the user agrees, and
+    // then keeps its levels in a plain one.
+    w.focusedLevel = 3003;
+    user.ExpectMessageBox(u"Replace group tradeoff?", IDNO);
+    PressButton(w, ID_BEGIN_GROUP);
+    EXPECT_TRUE(theHeldTradeoff->isgrp());
+    user.ExpectMessageBox(u"Replace group tradeoff?", IDYES);
+    PressButton(w, ID_BEGIN_GROUP);
+    EXPECT_FALSE(theHeldTradeoff->isgrp());
+    EXPECT_EQ(w.tradeoff, theHeldTradeoff);
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 30);
     theMainFrame->groupQuestion.reset();
     RegisterQuestionFactory(nullptr);
     Set()->grpkind = 0;
