@@ -143,11 +143,6 @@ protected:
         if (!Command(ID_QUESTIONNAIRE)) throw std::runtime_error("Questionnaire is greyed");
         return Active<QuestionnaireWin>();
     }
-    // The questionnaire command as the view's own menu gives it.
-    QuestionnaireWin& AskQuestionnaireOf(CView& v) {
-        v.SendMessage(WM_COMMAND, MAKEWPARAM(ID_QUESTIONNAIRE, 0), 0);
-        return Active<QuestionnaireWin>();
-    }
     static void Close(CView& v) {
         v.GetParentFrame()->SendMessage(WM_CLOSE);
         platform::PumpMessages();
@@ -211,7 +206,7 @@ TEST_F(RealSources, TheRankWindowsQuestionnaireSavesItsLinesWhileItIsOpen) {
     SmarterAss& ranks = OpenWeights<SmarterAss>(overall, 1);
     std::unique_ptr<strvect> own(ranks.GetTextLines());
 
-    QuestionnaireWin& q = AskQuestionnaireOf(ranks);
+    QuestionnaireWin& q = AskQuestionnaire();
     EXPECT_EQ(q.title, ranks.title);
     EXPECT_TRUE(q.textOutput) << "Save as Text is on";
     std::unique_ptr<strvect> lines(q.GetTextLines());
@@ -232,7 +227,7 @@ TEST_F(RealSources, TheRankWindowsQuestionnaireSavesItsLinesWhileItIsOpen) {
 TEST_F(RealSources, AnotherWeightWindowsQuestionnaireIsADrawingWithoutText) {
     goal* overall = Goal(u"OVERALL");
     DirectAssWin& direct = OpenWeights<DirectAssWin>(overall, 2);
-    QuestionnaireWin& q = AskQuestionnaireOf(direct);
+    QuestionnaireWin& q = AskQuestionnaire();
     EXPECT_EQ(q.title, direct.title);
     EXPECT_FALSE(Texts(q, 0).empty());
     EXPECT_FALSE(q.textOutput) << "Save as Text is off";

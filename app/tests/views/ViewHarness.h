@@ -154,12 +154,13 @@ protected:
     }
 
     // ---- commands as the menus give them ----
-    // Whether the command's menu item would be enabled now.
+    // Whether the command's menu item would be enabled now. As in the menus, an item that no
+    // update handler touches stays enabled when some window on the route handles the command.
     bool Enabled(int command) {
         CCmdUI ui;
         ui.m_nID = command;
         ui.DoUpdate(theMainFrame, true);
-        return ui.enabled.value_or(false);
+        return ui.enabled.value_or(true);
     }
     // Runs the command through the frame when its item is enabled; false when greyed.
     bool Command(int command) {
