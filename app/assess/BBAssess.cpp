@@ -213,9 +213,9 @@ void BBAssess::BuildPicture() {
     if (!sufMode) x = DrawBundleTexts(x);
     lowerColumnX = x;
     DrawBundleLines(x);
-    DrawLowerColumn(x);
+    DrawBoundColumn(x, true);
     DrawScoresColumn(x + 150);
-    DrawUpperColumn(x + 300);
+    DrawBoundColumn(x + 300, false);
     // The sets answer hit tests only inside their own bounds.
     for (auto* set : {namesSet.get(), lowerSet.get(), upperSet.get(), scoresSet.get()})
         set->FindBounds();
@@ -312,21 +312,24 @@ void BBAssess::AddEllipseText(int x, int y, std::u16string_view text, namedclass
     set->Add(AddAlignedLabel(x + kEllipseWidth / 2, y + 10, 20, text, 6, item));
 }
 
-void BBAssess::DrawLowerColumn(int x) {
-    AddAlignedLabel(x + 50, 115, 25, u"Lower Bound", 6);
+// A bound column: the selected item's bound, the scores of its bundle's members, grey else.
+void BBAssess::DrawBoundColumn(int x, bool lower) {
+    AddAlignedLabel(x + 50, 115, 25, lower ? u"Lower Bound" : u"Upper Bound", 6);
+    TSubpicture* set = lower ? lowerSet.get() : upperSet.get();
     for (int p = 0; p < ItemCount(); ++p) {
         namedclass* item = ItemAt(p);
         const int y = RowTop(p);
         if (item == selected) {
-            AddEllipse(x, y, item, lowerSet.get(), RGB(90, 250, 180));
-            const double lo = bounds->getLBound(IndexOf(item));
-            AddEllipseText(x, y, Shown(lo, lo > 0), item, lowerSet.get());
-        } else if (InBundle(selected, item, true)) {
-            AddEllipse(x, y, item, lowerSet.get(), RGB(40, 200, 130));
+            AddEllipse(x, y, item, set, lower ? RGB(90, 250, 180) : RGB(250, 180, 50));
+            const int index = IndexOf(item);
+            const double bound = lower ? bounds->getLBound(index) : bounds->getUBound(index);
+            AddEllipseText(x, y, Shown(bound, bound > 0), item, set);
+        } else if (InBundle(selected, item, lower)) {
+            AddEllipse(x, y, item, set, lower ? RGB(40, 200, 130) : RGB(250, 130, 0));
             const double s = Score(item);
-            AddEllipseText(x, y, Shown(s, s >= 0), item, lowerSet.get());
+            AddEllipseText(x, y, Shown(s, s >= 0), item, set);
         } else {
-            AddEllipse(x, y, item, lowerSet.get(), kGrey);
+            AddEllipse(x, y, item, set, kGrey);
         }
     }
 }
@@ -366,25 +369,6 @@ void BBAssess::AddSlider(int x, int y) {
     scoreSlider->SetRange(min, max);
     scoreSlider->SetLineSize(1);
     scoreSlider->SetPos(static_cast<int>((max - min) * sliderFraction + min));
-}
-
-void BBAssess::DrawUpperColumn(int x) {
-    AddAlignedLabel(x + 50, 115, 25, u"Upper Bound", 6);
-    for (int p = 0; p < ItemCount(); ++p) {
-        namedclass* item = ItemAt(p);
-        const int y = RowTop(p);
-        if (item == selected) {
-            AddEllipse(x, y, item, upperSet.get(), RGB(250, 180, 50));
-            const double hi = bounds->getUBound(IndexOf(item));
-            AddEllipseText(x, y, Shown(hi, hi > 0), item, upperSet.get());
-        } else if (InBundle(selected, item, false)) {
-            AddEllipse(x, y, item, upperSet.get(), RGB(250, 130, 0));
-            const double s = Score(item);
-            AddEllipseText(x, y, Shown(s, s >= 0), item, upperSet.get());
-        } else {
-            AddEllipse(x, y, item, upperSet.get(), kGrey);
-        }
-    }
 }
 
 void BBAssess::PositionControls(CDC* dc) {

@@ -117,9 +117,8 @@ private:
     int DrawNames();
     int DrawBundleTexts(int x);
     void DrawBundleLines(int x);
-    void DrawLowerColumn(int x);
+    void DrawBoundColumn(int x, bool lower);
     void DrawScoresColumn(int x);
-    void DrawUpperColumn(int x);
     void AddSlider(int x, int y);
     pxg::TGraphic* AddEllipse(int x, int y, namedclass* item, pxg::TSubpicture* set,
                               COLORREF fill);

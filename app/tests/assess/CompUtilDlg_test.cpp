@@ -7,7 +7,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/shell/ShellTestSupport.h"
-#include "app/tests/views/ViewHarness.h"
+#include "app/tests/assess/ReviewHarness.h"
 #include "model/core/measure.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
@@ -15,13 +15,8 @@
 
 namespace {
 
-class Calculator : public viewtest::ViewHarness {
+class Calculator : public assesstest::ReviewHarness {
 protected:
-    // The menu command as the frame runs it (the opener commands have no update handler).
-    void RunOpener(int command) {
-        frame().SendMessage(WM_COMMAND, command);
-        platform::PumpMessages();
-    }
     void SetUp() override {
         Start();
         theAnalysis->uscalelow = 0;

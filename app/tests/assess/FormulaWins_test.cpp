@@ -10,7 +10,7 @@
 #include "app/assess/MUFSheet.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
-#include "app/tests/views/ViewHarness.h"
+#include "app/tests/assess/ReviewHarness.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
@@ -25,24 +25,11 @@
 
 namespace {
 
-class Formulas : public viewtest::ViewHarness {
+class Formulas : public assesstest::ReviewHarness {
 protected:
-    // The menu command as the frame runs it (the opener commands have no update handler).
-    void RunOpener(int command) {
-        frame().SendMessage(WM_COMMAND, command);
-        platform::PumpMessages();
-    }
     void SetUp() override {
         Start();
         OpenExample("car-purchase.qzn");
-    }
-    template <class W> W& OpenVia(int command) {
-        RunOpener(command);
-        auto* w = dynamic_cast<W*>(frame().lastView);
-        if (!w) throw std::runtime_error("no formula window");
-        view = w;
-        frameWnd = w->GetParentFrame();
-        return *w;
     }
     static std::vector<std::u16string> Lines(CMavQZNView& w) {
         std::unique_ptr<strvect> lines(w.GetTextLines());
@@ -63,7 +50,7 @@ protected:
 TEST_F(Formulas, SufCoefficientsFollowTheDisplayScaleButNotTheMidpointUtility) {
     theAnalysis->uscalelow = 0;
     theAnalysis->uscalehigh = 100;
-    SUFFormulaWin& w = OpenVia<SUFFormulaWin>(ID_SUF_FORMULAS);
+    SUFFormulaWin& w = OpenByCommand<SUFFormulaWin>(ID_SUF_FORMULAS);
     measure* m = theAnalysis->m(0);
     sufrng* r = theAnalysis->curtrades()->sufs.s(m->index)->ranges.sr(0);
     std::vector<double> v = SUFFormulaWin::RangeValues(r);
@@ -94,7 +81,7 @@ TEST_F(Formulas, MufLinesGiveKMethodAndInteraction) {
     auto* direct = static_cast<directmuf*>(ReplaceMufByKind(overall->muffor(set), cid::directmuf, theAnalysis));
     direct->additive = false;
     direct->k = 1e99;
-    MUFFormulaWin& w = OpenVia<MUFFormulaWin>(ID_MUF_FORMULAS);
+    MUFFormulaWin& w = OpenByCommand<MUFFormulaWin>(ID_MUF_FORMULAS);
     EXPECT_EQ(w.GoalLine(overall),
               base::format(u"%s Goal has K = 1e+99, defined by %s and interactions allowed",
                            overall->name(), direct->mufname()));

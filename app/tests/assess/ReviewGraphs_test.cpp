@@ -12,7 +12,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/shell/ShellTestSupport.h"
-#include "app/tests/views/ViewHarness.h"
+#include "app/tests/assess/ReviewHarness.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "model/core/goal.h"
@@ -39,7 +39,7 @@ bool Shows(CMavQZNView& w, const std::u16string& text) {
     return false;
 }
 
-class CarReview : public viewtest::ViewHarness {
+class CarReview : public assesstest::ReviewHarness {
 protected:
     void SetUp() override {
         Start();
@@ -62,13 +62,7 @@ protected:
             d.ClickButton(IDOK);
         });
         theAnalysis->setcurmeas(theAnalysis->measures.getstrindex(u"Price"));
-        frame().SendMessage(WM_COMMAND, ID_TRADEOFF_SUMMARY);
-        platform::PumpMessages();
-        auto* w = dynamic_cast<BubbleDiagram*>(frame().lastView);
-        if (!w) throw std::runtime_error("no tradeoff summary graph");
-        view = w;
-        frameWnd = w->GetParentFrame();
-        return *w;
+        return OpenByCommand<BubbleDiagram>(ID_TRADEOFF_SUMMARY);
     }
 };
 
@@ -140,7 +134,7 @@ TEST_F(CarReview, TradeViewMarksOnlyAComputedTradeoff) {
     EXPECT_EQ(w.GetViewTitle().rfind(u"Tradeoff: ", 0), 0u);
 }
 
-class ThreeMeasures : public viewtest::ViewHarness {
+class ThreeMeasures : public assesstest::ReviewHarness {
 protected:
     void SetUp() override {
         Start();
@@ -154,7 +148,7 @@ TEST_F(ThreeMeasures, TradeoffsByOneMeasureTwoBlocksAndSortReorders) {
     measure* beta = theAnalysis->m(1);
     theAnalysis->assessstate = beta->index;
     auto& w = Open<TrdByOne>(TrdByOne::kTemplate);
-    EXPECT_EQ(w.GetViewTitle(), u"Tradeoffs computed against Beta");
+    EXPECT_EQ(w.GetViewTitle(), u"Tradeoffs computed against " + std::u16string(beta->longname()));
     std::vector<measure*> others = w.Others();
     ASSERT_EQ(others.size(), 2u);
     EXPECT_EQ(std::u16string(others[0]->name()), u"Alpha");

@@ -8,7 +8,7 @@
 #include "app/assess/WeightGr.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
-#include "app/tests/views/ViewHarness.h"
+#include "app/tests/assess/ReviewHarness.h"
 #include "base/parse.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
@@ -20,13 +20,8 @@
 
 namespace {
 
-class WeightGraph : public viewtest::ViewHarness {
+class WeightGraph : public assesstest::ReviewHarness {
 protected:
-    // The menu command as the frame runs it (the opener commands have no update handler).
-    void RunOpener(int command) {
-        frame().SendMessage(WM_COMMAND, command);
-        platform::PumpMessages();
-    }
     void SetUp() override {
         Start();
         OpenExample("car-purchase.qzn");
@@ -38,12 +33,7 @@ protected:
             d.CheckDlgButton(WtGrDlg::kSeparate, separate);
             d.ClickButton(IDOK);
         });
-        RunOpener(ID_GRAPH_WEIGHTS);
-        auto* w = dynamic_cast<WeightGr*>(frame().lastView);
-        if (!w) throw std::runtime_error("no weight graph");
-        view = w;
-        frameWnd = w->GetParentFrame();
-        return *w;
+        return OpenByCommand<WeightGr>(ID_GRAPH_WEIGHTS);
     }
     // The bars' lengths, top to bottom.
     static std::vector<int> Bars(WeightGr& w) {
