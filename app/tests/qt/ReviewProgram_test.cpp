@@ -16,11 +16,14 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/qt/ProgramTest.h"
+#include "app/views/MFCPort.h"
 #include "base/text.h"
+#include "graphics/TGPoint.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/member.h"
 #include "model/prefs/BoundSet.h"
+#include "graphics/TPicture.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDC.h"
@@ -45,6 +48,8 @@ protected:
     }
     // A click in a column of the balance beam (0 names, 1 lower bounds, 3 upper bounds).
     void ClickAt(BBAssess& w, int column, int position) {
+        w.ScrollToDrawingPoint(pxg::TGPoint(0, 0));
+        Settle();
         CClientDC dc(&w);
         w.OnPrepareDC(&dc);
         CPoint p(column == 0 ? 33 : w.lowerColumnX + 150 * (column - 1) + 50,
@@ -54,6 +59,12 @@ protected:
         w.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         w.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
         Settle();
+    }
+    // Puts the item at `other` into the selected item's bundle, as a user would who sees it is
+    // not there yet (a balance beam made from weights starts with bundles of its own).
+    void Bundle(BBAssess& w, int other, bool lower) {
+        if (!w.InBundle(w.selected, w.ItemAt(other), lower)) ClickAt(w, lower ? 1 : 3, other);
+        ASSERT_TRUE(w.InBundle(w.selected, w.ItemAt(other), lower)) << other;
     }
 };
 
@@ -78,7 +89,8 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
         list->UserSelect(list->FindStringExact(-1, u"Price"));
         d.ClickButton(IDOK);
     });
-    ASSERT_TRUE(ChooseMenuItem(*theMainFrame, review, u"&Tradeoff Summary Graph"));
+    // The menu bar follows the active window: find the Review menu again.
+    ASSERT_TRUE(ChooseMenuItem(*theMainFrame, PopupOf(u"&Review"), u"&Tradeoff Summary Graph"));
     auto* bubbles = WaitForView<BubbleDiagram>();
     ASSERT_NE(bubbles, nullptr) << base::toUtf8(ModalText());
     Settle();
@@ -114,7 +126,7 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
     EXPECT_EQ(beam->ItemAt(0), second);
     // Each item weighs its lower neighbour; the one above the last has a ratio of 2.
     ClickAt(*beam, 0, n - 2);
-    ClickAt(*beam, 1, n - 1);
+    Bundle(*beam, n - 1, true);
     WhenFocused<CInputDlg>([](CInputDlg& d) {
         d.SetDlgItemText(IDC_INPUT_EDIT, u"2");
         d.ClickButton(IDOK);
@@ -123,9 +135,9 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
     Settle();
     for (int p = n - 3; p >= 0; --p) {
         ClickAt(*beam, 0, p);
-        ClickAt(*beam, 1, p + 1);
-        ClickAt(*beam, 3, p + 1);
-        ClickAt(*beam, 3, p + 2);
+        Bundle(*beam, p + 1, true);
+        Bundle(*beam, p + 1, false);
+        Bundle(*beam, p + 2, false);
     }
     Settle();
     Shoot("balance-beam.png");
