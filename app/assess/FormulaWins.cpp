@@ -194,15 +194,13 @@ std::u16string MUFFormulaWin::GoalLine(goal* g) {
             direct && !direct->additive ? u"interactions allowed"
                                         : std::u16string(own->iact ? own->iact->intername() : u"no interactions");
         return base::format(u"%s %s has K = %g, defined by %s and %s", g->name(), goalWord, own->k,
-                            own->mufname(), interaction)
-            .substr(0, 511);
+                            own->mufname(), interaction);
     }
     goal* above = g->parent;
     while (above && above != theAnalysis->g(0) && !above->muffor(set))
         above = above->parent;
-    return base::format(u"%s %s members are in %s %s MUF", std::u16string(g->name()).substr(0, 255),
-                        goalWord, above ? above->name() : u"", goalWord)
-        .substr(0, 511);
+    return base::format(u"%s %s members are in %s %s MUF", g->name(), goalWord,
+                        above ? above->name() : u"", goalWord);
 }
 
 void MUFFormulaWin::BuildPicture() {
