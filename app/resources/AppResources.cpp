@@ -18,6 +18,7 @@ void RegisterAppResources() {
     AddUncertaintyDialogs(table);
     AddPropertyDialogs(table);
     AddAssessDialogs(table);
+    AddReviewDialogs(table);
     AddTreeImages(table);
     AddArrowBitmaps(table);
     AddTradeoffDialogs(table);

@@ -31,6 +31,8 @@ void AddUncertaintyDialogs(platform::ResourceTable& table);
 void AddPropertyDialogs(platform::ResourceTable& table);
 // The weights pane's tabs.
 void AddAssessDialogs(platform::ResourceTable& table);
+// The utility calculator (338) and the options of the review graphs (339, 394).
+void AddReviewDialogs(platform::ResourceTable& table);
 // The tradeoff method's dialogs (340, 342).
 void AddTradeoffDialogs(platform::ResourceTable& table);
 // The goal trees' status images (bitmap 1).

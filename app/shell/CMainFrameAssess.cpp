@@ -161,6 +161,11 @@ void CMainFrame::AssessCurrentSuf() {
         case kMethodSufGraph:
             return openCopy(175);
         case kMethodBalanceBeam:
+            // The balance beam weighs alternatives against each other: it needs some.
+            if (a.numalts() == 0) {
+                ShowError(u"Not enough alternatives for this method");
+                return ReturnToPane(ID_ASSESS_SUFS);
+            }
             return openCopy(203);
         case kMethodDirect:
             return openCopy(161);
@@ -287,6 +292,10 @@ void CMainFrame::ContinueWeightAssessment() {
     case kStepTradeoffs:
         return RunTradeoffDialog();
     case kStepBalanceBeam: {
+        if (m->members.GetItemsInContainer() == 0) {
+            ShowError(u"not enough members to use this method");
+            return ReturnToPane(ID_ASSESS_WEIGHTS);
+        }
         ViewStart start;
         start.mufCopy.reset(m->dup());
         OpenView(203, start);

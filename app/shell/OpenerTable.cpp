@@ -63,9 +63,11 @@ std::vector<OpenerRow> MakeRows() {
     auto& compare = row(ID_COMPARE_ALTERNATIVES, 151);
     compare.dialogId = kCompAltDlg;
     compare.dialogChooses = true;
-    row(ID_REVIEW_COMMON_UNITS, 107).check = Check::kPickMeasure;
+    auto& commonUnits = row(ID_REVIEW_COMMON_UNITS, 107);
+    commonUnits.check = Check::kPickMeasure;
+    commonUnits.stateFromResult = true; // the SUF graph reads the picked measure there
     row(ID_COMPUTE_UTILITIES, 0).dialogId = kCompUtilDlg;
-    auto& single = row(ID_SINGLE_TRADEOFFS, 135);
+    auto& single = row(ID_SINGLE_TRADEOFFS, 134);
     single.check = Check::kTwoMembers;
     auto& bubble = row(ID_TRADEOFF_SUMMARY, 131);
     bubble.dialogId = kBubbleDlg;

@@ -9,6 +9,7 @@
 #include "app/assess/AssessParts.h"
 #include "app/group/GroupParts.h"
 #include "app/assess/TradeoffParts.h"
+#include "app/assess/ReviewParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/views/ViewDialogs.h"
@@ -40,6 +41,7 @@ void RegisterProgramParts() {
     RegisterPortfolioParts();
     RegisterGroupParts();
     RegisterTradeoffParts();
+    RegisterReviewParts();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

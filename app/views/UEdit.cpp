@@ -1,5 +1,7 @@
 #include "app/views/UEdit.h"
 
+#include <cmath>
+
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -11,7 +13,8 @@ bool UEdit::Convert() {
     const std::u16string text = GetWindowText(256);
     std::size_t end = 0;
     const double typed = base::parseDouble(text, &end);
-    if (end != text.size()) return false;
+    // Only a whole, finite number counts; "inf" or "nan" would spread through the results.
+    if (end != text.size() || !std::isfinite(typed)) return false;
     CWnd* dialog = GetParent();
     auto* calculator = dynamic_cast<UtilityCalculator*>(dialog);
     measure* m = calculator ? calculator->CalculatorMeasure() : nullptr;

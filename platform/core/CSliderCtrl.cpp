@@ -56,6 +56,20 @@ void CSliderCtrl::UserMoveTo(int pos) {
     if (CWnd::FromHandle(self) == this) Notify(TB_ENDTRACK, 0);
 }
 
+void CSliderCtrl::UserTrack(int pos) {
+    if (!IsWindowEnabled()) return;
+    pos_ = std::clamp(pos, min_, max_);
+    NotifyChanged(platform::WindowChange::Content);
+    Notify(TB_THUMBTRACK, pos_);
+}
+
+void CSliderCtrl::UserReleaseThumb() {
+    if (!IsWindowEnabled()) return;
+    HWND self = GetSafeHwnd();
+    Notify(TB_THUMBPOSITION, pos_);
+    if (CWnd::FromHandle(self) == this) Notify(TB_ENDTRACK, 0);
+}
+
 void CSliderCtrl::UserKey(int virtualKey) {
     if (!IsWindowEnabled()) return;
     // Up and Left move towards the minimum, as on Windows; Page keys by the page size.
@@ -175,5 +189,54 @@ void CScrollBar::TakeStateFrom(CWnd& other) {
         max_ = s->max_;
         pos_ = s->pos_;
         page_ = s->page_;
+    }
+}
+
+// ---- CSpinButtonCtrl ----
+
+void CSpinButtonCtrl::SetRange32(int low, int high) {
+    low_ = low;
+    high_ = high;
+    pos_ = std::clamp(pos_, std::min(low_, high_), std::max(low_, high_));
+    NotifyChanged(platform::WindowChange::Content);
+}
+
+void CSpinButtonCtrl::GetRange32(int& low, int& high) const {
+    low = low_;
+    high = high_;
+}
+
+int CSpinButtonCtrl::SetPos32(int pos) {
+    const int old = pos_;
+    pos_ = std::clamp(pos, std::min(low_, high_), std::max(low_, high_));
+    NotifyChanged(platform::WindowChange::Content);
+    return old;
+}
+
+void CSpinButtonCtrl::UserClick(bool up) {
+    if (!IsWindowEnabled()) return;
+    // The upper arrow moves towards the range's first end, which the default reversed range
+    // puts at the top.
+    const int towardsHigh = high_ >= low_ ? 1 : -1;
+    NMUPDOWN info;
+    info.hdr.hwndFrom = GetSafeHwnd();
+    info.hdr.idFrom = GetDlgCtrlID();
+    info.hdr.code = UDN_DELTAPOS;
+    info.iPos = pos_;
+    info.iDelta = up ? towardsHigh : -towardsHigh;
+    HWND self = GetSafeHwnd();
+    LRESULT refused = 0;
+    if (CWnd* parent = GetParent())
+        refused = parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(info.hdr.idFrom),
+                                      reinterpret_cast<LPARAM>(&info));
+    if (refused != 0 || CWnd::FromHandle(self) != this) return;
+    SetPos32(pos_ + info.iDelta);
+}
+
+void CSpinButtonCtrl::TakeStateFrom(CWnd& other) {
+    if (auto* s = dynamic_cast<CSpinButtonCtrl*>(&other)) {
+        low_ = s->low_;
+        high_ = s->high_;
+        pos_ = s->pos_;
     }
 }

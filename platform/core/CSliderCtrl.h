@@ -1,9 +1,11 @@
-// Trackbars (sliders) and stand-alone scroll bars: a position within a range that the user
-// moves, reported to the parent as WM_HSCROLL or WM_VSCROLL with a scroll code.
+// Trackbars (sliders), stand-alone scroll bars and up-down (spin) buttons: a position within a
+// range that the user moves, reported to the parent as WM_HSCROLL or WM_VSCROLL with a scroll
+// code, or for the up-down button as the WM_NOTIFY UDN_DELTAPOS.
 #pragma once
 
 #include <string>
 
+#include "platform/core/CCmdTarget.h"
 #include "platform/core/CWnd.h"
 
 // Trackbar codes (the scroll-bar codes' values).
@@ -55,6 +57,10 @@ public:
     // arrow, Page, Home or End key (line, page, top or bottom moves, then end track).
     void UserMoveTo(int pos);
     void UserKey(int virtualKey);
+    // A drag in two steps, as the mouse gives it: the thumb follows (thumb track only) and,
+    // when let go, the position and the end of the track are reported.
+    void UserTrack(int pos);
+    void UserReleaseThumb();
 
 protected:
     void TakeStateFrom(CWnd& other) override;
@@ -107,4 +113,40 @@ private:
     int max_ = 100;
     int pos_ = 0;
     int page_ = 0;
+};
+
+// The up-down button's notification: the parent may refuse the change by answering non-zero.
+inline constexpr int UDN_DELTAPOS = -722;
+struct NMUPDOWN {
+    NMHDR hdr;
+    int iPos = 0;   // the position before the change
+    int iDelta = 0; // the proposed change
+};
+
+// An up-down button pair. Its default range runs from 100 at the top to 0 at the bottom, as on
+// Windows, so the upper arrow proposes a change of -1 and the lower one +1. Each user click
+// sends UDN_DELTAPOS to the parent first; unless the parent refuses, the position moves within
+// the range.
+class CSpinButtonCtrl : public CWnd {
+public:
+    using CWnd::Create;
+    bool Create(unsigned style, const CRect& rect, CWnd* parent, int id) {
+        return Create({}, style, rect, parent, id);
+    }
+
+    void SetRange32(int low, int high);
+    void GetRange32(int& low, int& high) const;
+    int SetPos32(int pos); // the old position
+    int GetPos32() const { return pos_; }
+
+    // The user clicks the upper (up true) or the lower arrow.
+    void UserClick(bool up);
+
+protected:
+    void TakeStateFrom(CWnd& other) override;
+
+private:
+    int low_ = 100;
+    int high_ = 0;
+    int pos_ = 0;
 };

@@ -16,7 +16,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
+#include <QtWidgets/QVBoxLayout>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemDelegate>
@@ -687,8 +689,16 @@ public:
                                                                       : Qt::Horizontal)) {
         widget_->setFocusPolicy(Qt::StrongFocus);
         widget_->setMinimumWidth(wnd.GetStyle() & TBS_VERT ? 24 : 160);
+        // A mouse drag reports the track while the thumb moves and the position when it is
+        // let go, so owners that act on the position act once.
         QObject::connect(widget_, &QSlider::sliderMoved, Guard(), [this](int pos) {
-            UserAct([pos](CSliderCtrl& s) { s.UserMoveTo(pos); });
+            if (widget_->isSliderDown())
+                UserAct([pos](CSliderCtrl& s) { s.UserTrack(pos); });
+            else
+                UserAct([pos](CSliderCtrl& s) { s.UserMoveTo(pos); });
+        });
+        QObject::connect(widget_, &QSlider::sliderReleased, Guard(), [this] {
+            UserAct([](CSliderCtrl& s) { s.UserReleaseThumb(); });
         });
         QObject::connect(widget_, &QSlider::actionTriggered, Guard(), [this](int action) {
             if (action == QAbstractSlider::SliderMove) return;
@@ -768,6 +778,28 @@ public:
     }
 };
 
+// An up-down button pair: two arrow buttons whose clicks reach the core's user click, which
+// asks the owner (UDN_DELTAPOS) before it moves.
+class SpinPeer : public WidgetPeer<QWidget> {
+public:
+    SpinPeer(QtWindowHost& host, CSpinButtonCtrl& wnd) : WidgetPeer(host, wnd, new QWidget) {
+        auto* layout = new QVBoxLayout(widget_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (bool up : {true, false}) {
+            auto* arrow = new QToolButton(widget_);
+            arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+            arrow->setFocusPolicy(Qt::NoFocus);
+            arrow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            layout->addWidget(arrow);
+            QObject::connect(arrow, &QToolButton::clicked, Guard(), [this, up] {
+                if (auto* spin = As<CSpinButtonCtrl>()) spin->UserClick(up);
+                Host().Settle();
+            });
+        }
+    }
+};
+
 } // namespace
 
 std::unique_ptr<QtPeer> MakeControlPeer(QtWindowHost& host, CWnd& wnd) {
@@ -787,6 +819,8 @@ std::unique_ptr<QtPeer> MakeControlPeer(QtWindowHost& host, CWnd& wnd) {
         return std::make_unique<SliderPeer>(host, *slider);
     if (auto* bar = dynamic_cast<CScrollBar*>(&wnd))
         return std::make_unique<ScrollBarPeer>(host, *bar);
+    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(&wnd))
+        return std::make_unique<SpinPeer>(host, *spin);
     return nullptr;
 }
 

@@ -116,3 +116,62 @@ TEST_F(Sliders, ScrollBarsReportTheUsersScrollCodes) {
     bar.SetScrollRange(0, 2);
     EXPECT_EQ(bar.GetScrollPos(), 2);
 }
+
+TEST_F(Sliders, ADragReportsTheTrackThenThePositionOnceLetGo) {
+    CSliderCtrl slider;
+    ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(), &parent, 1098));
+    slider.SetRange(0, 50);
+    slider.UserTrack(20);
+    slider.UserTrack(30);
+    ASSERT_EQ(parent.scrolls.size(), 2u);
+    EXPECT_EQ(parent.scrolls[1].code, TB_THUMBTRACK);
+    slider.UserReleaseThumb();
+    ASSERT_EQ(parent.scrolls.size(), 4u);
+    EXPECT_EQ(parent.scrolls[2].code, TB_THUMBPOSITION);
+    EXPECT_EQ(parent.scrolls[2].pos, 30);
+    EXPECT_EQ(parent.scrolls[3].code, TB_ENDTRACK);
+}
+
+namespace {
+
+// Answers UDN_DELTAPOS, refusing when told to, and keeps what it was asked.
+class SpinOwner : public CWnd {
+public:
+    std::vector<NMUPDOWN> asked;
+    bool refuse = false;
+
+protected:
+    bool OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override {
+        auto* info = reinterpret_cast<NMUPDOWN*>(lParam);
+        if (info->hdr.code != UDN_DELTAPOS) return false;
+        asked.push_back(*info);
+        *result = refuse ? 1 : 0;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST_F(Sliders, UpDownButtonsAskTheOwnerBeforeMoving) {
+    SpinOwner owner;
+    ASSERT_TRUE(owner.Create(u"", WS_VISIBLE, CRect(), nullptr, 0));
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE, CRect(), &owner, 1001));
+    spin.SetPos32(50);
+    // The default range runs from 100 at the top: the upper arrow proposes -1.
+    spin.UserClick(true);
+    ASSERT_EQ(owner.asked.size(), 1u);
+    EXPECT_EQ(owner.asked[0].iDelta, -1);
+    EXPECT_EQ(owner.asked[0].iPos, 50);
+    EXPECT_EQ(owner.asked[0].hdr.idFrom, 1001);
+    EXPECT_EQ(spin.GetPos32(), 49);
+    owner.refuse = true;
+    spin.UserClick(false);
+    EXPECT_EQ(owner.asked.back().iDelta, 1);
+    EXPECT_EQ(spin.GetPos32(), 49);
+    spin.SetRange32(0, 10);
+    spin.SetPos32(99);
+    EXPECT_EQ(spin.GetPos32(), 10);
+    spin.DestroyWindow();
+    owner.DestroyWindow();
+}

@@ -95,6 +95,8 @@ TEST_F(AssessTest, SufMethodsOpenTheirWindowOnACopy) {
         int templateId;
     };
     const Case cases[] = {{0, 175}, {1, 203}, {6, 161}};
+    // The balance beam weighs alternatives: it needs one.
+    a().addalt(makealter(a().numalts(), &a()));
     suf* own = a().getcursuf(a().m(0));
     for (const Case& c : cases) {
         AssessSuf(c.method);

@@ -162,14 +162,18 @@ TEST_F(OpenersTest, SingleTradeoffsOpensOnlyAfterTwoMembersAreChosen) {
     });
     Command(ID_SINGLE_TRADEOFFS);
     ASSERT_EQ(Windows(), before + 1);
-    EXPECT_EQ(Active()->title, TitleOf(135));
+    EXPECT_EQ(Active()->title, TitleOf(134));
 }
 
 // Dialogs and windows not part of the program yet say so; the window's message comes before
 // any question.
 class OpenersWithoutViewsTest : public shelltest::ShellTest {
 protected:
-    OpenersWithoutViewsTest() { Start(); }
+    // The two formula windows stand for any window without a view.
+    OpenersWithoutViewsTest() {
+        app.SetWindowKinds(shelltest::KindsWithViews({{154, {}}, {155, {}}}));
+        Start();
+    }
 };
 
 TEST_F(OpenersWithoutViewsTest, WhatIsNotThereYetSaysSo) {

@@ -322,7 +322,18 @@ TEST_F(MainFrameTest, WindowCommandsArrangeTheChildren) {
     EXPECT_EQ(frame().LastArrangement(), WM_MDIICONARRANGE);
 }
 
-TEST_F(MainFrameTest, AWindowTheProgramCannotShowYetIsRefusedPlainly) {
+// The SUF formulas window stands for any window without a view.
+class MainFrameWithoutAView : public shelltest::ShellTest {
+protected:
+    MainFrameWithoutAView() {
+        app.SetWindowKinds(shelltest::KindsWithViews({{155, {}}}));
+        Start();
+        frame().CloseAllChildWindows();
+        platform::PumpMessages();
+    }
+};
+
+TEST_F(MainFrameWithoutAView, AWindowTheProgramCannotShowYetIsRefusedPlainly) {
     user.ExpectMessageBox(u"The SUF formulas window is not available yet.", IDOK);
     EXPECT_EQ(frame().OpenWindow(155), nullptr);
     EXPECT_EQ(frame().OpenWindow(155, false), nullptr); // quietly

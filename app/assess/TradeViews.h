@@ -1,0 +1,60 @@
+// The computed tradeoff views of the Review menu: TradeView shows the tradeoff between two
+// chosen members (the stored one when the set holds it, else the one the current weights
+// imply); TrdByOne tabulates the tradeoffs the weights imply between one measure and every
+// other. Neither changes the model.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/views/CMavQZNView.h"
+
+class measure;
+class member;
+class strvect;
+class trade;
+class tradeset;
+
+class TradeView : public CMavQZNView {
+public:
+    static constexpr int kTemplate = 134;
+    TradeView();
+    ~TradeView() override;
+
+    void OnInitialUpdate() override;
+    void BuildPicture() override;
+
+    // Finds the tradeoff of the two members; false, after telling the user, when there is none
+    // to show.
+    bool FindTradeoff(member* first, member* second);
+
+    std::unique_ptr<trade> shown;
+    tradeset* set = nullptr;
+    bool assessed = false;
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+
+private:
+    void OnUpdateWindow();
+    void OnUpdateAlwaysOn(CCmdUI* ui) { ui->Enable(true); }
+    // The members the pick left in the assessment state and theUserChoice.
+    static bool PickedMembers(member*& first, member*& second);
+};
+
+class TrdByOne : public CMavQZNView {
+public:
+    static constexpr int kTemplate = 138;
+    TrdByOne();
+    ~TrdByOne() override;
+
+    void OnInitialUpdate() override;
+    void BuildPicture() override;
+    strvect* GetTextLines() override;
+
+    // The other measures in the window's sort order.
+    std::vector<measure*> Others();
+
+    measure* chosen = nullptr;
+    tradeset* set = nullptr;
+};

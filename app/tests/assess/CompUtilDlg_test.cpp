@@ -1,0 +1,77 @@
+// The utility calculator on a measure whose SUF runs straight from 0 (utility 0) to 10
+// (utility 1), shown on a 0 to 100 utility scale.
+#include <gtest/gtest.h>
+
+#include "app/assess/CompUtilDlg.h"
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/assess/ReviewHarness.h"
+#include "model/core/measure.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CComboBox.h"
+
+namespace {
+
+class Calculator : public assesstest::ReviewHarness {
+protected:
+    void SetUp() override {
+        Start();
+        theAnalysis->uscalelow = 0;
+        theAnalysis->uscalehigh = 100;
+        theAnalysis->udecimals = 1;
+        levels = theAnalysis->m(0);
+        levels->rangelow = 0;
+        levels->rangehigh = 10;
+        theAnalysis->curtrades()->sufs.s(levels->index)->initsuf();
+        other = shelltest::AddMeasure(*theAnalysis, u"Other");
+        theAnalysis->setcurmeas(levels->index);
+    }
+    static std::u16string Text(CDialog& d, int id) { return d.GetDlgItemText(id); }
+    static void Key(CDialog& d, int id, int key) {
+        d.GetDlgItem(id)->SendMessage(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    }
+    measure* levels = nullptr;
+    measure* other = nullptr;
+};
+
+TEST_F(Calculator, LevelsAndUtilitiesBothWays) {
+    user.RunDialog(338, [](CDialog& d) {
+        EXPECT_EQ(Text(d, UEdit::kLevelBox), u"10"); // the most preferred level
+        EXPECT_EQ(Text(d, UEdit::kUtilityBox), u"100");
+        d.SetDlgItemText(UEdit::kLevelBox, u"7.5");
+        Key(d, UEdit::kLevelBox, VK_RETURN);
+        EXPECT_EQ(Text(d, UEdit::kUtilityBox), u" 75.0"); // the scale's decimals
+        d.SetDlgItemText(UEdit::kUtilityBox, u"25");
+        d.ClickButton(CompUtilDlg::kUpdateUtility);
+        EXPECT_EQ(Text(d, UEdit::kLevelBox), u"2.5");
+        // Keys ignore what is not wholly a number; the button refuses it with a message.
+        d.SetDlgItemText(UEdit::kLevelBox, u"7,5");
+        Key(d, UEdit::kLevelBox, VK_RETURN);
+        d.SetDlgItemText(UEdit::kLevelBox, u"inf");
+        Key(d, UEdit::kLevelBox, VK_DOWN);
+        d.ClickButton(CompUtilDlg::kUpdateLevel);
+        EXPECT_EQ(Text(d, UEdit::kUtilityBox), u"25");
+        d.ClickButton(IDCANCEL); // Escape closes
+    });
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    RunOpener(ID_COMPUTE_UTILITIES);
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(Calculator, ChoosingAMeasureMakesItCurrent) {
+    user.RunDialog(338, [this](CDialog& d) {
+        auto* list = d.GetDlgItemAs<CComboBox>(CompUtilDlg::kMeasureList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetCount(), theAnalysis->nummeas());
+        list->UserSelect(other->index);
+        EXPECT_EQ(Text(d, UEdit::kLevelBox), u"1");
+        d.ClickButton(IDOK);
+    });
+    RunOpener(ID_COMPUTE_UTILITIES);
+    EXPECT_EQ(theAnalysis->curmeas(), other);
+}
+
+} // namespace
