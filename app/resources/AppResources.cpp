@@ -15,6 +15,7 @@ void RegisterAppResources() {
     AddPortfolioDialogs(table);
     AddMatrixResources(table);
     AddRankingDialogs(table);
+    AddSensitivityDialogs(table);
     AddUncertaintyDialogs(table);
     AddPropertyDialogs(table);
     AddAssessDialogs(table);

@@ -25,6 +25,8 @@ void AddPortfolioDialogs(platform::ResourceTable& table);
 void AddMatrixResources(platform::ResourceTable& table);
 // The ranking windows' options dialogs.
 void AddRankingDialogs(platform::ResourceTable& table);
+// The sensitivity windows' options dialogs (306, 393).
+void AddSensitivityDialogs(platform::ResourceTable& table);
 // The distribution dialogs, the simulation dialogs and the analysis summary.
 void AddUncertaintyDialogs(platform::ResourceTable& table);
 // The object property dialogs and sheets.
