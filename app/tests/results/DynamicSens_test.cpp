@@ -7,6 +7,7 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/DynamicSens.h"
+#include "app/shell/CSplashWnd.h"
 #include "app/tests/results/SensitivityFixture.h"
 #include "app/views/WtEdit.h"
 #include "graphics/TShape.h"
@@ -20,7 +21,11 @@ using namespace senstest;
 
 class DynamicSens : public RankingHarness {
 protected:
-    void SetUp() override { Start(); }
+    void SetUp() override {
+        Start();
+        // The start-up picture would take the first key.
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+    }
     analysis& a() { return *theAnalysis; }
 
     // Measures A 0.2, B 0.3 and C 0.5 under the overall goal; alternatives X, Y, Z.
@@ -37,6 +42,7 @@ protected:
             for (int m = 0; m < 3; ++m)
                 a().a(x)->setlev(a().m(m), levels[x][m]);
         DirectWeights(a(), a().g(0), {0.2, 0.3, 0.5});
+        Announce();
     }
     // Goal G (D, E) and measure F under the overall goal.
     goal* GoalAndMeasure(const std::vector<double>& top, const std::vector<double>& inside) {
@@ -53,6 +59,7 @@ protected:
         // With its own MUF the overall goal's members are F, then G; without, F, D and E.
         if (!inside.empty()) DirectWeights(a(), g, inside);
         DirectWeights(a(), a().g(0), top);
+        Announce();
         return g;
     }
 
@@ -84,7 +91,8 @@ protected:
         Click(ClientOf(row.label->Left() + 2, row.label->Top() + 5));
         ASSERT_EQ(top.edits.size(), 1u) << "no weight box opened";
         top.edits.front()->SetWindowText(text);
-        top.edits.front()->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        // Enter through the message loop, where the box takes it as the end of its edit.
+        top.edits.front()->PostMessage(WM_KEYDOWN, VK_RETURN, 0);
         platform::PumpMessages();
     }
     double W(DynamicSensTop& top, int measure) { return top.WorkingWeight(a().m(measure)); }
@@ -107,7 +115,7 @@ TEST_F(DynamicSens, DraggingAMeasureGivesWholePercentsAndRescalesTheOthers) {
     };
     // 200 units are 50 %, 199 units 49 %, anything past 400 units 100 %.
     for (Case c : {Case{200, 0.5}, Case{199, 0.49}, Case{450, 1.0}}) {
-        ASSERT_TRUE(Command(ID_RESTORE_WEIGHTS));
+        ASSERT_TRUE(MenuCommand(ID_RESTORE_WEIGHTS));
         DragTo(top, a().m(0), c.length);
         EXPECT_NEAR(W(top, 0), c.a, 1e-12) << c.length;
         EXPECT_NEAR(W(top, 1), 0.3 * (1 - c.a) / 0.8, 1e-12) << c.length;
@@ -190,12 +198,15 @@ TEST_F(DynamicSens, LocalWeightsShowOnlyPlainAdditiveMufs) {
     // G's MUF turns multiplicative: it has no block in local mode.
     tradeset* set = a().curtrades();
     for (int i = 0; i < set->mufs.GetItemsInContainer(); ++i)
-        if (auto* d = dynamic_cast<directmuf*>(set->mufs.mu(i)); d && d->mgoal == g)
+        if (auto* d = dynamic_cast<directmuf*>(set->mufs.mu(i)); d && d->mgoal == g) {
             d->additive = false;
+            d->weights.set(0.3, 0);
+            d->weights.set(0.3, 1);
+        }
     a().wtsstale = true;
     set->calcws();
     DynamicSensTop& top = Open();
-    EXPECT_TRUE(Command(ID_LOCAL_WEIGHTS));
+    EXPECT_TRUE(MenuCommand(ID_LOCAL_WEIGHTS));
     ASSERT_TRUE(top.localMode);
     std::vector<member*> rows;
     for (int i = 0; i < top.bars.GetItemsInContainer(); ++i)
@@ -208,7 +219,7 @@ TEST_F(DynamicSens, LocalWeightsShowOnlyPlainAdditiveMufs) {
     DragTo(top, g, 200);
     EXPECT_NEAR(top.WorkingWeight(g), 0.5, 1e-12);
     EXPECT_NEAR(top.WorkingWeight(a().m(0)), 0.5, 1e-12);
-    EXPECT_TRUE(Command(ID_LOCAL_WEIGHTS));
+    EXPECT_TRUE(MenuCommand(ID_LOCAL_WEIGHTS));
     EXPECT_FALSE(top.localMode);
 }
 
@@ -222,12 +233,12 @@ TEST_F(DynamicSens, RestoreSaveAndCloseLeaveTheRightWeights) {
     // Save Weights: a new set with the changed weights; the window keeps its working set.
     const int sets = a().numtradesets();
     user.RunSheet(u"Preference Set Properties", [](CPropertySheet& s) { s.PressButton(PSBTN_CANCEL); });
-    EXPECT_TRUE(Command(ID_SAVE_WEIGHTS));
+    EXPECT_TRUE(MenuCommand(ID_SAVE_WEIGHTS));
     ASSERT_EQ(a().numtradesets(), sets + 1);
     EXPECT_NEAR(a().tset(sets)->mufs.mu(0)->weightof(a().m(1)), 1.0, 1e-12);
     // Restore Weights from the ranking pane: the current set's weights, and the ranking.
     ranking->GetParentFrame()->SetActiveView(ranking);
-    EXPECT_TRUE(Command(ID_RESTORE_WEIGHTS));
+    EXPECT_TRUE(MenuCommand(ID_RESTORE_WEIGHTS));
     EXPECT_EQ(OverallWeights(a()), assessed);
     EXPECT_EQ(RankedNames(), before);
     // An update hint rebuilds the ranking pane under the new working set (the old is gone).

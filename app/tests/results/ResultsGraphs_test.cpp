@@ -85,6 +85,7 @@ TEST_F(ResultsGraphs, GraphOfASubgoalDrawsTheBestAlternativesOverall) {
     a().a(1)->setlev(a().m(0), 0);
     a().a(1)->setlev(a().m(1), 1);
     DirectWeights(a(), a().g(0), {0.7, 0.3});
+    Announce();
     ResGraphWin& graph = OpenGraph(g, u"1");
     EXPECT_EQ(graph.title, u"Ranking graph for G Goal");
     ASSERT_EQ(Polylines(graph).size(), 1u);

@@ -14,6 +14,12 @@
 
 namespace senstest {
 
+// The open windows made anew from the analysis a fixture rebuilt (they must not keep what
+// initqz deleted).
+inline void Announce() {
+    if (theMainFrame) theMainFrame->AnalysisChanged(18, nullptr);
+}
+
 inline measure* AddMeasure(analysis& a, goal* parent, const char16_t* name) {
     measure* m = makemeasure(a.nummeas(), &a, parent ? parent : a.g(0));
     m->rangelow = 0;
@@ -82,6 +88,7 @@ inline TwoByTwo MakeTwoByTwo(analysis& a) {
     f.Y->setlev(f.A, 0);
     f.Y->setlev(f.B, 0.6);
     DirectWeights(a, a.g(0), {0.25, 0.75});
+    Announce();
     return f;
 }
 

@@ -117,6 +117,7 @@ TEST_F(Sensitivity, GraphOfTheOnlyMemberStartsEveryLineAtTheTop) {
     a().m(0)->setname(u"Only");
     a().wtsstale = true;
     a().curtrades()->calcws();
+    Announce();
     QZSensGr& graph = OpenGraph();
     ASSERT_EQ(graph.lines.GetItemsInContainer(), 2);
     // Without the member every weight is 0, so every alternative's left end is 1, the top.
