@@ -40,7 +40,7 @@ void DynamicSensBottom::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = u"DynamicSensitivityBottom";
+    title = u"Dynamic Sensitivity";
     SizeToPicture(0);
 }
 

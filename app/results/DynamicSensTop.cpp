@@ -223,7 +223,8 @@ void DynamicSensTop::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = u"DynamicSensitivityTop";
+    // Both panes carry the window's caption: the frame shows the active pane's title.
+    title = u"Dynamic Sensitivity";
     SizeToPicture(0);
 }
 

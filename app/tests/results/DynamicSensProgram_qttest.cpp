@@ -52,7 +52,14 @@ TEST_F(DynamicSensProgram, DragAMeasuresWeightWatchTheRankingThenRestore) {
     for (int m = 0; m < a.nummeas(); ++m)
         assessed.push_back(a.m(m)->overallweight);
 
-    WhenModalShown([] { AcceptModal(); });
+    // The options' defaults taken with Enter.
+    bool entered = false;
+    WhenModalShown([&] {
+        if (CWnd* focus = CWnd::GetFocus()) {
+            PressKey(*focus, VK_RETURN);
+            entered = true;
+        }
+    });
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"D&ynamic Sensitivity"));
     DynamicSensTop* top = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
@@ -63,7 +70,7 @@ TEST_F(DynamicSensProgram, DragAMeasuresWeightWatchTheRankingThenRestore) {
     DynamicSensBottom* ranking = top->RankingPane();
     EXPECT_EQ(ranking->ranking.order, OrderUnder(assessed));
 
-    // The first measure's row: its bar's end dragged to 200 units, half the scale.
+    // The first measure's row: its bar's end dragged to half the scale.
     int row = -1;
     for (int i = 0; i < top->bars.GetItemsInContainer() && row < 0; ++i)
         if (!top->bars.wb(i)->mem->isGoal()) row = i;
@@ -72,7 +79,8 @@ TEST_F(DynamicSensProgram, DragAMeasuresWeightWatchTheRankingThenRestore) {
     const pxg::TRectangle& bar = *top->bars.wb(row)->bar;
     auto client = [&](int x, int y) { return CPoint(x * 96 / top->zoom, y * 96 / top->zoom); };
     const int y = (bar.Top() + bar.Bottom()) / 2;
-    DragAt(*top, client(bar.Right(), y), client(bar.Left() + 200, y));
+    // Two units past half: a pixel is about one unit, and 200 to 203 units all give 50 %.
+    DragAt(*top, client(bar.Right(), y), client(bar.Left() + 202, y));
     Settle();
     EXPECT_NEAR(top->WorkingWeight(m), 0.5, 1e-9);
 
