@@ -12,6 +12,7 @@
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "bench/BenchAnalysis.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
@@ -23,35 +24,6 @@
 
 namespace {
 
-// The program's analysis made anew: measures under the overall goal (ranges 0 to 100, every
-// other one less is better) and the alternatives' levels from a fixed sequence.
-void MakeAnalysis(int alternatives, int measures) {
-    analysis& a = *theAnalysis;
-    a.initqz(true);
-    for (int i = 1; i < measures; ++i)
-        a.addmeas(makemeasure(a.nummeas(), &a, a.g(0)));
-    for (int i = 0; i < a.nummeas(); ++i) {
-        measure* m = a.m(i);
-        m->rangelow = 0;
-        m->rangehigh = 100;
-        m->morebetter = i % 2 == 0;
-        a.curtrades()->sufs.s(i)->initsuf();
-    }
-    a.delalt(a.a(0), false);
-    std::uint64_t state = 12345;
-    for (int x = 0; x < alternatives; ++x) {
-        alter* alt = makealter(a.numalts(), &a);
-        alt->savename(base::format(u"Alternative %d", x + 1).c_str());
-        a.addalt(alt);
-        for (int i = 0; i < a.nummeas(); ++i) {
-            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            alt->setlev(a.m(i), static_cast<double>(state >> 11) / 9007199254740992.0 * 100);
-        }
-    }
-    a.wtsstale = true;
-    a.curtrades()->calcws();
-}
-
 template <class View> void Show(View& view) {
     view.m_bAutoDelete = false;
     view.Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
@@ -59,7 +31,7 @@ template <class View> void Show(View& view) {
 
 struct DynamicFixture {
     DynamicFixture() {
-        MakeAnalysis(500, 50);
+        MakeAnalysis(500, 50, true);
         weights = std::make_unique<DynamicSensTop>();
         ranking = std::make_unique<DynamicSensBottom>();
         DynamicSensBottom::Pair(*weights, *ranking);
@@ -104,7 +76,7 @@ void BM_WeightsPaneBuild(benchmark::State& state) {
 BENCHMARK(BM_WeightsPaneBuild)->Unit(benchmark::kMillisecond);
 
 void BM_MeasureEquivalents500(benchmark::State& state) {
-    MakeAnalysis(500, 50);
+    MakeAnalysis(500, 50, true);
     auto view = std::make_unique<CQZMeasEquiv>();
     view->rankMember = theAnalysis->m(3);
     Show(*view);

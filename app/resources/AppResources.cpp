@@ -15,7 +15,6 @@ void RegisterAppResources() {
     AddPortfolioDialogs(table);
     AddMatrixResources(table);
     AddRankingDialogs(table);
-    AddSensitivityDialogs(table);
     AddUncertaintyDialogs(table);
     AddPropertyDialogs(table);
     AddAssessDialogs(table);

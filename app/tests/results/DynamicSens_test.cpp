@@ -32,8 +32,8 @@ protected:
     void ThreeMeasures() {
         a().initqz(true);
         a().m(0)->setname(u"A");
-        AddMeasure(a(), nullptr, u"B");
-        AddMeasure(a(), nullptr, u"C");
+        AddMeasure(a(), u"B");
+        AddMeasure(a(), u"C");
         a().a(0)->setname(u"X");
         AddAlternative(a(), u"Y");
         AddAlternative(a(), u"Z");
@@ -49,8 +49,8 @@ protected:
         a().initqz(true);
         a().m(0)->setname(u"F");
         goal* g = AddGoal(a(), u"G");
-        AddMeasure(a(), g, u"D");
-        AddMeasure(a(), g, u"E");
+        AddMeasure(a(), u"D", g);
+        AddMeasure(a(), u"E", g);
         AddAlternative(a(), u"Y");
         for (int m = 0; m < 3; ++m) {
             a().a(0)->setlev(a().m(m), m == 0 ? 1 : 0);

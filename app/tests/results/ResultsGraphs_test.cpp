@@ -76,7 +76,7 @@ TEST_F(ResultsGraphs, GraphOfASubgoalDrawsTheBestAlternativesOverall) {
     a().initqz(true);
     a().m(0)->setname(u"F");
     goal* g = AddGoal(a(), u"G");
-    AddMeasure(a(), g, u"D");
+    AddMeasure(a(), u"D", g);
     a().a(0)->setname(u"X");
     AddAlternative(a(), u"Y");
     // X is best overall (F carries most weight), Y best on G.

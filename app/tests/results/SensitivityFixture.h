@@ -20,28 +20,9 @@ inline void Announce() {
     if (theMainFrame) theMainFrame->AnalysisChanged(18, nullptr);
 }
 
-inline measure* AddMeasure(analysis& a, goal* parent, const char16_t* name) {
-    measure* m = makemeasure(a.nummeas(), &a, parent ? parent : a.g(0));
-    m->rangelow = 0;
-    m->rangehigh = 1;
-    m->setname(name);
-    a.addmeas(m);
-    return m;
-}
-
-inline goal* AddGoal(analysis& a, const char16_t* name) {
-    goal* g = makegoal(a.numgoals(), &a, a.g(0));
-    g->setname(name);
-    a.addgoal(g);
-    return g;
-}
-
-inline alter* AddAlternative(analysis& a, const char16_t* name) {
-    alter* x = makealter(a.numalts(), &a);
-    x->setname(name);
-    a.addalt(x);
-    return x;
-}
+using shelltest::AddAlternative;
+using shelltest::AddGoal;
+using shelltest::AddMeasure;
 
 // The goal's MUF in the current set becomes a direct one with these weights (member order).
 inline muf* DirectWeights(analysis& a, goal* g, const std::vector<double>& weights) {
@@ -79,7 +60,7 @@ inline TwoByTwo MakeTwoByTwo(analysis& a) {
     f.A->rangelow = 0;
     f.A->rangehigh = 1;
     a.curtrades()->sufs.s(0)->initsuf();
-    f.B = AddMeasure(a, nullptr, u"B");
+    f.B = AddMeasure(a, u"B");
     f.X = a.a(0);
     f.X->setname(u"X");
     f.Y = AddAlternative(a, u"Y");
