@@ -23,7 +23,7 @@ void AddViewResources(platform::ResourceTable& table);
 void AddPortfolioDialogs(platform::ResourceTable& table);
 // The data matrix's heading menus 196, 198 and 199 and its options dialog 308.
 void AddMatrixResources(platform::ResourceTable& table);
-// The ranking windows' options dialogs.
+// The ranking and sensitivity windows' options dialogs.
 void AddRankingDialogs(platform::ResourceTable& table);
 // The distribution dialogs, the simulation dialogs and the analysis summary.
 void AddUncertaintyDialogs(platform::ResourceTable& table);

@@ -1,5 +1,5 @@
-// Dialog templates of the ranking windows: "Ranking Selection" and "Ranking Results Graph
-// Options".
+// Dialog templates of the ranking and sensitivity windows: "Ranking Selection", "Ranking
+// Results Graph Options", "Sensitivity Graph Options" and the ranking results graph's options.
 #include "app/resources/AppResources.h"
 
 #include "app/resources/ResourceIds.h"
@@ -78,11 +78,52 @@ DialogTemplate RankingGraphOptions() {
     return t;
 }
 
+DialogTemplate SensitivityGraphOptions() {
+    DialogTemplate t{306,
+                     u"Sensitivity Graph Options",
+                     {
+                         {IDC_STATIC, ControlKind::Static, u"Sensitivity Measure/Goal:"},
+                         {119, ControlKind::ListBox, {}, LBS_NOTIFY},
+                         {IDC_STATIC, ControlKind::Static, u"Number of Bars"},
+                         {114, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                         Group(u"Sort Key By:"),
+                         Radio(113, u"Local Rank", true),
+                         Radio(111, u"Overall Rank"),
+                         Radio(112, u"Name"),
+                     }};
+    for (ControlTemplate& c : Buttons())
+        t.controls.push_back(std::move(c));
+    return t;
+}
+
+// The ranking results graph's options; the dialog gives itself its caption and count label.
+DialogTemplate ResultsGraphOptions() {
+    DialogTemplate t{393,
+                     u"Stacked Bar Graph Options",
+                     {
+                         {IDC_STATIC, ControlKind::Static, u"Goal To Graph"},
+                         {119, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT},
+                         {1089, ControlKind::Static, u"Number of Bars to Stack"},
+                         {114, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                         Group(u"Sort Bars By:"),
+                         Radio(113, u"Weight", true),
+                         Radio(111, u"Name"),
+                         Radio(112, u"ID Number"),
+                         Radio(110, u"Show Goal Members", true),
+                         Radio(104, u"Show Measures Under Goal"),
+                     }};
+    for (ControlTemplate& c : Buttons())
+        t.controls.push_back(std::move(c));
+    return t;
+}
+
 } // namespace
 
 void AddRankingDialogs(platform::ResourceTable& table) {
     table.AddDialog(RankingSelection());
     table.AddDialog(RankingGraphOptions());
+    table.AddDialog(SensitivityGraphOptions());
+    table.AddDialog(ResultsGraphOptions());
 }
 
 } // namespace app

@@ -71,6 +71,29 @@ AltRanking RankAlternatives(analysis& a, member* by, int key, int order) {
     return r;
 }
 
+std::vector<double> UtilitiesUnder(analysis& a, member* by, tradeset* set) {
+    if (!by) by = a.g(0);
+    if (!set) return altutilities(&a, by);
+    std::vector<double> u;
+    u.reserve(static_cast<std::size_t>(a.numalts()));
+    for (int x = 0; x < a.numalts(); ++x)
+        u.push_back(by->u(a.a(x), set, nullptr));
+    return u;
+}
+
+AltRanking RankAlternativesUnder(analysis& a, member* by, tradeset* set, int key, int order) {
+    if (!set) return RankAlternatives(a, by, key, order);
+    AltRanking r;
+    r.utilities = UtilitiesUnder(a, by, set);
+    qzvect values;
+    for (double u : r.utilities)
+        values.add(u);
+    std::unique_ptr<qzint> sorted(
+        setsort(&a, nullptr, sortlist::alternatives, key, order, &values));
+    r.order = Positions(sorted.get());
+    return r;
+}
+
 double BarScaleTop(const std::vector<double>& utilities) {
     double top = -1e99;
     for (double u : utilities)
@@ -155,7 +178,7 @@ int SegmentShares::ShownCount() const {
 }
 
 SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,
-                                   int toShow, int sortKey, int sortOrder) {
+                                   int toShow, int sortKey, int sortOrder, tradeset* set) {
     SegmentShares s;
     s.members = std::move(members);
     const int n = s.Count();
@@ -164,7 +187,7 @@ SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bo
     std::vector<double> raw(n);
     double total = 0;
     for (int i = 0; i < n; ++i) {
-        s.utilities.push_back(altutilities(&a, s.members[i]));
+        s.utilities.push_back(UtilitiesUnder(a, s.members[i], set));
         const std::vector<double>& u = s.utilities.back();
         double high = 1, low = 0;
         if (effective && !u.empty()) {

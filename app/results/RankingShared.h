@@ -24,6 +24,11 @@ struct AltRanking {
 // Value keys (113, 115, 122) rank by the member's utilities; name, ID and nominal keys sort
 // as the model's list sort does. Equal keys keep the analysis order.
 AltRanking RankAlternatives(analysis& a, member* by, int key, int order);
+// The same under a given preference set, which need not be one of the analysis's (the
+// dynamic sensitivity's working set); null means the current one.
+AltRanking RankAlternativesUnder(analysis& a, member* by, tradeset* set, int key, int order);
+// Every alternative's utility on the member under the set (null: the current one).
+std::vector<double> UtilitiesUnder(analysis& a, member* by, tradeset* set);
 
 // The bar scale: the largest utility, or 1 when that is 0 or below (no division by zero, no
 // bars turned around).
@@ -70,8 +75,10 @@ struct SegmentShares {
     double OtherPart(int x) const;
     int ShownCount() const;
 };
+// The members' utilities are those under the set (null: the current one).
 SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,
-                                   int toShow, int sortKey, int sortOrder);
+                                   int toShow, int sortKey, int sortOrder,
+                                   tradeset* set = nullptr);
 
 // The label measures shown as flags, in the segment sort over their overall weights.
 std::vector<measure*> FlagMeasures(analysis& a, int sortKey, int sortOrder);

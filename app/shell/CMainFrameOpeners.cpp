@@ -94,8 +94,11 @@ void CMainFrame::RunOpener(const OpenerRow& row) {
         }
     }
     if (row.templateId == 0) return;
-    int templateId =
-        outcome && outcome->ChosenTemplate() ? outcome->ChosenTemplate() : row.templateId;
+    // Only a row that lets its dialog choose takes the dialog's window: dynamic sensitivity
+    // asks the stacked ranking's dialog and must not open the stacked ranking instead.
+    int templateId = row.dialogChooses && outcome && outcome->ChosenTemplate()
+                         ? outcome->ChosenTemplate()
+                         : row.templateId;
     if (row.stateFromResult) analysis->assessstate = result;
     ViewStart start;
     if (outcome) outcome->FillStart(start);

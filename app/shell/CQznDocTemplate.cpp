@@ -1,6 +1,7 @@
 #include "app/shell/CQznDocTemplate.h"
 
 #include "app/results/RankingParts.h"
+#include "app/results/SensitivityParts.h"
 #include "app/editing/BrainstormFrame.h"
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/TreeWnd.h"
@@ -80,7 +81,8 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {235, u"RankingDetails", u"ranking details", child, RankingViewFactory(235)},
         {234, u"OrderOfBuy", u"order of buy", child, kNotYet},
         {233, u"PortfolioModel", u"portfolio model", child, PortfolioViewFactory(233)},
-        {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
+        {121, u"DynamicSensBottom", u"dynamic sensitivity",
+         SplitterFrame(SensitivityViewFactory(122)), SensitivityViewFactory(121)},
         // The brainstorming window's frame (brainstormSplitter) comes with its views.
         {174, u"TreeWnd", u"brainstorming", [] { return (CFrameWnd*)new BrainstormFrame; },
          [] { return (CView*)new TreeWnd; }},
@@ -97,16 +99,16 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {152, u"CompAltTbl", u"compare alternatives table", child, kNotYet},
         {157, u"AltUncWin", u"alternative uncertainty graph", child, NewAltUncWin},
         {158, u"WeightGr", u"weight graph", child, [] { return NewReviewView(158); }},
-        {113, u"CQZSensWin", u"sensitivity table", child, kNotYet},
+        {113, u"CQZSensWin", u"sensitivity table", child, SensitivityViewFactory(113)},
         {114, u"CQZStackWin", u"stacked-bar ranking", child, RankingViewFactory(114)},
-        {149, u"ResGraphWin", u"ranking results graph", child, kNotYet},
-        {115, u"CQZMeasEquiv", u"measure equivalents ranking", child, kNotYet},
+        {149, u"ResGraphWin", u"ranking results graph", child, SensitivityViewFactory(149)},
+        {115, u"CQZMeasEquiv", u"measure equivalents ranking", child, SensitivityViewFactory(115)},
         {153, u"CutoffWin", u"cutoff summary", child, RankingViewFactory(153)},
         {230, u"PortfolioWin", u"portfolio", child, PortfolioViewFactory(230)},
         {154, u"MUFFormulaWin", u"MUF formulas", child, [] { return NewReviewView(154); }},
         {155, u"SUFFormulaWin", u"SUF formulas", child, [] { return NewReviewView(155); }},
-        {156, u"PctWeightsWin", u"percentage weights", child, kNotYet},
-        {116, u"QZSensGr", u"sensitivity graph", child, kNotYet},
+        {156, u"PctWeightsWin", u"percentage weights", child, SensitivityViewFactory(156)},
+        {116, u"QZSensGr", u"sensitivity graph", child, SensitivityViewFactory(116)},
         {106, u"QZScatter", u"scatter diagram", child, kNotYet},
         {231, u"FrontierWin", u"efficient frontier", child, kNotYet},
         {118, u"AHPSpread", u"AHP assessment", child, [] { return (CView*)new AHPSpread; }},
@@ -137,7 +139,8 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {111, u"GraphPair", u"pairs of measures graph", child, kNotYet},
         {148, u"CUncSumWin", u"uncertainty summary", child, NewUncSumWin},
         {172, u"QWin", u"group question", child, NewQWin},
-        {122, u"DynamicSensTop", u"dynamic sensitivity weights", child, kNotYet},
+        {122, u"DynamicSensTop", u"dynamic sensitivity weights", child,
+         SensitivityViewFactory(122)},
     };
     return kinds;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/results/RankingParts.h"
+#include "app/results/SensitivityParts.h"
 #include "app/io/IoParts.h"
 #include "app/editing/HierarchyParts.h"
 #include "app/editing/PropertyDialogs.h"
@@ -33,6 +34,7 @@ void RegisterProgramParts() {
     RegisterShellDialogs();
     RegisterViewDialogs();
     RegisterRankingDialogs();
+    RegisterSensitivityDialogs();
     RegisterUncertaintyDialogs();
     RegisterIoParts();
     RegisterHierarchyParts();

@@ -37,7 +37,13 @@ bool CWnd::Create(std::u16string_view text, unsigned style, const CRect& rect, C
     cs.parent = parent;
     cs.id = id;
     cs.name = std::u16string(text);
-    if (!PreCreateWindow(cs)) return false;
+    // A window that refuses to be made never gets a handle: it is let go as a destroyed one
+    // would be (a view or frame the framework allocated deletes itself), and the frame whose
+    // view refused closes because its client could not be made.
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
+        return false;
+    }
     return CreateWindowObject(cs);
 }
 

@@ -212,6 +212,20 @@ void ClickAt(const CWnd& wnd, CPoint client, bool right) {
     Host().Settle();
 }
 
+void DragAt(const CWnd& wnd, CPoint from, CPoint to, int steps) {
+    QWidget* w = InputWidget(wnd);
+    if (!w) return;
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(from.x, from.y));
+    Host().Settle();
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(w, QPoint(from.x + (to.x - from.x) * i / steps,
+                                   from.y + (to.y - from.y) * i / steps));
+        Host().Settle();
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(to.x, to.y));
+    Host().Settle();
+}
+
 void ChooseRow(const CWnd& wnd, int row) {
     QWidget* w = WidgetOf(wnd);
     if (auto* list = qobject_cast<QListWidget*>(w)) {

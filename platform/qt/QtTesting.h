@@ -36,6 +36,8 @@ void Type(const CWnd& wnd, std::u16string_view text);
 void PressKey(const CWnd& wnd, int virtualKey, bool shift = false, bool control = false);
 void Click(const CWnd& wnd);
 void ClickAt(const CWnd& wnd, CPoint client, bool right = false);
+// Presses the left button at from, moves in steps to to with the button held, releases there.
+void DragAt(const CWnd& wnd, CPoint from, CPoint to, int steps = 4);
 void ChooseRow(const CWnd& wnd, int row);
 // In a property sheet: a click on its tab, or on its button with the text ("OK", "Next >" ...).
 void ChooseTab(const CWnd& sheet, int index);

@@ -305,3 +305,33 @@ TEST(CommandLine, AnAbsolutePathIsTheFileAndADashStartsAFlag) {
         EXPECT_EQ(info.m_bShowSplash, c.splash);
     }
 }
+
+namespace {
+
+// A view that refuses to be made, as a window refuses options it cannot show.
+class RefusingView : public TraceView {
+public:
+    bool PreCreateWindow(CREATESTRUCT&) override {
+        Log("view refused");
+        return false;
+    }
+    ~RefusingView() override { Log("view deleted"); }
+};
+
+TEST_F(Docs, AViewThatRefusesToBeMadeTakesItsFrameAlongAndIsDeleted) {
+    CDocument* doc = matrix->OpenDocumentFile({});
+    ASSERT_NE(doc, nullptr);
+    const std::size_t open = main->MDIChildren().size();
+    auto refusing = CDocTemplate::Make<TraceDoc, TraceChild, RefusingView, CMultiDocTemplate>(108);
+    trace.clear();
+    EXPECT_EQ(refusing->CreateNewFrame(doc, nullptr), nullptr);
+    EXPECT_EQ(main->MDIChildren().size(), open);
+    EXPECT_EQ(trace, std::vector<std::string>(
+                         {"frame constructed", "view constructed", "view refused", "view deleted"}));
+    // In a splitter the pane's refusal closes the frame just as well.
+    split = CDocTemplate::Make<TraceDoc, SplitFrame, RefusingView, CMultiDocTemplate>(121);
+    EXPECT_EQ(split->CreateNewFrame(doc, nullptr), nullptr);
+    EXPECT_EQ(main->MDIChildren().size(), open);
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "app/results/ResGraphDlg.h"
+
+#include <algorithm>
+
+#include "app/results/ResGraphWin.h"
+#include "app/results/SensitivityShared.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "model/core/goal.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+constexpr int kList = 119;
+constexpr int kCount = 114;
+constexpr int kCountLabel = 1089;
+constexpr int kByWeight = 113, kByName = 111, kById = 112;
+constexpr int kMembers = 110, kMeasures = 104;
+
+} // namespace
+
+ResGraphDlg::ResGraphDlg(CWnd* parentWnd, bool graphMode)
+    : QZDlg(393, parentWnd), resultsGraphMode(graphMode) {
+    if (auto* window = dynamic_cast<ResGraphWin*>(parentWnd)) {
+        graphGoal = dynamic_cast<goal*>(window->rankMember);
+        alternativesToShow = window->alternativesToShow;
+        axesAreMembers = window->axesAreMembers;
+        axisKey = window->sortKey1;
+        axisOrder = window->sortDir1;
+    } else if (analysis) {
+        graphGoal = analysis->g(0);
+        alternativesToShow = std::min(analysis->numalts(), 6);
+    }
+}
+
+CListBox& ResGraphDlg::List() const {
+    return *GetDlgItemAs<CListBox>(kList);
+}
+
+void ResGraphDlg::ShowCount() {
+    SetDlgItemText(kCount, base::format(u"%d", alternativesToShow));
+}
+
+bool ResGraphDlg::OnInitDialog() {
+    CListBox& list = List();
+    for (int i = 0; i < analysis->numgoals(); ++i)
+        list.AddString(analysis->g(i)->name());
+    if (graphGoal) list.SelectString(-1, graphGoal->name());
+    ShowCount();
+    CheckRadioButton(kMeasures, kMembers, axesAreMembers ? kMembers : kMeasures);
+    // The axes are offered by weight each time the options open.
+    axisKey = 113;
+    axisOrder = 117;
+    CheckRadioButton(kByName, kByWeight, kByWeight);
+    if (resultsGraphMode) {
+        SetWindowText(u"Ranking Results Graph Options");
+        SetDlgItemText(kCountLabel, u"Number of alternatives to show");
+    }
+    return QZDlg::OnInitDialog();
+}
+
+void ResGraphDlg::OnOK() {
+    const int selected = List().GetCurSel();
+    if (selected >= 0) {
+        const std::u16string text = List().GetText(selected);
+        if (goal* g = analysis->g(analysis->goals.getstrindex(text.c_str()))) graphGoal = g;
+    }
+    if (!ReadCount(*this, kCount, alternativesToShow, 79)) return;
+    axesAreMembers = IsDlgButtonChecked(kMembers) != 0;
+    if (IsDlgButtonChecked(kByName)) axisKey = 111, axisOrder = 116;
+    if (IsDlgButtonChecked(kById)) axisKey = 112, axisOrder = 116;
+    if (IsDlgButtonChecked(kByWeight)) axisKey = 113, axisOrder = 117;
+    EndDialog(IDOK);
+}
