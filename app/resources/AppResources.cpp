@@ -21,6 +21,7 @@ void RegisterAppResources() {
     AddTreeImages(table);
     AddArrowBitmaps(table);
     AddTradeoffDialogs(table);
+    AddResultsGraphDialogs(table);
 }
 
 } // namespace app

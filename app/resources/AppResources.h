@@ -33,6 +33,8 @@ void AddPropertyDialogs(platform::ResourceTable& table);
 void AddAssessDialogs(platform::ResourceTable& table);
 // The tradeoff method's dialogs (340, 342).
 void AddTradeoffDialogs(platform::ResourceTable& table);
+// The scatter, pair, comparison and alternative graph options (307, 343, 344, 359).
+void AddResultsGraphDialogs(platform::ResourceTable& table);
 // The goal trees' status images (bitmap 1).
 void AddTreeImages(platform::ResourceTable& table);
 void AddArrowBitmaps(platform::ResourceTable& table);

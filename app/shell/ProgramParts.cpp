@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/results/RankingParts.h"
+#include "app/results/ResultsGraphParts.h"
 #include "app/io/IoParts.h"
 #include "app/editing/HierarchyParts.h"
 #include "app/editing/PropertyDialogs.h"
@@ -40,6 +41,7 @@ void RegisterProgramParts() {
     RegisterPortfolioParts();
     RegisterGroupParts();
     RegisterTradeoffParts();
+    RegisterResultsGraphDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }
