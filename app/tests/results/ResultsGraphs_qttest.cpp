@@ -17,6 +17,8 @@
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
+#include "model/core/member.h"
+#include "graphics/TGraphic.h"
 #include "platform/core/CListBox.h"
 #include "platform/qt/QtTesting.h"
 
