@@ -16,6 +16,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
+#include "bench/BenchAnalysis.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
@@ -28,41 +29,7 @@
 
 namespace {
 
-// The overall goal over two goals that share the measures (ranges 0 to 100), alternatives'
-// levels from a fixed sequence.
-void MakeAnalysis(int alternatives, int measures) {
-    analysis& a = *theAnalysis;
-    a.initqz(true);
-    goal* top = a.g(0);
-    goal* sides[2];
-    for (goal*& g : sides) {
-        g = makegoal(a.numgoals(), &a, top);
-        a.addgoal(g);
-    }
-    sides[0]->movemem(a.m(0));
-    for (int i = 1; i < measures; ++i)
-        a.addmeas(makemeasure(a.nummeas(), &a, sides[i % 2]));
-    for (int i = 0; i < a.nummeas(); ++i) {
-        measure* m = a.m(i);
-        m->setname(base::format(u"Measure %d", i + 1).c_str());
-        m->rangelow = 0;
-        m->rangehigh = 100;
-        a.curtrades()->sufs.s(i)->initsuf();
-    }
-    a.delalt(a.a(0), false);
-    std::uint64_t state = 12345;
-    for (int x = 0; x < alternatives; ++x) {
-        alter* alt = makealter(a.numalts(), &a);
-        alt->savename(base::format(u"Alternative %d", x + 1).c_str());
-        a.addalt(alt);
-        for (int i = 0; i < a.nummeas(); ++i) {
-            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            alt->setlev(a.m(i), static_cast<double>(state >> 11) / 9007199254740992.0 * 100);
-        }
-    }
-    a.wtsstale = true;
-    a.curtrades()->calcws();
-}
+using bench::MakeAnalysis;
 
 // A measure's SUF in ten pieces that rise and fall in turn.
 void Zigzag(measure* m) {
@@ -92,7 +59,7 @@ void Rebuild(CMavQZNView& view) {
 
 struct ScatterFixture {
     ScatterFixture() {
-        MakeAnalysis(1000, 20);
+        MakeAnalysis(1000, 20, false);
         QZScatterDlg options(nullptr, false);
         options.settings.horizontal = theAnalysis->m(0);
         options.settings.vertical = theAnalysis->m(1);
@@ -126,7 +93,7 @@ void BM_ScatterRedraw(benchmark::State& state) {
 BENCHMARK(BM_ScatterRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_PairGraph255CurvesTenPieceSufs(benchmark::State& state) {
-    MakeAnalysis(100, 10);
+    MakeAnalysis(100, 10, false);
     Zigzag(theAnalysis->m(0));
     Zigzag(theAnalysis->m(1));
     PairDlg options(nullptr);
@@ -143,7 +110,7 @@ void BM_PairGraph255CurvesTenPieceSufs(benchmark::State& state) {
 BENCHMARK(BM_PairGraph255CurvesTenPieceSufs)->Unit(benchmark::kMillisecond);
 
 void BM_ResultsMatrixFill1000x200(benchmark::State& state) {
-    MakeAnalysis(1000, 197); // with the overall goal and its two goals: 200 members
+    MakeAnalysis(1000, 197, false); // with the overall goal and its two goals: 200 members
     auto view = std::make_unique<ResMatrix>();
     view->m_bAutoDelete = false;
     view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "app/results/PlotShared.h"
@@ -165,6 +166,31 @@ std::u16string AltComparisonView::LevelText(alter* x, member* m) {
     return TakeText(x->strlev(m));
 }
 
+std::u16string AltComparisonView::RowName(member* m, double) {
+    return m ? std::u16string(m->name()) : u"Other";
+}
+
+std::function<std::u16string(member*, double)> AltComparisonView::DifferenceText(
+    const Comparison& c) {
+    analysis* a = analysisShown;
+    const double d = c.d;
+    return [a, d](member*, double p) { return TakeText(stru(d * p / 100, a)); };
+}
+
+void AltComparisonView::AddRowCells(std::vector<pxg::TLabel*>& column, int x, const Comparison& c,
+                                    const std::function<std::u16string(member*, double)>& text,
+                                    bool withMember) {
+    for (std::size_t k = 0; k < c.rows.size(); ++k) {
+        member* m = c.members[c.rows[k]];
+        const double p = c.share[c.rows[k]];
+        column.push_back(AddColoured(x, RowY(k), text(m, p), Side(p) + u" text",
+                                     withMember ? m : nullptr));
+    }
+    if (c.otherShown)
+        column.push_back(AddColoured(x, RowY(c.rows.size()), text(nullptr, c.other),
+                                     Side(c.other) + u" text"));
+}
+
 void AltComparisonView::DrawHeading(const Comparison& c) {
     analysis& a = *analysisShown;
     const std::u16string goalName = settings.compared->longname();
@@ -185,7 +211,6 @@ void AltComparisonView::DrawHeading(const Comparison& c) {
 void AltComparisonView::DrawTable(const Comparison& c) {
     analysis& a = *analysisShown;
     const int rowCount = static_cast<int>(c.rows.size()) + (c.otherShown ? 1 : 0);
-    auto rowY = [](int k) { return 225 + 25 * k; };
     // Column by column: headings, then a cell per shown row and the "Other" row last.
     int x = 50;
     std::vector<pxg::TLabel*> column;
@@ -194,12 +219,7 @@ void AltComparisonView::DrawTable(const Comparison& c) {
         column.clear();
     };
     column.push_back(AddTextLabel(x, 175, kSize, a.word(vocab::measure)));
-    for (std::size_t k = 0; k < c.rows.size(); ++k) {
-        member* m = c.members[c.rows[k]];
-        column.push_back(AddColoured(x, rowY(k), m->name(), Side(c.share[c.rows[k]]) + u" text", m));
-    }
-    if (c.otherShown)
-        column.push_back(AddColoured(x, rowY(c.rows.size()), u"Other", Side(c.other) + u" text"));
+    AddRowCells(column, x, c, RowName, true);
     next();
     for (int side = 0; side < 2; ++side) {
         alter* alt = side == 0 ? c.A : c.B;
@@ -207,30 +227,18 @@ void AltComparisonView::DrawTable(const Comparison& c) {
         column.push_back(AddColoured(x, 150, alt->name(), item));
         column.push_back(AddColoured(x, 175, a.word(vocab::level), item));
         for (std::size_t k = 0; k < c.rows.size(); ++k)
-            column.push_back(AddColoured(x, rowY(k), LevelText(alt, c.members[c.rows[k]]), item));
+            column.push_back(AddColoured(x, RowY(k), LevelText(alt, c.members[c.rows[k]]), item));
         next();
     }
     column.push_back(AddTextLabel(x, 150, kSize, u"% Contribution"));
     column.push_back(AddTextLabel(x, 175, kSize, u"to Difference"));
-    for (std::size_t k = 0; k < c.rows.size(); ++k) {
-        const double p = c.share[c.rows[k]];
-        column.push_back(AddColoured(x, rowY(k), base::format(u"% 7.1f", p), Side(p) + u" text"));
-    }
-    if (c.otherShown)
-        column.push_back(AddColoured(x, rowY(c.rows.size()), base::format(u"% 7.1f", c.other),
-                                     Side(c.other) + u" text"));
+    AddRowCells(column, x, c, [](member*, double p) { return base::format(u"% 7.1f", p); });
     next();
     column.push_back(AddTextLabel(x, 150, kSize, u"Total"));
     column.push_back(AddTextLabel(x, 175, kSize, u"Contribution"));
-    for (std::size_t k = 0; k < c.rows.size(); ++k) {
-        const double p = c.share[c.rows[k]];
-        column.push_back(AddColoured(x, rowY(k), TakeText(stru(c.d * p / 100, &a)), Side(p) + u" text"));
-    }
-    if (c.otherShown)
-        column.push_back(AddColoured(x, rowY(c.rows.size()), TakeText(stru(c.d * c.other / 100, &a)),
-                                     Side(c.other) + u" text"));
+    AddRowCells(column, x, c, DifferenceText(c));
     AddThickLine(50, 200, RightEnd(column) + 30, 200);
-    const int yLast = rowCount > 0 ? rowY(rowCount - 1) : 200;
+    const int yLast = rowCount > 0 ? RowY(rowCount - 1) : 200;
     AddInteractionNote(50, yLast + 50);
     AddPrefSetCaption(yLast + 75, 50);
     picture->FindBounds();

@@ -3,6 +3,8 @@
 // and graph windows share the computation and the table builder.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/results/CompAltDlg.h"
@@ -56,6 +58,16 @@ protected:
     // The level text of a member row: a goal has no level ("–").
     std::u16string LevelText(alter* x, member* m);
     int RightEnd(const std::vector<pxg::TLabel*>& labels);
+    // The y of the k-th row below the headings (the "Other" row follows the shown rows).
+    static int RowY(std::size_t k) { return 225 + 25 * static_cast<int>(k); }
+    // A cell per shown row and, when shown, the "Other" row (member null), in each share's
+    // colour, appended to the column; withMember ties each row's cell to its member.
+    void AddRowCells(std::vector<pxg::TLabel*>& column, int x, const Comparison& c,
+                     const std::function<std::u16string(member*, double)>& text,
+                     bool withMember = false);
+    static std::u16string RowName(member* m, double share);
+    // d x share / 100 on the utility scale.
+    std::function<std::u16string(member*, double)> DifferenceText(const Comparison& c);
     void AddThickLine(int x1, int y1, int x2, int y2);
     pxg::TLabel* AddColoured(int x, int y, std::u16string_view text, std::u16string_view item,
                              namedclass* model = nullptr);

@@ -64,15 +64,9 @@ void CompAltWin::DrawGraph(const Comparison& c) {
     for (int k = 0; k < c.detail; ++k)
         R = std::max(R, std::abs(c.share[c.sorted[k]]));
     R = std::max(R, std::abs(c.other));
-    auto rowY = [](std::size_t k) { return 225 + 25 * static_cast<int>(k); };
 
     std::vector<pxg::TLabel*> names{AddColoured(50, 200, u"Total Difference", u"Total text")};
-    for (std::size_t k = 0; k < c.rows.size(); ++k) {
-        member* m = c.members[c.rows[k]];
-        names.push_back(AddColoured(50, rowY(k), m->name(), Side(c.share[c.rows[k]]) + u" text", m));
-    }
-    if (c.otherShown)
-        names.push_back(AddColoured(50, rowY(c.rows.size()), u"Other", Side(c.other) + u" text"));
+    AddRowCells(names, 50, c, RowName, true);
     const int nameEnd = RightEnd(names);
 
     int bar0 = nameEnd + 50;
@@ -80,13 +74,7 @@ void CompAltWin::DrawGraph(const Comparison& c) {
         AddTextLabel(nameEnd + 25, 150, 20, u"Difference");
         const int x = nameEnd + 45;
         std::vector<pxg::TLabel*> values{AddColoured(x, 200, TakeText(stru(c.d, &a)), u"Total text")};
-        for (std::size_t k = 0; k < c.rows.size(); ++k) {
-            const double p = c.share[c.rows[k]];
-            values.push_back(AddColoured(x, rowY(k), TakeText(stru(c.d * p / 100, &a)), Side(p) + u" text"));
-        }
-        if (c.otherShown)
-            values.push_back(AddColoured(x, rowY(c.rows.size()), TakeText(stru(c.d * c.other / 100, &a)),
-                                         Side(c.other) + u" text"));
+        AddRowCells(values, x, c, DifferenceText(c));
         bar0 = RightEnd(values) + 25;
     }
 
@@ -111,9 +99,9 @@ void CompAltWin::DrawGraph(const Comparison& c) {
     bar(200, 100, u"Total bar");
     for (std::size_t k = 0; k < c.rows.size(); ++k) {
         const double p = c.share[c.rows[k]];
-        bar(rowY(k), p, Side(p) + u" bars");
+        bar(RowY(k), p, Side(p) + u" bars");
     }
-    if (c.otherShown) bar(rowY(c.rows.size()), c.other, Side(c.other) + u" bars");
+    if (c.otherShown) bar(RowY(c.rows.size()), c.other, Side(c.other) + u" bars");
     const int shownRows = static_cast<int>(c.rows.size()) + (c.otherShown ? 1 : 0);
     AddThickLine(x0, 150, x0, 200 + 25 * (1 + shownRows));
     const int yLast = 200 + 25 * shownRows;

@@ -190,6 +190,12 @@ namedclass* QZScatter::ItemAt(int position, const std::vector<int>& ranking) {
     return analysisShown->a(ranking[position]);
 }
 
+std::pair<double, double> QZScatter::ItemValues(namedclass* item) {
+    if (settings.portfolio) return {scenario->totalCost(item), scenario->benefit(item)};
+    auto* x = static_cast<alter*>(item);
+    return {x->getlev(settings.horizontal), x->getlev(settings.vertical)};
+}
+
 bool QZScatter::Included(namedclass* item) {
     const int k = ItemIndex(item);
     return shownPortfolio && k >= 0 && k < shownPortfolio->flags.GetItemsInContainer() &&
@@ -244,10 +250,7 @@ void QZScatter::BuildScatterPicture() {
     for (int i = 0; i < settings.shown; ++i) {
         namedclass* item = ItemAt(i, ranking);
         if (!item) break;
-        const double x = settings.portfolio ? scenario->totalCost(item)
-                                            : static_cast<alter*>(item)->getlev(settings.horizontal);
-        const double y = settings.portfolio ? scenario->benefit(item)
-                                            : static_cast<alter*>(item)->getlev(settings.vertical);
+        const auto [x, y] = ItemValues(item);
         xMin = std::min(xMin, x), xMax = std::max(xMax, x);
         yMin = std::min(yMin, y), yMax = std::max(yMax, y);
     }
@@ -280,10 +283,7 @@ void QZScatter::DrawPoints(const std::vector<int>& ranking, double xMin, double 
     for (int i = 0; i < settings.shown; ++i) {
         namedclass* item = ItemAt(i, ranking);
         if (!item) break;
-        const double x = settings.portfolio ? scenario->totalCost(item)
-                                            : static_cast<alter*>(item)->getlev(settings.horizontal);
-        const double y = settings.portfolio ? scenario->benefit(item)
-                                            : static_cast<alter*>(item)->getlev(settings.vertical);
+        const auto [x, y] = ItemValues(item);
         const double px = rangepct(x, xMin, xMax), py = rangepct(y, yMin, yMax);
         if (Outside(px) || Outside(py)) break;
         int r = 5;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/results/QZScatterDlg.h"
@@ -64,6 +65,8 @@ private:
     int ItemIndex(namedclass* item);
     namedclass* ItemAt(int position, const std::vector<int>& ranking);
     bool Included(namedclass* item);
+    // The item's place: its values on the two members, or its total cost and benefit.
+    std::pair<double, double> ItemValues(namedclass* item);
     void UpdateLabelFlags(const std::vector<int>& ranking);
     void BuildScatterPicture();
     void DrawScatterAxes(double xMin, double xMax, double yMin, double yMax);

@@ -75,12 +75,7 @@ void ResMatrix::FillGrid() {
 }
 
 void ResMatrix::SetCellSizes() {
-    const int width = static_cast<int>(zoomFactor * 150);
-    const int height = static_cast<int>(zoomFactor * rowHeight);
-    for (int c = -1; c < dataCols; ++c)
-        grid.SetColWidth(c, width);
-    for (int r = -1; r < dataRows; ++r)
-        grid.SetRowHeight(r, height);
+    SizeCellsUniformly();
 }
 
 void ResMatrix::GridDoubleClick(int col, int row, const CRect&, CPoint, bool) {

@@ -185,3 +185,17 @@ TEST_F(Compare, BadDetailLinesKeepTheDialogOpen) {
 }
 
 } // namespace
+
+namespace {
+
+// Deleting a compared alternative closes the window rather than drawing a gone alternative.
+TEST_F(Compare, DeletingAComparedAlternativeClosesTheWindow) {
+    OpenCompare([](CDialog&) {});
+    const HWND frame = frameWnd->GetSafeHwnd();
+    ASSERT_TRUE(a().delalt(a().a(1), false));
+    theMainFrame->AnalysisChanged(1, nullptr);
+    platform::PumpMessages();
+    EXPECT_EQ(CWnd::FromHandle(frame), nullptr);
+}
+
+} // namespace
