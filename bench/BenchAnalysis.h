@@ -1,5 +1,5 @@
-// The analysis the benchmarks of the application's windows build: made anew in the
-// program's analysis, with measures over 0 to 100 and levels from a fixed sequence.
+// The benchmarks' analysis: made anew in the program's analysis from a fixed sequence, so that
+// every run measures the same work.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include "model/core/measure.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
+
+namespace bench {
 
 // The program's analysis made anew: the overall goal over two goals that share the measures
 // (ranges 0 to 100, every other one less is better), and the alternatives' levels from a
@@ -53,3 +55,5 @@ inline void MakeAnalysis(int alternatives, int measures, bool flatMeasures) {
     a.wtsstale = true;
     a.curtrades()->calcws();
 }
+
+} // namespace bench

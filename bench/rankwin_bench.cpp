@@ -11,11 +11,11 @@
 #include "app/results/CQZStackWin.h"
 #include "app/results/RankingDetails.h"
 #include "app/results/RankingShared.h"
+#include "bench/BenchAnalysis.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
-#include "bench/BenchAnalysis.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
@@ -29,6 +29,8 @@
 #include "platform/qt/QtApplication.h"
 
 namespace {
+
+using bench::MakeAnalysis;
 
 // A window of the view class on a 1920 x 1080 surface, built once.
 template <class View> std::unique_ptr<View> OpenView(member* rankMember, int segments = 0) {

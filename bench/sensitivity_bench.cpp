@@ -24,6 +24,8 @@
 
 namespace {
 
+using bench::MakeAnalysis;
+
 template <class View> void Show(View& view) {
     view.m_bAutoDelete = false;
     view.Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);

@@ -22,6 +22,7 @@ void RegisterAppResources() {
     AddTreeImages(table);
     AddArrowBitmaps(table);
     AddTradeoffDialogs(table);
+    AddResultsGraphDialogs(table);
 }
 
 } // namespace app

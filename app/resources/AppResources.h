@@ -35,6 +35,8 @@ void AddAssessDialogs(platform::ResourceTable& table);
 void AddReviewDialogs(platform::ResourceTable& table);
 // The tradeoff method's dialogs (340, 342).
 void AddTradeoffDialogs(platform::ResourceTable& table);
+// The scatter, pair, comparison and alternative graph options (307, 343, 344, 359).
+void AddResultsGraphDialogs(platform::ResourceTable& table);
 // The goal trees' status images (bitmap 1).
 void AddTreeImages(platform::ResourceTable& table);
 void AddArrowBitmaps(platform::ResourceTable& table);

@@ -2,6 +2,7 @@
 
 #include "app/results/RankingParts.h"
 #include "app/results/SensitivityParts.h"
+#include "app/results/ResultsGraphParts.h"
 #include "app/editing/BrainstormFrame.h"
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/TreeWnd.h"
@@ -76,7 +77,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
     const auto child = ChildFrame;
     static const std::vector<WindowKindSpec> kinds = {
         {108, u"QZSpread", u"data matrix", child, [] { return (CView*)new QZSpread; }},
-        {102, u"ResMatrix", u"ranking results matrix", child, kNotYet},
+        {102, u"ResMatrix", u"ranking results matrix", child, ResultsGraphViewFactory(102)},
         {232, u"PortfolioDetails", u"portfolio details", child, PortfolioViewFactory(232)},
         {235, u"RankingDetails", u"ranking details", child, RankingViewFactory(235)},
         {234, u"OrderOfBuy", u"order of buy", child, kNotYet},
@@ -94,9 +95,9 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {140, u"AssessmentSummary", u"assessment summary", child, NewAssessmentSummary},
         {117, u"CQZGoalWin", u"goals hierarchy", child, [] { return (CView*)new CQZGoalWin; }},
         {105, u"CQZRankWin", u"ranking results", child, RankingViewFactory(105)},
-        {150, u"GraphAltWin", u"alternative graph", child, kNotYet},
-        {151, u"CompAltWin", u"compare alternatives graph", child, kNotYet},
-        {152, u"CompAltTbl", u"compare alternatives table", child, kNotYet},
+        {150, u"GraphAltWin", u"alternative graph", child, ResultsGraphViewFactory(150)},
+        {151, u"CompAltWin", u"compare alternatives graph", child, ResultsGraphViewFactory(151)},
+        {152, u"CompAltTbl", u"compare alternatives table", child, ResultsGraphViewFactory(152)},
         {157, u"AltUncWin", u"alternative uncertainty graph", child, NewAltUncWin},
         {158, u"WeightGr", u"weight graph", child, [] { return NewReviewView(158); }},
         {113, u"CQZSensWin", u"sensitivity table", child, SensitivityViewFactory(113)},
@@ -109,7 +110,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {155, u"SUFFormulaWin", u"SUF formulas", child, [] { return NewReviewView(155); }},
         {156, u"PctWeightsWin", u"percentage weights", child, SensitivityViewFactory(156)},
         {116, u"QZSensGr", u"sensitivity graph", child, SensitivityViewFactory(116)},
-        {106, u"QZScatter", u"scatter diagram", child, kNotYet},
+        {106, u"QZScatter", u"scatter diagram", child, ResultsGraphViewFactory(106)},
         {231, u"FrontierWin", u"efficient frontier", child, kNotYet},
         {118, u"AHPSpread", u"AHP assessment", child, [] { return (CView*)new AHPSpread; }},
         {119, u"DirectAssWin", u"direct weight entry", child,
@@ -136,7 +137,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {133, u"TradeReview", u"tradeoff review", child, [] { return NewTradeoffView(133); }},
         {134, u"TradeView", u"tradeoff", child, [] { return NewReviewView(134); }},
         {138, u"TrdByOne", u"tradeoffs by one measure", child, [] { return NewReviewView(138); }},
-        {111, u"GraphPair", u"pairs of measures graph", child, kNotYet},
+        {111, u"GraphPair", u"pairs of measures graph", child, ResultsGraphViewFactory(111)},
         {148, u"CUncSumWin", u"uncertainty summary", child, NewUncSumWin},
         {172, u"QWin", u"group question", child, NewQWin},
         {122, u"DynamicSensTop", u"dynamic sensitivity weights", child,

@@ -4,6 +4,7 @@
 
 #include "app/results/RankingParts.h"
 #include "app/results/SensitivityParts.h"
+#include "app/results/ResultsGraphParts.h"
 #include "app/io/IoParts.h"
 #include "app/editing/HierarchyParts.h"
 #include "app/editing/PropertyDialogs.h"
@@ -44,6 +45,7 @@ void RegisterProgramParts() {
     RegisterGroupParts();
     RegisterTradeoffParts();
     RegisterReviewParts();
+    RegisterResultsGraphDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
 }

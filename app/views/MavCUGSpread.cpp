@@ -139,13 +139,17 @@ void MavCUGSpread::SetDefaultCellStyle() {
     grid.SetHeadingDefault(heading);
 }
 
-void MavCUGSpread::SetCellSizes() {
+void MavCUGSpread::SizeCellsUniformly() {
     const int width = static_cast<int>(zoomFactor * 150);
     const int height = static_cast<int>(zoomFactor * rowHeight);
     for (int c = -1; c < dataCols; ++c)
         grid.SetColWidth(c, width);
     for (int r = -1; r < dataRows; ++r)
         grid.SetRowHeight(r, height);
+}
+
+void MavCUGSpread::SetCellSizes() {
+    SizeCellsUniformly();
     if (dataCols > 0) grid.BestFit(0, dataCols - 1, 0, grid::kFitTopHeading);
     grid.BestFit(-1, -1, 0, grid::kFitTopHeading);
 }

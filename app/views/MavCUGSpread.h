@@ -42,6 +42,8 @@ public:
     // Every column int(zoom × 150) wide, every row int(zoom × row height) high, then the data
     // columns and the side heading fitted to their contents.
     virtual void SetCellSizes();
+    // The same sizes without fitting any column to its texts.
+    void SizeCellsUniformly();
     virtual bool ColumnTest(int flag, int column) { return flag != 0 && column != 0; }
     virtual bool ColumnShown(int kind, int column) { return true; }
     virtual std::u16string DupCellText(int row, int column);

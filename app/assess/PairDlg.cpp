@@ -1,0 +1,127 @@
+#include "app/assess/PairDlg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "base/parse.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+constexpr int kHorizontal = 110;
+constexpr int kVertical = 111;
+constexpr int kAlternatives = 112;
+constexpr int kLines = 114;
+constexpr int kUtility = 103;
+constexpr int kUtilityLabel = 104;
+constexpr int kReadLimit = 78;
+constexpr double kNoUtility = -1e99;
+
+} // namespace
+
+PairDlg::PairDlg(CWnd* parentWnd) : QZDlg(343, parentWnd) {
+    if (!analysis) return;
+    horizontalMeasure = verticalMeasure = analysis->m(0);
+    alternativesShown = analysis->numalts();
+}
+
+const CommandMap& PairDlg::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(QZDlg::GetCommandMap(),
+                       {
+                           M::OnControl(EN_CHANGE, kLines, &PairDlg::OnLinesChanged),
+                           M::OnControl(EN_UPDATE, kLines, &PairDlg::OnLinesChanged),
+                           M::OnControl(EN_KILLFOCUS, kLines, &PairDlg::OnLinesChanged),
+                       });
+    return map;
+}
+
+void PairDlg::FillList(int id, measure* chosen) {
+    auto* list = GetDlgItemAs<CListBox>(id);
+    for (int i = 0; i < analysis->nummeas(); ++i)
+        list->AddString(analysis->m(i)->name());
+    if (!chosen) return;
+    // The exact name first, so that of two names where one begins the other each finds its own.
+    const int exact = list->FindStringExact(-1, chosen->name());
+    if (exact >= 0)
+        list->SetCurSel(exact);
+    else
+        list->SelectString(-1, chosen->name());
+}
+
+measure* PairDlg::ChosenMeasure(int id) const {
+    auto* list = GetDlgItemAs<CListBox>(id);
+    const int selected = list->GetCurSel();
+    if (selected < 0) return nullptr;
+    const int index = analysis->measures.getstrindex(list->GetText(selected).c_str());
+    return index >= 0 ? analysis->m(index) : nullptr;
+}
+
+void PairDlg::EnableUtility(bool enable) {
+    GetDlgItem(kUtility)->EnableWindow(enable);
+    GetDlgItem(kUtilityLabel)->EnableWindow(enable);
+}
+
+bool PairDlg::OnInitDialog() {
+    FillList(kHorizontal, horizontalMeasure);
+    FillList(kVertical, verticalMeasure);
+    singleLine = utilityLines == 1;
+    SetDlgItemText(kAlternatives, base::format(u"%d", alternativesShown));
+    SetDlgItemText(kLines, base::format(u"%d", utilityLines));
+    if (singleLine)
+        SetDlgItemText(kUtility, base::format(u"%g", du(utilityToShow, analysis, false)));
+    else
+        SetDlgItemText(kUtility, u" ");
+    EnableUtility(singleLine);
+    return QZDlg::OnInitDialog();
+}
+
+void PairDlg::OnLinesChanged() {
+    if (!analysis) return;
+    const long long lines = base::parseInteger(GetDlgItemText(kLines).substr(0, kReadLimit));
+    if (lines == 1 && !singleLine) {
+        singleLine = true;
+        EnableUtility(true);
+        const double middle = (analysis->uscalelow + analysis->uscalehigh) / 2;
+        SetDlgItemText(kUtility, base::format(u"%g", middle));
+    } else if (lines != 1 && singleLine) {
+        singleLine = false;
+        EnableUtility(false);
+        SetDlgItemText(kUtility, u" ");
+    }
+}
+
+void PairDlg::OnOK() {
+    double utility = kNoUtility;
+    const long long typedLines = base::parseInteger(GetDlgItemText(kLines).substr(0, kReadLimit));
+    const int lines = static_cast<int>(std::clamp<long long>(typedLines, 1, 255));
+    if (lines == 1) {
+        const double typed = base::parseDouble(GetDlgItemText(kUtility).substr(0, kReadLimit));
+        if (!std::isfinite(typed)) {
+            ShowError(u"Data entry error");
+            return;
+        }
+        const double low = std::min(analysis->uscalelow, analysis->uscalehigh);
+        const double high = std::max(analysis->uscalelow, analysis->uscalehigh);
+        utility = epschk(du(std::clamp(typed, low, high), analysis, true));
+    }
+    if (measure* m = ChosenMeasure(kVertical)) verticalMeasure = m;
+    if (measure* m = ChosenMeasure(kHorizontal)) horizontalMeasure = m;
+    const long long alternatives =
+        base::parseInteger(GetDlgItemText(kAlternatives).substr(0, kReadLimit));
+    alternativesShown = static_cast<int>(std::clamp<long long>(alternatives, 0, analysis->numalts()));
+    utilityLines = lines;
+    utilityToShow = utility;
+    EndDialog(IDOK);
+}
+
+std::u16string PairDlg::Refusal() const {
+    if (horizontalMeasure && horizontalMeasure == verticalMeasure)
+        return u"Only one measure selected";
+    return {};
+}

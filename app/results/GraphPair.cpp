@@ -1,0 +1,170 @@
+#include "app/results/GraphPair.h"
+
+#include <algorithm>
+
+#include "app/assess/PairDlg.h"
+#include "app/results/PlotShared.h"
+#include "app/results/RankingShared.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/ViewStart.h"
+#include "base/format.h"
+#include "graphics/TGColor.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/core/qzutil.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/Cursors.h"
+
+namespace {
+
+constexpr int kLeft = 200, kRight = 650, kBottom = 400, kTop = 75;
+
+std::u16string StrFor(member* m, double value) {
+    return m ? TakeText(m->strfor(value)) : std::u16string();
+}
+
+} // namespace
+
+GraphPair::GraphPair() {
+    optionsDialogId = 343;
+    textOutput = false;
+}
+
+void GraphPair::TakeStart(ViewStart& start) {
+    auto* dialog = dynamic_cast<PairDlg*>(start.options);
+    if (!dialog) return;
+    xMeasure = dialog->horizontalMeasure;
+    yMeasure = dialog->verticalMeasure;
+    curves = dialog->utilityLines;
+    alternativesShown = dialog->alternativesShown;
+    chosenUtility = dialog->utilityToShow;
+}
+
+void GraphPair::SetTitle() {
+    // name() answers in the analysis's shared buffer: each one is copied before the next.
+    title = base::format(u"Graph Pair: %s", xMeasure ? xMeasure->name() : u"");
+    title += u" vs. ";
+    title += yMeasure ? yMeasure->name() : u"";
+}
+
+void GraphPair::OnInitialUpdate() {
+    CMavQZNView::OnInitialUpdate();
+    if (analysisShown && !xMeasure) {
+        xMeasure = yMeasure = analysisShown->m(0);
+        alternativesShown = analysisShown->numalts();
+    }
+    if (tradeset* set = analysisShown ? analysisShown->curtrades() : nullptr) set->calcws();
+    {
+        CWaitCursor wait;
+        BuildPicture();
+    }
+    SetTitle();
+    SizeToPicture(0);
+}
+
+CDialog* GraphPair::CreateOptionsDialog() {
+    auto* dialog = new PairDlg(theMainFrame);
+    dialog->horizontalMeasure = xMeasure;
+    dialog->verticalMeasure = yMeasure;
+    dialog->alternativesShown = alternativesShown;
+    dialog->utilityLines = curves;
+    dialog->utilityToShow = chosenUtility;
+    return dialog;
+}
+
+bool GraphPair::ApplyOptions() {
+    auto* dialog = theMainFrame ? dynamic_cast<PairDlg*>(theMainFrame->nextViewDialog) : nullptr;
+    if (!dialog) return false;
+    if (!dialog->Refusal().empty()) {
+        ShowError(dialog->Refusal());
+        return false;
+    }
+    ViewStart start;
+    start.options = dialog;
+    TakeStart(start);
+    SetTitle();
+    return true;
+}
+
+void GraphPair::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    if (hint == 1 && AnyObjectGone(analysisShown, {xMeasure, yMeasure})) {
+        xMeasure = yMeasure = nullptr;
+        xSuf = ySuf = nullptr;
+        CloseViewForDeletedObject(*this);
+        return;
+    }
+    if (!xMeasure && hint != 0) return; // closing already
+    CMavQZNView::OnUpdate(sender, hint, hintObject);
+}
+
+void GraphPair::BuildPicture() {
+    FreePictures();
+    if (!analysisShown || !xMeasure || !yMeasure) return;
+    weights.wx = xMeasure->overallweight;
+    weights.wy = yMeasure->overallweight;
+    UtilityCurves traced(kPairCurves, *analysisShown, xMeasure, yMeasure);
+    if (!traced.Measure(weights)) return;
+    if (!traced.BothMonotonic()) {
+        xSuf = analysisShown->getsuf(nullptr, xMeasure);
+        ySuf = analysisShown->getsuf(nullptr, yMeasure);
+    }
+    traced.AddCurves(*this, weights, curves, chosenUtility, false,
+                     [this](int a, int b, double v, int i) { AddPieceCurve(a, b, v, i); });
+    for (int i = 0; i < curves; ++i)
+        AddCornerLabels();
+    DrawAlternatives();
+    DrawFrameAndTitles();
+    AddPrefSetCaption(500, kLeft);
+    AlignPictureLeft();
+}
+
+void GraphPair::AddPieceCurve(int a, int b, double v, int i) {
+    UtilityCurves traced(kPairCurves, *analysisShown, xMeasure, yMeasure);
+    traced.Draw(*this, traced.PiecePair(weights, a, b, v), v, i, curves, true, false);
+}
+
+void GraphPair::AddCornerLabels() {
+    tradeset* set = analysisShown->curtrades();
+    for (double u : {1.0, 0.0}) {
+        const int X = PlotAt(kLeft, kRight - kLeft, xMeasure->measpct(xMeasure->invu(u, set)));
+        const int Y = PlotAt(kBottom, kTop - kBottom, yMeasure->measpct(yMeasure->invu(u, set)));
+        AddTextLabel(X + 1, Y - 15, 15, TakeText(stru(u, analysisShown)));
+    }
+}
+
+void GraphPair::DrawAlternatives() {
+    analysis& a = *analysisShown;
+    const std::vector<int> order = RankAlternatives(a, a.g(0), 113, 117).order;
+    const pxg::TGColor black(0, 0, 0);
+    const int shown = std::min<int>(alternativesShown, static_cast<int>(order.size()));
+    for (int k = 0; k < shown; ++k) {
+        alter* x = a.a(order[k]);
+        const double px = rangepct(x->getlev(xMeasure), xMeasure->rangelow, xMeasure->rangehigh);
+        const double py = rangepct(x->getlev(yMeasure), yMeasure->rangelow, yMeasure->rangehigh);
+        if (!(px >= 0 && px <= 1 && py >= 0 && py <= 1)) break;
+        AddCrossMarker(PlotAt(kLeft, kRight - kLeft, px), PlotAt(kBottom, kTop - kBottom, py), 5,
+                       &black);
+    }
+}
+
+void GraphPair::DrawFrameAndTitles() {
+    AddHollowFrame(*this, kLeft, kTop, kRight, kBottom);
+    const std::u16string xName = xMeasure->name(), yName = yMeasure->name();
+    AddAlignedLabel(425, 25, 24,
+                    base::format(u"Pairwise Utility Function for %s and %s", xName.c_str(),
+                                 yName.c_str()),
+                    6);
+    AddAlignedLabel(180, 237, 17, yMeasure->name(), 2, yMeasure);
+    AddAlignedLabel(180, 257, 17, u"(" + yMeasure->units + u")", 2);
+    AddAlignedLabel(425, 425, 17,
+                    base::format(u"%s (%s)", xMeasure->name(), xMeasure->units.c_str()), 6,
+                    xMeasure);
+    AddAlignedLabel(190, kTop, 15, StrFor(yMeasure, yMeasure->rangehigh), 2);
+    AddAlignedLabel(190, 380, 15, StrFor(yMeasure, yMeasure->rangelow), 2);
+    AddTextLabel(kLeft, 401, 15, StrFor(xMeasure, xMeasure->rangelow));
+    AddAlignedLabel(kRight, 401, 15, StrFor(xMeasure, xMeasure->rangehigh), 2);
+}

@@ -1,0 +1,184 @@
+#include "app/results/QZScatterDlg.h"
+
+#include <algorithm>
+
+#include "app/results/OptionNumbers.h"
+#include "app/results/QZScatter.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "model/core/goal.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+constexpr int kOk = 101;
+constexpr int kCancel = 102;
+constexpr int kHorizontal = 111;
+constexpr int kVertical = 110;
+constexpr int kSizeBubbles = 116;
+constexpr int kBubble = 117;
+constexpr int kShown = 112;
+constexpr int kLabelled = 113;
+constexpr int kLines = 114;
+constexpr int kLabelLines = 115;
+constexpr int kMultiplier = 1015;
+constexpr int kMultiplierLabel = 1019;
+constexpr int kHorizontalLabel = 1111;
+constexpr int kVerticalLabel = 1112;
+constexpr int kMaxLines = 100;
+
+} // namespace
+
+QZScatterDlg::QZScatterDlg(CWnd* parentWnd, bool frontier) : QZDlg(307, parentWnd) {
+    settings.frontier = frontier;
+    if (!analysis) return;
+    settings.horizontal = settings.vertical = settings.bubble = analysis->mem(0);
+    settings.shown = analysis->numalts();
+    settings.labelled = std::min(analysis->numalts(), 5);
+}
+
+QZScatterDlg::QZScatterDlg(CWnd* parentWnd, const QZScatter& window) : QZDlg(307, parentWnd) {
+    const ScatterSettings& w = window.settings;
+    settings.portfolio = w.portfolio;
+    settings.frontier = !w.portfolio && w.frontier;
+    settings.horizontal = w.horizontal;
+    settings.vertical = w.vertical;
+    settings.bubble = w.bubble;
+    settings.sizeBubbles = w.sizeBubbles;
+    if (settings.frontier) {
+        settings.multiplier = w.multiplier;
+        return;
+    }
+    settings.shown = w.shown;
+    settings.labelled = w.labelled;
+    settings.utilityLines = w.utilityLines;
+    settings.labelLines = w.labelLines;
+}
+
+const CommandMap& QZScatterDlg::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(QZDlg::GetCommandMap(),
+                       {
+                           M::On(kOk, &QZScatterDlg::OnOK),
+                           M::On(kCancel, &QZScatterDlg::OnCancel),
+                           M::OnControl(LBN_SELCHANGE, kHorizontal,
+                                        &QZScatterDlg::OnHorizontalChanged),
+                           M::OnControl(LBN_SELCHANGE, kVertical, &QZScatterDlg::OnVerticalChanged),
+                           M::On(kSizeBubbles, &QZScatterDlg::OnBubblesClicked),
+                       });
+    return map;
+}
+
+CListBox& QZScatterDlg::List(int id) const {
+    return *GetDlgItemAs<CListBox>(id);
+}
+
+member* QZScatterDlg::Selected(int id) const {
+    const int selected = List(id).GetCurSel();
+    if (selected < 0) return nullptr;
+    const int index = analysis->members.getstrindex(List(id).GetText(selected).c_str());
+    return index >= 0 ? analysis->mem(index) : nullptr;
+}
+
+void QZScatterDlg::Select(int id, member* m) {
+    if (m) List(id).SetCurSel(List(id).FindStringExact(-1, m->name()));
+}
+
+bool QZScatterDlg::OnInitDialog() {
+    if (settings.frontier) {
+        SetDlgItemText(kVerticalLabel, u"Benefit Member");
+        SetDlgItemText(kHorizontalLabel, u"Cost Member");
+        for (int id : {kShown, kLabelled, kLines, kLabelLines, 1011, 1012, kSizeBubbles, kBubble,
+                       1013})
+            GetDlgItem(id)->ShowWindow(SW_HIDE);
+        SetDlgItemText(kMultiplier, base::format(u"%g", settings.multiplier));
+        SetWindowText(u"Efficient Frontier Options");
+    } else {
+        GetDlgItem(kMultiplierLabel)->ShowWindow(SW_HIDE);
+        GetDlgItem(kMultiplier)->ShowWindow(SW_HIDE);
+    }
+    for (int id : {kHorizontal, kVertical, kBubble})
+        for (int i = 0; i < analysis->nummembers(); ++i)
+            List(id).AddString(analysis->mem(i)->name());
+    Select(kHorizontal, settings.horizontal);
+    Select(kVertical, settings.vertical);
+    Select(kBubble, settings.bubble);
+    currentHorizontal_ = Selected(kHorizontal);
+    currentVertical_ = Selected(kVertical);
+    linesAllowed_ = false;
+    SetDlgItemText(kShown, base::format(u"%d", settings.shown));
+    SetDlgItemText(kLabelled, base::format(u"%d", settings.labelled));
+    SetDlgItemText(kLines, base::format(u"%d", settings.utilityLines));
+    if (settings.portfolio)
+        for (int id : {kVertical, kHorizontal, kLabelLines, kLines})
+            GetDlgItem(id)->EnableWindow(false);
+    ApplyEnablingRule();
+    CheckDlgButton(kLabelLines, settings.labelLines);
+    return QZDlg::OnInitDialog();
+}
+
+void QZScatterDlg::ApplyEnablingRule() {
+    member* h = currentHorizontal_;
+    member* v = currentVertical_;
+    const bool related = settings.portfolio || (h && v && (h == v || v->isunder(h, false, nullptr) ||
+                                                           h->isunder(v, false, nullptr)));
+    SetDlgItemText(kLines, related ? u"0" : u"4");
+    if (related) CheckDlgButton(kLabelLines, 0);
+    linesAllowed_ = !related;
+    GetDlgItem(kBubble)->EnableWindow(settings.sizeBubbles);
+    CheckDlgButton(kSizeBubbles, settings.sizeBubbles);
+}
+
+void QZScatterDlg::OnHorizontalChanged() {
+    if (member* m = Selected(kHorizontal)) currentHorizontal_ = m;
+    ApplyEnablingRule();
+}
+
+void QZScatterDlg::OnVerticalChanged() {
+    if (member* m = Selected(kVertical)) currentVertical_ = m;
+    ApplyEnablingRule();
+}
+
+void QZScatterDlg::OnBubblesClicked() {
+    settings.sizeBubbles = IsDlgButtonChecked(kSizeBubbles) != 0;
+    ApplyEnablingRule();
+}
+
+bool QZScatterDlg::TakeCounts() {
+    int shown = 0, labelled = 0, lines = 0;
+    if (!ReadWholeCount(GetDlgItemText(kShown), shown) || shown < 0 ||
+        shown > analysis->numalts())
+        return false;
+    settings.shown = shown;
+    if (!ReadWholeCount(GetDlgItemText(kLabelled), labelled) || labelled < 0 ||
+        labelled > shown)
+        return false;
+    settings.labelled = labelled;
+    if (linesAllowed_ && (!ReadWholeCount(GetDlgItemText(kLines), lines) || lines < 0 ||
+                          lines > kMaxLines))
+        return false;
+    settings.utilityLines = linesAllowed_ ? lines : 0;
+    settings.labelLines = IsDlgButtonChecked(kLabelLines) != 0;
+    return true;
+}
+
+void QZScatterDlg::OnOK() {
+    if (member* m = Selected(kHorizontal)) settings.horizontal = m;
+    if (member* m = Selected(kVertical)) settings.vertical = m;
+    settings.sizeBubbles = IsDlgButtonChecked(kSizeBubbles) != 0;
+    settings.bubble = settings.sizeBubbles ? Selected(kBubble) : nullptr;
+    bool taken = true;
+    if (settings.frontier) {
+        double multiplier = 0;
+        taken = ReadFiniteNumber(GetDlgItemText(kMultiplier), multiplier);
+        if (taken) settings.multiplier = multiplier;
+    } else {
+        taken = TakeCounts();
+    }
+    if (!taken) {
+        ShowError(u"Data entry error");
+        return;
+    }
+    EndDialog(IDOK);
+}

@@ -1,0 +1,90 @@
+#include "app/results/ResMatrix.h"
+
+#include <memory>
+
+#include "app/results/RankingShared.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "base/format.h"
+#include "model/core/alter.h"
+#include "model/core/analysis.h"
+#include "model/core/goal.h"
+#include "model/core/member.h"
+#include "model/core/qzint.h"
+#include "model/core/qzutil.h"
+#include "model/core/setsort.h"
+#include "model/prefs/altutilities.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/Cursors.h"
+
+ResMatrix::ResMatrix() {
+    viewId = 102;
+    sortKind = 2;
+    rowKind = 260;
+    columnKind = 257;
+    textOutput = true;
+    sortKey1 = 115;
+    sortDir1 = 117;
+    sortKey2 = 122;
+    sortDir2 = 126;
+    rowHeight = 40.0f;
+}
+
+void ResMatrix::OnInitialUpdate() {
+    if (analysisShown) {
+        tradeset* set = analysisShown->curtrades();
+        title = base::format(u"Results Matrix for %s %s", set ? set->name() : u"",
+                             analysisShown->word(vocab::prefset).c_str());
+    }
+    MavCUGSpread::OnInitialUpdate();
+}
+
+void ResMatrix::FillGrid() {
+    analysis* a = analysisShown;
+    if (!a) return;
+    CWaitCursor wait;
+    ViewPrefSetScope scope(*this);
+    if (tradeset* set = a->curtrades()) set->calcws();
+    grid.ClearCells();
+    dataCols = a->nummembers();
+    dataRows = a->numalts() + 1;
+    grid.SetNumberCols(dataCols);
+    grid.SetNumberRows(dataRows);
+    SetDefaultCellStyle();
+    if (!filledOnce_) SetGridFont(u"Arial", 12);
+    filledOnce_ = true;
+    std::unique_ptr<qzint> rows(setsort(a, nullptr, sortlist::alternatives, sortKey2, sortDir2));
+    std::unique_ptr<qzint> columns(setsort(a, nullptr, sortlist::members, sortKey1, sortDir1));
+    grid.SetCellText(-1, 0, u"Weight");
+    for (int j = 1; rows && j <= rows->GetItemsInContainer(); ++j)
+        grid.SetCellText(-1, j, a->a(rows->i(j - 1))->name());
+    const int centred = grid::kAlignCenter | grid::kAlignVCenter;
+    for (int i = 0; columns && i < columns->GetItemsInContainer(); ++i) {
+        member* m = a->mem(columns->i(i));
+        grid.SetCellText(i, -1, m->longname());
+        grid.SetCellText(i, 0, TakeText(strw(m->overallweight, false, a)));
+        grid.SetCellAlignment(i, 0, centred);
+        // Every alternative's utility on the member in one pass, then placed by the row order.
+        const std::vector<double> utilities = altutilities(a, m);
+        for (int j = 1; rows && j <= rows->GetItemsInContainer(); ++j) {
+            grid.SetCellText(i, j, TakeText(stru(utilities[rows->i(j - 1)], a)));
+            grid.SetCellAlignment(i, j, centred);
+        }
+    }
+    SetCellSizes();
+}
+
+void ResMatrix::SetCellSizes() {
+    SizeCellsUniformly();
+}
+
+void ResMatrix::GridDoubleClick(int col, int row, const CRect&, CPoint, bool) {
+    analysis* a = analysisShown;
+    if (!a) return;
+    namedclass* object = nullptr;
+    if (col < 0 && row >= 1)
+        object = FindHeadingObject(row, false, &a->alts);
+    else if (col >= 0 && row < 0)
+        object = FindHeadingObject(col, true, &a->members);
+    if (object && theMainFrame) theMainFrame->EditObjectProperties(object, false);
+}
