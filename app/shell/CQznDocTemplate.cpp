@@ -77,7 +77,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {102, u"ResMatrix", u"ranking results matrix", child, kNotYet},
         {232, u"PortfolioDetails", u"portfolio details", child, PortfolioViewFactory(232)},
         {235, u"RankingDetails", u"ranking details", child, RankingViewFactory(235)},
-        {234, u"OrderOfBuy", u"order of buy", child, kNotYet},
+        {234, u"OrderOfBuy", u"order of buy", child, PortfolioViewFactory(234)},
         {233, u"PortfolioModel", u"portfolio model", child, PortfolioViewFactory(233)},
         {121, u"DynamicSensBottom", u"dynamic sensitivity", SplitterFrame(kNotYet), kNotYet},
         // The brainstorming window's frame (brainstormSplitter) comes with its views.
@@ -107,7 +107,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
         {156, u"PctWeightsWin", u"percentage weights", child, kNotYet},
         {116, u"QZSensGr", u"sensitivity graph", child, kNotYet},
         {106, u"QZScatter", u"scatter diagram", child, kNotYet},
-        {231, u"FrontierWin", u"efficient frontier", child, kNotYet},
+        {231, u"FrontierWin", u"efficient frontier", child, PortfolioViewFactory(231)},
         {118, u"AHPSpread", u"AHP assessment", child, [] { return (CView*)new AHPSpread; }},
         {119, u"DirectAssWin", u"direct weight entry", child,
          [] { return (CView*)new DirectAssWin; }},
