@@ -1,15 +1,26 @@
 // Benchmark of the optimal portfolio: a seeded scenario of 1,000 candidates (900 alternatives,
 // 50 of them with two variants; 3 budgets; groups of every count type; if-then pairs; a
 // resource and a percentage constraint) solved to optimality by SolverCBC, and the same model
-// written as a CPLEX LP file and solved by glpsol (time-limited) for comparison.
+// written as a CPLEX LP file and solved by glpsol (time-limited) for comparison. On the same
+// scenario a 50-step budget sweep (one loaded model, warm-started) against solving each step
+// from scratch; then the frontier window for 1,000 portfolios and the piano roll of 2,000
+// items by 21 columns, built and drawn on the Qt backend offscreen.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
+#include "app/portfolio/FrontierWin.h"
+#include "app/portfolio/OrderOfBuy.h"
 #include "app/portfolio/SolverCBC.h"
 #include "app/resources/AppResources.h"
+#include "app/shell/CQzn60App.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/ViewStart.h"
+#include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/GlpsolRun.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -22,6 +33,8 @@
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "model/prefs/variant.h"
+#include "model/core/sensitivity.h"
+#include "platform/qt/QtApplication.h"
 
 namespace {
 
@@ -161,4 +174,159 @@ void GlpsolSameModel(benchmark::State& state) {
 }
 BENCHMARK(GlpsolSameModel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// The benefit of a selection: the sum of its items' benefits in the scenario.
+double benefitOf(portfolio* p, Scenario* s) {
+    double sum = 0.0;
+    for (int i = 0; p && i < p->flags.GetItemsInContainer(); ++i)
+        if (p->flags.i(i)) sum += s->benefit(p->getitem(i, s));
+    return sum;
+}
+
+// A 50-step sweep of all three budgets together, warm-started in one loaded model, against
+// rebuilding and solving every step from scratch; each step's benefit must agree.
+void FrontierSweep50Steps(benchmark::State& state) {
+    Model m = build();
+    const double total = m.s->getTotalBudget();
+    const double step = std::round(total / 40);
+    sensitivity record(0, m.a.get());
+    record.frontiermethod = 0;
+    record.budgetindex = -1;
+    record.startamount = std::round(total / 2);
+    record.endamount = record.startamount + 49 * step;
+    record.increment = step;
+    const std::vector<double> swept =
+        sweepAmounts(record.startamount, record.endamount, record.increment);
+    SolverCBC solver;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        solver.computeSequence(m.s, &record);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
+                                   .count());
+    }
+    if (solver.lastSweep().proven != static_cast<int>(swept.size()))
+        state.SkipWithError("a step had no proven optimum");
+    // From scratch: each step's budgets on a copy of the scenario, a model built and solved.
+    double scratchSeconds = 0.0, worstGap = 0.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<double> scratch;
+    for (double v : swept) {
+        std::unique_ptr<Scenario> copy(m.s->dup());
+        for (int b = 0; b < copy->getNumBudgets(); ++b)
+            copy->getBudget(b)->amount = m.s->getBudget(b)->amount / total * v;
+        SolveResult r = solver.optimize(copy.get(), false);
+        scratch.push_back(r.chosen ? benefitOf(r.chosen.get(), copy.get()) : -1.0);
+    }
+    scratchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // Equal neighbours were kept once: a step's portfolio is the last one at or below it.
+    for (std::size_t k = 0; k < swept.size(); ++k) {
+        portfolio* at = nullptr;
+        for (int i = 0; i < record.portfolios.GetItemsInContainer(); ++i)
+            if (record.portfolios.p(i)->getTotalBudget() <= swept[k] * (1 + 1e-12))
+                at = record.portfolios.p(i);
+        worstGap = std::max(worstGap, std::fabs(benefitOf(at, m.s) - scratch[k]));
+    }
+    state.counters["steps"] = static_cast<double>(swept.size());
+    state.counters["portfolios"] = record.portfolios.GetItemsInContainer();
+    state.counters["scratch_s"] = scratchSeconds;
+    state.counters["worst_benefit_gap"] = worstGap;
+}
+BENCHMARK(FrontierSweep50Steps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The program's analysis with n alternatives, a benefit measure and one cost measure with a
+// budget; its scenario.
+Scenario* windowAnalysis(int n) {
+    qznanalysis& a = *theAnalysis;
+    a.initqz(true);
+    measure* value = a.m(0);
+    value->rangehigh = 1;
+    measure* cost = addmeasure(a, 100);
+    for (int i = 1; i < n; ++i)
+        a.addalt(makealter(a.numalts(), &a));
+    for (int i = 0; i < a.nummeas(); ++i)
+        a.curtrades()->sufs.s(i)->initsuf();
+    for (int j = 0; j < n; ++j) {
+        a.a(j)->setlev(value, (j % 97) / 97.0);
+        a.a(j)->setlev(cost, 1 + j % 50);
+    }
+    a.curtrades()->calcws();
+    Scenario* s = a.scen(0);
+    s->benefitMember = value;
+    s->addbudget(new scenarioBudget(cost, 1000));
+    return s;
+}
+
+// Portfolio k selects every item below (k + 1) * n / count, with the sum of their costs as
+// its budget.
+void fillPortfolios(portfolioarr& list, Scenario* s, int count) {
+    const int n = s->owner->numalts();
+    for (int k = 0; k < count; ++k) {
+        auto* p = new portfolio(k, s->owner);
+        p->init(s);
+        double spent = 0.0;
+        for (int j = 0; j < (k + 1) * n / count; ++j) {
+            p->flags.set(1, j);
+            spent += s->totalCost(s->owner->a(j));
+        }
+        p->budgetAmts.Flush();
+        p->budgetAmts.add(spent);
+        list.add(p);
+    }
+}
+
+template <class View> void openOffscreen(View& view) {
+    view.m_bAutoDelete = false;
+    view.Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
+}
+
+// Loading a frontier of 1,000 portfolios over 1,000 alternatives, building and drawing it.
+void FrontierWindow1000Portfolios(benchmark::State& state) {
+    Scenario* s = windowAnalysis(1000);
+    sensitivity record(0, theAnalysis);
+    fillPortfolios(record.portfolios, s, 1000);
+    FrontierWin view;
+    openOffscreen(view);
+    view.LoadRecord(s, &record);
+    view.OnInitialUpdate();
+    for (auto _ : state) {
+        view.LoadRecord(s, &record);
+        view.Rebuild();
+        view.UpdateWindow();
+    }
+    state.counters["portfolios"] = view.Count();
+    view.DestroyWindow();
+}
+BENCHMARK(FrontierWindow1000Portfolios)->Unit(benchmark::kMillisecond);
+
+// The piano roll of 2,000 items over 25 portfolios (21 columns shown), built and drawn.
+void PianoRoll2000Items(benchmark::State& state) {
+    Scenario* s = windowAnalysis(2000);
+    ViewStart start;
+    start.portfolioList = std::make_unique<portfolioarr>();
+    fillPortfolios(*start.portfolioList, s, 25);
+    start.portfolioIndex = 10;
+    start.value = 1.0;
+    OrderOfBuy view;
+    view.TakeStart(start);
+    openOffscreen(view);
+    view.OnInitialUpdate();
+    for (auto _ : state) {
+        view.Rebuild();
+        view.UpdateWindow();
+    }
+    state.counters["columns"] = view.Visible();
+    view.DestroyWindow();
+}
+BENCHMARK(PianoRoll2000Items)->Unit(benchmark::kMillisecond);
+
 } // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::qt::Session session(argc, argv);
+    // The application object makes the analysis and registers the program's dialogs.
+    CQzn60App app;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "app/portfolio/AltGroupDlg.h"
+#include "app/portfolio/FrontierDlg.h"
+#include "app/portfolio/FrontierWin.h"
+#include "app/portfolio/OrderOfBuy.h"
 #include "app/portfolio/PortfolioDetails.h"
 #include "app/portfolio/PortfolioModel.h"
 #include "app/portfolio/PortfolioWin.h"
@@ -15,6 +18,7 @@ void RegisterPortfolioParts() {
                    [](const DialogRequest& r) { return std::make_unique<SelScenDlg>(r.parent); });
     RegisterDialog(kAltGroupDlg,
                    [](const DialogRequest& r) { return std::make_unique<AltGroupDlg>(r.parent); });
+    RegisterDialog(kFrontierDlg, [](const DialogRequest&) { return std::make_unique<FrontierDlg>(); });
     RegisterDialog(kVariantDlg,
                    [](const DialogRequest& r) { return std::make_unique<VariantDlg>(r.parent); });
 }
@@ -27,6 +31,10 @@ CDocTemplate::ViewFactory PortfolioViewFactory(int templateId) {
         return [] { return static_cast<CView*>(new PortfolioDetails); };
     case PortfolioModel::kTemplateId:
         return [] { return static_cast<CView*>(new PortfolioModel); };
+    case FrontierWin::kTemplateId:
+        return [] { return static_cast<CView*>(new FrontierWin); };
+    case OrderOfBuy::kTemplateId:
+        return [] { return static_cast<CView*>(new OrderOfBuy); };
     }
     return {};
 }

@@ -6,6 +6,7 @@
 // Registers the portfolio dialogs the main frame's commands run.
 void RegisterPortfolioParts();
 
-// The views of the portfolio window (230), the portfolio details (232) and the portfolio
-// model (233); null for any other template.
+// The views of the portfolio window (230), the efficient frontier (231), the portfolio
+// details (232), the portfolio model (233) and the order of buy (234); null for any other
+// template.
 CDocTemplate::ViewFactory PortfolioViewFactory(int templateId);

@@ -60,6 +60,8 @@ public:
     bool Computed() const { return computed_; }
     int CurrentIndex() const { return currentIndex_; }
     int HighlightMode() const { return highlight_; }
+    // The frontier window this one steps through the list of; null in scenario mode.
+    CView* LinkedFrontier() const { return frontierView_; }
 
     int sortSettings[4] = {115, 117, 122, 125}; // row key, row order, column key, column order
 

@@ -306,10 +306,12 @@ void Solver::computeSequence(Scenario* s, sensitivity* record) {
 
 void Solver::budgetSweep(Scenario* s, sensitivity* record) {
     record->portfolios.Flush();
+    sweep_ = {};
     std::vector<double> swept =
         sweepAmounts(record->startamount, record->endamount, record->increment);
     int n = s->getNumBudgets();
     if (swept.empty() || n == 0) return;
+    sweep_.steps = static_cast<int>(swept.size());
     std::vector<double> base = scenarioamounts(s);
     double total = 0.0;
     for (double v : base)
@@ -327,6 +329,7 @@ void Solver::budgetSweep(Scenario* s, sensitivity* record) {
     }
     portfolio* last = nullptr;
     for (std::unique_ptr<portfolio>& p : optimizeSteps(s, steps, swept)) {
+        if (p) ++sweep_.proven;
         if (!p || (last && p->isEqualP(last, s))) continue;
         last = p.get();
         record->portfolios.add(p.release());

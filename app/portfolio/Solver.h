@@ -42,6 +42,14 @@ struct SolveResult {
 std::vector<double> sweepAmounts(double start, double end, double step);
 constexpr int kMaxSweepSteps = 1000;
 
+// What the last budget sweep did, for the dialog that ran it to tell the user.
+struct SweepReport {
+    int steps = 0;          // the amounts swept
+    int proven = 0;         // steps solved to a proven optimum (equal neighbours included)
+    bool cancelled = false; // Cancel ended the sweep
+    std::u16string error;   // why the solver could not run; empty when it ran
+};
+
 // All of it runs on the UI thread; only the optimal method's branch and bound runs on a worker
 // thread (behind the progress service), over a plain copy of the model.
 class Solver {
@@ -78,6 +86,7 @@ public:
 
     // ---- sequences ----
     void budgetSweep(Scenario* s, sensitivity* record);
+    const SweepReport& lastSweep() const { return sweep_; }
     void benCostSequence(Scenario* s, sensitivity* record);
     void orderOfBuySequence(Scenario* s, sensitivity* record);
 
@@ -108,4 +117,6 @@ protected:
     virtual std::vector<std::unique_ptr<portfolio>> optimizeSteps(
         Scenario* s, const std::vector<std::vector<double>>& amounts,
         const std::vector<double>& swept);
+
+    SweepReport sweep_;
 };

@@ -160,6 +160,8 @@ std::vector<std::unique_ptr<portfolio>> SolverCBC::optimizeSteps(
     }
     MipProblem problem = MipProblem::from(models.front(), s->iterLimit);
     Series series = runSeries(problem, rhs, labels);
+    sweep_.cancelled = series.cancelled;
+    sweep_.error = series.error;
     // A step cut short by Cancel has no proven optimum and is left out with those after it.
     for (std::size_t k = 0; k < series.steps.size() && k < out.size(); ++k)
         if (series.steps[k].status == MipStatus::Optimal)

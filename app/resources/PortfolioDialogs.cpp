@@ -114,6 +114,33 @@ DialogTemplate AlternativeVariants() {
             }};
 }
 
+// The efficient frontier's settings: the scenario, the budget to vary and the method.
+DialogTemplate FrontierComputation() {
+    constexpr unsigned kList = CBS_DROPDOWNLIST | WS_TABSTOP;
+    return {382,
+            u"Compute Efficient Frontier",
+            {
+                {1031, ControlKind::Static, u"Scenario:"},
+                {1067, ControlKind::ComboBox, {}, kList | CBS_SORT},
+                {IDC_STATIC, ControlKind::GroupBox, u"Define Frontier Computation"},
+                {IDC_STATIC, ControlKind::Static, u"Budget:"},
+                {1018, ControlKind::ComboBox, {}, kList},
+                {IDC_STATIC, ControlKind::Static, u"Computation Method:"},
+                {1033, ControlKind::RadioButton, u"Benefit Cost ratio with no constraints",
+                 WS_GROUP},
+                {1034, ControlKind::RadioButton, u"Benefit Cost ratio with partial constraints"},
+                {1035, ControlKind::RadioButton, u"Optimize:"},
+                {IDC_STATIC, ControlKind::Static, u"Start Amount:"},
+                {1015, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP},
+                {IDC_STATIC, ControlKind::Static, u"End Amount:"},
+                {1016, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
+                {IDC_STATIC, ControlKind::Static, u"Increment:"},
+                {1017, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
+                {1032, ControlKind::PushButton, u"Compute Frontier", BS_DEFPUSHBUTTON},
+                {IDOK, ControlKind::PushButton, u"Done"},
+            }};
+}
+
 } // namespace
 
 void AddPortfolioDialogs(platform::ResourceTable& table) {
@@ -122,6 +149,7 @@ void AddPortfolioDialogs(platform::ResourceTable& table) {
     table.AddDialog(ScenarioSelection());
     table.AddDialog(AlternativeGroups());
     table.AddDialog(AlternativeVariants());
+    table.AddDialog(FrontierComputation());
 }
 
 } // namespace app

@@ -12,6 +12,7 @@
 #include "app/views/WtEdit.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
+#include "graphics/TPicture.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
@@ -332,6 +333,16 @@ pxg::TGPoint CQZNAssess::DrawingPointOf(CPoint client) {
     dc.DPtoLP(&client);
     port->dc = nullptr;
     return pxg::TGPoint(client.x, client.y);
+}
+
+pxg::TGraphic* CQZNAssess::GraphicAt(const pxg::TPicture& in, CPoint client) {
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.DPtoLP(&client);
+    const pxg::TGPoint p(client.x, client.y);
+    pxg::TGraphic* found = in.ThatContains(&p, port.get());
+    port->dc = nullptr;
+    return found;
 }
 
 void CQZNAssess::RebuildWithControls() {

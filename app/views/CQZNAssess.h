@@ -86,6 +86,8 @@ public:
     bool StoreSufAndClose(std::unique_ptr<suf>& s, int measureIndex);
     // A client point in drawing units, with the view's zoom and scroll.
     pxg::TGPoint DrawingPointOf(CPoint client);
+    // The topmost graphic of the picture (or set) under the client point; null when none.
+    pxg::TGraphic* GraphicAt(const pxg::TPicture& in, CPoint client);
 
     // ---- members (the design's order) ----
     std::vector<std::unique_ptr<QZEdit>> edits;

@@ -1,0 +1,226 @@
+#include "app/portfolio/FrontierDlg.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "app/portfolio/FrontierWin.h"
+#include "app/portfolio/PortfolioWords.h"
+#include "app/portfolio/ScenarioEntries.h"
+#include "app/portfolio/SolverCBC.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
+#include "base/format.h"
+#include "model/core/sensitivity.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/portfolio.h"
+#include "platform/core/CComboBox.h"
+#include "platform/core/Cursors.h"
+#include "platform/core/WinConst.h"
+
+namespace {
+
+constexpr int kCurrentScenario = 8; // hint: the current scenario or its results changed
+constexpr int kDone = 0;
+
+} // namespace
+
+FrontierDlg::FrontierDlg() : QZDlg(kTemplateId, nullptr) {}
+
+FrontierDlg::FrontierDlg(FrontierWin* window)
+    : QZDlg(kTemplateId, window), scenario_(window ? window->ShownScenario() : nullptr) {}
+
+const CommandMap& FrontierDlg::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(QZDlg::GetCommandMap(),
+                       {
+                           M::On(kComputeFrontier, &FrontierDlg::OnComputeFrontier),
+                           M::On(kNoConstraints, &FrontierDlg::OnMethod),
+                           M::On(kPartialConstraints, &FrontierDlg::OnMethod),
+                           M::On(kOptimize, &FrontierDlg::OnMethod),
+                           M::OnControl(CBN_SELCHANGE, kScenarioList,
+                                        &FrontierDlg::OnScenarioChange),
+                       });
+    return map;
+}
+
+CComboBox* FrontierDlg::Combo(int id) {
+    return GetDlgItemAs<CComboBox>(id);
+}
+
+bool FrontierDlg::OnInitDialog() {
+    if (!scenario_) scenario_ = analysis->scen(analysis->curscen);
+    FillScenarios();
+    FillBudgets();
+    SetDlgItemText(kScenarioWord, VocabWord(analysis, vocab::scenario, u"Scenario") + u":");
+    ShowRecord(0);
+    for (int id : {kBudgetList, kComputeFrontier, kNoConstraints, kPartialConstraints,
+                   kOptimize, kStart, kEnd, kIncrement})
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(true);
+    return QZDlg::OnInitDialog();
+}
+
+void FrontierDlg::FillScenarios() {
+    CComboBox* list = Combo(kScenarioList);
+    list->ResetContent();
+    for (int i = 0; i < analysis->scenarios.GetItemsInContainer(); ++i)
+        list->AddString(analysis->scen(i)->name());
+    if (scenario_) list->SetCurSel(list->FindStringExact(-1, scenario_->name()));
+}
+
+void FrontierDlg::FillBudgets() {
+    CComboBox* list = Combo(kBudgetList);
+    list->ResetContent();
+    if (!scenario_) return;
+    const BudgetList rows(scenario_);
+    for (const std::u16string& text : rows.texts())
+        list->AddString(text);
+}
+
+void FrontierDlg::ShowRecord(int a) {
+    CheckRadioButton(kNoConstraints, kOptimize, 0);
+    sensitivity* shown = scenario_ && a >= 0 && a < scenario_->sensitivities.GetItemsInContainer()
+                             ? scenario_->sensitivities.s(a)
+                             : nullptr;
+    const bool budgets = scenario_ && scenario_->getNumBudgets() > 0;
+    if (!shown) {
+        CheckRadioButton(kNoConstraints, kOptimize, kNoConstraints);
+        for (int id : {kStart, kEnd, kIncrement})
+            SetDlgItemText(id, u"");
+        if (budgets) Combo(kBudgetList)->SetCurSel(0);
+    } else {
+        const int modes[] = {kOptimize, kNoConstraints, kPartialConstraints};
+        const int mode = shown->frontiermethod;
+        CheckRadioButton(kNoConstraints, kOptimize, mode >= 0 && mode <= 2 ? modes[mode] : 0);
+        SetDlgItemText(kStart, base::format(u"%g", shown->startamount));
+        SetDlgItemText(kEnd, base::format(u"%g", shown->endamount));
+        SetDlgItemText(kIncrement, base::format(u"%g", shown->increment));
+        if (budgets) Combo(kBudgetList)->SetCurSel(BudgetList(scenario_).rowOf(shown->budgetindex));
+        scenario_->curSens = a;
+    }
+    EnableAmounts();
+}
+
+void FrontierDlg::EnableAmounts() {
+    const bool optimize = IsDlgButtonChecked(kOptimize) != 0;
+    for (int id : {kStart, kEnd, kIncrement})
+        if (CWnd* edit = GetDlgItem(id)) edit->EnableWindow(optimize);
+}
+
+void FrontierDlg::OnScenarioChange() {
+    CComboBox* list = Combo(kScenarioList);
+    const int row = list->GetCurSel();
+    if (row < 0) return;
+    const int index = analysis->scenarios.getstrindex(list->GetLBText(row).c_str());
+    if (index < 0) return;
+    scenario_ = analysis->scen(index);
+    analysis->curscen = index;
+    if (theMainFrame) {
+        theMainFrame->changedScenario = scenario_;
+        theMainFrame->AnalysisChanged(kCurrentScenario, nullptr);
+    }
+    FillBudgets();
+    ShowRecord(0);
+}
+
+int FrontierDlg::CheckedMode() {
+    if (IsDlgButtonChecked(kOptimize)) return 0;
+    if (IsDlgButtonChecked(kPartialConstraints)) return 2;
+    return 1;
+}
+
+bool FrontierDlg::ReadSweep(double& start, double& end, double& step) {
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    double* amounts[] = {&start, &end, &step};
+    const int ids[] = {kStart, kEnd, kIncrement};
+    for (int k = 0; k < 3; ++k) {
+        *amounts[k] = ParseNumberOrKeep(GetDlgItemText(ids[k]).substr(0, 255), notANumber);
+        if (std::isnan(*amounts[k])) return false; // the parser said so
+    }
+    if (!(start < end) || !(step > 0.0)) {
+        ShowError(u"Bad optimize parameters.  Plrease re-enter");
+        return false;
+    }
+    if (sweepAmounts(start, end, step).empty()) {
+        ShowError(base::format(u"The sweep from %g to %g by %g would take more than %d steps.  "
+                               u"Please enter a larger increment.",
+                               start, end, step, kMaxSweepSteps));
+        return false;
+    }
+    return true;
+}
+
+void FrontierDlg::OnComputeFrontier() {
+    if (!scenario_) return;
+    if (scenario_->getNumBudgets() == 0) {
+        ShowError(u"No budgets defined, Can't compute efficient frontier");
+        return;
+    }
+    const int mode = CheckedMode();
+    double start = 0.0, end = 0.0, step = 0.0;
+    if (mode == 0 && !ReadSweep(start, end, step)) return;
+    sensitivity* made = Compute(mode, start, end, step);
+    if (!made) return;
+    StoreRecord(made);
+    theDialogResult = kComputeFrontier;
+    EndDialog(IDOK);
+}
+
+sensitivity* FrontierDlg::Compute(int mode, double start, double end, double step) {
+    auto made = std::make_unique<sensitivity>(0, analysis);
+    made->setname(u"New Sensitivity");
+    made->frontiermethod = mode;
+    made->startamount = start;
+    made->endamount = end;
+    made->increment = step;
+    const int budget = BudgetList(scenario_).budgetOf(Combo(kBudgetList)->GetCurSel());
+    if (budget >= -1) made->budgetindex = budget;
+    SolverCBC solver;
+    {
+        CWaitCursor wait;
+        solver.computeSequence(scenario_, made.get());
+    }
+    const SweepReport& sweep = solver.lastSweep();
+    const int kept = made->portfolios.GetItemsInContainer();
+    if (mode == 0 && !sweep.error.empty()) {
+        ShowError(sweep.error);
+        return nullptr;
+    }
+    if (mode == 0 && sweep.cancelled && kept == 0) {
+        ShowError(u"The computation was cancelled before any step was solved.  "
+                  u"The frontier was not changed.");
+        return nullptr;
+    }
+    if (mode == 0 && sweep.proven < sweep.steps)
+        ShowError(base::format(u"%d of %d budget steps have no proven optimum%s and were "
+                               u"left out of the frontier.",
+                               sweep.steps - sweep.proven, sweep.steps,
+                               sweep.cancelled ? u" (the computation was cancelled)" : u""));
+    for (int i = 0; i < kept; ++i) {
+        portfolio* p = made->portfolios.p(i);
+        p->index = i;
+        p->fixname();
+    }
+    return made.release();
+}
+
+void FrontierDlg::StoreRecord(sensitivity* made) {
+    scenario_->sensitivities.Flush();
+    scenario_->sensitivities.add(made);
+    scenario_->curSens = 0;
+    record_ = made;
+    if (!theMainFrame) return;
+    theMainFrame->changedScenario = scenario_;
+    theMainFrame->AnalysisChanged(kCurrentScenario, nullptr);
+}
+
+void FrontierDlg::OnOK() {
+    record_ = nullptr;
+    if (scenario_ && scenario_->curSens >= 0 &&
+        scenario_->curSens < scenario_->sensitivities.GetItemsInContainer())
+        record_ = scenario_->sensitivities.s(scenario_->curSens);
+    theDialogResult = kDone;
+    EndDialog(IDOK);
+}
