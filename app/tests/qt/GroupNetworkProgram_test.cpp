@@ -28,6 +28,7 @@
 #include "model/core/dllfile.h"
 #include "model/core/measure.h"
 #include "model/prefs/grpnum.h"
+#include "platform/core/CFrameWnd.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
@@ -79,7 +80,10 @@ protected:
         QZSpread* matrix = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
             for (CMDIChildWnd* child : frame().MDIChildren())
-                if ((matrix = dynamic_cast<QZSpread*>(child->GetActiveView()))) return true;
+                if ((matrix = dynamic_cast<QZSpread*>(child->GetActiveView()))) {
+                    frame().MDIActivate(child);
+                    return true;
+                }
             return false;
         })) << "no data matrix";
         int col = -1;
@@ -155,6 +159,9 @@ TEST_F(GroupNetworkProgram, StationsAnswerThroughTheSharedFolder) {
     EXPECT_EQ(Message(1), u"RECEIVED");
     EXPECT_EQ(Message(2), u"RECEIVED");
     EXPECT_EQ(Message(3), u"NEW QUESTION");
+    // The window filling the frame shows the respondents' lines below the bars.
+    if (CFrameWnd* child = window->GetParentFrame()) child->ShowWindow(SW_SHOWMAXIMIZED);
+    Settle();
     Shoot("group-network.png");
 
     // Every window rebuilds on a change of the analysis: the question goes on, the stations
