@@ -16,19 +16,14 @@
 #include "app/group/networkentry.h"
 #include "app/group/replyps.h"
 #include "app/shell/CMainFrame.h"
-#include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/group/StandIns.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "bench/HeadlessProgram.h"
 #include "model/core/dllfile.h"
 #include "model/prefs/groupsets.h"
-#include "platform/core/Clipboard.h"
-#include "platform/core/HeadlessWindows.h"
-#include "platform/core/MessageQueue.h"
-#include "platform/core/ScriptedResponder.h"
-#include "platform/core/Services.h"
 #include "platform/tests/PtyPair.h"
 
 namespace {
@@ -123,16 +118,8 @@ BENCHMARK(KeypadReply)->Unit(benchmark::kMicrosecond);
 
 // The program started headless with a named group of 50 on devices 1 to 50, "COM1" the slave
 // of a pseudo-terminal whose master plays the base station or the receiver.
-struct SerialProgram {
-    SerialProgram() {
-        char pattern[] = "/tmp/group-bench-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern)) {
-            config = dir;
-            ::setenv("XDG_CONFIG_HOME", dir, 1);
-        }
-        app = std::make_unique<CQzn60App>();
-        app->InitInstance();
-        platform::PumpMessages();
+struct SerialProgram : bench::HeadlessProgram {
+    SerialProgram() : HeadlessProgram("group-bench") {
         app->WriteProfileString(u"Serial Ports", u"COM1", base::fromUtf8(pty.Path()));
         qznanalysis& a = *theAnalysis;
         auto* g = new namedgroup(a.numtradesets(), &a);
@@ -144,29 +131,13 @@ struct SerialProgram {
         a.addtradeset(g);
         a.setcurtset(a.numtradesets() - 1);
     }
-    ~SerialProgram() {
-        if (CWnd* main = app->m_pMainWnd) {
-            app->exiting = true;
-            main->DestroyWindow();
-        }
-        platform::DiscardPendingMessages();
-        app.reset();
-        std::error_code ec;
-        if (!config.empty()) fs::remove_all(config, ec);
-    }
     template <class Device> Device* Use(Device* device) {
         delete theAnalysis->grpsettings;
         theAnalysis->grpsettings = device;
         return device;
     }
 
-    platform::HeadlessWindows windows{false};
-    platform::MemoryClipboard clipboard;
-    platform::ScriptedResponder user;
-    platform::ServiceScope scope{{.windows = &windows, .dialogs = &user, .clipboard = &clipboard}};
     platform::testing::PtyPair pty;
-    std::string config;
-    std::unique_ptr<CQzn60App> app;
 };
 
 // Four base-station records in which all 49 boxes finish an answer.
@@ -202,20 +173,6 @@ void BaseStationTick(benchmark::State& state) {
 }
 BENCHMARK(BaseStationTick)->Unit(benchmark::kMillisecond);
 
-// A base station that sends nothing: the tick gives up after its first-byte wait.
-void BaseStationSilentTick(benchmark::State& state) {
-    SerialProgram p;
-    auto* device = p.Use(new fleetwood());
-    grouptest::StandInQuestion q(theAnalysis, 3, 0, 100);
-    grouptest::StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
-    p.pty.Drain(500);
-    for (auto _ : state)
-        device->HandleTimer();
-    device->endass();
-}
-BENCHMARK(BaseStationSilentTick)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 std::string receiverFrame(const std::vector<std::uint8_t>& payload) {
     replyframes::Bytes frame = replyframes::Frame(replyframes::kCommandReply, payload);
     return std::string(frame.begin(), frame.end());
@@ -246,10 +203,11 @@ void ReceiverPoll(benchmark::State& state) {
 }
 BENCHMARK(ReceiverPoll)->Unit(benchmark::kMillisecond);
 
-// A receiver that does not answer: the poll gives up after its first-byte wait.
-void ReceiverSilentTick(benchmark::State& state) {
+// A device whose line stays silent: the tick gives up after its first-byte wait (2.5 s for
+// the base station, 500 ms for the receiver), which is how long it holds the interface.
+template <class Device> void SilentTick(benchmark::State& state) {
     SerialProgram p;
-    auto* device = p.Use(new replyps());
+    auto* device = p.Use(new Device());
     grouptest::StandInQuestion q(theAnalysis, 3, 0, 100);
     grouptest::StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
@@ -262,7 +220,8 @@ void ReceiverSilentTick(benchmark::State& state) {
     }
     device->endass();
 }
-BENCHMARK(ReceiverSilentTick)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_TEMPLATE(SilentTick, fleetwood)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_TEMPLATE(SilentTick, replyps)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
