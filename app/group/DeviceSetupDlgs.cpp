@@ -106,17 +106,21 @@ platform::DialogTemplate replyTemplate() {
 
 } // namespace
 
-void DropDevicesFrom(int count) {
+bool DropDevicesFrom(int count) {
     qznanalysis* a = theAnalysis;
-    if (!a || count < 0) return;
+    bool dropped = false;
+    if (!a || count < 0) return false;
     for (int i = 0; i < a->numtradesets(); ++i) {
         qzint* list = nullptr;
         if (auto* named = dynamic_cast<namedgroup*>(a->tset(i))) list = &named->devmap;
         if (auto* anon = dynamic_cast<anongroup*>(a->tset(i))) list = &anon->devmap;
         if (!list) continue;
-        for (int k = list->GetItemsInContainer() - 1; k >= count; --k)
+        for (int k = list->GetItemsInContainer() - 1; k >= count; --k) {
             list->erase(k);
+            dropped = true;
+        }
     }
+    return dropped;
 }
 
 void AddDeviceSetupDialogs() {
@@ -197,7 +201,7 @@ void FleetwoodDlg::OnOK() {
     int boxes = std::max(fieldNumber(*this, kCountField), 1);
     boxes = boundedCount(boxes, u"Maximum number of boxes is %d");
     keep(device_->members, boxes, changed);
-    DropDevicesFrom(boxes);
+    if (DropDevicesFrom(boxes)) changed = true;
     if (changed) editing::MarkModified();
     EndDialog(IDOK);
 }

@@ -61,8 +61,8 @@ private:
 };
 
 // Every group preference set forgets the devices numbered above count: the entries of its
-// respondent-per-device list from index count on are removed.
-void DropDevicesFrom(int count);
+// respondent-per-device list from index count on are removed. Whether any was.
+bool DropDevicesFrom(int count);
 
 // Registers the three dialogs' templates.
 void AddDeviceSetupDialogs();

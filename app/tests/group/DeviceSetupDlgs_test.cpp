@@ -259,6 +259,14 @@ TEST_F(BaseStationSetup, FewerBoxesDropTheirAssignmentsInEveryGroupSet) {
     EXPECT_EQ(intsOf(named->devmap), (std::vector<int>{2, -1}));
     EXPECT_EQ(intsOf(anon->devmap), (std::vector<int>{0, 1}));
     EXPECT_TRUE(Modified());
+
+    // The same count again drops what was assigned past it meanwhile.
+    named->devmap.add(0);
+    theCurrentDoc->SetModifiedFlag(false);
+    user.RunDialog(kFleetwoodDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
+    device->setup(nullptr);
+    EXPECT_EQ(intsOf(named->devmap), (std::vector<int>{2, -1}));
+    EXPECT_TRUE(Modified());
 }
 
 TEST_F(BaseStationSetup, TheMethodDialogsSetupOpensTheDevicesOwn) {
