@@ -12,33 +12,21 @@
 #include "app/group/question.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
-#include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
+#include "bench/HeadlessProgram.h"
 #include "model/core/measure.h"
 #include "model/prefs/groupsets.h"
-#include "platform/core/Clipboard.h"
-#include "platform/core/HeadlessWindows.h"
 #include "platform/core/MessageQueue.h"
-#include "platform/core/ScriptedResponder.h"
-#include "platform/core/Services.h"
 
 namespace {
 
 constexpr int kRespondents = 200;
 constexpr int kMeasures = 1000;
 
-struct Program {
-    Program() {
-        char pattern[] = "/tmp/question-bench-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern)) {
-            config = dir;
-            ::setenv("XDG_CONFIG_HOME", dir, 1);
-        }
-        app = std::make_unique<CQzn60App>();
-        app->InitInstance();
-        platform::PumpMessages();
+struct Program : bench::HeadlessProgram {
+    Program() : HeadlessProgram("question-bench") {
         qznanalysis& a = *theAnalysis;
         auto* g = new namedgroup(a.numtradesets(), &a);
         for (int r = 0; r < kRespondents; ++r) g->respnames.add(base::format(u"R%d", r + 1).c_str());
@@ -54,25 +42,7 @@ struct Program {
         platform::PumpMessages();
         window = QWin::OpenWindow();
     }
-    ~Program() {
-        if (CWnd* main = app->m_pMainWnd) {
-            app->exiting = true;
-            main->DestroyWindow();
-        }
-        platform::DiscardPendingMessages();
-        app.reset();
-        std::error_code ec;
-        if (!config.empty()) std::filesystem::remove_all(config, ec);
-    }
 
-    // Calls recorded, not rasterised: the figures are the window's own work, not the test
-    // platform's pixel emulation.
-    platform::HeadlessWindows windows{false};
-    platform::MemoryClipboard clipboard;
-    platform::ScriptedResponder user;
-    platform::ServiceScope scope{{.windows = &windows, .dialogs = &user, .clipboard = &clipboard}};
-    std::string config;
-    std::unique_ptr<CQzn60App> app;
     question* asked = nullptr;
     QWin* window = nullptr;
 };

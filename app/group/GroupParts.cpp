@@ -1,5 +1,6 @@
 #include "app/group/GroupParts.h"
 
+#include "app/group/DeviceSetupDlgs.h"
 #include "app/group/EvaluationForm.h"
 #include "app/group/GroupSetupDlgs.h"
 #include "app/group/GroupWindow.h"
@@ -24,6 +25,7 @@ CView* NewQuestionnaireWin() {
 void RegisterGroupParts() {
     AddQuestionDialogs();
     RegisterGroupSetupDialogs();
+    AddDeviceSetupDialogs();
     RegisterQuestionFactory(MakeGroupQuestion);
     groupWindowOf = [](CQZNAssess* view) -> GroupWindow* { return dynamic_cast<QWin*>(view); };
 }

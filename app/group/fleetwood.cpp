@@ -5,8 +5,11 @@
 #include <iterator>
 
 #include "app/group/AskedQuestion.h"
+#include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/SerialPorts.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "base/codepage.h"
 #include "base/format.h"
@@ -28,6 +31,20 @@ enum class RecordRead { Record, None, Cut, Failed };
 RecordRead status(platform::SerialStatus s, RecordRead timedOut) {
     if (s == platform::SerialStatus::Failed) return RecordRead::Failed;
     return s == platform::SerialStatus::TimedOut ? timedOut : RecordRead::Record;
+}
+
+// Opens "COM n" and sets it up for the base station: 9600,N,8,1, receive side purged, no
+// break, 2500 ms for reads and writes.
+bool openStationPort(platform::SerialPort& line, int n) {
+    std::string path = SerialDevicePath(n);
+    if (path.empty() || !line.Open(path)) return false;
+    std::string settings = base::toUtf8(base::format(u"COM%d: 9600,N,8,1", n));
+    std::optional<platform::LineSettings> parsed = platform::ParseLineSettings(settings);
+    if (!parsed || !line.SetLine(*parsed) || !line.GetLine() || !line.PurgeReceive() ||
+        !line.ClearBreak())
+        return false;
+    line.SetTimeouts({.readConstantMs = kStationTimeoutMs, .writeConstantMs = kStationTimeoutMs});
+    return true;
 }
 
 } // namespace
@@ -68,7 +85,7 @@ int fleetwood::BeginInWindow(GroupWindow* window, int y) {
     port_.Close();
     asked_ = question();
     assessing_ = true;
-    portReady_ = openPort(true);
+    portReady_ = openPort();
     if (!portReady_) {
         reentry_.clear();
         respondentLines_.clear();
@@ -90,18 +107,20 @@ int fleetwood::layout(int y) {
     return layoutRespondentLines(y, 1.0, respondentLines_);
 }
 
-bool fleetwood::openPort(bool startStation) {
-    std::string path = SerialDevicePath(port);
-    if (path.empty() || !port_.Open(path)) return false;
-    std::string settings = base::toUtf8(base::format(u"COM%d: 9600,N,8,1", port));
-    std::optional<platform::LineSettings> line = platform::ParseLineSettings(settings);
-    if (!line || !port_.SetLine(*line) || !port_.GetLine() || !port_.PurgeReceive() ||
-        !port_.ClearBreak())
-        return false;
-    port_.SetTimeouts({.readConstantMs = kStationTimeoutMs, .writeConstantMs = kStationTimeoutMs});
-    if (!startStation) return true;
+bool fleetwood::openPort() {
+    if (!openStationPort(port_, port)) return false;
     platform::SerialResult written = port_.Write("GA", 2);
     return written.status == platform::SerialStatus::Ok && written.count == 2;
+}
+
+fleetwood::PortTest fleetwood::TestPort(int portNumber) const {
+    platform::SerialPort line;
+    if (!openStationPort(line, portNumber)) return PortTest::Failed;
+    std::uint8_t byte = 0;
+    platform::SerialResult r =
+        line.ReadUntil(&byte, 1, platform::SerialPort::NowMs() + tickDeadlineMs);
+    if (r.status == platform::SerialStatus::Failed) return PortTest::Failed;
+    return r.status == platform::SerialStatus::Ok ? PortTest::Activity : PortTest::Silent;
 }
 
 void fleetwood::startPolling() {
@@ -131,8 +150,10 @@ void fleetwood::clearinput() {
     polling_ = false;
 }
 
+// Modal over the main frame, whichever window asked.
 void fleetwood::setup(CWnd*) {
-    // The set-up dialog belongs to the windows of the group area.
+    FleetwoodDlg dialog(theMainFrame, this);
+    dialog.DoModal();
 }
 
 // ---- polling ----

@@ -34,6 +34,11 @@ public:
     void clearinput() override;
     void setup(CWnd* parent) override;
 
+    // The set-up dialog's "Test Port": the port opened and set up as for a question (without
+    // starting the base station), then one byte waited for; the port is closed again.
+    enum class PortTest { Activity, Silent, Failed };
+    PortTest TestPort(int portNumber) const;
+
     // One key of box index k (box k + 1).
     void takekey(int k, char key);
     // Checks box k's digits; the typed integer.
@@ -42,7 +47,8 @@ public:
     int port = 1;
     char lastRecord[50];
 
-    // How long a tick may take for its records, and the polling period, in milliseconds.
+    // How long a tick may take for its records (and Test Port waits for a byte), and the
+    // polling period, in milliseconds.
     int tickDeadlineMs = 2500;
     int pollMs = 750;
 
@@ -50,7 +56,7 @@ public:
     static constexpr int kRecordLength = 52;
 
 private:
-    bool openPort(bool startStation);
+    bool openPort();
     void startPolling();
     void readRecords();
     // One record within the deadline; the first of a tick may wait for its first byte, later

@@ -30,6 +30,12 @@ constexpr int kSecondColour = 1;
 
 } // namespace
 
+int StationLimit() {
+    constexpr int kDefaultLimit = 200;
+    return theMainFrame && theMainFrame->stationLimit > 0 ? theMainFrame->stationLimit
+                                                          : kDefaultLimit;
+}
+
 double TypedPairwise(double stored) {
     if (!(stored > 0) || !std::isfinite(stored)) return stored;
     std::u16string typed =

@@ -100,6 +100,9 @@ protected:
     static void showStatus(std::u16string_view text);
 };
 
+// The most devices a group may use: the main frame's station limit (200).
+int StationLimit();
+
 // The value a respondent typed for a stored answer of a pairwise question: the ratio with the
 // favoured element's digit in front (1/3 shows as 23, 4 as 14).
 double TypedPairwise(double stored);

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "app/group/AskedQuestion.h"
+#include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/StationFiles.h"
 #include "app/shell/CMainFrame.h"
@@ -27,12 +28,6 @@ constexpr std::int32_t kFirstStoredFolder = 31;
 // The longest response kept, and the stations whose answers are taken.
 constexpr std::size_t kResponseLimit = 254;
 constexpr int kAnsweringStations = 50;
-constexpr int kDefaultStations = 200;
-
-int stationLimit() {
-    return theMainFrame && theMainFrame->stationLimit > 0 ? theMainFrame->stationLimit
-                                                          : kDefaultStations;
-}
 
 std::u16string cut(const std::u16string& text, std::size_t n) {
     return text.size() > n ? text.substr(0, n) : text;
@@ -50,7 +45,7 @@ void takeLabels(level* lev, sf::QuestionRecord& q) {
 } // namespace
 
 networkentry::networkentry() {
-    members = stationLimit();
+    members = StationLimit();
 }
 
 networkentry::networkentry(const mavnetworkentry& stored)
@@ -139,8 +134,10 @@ void networkentry::endass() {
     setActive(false);
 }
 
+// Modal over the main frame, whichever window asked.
 void networkentry::setup(CWnd*) {
-    // The set-up dialog belongs to the windows of the group area.
+    NetworkDlg dialog(theMainFrame, this);
+    dialog.DoModal();
 }
 
 // ---- files ----

@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "app/group/AskedQuestion.h"
+#include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/SerialPorts.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "base/codepage.h"
 #include "base/format.h"
@@ -78,8 +81,10 @@ void replyps::read(analysis* a) {
     pollSecs = a->filetype >= kFirstStoredInterval ? a->readstream.readint() : 5;
 }
 
+// Modal over the main frame, whichever window asked.
 void replyps::setup(CWnd*) {
-    // The set-up dialog belongs to the windows of the group area.
+    ReplyPSDlg dialog(theMainFrame, this);
+    dialog.DoModal();
 }
 
 // ---- text slots ----

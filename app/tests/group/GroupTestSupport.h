@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,22 @@
 #include "app/shell/qznanalysis.h"
 #include "app/tests/group/StandIns.h"
 #include "model/prefs/groupsets.h"
+#include "platform/core/ScriptedResponder.h"
 #include "platform/tests/TestSupport.h"
 
 namespace grouptest {
+
+// Answers message boxes through the script, after letting the test act while the box is up
+// (a real box runs the program's loop, so timers keep firing).
+class BoxHost : public platform::ScriptedResponder {
+public:
+    using ScriptedResponder::ScriptedResponder;
+    int MessageBox(const platform::MessageBoxRequest& r) override {
+        if (whileShown) whileShown();
+        return ScriptedResponder::MessageBox(r);
+    }
+    std::function<void()> whileShown;
+};
 
 // The program started headless, its settings in a folder of their own.
 class GroupTest : public platform::testing::Headless {

@@ -35,18 +35,6 @@ namespace sf = stationfiles;
 using grouptest::StandInQuestion;
 using grouptest::StandInWindow;
 
-// Answers message boxes through the script, after letting the test act while the box is up
-// (a real box runs the program's loop, so timers keep firing).
-class BoxHost : public platform::ScriptedResponder {
-public:
-    using ScriptedResponder::ScriptedResponder;
-    int MessageBox(const platform::MessageBoxRequest& r) override {
-        if (whileShown) whileShown();
-        return ScriptedResponder::MessageBox(r);
-    }
-    std::function<void()> whileShown;
-};
-
 class NetworkTest : public grouptest::GroupTest {
 protected:
     NetworkTest() {
@@ -446,7 +434,7 @@ TEST_F(NetworkTest, ClearingGoesOnPastAHeldFileAndStopsForAFolder) {
 // An error box lets the program's loop run, and the timer with it: the tick in progress is
 // not entered again.
 TEST_F(NetworkTest, TicksDoNotRunInsideTheirOwnErrorBoxes) {
-    BoxHost host(platform::testing::FailTest());
+    grouptest::BoxHost host(platform::testing::FailTest());
     platform::ServiceScope scope({.windows = &windows, .dialogs = &host, .clock = &clock});
     ThreeRespondents();
     StandInQuestion q(theAnalysis, 3, 0, 100);

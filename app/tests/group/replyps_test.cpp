@@ -280,6 +280,29 @@ TEST_F(ReplyTest, AHungUpLineIsAReadError) {
     device->endass();
 }
 
+// The read error's box lets the timer run on: the ticks that fall due meanwhile are skipped,
+// so boxes do not pile up.
+TEST_F(ReplyTest, ReadErrorsDoNotStackUp) {
+    grouptest::BoxHost host(platform::testing::FailTest());
+    platform::ServiceScope scope({.windows = &windows, .dialogs = &host, .clock = &clock});
+    TwoRespondents();
+    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInWindow window(&q);
+    Begin(window);
+    pty.CloseMaster();
+    int shown = 0;
+    host.whileShown = [&] {
+        ++shown;
+        Run(device->pollSecs * 1000 * 3);
+    };
+    host.ExpectMessageBox(u"Comm read error", IDOK);
+    Run(device->pollSecs * 1000);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(host.Done());
+    host.whileShown = nullptr;
+    device->endass();
+}
+
 TEST_F(ReplyTest, ARebuildKeepsTheCollectionGoing) {
     TwoRespondents();
     StandInQuestion q(theAnalysis, 3, 0, 100);

@@ -1,0 +1,56 @@
+// The program started headless for a benchmark: its settings in a folder of their own, its
+// windows recorded rather than rasterised (the figures are the program's own work, not the
+// test platform's pixel emulation), and closed again at the end.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/shell/CQzn60App.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/HeadlessWindows.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/core/ScriptedResponder.h"
+#include "platform/core/Services.h"
+
+namespace bench {
+
+class HeadlessProgram {
+public:
+    // name: the settings folder's prefix under /tmp.
+    explicit HeadlessProgram(const std::string& name) {
+        std::string pattern = "/tmp/" + name + "-XXXXXX";
+        if (const char* dir = ::mkdtemp(pattern.data())) {
+            config = dir;
+            ::setenv("XDG_CONFIG_HOME", dir, 1);
+        }
+        app = std::make_unique<CQzn60App>();
+        app->InitInstance();
+        platform::PumpMessages();
+    }
+    ~HeadlessProgram() {
+        if (CWnd* main = app->m_pMainWnd) {
+            app->exiting = true;
+            main->DestroyWindow();
+        }
+        platform::DiscardPendingMessages();
+        app.reset();
+        std::error_code ec;
+        if (!config.empty()) std::filesystem::remove_all(config, ec);
+    }
+    HeadlessProgram(const HeadlessProgram&) = delete;
+    HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+
+    platform::HeadlessWindows windows{false};
+    platform::MemoryClipboard clipboard;
+    platform::ScriptedResponder user;
+    platform::ServiceScope scope{{.windows = &windows, .dialogs = &user, .clipboard = &clipboard}};
+    std::string config;
+    std::unique_ptr<CQzn60App> app;
+};
+
+} // namespace bench
