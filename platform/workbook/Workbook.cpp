@@ -158,8 +158,7 @@ bool ColumnBefore(const std::pair<int, CellValue>& cell, int column) {
 } // namespace
 
 CellValue& Worksheet::Slot(int row, int column) {
-    Row* found = !rows_.empty() && rows_.rbegin()->first == row ? &rows_.rbegin()->second
-                                                                 : nullptr;
+    Row* found = !rows_.empty() && rows_.rbegin()->first == row ? &rows_.rbegin()->second : nullptr;
     if (!found) {
         auto [at, added] = rows_.try_emplace(row);
         // A new row below the others is most likely as wide as the one above it.

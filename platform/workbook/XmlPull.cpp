@@ -11,8 +11,8 @@ bool IsBlank(char c) {
 }
 
 bool IsNameChar(char c) {
-    return !IsBlank(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' &&
-           c != '\'' && c != '&' && c != '\0';
+    return !IsBlank(c) && c != '>' && c != '/' && c != '=' && c != '<' && c != '"' && c != '\'' &&
+           c != '&' && c != '\0';
 }
 
 std::string_view LocalName(std::string_view name) {
@@ -47,10 +47,10 @@ bool CharacterReference(std::string_view body, std::uint32_t& code) {
     code = 0;
     for (; i < body.size(); ++i) {
         char c = body[i];
-        int digit = c >= '0' && c <= '9'                 ? c - '0'
-                    : hex && c >= 'a' && c <= 'f'        ? c - 'a' + 10
-                    : hex && c >= 'A' && c <= 'F'        ? c - 'A' + 10
-                                                         : -1;
+        int digit = c >= '0' && c <= '9'          ? c - '0'
+                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
         if (digit < 0) return false;
         code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
         if (code > 0x10FFFF) return false;
@@ -77,12 +77,18 @@ void Decode(std::string_view raw, std::string& out) {
         }
         std::string_view body = raw.substr(i + 1, semi - i - 1);
         std::uint32_t code = 0;
-        if (body == "lt") out += '<';
-        else if (body == "gt") out += '>';
-        else if (body == "amp") out += '&';
-        else if (body == "quot") out += '"';
-        else if (body == "apos") out += '\'';
-        else if (CharacterReference(body, code)) AppendUtf8(out, code);
+        if (body == "lt")
+            out += '<';
+        else if (body == "gt")
+            out += '>';
+        else if (body == "amp")
+            out += '&';
+        else if (body == "quot")
+            out += '"';
+        else if (body == "apos")
+            out += '\'';
+        else if (CharacterReference(body, code))
+            AppendUtf8(out, code);
         else {
             out += c;
             continue;
@@ -158,8 +164,10 @@ XmlPull::Event XmlPull::CharacterData() {
 
 XmlPull::Event XmlPull::Markup() {
     std::string_view rest = xml_.substr(at_);
-    if (rest.starts_with("<!--")) return Skip("-->") ? Event::Done : Fail("a comment is not closed");
-    if (rest.starts_with("<?")) return Skip("?>") ? Event::Done : Fail("an instruction is not closed");
+    if (rest.starts_with("<!--"))
+        return Skip("-->") ? Event::Done : Fail("a comment is not closed");
+    if (rest.starts_with("<?"))
+        return Skip("?>") ? Event::Done : Fail("an instruction is not closed");
     if (rest.starts_with("<![CDATA[")) {
         if (open_.empty()) return Fail("a CDATA section outside the document element");
         std::size_t start = at_ + 9;
@@ -172,7 +180,8 @@ XmlPull::Event XmlPull::Markup() {
         if (rootSeen_) return Fail("a document type inside the document");
         // No internal subset is read: entities it would declare stay unresolved.
         std::size_t bracket = rest.find('['), close = rest.find('>');
-        if (bracket != std::string_view::npos && bracket < close) return Skip("]>") ? Event::Done : Fail("a document type is not closed");
+        if (bracket != std::string_view::npos && bracket < close)
+            return Skip("]>") ? Event::Done : Fail("a document type is not closed");
         return Skip(">") ? Event::Done : Fail("a document type is not closed");
     }
     if (rest.starts_with("</")) return EndTag();
@@ -208,7 +217,8 @@ XmlPull::Event XmlPull::StartTag() {
         attributes_.push_back(a);
     }
     bool empty = xml_[at_] == '/';
-    if (empty && (at_ + 1 >= xml_.size() || xml_[at_ + 1] != '>')) return Fail("a bad empty element");
+    if (empty && (at_ + 1 >= xml_.size() || xml_[at_ + 1] != '>'))
+        return Fail("a bad empty element");
     at_ += empty ? 2 : 1;
     rootSeen_ = true;
     open_.push_back(name);
