@@ -267,6 +267,10 @@ std::optional<std::uint32_t> RasterDevice::BrushPixel(const CBrush& brush, int x
 void RasterDevice::PaintBrush(const Region& area, const CBrush& brush, int rop2,
                               const DrawState& s) {
     if (brush.Log().lbStyle == BS_NULL) return;
+    if (brush.Log().lbStyle == BS_SOLID) {
+        PaintColor(area, brush.Log().lbColor, rop2, s);
+        return;
+    }
     ForEachPixel(Visible(area, s), [&](int x, int y) {
         if (auto p = BrushPixel(brush, x, y, s)) {
             auto& d = surface_->pixels[static_cast<std::size_t>(y) * surface_->width + x];
@@ -277,6 +281,19 @@ void RasterDevice::PaintBrush(const Region& area, const CBrush& brush, int rop2,
 
 void RasterDevice::PaintColor(const Region& area, COLORREF c, int rop2, const DrawState& s) {
     std::uint32_t p = ColorToPixel(c);
+    // Filling with a plain colour, the commonest drawing there is, writes whole spans at once.
+    if (rop2 == R2_COPYPEN) {
+        const std::uint32_t fill = ApplyRop2(R2_COPYPEN, p, 0);
+        const Region visible = Visible(area, s);
+        for (const auto& band : visible.Bands())
+            for (int y = band.top; y < band.bottom; ++y) {
+                std::uint32_t* row =
+                    surface_->pixels.data() + static_cast<std::size_t>(y) * surface_->width;
+                for (const auto& span : band.spans)
+                    std::fill(row + span.x1, row + span.x2, fill);
+            }
+        return;
+    }
     ForEachPixel(Visible(area, s), [&](int x, int y) {
         auto& d = surface_->pixels[static_cast<std::size_t>(y) * surface_->width + x];
         d = ApplyRop2(rop2, p, d);

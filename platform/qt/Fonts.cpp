@@ -136,20 +136,43 @@ std::map<std::u16string, std::unique_ptr<DeviceFont>>& Cache() {
     return cache;
 }
 
-const DeviceFont& FontFor(const LOGFONT& lf) {
+// The font asked for last, which is most often the one asked for next.
+struct LastFont {
+    LOGFONT lf;
+    DeviceFont* font = nullptr;
+};
+static LastFont& Last() {
+    static LastFont last;
+    return last;
+}
+
+static DeviceFont& MutableFontFor(const LOGFONT& lf) {
+    LastFont& last = Last();
+    if (last.font && last.lf == lf) return *last.font;
     auto& cache = Cache();
     std::u16string key = Key(lf);
     auto it = cache.find(key);
-    if (it != cache.end()) return *it->second;
-    if (cache.size() > 512) cache.clear();
-    QFont font = MakeFont(lf);
-    QFontMetrics metrics(font);
-    auto entry =
-        std::make_unique<DeviceFont>(DeviceFont{font, metrics, MakeMetrics(lf, font, metrics)});
-    return *cache.emplace(std::move(key), std::move(entry)).first->second;
+    if (it == cache.end()) {
+        if (cache.size() > 512) {
+            last = {};
+            cache.clear();
+        }
+        QFont font = MakeFont(lf);
+        QFontMetrics metrics(font);
+        auto entry = std::make_unique<DeviceFont>(
+            DeviceFont{font, metrics, MakeMetrics(lf, font, metrics), {}});
+        it = cache.emplace(std::move(key), std::move(entry)).first;
+    }
+    last = {lf, it->second.get()};
+    return *it->second;
+}
+
+const DeviceFont& FontFor(const LOGFONT& lf) {
+    return MutableFontFor(lf);
 }
 
 void ReleaseFonts() {
+    Last() = {};
     Cache().clear();
 }
 
@@ -160,9 +183,16 @@ QFont InterfaceFont() {
 }
 
 CSize TextCell(std::u16string_view text, const LOGFONT& lf) {
-    const DeviceFont& f = FontFor(lf);
+    constexpr std::size_t kRemembered = 100000;
+    DeviceFont& f = MutableFontFor(lf);
+    if (text.empty()) return {0, f.tm.tmHeight};
+    auto known = f.advances.find(std::u16string(text));
+    if (known != f.advances.end()) return {known->second, f.tm.tmHeight};
     QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-    return {f.metrics.horizontalAdvance(qtext), f.tm.tmHeight};
+    int advance = f.metrics.horizontalAdvance(qtext);
+    if (f.advances.size() >= kRemembered) f.advances.clear();
+    f.advances.emplace(text, advance);
+    return {advance, f.tm.tmHeight};
 }
 
 } // namespace platform::qt

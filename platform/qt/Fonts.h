@@ -2,6 +2,9 @@
 // and LOGFONT turned into a Qt font with the metrics GDI reports.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 
@@ -23,6 +26,9 @@ struct DeviceFont {
     QFont font;
     QFontMetrics metrics;
     TEXTMETRIC tm;
+    // Advances of texts measured before: tables measure the same texts over and over, and
+    // shaping a text costs far more than looking it up.
+    std::unordered_map<std::u16string, int> advances;
 };
 const DeviceFont& FontFor(const LOGFONT& lf);
 // The text's cell as FontFor's font measures it: its advance and the font's height.

@@ -119,6 +119,37 @@ TEST(XlsxReader, ReadsTheFormsOtherProgramsWrite) {
     EXPECT_EQ(workbook::NumberOf(at(2, 1)), std::nullopt);
 }
 
+// The sheet is read as its text streams by: markup around the cells, entities, CDATA and
+// elements the reader does not know change nothing of what the cells hold.
+TEST(XlsxReader, SheetMarkupAroundTheCellsIsReadAsXml) {
+    workbook::Workbook book;
+    ASSERT_TRUE(workbook::DecodeXlsx(
+        HandMade(R"(<!-- a note --><row r="1" spans="1:3"><c r="A1" t="inlineStr"><is><t>&lt;a&amp;b&gt; &#x20AC;&#65;</t></is></c>)"
+                 R"(<c r="B1" t="str"><f><![CDATA[A1&"<"]]></f><v>x</v></c><c r="C1" s="0"/>)"
+                 R"(<c r="D1"><extLst/><v>7</v></c></row><?pi here?>)"
+                 R"(<row r="3"><c t="inlineStr"><is><r><t xml:space="preserve"> p</t></r><t>q</t></is></c>)"
+                 R"(<c><f>SUM(A1:A2)</f></c></row>)"),
+        book));
+    const workbook::Worksheet& s = book.Sheets()[0];
+    EXPECT_EQ(*s.Cell(1, 1), CellValue(u"<a&b> \u20acA"));
+    EXPECT_EQ(*s.Cell(1, 2), CellValue(workbook::Formula{u"A1&\"<\"", u"x"}));
+    EXPECT_EQ(s.Cell(1, 3), nullptr);
+    EXPECT_EQ(*s.Cell(1, 4), CellValue(7.0));
+    EXPECT_EQ(*s.Cell(3, 1), CellValue(u"q p"));
+    EXPECT_EQ(*s.Cell(3, 2), CellValue(workbook::Formula{u"SUM(A1:A2)", u""}));
+    const char* malformed[] = {
+        R"(<row><c><v>1</v></c>)",                 // a row left open
+        R"(<row><c r="A1><v>1</v></c></row>)",     // an attribute left open
+        R"(<row><c><v>1</v></c></row><!-- open)",  // a comment left open
+        R"(<row><c><v><![CDATA[1</v></c></row>)",  // a CDATA section left open
+        R"(<row><c v=1><v>1</v></c></row>)",       // an attribute without quotes
+    };
+    for (const char* sheetData : malformed) {
+        workbook::Workbook bad;
+        EXPECT_FALSE(workbook::DecodeXlsx(HandMade(sheetData), bad)) << sheetData;
+    }
+}
+
 // Damaged and hostile files are refused with a message, whatever they hold.
 TEST(XlsxReader, RefusesDamagedAndHostileFiles) {
     struct Case {

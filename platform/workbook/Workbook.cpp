@@ -1,5 +1,6 @@
 #include "platform/workbook/Workbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -148,9 +149,34 @@ bool ParseDecimal(std::u16string_view text, double& value) {
     return base::parseFiniteDouble(text, value);
 }
 
+namespace {
+
+bool ColumnBefore(const std::pair<int, CellValue>& cell, int column) {
+    return cell.first < column;
+}
+
+} // namespace
+
+CellValue& Worksheet::Slot(int row, int column) {
+    Row* found = !rows_.empty() && rows_.rbegin()->first == row ? &rows_.rbegin()->second : nullptr;
+    if (!found) {
+        auto [at, added] = rows_.try_emplace(row);
+        // A new row below the others is most likely as wide as the one above it.
+        if (added && at != rows_.begin() && std::next(at) == rows_.end())
+            at->second.reserve(std::prev(at)->second.size());
+        found = &at->second;
+    }
+    Row& cells = *found;
+    if (cells.empty() || cells.back().first < column)
+        return cells.emplace_back(column, CellValue()).second;
+    auto at = std::lower_bound(cells.begin(), cells.end(), column, ColumnBefore);
+    if (at->first != column) at = cells.emplace(at, column, CellValue());
+    return at->second;
+}
+
 void Worksheet::SetText(int row, int column, std::u16string text) {
     if (row < 1 || column < 1) return;
-    rows_[row][column] = std::move(text);
+    Slot(row, column) = std::move(text);
 }
 
 void Worksheet::SetNumber(int row, int column, double value) {
@@ -159,7 +185,7 @@ void Worksheet::SetNumber(int row, int column, double value) {
         SetText(row, column, base::format(u"%g", value));
         return;
     }
-    rows_[row][column] = value;
+    Slot(row, column) = value;
 }
 
 void Worksheet::SetInferred(int row, int column, std::u16string_view text) {
@@ -184,21 +210,24 @@ void Worksheet::SetFormula(int row, int column, std::u16string expression) {
 
 void Worksheet::Set(int row, int column, CellValue value) {
     if (row < 1 || column < 1) return;
-    rows_[row][column] = std::move(value);
+    Slot(row, column) = std::move(value);
 }
 
 void Worksheet::Clear(int row, int column) {
     auto it = rows_.find(row);
     if (it == rows_.end()) return;
-    it->second.erase(column);
-    if (it->second.empty()) rows_.erase(it);
+    Row& cells = it->second;
+    auto at = std::lower_bound(cells.begin(), cells.end(), column, ColumnBefore);
+    if (at != cells.end() && at->first == column) cells.erase(at);
+    if (cells.empty()) rows_.erase(it);
 }
 
 const CellValue* Worksheet::Cell(int row, int column) const {
     auto r = rows_.find(row);
     if (r == rows_.end()) return nullptr;
-    auto c = r->second.find(column);
-    return c == r->second.end() ? nullptr : &c->second;
+    const Row& cells = r->second;
+    auto at = std::lower_bound(cells.begin(), cells.end(), column, ColumnBefore);
+    return at == cells.end() || at->first != column ? nullptr : &at->second;
 }
 
 bool Workbook::Taken(std::u16string_view name) const {

@@ -51,7 +51,10 @@ bool ParseDecimal(std::u16string_view text, double& value);
 
 class Worksheet {
 public:
-    using Row = std::map<int, CellValue>;
+    // A row's cells left to right, as (column, value). A sheet of a million cells is a few
+    // large blocks rather than a million small ones, and rows filled left to right, as writers
+    // and files fill them, only ever append.
+    using Row = std::vector<std::pair<int, CellValue>>;
 
     explicit Worksheet(std::u16string name) : name_(std::move(name)) {}
     const std::u16string& Name() const { return name_; }
@@ -77,6 +80,9 @@ public:
     const std::map<int, Row>& Rows() const { return rows_; }
 
 private:
+    // The cell at (row, column), made empty when there was none.
+    CellValue& Slot(int row, int column);
+
     std::u16string name_;
     std::map<int, Row> rows_;
 };

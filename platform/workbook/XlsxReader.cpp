@@ -1,6 +1,8 @@
 #include "platform/workbook/XlsxReader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "base/text.h"
 #include "platform/workbook/XlsxParts.h"
+#include "platform/workbook/XmlPull.h"
 #include "platform/workbook/ZipArchive.h"
 
 namespace workbook {
@@ -100,7 +103,8 @@ Status LoadPart(ZipReader& zip, const std::string& name, Part& part) {
     if (Status read = zip.Read(name, part.bytes); !read) return read;
     // No DTDs or entities beyond XML's own are expanded: pugixml knows none.
     pugi::xml_parse_result parsed =
-        part.doc.load_buffer_inplace(part.bytes.data(), part.bytes.size(), pugi::parse_default);
+        part.doc.load_buffer_inplace(part.bytes.data(), part.bytes.size(),
+                                    pugi::parse_default);
     if (!parsed) return Malformed(name, std::string("is not well-formed XML: ") + parsed.description());
     return Status::Success();
 }
@@ -184,87 +188,204 @@ bool ParseNumber(const char* text, double& value) {
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(value);
 }
 
+// A part's text as UTF-8: a byte-order mark is dropped and UTF-16 text converted.
+std::string_view AsUtf8(std::string& xml) {
+    auto starts = [&](std::string_view mark) { return std::string_view(xml).starts_with(mark); };
+    if (starts("\xEF\xBB\xBF")) return std::string_view(xml).substr(3);
+    bool little = starts("\xFF\xFE"), big = starts("\xFE\xFF");
+    if (!little && !big) return xml;
+    std::u16string wide;
+    for (std::size_t i = 2; i + 1 < xml.size(); i += 2) {
+        auto lo = static_cast<unsigned char>(xml[i + (big ? 1 : 0)]);
+        auto hi = static_cast<unsigned char>(xml[i + (big ? 0 : 1)]);
+        wide += static_cast<char16_t>(hi << 8 | lo);
+    }
+    xml = base::toUtf8(wide);
+    return xml;
+}
+
+// What a cell element holds: its type, and the first <v>, <f> and <is> in it.
+struct CellParts {
+    std::string type;
+    bool hasValue = false, hasFormula = false, hasInline = false;
+    std::string value, formula;
+    // An inline string's <t>, and its runs' <t> joined (phonetic runs left out).
+    std::string inlineText, inlineRuns;
+};
+
+// An attribute's whole number as a spreadsheet program reads it: leading blanks, a sign,
+// decimal or 0x digits, anything after them ignored; 0 without digits.
+int WholeNumber(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    int base = 10;
+    if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) base = 16, i += 2;
+    long long v = 0;
+    std::from_chars(s.data() + i, s.data() + s.size(), v, base);
+    v = negative ? -v : v;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// Reads a sheet part's cells as the text streams by: its rows are the <row> elements of the
+// first <sheetData> of its <worksheet>, their cells the <c> elements in them.
 class SheetReader {
 public:
     SheetReader(const std::vector<std::u16string>& strings, const std::string& part,
                 Worksheet& sheet)
         : strings_(strings), part_(part), sheet_(sheet) {}
 
-    Status Read(pugi::xml_node worksheet) {
-        int rowNumber = 0;
-        for (pugi::xml_node row = Child(Child(worksheet, "sheetData"), "row"); row;
-             row = row.next_sibling()) {
-            if (row.type() != pugi::node_element || Local(row.name()) != "row") continue;
-            pugi::xml_attribute r = Attribute(row, "r");
-            rowNumber = r ? r.as_int(-1) : rowNumber + 1;
-            if (rowNumber < 1 || rowNumber > kMaxRows)
-                return Malformed(part_, "has a row beyond a sheet's limits");
-            if (Status read = ReadRow(row, rowNumber); !read) return read;
+    Status Read(std::string_view xml) {
+        XmlPull x(xml);
+        int depth = 0;
+        bool worksheet = false, data = false, dataDone = false;
+        for (XmlPull::Event e = x.Next(); e != XmlPull::Event::Done; e = x.Next()) {
+            if (e == XmlPull::Event::Error)
+                return Malformed(part_, "is not well-formed XML: " + x.Error());
+            if (e == XmlPull::Event::Start) {
+                ++depth;
+                if (depth == 1) worksheet = x.Name() == "worksheet";
+                if (depth == 2 && worksheet && !dataDone && x.Name() == "sheetData") data = true;
+                if (data && depth >= 3)
+                    if (Status s = Start(x, depth); !s) return s;
+            } else if (e == XmlPull::Event::End) {
+                if (data && depth >= 3)
+                    if (Status s = End(depth); !s) return s;
+                if (data && depth == 2) data = false, dataDone = true;
+                --depth;
+            } else if (data && depth >= 4) {
+                Text(x.Text(), depth);
+            }
         }
         return Status::Success();
     }
 
 private:
-    Status ReadRow(pugi::xml_node row, int rowNumber) {
-        int column = 0;
-        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element || Local(c.name()) != "c") continue;
-            int cellRow = rowNumber;
-            if (pugi::xml_attribute ref = Attribute(c, "r")) {
-                if (!ParseCellReference(ref.value(), cellRow, column) || cellRow != rowNumber)
-                    return Malformed(part_, std::string("has a bad cell reference ") + ref.value());
-            } else if (++column > kMaxColumns) {
-                return Malformed(part_, "has a column beyond a sheet's limits");
-            }
-            if (Status cell = ReadCell(c, rowNumber, column); !cell) return cell;
+    Status Start(const XmlPull& x, int depth) {
+        std::string_view name = x.Name();
+        if (depth == 3) {
+            inRow_ = name == "row";
+            if (!inRow_) return Status::Success();
+            rowNumber_ = x.Attribute("r", scratch_) ? WholeNumber(scratch_) : rowNumber_ + 1;
+            if (rowNumber_ < 1 || rowNumber_ > kMaxRows)
+                return Malformed(part_, "has a row beyond a sheet's limits");
+            column_ = 0;
+        } else if (depth == 4 && inRow_) {
+            inCell_ = name == "c";
+            if (!inCell_) return Status::Success();
+            cell_ = CellParts();
+            (void)x.Attribute("t", cell_.type);
+            return CellPosition(x);
+        } else if (depth == 5 && inCell_) {
+            piece_ = name == "v" && !cell_.hasValue      ? Piece::Value
+                       : name == "f" && !cell_.hasFormula  ? Piece::Formula
+                       : name == "is" && !cell_.hasInline  ? Piece::Inline
+                                                           : Piece::None;
+            if (piece_ == Piece::Value) cell_.hasValue = true;
+            if (piece_ == Piece::Formula) cell_.hasFormula = true;
+            if (piece_ == Piece::Inline) cell_.hasInline = true, inlineT_ = false;
+            textTaken_ = false;
+        } else if (depth == 6 && piece_ == Piece::Inline) {
+            run_ = name == "r" ? Run::Run : name == "t" && !inlineT_ ? Run::Text : Run::None;
+            if (run_ == Run::Text) inlineT_ = true;
+            runT_ = false;
+            textTaken_ = false;
+        } else if (depth == 7 && piece_ == Piece::Inline && run_ == Run::Run) {
+            runText_ = name == "t" && !runT_;
+            if (runText_) runT_ = true;
+            textTaken_ = false;
         }
         return Status::Success();
     }
 
-    Status ReadCell(pugi::xml_node c, int row, int column) {
-        std::string_view type = Attribute(c, "t").value();
-        pugi::xml_node v = Child(c, "v");
-        pugi::xml_node f = Child(c, "f");
-        const char* value = v.text().get();
+    Status CellPosition(const XmlPull& x) {
+        if (x.Attribute("r", scratch_)) {
+            int cellRow = rowNumber_;
+            if (!ParseCellReference(scratch_, cellRow, column_) || cellRow != rowNumber_)
+                return Malformed(part_, "has a bad cell reference " + scratch_);
+        } else if (++column_ > kMaxColumns) {
+            return Malformed(part_, "has a column beyond a sheet's limits");
+        }
+        return Status::Success();
+    }
+
+    // Only an element's first text counts, as its text.
+    void Text(const std::string& text, int depth) {
+        if (textTaken_) return;
+        if (depth == 5 && piece_ == Piece::Value) cell_.value = text;
+        else if (depth == 5 && piece_ == Piece::Formula) cell_.formula = text;
+        else if (depth == 6 && piece_ == Piece::Inline && run_ == Run::Text) cell_.inlineText = text;
+        else if (depth == 7 && piece_ == Piece::Inline && run_ == Run::Run && runText_)
+            cell_.inlineRuns += text;
+        else return;
+        textTaken_ = true;
+    }
+
+    Status End(int depth) {
+        if (depth == 7) runText_ = false;
+        if (depth == 6) run_ = Run::None;
+        if (depth == 5) piece_ = Piece::None;
+        if (depth == 4 && inCell_) {
+            inCell_ = false;
+            return ReadCell(cell_, rowNumber_, column_);
+        }
+        if (depth == 3) inRow_ = false;
+        return Status::Success();
+    }
+
+    Status ReadCell(const CellParts& c, int row, int column) {
+        const std::string& type = c.type;
         if (type == "s") {
             char* end = nullptr;
-            unsigned long index = std::strtoul(value, &end, 10);
-            if (!v || *end || index >= strings_.size())
+            unsigned long index = std::strtoul(c.value.c_str(), &end, 10);
+            if (!c.hasValue || *end || index >= strings_.size())
                 return Malformed(part_, "names a shared text that does not exist");
             sheet_.Set(row, column, strings_[index]);
         } else if (type == "inlineStr") {
-            sheet_.Set(row, column, StringItem(Child(c, "is")));
+            sheet_.Set(row, column, Unescaped(base::fromUtf8(c.inlineText + c.inlineRuns)));
         } else if (type == "str") {
-            sheet_.Set(row, column, Formula{base::fromUtf8(f.text().get()), base::fromUtf8(value)});
+            sheet_.Set(row, column, Formula{base::fromUtf8(c.formula), base::fromUtf8(c.value)});
         } else if (type == "b") {
-            sheet_.Set(row, column, std::string_view(value) == "1");
+            sheet_.Set(row, column, c.value == "1");
         } else if (type == "e") {
-            sheet_.Set(row, column, CellError{base::fromUtf8(value)});
+            sheet_.Set(row, column, CellError{base::fromUtf8(c.value)});
         } else if (type == "d") {
-            sheet_.Set(row, column, CellDate{base::fromUtf8(value)});
+            sheet_.Set(row, column, CellDate{base::fromUtf8(c.value)});
         } else if (type.empty() || type == "n") {
-            return ReadNumber(v, f, row, column);
+            return ReadNumber(c, row, column);
         } else {
             return Malformed(part_, "has a cell of an unknown type");
         }
         return Status::Success();
     }
 
-    Status ReadNumber(pugi::xml_node v, pugi::xml_node f, int row, int column) {
-        if (!v) {
-            if (f) sheet_.Set(row, column, Formula{base::fromUtf8(f.text().get()), {}});
+    Status ReadNumber(const CellParts& c, int row, int column) {
+        if (!c.hasValue) {
+            if (c.hasFormula) sheet_.Set(row, column, Formula{base::fromUtf8(c.formula), {}});
             return Status::Success();
         }
         double number = 0;
-        if (!ParseNumber(v.text().get(), number))
+        if (!ParseNumber(c.value.c_str(), number))
             return Malformed(part_, "has a number that cannot be read");
         sheet_.Set(row, column, number);
         return Status::Success();
     }
 
+    enum class Piece { None, Value, Formula, Inline };
+    enum class Run { None, Text, Run };
+
     const std::vector<std::u16string>& strings_;
     const std::string& part_;
     Worksheet& sheet_;
+    std::string scratch_;
+    CellParts cell_;
+    int rowNumber_ = 0;
+    int column_ = 0;
+    bool inRow_ = false, inCell_ = false;
+    Piece piece_ = Piece::None;
+    Run run_ = Run::None;
+    bool inlineT_ = false, runT_ = false, runText_ = false, textTaken_ = false;
 };
 
 // A defined name naming one cell of a sheet ("'My sheet'!$B$5") joins the book; names of
@@ -313,10 +434,9 @@ Status ReadSheets(ZipReader& zip, const std::string& workbookPart, pugi::xml_nod
             return;
         }
         Worksheet& sheet = book.AddSheetAsIs(base::fromUtf8(Attribute(s, "name").value()));
-        Part part;
-        status = LoadPart(zip, rel->second.part, part);
-        if (status)
-            status = SheetReader(strings, rel->second.part, sheet).Read(Child(part.doc, "worksheet"));
+        std::string xml;
+        status = zip.Read(rel->second.part, xml);
+        if (status) status = SheetReader(strings, rel->second.part, sheet).Read(AsUtf8(xml));
     });
     return status;
 }

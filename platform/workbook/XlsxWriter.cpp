@@ -1,5 +1,6 @@
 #include "platform/workbook/XlsxWriter.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -142,16 +143,41 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
+void AppendInt(std::string& out, long long value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+}
+
+// The letters of a column ("A", "AB"), made once per column of a sheet.
+class ColumnLetters {
+public:
+    const std::string& Of(int column) {
+        if (static_cast<std::size_t>(column) >= letters_.size()) letters_.resize(column + 1);
+        std::string& l = letters_[static_cast<std::size_t>(column)];
+        if (l.empty())
+            for (int c = column; c > 0; c = (c - 1) / 26)
+                l.insert(l.begin(), static_cast<char>('A' + (c - 1) % 26));
+        return l;
+    }
+
+private:
+    std::vector<std::string> letters_;
+};
+
 // Writes a sheet's cells straight into its part's text: a sheet of a million cells is written
 // in one pass, without a document tree.
 struct CellWriter {
     SharedStrings& strings;
     std::string& out;
-    std::string reference; // "B7" of the cell being written
+    ColumnLetters letters;
+    int row = 0;
+    int column = 0;
 
     void Open(const char* type) {
         out += "<c r=\"";
-        out += reference;
+        out += letters.Of(column);
+        AppendInt(out, row);
         out += '"';
         if (type) {
             out += " t=\"";
@@ -171,11 +197,16 @@ struct CellWriter {
     }
     void operator()(const std::u16string& text) {
         Open("s");
-        Value(std::to_string(strings.IndexOf(text)));
+        out += "<v>";
+        AppendInt(out, strings.IndexOf(text));
+        out += "</v></c>";
     }
+    // Digits, sign, point and exponent need no escaping.
     void operator()(double value) {
         Open(nullptr);
-        Value(ShortestNumber(value));
+        out += "<v>";
+        out += ShortestNumber(value);
+        out += "</v></c>";
     }
     // No stored value: the program that opens the file computes it.
     void operator()(const Formula& formula) {
@@ -226,14 +257,16 @@ std::string WorksheetPart(const Worksheet& sheet, SharedStrings& strings) {
     std::size_t cells = 0;
     for (const auto& [r, row] : sheet.Rows())
         cells += row.size();
-    out.reserve(out.size() + cells * 32 + sheet.Rows().size() * 24 + 64);
+    out.reserve(out.size() + cells * 48 + sheet.Rows().size() * 24 + 64);
     CellWriter writer{strings, out, {}};
     for (const auto& [r, cells] : sheet.Rows()) {
         if (cells.empty()) continue;
-        const std::string row = std::to_string(r);
-        out += "<row r=\"" + row + "\">";
+        out += "<row r=\"";
+        AppendInt(out, r);
+        out += "\">";
+        writer.row = r;
         for (const auto& [c, value] : cells) {
-            writer.reference = CellReference(r, c);
+            writer.column = c;
             std::visit(writer, value);
         }
         out += "</row>";

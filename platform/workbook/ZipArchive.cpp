@@ -14,6 +14,10 @@ namespace {
 // same workbook always gives the same bytes.
 constexpr time_t kPartTime = 315532800;
 
+// The fastest deflate: a sheet's XML is repetitive enough that it shrinks almost as well as at
+// the default level, in a fraction of the time.
+constexpr zip_uint32_t kDeflateLevel = 1;
+
 Status ZipFailure(zip_error_t* error) {
     std::u16string message =
         u"Could not build the workbook: " + base::fromUtf8(zip_error_strerror(error));
@@ -40,7 +44,7 @@ Status AddPart(zip_t* archive, const std::string& name, const std::string& data)
         return ZipFailure(archive);
     }
     auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, 6) != 0 ||
+    if (zip_set_file_compression(archive, i, ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
         zip_file_set_mtime(archive, i, kPartTime, 0) != 0)
         return ZipFailure(archive);
     return Status::Success();
