@@ -73,7 +73,7 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
     const int review = PopupOf(u"&Review");
     ASSERT_GE(review, 0);
 
-    WhenFocused<WtGrDlg>([](WtGrDlg& d) { d.ClickButton(IDOK); });
+    WhenModal<WtGrDlg>([](WtGrDlg& d) { d.ClickButton(IDOK); });
     ASSERT_TRUE(ChooseMenuItem(*theMainFrame, review, u"&Graph Weights"));
     auto* graph = WaitForView<WeightGr>();
     ASSERT_NE(graph, nullptr) << base::toUtf8(ModalText());
@@ -84,7 +84,7 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
         EXPECT_LE(graph->ItemAt(row)->overallweight, graph->ItemAt(row - 1)->overallweight);
     Shoot("weight-graph.png");
 
-    WhenFocused<BubbleDlg>([](BubbleDlg& d) {
+    WhenModal<BubbleDlg>([](BubbleDlg& d) {
         auto* list = d.GetDlgItemAs<CListBox>(BubbleDlg::kList);
         list->UserSelect(list->FindStringExact(-1, u"Price"));
         d.ClickButton(IDOK);
@@ -127,7 +127,7 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
     // Each item weighs its lower neighbour; the one above the last has a ratio of 2.
     ClickAt(*beam, 0, n - 2);
     Bundle(*beam, n - 1, true);
-    WhenFocused<CInputDlg>([](CInputDlg& d) {
+    WhenModal<CInputDlg>([](CInputDlg& d) {
         d.SetDlgItemText(IDC_INPUT_EDIT, u"2");
         d.ClickButton(IDOK);
     });
