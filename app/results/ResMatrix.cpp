@@ -62,14 +62,15 @@ void ResMatrix::FillGrid() {
     for (int i = 0; columns && i < columns->GetItemsInContainer(); ++i) {
         member* m = a->mem(columns->i(i));
         grid.SetCellText(i, -1, m->longname());
+        // Centred through the column's default: one setting instead of one per cell.
+        grid::GridCell column = grid.GetGridDefault();
+        column.SetAlignment(centred);
+        grid.SetColumnDefault(i, column);
         grid.SetCellText(i, 0, TakeText(strw(m->overallweight, false, a)));
-        grid.SetCellAlignment(i, 0, centred);
         // Every alternative's utility on the member in one pass, then placed by the row order.
         const std::vector<double> utilities = altutilities(a, m);
-        for (int j = 1; rows && j <= rows->GetItemsInContainer(); ++j) {
+        for (int j = 1; rows && j <= rows->GetItemsInContainer(); ++j)
             grid.SetCellText(i, j, TakeText(stru(utilities[rows->i(j - 1)], a)));
-            grid.SetCellAlignment(i, j, centred);
-        }
     }
     SetCellSizes();
 }

@@ -226,7 +226,9 @@ void UtilityCurves::Draw(CMavQZNView& view, const std::vector<CurvePoint>& point
             view.AddTextLabel(p.X + 1, p.Y - 15, 15,
                               base::format(u"(%g,%g)", p.xLevel, p.yLevel));
         }
-        line->Add(pxg::makepoint(p.X, p.Y));
+        // A point on the previous one adds nothing to the line but its weight.
+        if (&p == &points.front() || p.X != line->Last()->x || p.Y != line->Last()->y)
+            line->Add(pxg::makepoint(p.X, p.Y));
     }
     if (!variant_.pairLook) view.SetLineColor(line, kGrey);
     view.picture->Add(line);
