@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "app/shell/CQzn60App.h"
 #include "platform/core/Clipboard.h"
+#include "platform/core/Clock.h"
 #include "platform/core/HeadlessWindows.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/ScriptedResponder.h"
@@ -19,10 +21,22 @@
 
 namespace bench {
 
+// A manual clock keeps the program's timers from firing while a benchmark runs; a reporter takes
+// unexpected dialogs instead of ending the run.
+struct HeadlessOptions {
+    bool manualClock = false;
+    platform::ScriptedResponder::Reporter reporter;
+};
+
 class HeadlessProgram {
 public:
     // name: the settings folder's prefix under /tmp.
-    explicit HeadlessProgram(const std::string& name) {
+    explicit HeadlessProgram(const std::string& name, HeadlessOptions options = {})
+        : user(std::move(options.reporter)),
+          scope({.windows = &windows,
+                 .dialogs = &user,
+                 .clock = options.manualClock ? &clock : nullptr,
+                 .clipboard = &clipboard}) {
         std::string pattern = "/tmp/" + name + "-XXXXXX";
         if (const char* dir = ::mkdtemp(pattern.data())) {
             config = dir;
@@ -47,8 +61,9 @@ public:
 
     platform::HeadlessWindows windows{false};
     platform::MemoryClipboard clipboard;
+    platform::ManualClock clock{1000};
     platform::ScriptedResponder user;
-    platform::ServiceScope scope{{.windows = &windows, .dialogs = &user, .clipboard = &clipboard}};
+    platform::ServiceScope scope;
     std::string config;
     std::unique_ptr<CQzn60App> app;
 };

@@ -37,25 +37,14 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
+#include "bench/HeadlessProgram.h"
 
 namespace {
 
-struct World {
-    World() {
-        std::filesystem::path config = std::filesystem::temp_directory_path() / "qzn60-bench";
-        std::filesystem::create_directories(config);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        app = std::make_unique<CQzn60App>();
-        app->InitInstance();
-        platform::PumpMessages();
-    }
-    platform::ManualClock clock{1000};
-    platform::HeadlessWindows windows{false};
-    platform::MemoryClipboard clipboard;
-    platform::ScriptedResponder user{[](const std::string&) {}};
-    platform::ServiceScope scope{
-        {.windows = &windows, .dialogs = &user, .clock = &clock, .clipboard = &clipboard}};
-    std::unique_ptr<CQzn60App> app;
+struct World : bench::HeadlessProgram {
+    World()
+        : HeadlessProgram("qzn60-bench",
+                          {.manualClock = true, .reporter = [](const std::string&) {}}) {}
 };
 
 World& TheWorld() {
@@ -97,6 +86,12 @@ void BM_PanesRefill(benchmark::State& state) {
 }
 BENCHMARK(BM_PanesRefill)->Unit(benchmark::kMillisecond);
 
+// The next benchmark remakes the analysis: no window may be left open on it.
+void CloseWindowOf(CView* view) {
+    if (view) view->GetParentFrame()->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
+}
+
 // A SUF of 50 straight ranges over 0 to 100 for the first measure, opened in the editor.
 SUFAssess* OpenEditorOnFiftyRanges() {
     qznanalysis& a = *theAnalysis;
@@ -134,6 +129,7 @@ void BM_SufDragStep(benchmark::State& state) {
         editor->UpdateWindow();
     }
     state.counters["ranges"] = editor->workingSuf->ranges.GetItemsInContainer();
+    CloseWindowOf(editor);
     (void)w;
 }
 BENCHMARK(BM_SufDragStep)->Unit(benchmark::kMillisecond);
@@ -170,11 +166,6 @@ template <class View> View* OpenWeightWindow(int classId, int step) {
     return view;
 }
 
-void CloseWindowOf(CView* view) {
-    if (view) view->GetParentFrame()->SendMessage(WM_CLOSE);
-    platform::PumpMessages();
-}
-
 void BM_AhpEdit(benchmark::State& state) {
     World& w = TheWorld();
     MakeFlatAnalysis(*theAnalysis, 30);
@@ -184,8 +175,10 @@ void BM_AhpEdit(benchmark::State& state) {
         return;
     }
     int step = 0;
-    for (auto _ : state)
-        ahp->grid.EditCellText(1 + step % 29, 0, step++ % 2 ? u"3" : u"4");
+    for (auto _ : state) {
+        ahp->grid.EditCellText(1 + step % 29, 0, step % 2 ? u"3" : u"4");
+        ++step;
+    }
     state.counters["items"] = ahp->n;
     CloseWindowOf(ahp);
     (void)w;

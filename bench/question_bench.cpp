@@ -18,6 +18,7 @@
 #include "bench/HeadlessProgram.h"
 #include "model/core/measure.h"
 #include "model/prefs/groupsets.h"
+#include "model/prefs/mavgrpinput.h"
 #include "platform/core/MessageQueue.h"
 
 namespace {

@@ -32,25 +32,14 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
+#include "bench/HeadlessProgram.h"
 
 namespace {
 
-struct World {
-    World() {
-        std::filesystem::path config = std::filesystem::temp_directory_path() / "qzn60-review-bench";
-        std::filesystem::create_directories(config);
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        app = std::make_unique<CQzn60App>();
-        app->InitInstance();
-        platform::PumpMessages();
-    }
-    platform::ManualClock clock{1000};
-    platform::HeadlessWindows windows{false};
-    platform::MemoryClipboard clipboard;
-    platform::ScriptedResponder user{[](const std::string&) {}};
-    platform::ServiceScope scope{
-        {.windows = &windows, .dialogs = &user, .clock = &clock, .clipboard = &clipboard}};
-    std::unique_ptr<CQzn60App> app;
+struct World : bench::HeadlessProgram {
+    World()
+        : HeadlessProgram("qzn60-review-bench",
+                          {.manualClock = true, .reporter = [](const std::string&) {}}) {}
 };
 
 World& TheWorld() {
