@@ -25,6 +25,7 @@ namespace bench {
 // unexpected dialogs instead of ending the run.
 struct HeadlessOptions {
     bool manualClock = false;
+    bool withPixels = false; // windows rasterised, for benchmarks that measure painting
     platform::ScriptedResponder::Reporter reporter;
 };
 
@@ -32,7 +33,8 @@ class HeadlessProgram {
 public:
     // name: the settings folder's prefix under /tmp.
     explicit HeadlessProgram(const std::string& name, HeadlessOptions options = {})
-        : user(std::move(options.reporter)),
+        : windows(options.withPixels),
+          user(std::move(options.reporter)),
           scope({.windows = &windows,
                  .dialogs = &user,
                  .clock = options.manualClock ? &clock : nullptr,
@@ -59,7 +61,7 @@ public:
     HeadlessProgram(const HeadlessProgram&) = delete;
     HeadlessProgram& operator=(const HeadlessProgram&) = delete;
 
-    platform::HeadlessWindows windows{false};
+    platform::HeadlessWindows windows;
     platform::MemoryClipboard clipboard;
     platform::ManualClock clock{1000};
     platform::ScriptedResponder user;

@@ -11,6 +11,7 @@
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "bench/HeadlessProgram.h"
 #include "app/views/QZSpread.h"
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -26,16 +27,8 @@ namespace {
 constexpr int kAlternatives = 1000;
 constexpr int kMeasures = 100;
 
-struct Program {
-    Program() {
-        char pattern[] = "/tmp/matrix-bench-XXXXXX";
-        if (const char* dir = ::mkdtemp(pattern)) {
-            config = dir;
-            ::setenv("XDG_CONFIG_HOME", dir, 1);
-        }
-        app = std::make_unique<CQzn60App>();
-        app->InitInstance();
-        platform::PumpMessages();
+struct Program : bench::HeadlessProgram {
+    Program() : HeadlessProgram("matrix-bench", {.withPixels = true, .reporter = {}}) {
         qznanalysis& a = *theAnalysis;
         for (int i = a.nummeas(); i < kMeasures; ++i) {
             measure* m = makemeasure(a.nummeas(), &a, a.g(0));
@@ -51,23 +44,6 @@ struct Program {
         platform::PumpMessages();
         matrix = dynamic_cast<QZSpread*>(theMainFrame->lastView);
     }
-    ~Program() {
-        if (CWnd* main = app->m_pMainWnd) {
-            app->exiting = true;
-            main->DestroyWindow();
-        }
-        platform::DiscardPendingMessages();
-        app.reset();
-        std::error_code ec;
-        if (!config.empty()) std::filesystem::remove_all(config, ec);
-    }
-
-    platform::HeadlessWindows windows{true};
-    platform::MemoryClipboard clipboard;
-    platform::ScriptedResponder user;
-    platform::ServiceScope scope{{.windows = &windows, .dialogs = &user, .clipboard = &clipboard}};
-    std::string config;
-    std::unique_ptr<CQzn60App> app;
     QZSpread* matrix = nullptr;
 };
 
