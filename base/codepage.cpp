@@ -38,9 +38,14 @@ std::string toCp1252(std::u16string_view s) {
 
 std::u16string fromCp1252(std::string_view s) {
     std::u16string out;
-    out.reserve(s.size());
-    for (char b : s) out.push_back(fromByte(static_cast<unsigned char>(b)));
+    fromCp1252(s, out);
     return out;
+}
+
+void fromCp1252(std::string_view s, std::u16string& out) {
+    out.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i)
+        out[i] = fromByte(static_cast<unsigned char>(s[i]));
 }
 
 std::u16string widenLatin1(std::string_view s) {

@@ -1,7 +1,8 @@
 // Benchmarks of the delimited text tables: the measure levels of 10,000 alternatives on 100
 // measures exported as tab-delimited text, imported as a new analysis, and 10,000 records
 // updated into and appended to an analysis of 10,000 alternatives. The same matrix of levels
-// as a workbook, written and read back, and a workbook over the size limit refused.
+// as a workbook, written and read back, and a workbook over the size limit refused. CPU time is
+// the whole process's: the reading and writing run on worker threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -94,7 +95,7 @@ void ExportLevels(benchmark::State& state) {
         if (!tab.ExportLevels()) state.SkipWithError("export failed");
     }
 }
-BENCHMARK(ExportLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExportLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void ImportNewAnalysis(benchmark::State& state) {
     analysis source;
@@ -111,7 +112,7 @@ void ImportNewAnalysis(benchmark::State& state) {
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(ImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 std::u16string ExcelOf(analysis& a, const Scratch& scratch) {
     QZExcel excel(&a);
@@ -130,7 +131,7 @@ void ExcelExportLevels(benchmark::State& state) {
         if (!excel.ExportLevels()) state.SkipWithError("export failed");
     }
 }
-BENCHMARK(ExcelExportLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExcelExportLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The workbook read into memory only, then read as a new analysis.
 void ExcelReadLevels(benchmark::State& state) {
@@ -144,7 +145,7 @@ void ExcelReadLevels(benchmark::State& state) {
             state.SkipWithError("read failed");
     }
 }
-BENCHMARK(ExcelReadLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExcelReadLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void ExcelImportNewAnalysis(benchmark::State& state) {
     analysis source;
@@ -161,7 +162,7 @@ void ExcelImportNewAnalysis(benchmark::State& state) {
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(ExcelImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExcelImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A sheet that would inflate to 300 MB from a few hundred kilobytes is refused unread.
 void ExcelRefuseOversized(benchmark::State& state) {
@@ -175,7 +176,7 @@ void ExcelRefuseOversized(benchmark::State& state) {
         if (workbook::DecodeXlsx(bytes, book)) state.SkipWithError("an oversized part was read");
     }
 }
-BENCHMARK(ExcelRefuseOversized)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ExcelRefuseOversized)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // Half the records name alternatives of the analysis, half are new; all are paired.
 void UpdateAndAppend(benchmark::State& state) {
@@ -202,6 +203,6 @@ void UpdateAndAppend(benchmark::State& state) {
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(UpdateAndAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(UpdateAndAppend)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/io/DelimitedText.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/codepage.h"
@@ -15,25 +16,31 @@ void ImportRow::Clear() {
     line = 0;
 }
 
+void ImportRow::Reserve(std::size_t fields, std::size_t characters) {
+    fields_.reserve(fields);
+    texts_.reserve(characters);
+}
+
 void ImportRow::AddText(std::u16string_view text) {
     Field f;
     f.begin = static_cast<std::uint32_t>(texts_.size());
+    f.size = static_cast<std::uint32_t>(text.size());
     texts_.append(text);
-    f.end = static_cast<std::uint32_t>(texts_.size());
     fields_.push_back(f);
 }
 
 void ImportRow::AddNumber(double value) {
     Field f;
-    f.begin = f.end = static_cast<std::uint32_t>(texts_.size());
-    f.number = true;
+    f.begin = static_cast<std::uint32_t>(texts_.size());
+    f.size = kNumber;
     f.value = value;
     fields_.push_back(f);
 }
 
 std::u16string_view ImportRow::Text(int i) const {
     const Field& f = fields_[static_cast<std::size_t>(i)];
-    return std::u16string_view(texts_).substr(f.begin, f.end - f.begin);
+    if (f.size == kNumber) return {};
+    return std::u16string_view(texts_).substr(f.begin, f.size);
 }
 
 // ---- reading ----
@@ -53,7 +60,7 @@ LineReader::Result LineReader::Next(std::u16string& line) {
     if (c == EOF && bytes_.empty() && !tooLong) return Result::End;
     ++lineNumber_;
     if (tooLong) return Result::TooLong;
-    line = base::fromCp1252(bytes_);
+    base::fromCp1252(bytes_, line);
     return Result::Line;
 }
 
@@ -120,7 +127,8 @@ std::vector<int> TypesOfRow(const std::vector<std::u16string>& fields) {
     return types;
 }
 
-void SplitRecord(std::u16string_view line, bool comma, ImportRow& row) {
+void SplitRecord(std::u16string_view line, bool comma, ImportRow& row,
+                 const std::vector<bool>& numbers) {
     const char16_t separator = comma ? u',' : u'\t';
     const std::u16string_view ends = comma ? u"\"," : u"\t";
     std::size_t start = 0;
@@ -131,12 +139,40 @@ void SplitRecord(std::u16string_view line, bool comma, ImportRow& row) {
         std::u16string_view field = Cut(rest.substr(0, rest.find_first_of(ends)), kLongestField);
         if (!field.empty() && field.back() == u'\n') field.remove_suffix(1);
         if (!field.empty() && field.back() == u'\r') field.remove_suffix(1);
-        row.AddText(field);
+        const std::size_t i = static_cast<std::size_t>(row.Count());
+        double value = 0.0;
+        if (i < numbers.size() && numbers[i] && FieldNumber(field, value))
+            row.AddNumber(value);
+        else
+            row.AddText(field);
         start = AfterNext(line, start, separator);
     }
 }
 
+namespace {
+
+// Text that is wholly a plain decimal number ("-12.5", "3e-07") reads without the C library's
+// locale-bound parser, which copies the text first; both round to the nearest double, so
+// the value is the same.
+bool PlainDecimal(std::u16string_view text, double& value) {
+    char ascii[32];
+    if (text.empty() || text.size() > sizeof ascii) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        bool allowed = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'e' ||
+                       c == u'E' || (i > 0 && c == u'+');
+        if (!allowed) return false;
+        ascii[i] = static_cast<char>(c);
+    }
+    const char* end = ascii + text.size();
+    auto [stop, ec] = std::from_chars(ascii, end, value);
+    return ec == std::errc() && stop == end;
+}
+
+} // namespace
+
 bool FieldNumber(std::u16string_view text, double& value) {
+    if (PlainDecimal(text, value)) return std::isfinite(value);
     std::size_t end = 0;
     value = base::parseDouble(text, &end);
     if (end == 0) value = 0.0;

@@ -17,24 +17,30 @@ constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 // Fields keep at most this many characters.
 constexpr std::size_t kLongestField = 255;
 
-// One record as read: the texts of its fields, or (from a workbook) numbers.
+// One record as read: the texts of its fields, or numbers (from a workbook, or number fields
+// read as numbers). A table of a million fields is held in a few large blocks: a number
+// takes no text, and each field sixteen bytes.
 class ImportRow {
 public:
     int line = 0; // where the record stands in its file, counted from 1
 
     void Clear();
+    // Room for the fields and characters of a record like the one before.
+    void Reserve(std::size_t fields, std::size_t characters);
     void AddText(std::u16string_view text);
     void AddNumber(double value);
     int Count() const { return static_cast<int>(fields_.size()); }
-    bool IsNumber(int i) const { return fields_[static_cast<std::size_t>(i)].number; }
+    std::size_t TextSize() const { return texts_.size(); }
+    bool IsNumber(int i) const { return fields_[static_cast<std::size_t>(i)].size == kNumber; }
     std::u16string_view Text(int i) const;
     double Number(int i) const { return fields_[static_cast<std::size_t>(i)].value; }
 
 private:
+    // The size of a field that holds a number.
+    static constexpr std::uint32_t kNumber = 0xFFFFFFFF;
     struct Field {
         std::uint32_t begin = 0;
-        std::uint32_t end = 0;
-        bool number = false;
+        std::uint32_t size = 0;
         double value = 0.0;
     };
     std::u16string texts_;
@@ -74,8 +80,11 @@ std::vector<std::u16string> SplitHeaderRow(std::u16string_view line, bool comma)
 std::vector<int> TypesOfRow(const std::vector<std::u16string>& fields);
 // The fields of a record line: a tab-delimited field ends at a tab; a comma-delimited one
 // loses one double quote at its start and ends at a double quote or comma. Each keeps at most
-// kLongestField characters; a line feed and then a carriage return at its end go.
-void SplitRecord(std::u16string_view line, bool comma, ImportRow& row);
+// kLongestField characters; a line feed and then a carriage return at its end go. A field
+// marked in numbers whose text reads as a finite number (FieldNumber) is stored as that number;
+// any other field as its text.
+void SplitRecord(std::u16string_view line, bool comma, ImportRow& row,
+                 const std::vector<bool>& numbers = {});
 
 // A number field as the import reads it: the number its text begins with (0 when it begins
 // with none). False for a value that is not finite (nan, inf, out of range).

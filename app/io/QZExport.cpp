@@ -128,7 +128,7 @@ int QZExport::ReadFieldNames() {
 
 int QZExport::ReadRow(io::ImportRow& row) {
     if (!reader_) return 0;
-    std::u16string line;
+    std::u16string& line = line_;
     switch (reader_->Next(line)) {
     case io::LineReader::Result::End:
         return 0;
@@ -144,25 +144,42 @@ int QZExport::ReadRow(io::ImportRow& row) {
     }
     row.Clear();
     row.line = reader_->LineNumber();
-    io::SplitRecord(line, format == 2, row);
+    io::SplitRecord(line, format == 2, row, numberFields_);
     return 1;
 }
 
 bool QZExport::LoadRecordsHere() {
+    // The fields the records' checks and copies take as numbers are kept as numbers only.
+    numberFields_ = NumberFields();
+    return ReadAllRows();
+}
+
+bool QZExport::ReadAllRows() {
     rows_.clear();
     nextRow = 0;
     readError.clear();
+    bool read = true;
     io::ImportRow row;
     for (;;) {
-        if (progress && progress->Cancelled()) return false;
+        if (progress && progress->Cancelled()) {
+            read = false;
+            break;
+        }
         int r = ReadRow(row);
-        if (r == 0) return true;
-        if (r < 0) return false;
+        if (r <= 0) {
+            read = r == 0;
+            break;
+        }
+        const std::size_t fields = static_cast<std::size_t>(row.Count());
+        const std::size_t characters = row.TextSize();
         rows_.push_back(std::move(row));
         row = io::ImportRow();
+        row.Reserve(fields, characters);
         if (progress && rows_.size() % kRowsPerReport == 0 && stream.file)
             progress->SetDone(std::ftell(stream.file));
     }
+    numberFields_.clear();
+    return read;
 }
 
 bool QZExport::LoadRecords() {
@@ -171,10 +188,11 @@ bool QZExport::LoadRecords() {
     platform::ProgressOptions options =
         Options(u"Import", base::format(u"Reading %s", path), ec ? 0 : std::int64_t(size));
     bool read = false;
+    numberFields_ = NumberFields(); // here: the worker touches nothing of the model
     platform::ProgressResult result =
         platform::RunProgress(options, [this, &read](platform::ProgressReporter& reporter) {
             progress = &reporter;
-            read = LoadRecordsHere();
+            read = ReadAllRows();
             progress = nullptr;
         });
     if (!Completed(result)) {

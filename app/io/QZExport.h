@@ -202,6 +202,8 @@ protected:
 private:
     // Import steps (ImportEngine.cpp, ImportNewAnalysis.cpp).
     bool PrepareRecords();
+    // Reads the records with numberFields_ set, then forgets those.
+    bool ReadAllRows();
     std::vector<bool> NumberFields() const;
     void IndexAlternativeNames();
     void ApplyPairing();
@@ -220,8 +222,12 @@ private:
 
     std::vector<io::ImportRow> rows_;
     std::unique_ptr<io::LineReader> reader_;
+    // The record line being read, its room kept from line to line.
+    std::u16string line_;
     // The alternatives by trimmed displayed name while a record pass runs.
     std::unordered_map<std::u16string, int> nameIndex_;
+    // While the records load: the fields read as numbers (NumberFields).
+    std::vector<bool> numberFields_;
     bool indexed_ = false;
     std::unique_ptr<base::replacefile> output_;
 };

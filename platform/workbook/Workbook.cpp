@@ -106,11 +106,15 @@ bool NameCharacter(char16_t c, bool first) {
 
 } // namespace
 
-std::string ShortestNumber(double value) {
+char* ShortestNumberEnd(double value, char* first, char* last) {
     if (value == 0) value = 0; // no "-0"
+    auto [end, ec] = std::to_chars(first, last, value);
+    return ec == std::errc() ? end : first;
+}
+
+std::string ShortestNumber(double value) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
+    return std::string(buffer, ShortestNumberEnd(value, buffer, buffer + sizeof buffer));
 }
 
 std::u16string DisplayText(const CellValue* cell) {

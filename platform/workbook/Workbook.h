@@ -44,6 +44,8 @@ std::u16string DisplayText(const CellValue* cell);
 std::optional<double> NumberOf(const CellValue* cell);
 // Shortest text that reads back as exactly the same double ("5", "0.1", "1e+300").
 std::string ShortestNumber(double value);
+// The same written at first (32 characters always suffice); the end of what was written.
+char* ShortestNumberEnd(double value, char* first, char* last);
 
 // Whether text reads wholly as a decimal number ("12", "-0.5", "1e3"), and its value; blanks,
 // thousands separators, hexadecimal and "inf"/"nan" make it a text.

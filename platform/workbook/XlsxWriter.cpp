@@ -201,11 +201,13 @@ struct CellWriter {
         AppendInt(out, strings.IndexOf(text));
         out += "</v></c>";
     }
-    // Digits, sign, point and exponent need no escaping.
+    // Digits, sign, point and exponent need no escaping; written in place, as ShortestNumber
+    // writes them, without a string per cell.
     void operator()(double value) {
         Open(nullptr);
         out += "<v>";
-        out += ShortestNumber(value);
+        char digits[32];
+        out.append(digits, ShortestNumberEnd(value, digits, digits + sizeof digits));
         out += "</v></c>";
     }
     // No stored value: the program that opens the file computes it.

@@ -114,7 +114,15 @@ TEST_F(ReaderTest, NumberFieldsMustBeFinite) {
     };
     for (Case c : {Case{u"12.5", true, 12.5}, Case{u"", true, 0}, Case{u"abc", true, 0},
                    Case{u"3kg", true, 3}, Case{u"nan", false, 0}, Case{u"inf", false, 0},
-                   Case{u"-INF", false, 0}, Case{u"1e400", false, 0}}) {
+                   Case{u"-INF", false, 0}, Case{u"1e400", false, 0},
+                   // Plain decimals and the forms only the C library's reading takes agree
+                   // to the last bit.
+                   Case{u"-0.1", true, -0.1}, Case{u"123.45678901234567", true, 123.45678901234567},
+                   Case{u"1.5e-07", true, 1.5e-07}, Case{u"2E+3", true, 2000},
+                   Case{u"4.9e-324", true, 4.9e-324}, Case{u"1e-400", true, 0},
+                   Case{u"+7", true, 7}, Case{u" 8", true, 8}, Case{u"0x10", true, 16},
+                   Case{u"1-2", true, 1}, Case{u"5e", true, 5}, Case{u"-", true, 0},
+                   Case{u"1234567890123456789012345678901234567890", true, 1.2345678901234568e39}}) {
         SCOPED_TRACE(base::toUtf8(c.text));
         EXPECT_EQ(io::FieldNumber(c.text, v), c.sound);
         if (c.sound) EXPECT_EQ(v, c.value);
