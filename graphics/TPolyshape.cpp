@@ -122,6 +122,16 @@ void TPolyshape::Add(TGPoint* p) {
     Physicalize();
 }
 
+void TPolyshape::AddPoints(std::span<const TPhysPoint> points) {
+    if (points.empty()) return;
+    for (const TPhysPoint& p : points) {
+        auto* vertex = new TGPoint(p.x, p.y);
+        vertices_->Add(vertex);
+        FixBounds(vertex);
+    }
+    Physicalize();
+}
+
 void TPolyshape::FastAdd(TGPoint* p) {
     vertices_->Add(p);
 }

@@ -65,10 +65,13 @@ void CQZRankWin::LayOut() {
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     if (meas) AddTextLabel(25, 35, 25, base::format(u"(%s)", meas->getunits()));
 
-    const ListCells cells = MakeListCells(a, ranking, meas);
-    int right = DrawColumn(*this, 25, a.word(vocab::alternative), cells.names, cells.models);
-    right = DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
-    if (meas) right = DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
+    int right = DrawListColumn(*this, 25, a.word(vocab::alternative), a, ranking,
+                               ListColumn::names);
+    right = DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
+                           ListColumn::utilities);
+    if (meas)
+        right = DrawListColumn(*this, right + 30, a.word(vocab::level), a, ranking,
+                               ListColumn::levels, meas);
     const int x0 = right + 30;
 
     bool anyFailed = false;

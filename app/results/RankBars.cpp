@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "app/shell/ViewGraphicArrays.h"
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
 #include "app/results/RankingShared.h"
@@ -40,27 +39,38 @@ TLine* AddLine(CMavQZNView& view, int x1, int y1, int x2, int y2, int width = 0)
 
 } // namespace
 
-int DrawColumn(CMavQZNView& view, int x, const std::u16string& header,
-               const std::vector<std::u16string>& cells, const std::vector<namedclass*>& models) {
-    labelarr column;
-    column.Add(view.AddTextLabel(x, kHeaderY, 25, header));
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        namedclass* model = k < models.size() ? models[k] : nullptr;
-        column.Add(view.AddTextLabel(x, RowY(static_cast<int>(k)), 20, cells[k], model));
+int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
+                   const AltRanking& ranking, ListColumn column, measure* levelsOf) {
+    // Each label is measured as it is made; the texts go straight from the model into the
+    // labels, through one buffer, so that a long ranking costs no text of its own per row.
+    pxg::TGraphSpace* space = view.space.get();
+    pxg::TPXGPort* port = view.port.get();
+    auto rightOf = [&](pxg::TLabel* label) {
+        label->CalcCorner(space, port);
+        return static_cast<int>(label->Corner().x);
+    };
+    int right = std::max(0, rightOf(view.AddTextLabel(x, kHeaderY, 25, header)));
+    std::u16string text;
+    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
+        const int position = ranking.order[k];
+        alter* alt = a.a(position);
+        const int y = RowY(static_cast<int>(k));
+        pxg::TLabel* label = nullptr;
+        switch (column) {
+        case ListColumn::names:
+            label = view.AddTextLabel(x, y, 20, alt->name(), alt);
+            break;
+        case ListColumn::utilities:
+            label = view.AddTextLabel(x, y, 20, strutext(ranking.utilities[position], &a, text));
+            break;
+        case ListColumn::levels:
+            text = TakeText(alt->strlev(levelsOf));
+            label = view.AddTextLabel(x, y, 20, text);
+            break;
+        }
+        right = std::max(right, rightOf(label));
     }
-    return column.CalcCorners(view.space.get(), view.port.get());
-}
-
-ListCells MakeListCells(analysis& a, const AltRanking& ranking, measure* levelsOf) {
-    ListCells cells;
-    for (int i : ranking.order) {
-        alter* alt = a.a(i);
-        cells.names.emplace_back(alt->name());
-        cells.models.push_back(alt);
-        cells.utilities.push_back(TakeText(stru(ranking.utilities[i], &a)));
-        if (levelsOf) cells.levels.push_back(TakeText(alt->strlev(levelsOf)));
-    }
-    return cells;
+    return right;
 }
 
 int ValueX(int x0, double value, double top) {

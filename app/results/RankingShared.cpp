@@ -61,8 +61,7 @@ void AddTextLine(strvect& lines, std::u16string text) {
 AltRanking RankAlternatives(analysis& a, member* by, int key, int order) {
     AltRanking r;
     if (IsValueKey(key)) {
-        std::unique_ptr<qzint> sorted(rankalts(&a, by, order, r.utilities));
-        r.order = Positions(sorted.get());
+        r.order = rankorder(&a, by, order, r.utilities);
         return r;
     }
     r.utilities = altutilities(&a, by ? by : a.g(0));
