@@ -124,6 +124,7 @@ void TPolyshape::Add(TGPoint* p) {
 
 void TPolyshape::AddPoints(std::span<const TPhysPoint> points) {
     if (points.empty()) return;
+    vertices_->reserve(static_cast<unsigned int>(vertices_->getCount() + points.size() + 1));
     for (const TPhysPoint& p : points) {
         auto* vertex = new TGPoint(p.x, p.y);
         vertices_->Add(vertex);

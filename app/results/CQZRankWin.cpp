@@ -77,13 +77,15 @@ void CQZRankWin::LayOut() {
     bool anyFailed = false;
     int leftmost = 0;
     int y = 100; // without alternatives the caption still sits at 150
+    const bool screening = AnyScreening(a);
+    const BarColours colours(*this);
     for (std::size_t k = 0; k < ranking.order.size(); ++k) {
         const int x = ranking.order[k];
         alter* alt = a.a(x);
         y = RowY(static_cast<int>(k));
-        const bool failed = alt->checkcut();
+        const bool failed = screening && alt->checkcut();
         anyFailed = anyFailed || failed;
-        DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed);
+        DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed, &colours);
         if (showUncertainties && alt->findprobs(rankMember)) {
             alt->simulate(rankMember, true, nullptr);
             if (alt->results)

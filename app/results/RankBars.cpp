@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
@@ -50,25 +51,33 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
         return static_cast<int>(label->Corner().x);
     };
     int right = std::max(0, rightOf(view.AddTextLabel(x, kHeaderY, 25, header)));
+    // Utilities and levels repeat: a text measured once in the column has its size again.
+    std::unordered_map<std::u16string, pxg::TGPoint> sizes;
+    auto measured = [&](pxg::TLabel* label, const std::u16string& text) {
+        if (!space) return rightOf(label);
+        if (auto known = sizes.find(text); known != sizes.end()) {
+            label->FixSize(&known->second);
+            return static_cast<int>(label->Corner().x);
+        }
+        const int edge = rightOf(label);
+        sizes.emplace(text, pxg::TGPoint(label->Corner().x - label->Origin().x,
+                                         label->Corner().y - label->Origin().y));
+        return edge;
+    };
     std::u16string text;
     for (std::size_t k = 0; k < ranking.order.size(); ++k) {
         const int position = ranking.order[k];
         alter* alt = a.a(position);
         const int y = RowY(static_cast<int>(k));
-        pxg::TLabel* label = nullptr;
-        switch (column) {
-        case ListColumn::names:
-            label = view.AddTextLabel(x, y, 20, alt->name(), alt);
-            break;
-        case ListColumn::utilities:
-            label = view.AddTextLabel(x, y, 20, strutext(ranking.utilities[position], &a, text));
-            break;
-        case ListColumn::levels:
-            text = TakeText(alt->strlev(levelsOf));
-            label = view.AddTextLabel(x, y, 20, text);
-            break;
+        if (column == ListColumn::names) {
+            right = std::max(right, rightOf(view.AddTextLabel(x, y, 20, alt->name(), alt)));
+            continue;
         }
-        right = std::max(right, rightOf(label));
+        if (column == ListColumn::utilities)
+            strutext(ranking.utilities[position], &a, text);
+        else
+            text = TakeText(alt->strlev(levelsOf));
+        right = std::max(right, measured(view.AddTextLabel(x, y, 20, text), text));
     }
     return right;
 }
@@ -84,13 +93,17 @@ TGraphic* AddFilled(CMavQZNView& view, TGraphic* shape, unsigned colour, bool ou
     return shape;
 }
 
-TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed) {
+BarColours::BarColours(CMavQZNView& view)
+    : bars(view.GetViewColor(u"Bars")), failed(view.GetViewColor(u"Failed cutoff bars")) {}
+
+TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,
+                       const BarColours* colours) {
     const int width =
         std::max(3, static_cast<int>(std::trunc(kBarLength * u / top)));
     TRectangle* bar = makerect(x0, y + 2, x0 + width, y + 20, 0, nullptr);
     bar->colorPenAndText = false;
-    return AddFilled(view, bar, view.GetViewColor(failed ? u"Failed cutoff bars" : u"Bars"),
-                     false);
+    const BarColours own = colours ? *colours : BarColours(view);
+    return AddFilled(view, bar, failed ? own.failed : own.bars, false);
 }
 
 int DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const qzvect& sorted) {

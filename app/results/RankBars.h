@@ -34,8 +34,16 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
 // The bar's axis: x of a value for a bar starting at x0.
 int ValueX(int x0, double value, double top);
 
-// A plain bar of max(3, trunc(400 u / top)) in "Failed cutoff bars" or "Bars".
-pxg::TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed);
+// The view's colours of plain bars, looked up once for many bars.
+struct BarColours {
+    explicit BarColours(CMavQZNView& view);
+    unsigned bars, failed;
+};
+
+// A plain bar of max(3, trunc(400 u / top)) in "Failed cutoff bars" or "Bars" (from colours
+// when given).
+pxg::TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,
+                            const BarColours* colours = nullptr);
 // Median, quartiles, 5 and 95 percent and the whole range of sorted simulation results.
 // Returns the leftmost x drawn (a spread of negative utilities may reach left of 0).
 int DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const qzvect& sorted);

@@ -100,6 +100,12 @@ double BarScaleTop(const std::vector<double>& utilities) {
     return top <= 0 ? 1.0 : top;
 }
 
+bool AnyScreening(analysis& a) {
+    for (int i = 0; i < a.nummeas(); ++i)
+        if (a.m(i)->labelled || a.m(i)->hascut()) return true;
+    return false;
+}
+
 GroupRange SweepGroupRange(analysis& a, tradeset* set, member* by) {
     GroupRange range;
     if (!set || !by || set->grpsize() <= 2) return range;
