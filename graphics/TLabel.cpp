@@ -37,6 +37,11 @@ TLabel::TLabel(int32_t x, int32_t y, const char16_t* text, TToolConstruct, void*
     modelObject = model;
 }
 
+TLabel::TLabel(int32_t x, int32_t y, std::u16string_view text, void* model)
+    : TGraphic(x, y, x, y), text_(std::in_place, text) {
+    modelObject = model;
+}
+
 void TLabel::write(pxgiostr& os) const {
     TGraphic::write(os);
     os.writeStr(text_ ? std::u16string_view(*text_) : std::u16string_view());
@@ -239,6 +244,10 @@ void TAligned::FixSize(const TGPoint* size) {
 
 TLabel* makelabel(int32_t x, int32_t y, const char16_t* text, TToolConstruct mode, void* model) {
     return new TLabel(x, y, text, mode, model);
+}
+
+TLabel* makelabel(int32_t x, int32_t y, std::u16string_view text, void* model) {
+    return new TLabel(x, y, text, model);
 }
 
 TAligned* makealigned(int32_t x, int32_t y, const char16_t* text, TToolConstruct mode,

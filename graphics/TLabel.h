@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pxg {
 
@@ -16,6 +17,9 @@ public:
     // The text is copied (none for null); the label is collapsed onto (x, y) until measured.
     TLabel(int32_t x = 0, int32_t y = 0, const char16_t* text = nullptr, TToolConstruct mode = 0,
            void* model = nullptr);
+
+    // A label of the text as it stands (a view needs no terminating zero).
+    TLabel(int32_t x, int32_t y, std::u16string_view text, void* model);
 
     uint16_t isA() const override { return ClassId::TLabel; }
     // The graphic fields, then the text as a wide string.
@@ -93,6 +97,7 @@ private:
 
 // New labels owned by the caller.
 TLabel* makelabel(int32_t x, int32_t y, const char16_t* text, TToolConstruct mode, void* model);
+TLabel* makelabel(int32_t x, int32_t y, std::u16string_view text, void* model);
 TAligned* makealigned(int32_t x, int32_t y, const char16_t* text, TToolConstruct mode,
                       int32_t alignment, void* model);
 

@@ -122,6 +122,17 @@ void TPolyshape::Add(TGPoint* p) {
     Physicalize();
 }
 
+void TPolyshape::AddPoints(std::span<const TPhysPoint> points) {
+    if (points.empty()) return;
+    vertices_->reserve(static_cast<unsigned int>(vertices_->getCount() + points.size() + 1));
+    for (const TPhysPoint& p : points) {
+        auto* vertex = new TGPoint(p.x, p.y);
+        vertices_->Add(vertex);
+        FixBounds(vertex);
+    }
+    Physicalize();
+}
+
 void TPolyshape::FastAdd(TGPoint* p) {
     vertices_->Add(p);
 }

@@ -5,6 +5,7 @@
 #include "graphics/TShape.h"
 
 #include <memory>
+#include <span>
 
 namespace pxg {
 
@@ -43,6 +44,9 @@ public:
     virtual void SetVertices(const TPointCollection* vertices);
     // The shape takes ownership of the points given to these.
     virtual void Add(TGPoint* p);
+    // Appends new vertices at the points, as Add of each would, with the device points made
+    // once at the end instead of after every vertex.
+    void AddPoints(std::span<const TPhysPoint> points);
     virtual void AtInsert(int index, TGPoint* p);
     // Replaces the vertex at index; a point equal to it changes nothing and is released.
     virtual void AtPut(int index, TGPoint* p);

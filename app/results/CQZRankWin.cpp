@@ -65,22 +65,27 @@ void CQZRankWin::LayOut() {
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     if (meas) AddTextLabel(25, 35, 25, base::format(u"(%s)", meas->getunits()));
 
-    const ListCells cells = MakeListCells(a, ranking, meas);
-    int right = DrawColumn(*this, 25, a.word(vocab::alternative), cells.names, cells.models);
-    right = DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
-    if (meas) right = DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
+    int right = DrawListColumn(*this, 25, a.word(vocab::alternative), a, ranking,
+                               ListColumn::names);
+    right = DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
+                           ListColumn::utilities);
+    if (meas)
+        right = DrawListColumn(*this, right + 30, a.word(vocab::level), a, ranking,
+                               ListColumn::levels, meas);
     const int x0 = right + 30;
 
     bool anyFailed = false;
     int leftmost = 0;
     int y = 100; // without alternatives the caption still sits at 150
+    const bool screening = AnyScreening(a);
+    const BarColours colours(*this);
     for (std::size_t k = 0; k < ranking.order.size(); ++k) {
         const int x = ranking.order[k];
         alter* alt = a.a(x);
         y = RowY(static_cast<int>(k));
-        const bool failed = alt->checkcut();
+        const bool failed = screening && alt->checkcut();
         anyFailed = anyFailed || failed;
-        DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed);
+        DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed, &colours);
         if (showUncertainties && alt->findprobs(rankMember)) {
             alt->simulate(rankMember, true, nullptr);
             if (alt->results)

@@ -113,10 +113,10 @@ void CQZSensWin::LayOut() {
     analysis& a = *analysisShown;
     AddTextLabel(25, 5, 25, Heading(), rankMember);
     AltRanking ranking{utilities, order};
-    const rankbars::ListCells cells = rankbars::MakeListCells(a, ranking, nullptr);
-    int right =
-        rankbars::DrawColumn(*this, 25, a.word(vocab::alternative), cells.names, cells.models);
-    right = rankbars::DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
+    int right = rankbars::DrawListColumn(*this, 25, a.word(vocab::alternative), a, ranking,
+                                         rankbars::ListColumn::names);
+    right = rankbars::DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
+                                     rankbars::ListColumn::utilities);
     const int x0 = right + 30;
     bool anyFailed = false;
     int y = 100;

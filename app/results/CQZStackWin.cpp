@@ -191,10 +191,14 @@ int CQZStackWin::DrawFlagColumns() {
 int CQZStackWin::DrawListColumns(int x) {
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
-    const rankbars::ListCells cells = rankbars::MakeListCells(a, ranking, meas);
-    int right = rankbars::DrawColumn(*this, x, a.word(vocab::alternative), cells.names, cells.models);
-    if (meas) right = rankbars::DrawColumn(*this, right + 30, a.word(vocab::level), cells.levels);
-    return rankbars::DrawColumn(*this, right + 30, a.word(vocab::utility), cells.utilities);
+    using rankbars::ListColumn;
+    int right = rankbars::DrawListColumn(*this, x, a.word(vocab::alternative), a, ranking,
+                                         ListColumn::names);
+    if (meas)
+        right = rankbars::DrawListColumn(*this, right + 30, a.word(vocab::level), a, ranking,
+                                         ListColumn::levels, meas);
+    return rankbars::DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
+                                    ListColumn::utilities);
 }
 
 void CQZStackWin::DrawBars(int x0) {

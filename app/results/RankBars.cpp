@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
-#include "app/shell/ViewGraphicArrays.h"
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
 #include "app/results/RankingShared.h"
@@ -40,27 +40,46 @@ TLine* AddLine(CMavQZNView& view, int x1, int y1, int x2, int y2, int width = 0)
 
 } // namespace
 
-int DrawColumn(CMavQZNView& view, int x, const std::u16string& header,
-               const std::vector<std::u16string>& cells, const std::vector<namedclass*>& models) {
-    labelarr column;
-    column.Add(view.AddTextLabel(x, kHeaderY, 25, header));
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        namedclass* model = k < models.size() ? models[k] : nullptr;
-        column.Add(view.AddTextLabel(x, RowY(static_cast<int>(k)), 20, cells[k], model));
+int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
+                   const AltRanking& ranking, ListColumn column, measure* levelsOf) {
+    // Each label is measured as it is made; the texts go straight from the model into the
+    // labels, through one buffer, so that a long ranking costs no text of its own per row.
+    pxg::TGraphSpace* space = view.space.get();
+    pxg::TPXGPort* port = view.port.get();
+    auto rightOf = [&](pxg::TLabel* label) {
+        label->CalcCorner(space, port);
+        return static_cast<int>(label->Corner().x);
+    };
+    int right = std::max(0, rightOf(view.AddTextLabel(x, kHeaderY, 25, header)));
+    // Utilities and levels repeat: a text measured once in the column has its size again.
+    std::unordered_map<std::u16string, pxg::TGPoint> sizes;
+    auto measured = [&](pxg::TLabel* label, const std::u16string& text) {
+        if (!space) return rightOf(label);
+        if (auto known = sizes.find(text); known != sizes.end()) {
+            label->FixSize(&known->second);
+            return static_cast<int>(label->Corner().x);
+        }
+        const int edge = rightOf(label);
+        sizes.emplace(text, pxg::TGPoint(label->Corner().x - label->Origin().x,
+                                         label->Corner().y - label->Origin().y));
+        return edge;
+    };
+    std::u16string text;
+    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
+        const int position = ranking.order[k];
+        alter* alt = a.a(position);
+        const int y = RowY(static_cast<int>(k));
+        if (column == ListColumn::names) {
+            right = std::max(right, rightOf(view.AddTextLabel(x, y, 20, alt->name(), alt)));
+            continue;
+        }
+        if (column == ListColumn::utilities)
+            strutext(ranking.utilities[position], &a, text);
+        else
+            text = TakeText(alt->strlev(levelsOf));
+        right = std::max(right, measured(view.AddTextLabel(x, y, 20, text), text));
     }
-    return column.CalcCorners(view.space.get(), view.port.get());
-}
-
-ListCells MakeListCells(analysis& a, const AltRanking& ranking, measure* levelsOf) {
-    ListCells cells;
-    for (int i : ranking.order) {
-        alter* alt = a.a(i);
-        cells.names.emplace_back(alt->name());
-        cells.models.push_back(alt);
-        cells.utilities.push_back(TakeText(stru(ranking.utilities[i], &a)));
-        if (levelsOf) cells.levels.push_back(TakeText(alt->strlev(levelsOf)));
-    }
-    return cells;
+    return right;
 }
 
 int ValueX(int x0, double value, double top) {
@@ -74,13 +93,17 @@ TGraphic* AddFilled(CMavQZNView& view, TGraphic* shape, unsigned colour, bool ou
     return shape;
 }
 
-TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed) {
+BarColours::BarColours(CMavQZNView& view)
+    : bars(view.GetViewColor(u"Bars")), failed(view.GetViewColor(u"Failed cutoff bars")) {}
+
+TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,
+                       const BarColours* colours) {
     const int width =
         std::max(3, static_cast<int>(std::trunc(kBarLength * u / top)));
     TRectangle* bar = makerect(x0, y + 2, x0 + width, y + 20, 0, nullptr);
     bar->colorPenAndText = false;
-    return AddFilled(view, bar, view.GetViewColor(failed ? u"Failed cutoff bars" : u"Bars"),
-                     false);
+    const BarColours own = colours ? *colours : BarColours(view);
+    return AddFilled(view, bar, failed ? own.failed : own.bars, false);
 }
 
 int DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const qzvect& sorted) {

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 class CMavQZNView;
 class analysis;
 class measure;
 struct AltRanking;
-class namedclass;
 class qzvect;
 namespace pxg {
 class TGraphic;
@@ -24,25 +22,28 @@ constexpr int RowY(int k) {
     return 125 + 25 * k;
 }
 
-// A column: its header at y 90 (size 25) and one cell per row (size 20), cells linked to the
-// models when given. Returns the column's right edge.
-int DrawColumn(CMavQZNView& view, int x, const std::u16string& header,
-               const std::vector<std::u16string>& cells,
-               const std::vector<namedclass*>& models = {});
-
-// The texts of the list columns in the ranking's order: names (linked to the alternatives),
+// The list columns of a ranking, in the ranking's order: names (linked to the alternatives),
 // utilities by stru and, for a measure, levels.
-struct ListCells {
-    std::vector<std::u16string> names, utilities, levels;
-    std::vector<namedclass*> models;
-};
-ListCells MakeListCells(analysis& a, const AltRanking& ranking, measure* levelsOf);
+enum class ListColumn { names, utilities, levels };
+
+// A list column: its header at y 90 (size 25) and one cell per ranked alternative (size 20).
+// Returns the column's right edge. levelsOf is the measure of the levels column.
+int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
+                   const AltRanking& ranking, ListColumn column, measure* levelsOf = nullptr);
 
 // The bar's axis: x of a value for a bar starting at x0.
 int ValueX(int x0, double value, double top);
 
-// A plain bar of max(3, trunc(400 u / top)) in "Failed cutoff bars" or "Bars".
-pxg::TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed);
+// The view's colours of plain bars, looked up once for many bars.
+struct BarColours {
+    explicit BarColours(CMavQZNView& view);
+    unsigned bars, failed;
+};
+
+// A plain bar of max(3, trunc(400 u / top)) in "Failed cutoff bars" or "Bars" (from colours
+// when given).
+pxg::TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,
+                            const BarColours* colours = nullptr);
 // Median, quartiles, 5 and 95 percent and the whole range of sorted simulation results.
 // Returns the leftmost x drawn (a spread of negative utilities may reach left of 0).
 int DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const qzvect& sorted);

@@ -61,8 +61,7 @@ void AddTextLine(strvect& lines, std::u16string text) {
 AltRanking RankAlternatives(analysis& a, member* by, int key, int order) {
     AltRanking r;
     if (IsValueKey(key)) {
-        std::unique_ptr<qzint> sorted(rankalts(&a, by, order, r.utilities));
-        r.order = Positions(sorted.get());
+        r.order = rankorder(&a, by, order, r.utilities);
         return r;
     }
     r.utilities = altutilities(&a, by ? by : a.g(0));
@@ -99,6 +98,12 @@ double BarScaleTop(const std::vector<double>& utilities) {
     for (double u : utilities)
         top = std::max(top, u);
     return top <= 0 ? 1.0 : top;
+}
+
+bool AnyScreening(analysis& a) {
+    for (int i = 0; i < a.nummeas(); ++i)
+        if (a.m(i)->labelled || a.m(i)->hascut()) return true;
+    return false;
 }
 
 GroupRange SweepGroupRange(analysis& a, tradeset* set, member* by) {

@@ -33,6 +33,9 @@ std::vector<double> UtilitiesUnder(analysis& a, member* by, tradeset* set);
 // The bar scale: the largest utility, or 1 when that is 0 or below (no division by zero, no
 // bars turned around).
 double BarScaleTop(const std::vector<double>& utilities);
+// False when no alternative can fail a cutoff: no measure is labelled or has a cutoff. The
+// windows then leave each alternative's check out.
+bool AnyScreening(analysis& a);
 
 // The lowest and highest utility of every alternative on the member over the respondents of
 // the set (slots 2 and up). The set's current slot and its weights are back as they were

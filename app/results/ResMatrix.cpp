@@ -1,6 +1,8 @@
 #include "app/results/ResMatrix.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
@@ -56,21 +58,33 @@ void ResMatrix::FillGrid() {
     std::unique_ptr<qzint> rows(setsort(a, nullptr, sortlist::alternatives, sortKey2, sortDir2));
     std::unique_ptr<qzint> columns(setsort(a, nullptr, sortlist::members, sortKey1, sortDir1));
     grid.SetCellText(-1, 0, u"Weight");
-    for (int j = 1; rows && j <= rows->GetItemsInContainer(); ++j)
-        grid.SetCellText(-1, j, a->a(rows->i(j - 1))->name());
+    const int rowCount = rows ? rows->GetItemsInContainer() : 0;
+    const int columnCount = columns ? columns->GetItemsInContainer() : 0;
+    std::vector<int> rowOrder(static_cast<std::size_t>(rowCount));
+    for (int j = 1; j <= rowCount; ++j) {
+        rowOrder[j - 1] = rows->i(j - 1);
+        grid.SetCellText(-1, j, a->a(rowOrder[j - 1])->name());
+    }
     const int centred = grid::kAlignCenter | grid::kAlignVCenter;
-    for (int i = 0; columns && i < columns->GetItemsInContainer(); ++i) {
+    // The cells go in row by row, one block each: one text per column, its storage kept.
+    std::vector<std::u16string> texts(static_cast<std::size_t>(columnCount));
+    std::vector<std::vector<double>> utilities(static_cast<std::size_t>(columnCount));
+    for (int i = 0; i < columnCount; ++i) {
         member* m = a->mem(columns->i(i));
         grid.SetCellText(i, -1, m->longname());
         // Centred through the column's default: one setting instead of one per cell.
         grid::GridCell column = grid.GetGridDefault();
         column.SetAlignment(centred);
         grid.SetColumnDefault(i, column);
-        grid.SetCellText(i, 0, TakeText(strw(m->overallweight, false, a)));
+        texts[i] = TakeText(strw(m->overallweight, false, a));
         // Every alternative's utility on the member in one pass, then placed by the row order.
-        const std::vector<double> utilities = altutilities(a, m);
-        for (int j = 1; rows && j <= rows->GetItemsInContainer(); ++j)
-            grid.SetCellText(i, j, TakeText(stru(utilities[rows->i(j - 1)], a)));
+        utilities[i] = altutilities(a, m);
+    }
+    grid.SetRowTexts(0, 0, texts);
+    for (int j = 1; j <= rowCount; ++j) {
+        for (int i = 0; i < columnCount; ++i)
+            strutext(utilities[i][rowOrder[j - 1]], a, texts[i]);
+        grid.SetRowTexts(j, 0, texts);
     }
     SetCellSizes();
 }

@@ -113,9 +113,14 @@ int UtilityCurves::Pieces(member* m) const {
 
 CurvePoint UtilityCurves::Place(int t, double ux, double uy, double xLevel,
                                 double yLevel) const {
+    return PlaceAt(t, ux, uy, xLevel, yLevel, x_->measpct(xLevel), y_->measpct(yLevel));
+}
+
+CurvePoint UtilityCurves::PlaceAt(int t, double ux, double uy, double xLevel, double yLevel,
+                                  double xPct, double yPct) const {
     CurvePoint p{t, ux, uy, xLevel, yLevel, 0, 0};
-    const auto X = Offset(variant_.left, variant_.right - variant_.left, x_->measpct(xLevel));
-    const auto Y = Offset(variant_.bottom, variant_.top - variant_.bottom, y_->measpct(yLevel));
+    const auto X = Offset(variant_.left, variant_.right - variant_.left, xPct);
+    const auto Y = Offset(variant_.bottom, variant_.top - variant_.bottom, yPct);
     p.t = X && Y ? t : -1; // -1: no drawable position
     p.X = X.value_or(0);
     p.Y = Y.value_or(0);
@@ -145,26 +150,29 @@ std::vector<CurvePoint> UtilityCurves::Monotonic(const CurveWeights& w, double v
     return points;
 }
 
-UtilityCurves::PieceBounds UtilityCurves::Bounds(member* m, int piece) const {
+sufrng* UtilityCurves::Piece(member* m, int piece) const {
     auto* meas = dynamic_cast<measure*>(m);
     suf* f = meas ? a_.getsuf(nullptr, meas) : nullptr;
-    sufrng* r = f ? f->ranges.sr(piece) : nullptr;
+    return f ? f->ranges.sr(piece) : nullptr;
+}
+
+UtilityCurves::PieceBounds UtilityCurves::Bounds(sufrng* r) {
     if (!r) return {1, 0, 0, 1};
     const bool up = r->incr();
     return {up ? r->u(r->xhi) : r->u(r->xlo), up ? r->u(r->xlo) : r->u(r->xhi),
             std::min(r->xlo, r->xhi), std::max(r->xlo, r->xhi)};
 }
 
-double UtilityCurves::Level(member* m, int piece, double u) const {
-    auto* meas = dynamic_cast<measure*>(m);
-    suf* f = meas ? a_.getsuf(nullptr, meas) : nullptr;
-    sufrng* r = f ? f->ranges.sr(piece) : nullptr;
+double UtilityCurves::Level(member* m, sufrng* r, double u) {
     return r ? r->invu(u) : m->invu(u, nullptr);
 }
 
 std::vector<CurvePoint> UtilityCurves::PiecePair(const CurveWeights& w, int a, int b,
                                                  double v) const {
-    const PieceBounds bx = Bounds(x_, a), by = Bounds(y_, b);
+    // The pieces are found once for the whole trace.
+    sufrng* const rx = Piece(x_, a);
+    sufrng* const ry = Piece(y_, b);
+    const PieceBounds bx = Bounds(rx), by = Bounds(ry);
     const double p = w.K * w.wx * w.wy;
     if (v > w.wx * bx.uHi + w.wy * by.uHi + p * bx.uHi * by.uHi ||
         v < w.wx * bx.uLo + w.wy * by.uLo + p * bx.uLo * by.uLo)
@@ -174,6 +182,7 @@ std::vector<CurvePoint> UtilityCurves::PiecePair(const CurveWeights& w, int a, i
     const double uyLo = std::max(by.uLo, (v - w.wx) / (p + w.wy));
     const bool alongX = uxHi - uxLo > uyHi - uyLo;
     std::vector<CurvePoint> points;
+    points.reserve(static_cast<std::size_t>(100 / variant_.pieceStep + 1));
     for (int t = 0; t <= 100; t += variant_.pieceStep) {
         double ux, uy, denominator;
         if (alongX) {
@@ -187,12 +196,12 @@ std::vector<CurvePoint> UtilityCurves::PiecePair(const CurveWeights& w, int a, i
         }
         // Near a zero denominator the other utility runs off to infinity: no point there.
         if (std::abs(denominator) < kTiny || !std::isfinite(ux) || !std::isfinite(uy)) continue;
-        const double xLevel = Level(x_, a, ux), yLevel = Level(y_, b, uy);
+        const double xLevel = Level(x_, rx, ux), yLevel = Level(y_, ry, uy);
         if (!Inside(xLevel, bx.levelLow, bx.levelHigh) || !Inside(yLevel, by.levelLow, by.levelHigh))
             continue;
         const double px = x_->measpct(xLevel), py = y_->measpct(yLevel);
         if (px < 0 || px > 1 || py < 0 || py > 1) continue;
-        const CurvePoint point = Place(t, ux, uy, xLevel, yLevel);
+        const CurvePoint point = PlaceAt(t, ux, uy, xLevel, yLevel, px, py);
         if (point.t >= 0) points.push_back(point);
     }
     return points;
@@ -209,6 +218,8 @@ void UtilityCurves::Draw(CMavQZNView& view, const std::vector<CurvePoint>& point
     }
     if (coloured) line->SetColorNum(i, 4, 2, view.monochrome, n);
     const int labelStep = piecePair ? 48 : 50;
+    std::vector<pxg::TPhysPoint> vertices;
+    vertices.reserve(points.size());
     for (const CurvePoint& p : points) {
         if (p.t == labelStep && (variant_.pairLook ? n < 16 : labelCurves)) {
             const std::u16string text = TakeText(stru(v, &a_));
@@ -227,9 +238,10 @@ void UtilityCurves::Draw(CMavQZNView& view, const std::vector<CurvePoint>& point
                               base::format(u"(%g,%g)", p.xLevel, p.yLevel));
         }
         // A point on the previous one adds nothing to the line but its weight.
-        if (&p == &points.front() || p.X != line->Last()->x || p.Y != line->Last()->y)
-            line->Add(pxg::makepoint(p.X, p.Y));
+        if (vertices.empty() || p.X != vertices.back().x || p.Y != vertices.back().y)
+            vertices.push_back({p.X, p.Y});
     }
+    line->AddPoints(vertices);
     if (!variant_.pairLook) view.SetLineColor(line, kGrey);
     view.picture->Add(line);
 }

@@ -9,6 +9,7 @@ class CMavQZNView;
 class analysis;
 class member;
 class suf;
+class sufrng;
 
 // The table of the two variants.
 struct CurveVariant {
@@ -82,9 +83,15 @@ private:
     struct PieceBounds {
         double uHi, uLo, levelLow, levelHigh;
     };
-    PieceBounds Bounds(member* m, int piece) const;
-    double Level(member* m, int piece, double u) const;
+    // Piece number piece of the member's SUF; null for a goal or a missing piece.
+    sufrng* Piece(member* m, int piece) const;
+    static PieceBounds Bounds(sufrng* piece);
+    // The member's level of utility u in the piece (without one, by the member's inverse).
+    static double Level(member* m, sufrng* piece, double u);
     CurvePoint Place(int t, double ux, double uy, double xLevel, double yLevel) const;
+    // Place with the levels' fractions of their ranges already known.
+    CurvePoint PlaceAt(int t, double ux, double uy, double xLevel, double yLevel, double xPct,
+                       double yPct) const;
     double ProbeUtility(class alter* probe, double xPref, double yPref) const;
 
     const CurveVariant& variant_;

@@ -36,6 +36,16 @@ TGColor ColorOfRef(COLORREF c) {
 }
 
 // Font 11, the height and the view kind's text colour.
+// The look of StyleLabel given to a label just made, in its own text pen: the same pen as a
+// styled copy would give, without making one.
+void StyleNewLabel(TLabel& label, int height, COLORREF text) {
+    TTextPen* pen = label.GetTextPen();
+    pen->SetFont(kLabelFont);
+    pen->SetHeight(height);
+    const TGColor colour = ColorOfRef(text);
+    pen->SetColor(&colour);
+}
+
 void StyleLabel(TLabel& label, int height, COLORREF text) {
     std::unique_ptr<TTextPen> pen(label.GetTextPen()->Copy());
     pen->SetFont(kLabelFont);
@@ -61,9 +71,9 @@ std::u16string SortText(const char16_t* text) {
 
 TLabel* CMavQZNView::AddTextLabel(int x, int y, int height, std::u16string_view text,
                                   namedclass* model, TPicture* target) {
-    const std::u16string owned(text);
-    TLabel* label = makelabel(x, y, owned.c_str(), 0, model);
-    StyleLabel(*label, height, GetViewColor(u"Text"));
+    // A text ends at its first zero, as the label's own copy of a zero-ended text would.
+    TLabel* label = makelabel(x, y, text.substr(0, text.find(u'\0')), model);
+    StyleNewLabel(*label, height, GetViewColor(u"Text"));
     (target ? target : picture.get())->Add(label);
     return label;
 }

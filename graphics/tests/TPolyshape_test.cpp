@@ -23,6 +23,31 @@ TEST(TPolyshape, BoundsWhileAddingAndRecomputed) {
     EXPECT_EQ(rectText(line), "-1 -1 11 6");
 }
 
+// Adding many points at once gives the line that adding them one by one gives: vertices,
+// bounds, device points, stream and drawing.
+TEST(TPolyshape, PointsAddedAtOnceAsOneByOne) {
+    const std::vector<std::vector<TPhysPoint>> cases{
+        {{3, 4}}, {{0, 0}, {10, 0}, {5, 5}}, {{7, -2}, {7, -2}, {-9, 30}, {100, 1}}};
+    for (const auto& points : cases) {
+        TPolyline single, many;
+        single.Add(new TGPoint(-5, -5));
+        many.Add(new TGPoint(-5, -5));
+        for (const TPhysPoint& p : points)
+            single.Add(new TGPoint(p.x, p.y));
+        many.AddPoints(points);
+        EXPECT_EQ(rectText(many), rectText(single));
+        EXPECT_EQ(pxgtest::bytesOf(many), pxgtest::bytesOf(single));
+        RecordingPort a, b;
+        single.Draw(&a);
+        many.Draw(&b);
+        EXPECT_EQ(b.calls, a.calls);
+    }
+    TPolyline empty;
+    empty.AddPoints({});
+    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_EQ(empty.Physical(), nullptr);
+}
+
 TEST(TPolyshape, AtPutOfAnEqualPointChangesNothing) {
     TPolyline line;
     line.Add(new TGPoint(0, 0));

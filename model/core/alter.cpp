@@ -219,7 +219,9 @@ bool alter::checkcut() {
             text t = owned(strlev(m));
             if (m->badlabel(t ? t.get() : u"")) return true;
         }
-        if (m->overcut(getlev(m))) return true;
+        // Without a cutoff no level fails: the level (a pass over every alternative's
+        // levels in a ranking) is not read at all.
+        if (m->hascut() && m->overcut(getlev(m))) return true;
     }
     return false;
 }

@@ -294,6 +294,10 @@ double measure::rnglev(int i) {
     return x ? x->getlev(this) : 0.0;
 }
 
+bool measure::hascut() const {
+    return uppercut < 1e99 || lowercut > -1e99;
+}
+
 bool measure::overcut(double v) {
     // 1e99 and -1e99 stand for no cutoff.
     return (uppercut < 1e99 && v > uppercut) || (lowercut > -1e99 && v < lowercut);

@@ -77,6 +77,8 @@ public:
 
     // i + 1 for a labelled measure, else alternative i's level.
     double rnglev(int i);
+    // True when either cutoff is set (1e99 and -1e99 stand for none).
+    bool hascut() const;
     // True when the value is above the upper or below the lower cutoff.
     bool overcut(double v);
     // True when the measure is labelled and the text is not one of its labels.

@@ -1,6 +1,7 @@
 #include "model/core/qzutil.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,9 +31,30 @@ char16_t* block(std::u16string_view text) {
     return b;
 }
 
+// value with "% -.*f", at most kMaxShown characters, into out. Common precisions go through
+// to_chars, which gives printf's digits, without printf's per-call cost; the rest through
+// format.
+void shownText(double value, int decimals, std::u16string& out) {
+    out.clear();
+    char digits[64];
+    const auto [end, error] =
+        decimals >= 0 && decimals <= 20
+            ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed,
+                            decimals)
+            : std::to_chars_result{digits, std::errc::value_too_large};
+    if (error != std::errc()) {
+        out = base::format(u"% -.*f", decimals, value);
+    } else {
+        if (digits[0] != '-') out.push_back(u' ');
+        out.append(digits, end);
+    }
+    if (out.size() > kMaxShown) out.resize(kMaxShown);
+}
+
 char16_t* shown(double value, int decimals) {
-    std::u16string text = base::format(u"% -.*f", decimals, value);
-    return block(std::u16string_view(text).substr(0, kMaxShown));
+    std::u16string text;
+    shownText(value, decimals, text);
+    return block(text);
 }
 
 } // namespace
@@ -91,9 +113,14 @@ char16_t* ASCIIToUnicode(const char* text, int length) {
     return b;
 }
 
+const std::u16string& strutext(double u, analysis* a, std::u16string& out) {
+    shownText(epschk(a->uscalelow + (a->uscalehigh - a->uscalelow) * u), a->udecimals, out);
+    return out;
+}
+
 char16_t* stru(double u, analysis* a) {
-    double shownvalue = epschk(a->uscalelow + (a->uscalehigh - a->uscalelow) * u);
-    return shown(shownvalue, a->udecimals);
+    std::u16string text;
+    return block(strutext(u, a, text));
 }
 
 char16_t* strw(double w, bool percent, analysis* a) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class alter;
 class analysis;
@@ -41,6 +42,8 @@ char16_t* ASCIIToUnicode(const char* text, int length);
 constexpr double zerotolerance = 1e-10;
 // The 0-to-1 utility on the analysis' utility scale, with udecimals decimals.
 char16_t* stru(double u, analysis* a);
+// The text of stru written into out (whose storage is kept for the next one); returns out.
+const std::u16string& strutext(double u, analysis* a, std::u16string& out);
 // The weight with wdecimals decimals; with percent as 100 times the weight with wdecimals - 2
 // decimals, but at least 1.
 char16_t* strw(double w, bool percent, analysis* a);

@@ -137,7 +137,7 @@ listing listof(analysis* a, namedclass* context, int list, bool valued) {
 
 // Orders the positions stably by the keys: equal keys keep list order in both directions.
 // A value that is not a number sorts as the lowest.
-template <typename Key> qzint* order(const std::vector<Key>& keys, bool ascending) {
+template <typename Key> std::vector<int> order(const std::vector<Key>& keys, bool ascending) {
     std::vector<int> positions(keys.size());
     std::iota(positions.begin(), positions.end(), 0);
     auto less = [&keys](int x, int y) {
@@ -149,6 +149,10 @@ template <typename Key> qzint* order(const std::vector<Key>& keys, bool ascendin
     };
     std::stable_sort(positions.begin(), positions.end(),
                      [&](int x, int y) { return ascending ? less(x, y) : less(y, x); });
+    return positions;
+}
+
+qzint* asqzint(const std::vector<int>& positions) {
     auto* result = new qzint();
     for (int p : positions)
         result->add(p);
@@ -188,16 +192,20 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int ord, qzv
 }
 
 qzint* rankalts(analysis* a, member* by, int order, std::vector<double>& utilities) {
+    return asqzint(rankorder(a, by, order, utilities));
+}
+
+std::vector<int> rankorder(analysis* a, member* by, int ord, std::vector<double>& utilities) {
     utilities = altutilities(a, by ? by : a->g(0));
-    return sortedpositions(utilities, order == 116 || order == 125);
+    return order(utilities, ord == 116 || ord == 125);
 }
 
 qzint* sortedpositions(const std::vector<double>& keys, bool ascending) {
-    return order(keys, ascending);
+    return asqzint(order(keys, ascending));
 }
 
 qzint* sortedpositions(const std::vector<std::u16string>& keys, bool ascending) {
-    return order(keys, ascending);
+    return asqzint(order(keys, ascending));
 }
 
 std::u16string sorttext(const char16_t* text) {

@@ -39,6 +39,8 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int order,
 // gives: by utility, ascending for order 116 or 125 and descending otherwise, equal utilities
 // in list order in both directions, a utility that is not a number as the lowest.
 qzint* rankalts(analysis* a, member* by, int order, std::vector<double>& utilities);
+// rankalts with the positions as a vector: no element objects for a long list.
+std::vector<int> rankorder(analysis* a, member* by, int order, std::vector<double>& utilities);
 
 // The positions of the keys in sorted order, as a new qzint the caller owns: ascending or
 // descending, equal keys keeping list order in both directions; a value that is not a number

@@ -150,7 +150,7 @@ private:
     // for meanwhile: they lie apart from each other, one block per level.
     void gather(int first, int n) {
         for (int r = 0; r < n; ++r) {
-            if (alter* ahead = alternative(first + r + kAhead)) ahead->prefetchlevels();
+            if (alter* ahead = alternative(first + r + kAhead)) prefetch(*ahead);
             alter* x = a->a(first + r);
             alts[r] = x;
             plain[r] = x && typeid(*x) == typeid(alter);
@@ -163,6 +163,14 @@ private:
             for (int i : labelled)
                 xs[i * kBlock + r] = x->alter::getlev(columns[i].m);
         }
+    }
+
+    // Asks for the levels of the laid-out numeric measures only: a member low in the tree
+    // reads few of an alternative's many levels.
+    void prefetch(const alter& x) const {
+        const levarr& levels = x.levels;
+        for (int i : numeric)
+            __builtin_prefetch(levels.at(columns[i].index));
     }
 
     // The SUF's utilities of the levels: from the pieces as suf::u finds and evaluates them,

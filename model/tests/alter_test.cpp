@@ -107,6 +107,17 @@ TEST(Alter, ScreeningByCutoffs) {
     EXPECT_FALSE(x->checkcut());
     m->uppercut = 0.4;
     EXPECT_TRUE(x->checkcut());
+    // Either cutoff alone screens; a level exactly on a cutoff passes.
+    const struct {
+        double lower, upper;
+        bool fails;
+    } cases[] = {{-1e99, 1e99, false}, {0.6, 1e99, true},  {-1e99, 0.5, false},
+                 {0.5, 0.5, false},    {-1e99, 0.49, true}, {0.51, 1e99, true}};
+    for (const auto& c : cases) {
+        m->lowercut = c.lower;
+        m->uppercut = c.upper;
+        EXPECT_EQ(x->checkcut(), c.fails) << c.lower << " " << c.upper;
+    }
 }
 
 TEST(Alter, CopyaltShortensTheSourceAndCopiesEverything) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,33 @@ TEST(Qzutil, EdgeCases) {
     };
     for (const row& r : rows)
         EXPECT_EQ(r.actual, r.expected) << r.what;
+}
+
+// The utility texts are made without printf; they must be printf's texts all the same:
+// ties, carries, signs, zeros, huge values and odd precisions included.
+TEST(Qzutil, UtilityTextsArePrintfsTexts) {
+    testanalysis a;
+    const double tricky[] = {0.0,      -0.0,    0.125,   0.375,     2.5,        0.0005,
+                             0.9995,   -0.9995, 1e-7,    123456.5,  1e22,       -1e22,
+                             1e300,    -3.25,   0.1,     2.675,     1.0 / 3.0,  9.9999999,
+                             INFINITY, -INFINITY, NAN,   5e-324,    0.49999999999999994};
+    std::uint64_t state = 99;
+    std::vector<double> values(std::begin(tricky), std::end(tricky));
+    for (int k = 0; k < 2000; ++k) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        values.push_back((static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5) *
+                         std::pow(10.0, static_cast<int>(state % 9) - 3));
+    }
+    std::u16string reused;
+    for (int decimals : {-1, 0, 1, 2, 3, 6, 17, 20, 21, 40}) {
+        a.udecimals = decimals;
+        for (double v : values) {
+            const std::u16string expected =
+                base::format(u"% -.*f", decimals, epschk(v)).substr(0, 255);
+            EXPECT_EQ(take(stru(v, &a)), expected) << v << " with " << decimals;
+            EXPECT_EQ(strutext(v, &a, reused), expected) << v << " with " << decimals;
+        }
+    }
 }
 
 TEST(Qzutil, DrawsRepeatWithTheSeed) {

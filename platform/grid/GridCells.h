@@ -17,6 +17,8 @@ public:
     GridCell* Find(int col, int row);
     // The cell, made empty when it does not exist.
     GridCell& At(int col, int row);
+    // The row's cells, made empty when the row has none.
+    Row& RowAt(int row) { return rows_[row]; }
     void Erase(int col, int row);
     void Clear() { rows_.clear(); }
 

@@ -129,6 +129,17 @@ void GridCtrl::SetCellText(int col, int row, std::u16string_view text) {
     Modify(col, row, [&](GridCell& c) { c.SetText(text); });
 }
 
+void GridCtrl::SetRowTexts(int row, int firstCol, std::span<const std::u16string> texts) {
+    if (texts.empty()) return;
+    GridCells::Row& cells = cells_.RowAt(row);
+    auto at = cells.lower_bound(firstCol);
+    for (std::size_t k = 0; k < texts.size(); ++k, ++at) {
+        at = cells.try_emplace(at, firstCol + static_cast<int>(k));
+        at->second.SetText(texts[k]);
+    }
+    Invalidate(false);
+}
+
 void GridCtrl::SetCellReadOnly(int col, int row, bool readOnly) {
     Modify(col, row, [&](GridCell& c) { c.SetReadOnly(readOnly); });
     GridReadOnlyChanged(col, row);

@@ -87,6 +87,9 @@ public:
     // The cell's own text; empty for a cell that does not exist.
     std::u16string_view CellText(int col, int row) const;
     void SetCellText(int col, int row, std::u16string_view text);
+    // SetCellText of texts[k] at (firstCol + k, row) for every k, with the row found once and
+    // one repaint for all: the way to fill a large grid.
+    void SetRowTexts(int row, int firstCol, std::span<const std::u16string> texts);
     bool IsCellReadOnly(int col, int row) const { return EffectiveCell(col, row).ReadOnly(); }
     // Sets the property, then tells GridReadOnlyChanged.
     void SetCellReadOnly(int col, int row, bool readOnly);

@@ -253,6 +253,28 @@ TEST_F(Grids, CellsBeyondTheCountsAreKept) {
     EXPECT_TRUE(grid.GotoCell(5, 12));
 }
 
+// A row of texts set at once is what setting each text is: other properties of the cells stay,
+// new cells may start at the side heading and reach beyond the count, other rows are untouched.
+TEST_F(Grids, RowTextsSetAtOnce) {
+    grid.SetCellColors(1, 1, RGB(1, 2, 3), RGB(4, 5, 6));
+    grid.DeleteCell(2, 1);
+    const std::vector<std::u16string> texts{u"side", u"x", u"", u"z", u"far"};
+    grid.SetRowTexts(1, -1, texts);
+    const std::vector<std::u16string> none;
+    grid.SetRowTexts(2, 0, none);
+    for (int c = -1; c <= 3; ++c) {
+        const grid::GridCell* cell = grid.GetCell(c, 1);
+        ASSERT_NE(cell, nullptr) << c;
+        EXPECT_EQ(cell->Text(), texts[c + 1]) << c;
+        EXPECT_TRUE(cell->Has(grid::GridCell::kText)) << c;
+    }
+    EXPECT_EQ(grid.GetCell(1, 1)->BackColor(), RGB(1, 2, 3));
+    EXPECT_EQ(grid.CellText(2, 1), u"z");
+    EXPECT_EQ(grid.CellText(1, 0), u"b0");
+    EXPECT_EQ(grid.CellText(2, 2), u"c2");
+    EXPECT_EQ(grid.GetCell(4, 1), nullptr);
+}
+
 // Headings are cells at -1: the heading default applies to them, a click makes one the
 // current cell, the corner takes no single click, and the arrows lead back into the cells.
 TEST_F(Grids, HeadingCells) {
