@@ -130,6 +130,9 @@ TEST_F(PortfolioProgram, ABudgetChangedInTheScenarioSheetDecidesTheNextPortfolio
     ASSERT_NE(best.chosen, nullptr);
     for (int i = 0; i < best.chosen->flags.GetItemsInContainer(); ++i)
         EXPECT_EQ(scenario->portfolio->flags.i(i) > 0, best.chosen->flags.i(i) > 0) << i;
+    // The portfolio window alone, maximised, so its funded cells show.
+    if (CFrameWnd* child = win->GetParentFrame()) child->ShowWindow(SW_MAXIMIZE);
+    Settle();
     const fs::path shot = folder / "portfolio-after-budget.png";
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
     Keep(shot, "portfolio-after-budget.png");
