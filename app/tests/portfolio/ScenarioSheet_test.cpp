@@ -135,11 +135,13 @@ TEST_F(ScenarioSheetTest, BudgetRowsStandForTheirBudgetsPastOneWithoutMember) {
     EXPECT_EQ(scenario->getBudget(1)->member, second);
 }
 
-TEST_F(ScenarioSheetTest, BudgetEntriesRefuseWhatIsNoAmount) {
+TEST_F(ScenarioSheetTest, EntriesRefuseWhatIsNoNumber) {
     const double amount = FirstBudget(scenario)->amount;
+    const int limit = scenario->iterLimit;
     member* used = FirstBudget(scenario)->member;
     const std::u16string usedName = used->longname();
     Queue([&](CPropertySheet& s) {
+        Type(Page(s, 0), ScenNamePg::kLimit, u"lots");
         CDialog& page = Page(s, 1);
         for (const char16_t* text : {u"12x", u"-5"}) {
             Type(page, ScenBudgetPg::kAmount, text);
@@ -149,8 +151,8 @@ TEST_F(ScenarioSheetTest, BudgetEntriesRefuseWhatIsNoAmount) {
         }
         page.SendMessage(WM_COMMAND, ScenBudgetPg::kAddBudget, 0);
     });
-    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
-    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    for (int refused = 0; refused < 3; ++refused)
+        user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     user.RunDialog(IDD_GETNAME, [&](CDialog& p) {
         auto* list = p.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
         list->SetCurSel(list->FindStringExact(-1, usedName));
@@ -158,6 +160,7 @@ TEST_F(ScenarioSheetTest, BudgetEntriesRefuseWhatIsNoAmount) {
     });
     user.ExpectMessageBox(base::format(u"%s already used as a budget", usedName), IDOK);
     Go();
+    EXPECT_EQ(scenario->iterLimit, limit);
     EXPECT_EQ(FirstBudget(scenario)->amount, amount);
     EXPECT_EQ(scenario->getNumBudgets(), 2);
 }
