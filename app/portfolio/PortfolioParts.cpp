@@ -9,8 +9,10 @@
 #include "app/portfolio/PortfolioDetails.h"
 #include "app/portfolio/PortfolioModel.h"
 #include "app/portfolio/PortfolioWin.h"
+#include "app/portfolio/ScenarioSheet.h"
 #include "app/portfolio/SelScenDlg.h"
 #include "app/portfolio/VariantDlg.h"
+#include "app/portfolio/VariantWin.h"
 #include "app/shell/DialogRegistry.h"
 
 void RegisterPortfolioParts() {
@@ -21,6 +23,7 @@ void RegisterPortfolioParts() {
     RegisterDialog(kFrontierDlg, [](const DialogRequest&) { return std::make_unique<FrontierDlg>(); });
     RegisterDialog(kVariantDlg,
                    [](const DialogRequest& r) { return std::make_unique<VariantDlg>(r.parent); });
+    RegisterScenarioSheet();
 }
 
 CDocTemplate::ViewFactory PortfolioViewFactory(int templateId) {
@@ -35,6 +38,8 @@ CDocTemplate::ViewFactory PortfolioViewFactory(int templateId) {
         return [] { return static_cast<CView*>(new FrontierWin); };
     case OrderOfBuy::kTemplateId:
         return [] { return static_cast<CView*>(new OrderOfBuy); };
+    case VariantWin::kTemplateId:
+        return NewVariantWin;
     }
     return {};
 }

@@ -7,6 +7,6 @@
 void RegisterPortfolioParts();
 
 // The views of the portfolio window (230), the efficient frontier (231), the portfolio
-// details (232), the portfolio model (233) and the order of buy (234); null for any other
-// template.
+// details (232), the portfolio model (233), the order of buy (234) and the variants (200);
+// null for any other template.
 CDocTemplate::ViewFactory PortfolioViewFactory(int templateId);

@@ -4,16 +4,14 @@
 
 #include "app/portfolio/CbcRun.h"
 #include "app/portfolio/MyEventHandler3.h"
+#include "app/portfolio/ProgramMessage.h"
 #include "app/portfolio/SolverDlg.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/portfolio.h"
 #include "model/prefs/solvermodel.h"
-#include "platform/core/CWinApp.h"
-#include "platform/core/CWnd.h"
 #include "platform/core/Progress.h"
-#include "platform/core/Services.h"
 
 namespace {
 
@@ -29,18 +27,6 @@ SolveStatus solvestatus(MipStatus s) {
         return SolveStatus::Infeasible;
     }
     return SolveStatus::Failed;
-}
-
-// The solver's last line in a box owned by the main window, captioned with the program's name.
-void showlastline(const std::u16string& line) {
-    CWinApp* app = AfxGetApp();
-    std::u16string caption = app ? app->m_pszAppName : std::u16string();
-    platform::MessageBoxRequest request;
-    request.owner = AfxGetMainWnd();
-    request.text = line;
-    request.caption = caption;
-    request.type = MB_OK;
-    platform::Dialogs().MessageBox(request);
 }
 
 // A portfolio of the solution's selection under the given budget amounts, when the selection
@@ -135,7 +121,7 @@ SolveResult SolverCBC::optimize(Scenario* s, bool showMessages) {
             result.status = SolveStatus::StoppedNoIncumbent; // the rows refuse its incumbent
     }
     if (showMessages && !result.cancelled && result.status != SolveStatus::Optimal)
-        showlastline(result.message);
+        ShowProgramMessage(result.message);
     return result;
 }
 

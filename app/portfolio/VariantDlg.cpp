@@ -151,6 +151,7 @@ void VariantDlg::OnClose() {
 
 void VariantDlg::FillStart(ViewStart& start) {
     start.alternative = alternative;
+    start.subject = scenario;
 }
 
 void VariantDlg::OnDeleteVariants() {

@@ -9,6 +9,7 @@ namespace app {
 namespace {
 
 using platform::ControlKind;
+using platform::ControlTemplate;
 using platform::DialogTemplate;
 
 // The progress dialog of the optimal method and the budget sweep.
@@ -141,6 +142,161 @@ DialogTemplate FrontierComputation() {
             }};
 }
 
+// The four pages of "Scenario Properties".
+DialogTemplate ScenarioNamePage() {
+    return {377,
+            u"Name",
+            {
+                {IDC_STATIC, ControlKind::Static, u"Name:"},
+                {118, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_STATIC, ControlKind::Static, u"ID Number:"},
+                {110, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_STATIC, ControlKind::Static, u"Comments:"},
+                {107, ControlKind::Edit, {}, ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
+                {IDC_STATIC, ControlKind::GroupBox, u"Selection Method:"},
+                {1035, ControlKind::RadioButton, u"Optimize", WS_GROUP},
+                {1033, ControlKind::RadioButton, u"Benefit Cost ratio with no constraints"},
+                {1034, ControlKind::RadioButton, u"Benefit Cost ratio with partial constraints"},
+                {IDC_STATIC, ControlKind::Static, u"Maximum iterations", WS_GROUP},
+                {1079, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+            }};
+}
+
+DialogTemplate ScenarioBudgetPage() {
+    return {378,
+            u"Budget",
+            {
+                {121, ControlKind::Static, u"Budgets for XXX Scenario"},
+                {IDC_STATIC, ControlKind::Static, u"Budget Measures"},
+                {1023, ControlKind::ListBox, {}, LBS_NOTIFY | WS_TABSTOP},
+                {IDC_STATIC, ControlKind::Static, u"Budget amount in measure units"},
+                {1015, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {1026, ControlKind::CheckBox, u"Apply current budget"},
+                {117, ControlKind::PushButton, u"Add Budget"},
+                {118, ControlKind::PushButton, u"Delete Budget"},
+            }};
+}
+
+DialogTemplate ScenarioBenefitPage() {
+    constexpr unsigned kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
+    return {379,
+            u"Benefit",
+            {
+                {1028, ControlKind::Static, u"Benefits for XXX Scenario"},
+                {1029, ControlKind::Static, u"Benefit Measure/Goal"},
+                {1018, ControlKind::ComboBox, {}, kList},
+                {1031, ControlKind::Static, u"Benefit preference set:"},
+                {1019, ControlKind::ComboBox, {}, kList},
+                {1035, ControlKind::Static, u"An Alternative with Utility 1 is equal to 2 "
+                                            u"Alternatives with Utility"},
+                {1016, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {1036, ControlKind::Static, u"Or - An Alternative with this Utility is worth "
+                                            u"zero cost:"},
+                {1030, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+            }};
+}
+
+DialogTemplate ScenarioConstraintsPage() {
+    return {380,
+            u"Constraints",
+            {
+                {1038, ControlKind::Static, u"Constraints for XXX"},
+                {1037, ControlKind::ListBox, {}, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP},
+                {1039, ControlKind::PushButton, u"Add Constraints"},
+                {1040, ControlKind::PushButton, u"Delete Constraint"},
+                {1041, ControlKind::PushButton, u"Define Groups"},
+            }};
+}
+
+// The five pages of "Add Constraints", one per kind of constraint.
+ControlTemplate AddConstraintButton() {
+    return {1039, ControlKind::PushButton, u"Add Constraint", WS_GROUP};
+}
+
+DialogTemplate AlternativeConstraintPage() {
+    return {383,
+            u"Alternative",
+            {
+                {1038, ControlKind::Static, u"Alternative constraints for scenario XXX"},
+                {123, ControlKind::Static, u"Alternatives:"},
+                {1043, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
+                {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
+                {1041, ControlKind::RadioButton, u"Force In", WS_GROUP},
+                {1042, ControlKind::RadioButton, u"Force Out"},
+                AddConstraintButton(),
+            }};
+}
+
+DialogTemplate GroupConstraintPage() {
+    return {384,
+            u"Group",
+            {
+                {1038, ControlKind::Static, u"Group constraints for scenario XXX"},
+                {123, ControlKind::Static, u"Groups:"},
+                {1048, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
+                {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
+                {1041, ControlKind::RadioButton, u"Force Entire Group In", WS_GROUP},
+                {1042, ControlKind::RadioButton, u"Force Entire Group Out"},
+                {1044, ControlKind::RadioButton, u"All or None"},
+                {1046, ControlKind::RadioButton, u"Exactly N"},
+                {1045, ControlKind::RadioButton, u"At Most N"},
+                {1047, ControlKind::RadioButton, u"At Least N"},
+                {IDC_STATIC, ControlKind::Static, u"N = ", WS_GROUP},
+                {1015, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                AddConstraintButton(),
+            }};
+}
+
+DialogTemplate IfThenConstraintPage() {
+    constexpr unsigned kList = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP;
+    return {385,
+            u"If-Then",
+            {
+                {1038, ControlKind::Static, u"If-Then constraints for XXX"},
+                {123, ControlKind::Static, u"If this alternative:"},
+                {1043, ControlKind::ListBox, {}, kList},
+                {1045, ControlKind::RadioButton, u"Then", WS_GROUP},
+                {1047, ControlKind::RadioButton, u"Then not"},
+                {124, ControlKind::Static, u"this alternative:", WS_GROUP},
+                {1044, ControlKind::ListBox, {}, kList},
+                AddConstraintButton(),
+            }};
+}
+
+DialogTemplate ResourceConstraintPage() {
+    return {386,
+            u"Resource",
+            {
+                {1038, ControlKind::Static, u"Resource constraints for XXX"},
+                {123, ControlKind::Static, u"Resources (measures):"},
+                {1055, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
+                {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
+                {1050, ControlKind::RadioButton, u"Less than or equal", WS_GROUP},
+                {1051, ControlKind::RadioButton, u"Greater than or equal"},
+                {IDC_STATIC, ControlKind::Static, u"Resource amount:", WS_GROUP},
+                {1049, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                AddConstraintButton(),
+            }};
+}
+
+DialogTemplate AllocationConstraintPage() {
+    return {387,
+            u"Allocation",
+            {
+                {1038, ControlKind::Static, u"Allocation constraints for XXX"},
+                {123, ControlKind::Static, u"Budget:"},
+                {1023, ControlKind::ListBox, {}, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP},
+                {1053, ControlKind::Static, u"Group:"},
+                {1054, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
+                {IDC_STATIC, ControlKind::Static, u"Percent to allocate:"},
+                {1015, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
+                {1050, ControlKind::RadioButton, u"Less than or equal", WS_GROUP},
+                {1051, ControlKind::RadioButton, u"Greater than or equal"},
+                AddConstraintButton(),
+            }};
+}
+
 } // namespace
 
 void AddPortfolioDialogs(platform::ResourceTable& table) {
@@ -150,6 +306,15 @@ void AddPortfolioDialogs(platform::ResourceTable& table) {
     table.AddDialog(AlternativeGroups());
     table.AddDialog(AlternativeVariants());
     table.AddDialog(FrontierComputation());
+    table.AddDialog(ScenarioNamePage());
+    table.AddDialog(ScenarioBudgetPage());
+    table.AddDialog(ScenarioBenefitPage());
+    table.AddDialog(ScenarioConstraintsPage());
+    table.AddDialog(AlternativeConstraintPage());
+    table.AddDialog(GroupConstraintPage());
+    table.AddDialog(IfThenConstraintPage());
+    table.AddDialog(ResourceConstraintPage());
+    table.AddDialog(AllocationConstraintPage());
 }
 
 } // namespace app

@@ -120,7 +120,7 @@ const std::vector<WindowKindSpec>& WindowKinds() {
          [] { return (CView*)new SmarterAss; }},
         {175, u"SUFAssess", u"SUF assessment", child, [] { return (CView*)new SUFAssess; }},
         {203, u"BBAssess", u"balance beam assessment", child, [] { return NewReviewView(203); }},
-        {200, u"VariantWin", u"alternative variants", child, kNotYet},
+        {200, u"VariantWin", u"alternative variants", child, PortfolioViewFactory(200)},
         {161, u"DirectSUFAssess", u"direct SUF assessment", child,
          [] { return (CView*)new DirectSUFAssess; }},
         {166, u"ProbIactAss", u"interaction assessment", child, [] { return NewTradeoffView(166); }},

@@ -23,7 +23,7 @@
 // | 167 ConsistAss            | mufAssessed, tradeoff (the consistency copy), method       |
 // | 168 ConsistReview         | mufAssessed, tradeoff (held), review                       |
 // | 169 ConsistWin            | tradeoff (the one chosen for revision)                     |
-// | 200 VariantWin            | alternative, variant                                       |
+// | 200 VariantWin            | alternative, subject (the scenario)                        |
 // | 230 PortfolioWin          | linkedView (the frontier window or null), portfolio,
 // portfolioIndex, showFlags | | 234 OrderOfBuy            | portfolioList, portfolio (in the list),
 // portfolioIndex, value, sufUsed, linkedView | | 164 QuestionnaireWin      | questionSources (an

@@ -13,6 +13,12 @@
 
 namespace portfoliotest {
 
+// Budget 0 (a literal 0 would also name the member overload).
+inline scenarioBudget* FirstBudget(Scenario* s) {
+    const int first = 0;
+    return s->getBudget(first);
+}
+
 class ExampleProgram : public viewtest::ViewHarness {
 protected:
     void SetUp() override {

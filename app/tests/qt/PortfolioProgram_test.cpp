@@ -1,7 +1,8 @@
 // The portfolio window of the real program on the Qt backend, offscreen, used as a new user
 // would: the project portfolio example opened, Portfolio > Portfolio Window, Compute Portfolio
 // pressed; the stored portfolio is checked against every possible selection and the funded
-// cells against it, and the window is pictured.
+// cells against it, and the window is pictured. A budget changed in the scenario's sheet, reached
+// through Portfolio > Select/Change Scenarios, decides the next portfolio.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include "app/portfolio/PortfolioWin.h"
+#include "app/portfolio/ScenarioSheet.h"
+#include "app/portfolio/SelScenDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/tests/qt/ProgramTest.h"
@@ -16,7 +19,9 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
+#include "base/format.h"
 #include "model/core/alter.h"
+#include "model/prefs/portfolio.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
 #include "platform/qt/QtApplication.h"
@@ -33,6 +38,19 @@ using namespace programtest;
 class PortfolioProgram : public ProgramTest {
 protected:
     PortfolioProgram() : ProgramTest("qzn60-port-qt") {}
+    PortfolioWin* OpenPortfolioWindow() {
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Por&tfolio"), u"Portfolio &Window"));
+        PortfolioWin* win = nullptr;
+        EXPECT_TRUE(
+            WaitUntil([&] { return (win = dynamic_cast<PortfolioWin*>(frame().lastView)); }))
+            << "the portfolio window did not open";
+        Settle();
+        return win;
+    }
+    static void Keep(const fs::path& shot, const char* name) {
+        if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOTS"))
+            fs::copy_file(shot, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+    }
 };
 
 TEST_F(PortfolioProgram, ComputesTheOptimalPortfolioOfTheExample) {
@@ -64,6 +82,60 @@ TEST_F(PortfolioProgram, ComputesTheOptimalPortfolioOfTheExample) {
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
     if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOT"))
         fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+}
+
+TEST_F(PortfolioProgram, ABudgetChangedInTheScenarioSheetDecidesTheNextPortfolio) {
+    Start();
+    OpenExample("project-portfolio.qzn");
+    Scenario* scenario = theAnalysis->scen(theAnalysis->curscen);
+    ASSERT_NE(scenario, nullptr);
+    const int kFirst = 0; // a literal 0 would also name the member overload
+    const double halved = scenario->getBudget(kFirst)->amount / 2;
+    const fs::path sheetShot = folder / "scenario-budget-page.png";
+
+    bool edited = false;
+    WhenModal<SelScenDlg>([&](SelScenDlg& scenarios) {
+        WhenModal<ScenarioSheet>([&](ScenarioSheet& sheet) {
+            ChooseTab(sheet, 1);
+            Settle();
+            CWnd* amount = sheet.GetActivePage()->GetDlgItem(ScenBudgetPg::kAmount);
+            ASSERT_NE(amount, nullptr);
+            Click(*amount);
+            PressKey(*amount, VK_HOME);
+            PressKey(*amount, VK_END, true);
+            Type(*amount, base::format(u"%g", halved));
+            Settle();
+            EXPECT_TRUE(platform::qt::SaveScreenshot(sheet, sheetShot));
+            edited = true;
+            EXPECT_TRUE(PressButton(sheet, u"OK"));
+        });
+        EXPECT_TRUE(PressButton(scenarios, u"&Properties"));
+        EXPECT_TRUE(PressButton(scenarios, u"&Close"));
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Por&tfolio"), u"Select/&Change Scenarios"));
+    ASSERT_TRUE(WaitUntil([&] { return edited && !ModalWindow(); })) << "the sheet was not used";
+    EXPECT_EQ(theAnalysis->scen(theAnalysis->curscen), scenario) << "OK keeps the scenario";
+    EXPECT_EQ(scenario->getBudget(kFirst)->amount, halved);
+    Keep(sheetShot, "scenario-budget-page.png");
+
+    PortfolioWin* win = OpenPortfolioWindow();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(PressButton(*win, u"Compute Portfolio"));
+    ASSERT_TRUE(WaitUntil([&] { return scenario->portfolio != nullptr; }))
+        << "no portfolio was stored";
+    Settle();
+    EXPECT_EQ(scenario->getBudget(kFirst)->amount, halved) << "the window's box shows the new budget";
+    portfoliotest::EnumerationSolver oracle;
+    SolveResult best = oracle.optimize(scenario, false);
+    ASSERT_NE(best.chosen, nullptr);
+    for (int i = 0; i < best.chosen->flags.GetItemsInContainer(); ++i)
+        EXPECT_EQ(scenario->portfolio->flags.i(i) > 0, best.chosen->flags.i(i) > 0) << i;
+    // The portfolio window alone, maximised, so its funded cells show.
+    if (CFrameWnd* child = win->GetParentFrame()) child->ShowWindow(SW_MAXIMIZE);
+    Settle();
+    const fs::path shot = folder / "portfolio-after-budget.png";
+    ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
+    Keep(shot, "portfolio-after-budget.png");
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+// ConstraintSheet: "Add Constraints", five pages each of which builds one kind of portfolio
+// constraint per press of Add Constraint: force or exclude an alternative, a rule on a group,
+// an if-then rule, a bound on a resource, and a share of a budget spent on a group. The
+// constraints collect in a working list; OK appends copies of them to the scenario, Cancel
+// drops them after asking when there are any.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell/QZPropSheet.h"
+#include "model/core/typedarrs.h"
+
+class Constraint;
+class ConstraintSheet;
+class Scenario;
+class alter;
+
+// A constraint's description, as a text of our own.
+std::u16string ConstraintText(Constraint* c);
+
+class ConstraintPage : public QZPropPage {
+public:
+    static constexpr int kHeading = 1038;
+    static constexpr int kListLabel = 123;
+    static constexpr int kAddConstraint = 1039;
+
+    ConstraintPage(int templateId, ConstraintSheet& owner);
+    // Cancel drops the constraints added: ask first when there are any.
+    bool OnQueryCancel() override;
+    void OnAddConstraint();
+
+protected:
+    const CommandMap& GetCommandMap() const override;
+    // The constraint the page's controls describe; null when they describe none. A page that
+    // told the user why itself sets told_.
+    virtual std::unique_ptr<Constraint> Build() = 0;
+
+    Scenario* scenario() const;
+    std::u16string ScenarioName() const;
+    std::u16string Word(int vocabIndex, const char16_t* fallback) const;
+    // The selected row's text of a list; empty when no row is selected.
+    std::u16string Selected(int listId) const;
+    alter* SelectedAlternative(int listId) const;
+    void FillAlternatives(int listId);
+    void FillGroups(int listId, bool select);
+    // The number in an edit box: none for an empty box, or, after the data-entry message,
+    // for text that is no number.
+    std::optional<double> Number(int editId, std::size_t length);
+
+    ConstraintSheet& owner_;
+    bool told_ = false;
+};
+
+class ConstrAltPg : public ConstraintPage {
+public:
+    static constexpr int kTemplateId = 383;
+    static constexpr int kAlternatives = 1043;
+    static constexpr int kForceIn = 1041;
+    static constexpr int kForceOut = 1042;
+    explicit ConstrAltPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
+    bool OnInitDialog() override;
+
+protected:
+    std::unique_ptr<Constraint> Build() override;
+};
+
+class ConstrGrpPg : public ConstraintPage {
+public:
+    static constexpr int kTemplateId = 384;
+    static constexpr int kGroups = 1048;
+    static constexpr int kAllIn = 1041;
+    static constexpr int kAllOut = 1042;
+    static constexpr int kAllOrNone = 1044;
+    static constexpr int kAtMost = 1045;
+    static constexpr int kExactly = 1046;
+    static constexpr int kAtLeast = 1047;
+    static constexpr int kN = 1015;
+    explicit ConstrGrpPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
+    bool OnInitDialog() override;
+
+protected:
+    std::unique_ptr<Constraint> Build() override;
+};
+
+class ConstrIfPg : public ConstraintPage {
+public:
+    static constexpr int kTemplateId = 385;
+    static constexpr int kIfList = 1043;
+    static constexpr int kThenList = 1044;
+    static constexpr int kThenLabel = 124;
+    static constexpr int kThen = 1045;
+    static constexpr int kThenNot = 1047;
+    explicit ConstrIfPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
+    bool OnInitDialog() override;
+
+protected:
+    std::unique_ptr<Constraint> Build() override;
+};
+
+class ConstrResPg : public ConstraintPage {
+public:
+    static constexpr int kTemplateId = 386;
+    static constexpr int kMembers = 1055;
+    static constexpr int kAtMost = 1050;
+    static constexpr int kAtLeast = 1051;
+    static constexpr int kAmount = 1049;
+    explicit ConstrResPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
+    bool OnInitDialog() override;
+
+protected:
+    std::unique_ptr<Constraint> Build() override;
+};
+
+class ConstrAllocPg : public ConstraintPage {
+public:
+    static constexpr int kTemplateId = 387;
+    static constexpr int kBudgets = 1023;
+    static constexpr int kGroupLabel = 1053;
+    static constexpr int kGroups = 1054;
+    static constexpr int kPercent = 1015;
+    static constexpr int kAtMost = 1050;
+    static constexpr int kAtLeast = 1051;
+    explicit ConstrAllocPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
+    bool OnInitDialog() override;
+
+protected:
+    std::unique_ptr<Constraint> Build() override;
+
+private:
+    std::vector<int> rows_; // the budget index each row after "Total Budget" stands for
+};
+
+class ConstraintSheet : public QZPropSheet {
+public:
+    ConstraintSheet(std::u16string_view caption, Scenario* scenario, CWnd* parent, int firstPage);
+
+    // Appends copies of the working list to the scenario, once.
+    void OnSheetOK() override;
+
+    Scenario* scenario() const { return scenario_; }
+    constraintarr& Working() { return working_; }
+    // The number of constraints OK gave the scenario.
+    int Committed() const { return committed_; }
+
+    ConstrAltPg altPage{*this};
+    ConstrGrpPg groupPage{*this};
+    ConstrIfPg ifPage{*this};
+    ConstrResPg resourcePage{*this};
+    ConstrAllocPg allocationPage{*this};
+
+private:
+    Scenario* scenario_;
+    constraintarr working_; // owning
+    bool done_ = false;
+    int committed_ = 0;
+};

@@ -1,0 +1,216 @@
+// The scenario sheet on the example portfolio analysis: OK keeps the scenario object and its
+// portfolio unless the problem changed, read-only while an assessment window is open, the
+// budget list's rows, the benefit scaling entries and the constraints page.
+#include <gtest/gtest.h>
+
+#include "app/portfolio/ScenarioSheet.h"
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/tests/portfolio/ExampleFixture.h"
+#include "base/format.h"
+#include "model/core/member.h"
+#include "model/core/qzutil.h"
+#include "model/prefs/Constraint.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/portfolio.h"
+#include "platform/core/CListBox.h"
+#include "platform/core/CPropertySheet.h"
+
+namespace {
+
+using portfoliotest::FirstBudget;
+
+using Script = std::function<void(CPropertySheet&)>;
+
+class ScenarioSheetTest : public portfoliotest::ExampleProgram {
+protected:
+    // The sheet's script: it ends the sheet, or OK is pressed after it. The questions the
+    // sheet asks are queued after it.
+    void Queue(Script script) {
+        user.RunSheet(u"Scenario Properties", [script](CPropertySheet& s) {
+            script(s);
+            if (!s.IsEnded()) s.PressButton(PSBTN_OK);
+        });
+    }
+    // Opens the sheet on the scenario through the property factory.
+    int Go(bool editable = true) { return theMainFrame->EditObjectProperties(scenario, editable); }
+    int Run(Script script) {
+        Queue(std::move(script));
+        return Go();
+    }
+    static CDialog& Page(CPropertySheet& s, int index) {
+        s.SetActivePage(index);
+        return *s.GetActivePage();
+    }
+    static void Type(CWnd& page, int id, std::u16string_view text) {
+        page.GetDlgItem(id)->SetWindowText(text);
+    }
+    static std::u16string Text(CWnd& page, int id) { return page.GetDlgItem(id)->GetWindowText(); }
+};
+
+TEST_F(ScenarioSheetTest, OkKeepsTheScenarioAndDropsThePortfolioOnlyForANewProblem) {
+    struct Case {
+        const char* what;
+        Script edit;
+        bool portfolioKept;
+        bool modified;
+    } cases[] = {
+        {"nothing", [](CPropertySheet&) {}, true, false},
+        {"comments", [](CPropertySheet& s) { Type(Page(s, 0), ScenNamePg::kComments, u"why"); },
+         true, true},
+        {"a budget amount",
+         [](CPropertySheet& s) { Type(Page(s, 1), ScenBudgetPg::kAmount, u"1234"); }, false,
+         true},
+        {"the method", [](CPropertySheet& s) { Page(s, 0).CheckRadioButton(1033, 1035, 1033); },
+         false, true},
+    };
+    const int count = theAnalysis->scenarios.GetItemsInContainer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorePortfolio({0});
+        portfolio* stored = scenario->portfolio;
+        theCurrentDoc->SetModifiedFlag(false);
+        Run(c.edit);
+        EXPECT_EQ(theAnalysis->scen(theAnalysis->curscen), scenario) << "the same object";
+        EXPECT_EQ(theAnalysis->scenarios.GetItemsInContainer(), count);
+        EXPECT_EQ(scenario->portfolio == stored, c.portfolioKept);
+        EXPECT_EQ(theCurrentDoc->IsModified(), c.modified);
+    }
+    EXPECT_EQ(scenario->comments, u"why");
+    EXPECT_EQ(FirstBudget(scenario)->amount, 1234);
+    EXPECT_EQ(scenario->method, 1);
+}
+
+TEST_F(ScenarioSheetTest, WithAnAssessmentWindowOpenTheSheetIsReadOnly) {
+    theAnalysis->assessing = true;
+    const std::u16string name = scenario->namestr;
+    const double amount = FirstBudget(scenario)->amount;
+    user.ExpectMessageBox(u"Scenario changes cannot be stored while an assessment window is "
+                          u"open.  The scenario is shown read-only.",
+                          IDOK);
+    Run([](CPropertySheet& s) {
+        CDialog& names = Page(s, 0);
+        EXPECT_FALSE(names.GetDlgItem(ScenNamePg::kName)->IsWindowEnabled());
+        EXPECT_FALSE(names.GetDlgItem(ScenNamePg::kComments)->IsWindowEnabled());
+        Type(names, ScenNamePg::kName, u"Changed");
+        CDialog& budgets = Page(s, 1);
+        EXPECT_FALSE(budgets.GetDlgItem(ScenBudgetPg::kAmount)->IsWindowEnabled());
+        Type(budgets, ScenBudgetPg::kAmount, u"1");
+    });
+    theAnalysis->assessing = false;
+    EXPECT_EQ(scenario->namestr, name);
+    EXPECT_EQ(FirstBudget(scenario)->amount, amount);
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+}
+
+TEST_F(ScenarioSheetTest, RenamingToATakenNameMakesItUniqueAndKeepsTheId) {
+    auto* other = new Scenario(theAnalysis->scenarios.GetItemsInContainer(), theAnalysis);
+    other->setname(u"Other");
+    theAnalysis->scenarios.add(other);
+    const std::u16string id = scenario->idstr;
+    Run([](CPropertySheet& s) { Type(Page(s, 0), ScenNamePg::kName, u"Other"); });
+    EXPECT_NE(scenario->namestr, u"Other");
+    EXPECT_EQ(scenario->namestr.rfind(u"Other", 0), 0u);
+    EXPECT_EQ(scenario->idstr, id);
+}
+
+TEST_F(ScenarioSheetTest, BudgetRowsStandForTheirBudgetsPastOneWithoutMember) {
+    // A budget of an old file without a member is not listed; the rows after it still name
+    // their own budgets.
+    scenario->budgets.AddAt(new scenarioBudget(nullptr, 5), 0);
+    member* second = scenario->getBudget(2)->member;
+    Run([](CPropertySheet& s) {
+        CDialog& page = Page(s, 1);
+        auto* list = page.GetDlgItemAs<CListBox>(ScenBudgetPg::kBudgets);
+        ASSERT_EQ(list->GetCount(), 2);
+        list->SetCurSel(0);
+        page.SendMessage(WM_COMMAND, ScenBudgetPg::kDeleteBudget, 0);
+        EXPECT_EQ(list->GetCount(), 1);
+    });
+    ASSERT_EQ(scenario->getNumBudgets(), 2);
+    EXPECT_EQ(FirstBudget(scenario)->member, nullptr);
+    EXPECT_EQ(scenario->getBudget(1)->member, second);
+}
+
+TEST_F(ScenarioSheetTest, EntriesRefuseWhatIsNoNumber) {
+    const double amount = FirstBudget(scenario)->amount;
+    const int limit = scenario->iterLimit;
+    member* used = FirstBudget(scenario)->member;
+    const std::u16string usedName = used->longname();
+    Queue([&](CPropertySheet& s) {
+        Type(Page(s, 0), ScenNamePg::kLimit, u"lots");
+        CDialog& page = Page(s, 1);
+        for (const char16_t* text : {u"12x", u"-5"}) {
+            Type(page, ScenBudgetPg::kAmount, text);
+            s.SetActivePage(0);
+            s.SetActivePage(1);
+            EXPECT_EQ(Text(page, ScenBudgetPg::kAmount), base::format(u"%g", amount));
+        }
+        page.SendMessage(WM_COMMAND, ScenBudgetPg::kAddBudget, 0);
+    });
+    for (int refused = 0; refused < 3; ++refused)
+        user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    user.RunDialog(IDD_GETNAME, [&](CDialog& p) {
+        auto* list = p.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
+        list->SetCurSel(list->FindStringExact(-1, usedName));
+        p.ClickButton(IDOK);
+    });
+    user.ExpectMessageBox(base::format(u"%s already used as a budget", usedName), IDOK);
+    Go();
+    EXPECT_EQ(scenario->iterLimit, limit);
+    EXPECT_EQ(FirstBudget(scenario)->amount, amount);
+    EXPECT_EQ(scenario->getNumBudgets(), 2);
+}
+
+TEST_F(ScenarioSheetTest, ScalingEntriesFollowEachOther) {
+    scenario->baseline = 0.5;
+    Run([](CPropertySheet& s) {
+        CDialog& page = Page(s, 2);
+        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryA), u"0.5");
+        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryB), u"0");
+        Type(page, ScenBenefitPg::kEntryA, u"0.8");
+        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryB), u"0.6");
+        Type(page, ScenBenefitPg::kEntryB, u"0.2");
+        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryA), u"0.6");
+        // Half-typed text waits: the other entry keeps its value until the page is left.
+        Type(page, ScenBenefitPg::kEntryB, u"-");
+        Type(page, ScenBenefitPg::kEntryB, u"-0.5");
+        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryA), u"0.6");
+    });
+    EXPECT_DOUBLE_EQ(scenario->baseline, 0.25);
+
+    Queue([](CPropertySheet& s) {
+        CDialog& page = Page(s, 2);
+        Type(page, ScenBenefitPg::kEntryA, u"1");
+        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryA), u"0.25");
+        Type(page, ScenBenefitPg::kEntryA, u"0.999");
+    });
+    user.ExpectMessageBox(u"1 entry invalid.  Please reenter", IDOK);
+    Go();
+    EXPECT_DOUBLE_EQ(scenario->baseline, 0.999);
+}
+
+TEST_F(ScenarioSheetTest, DeletingAConstraintAsksAndCancelKeepsTheList) {
+    scenario->constraints.Add(new altConstraint(theAnalysis, theAnalysis->a(0), 1, scenario));
+    char16_t* text = scenario->getConstraint(0)->description();
+    const std::u16string question = base::format(u"OK to delete %s?", text);
+    dllfree(text);
+    Queue([](CPropertySheet& s) {
+        CDialog& page = Page(s, 3);
+        auto* list = page.GetDlgItemAs<CListBox>(ScenConstPg::kConstraints);
+        page.SendMessage(WM_COMMAND, ScenConstPg::kDelete, 0);
+        EXPECT_EQ(list->GetCount(), 1);
+        page.SendMessage(WM_COMMAND, ScenConstPg::kDelete, 0);
+        EXPECT_EQ(list->GetCount(), 0);
+        s.PressButton(PSBTN_CANCEL);
+    });
+    user.ExpectMessageBox(question, IDNO);
+    user.ExpectMessageBox(question, IDYES);
+    Go();
+    EXPECT_EQ(scenario->getNumConstraints(), 1);
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// The variants window on the example portfolio analysis, opened from Define Alternative
+// Variants: its graph, adding and deleting variants, typed and dragged values, Undo of a drag,
+// and what Done stores.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/portfolio/VariantDlg.h"
+#include "app/portfolio/VariantWin.h"
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/QZEdit.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/tests/portfolio/ExampleFixture.h"
+#include "base/format.h"
+#include "model/core/alter.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/portfolio.h"
+#include "model/prefs/variant.h"
+#include "platform/core/CListBox.h"
+
+namespace {
+
+using pxg::TGPoint;
+
+class VariantWindow : public portfoliotest::ExampleProgram {
+protected:
+    void SetUp() override {
+        ExampleProgram::SetUp();
+        alt = theAnalysis->a(2);
+    }
+    // Define Alternative Variants, the alternative chosen, Define Variants.
+    VariantWin& OpenWindow() {
+        user.RunDialog(VariantDlg::kTemplateId, [this](CDialog& d) {
+            auto* list = d.GetDlgItemAs<CListBox>(VariantDlg::kAlternatives);
+            list->SetCurSel(list->FindStringExact(-1, alt->name()));
+            d.ClickButton(IDOK);
+        });
+        theMainFrame->SendMessage(WM_COMMAND, ID_DEFINE_VARIANTS, 0);
+        platform::PumpMessages();
+        auto* win = dynamic_cast<VariantWin*>(theMainFrame->lastView);
+        if (!win) throw std::runtime_error("no variants window");
+        view = win;
+        frameWnd = win->GetParentFrame();
+        Resize(1000, 900);
+        return *win;
+    }
+    // Closing brings the variants dialog back: Done there ends the cycle.
+    void Close(VariantWin& win, int command) {
+        user.RunDialog(VariantDlg::kTemplateId, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+        win.SendMessage(WM_COMMAND, command, 0);
+        platform::PumpMessages();
+    }
+    static void Type(VariantWin& win, int box, std::u16string_view text) {
+        QZEdit* edit = win.FindEditById(CQZNAssess::kFirstEditId + box);
+        ASSERT_NE(edit, nullptr) << "no box " << box;
+        edit->SetWindowText(text);
+        win.SetActiveEdit(edit);
+    }
+    static void ExpectNear(TGPoint p, TGPoint q) {
+        EXPECT_LE(std::abs(p.x - q.x), 1) << p.x << " " << q.x;
+        EXPECT_LE(std::abs(p.y - q.y), 1) << p.y << " " << q.y;
+    }
+    variant* Identity(VariantWin& win) { return win.WorkingSet()->getIdent(); }
+
+    alter* alt = nullptr;
+};
+
+TEST_F(VariantWindow, OpensWithTheIdentityAloneInTheCorner) {
+    VariantWin& win = OpenWindow();
+    EXPECT_EQ(frameWnd->GetWindowText(), base::format(u"Variants for %s", alt->longname()));
+    ASSERT_EQ(win.WorkingSet()->count(), 1);
+    EXPECT_EQ(win.Selected(), Identity(win));
+    EXPECT_EQ(win.BenefitMax(), 1.0);
+    EXPECT_EQ(win.CostMax(), 1.0);
+    ExpectNear(win.VariantPoint(Identity(win)), TGPoint(600, 75));
+    EXPECT_EQ(win.FindEditById(CQZNAssess::kFirstEditId + VariantWin::kBenefitBox), nullptr)
+        << "the identity variant has only the alternative's column";
+    Close(win, VariantWin::kCancel);
+}
+
+TEST_F(VariantWindow, AddedVariantsLieHalfwayOrTwiceOut) {
+    struct Case {
+        int command;
+        bool newSelected;
+        double bound;
+        TGPoint identityAt;
+    } cases[] = {{VariantWin::kAddBelow, true, 1.0, {600, 75}},
+                 {VariantWin::kAddAbove, true, 2.0, {375, 237}}};
+    for (const Case& c : cases) {
+        VariantWin& win = OpenWindow();
+        win.SendMessage(WM_COMMAND, c.command, 0);
+        ASSERT_EQ(win.WorkingSet()->count(), 2);
+        EXPECT_NE(win.Selected(), Identity(win));
+        EXPECT_EQ(win.BenefitMax(), c.bound);
+        ExpectNear(win.VariantPoint(Identity(win)), c.identityAt);
+        if (c.command == VariantWin::kAddBelow)
+            ExpectNear(win.VariantPoint(win.Selected()), TGPoint(375, 237));
+        Close(win, VariantWin::kCancel);
+    }
+    EXPECT_EQ(scenario->numVariants(alt), 0) << "Cancel stores nothing";
+}
+
+TEST_F(VariantWindow, DeletingKeepsTheIdentity) {
+    VariantWin& win = OpenWindow();
+    user.ExpectMessageBox(u"Can't delete Identity variant", IDOK);
+    win.SendMessage(WM_COMMAND, VariantWin::kDelete, 0);
+    win.SendMessage(WM_COMMAND, VariantWin::kAddBelow, 0);
+    win.SendMessage(WM_COMMAND, VariantWin::kDelete, 0);
+    EXPECT_EQ(win.WorkingSet()->count(), 1);
+    EXPECT_EQ(win.Selected(), Identity(win));
+    Close(win, VariantWin::kCancel);
+}
+
+TEST_F(VariantWindow, ValuesPastANeighbourAreRefusedTypedOrLeftInABox) {
+    VariantWin& win = OpenWindow();
+    win.SendMessage(WM_COMMAND, VariantWin::kAddBelow, 0);
+    variant* added = win.Selected();
+    const double benefit = added->benefit;
+    const std::u16string tooMuch = base::format(u"%g", Identity(win)->benefit * 1.5 + 1);
+    // Typed and committed.
+    Type(win, VariantWin::kBenefitBox, tooMuch);
+    user.ExpectMessageBox(u"benefit outside of allowable range", IDOK);
+    win.UpdateActiveEdit();
+    EXPECT_EQ(added->benefit, benefit);
+    EXPECT_EQ(win.FindEditById(CQZNAssess::kFirstEditId + VariantWin::kBenefitBox)->GetWindowText(),
+              base::format(u"%g", benefit));
+    // Left in the box when an arrow key moves on.
+    Type(win, VariantWin::kBenefitBox, tooMuch);
+    user.ExpectMessageBox(u"benefit outside of allowable range", IDOK);
+    Key(VK_RIGHT);
+    EXPECT_EQ(added->benefit, benefit);
+    EXPECT_EQ(win.Selected(), Identity(win));
+    // A value between the neighbours passes.
+    Key(VK_LEFT);
+    Type(win, VariantWin::kBenefitBox + VariantWin::kPercentOffset, u"40");
+    win.UpdateActiveEdit();
+    EXPECT_NEAR(added->benFactor, 0.4, 1e-12);
+    Close(win, VariantWin::kCancel);
+}
+
+TEST_F(VariantWindow, UndoPutsADraggedVariantBack) {
+    VariantWin& win = OpenWindow();
+    win.SendMessage(WM_COMMAND, VariantWin::kAddBelow, 0);
+    variant* added = win.Selected();
+    Drag(ClientOf(375, 237), ClientOf(300, 300));
+    ExpectNear(win.VariantPoint(added), TGPoint(300, 300));
+    EXPECT_NEAR(added->costFactor, 150.0 / 450.0, 0.01);
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    ExpectNear(win.VariantPoint(win.Selected()), TGPoint(375, 237));
+    EXPECT_EQ(win.Selected(), added);
+    Close(win, VariantWin::kCancel);
+}
+
+TEST_F(VariantWindow, DoneStoresOnlyChangesAndDropsWhatTheOldNumbersChose) {
+    StorePortfolio({0});
+    VariantWin& first = OpenWindow();
+    first.SendMessage(WM_COMMAND, VariantWin::kAddBelow, 0);
+    Close(first, VariantWin::kDone);
+    EXPECT_EQ(scenario->numVariants(alt), 2);
+    EXPECT_EQ(scenario->portfolio, nullptr) << "the items are numbered anew";
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+
+    StorePortfolio({0});
+    theCurrentDoc->SetModifiedFlag(false);
+    VariantWin& same = OpenWindow();
+    Close(same, VariantWin::kDone);
+    EXPECT_NE(scenario->portfolio, nullptr) << "nothing changed";
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+
+    VariantWin& last = OpenWindow();
+    last.SelectVariant(0);
+    last.SendMessage(WM_COMMAND, VariantWin::kDelete, 0);
+    Close(last, VariantWin::kDone);
+    EXPECT_EQ(scenario->numVariants(alt), 0) << "the identity alone is no set";
+    EXPECT_EQ(scenario->portfolio, nullptr);
+}
+
+TEST_F(VariantWindow, DeletingTheScenarioClosesTheWindow) {
+    OpenWindow();
+    const int open = shelltest::ChildWindows(frame());
+    scenarioarr& scenarios = theAnalysis->scenarios;
+    scenarios.SetOwnsElements(false);
+    scenarios.Detach(scenario);
+    scenarios.SetOwnsElements(true);
+    std::unique_ptr<Scenario> gone(scenario);
+    theMainFrame->changedScenario = scenario;
+    theMainFrame->AnalysisChanged(1, nullptr);
+    platform::PumpMessages();
+    EXPECT_EQ(shelltest::ChildWindows(frame()), open - 1);
+}
+
+} // namespace
