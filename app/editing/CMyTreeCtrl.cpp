@@ -19,6 +19,7 @@
 #include "model/core/measure.h"
 #include "platform/core/Beep.h"
 #include "platform/core/CMenu.h"
+#include "platform/core/Cursors.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ void HidePanes() {
 }
 
 } // namespace
+
+// A control rebuilt away in the middle of a drag takes its picture with it.
+CMyTreeCtrl::~CMyTreeCtrl() {
+    if (dragImage_) CImageList::EndDrag();
+}
 
 bool CMyTreeCtrl::IsLegalDropTarget(namedclass* dragged, namedclass* target) {
     if (!dragged || !target) return false;
@@ -84,15 +90,22 @@ bool CMyTreeCtrl::IsItemInSubtree(HTREEITEM item, HTREEITEM top) const {
 
 void CMyTreeCtrl::OnLButtonDown(unsigned flags, CPoint point) {
     if (Assessing()) return;
+    lastMouse_ = point;
     HTREEITEM item = HitTest(point);
     namedclass* o = window->ObjectOfItem(item);
     if (item && o) (window->labelEditing ? window->pendingObject : window->currentObject) = o;
     if (item) UserSelect(item);
+    DetectDrag(item, point);
     if (window->labelEditing && !GetEditedItem()) window->labelEditing = false;
 }
 
 void CMyTreeCtrl::OnMouseMove(unsigned flags, CPoint point) {
+    lastMouse_ = point;
     if (dragging_) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        CImageList::DragMove(screen);
+        SetCursor(LoadCursor(u"closedhand"));
         HTREEITEM item = HitTest(point);
         namedclass* o = window->ObjectOfItem(item);
         if (item && IsLegalDropTarget(draggedObject_, o)) {
@@ -101,10 +114,14 @@ void CMyTreeCtrl::OnMouseMove(unsigned flags, CPoint point) {
             dropObject_ = o;
         }
     }
+    HWND self = GetSafeHwnd();
     if (window->splitter) window->splitter->ActivatePane(window);
+    // The platform's handling, which begins a drag once the pressed mouse has moved far enough.
+    if (!dragging_ && FromHandle(self) == this && !Assessing()) DragDetected(flags, point);
 }
 
 void CMyTreeCtrl::OnLButtonUp(unsigned flags, CPoint point) {
+    DetectDrag(nullptr, point);
     if (dragging_) {
         Drop(point);
         return;
@@ -174,12 +191,24 @@ void CMyTreeCtrl::BeginDrag() {
     dropItem_ = nullptr;
     dropObject_ = nullptr;
     dragging_ = true;
+    // The item's picture held at its top left corner, over the whole screen.
+    dragImage_ = CreateDragImage(item);
+    if (dragImage_ && dragImage_->BeginDrag(0, CPoint(0, 0))) {
+        CPoint screen = lastMouse_;
+        ClientToScreen(&screen);
+        CImageList::DragEnter(nullptr, screen);
+    }
     SetCapture();
+    SetCursor(LoadCursor(u"closedhand"));
 }
 
 void CMyTreeCtrl::EndDrag() {
     dragging_ = false;
+    CImageList::DragLeave(nullptr);
+    CImageList::EndDrag();
+    dragImage_.reset();
     if (GetCapture() == this) ReleaseCapture();
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
     SelectDropTarget(nullptr);
 }
 

@@ -4,8 +4,10 @@
 // items (a move in the model) or any object onto the board (the object becomes a board item).
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/core/CImageList.h"
 #include "platform/core/CTreeCtrl.h"
 
 class TreeWnd;
@@ -14,6 +16,7 @@ class namedclass;
 
 class CMyTreeCtrl : public CTreeCtrl {
 public:
+    ~CMyTreeCtrl() override;
     // Whether the dragged object may be dropped on the target (null never).
     static bool IsLegalDropTarget(namedclass* dragged, namedclass* target);
     // The first item, depth first, whose object is the given one.
@@ -21,7 +24,8 @@ public:
     HTREEITEM FindItemByText(std::u16string_view text) const;
     bool IsItemInSubtree(HTREEITEM item, HTREEITEM top) const;
 
-    // TVN_BEGINDRAG: starts dragging the window's current object.
+    // TVN_BEGINDRAG: starts dragging the window's current object; its picture follows the
+    // cursor, which shows the closed hand, until the drop.
     void BeginDrag();
     bool Dragging() const { return dragging_; }
     // The drop at a client point: onto the board when the point lies over it, else onto the
@@ -53,6 +57,8 @@ private:
     void EndDrag();
 
     bool dragging_ = false;
+    std::unique_ptr<CImageList> dragImage_;
+    CPoint lastMouse_; // client point of the last press or move, where a drag begins
     namedclass* draggedObject_ = nullptr;
     HTREEITEM draggedItem_ = nullptr;
     HTREEITEM dropItem_ = nullptr;

@@ -24,6 +24,7 @@
 #include "platform/core/CDC.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CEdit.h"
+#include "platform/core/Cursors.h"
 
 using namespace pxg;
 
@@ -239,6 +240,7 @@ void brainstormWin::OnLButtonDown(unsigned flags, CPoint point) {
         Choose({item});
     }
     CMavQZNView::OnLButtonDown(activeItem ? flags & ~MK_SHIFT : flags, point);
+    if (activeItem) SetCursor(LoadCursor(u"closedhand"));
 }
 
 void brainstormWin::OnMouseMove(unsigned flags, CPoint point) {
@@ -246,6 +248,9 @@ void brainstormWin::OnMouseMove(unsigned flags, CPoint point) {
     if (noteEditing || Assessing()) return;
     if (buttonDown_ && point != downPoint_) movedSinceDown_ = true;
     CMavQZNView::OnMouseMove(flags, point);
+    // Items held by the mouse show the closed hand; a rubber band keeps its cursor.
+    if (buttonDown_ && dragging && selection->Count() > 0 && !(flags & MK_SHIFT))
+        SetCursor(LoadCursor(u"closedhand"));
 }
 
 bool brainstormWin::OverTree(CPoint client) const {
@@ -261,6 +266,7 @@ bool brainstormWin::OverTree(CPoint client) const {
 void brainstormWin::OnLButtonUp(unsigned flags, CPoint point) {
     if (noteEditing || Assessing() || !buttonDown_) return;
     buttonDown_ = false;
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
     namedclass* single = activeItem;
     if (single && !movedSinceDown_) {
         CMavQZNView::OnLButtonUp(flags, point);

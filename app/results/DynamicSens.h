@@ -133,6 +133,9 @@ protected:
     void OnLButtonDown(unsigned flags, CPoint point) override {}
     void OnLButtonUp(unsigned flags, CPoint point) override {}
 
+    // The caption names the working set the ranking is built under.
+    tradeset* CaptionPrefSet() override;
+
 private:
     tradeset* WorkingSet() const;
     void OnRestoreWeights();

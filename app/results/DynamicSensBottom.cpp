@@ -33,6 +33,11 @@ tradeset* DynamicSensBottom::WorkingSet() const {
     return weights ? weights->working.get() : nullptr;
 }
 
+tradeset* DynamicSensBottom::CaptionPrefSet() {
+    tradeset* set = WorkingSet();
+    return set ? set : CQZStackWin::CaptionPrefSet();
+}
+
 void DynamicSensBottom::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     if (!rankMember && analysisShown) Apply(StackOptions::ForWindow(*analysisShown));

@@ -176,6 +176,9 @@ public:
     tradeset* ViewPrefSet();
     // The view follows another set from now on (the data matrix follows the current one).
     void SetViewPrefSet(tradeset* set) { prefSet_ = set; }
+    // The set the caption "Preference Set = ..." names: the view's own, unless the view shows a
+    // set of its own making that the analysis does not hold.
+    virtual tradeset* CaptionPrefSet() { return ViewPrefSet(); }
 
     // ---- members (the design's order) ----
     std::unique_ptr<MFCPort> port;

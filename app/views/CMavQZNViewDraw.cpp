@@ -160,7 +160,7 @@ void CMavQZNView::AddCrossMarker(int x, int y, int halfSize, const TGColor* colo
 }
 
 void CMavQZNView::AddPrefSetCaption(int y, int x, strvect* lines) {
-    tradeset* set = ViewPrefSet();
+    tradeset* set = CaptionPrefSet();
     analysis* a = analysisShown;
     if (!a) return;
     std::u16string caption =

@@ -152,7 +152,8 @@ private:
 class CMDIChildWndEx : public CMDIChildWnd {};
 class CFrameWndEx : public CFrameWnd {};
 
-// A static splitter: a grid of panes, each a view, sized by ideal and minimum heights.
+// A static splitter: a grid of panes, each a view, sized by ideal and minimum heights, with a
+// bar between neighbouring rows and columns that the user drags to share the room anew.
 class CSplitterWnd : public CWnd {
 private:
     struct Info {
@@ -162,6 +163,9 @@ private:
     };
 
 public:
+    // The width of the bar between two rows or two columns, in pixels.
+    static constexpr int kBarSize = 6;
+
     bool CreateStatic(CWnd* parent, int rows, int cols, unsigned style = WS_CHILD | WS_VISIBLE,
                       int id = AFX_IDW_PANE_FIRST);
     bool CreateView(int row, int col, std::function<CView*()> newView, CSize initialSize,
@@ -179,16 +183,34 @@ public:
     void GetColumnInfo(int col, int& current, int& minimum) const {
         GetInfo(colInfo_, col, current, minimum);
     }
-    // Places the panes: rows and columns get their ideal sizes in order, the last takes
-    // what is left; a pane below its minimum size gets none.
+    // Places the panes: rows and columns get their ideal sizes in order, each but the last
+    // followed by a bar, the last takes what is left; a pane below its minimum size gets none.
     virtual void RecalcLayout();
+    // The bar under a client point: the row or column before it, -1 for none.
+    int RowBarAt(CPoint p) const;
+    int ColumnBarAt(CPoint p) const;
+    bool Tracking() const { return tracking_.index >= 0; }
 
 protected:
     void OnSize(int type, int cx, int cy) override { RecalcLayout(); }
+    void OnPaint() override;
+    void OnLButtonDown(unsigned flags, CPoint p) override;
+    void OnMouseMove(unsigned flags, CPoint p) override;
+    void OnLButtonUp(unsigned flags, CPoint p) override;
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     static void SetInfo(std::vector<Info>& infos, int index, int ideal, int minimum);
     static void GetInfo(const std::vector<Info>& infos, int index, int& current, int& minimum);
+    static int BarAt(const std::vector<Info>& infos, int at);
+    void ShowBarCursor() const;
+    // A bar being dragged: the rows or the columns, the one before it, and how far into the
+    // bar it was taken.
+    struct Tracking {
+        bool rows = true;
+        int index = -1;
+        int grab = 0;
+    } tracking_;
     int rows_ = 0;
     int cols_ = 0;
     std::vector<Info> rowInfo_;

@@ -1,9 +1,13 @@
 #include "platform/core/CTreeCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
+#include "platform/core/CDC.h"
+#include "platform/core/CImageList.h"
 #include "platform/core/ListItems.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Services.h"
 
 namespace {
@@ -364,4 +368,67 @@ void CTreeCtrl::UserExpand(HTREEITEM item, unsigned code) {
     const LRESULT refused = NotifyParent(nm.hdr);
     if (FromHandle(self) != this || refused != 0) return;
     Expand(item, expand ? TVE_EXPAND : TVE_COLLAPSE);
+}
+
+// ---- dragging ----
+
+void CTreeCtrl::DetectDrag(HTREEITEM item, CPoint p) {
+    pressed_ = Contains(item) ? item : nullptr;
+    pressedAt_ = p;
+}
+
+bool CTreeCtrl::DragDetected(unsigned flags, CPoint p) {
+    if (!(flags & MK_LBUTTON)) pressed_ = nullptr;
+    if (!Contains(pressed_)) return false;
+    if (std::abs(p.x - pressedAt_.x) < kDragDistance &&
+        std::abs(p.y - pressedAt_.y) < kDragDistance)
+        return false;
+    HTREEITEM item = pressed_;
+    pressed_ = nullptr;
+    UserBeginDrag(item);
+    return true;
+}
+
+void CTreeCtrl::OnLButtonDown(unsigned flags, CPoint p) {
+    DetectDrag(HitTest(p), p);
+    Default();
+}
+
+void CTreeCtrl::OnMouseMove(unsigned flags, CPoint p) {
+    if (DragDetected(flags, p)) return;
+    Default();
+}
+
+void CTreeCtrl::OnLButtonUp(unsigned flags, CPoint p) {
+    pressed_ = nullptr;
+    Default();
+}
+
+std::unique_ptr<CImageList> CTreeCtrl::CreateDragImage(HTREEITEM item) {
+    if (!Contains(item)) return nullptr;
+    const platform::Image* bitmap = imageBitmap_ ? platform::Resources().FindBitmap(imageBitmap_)
+                                                 : nullptr;
+    const int iconWidth = bitmap && item->image >= 0 ? imageWidth_ : 0;
+    CDC dc;
+    if (!dc.CreateCompatibleDC(nullptr)) return nullptr;
+    if (const CFont* font = GetFont(); font && font->IsCreated()) dc.SelectObject(*font);
+    const CSize text = dc.GetTextExtent(item->text);
+    const int width = iconWidth + 2 + text.cx + 2;
+    const int height = std::max({itemHeight_, static_cast<int>(text.cy), bitmap ? bitmap->height : 0});
+    CBitmap picture;
+    if (!picture.CreateCompatibleBitmap(&dc, width, height)) return nullptr;
+    CBitmap previous = dc.SelectObject(picture);
+    dc.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.TextOut(iconWidth + 2, (height - text.cy) / 2, item->text);
+    dc.SelectObject(previous);
+    platform::Image image = *picture.GetImage();
+    for (int y = 0; y < std::min(height, bitmap ? bitmap->height : 0); ++y)
+        for (int x = 0; x < iconWidth; ++x)
+            image.Set(x, y, bitmap->At(item->image * imageWidth_ + x, y));
+    auto list = std::make_unique<CImageList>();
+    list->Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0);
+    list->Add(image, RGB(255, 255, 255));
+    return list;
 }

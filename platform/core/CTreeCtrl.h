@@ -11,6 +11,8 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/GdiObjects.h"
 
+class CImageList;
+
 struct TreeNode;
 using HTREEITEM = TreeNode*;
 
@@ -128,6 +130,11 @@ public:
     void SetTopRow(int row) { topRow_ = row < 0 ? 0 : row; }
 
     // ---- drag and drop ----
+    // A picture of the item (its image and its text on white, white transparent) as the only
+    // image of a new list; null for no item.
+    std::unique_ptr<CImageList> CreateDragImage(HTREEITEM item);
+    // How far the mouse moves from a press with the button held before a drag begins.
+    static constexpr int kDragDistance = 4;
     bool SelectDropTarget(HTREEITEM item); // null removes the highlight
     HTREEITEM GetDropHilightItem() const { return Contains(dropTarget_) ? dropTarget_ : nullptr; }
 
@@ -147,6 +154,17 @@ public:
     void UserSelect(HTREEITEM item);
     void UserDoubleClick(HTREEITEM item);
 
+protected:
+    // The default handling of the left button: a press on an item arms the drag detection,
+    // and moving kDragDistance pixels away with the button held begins a drag (TVN_BEGINDRAG).
+    void OnLButtonDown(unsigned flags, CPoint p) override;
+    void OnMouseMove(unsigned flags, CPoint p) override;
+    void OnLButtonUp(unsigned flags, CPoint p) override;
+    // Arms the drag detection for a press at the point on the item (none disarms it); true
+    // when a move to the point began a drag.
+    void DetectDrag(HTREEITEM item, CPoint p);
+    bool DragDetected(unsigned flags, CPoint p);
+
 private:
     std::vector<std::unique_ptr<TreeNode>>& ChildrenOf(HTREEITEM parent);
     const std::vector<std::unique_ptr<TreeNode>>& ChildrenOf(HTREEITEM parent) const;
@@ -157,6 +175,8 @@ private:
 
     std::vector<std::unique_ptr<TreeNode>> roots_;
     HTREEITEM dropTarget_ = nullptr;
+    HTREEITEM pressed_ = nullptr; // the item a press armed the drag detection on
+    CPoint pressedAt_;
     HTREEITEM editing_ = nullptr;
     COLORREF back_ = CLR_NONE;
     COLORREF textColor_ = CLR_NONE;

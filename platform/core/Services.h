@@ -76,6 +76,9 @@ public:
     virtual void WaitCursorChanged(bool on) {}
     // The window that captured the mouse (SetCapture), null when it was released.
     virtual void CaptureChanged(CWnd* window) {}
+    // The drag image (CImageList) shows with its top left corner at the screen point; null
+    // when none shows. Pixels equal to CImageList::kTransparent show what lies beneath.
+    virtual void DragImageChanged(const Image* image, CPoint topLeft) {}
 };
 
 struct MessageBoxRequest {

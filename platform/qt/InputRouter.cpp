@@ -174,7 +174,10 @@ bool InputRouter::Mouse(QWidget* receiver, QMouseEvent* event) {
     if (!peer) return false;
     SurfaceWidget* surface = SurfaceUnder(*peer, receiver);
     bool move = event->type() == QEvent::MouseMove;
-    if ((move && !surface) || (peer->Surface() && !surface)) return false;
+    // A control hears the moves of a pressed mouse (a tree detects drags by them) and every
+    // move while it holds the capture; Qt keeps the others.
+    bool held = event->buttons() != Qt::NoButton || CWnd::GetCapture() == target;
+    if ((move && !surface && !held) || (peer->Surface() && !surface)) return false;
     QPointF global = event->globalPosition();
     if (SeenBefore(receiver, event->type(), event->timestamp(), static_cast<int>(event->button()),
                    global))

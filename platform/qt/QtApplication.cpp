@@ -9,6 +9,7 @@
 #include <string>
 
 #include <QtCore/QBuffer>
+#include <QtGui/QPainter>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -279,8 +280,15 @@ bool SaveScreenshot(const CWnd& window, const std::filesystem::path& file) {
     Host().Settle();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    QImage image = widget->window()->grab().toImage();
+    QWidget* top = widget->window();
+    QImage image = top->grab().toImage();
     if (image.isNull()) return false;
+    // A drag image shows above the window, as the user sees it.
+    if (QWidget* drag = Host().DragImageWindow(); drag && drag->isVisible()) {
+        QPainter painter(&image);
+        painter.setOpacity(drag->windowOpacity());
+        painter.drawPixmap(drag->pos() - top->mapToGlobal(QPoint(0, 0)), drag->grab());
+    }
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);

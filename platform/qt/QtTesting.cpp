@@ -75,6 +75,13 @@ QWidget* InputWidget(const CWnd& wnd) {
     return w;
 }
 
+// The widget a control takes the mouse on: a scrolling one's viewport.
+QWidget* MouseWidget(const CWnd& wnd) {
+    QWidget* w = InputWidget(wnd);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
+    return w;
+}
+
 QMainWindow* MainWindowOf(const CWnd& frame) {
     return qobject_cast<QMainWindow*>(WidgetOf(frame));
 }
@@ -209,6 +216,33 @@ void ClickAt(const CWnd& wnd, CPoint client, bool right) {
     QWidget* w = InputWidget(wnd);
     if (!w) return;
     QTest::mouseClick(w, right ? Qt::RightButton : Qt::LeftButton, {}, QPoint(client.x, client.y));
+    Host().Settle();
+}
+
+CRect ShownItemRect(const CWnd& wnd, std::u16string_view text) {
+    auto* tree = qobject_cast<QTreeWidget*>(WidgetOf(wnd));
+    if (!tree) return {};
+    for (QTreeWidgetItem* item : TreeItems(tree)) {
+        if (item->text(0) != ToQString(text)) continue;
+        tree->scrollToItem(item);
+        return ToCRect(tree->visualItemRect(item));
+    }
+    return {};
+}
+
+void PressMouse(const CWnd& wnd, CPoint at) {
+    if (QWidget* w = MouseWidget(wnd)) QTest::mousePress(w, Qt::LeftButton, {}, QPoint(at.x, at.y));
+    Host().Settle();
+}
+
+void MoveMouse(const CWnd& wnd, CPoint to) {
+    if (QWidget* w = MouseWidget(wnd)) QTest::mouseMove(w, QPoint(to.x, to.y));
+    Host().Settle();
+}
+
+void ReleaseMouse(const CWnd& wnd, CPoint at) {
+    if (QWidget* w = MouseWidget(wnd))
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(at.x, at.y));
     Host().Settle();
 }
 
@@ -557,8 +591,16 @@ QWidget* SurfaceWidgetOf(const CWnd& wnd) {
 } // namespace
 
 bool ShowsCursor(const CWnd& wnd, CursorShape shape) {
-    QWidget* surface = SurfaceWidgetOf(wnd);
-    return surface && surface->cursor().shape() == QtCursorOf(shape);
+    QWidget* shows = SurfaceWidgetOf(wnd);
+    if (!shows) shows = MouseWidget(wnd);
+    return shows && shows->cursor().shape() == QtCursorOf(shape);
+}
+
+bool DragImageShown(CRect* screenRect) {
+    QWidget* image = Host().DragImageWindow();
+    if (!image || !image->isVisible()) return false;
+    if (screenRect) *screenRect = ToCRect(image->geometry());
+    return true;
 }
 
 bool ShowsWaitCursor() {

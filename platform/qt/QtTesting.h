@@ -39,6 +39,15 @@ void ClickAt(const CWnd& wnd, CPoint client, bool right = false);
 // Presses the left button at from, moves in steps to to with the button held, releases there.
 void DragAt(const CWnd& wnd, CPoint from, CPoint to, int steps = 4);
 void ChooseRow(const CWnd& wnd, int row);
+// The row of a tree's first item with the text as it shows, scrolled into view, in the
+// coordinates the mouse functions below take; empty when there is none.
+CRect ShownItemRect(const CWnd& tree, std::u16string_view text);
+// The left button pressed, the mouse moved with it held, and let go, at points of the widget
+// the window takes the mouse on (a scrolling control's visible area); the points may lie
+// outside it, as the mouse goes on to whatever holds the button.
+void PressMouse(const CWnd& wnd, CPoint at);
+void MoveMouse(const CWnd& wnd, CPoint to);
+void ReleaseMouse(const CWnd& wnd, CPoint at);
 // In a property sheet: a click on its tab, or on its button with the text ("OK", "Next >" ...).
 void ChooseTab(const CWnd& sheet, int index);
 bool PressButton(const CWnd& window, std::u16string_view text);
@@ -112,11 +121,13 @@ std::vector<std::uint8_t> ClipboardBytes(const std::string& type);
 // The pages the print preview on top shows; -1 when no preview is open.
 int PreviewPageCount();
 
-// Whether the window's surface shows the cursor, whether the wait cursor shows over the whole
+// Whether the window's surface (a control: the control) shows the cursor, whether the wait cursor shows over the whole
 // program, and whether the window's surface grabs the mouse.
 bool ShowsCursor(const CWnd& wnd, CursorShape shape);
 bool ShowsWaitCursor();
 bool GrabsMouse(const CWnd& wnd);
+// Whether a drag image shows, and where on the screen.
+bool DragImageShown(CRect* screenRect = nullptr);
 
 // Handles events until done says so or the time is up; whether it did.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

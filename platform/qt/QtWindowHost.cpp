@@ -5,10 +5,14 @@
 
 #include <QtCore/QEventLoop>
 #include <QtGui/QScreen>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
 #include "platform/core/CFrameWnd.h"
+#include "platform/core/CImageList.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/Cursors.h"
 #include "platform/qt/Peers.h"
@@ -51,6 +55,7 @@ QtWindowHost::QtWindowHost() {
 }
 
 QtWindowHost::~QtWindowHost() {
+    delete dragImage_.data();
     if (Current() == this) Current() = nullptr;
 }
 
@@ -345,10 +350,27 @@ QWidget* SurfaceOf(CWnd* window) {
     return peer ? peer->Surface() : nullptr;
 }
 
+// The widget of a control that shows the cursor: a scrolling one's viewport.
+QWidget* ControlCursorWidget(CWnd* window) {
+    QtPeer* peer = window ? PeerOf(*window) : nullptr;
+    QWidget* w = peer ? peer->Widget() : nullptr;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) return area->viewport();
+    return w;
+}
+
 } // namespace
 
 void QtWindowHost::CursorChanged(CWnd* window, CursorShape shape) {
-    if (QWidget* surface = SurfaceOf(window)) surface->setCursor(QtCursorOf(shape));
+    if (QWidget* surface = SurfaceOf(window)) {
+        surface->setCursor(QtCursorOf(shape));
+        return;
+    }
+    // Controls keep their own cursors, but for the one holding the capture (a drag).
+    if (!window || CWnd::GetCapture() != window) return;
+    if (QWidget* w = ControlCursorWidget(window)) {
+        w->setCursor(QtCursorOf(shape));
+        cursorControl_ = w;
+    }
 }
 
 void QtWindowHost::WaitCursorChanged(bool on) {
@@ -365,8 +387,42 @@ void QtWindowHost::WaitCursorChanged(bool on) {
 }
 
 void QtWindowHost::CaptureChanged(CWnd* window) {
+    if (cursorControl_ && ControlCursorWidget(window) != cursorControl_) {
+        cursorControl_->unsetCursor();
+        cursorControl_ = nullptr;
+    }
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     if (QWidget* surface = SurfaceOf(window); surface && surface->isVisible()) surface->grabMouse();
+}
+
+void QtWindowHost::DragImageChanged(const Image* image, CPoint topLeft) {
+    if (!image || image->width <= 0 || image->height <= 0) {
+        if (dragImage_) dragImage_->hide();
+        return;
+    }
+    if (!dragImage_) {
+        auto* label = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                              Qt::WindowTransparentForInput);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setAttribute(Qt::WA_ShowWithoutActivating);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->setWindowOpacity(0.75);
+        dragImage_ = label;
+    }
+    auto* label = static_cast<QLabel*>(dragImage_.data());
+    QImage picture(image->width, image->height, QImage::Format_ARGB32);
+    for (int y = 0; y < image->height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < image->width; ++x) {
+            const std::uint32_t p = image->pixels[static_cast<std::size_t>(y) * image->width + x];
+            row[x] = p == CImageList::kTransparent ? 0u : (0xFF000000u | p);
+        }
+    }
+    label->setPixmap(QPixmap::fromImage(picture));
+    label->resize(picture.size());
+    label->move(topLeft.x, topLeft.y);
+    label->show();
+    label->raise();
 }
 
 } // namespace platform::qt

@@ -51,6 +51,10 @@ public:
     void CursorChanged(CWnd* window, CursorShape shape) override;
     void WaitCursorChanged(bool on) override;
     void CaptureChanged(CWnd* window) override;
+    // The drag image shows in a small frameless window of its own above everything, which
+    // passes the mouse through to what lies beneath.
+    void DragImageChanged(const Image* image, CPoint topLeft) override;
+    QWidget* DragImageWindow() const { return dragImage_; }
 
     // While the mark lives, Qt changes to the widget mirror the core: they are not reported.
     [[nodiscard]] Mark Applying(const QWidget* widget) { return Mark(applying_, widget); }
@@ -119,6 +123,9 @@ private:
         std::function<bool()> done;
     };
     std::vector<ModalLoop> modals_;
+    // A control showing the cursor the program set while it holds the capture.
+    QPointer<QWidget> cursorControl_;
+    QPointer<QWidget> dragImage_;
 };
 
 QtWindowHost& Host();

@@ -6,6 +6,7 @@
 #include "platform/core/CDocTemplate.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CWinApp.h"
+#include "platform/core/Cursors.h"
 
 namespace {
 
@@ -203,12 +204,65 @@ TEST_F(Docs, SplitterFrameHoldsTwoViewsOfHalfTheHeight) {
     EXPECT_EQ(frame->splitter.GetPane(0, 0), upper);
     EXPECT_EQ(doc->GetViews().size(), 3u);
     frame->MoveWindow(0, 0, 400, 300);
+    // The upper pane has its half; the bar lies between the two; the lower one has the rest.
     CRect a, b;
-    upper->GetClientRect(&a);
-    lower->GetClientRect(&b);
+    upper->GetWindowRect(&a);
+    lower->GetWindowRect(&b);
     EXPECT_EQ(a.Height(), 150);
-    EXPECT_EQ(b.Height(), 150);
+    EXPECT_EQ(b.top - a.bottom, CSplitterWnd::kBarSize);
+    EXPECT_EQ(b.Height(), 150 - CSplitterWnd::kBarSize);
     EXPECT_EQ(upper->GetParentFrame(), frame);
+}
+
+// The bar between two rows dragged with the mouse: the panes follow it, within the room the
+// two of them have; presses beside the bar move nothing; over the bar the cursor says which
+// way it moves.
+TEST_F(Docs, SplitterBarDraggedResizesTheRowsWithinTheirRoom) {
+    CDocument* doc = matrix->OpenDocumentFile({});
+    TraceView* upper = OpenWindow(*split, doc, u"Dynamic Sensitivity");
+    ASSERT_NE(upper, nullptr);
+    auto* frame = static_cast<SplitFrame*>(upper->GetParentFrame());
+    CSplitterWnd& splitter = frame->splitter;
+    CWnd* lower = splitter.GetPane(1, 0);
+    frame->MoveWindow(0, 0, 400, 300);
+    auto mouse = [&](unsigned message, unsigned flags, int y) {
+        splitter.SendMessage(message, flags, MAKELPARAM(200, y));
+    };
+    auto heights = [&] {
+        CRect a, b;
+        upper->GetWindowRect(&a);
+        lower->GetWindowRect(&b);
+        EXPECT_EQ(b.top - a.bottom, CSplitterWnd::kBarSize);
+        return std::pair(a.Height(), b.Height());
+    };
+    const int room = 300 - CSplitterWnd::kBarSize;
+    EXPECT_EQ(splitter.RowBarAt(CPoint(200, 149)), -1);
+    EXPECT_EQ(splitter.RowBarAt(CPoint(200, 150)), 0);
+    EXPECT_EQ(splitter.RowBarAt(CPoint(200, 150 + CSplitterWnd::kBarSize)), -1);
+    mouse(WM_MOUSEMOVE, 0, 152);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZENS));
+
+    struct Case {
+        int pressAt, moveTo, upperHeight;
+    };
+    // Taken 2 pixels into the bar, the bar keeps that grip; it stops at either end.
+    const Case cases[] = {{152, 102, 100}, {102, 252, 250}, {252, 900, room}, {room + 2, -50, 0}};
+    for (const Case& c : cases) {
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, c.pressAt);
+        EXPECT_EQ(CWnd::GetCapture(), &splitter) << c.pressAt;
+        mouse(WM_MOUSEMOVE, MK_LBUTTON, (c.pressAt + c.moveTo) / 2);
+        mouse(WM_MOUSEMOVE, MK_LBUTTON, c.moveTo);
+        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_SIZENS));
+        mouse(WM_LBUTTONUP, 0, c.moveTo);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        EXPECT_EQ(heights(), std::pair(c.upperHeight, room - c.upperHeight)) << c.pressAt;
+    }
+    // A press on no bar moves nothing.
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, 100);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, 200);
+    mouse(WM_LBUTTONUP, 0, 200);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(heights(), std::pair(0, room));
 }
 
 TEST_F(Docs, ClosingTheActiveChildActivatesTheNextAndARefusalStopsCloseAll) {

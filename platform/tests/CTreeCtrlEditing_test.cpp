@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "platform/core/CImageList.h"
 #include "platform/core/CTreeCtrl.h"
 
 namespace {
@@ -102,4 +103,53 @@ TEST_F(TreeEditing, DraggingTellsTheParentWhichItem) {
     tree.UserBeginDrag(cost);
     ASSERT_FALSE(parent.texts.empty());
     EXPECT_EQ(parent.texts.back(), u"Cost");
+}
+
+// The default handling of the mouse detects a drag: a press on an item and a move with the
+// button held at least the drag distance away, in either direction.
+TEST_F(TreeEditing, APressedMouseMovedFarEnoughBeginsOneDrag) {
+    tree.MoveWindow(0, 0, 200, 200);
+    const int row = tree.GetItemHeight();
+    const int far = CTreeCtrl::kDragDistance;
+    struct Case {
+        CPoint press;
+        unsigned flags;
+        CPoint move;
+        const char16_t* dragged; // null: no drag
+    };
+    const Case cases[] = {
+        {{10, 2}, MK_LBUTTON, {10 + far, 2}, u"Overall"},
+        {{10, row + 2}, MK_LBUTTON, {10, row + 2 - far}, u"Cost"},
+        {{10, row + 2}, MK_LBUTTON, {10 + far - 1, row + 2 + far - 1}, nullptr},
+        {{10, row + 2}, 0, {10 + 3 * far, row + 2}, nullptr}, // the button was let go
+        {{10, 20 * row}, MK_LBUTTON, {10 + 3 * far, 20 * row}, nullptr}, // below every item
+    };
+    tree.Expand(overall, TVE_EXPAND);
+    for (const Case& c : cases) {
+        parent.texts.clear();
+        tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.press.x, c.press.y));
+        tree.SendMessage(WM_MOUSEMOVE, c.flags, MAKELPARAM(c.move.x, c.move.y));
+        // Moving on after a drag began begins no other.
+        if (c.dragged)
+            tree.SendMessage(WM_MOUSEMOVE, c.flags, MAKELPARAM(c.move.x + 3 * far, c.move.y));
+        tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.move.x, c.move.y));
+        if (c.dragged)
+            EXPECT_EQ(parent.texts, std::vector<std::u16string>{c.dragged}) << c.press.y;
+        else
+            EXPECT_TRUE(parent.texts.empty()) << c.press.y << " " << c.move.x;
+    }
+}
+
+// The drag image is the item's picture: as wide as its text needs, white showing through.
+TEST_F(TreeEditing, TheDragImageIsThePictureOfTheItem) {
+    EXPECT_EQ(tree.CreateDragImage(nullptr), nullptr);
+    std::unique_ptr<CImageList> shortText = tree.CreateDragImage(cost);
+    tree.SetItemText(cost, u"A much longer name for the cost");
+    std::unique_ptr<CImageList> longText = tree.CreateDragImage(cost);
+    ASSERT_TRUE(shortText && longText);
+    ASSERT_EQ(shortText->GetImageCount(), 1);
+    const platform::Image& picture = *shortText->GetImage(0);
+    EXPECT_GT(longText->GetImage(0)->width, picture.width);
+    EXPECT_GE(picture.height, tree.GetItemHeight());
+    EXPECT_EQ(picture.pixels.front(), CImageList::kTransparent);
 }

@@ -17,6 +17,8 @@
 #include "model/core/strvect.h"
 #include "platform/core/Beep.h"
 #include "platform/core/CEdit.h"
+#include "platform/core/CImageList.h"
+#include "platform/core/Cursors.h"
 
 namespace {
 
@@ -193,6 +195,57 @@ TEST_F(Brainstorm, DraggingMovesMeasuresAndRefusesDescendants) {
     EXPECT_EQ(cost->parent, theAnalysis->g(0));
 }
 
+// A drag begun by the pressed mouse in the outline: nothing until it has moved a few pixels;
+// then the item's picture follows the cursor, which shows the closed hand, and the drop on
+// another goal moves the measure there and takes picture, hand and capture away.
+TEST_F(Brainstorm, APressedMouseDragsAnItemWithItsPictureAndTheClosedHand) {
+    OpenBoard();
+    Control().Expand(ItemOf(cost), TVE_EXPAND);
+    goal* aim = theAnalysis->g(0);
+    auto send = [&](unsigned message, unsigned flags, CPoint at) {
+        Control().SendMessage(message, flags, MAKELPARAM(at.x, at.y));
+    };
+    const CPoint from = RowOf(ItemOf(price));
+    const CPoint over = RowOf(ItemOf(aim));
+    send(WM_LBUTTONDOWN, MK_LBUTTON, from);
+    EXPECT_EQ(tree->currentObject, price);
+    send(WM_MOUSEMOVE, MK_LBUTTON, CPoint(from.x + CTreeCtrl::kDragDistance - 1, from.y + 1));
+    EXPECT_FALSE(Control().Dragging()) << "began before the mouse moved far enough";
+    EXPECT_FALSE(CImageList::Drag().dragging);
+    send(WM_MOUSEMOVE, MK_LBUTTON, CPoint(from.x, from.y + CTreeCtrl::kDragDistance));
+    ASSERT_TRUE(Control().Dragging());
+    EXPECT_EQ(CWnd::GetCapture(), &Control());
+    send(WM_MOUSEMOVE, MK_LBUTTON, over);
+    const CImageList::DragState& drag = CImageList::Drag();
+    EXPECT_TRUE(drag.dragging && drag.shown);
+    EXPECT_GT(drag.image.width, Control().GetItemHeight()); // the text is in it
+    CPoint screen = over;
+    Control().ClientToScreen(&screen);
+    EXPECT_EQ(drag.topLeft, screen) << "held at its top left corner";
+    EXPECT_EQ(GetCursor(), LoadCursor(u"closedhand"));
+    EXPECT_EQ(Control().GetDropHilightItem(), ItemOf(aim));
+    send(WM_LBUTTONUP, 0, over);
+    platform::PumpMessages();
+    const int moved = theAnalysis->measures.getstrindex(u"Price");
+    ASSERT_GE(moved, 0);
+    EXPECT_EQ(theAnalysis->m(moved)->parent, aim);
+    EXPECT_FALSE(CImageList::Drag().dragging);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+// A press without a move, or a move with the button let go, begins no drag.
+TEST_F(Brainstorm, APressThatDoesNotMoveFarDragsNothing) {
+    OpenBoard();
+    const CPoint from = RowOf(ItemOf(theAnalysis->m(0)));
+    Control().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    Control().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y));
+    Control().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y + 30));
+    Control().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x, from.y + 60));
+    EXPECT_FALSE(Control().Dragging());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
 TEST_F(Brainstorm, ZoomStopsAtItsBounds) {
     OpenBoard();
     for (int i = 0; i < 9; ++i)
@@ -253,6 +306,21 @@ TEST_F(Brainstorm, AMovedItemKeepsTheDistanceDragged) {
         EXPECT_EQ(item->ypos, y + delta.y);
     }
     EXPECT_EQ(board->selection->Count(), 0); // a lone item is not left chosen
+}
+
+// An item held by the mouse shows the closed hand until it is let go.
+TEST_F(Brainstorm, ABoardItemHeldByTheMouseShowsTheClosedHand) {
+    OpenBoard();
+    namedclass* item = board->AddItem(u"Idea", 100, 100);
+    view = board;
+    const CPoint from = BoardPoint(item->xpos + 15, item->ypos + 12);
+    Press(from);
+    EXPECT_EQ(GetCursor(), LoadCursor(u"closedhand"));
+    MoveTo(CPoint(from.x + 20, from.y + 20));
+    EXPECT_EQ(GetCursor(), LoadCursor(u"closedhand"));
+    Release(CPoint(from.x + 20, from.y + 20));
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_NE(item->xpos, 100);
 }
 
 TEST_F(Brainstorm, ShiftTogglesTheRubberBandChoice) {

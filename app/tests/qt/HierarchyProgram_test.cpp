@@ -40,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform::qt::testing;
 using namespace programtest;
+using platform::CursorShape;
 
 class HierarchyProgram : public ProgramTest {
 protected:
@@ -186,6 +187,72 @@ TEST_F(HierarchyProgram, ANewUserSeesAndEditsTheHierarchyAndBrainstorms) {
     Settle();
     KeepScreenshot("brainstorming.png");
     EXPECT_TRUE(user.Done());
+}
+
+// A measure dragged in the outline with the mouse, as a user drags it: nothing moves until the
+// pressed mouse has gone a few pixels; then the item's picture follows the cursor, which shows
+// the closed hand, and letting go over another goal moves the measure under it. A board item
+// held by the mouse shows the closed hand too.
+TEST_F(HierarchyProgram, AMeasureDraggedInTheOutlineMovesUnderAnotherGoal) {
+    StartWithCopyOf("site-selection.qzn");
+    analysis& a = *theAnalysis;
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&View"), u"&Brainstorming"));
+    Settle();
+    auto* brainstorm = dynamic_cast<BrainstormFrame*>(frame().MDIGetActive());
+    ASSERT_NE(brainstorm, nullptr);
+    TreeWnd* tree = brainstorm->Tree();
+    measure* grants = a.m(a.measures.getstrindex(u"Grants"));
+    ASSERT_NE(grants, nullptr);
+    goal* target = nullptr;
+    for (int i = 1; i < a.numgoals() && !target; ++i)
+        if (a.g(i) != grants->parent) target = a.g(i);
+    ASSERT_NE(target, nullptr) << "the example has a second goal";
+    CMyTreeCtrl& control = *tree->Tree();
+    const std::u16string targetText = control.GetItemText(control.FindItemByObject(target));
+    const CRect from = ShownItemRect(control, control.GetItemText(control.FindItemByObject(grants)));
+    const CRect to = ShownItemRect(control, targetText);
+    ASSERT_FALSE(from.IsRectEmpty());
+    ASSERT_FALSE(to.IsRectEmpty());
+    const CPoint press(from.left + 12, from.CenterPoint().y);
+    const CPoint over(to.left + 12, to.CenterPoint().y);
+
+    PressMouse(control, press);
+    EXPECT_EQ(tree->currentObject, grants) << "the press took another item";
+    MoveMouse(control, CPoint(press.x + 2, press.y + 1));
+    EXPECT_FALSE(control.Dragging());
+    EXPECT_FALSE(DragImageShown());
+    MoveMouse(control, CPoint(press.x, press.y + (over.y > press.y ? 8 : -8)));
+    ASSERT_TRUE(control.Dragging()) << "the moving mouse began no drag";
+    MoveMouse(control, over);
+    EXPECT_TRUE(ShowsCursor(control, CursorShape::ClosedHand));
+    CRect image;
+    ASSERT_TRUE(DragImageShown(&image));
+    const CRect shown = ShownScreenRect(control);
+    EXPECT_NEAR(image.left, shown.left + over.x, 3) << "the picture is not at the cursor";
+    EXPECT_NEAR(image.top, shown.top + over.y, 3);
+    EXPECT_GT(image.Width(), 30);
+    EXPECT_EQ(control.GetDropHilightItem(), control.FindItemByObject(target));
+    Shoot("brainstorm-tree-drag.png");
+    ReleaseMouse(control, over);
+    Settle();
+    const int moved = a.measures.getstrindex(u"Grants");
+    ASSERT_GE(moved, 0);
+    EXPECT_EQ(a.m(moved)->parent, target);
+    EXPECT_FALSE(DragImageShown());
+    EXPECT_FALSE(ShowsCursor(*tree->Tree(), CursorShape::ClosedHand));
+
+    // A board item held and moved by the mouse.
+    brainstormWin* board = brainstorm->Board();
+    namedclass* idea = board->AddItem(u"Idea", 60, 120);
+    Settle();
+    const CPoint grab = ClientOf(*board, idea->xpos + 15, idea->ypos + 12);
+    PressMouse(*board, grab);
+    MoveMouse(*board, CPoint(grab.x + 20, grab.y + 10));
+    EXPECT_TRUE(ShowsCursor(*board, CursorShape::ClosedHand));
+    MoveMouse(*board, CPoint(grab.x + 40, grab.y + 20));
+    ReleaseMouse(*board, CPoint(grab.x + 40, grab.y + 20));
+    EXPECT_FALSE(ShowsCursor(*board, CursorShape::ClosedHand));
+    EXPECT_GT(idea->xpos, 60);
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 
 #include "app/results/DynamicSens.h"
 #include "app/results/RankingShared.h"
+#include "app/shell/CSplitterFrame.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "graphics/TLabel.h"
+#include "graphics/TPicture.h"
 #include "graphics/TShape.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
@@ -22,6 +24,15 @@ namespace {
 
 using namespace platform::qt::testing;
 using namespace programtest;
+
+// Whether the view's picture holds a label with the text.
+bool HasLabel(const CMavQZNView& view, std::u16string_view text) {
+    for (int i = 0; i < view.picture->Count(); ++i)
+        if (auto* label = dynamic_cast<pxg::TLabel*>(view.picture->At(i));
+            label && label->GetText() && text == label->GetText())
+            return true;
+    return false;
+}
 
 class DynamicSensProgram : public ProgramTest {
 protected:
@@ -93,6 +104,33 @@ TEST_F(DynamicSensProgram, DragAMeasuresWeightWatchTheRankingThenRestore) {
     for (int k = 0; k < a.nummeas(); ++k)
         changed.push_back(top->WorkingWeight(a.m(k)));
     EXPECT_EQ(ranking->ranking.order, OrderUnder(changed));
+    // The ranking's caption names the working set it is built under.
+    EXPECT_TRUE(HasLabel(*ranking, u"Preference Set = Sensitivity"));
+    EXPECT_FALSE(HasLabel(*ranking, u"Preference Set = " + std::u16string(a.curtrades()->name())));
+
+    // The bar between the panes dragged 60 pixels up: the ranking pane gives them to the
+    // weights pane, on screen too.
+    CSplitterFrame* split = ranking->splitter;
+    ASSERT_NE(split, nullptr);
+    CSplitterWnd& splitter = split->Splitter();
+    int upperBefore = 0, lowerBefore = 0, minimum = 0;
+    splitter.GetRowInfo(0, upperBefore, minimum);
+    splitter.GetRowInfo(1, lowerBefore, minimum);
+    ASSERT_GT(upperBefore, 100);
+    CRect area;
+    splitter.GetClientRect(&area);
+    const CPoint onBar(area.Width() / 2, upperBefore + CSplitterWnd::kBarSize / 2);
+    ASSERT_EQ(splitter.RowBarAt(onBar), 0);
+    DragAt(splitter, onBar, CPoint(onBar.x, onBar.y - 60));
+    Settle();
+    int upperAfter = 0, lowerAfter = 0;
+    splitter.GetRowInfo(0, upperAfter, minimum);
+    splitter.GetRowInfo(1, lowerAfter, minimum);
+    EXPECT_EQ(upperAfter, upperBefore - 60);
+    EXPECT_EQ(lowerAfter, lowerBefore + 60);
+    EXPECT_EQ(ShownRect(*ranking).Height(), upperAfter);
+    EXPECT_EQ(ShownRect(*top).Height(), lowerAfter);
+    EXPECT_EQ(ShownRect(*top).top - ShownRect(*ranking).bottom, CSplitterWnd::kBarSize);
     Shoot("dynamic-sensitivity.png");
 
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Sensitivity"), u"&Restore Weights"));

@@ -223,6 +223,22 @@ TEST_F(DynamicSens, LocalWeightsShowOnlyPlainAdditiveMufs) {
     EXPECT_FALSE(top.localMode);
 }
 
+// The ranking's caption names the set it is built under, the working set, in either mode; the
+// analysis's current set stays unnamed there.
+TEST_F(DynamicSens, TheRankingCaptionNamesTheWorkingSet) {
+    ThreeMeasures();
+    a().footset = true;
+    const std::u16string current = a().curtrades()->name();
+    DynamicSensTop& top = Open();
+    const std::u16string prefix = u"Preference Set = ";
+    EXPECT_TRUE(HasLabel(Contents(*ranking), prefix + u"Sensitivity"));
+    EXPECT_FALSE(HasLabel(Contents(*ranking), prefix + current));
+    EXPECT_TRUE(MenuCommand(ID_LOCAL_WEIGHTS));
+    ASSERT_NE(top.working, nullptr);
+    EXPECT_NE(top.working->name(), current);
+    EXPECT_TRUE(HasLabel(Contents(*ranking), prefix + top.working->name()));
+}
+
 TEST_F(DynamicSens, RestoreSaveAndCloseLeaveTheRightWeights) {
     ThreeMeasures();
     DynamicSensTop& top = Open();

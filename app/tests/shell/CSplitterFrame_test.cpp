@@ -110,8 +110,9 @@ TEST_F(SplitterTest, ResizingKeepsBothPanesAtHalfTheHeight) {
         f->Splitter().GetRowInfo(0, current, minimum);
         EXPECT_EQ(current, height / 2) << height;
         EXPECT_EQ(minimum, 10);
+        // The lower row has the rest, less the bar between the two.
         f->Splitter().GetRowInfo(1, current, minimum);
-        EXPECT_EQ(current, height - height / 2) << height;
+        EXPECT_EQ(current, height - height / 2 - CSplitterWnd::kBarSize) << height;
     }
     f->DestroyWindow();
 }
