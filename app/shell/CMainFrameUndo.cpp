@@ -5,14 +5,26 @@
 
 #include "app/shell/WeakView.h"
 
+namespace {
+
+// Undo takes the newest first, so the oldest record is the one that can go.
+void PushBounded(UndoList& list, std::unique_ptr<UndoItem> item) {
+    if (list.size() >= CMainFrame::kUndoLimit)
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(
+                                                    list.size() - CMainFrame::kUndoLimit + 1));
+    list.push_back(std::move(item));
+}
+
+} // namespace
+
 void CMainFrame::AddUndoItem(std::unique_ptr<UndoItem> item) {
     if (!item) return;
     if (item->IsDeleteKind()) ClearUndo();
-    undoList_.push_back(std::move(item));
+    PushBounded(undoList_, std::move(item));
 }
 
 void CMainFrame::AppendUndoItem(std::unique_ptr<UndoItem> item) {
-    if (item) undoList_.push_back(std::move(item));
+    if (item) PushBounded(undoList_, std::move(item));
 }
 
 void CMainFrame::ClearUndo() {

@@ -162,7 +162,7 @@ void LProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
         target = controlId + 1;
         break;
     case BoxKey::kUp:
-        target = controlId - 1 < kFirstBox ? kLastBox : controlId - 1;
+        target = controlId - 1;
         break;
     case BoxKey::kDown:
         target = controlId + 1;
@@ -170,16 +170,31 @@ void LProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
     default:
         return;
     }
-    CWnd* next = parent ? parent->GetDlgItem(target) : nullptr;
-    if (!next && parent) next = parent->GetDlgItem(kFirstBox);
-    if (auto* edit = dynamic_cast<CEdit*>(next)) {
+    if (auto* edit = dynamic_cast<CEdit*>(NeighbourBox(target, move == BoxKey::kUp))) {
         edit->SetFocus();
         edit->SetSel(0, edit->GetWindowTextLength(), true);
     }
 }
 
+// The dialog hides the boxes of rows beyond its labels: a hidden box counts as missing, so the
+// keys never leave the focus in a box the user cannot see.
+CWnd* LProbEdit::NeighbourBox(int target, bool upwards) const {
+    auto shown = [this](int id) {
+        CWnd* box = parent ? parent->GetDlgItem(id) : nullptr;
+        return box && box->IsWindowVisible() ? box : nullptr;
+    };
+    if (target >= kFirstBox && target <= kLastBox)
+        if (CWnd* box = shown(target)) return box;
+    if (upwards)
+        for (int id = kLastBox; id >= kFirstBox; --id)
+            if (CWnd* box = shown(id)) return box;
+    return parent ? parent->GetDlgItem(kFirstBox) : nullptr;
+}
+
 void LProbEdit::OnKillFocus(CWnd* newWnd) {
     if (!busy) {
+        // The dialog takes the box that ends its edit, even when the text came by the mouse.
+        if (auto* host = dynamic_cast<LProbEditHost*>(parent)) host->SetCurrentBox(index);
         GetValue();
         if (parent) parent->PostMessage(WM_COMMAND, CQZNAssess::kEditEnded);
     }
