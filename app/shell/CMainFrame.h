@@ -115,9 +115,6 @@ public:
     std::u16string ContextHelpTopic(CWnd*& owner);
 
     // ---- undo ----
-    // The most records the list keeps: past it the oldest go, so a long session's edits do
-    // not hold memory without end.
-    static constexpr std::size_t kUndoLimit = 10000;
     // Appends the record; a delete or cut record first drops every older one.
     void AddUndoItem(std::unique_ptr<UndoItem> item);
     // Appends the record and keeps the older ones whatever its kind.

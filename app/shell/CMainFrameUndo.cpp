@@ -3,15 +3,16 @@
 
 #include <algorithm>
 
+#include "app/shell/UndoLimit.h"
 #include "app/shell/WeakView.h"
 
 namespace {
 
 // Undo takes the newest first, so the oldest record is the one that can go.
 void PushBounded(UndoList& list, std::unique_ptr<UndoItem> item) {
-    if (list.size() >= CMainFrame::kUndoLimit)
-        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(
-                                                    list.size() - CMainFrame::kUndoLimit + 1));
+    if (list.size() >= kUndoLimit)
+        list.erase(list.begin(),
+                   list.begin() + static_cast<std::ptrdiff_t>(list.size() - kUndoLimit + 1));
     list.push_back(std::move(item));
 }
 

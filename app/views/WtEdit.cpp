@@ -55,6 +55,23 @@ void ShowValue(QZEdit& box, double value) {
     box.label->SetText(text.c_str());
 }
 
+// The box an LProbEdit's key moves to: the target id, or, when that box is missing or hidden,
+// the last shown box going up and the first box otherwise. The dialog hides the boxes of rows
+// beyond its labels, and the keys must not leave the focus in a box the user cannot see.
+CWnd* NeighbourBox(const LProbEdit& box, int target, bool upwards) {
+    CWnd* dialog = box.parent;
+    auto shown = [dialog](int id) {
+        CWnd* w = dialog ? dialog->GetDlgItem(id) : nullptr;
+        return w && w->IsWindowVisible() ? w : nullptr;
+    };
+    if (target >= LProbEdit::kFirstBox && target <= LProbEdit::kLastBox)
+        if (CWnd* w = shown(target)) return w;
+    if (upwards)
+        for (int id = LProbEdit::kLastBox; id >= LProbEdit::kFirstBox; --id)
+            if (CWnd* w = shown(id)) return w;
+    return dialog ? dialog->GetDlgItem(LProbEdit::kFirstBox) : nullptr;
+}
+
 } // namespace
 
 // ---- WtEdit ----
@@ -170,25 +187,10 @@ void LProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
     default:
         return;
     }
-    if (auto* edit = dynamic_cast<CEdit*>(NeighbourBox(target, move == BoxKey::kUp))) {
+    if (auto* edit = dynamic_cast<CEdit*>(NeighbourBox(*this, target, move == BoxKey::kUp))) {
         edit->SetFocus();
         edit->SetSel(0, edit->GetWindowTextLength(), true);
     }
-}
-
-// The dialog hides the boxes of rows beyond its labels: a hidden box counts as missing, so the
-// keys never leave the focus in a box the user cannot see.
-CWnd* LProbEdit::NeighbourBox(int target, bool upwards) const {
-    auto shown = [this](int id) {
-        CWnd* box = parent ? parent->GetDlgItem(id) : nullptr;
-        return box && box->IsWindowVisible() ? box : nullptr;
-    };
-    if (target >= kFirstBox && target <= kLastBox)
-        if (CWnd* box = shown(target)) return box;
-    if (upwards)
-        for (int id = kLastBox; id >= kFirstBox; --id)
-            if (CWnd* box = shown(id)) return box;
-    return parent ? parent->GetDlgItem(kFirstBox) : nullptr;
 }
 
 void LProbEdit::OnKillFocus(CWnd* newWnd) {

@@ -75,9 +75,4 @@ protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnSetFocus(CWnd* oldWnd) override;
-
-private:
-    // The box the keys move to: the target id, or, when that box is missing or hidden, the
-    // last shown box going up and the first box otherwise.
-    CWnd* NeighbourBox(int target, bool upwards) const;
 };

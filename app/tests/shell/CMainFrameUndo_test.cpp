@@ -8,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ModelClipboard.h"
+#include "app/shell/UndoLimit.h"
 #include "app/shell/WeakView.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
@@ -66,7 +67,7 @@ TEST_F(UndoListTest, PastTheLimitTheOldestRecordsGo) {
     measure* oldest = AddMeasure(u"Oldest");
     measure* middle = AddMeasure(u"Middle");
     measure* newest = AddMeasure(u"Newest");
-    const std::size_t limit = CMainFrame::kUndoLimit;
+    const std::size_t limit = kUndoLimit;
     for (std::size_t i = 0; i < limit + 2; ++i) {
         measure* m = i < 2 ? oldest : i <= limit ? middle : newest;
         auto record = std::make_unique<UndoItem>(m, u"Before", UndoItem::kChangeName);
