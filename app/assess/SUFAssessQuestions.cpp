@@ -19,6 +19,7 @@
 #include "graphics/TShape.h"
 #include "model/core/number.h"
 #include "model/core/qzutil.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/suf.h"
 
 using pxg::TGPoint;
@@ -31,6 +32,16 @@ constexpr int kQuestionsAsked = 287;
 
 std::u16string Word(vocab w) {
     return theAnalysis->word(w);
+}
+
+// Every answer becomes scale * answer + shift. A group's mean follows its answers and the
+// current respondent's answer is shown again.
+void ConvertAnswers(number& answers, double scale, double shift) {
+    answers.xform(scale, shift);
+    auto* group = dynamic_cast<grpnum*>(&answers);
+    if (!group) return;
+    group->mean();
+    group->setnum(theAnalysis->curind(), respcode::select);
 }
 
 } // namespace
@@ -335,13 +346,24 @@ void SUFAssess::OnBeginGroupAssessment() {
     std::unique_ptr<GroupQuestion> question = MakeQuestion(request);
     if (!question || !theMainFrame) return;
     theMainFrame->groupQuestion = std::move(question);
-    if (asked->isgrp() && mode != kEditing) {
-        reAsk = true;
-        PostMessage(WM_COMMAND, ID_END_GROUP, 0);
+    if (!asked->isgrp()) {
+        if (theMainFrame->groupQuestion->Ask())
+            theMainFrame->PostMessage(WM_COMMAND, kQuestionsAsked, 0);
         return;
     }
-    if (theMainFrame->groupQuestion->Ask())
-        theMainFrame->PostMessage(WM_COMMAND, kQuestionsAsked, 0);
+    // The answers already given are reviewed at once, in the terms the question is put in:
+    // a utility on the display scale, the lottery's probability as P. The range keeps its own
+    // answers until the review ends.
+    if (number* shown = theMainFrame->groupQuestion->AnswerNumber(); shown && askUtility) {
+        if (mode == kEditing) {
+            const double low = theAnalysis->uscalelow, high = theAnalysis->uscalehigh;
+            ConvertAnswers(*shown, high - low, low);
+        } else if (mode == kLottery && u2 != u1) {
+            ConvertAnswers(*shown, 1 / (u2 - u1), -u1 / (u2 - u1));
+        }
+    }
+    if (mode != kEditing) reAsk = true;
+    PostMessage(WM_COMMAND, ID_END_GROUP, 0);
 }
 
 void SUFAssess::OnEndGroupAssessment() {
@@ -362,8 +384,14 @@ void SUFAssess::OnEndGroupAssessment() {
     if (!answer) answer = makenumber(question.PlainAnswer());
     sufrng* range = selectedRange;
     bool utility = activeEditId == kUtilityEdit;
-    if (mode == kEditing && utility && !answer->isgrp()) answer->set(du(answer->v(0), theAnalysis, true));
-    if (mode == kLottery && utility && !answer->isgrp()) answer->set(answer->v(0) * u2 + (1 - answer->v(0)) * u1);
+    if (mode == kEditing && utility) {
+        const double low = theAnalysis->uscalelow, high = theAnalysis->uscalehigh;
+        if (!answer->isgrp())
+            answer->set(du(answer->v(0), theAnalysis, true));
+        else if (high != low)
+            ConvertAnswers(*answer, 1 / (high - low), -low / (high - low));
+    }
+    if (mode == kLottery && utility) ConvertAnswers(*answer, u2 - u1, u1);
     number*& slot = (mode == kMidvalue || !utility) ? range->midlev : range->midu;
     delete slot;
     slot = answer;

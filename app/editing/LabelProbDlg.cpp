@@ -7,12 +7,13 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CQZNAssess.h"
 #include "base/format.h"
+#include "base/parse.h"
 #include "model/core/lprob.h"
 #include "model/core/measure.h"
 #include "model/core/strvect.h"
 #include "model/prefs/tradeset.h"
-#include "platform/core/CEdit.h"
 #include "platform/core/CSliderCtrl.h"
 #include "platform/core/WinConst.h"
 
@@ -20,43 +21,25 @@ namespace {
 
 constexpr int kLabelIds[LabelProbDlg::kRows] = {1098, 1099, 1101, 1103, 1105};
 constexpr int kSliderIds[LabelProbDlg::kRows] = {1097, 1100, 1102, 1104, 1106};
-constexpr int kFirstBox = 128;
+// The percentage boxes: where and how large, in dialog units, and how much text they take.
+constexpr int kBoxX = 112;
+constexpr int kBoxY = 36;
+constexpr int kBoxStep = 26;
+constexpr int kBoxWidth = 59;
+constexpr int kBoxHeight = 14;
+constexpr int kBoxLimit = 254;
 constexpr int kScroll = 1107;
 constexpr int kTotal = 1108;
 constexpr int kComments = 107;
-constexpr int kTakeBox = 208;
+constexpr int kTakeBox = CQZNAssess::kEditEnded;
 
 std::u16string PercentText(double share) { return base::format(u"% -.*f", 1, share * 100); }
 
 int SliderPos(double share) { return static_cast<int>(share * 100 + 0.5); }
 
-// A percentage box: a key press makes its row current; Enter and leaving it ask the dialog to
-// take its value.
-class PercentBox : public CEdit {
-public:
-    PercentBox(LabelProbDlg& owner, int row) : owner_(owner), row_(row) {}
-
-    bool PreTranslateMessage(MSG* msg) override {
-        if (msg->message != WM_KEYDOWN && msg->message != WM_CHAR) return false;
-        owner_.currentRow = row_;
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
-            owner_.PostMessage(WM_COMMAND, kTakeBox, 0);
-            return true;
-        }
-        return false;
-    }
-
-protected:
-    void OnKillFocus(CWnd* newWnd) override {
-        CEdit::OnKillFocus(newWnd);
-        owner_.currentRow = row_;
-        owner_.PostMessage(WM_COMMAND, kTakeBox, 0);
-    }
-
-private:
-    LabelProbDlg& owner_;
-    int row_;
-};
+// The percentage a row shows, as a number: what a box's text is compared with, so that
+// passing through a box takes nothing unless something else was typed there.
+double ShownPercent(double share) { return base::parseDouble(PercentText(share)); }
 
 } // namespace
 
@@ -95,7 +78,9 @@ CSliderCtrl* LabelProbDlg::Slider(int row) const {
     return GetDlgItemAs<CSliderCtrl>(kSliderIds[row]);
 }
 
-CEdit* LabelProbDlg::Box(int row) const { return GetDlgItemAs<CEdit>(kFirstBox + row); }
+LProbEdit* LabelProbDlg::Box(int row) const {
+    return GetDlgItemAs<LProbEdit>(LProbEdit::kFirstBox + row);
+}
 
 bool LabelProbDlg::OnInitDialog() {
     editing::HideAssessPanes();
@@ -103,8 +88,11 @@ bool LabelProbDlg::OnInitDialog() {
     int labels = m ? m->numlabels() : 0;
     for (int i = 0; i < labels; ++i) shares_.push_back(level_->probs.d(i));
     for (int row = 0; row < kRows; ++row) {
-        auto box = std::make_unique<PercentBox>(*this, row);
-        if (!box->SubclassDlgItem(kFirstBox + row, this)) continue;
+        const int id = LProbEdit::kFirstBox + row;
+        auto box = std::make_unique<LProbEdit>(false, 0.0, 0.0, 100.0, this, id, u"", kBoxX,
+                                               kBoxY + kBoxStep * row, kBoxWidth, kBoxHeight,
+                                               kBoxLimit, false);
+        if (!box->SubclassDlgItem(id, this)) continue;
         if (CSliderCtrl* slider = Slider(row)) {
             slider->SetRange(0, 100);
             slider->SetBuddy(box.get(), false);
@@ -117,7 +105,7 @@ bool LabelProbDlg::OnInitDialog() {
         bar->SetScrollPos(0);
     }
     for (int row = RowsShown(); row < kRows; ++row)
-        for (int id : {kLabelIds[row], kSliderIds[row], kFirstBox + row})
+        for (int id : {kLabelIds[row], kSliderIds[row], LProbEdit::kFirstBox + row})
             if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
     ShowRows();
     SetDlgItemText(kComments, level_->comments);
@@ -130,7 +118,10 @@ void LabelProbDlg::ShowRows() {
         int i = offset_ + row;
         double share = shares_[static_cast<std::size_t>(i)];
         if (m && m->labels) SetDlgItemText(kLabelIds[row], m->labels->str(i));
-        if (CEdit* box = Box(row)) box->SetWindowText(PercentText(share));
+        if (LProbEdit* box = Box(row)) {
+            box->value = ShownPercent(share);
+            box->SetText(PercentText(share).c_str());
+        }
         if (CSliderCtrl* slider = Slider(row)) slider->SetPos(SliderPos(share));
     }
     ShowTotal();
@@ -146,17 +137,14 @@ void LabelProbDlg::SetShare(int row, double percent) {
     ShowRows();
 }
 
+// The box has checked the range already and shows the old value after a refusal.
 void LabelProbDlg::TakeBoxValue() {
     int row = std::clamp(currentRow, 0, RowsShown() - 1);
-    CEdit* box = Box(row);
+    LProbEdit* box = Box(row);
     if (!box) return;
-    double current = shares_[static_cast<std::size_t>(offset_ + row)] * 100;
-    double value = ParseNumberOrKeep(box->GetWindowText(255), current);
-    if (value < 0 || value > 100) {
-        ShowError(value < 0 ? u"Level below allowable range" : u"Level above allowable range");
-        value = current;
-    }
-    if (value != current)
+    double shown = ShownPercent(shares_[static_cast<std::size_t>(offset_ + row)]);
+    double value = ParseNumberOrKeep(box->GetWindowText(kBoxLimit), shown);
+    if (value != shown && value >= 0 && value <= 100)
         SetShare(row, value);
     else
         ShowRows();

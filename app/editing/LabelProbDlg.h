@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/shell/QZDlg.h"
+#include "app/views/WtEdit.h"
 
-class CEdit;
 class CScrollBar;
 class CSliderCtrl;
 class lprob;
@@ -22,7 +22,7 @@ int AssignedPercent(const std::vector<double>& shares);
 
 // Leaves its result in the analysis's assessment state: 1 when two or more labels end with a
 // positive probability, 111 when at most one does, 2 when cancelled.
-class LabelProbDlg : public QZDlg {
+class LabelProbDlg : public QZDlg, public LProbEditHost {
 public:
     static constexpr int kRows = 5;
 
@@ -36,6 +36,7 @@ public:
     int Offset() const { return offset_; }
     // The row whose box had the last key press (its boxes report it).
     int currentRow = 0;
+    void SetCurrentBox(int index) override { currentRow = index; }
 
 protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -46,7 +47,7 @@ private:
     int Labels() const { return static_cast<int>(shares_.size()); }
     int RowsShown() const { return Labels() < kRows ? Labels() : kRows; }
     CSliderCtrl* Slider(int row) const;
-    CEdit* Box(int row) const;
+    LProbEdit* Box(int row) const;
     void SetShare(int row, double percent);
     void TakeBoxValue();
     void ShowRows();
@@ -55,5 +56,5 @@ private:
     lprob* level_;
     std::vector<double> shares_;
     int offset_ = 0;
-    std::vector<std::unique_ptr<CEdit>> boxes_;
+    std::vector<std::unique_ptr<LProbEdit>> boxes_;
 };

@@ -3,16 +3,29 @@
 
 #include <algorithm>
 
+#include "app/shell/UndoLimit.h"
 #include "app/shell/WeakView.h"
+
+namespace {
+
+// Undo takes the newest first, so the oldest record is the one that can go.
+void PushBounded(UndoList& list, std::unique_ptr<UndoItem> item) {
+    if (list.size() >= kUndoLimit)
+        list.erase(list.begin(),
+                   list.begin() + static_cast<std::ptrdiff_t>(list.size() - kUndoLimit + 1));
+    list.push_back(std::move(item));
+}
+
+} // namespace
 
 void CMainFrame::AddUndoItem(std::unique_ptr<UndoItem> item) {
     if (!item) return;
     if (item->IsDeleteKind()) ClearUndo();
-    undoList_.push_back(std::move(item));
+    PushBounded(undoList_, std::move(item));
 }
 
 void CMainFrame::AppendUndoItem(std::unique_ptr<UndoItem> item) {
-    if (item) undoList_.push_back(std::move(item));
+    if (item) PushBounded(undoList_, std::move(item));
 }
 
 void CMainFrame::ClearUndo() {

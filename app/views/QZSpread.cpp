@@ -23,11 +23,15 @@
 #include "model/core/setsort.h"
 #include "model/core/strvect.h"
 #include "model/prefs/tradeset.h"
+#include "platform/core/CDC.h"
 #include "platform/core/Cursors.h"
+#include "platform/core/GdiConst.h"
 
 bool theLabelDialogOpen = false;
 
 namespace {
+
+constexpr double kLeastCategoryInches = 1800.0 / 1440; // 1800 twips
 
 bool ValidKey(int key) {
     return (key >= 111 && key <= 114) || (key >= 120 && key <= 123);
@@ -322,8 +326,15 @@ void QZSpread::ShowCategoryColumns() {
                               expandedMeasures[m->index] == 1;
         grid.ShowColumn(c, expanded);
         if (!expanded) continue;
-        // A width the user gave the column is kept; otherwise it fits its contents.
-        if (cat->colwidth > 0) grid.SetColWidth(c, static_cast<int>(zoomFactor * cat->colwidth));
+        // A width the user gave the column is kept; otherwise it fits its contents, and is
+        // never narrower than 1.25 inch at the zoom.
+        if (cat->colwidth > 0) {
+            grid.SetColWidth(c, static_cast<int>(zoomFactor * cat->colwidth));
+        } else {
+            CClientDC dc(&grid);
+            const double least = zoomFactor * kLeastCategoryInches * dc.GetDeviceCaps(LOGPIXELSX);
+            grid.SetColWidth(c, std::max(static_cast<int>(least), grid.MeasureColumn(c).cx));
+        }
         ++count;
     }
     grid.ShowRow(0, count > 0);

@@ -55,6 +55,23 @@ void ShowValue(QZEdit& box, double value) {
     box.label->SetText(text.c_str());
 }
 
+// The box an LProbEdit's key moves to: the target id, or, when that box is missing or hidden,
+// the last shown box going up and the first box otherwise. The dialog hides the boxes of rows
+// beyond its labels, and the keys must not leave the focus in a box the user cannot see.
+CWnd* NeighbourBox(const LProbEdit& box, int target, bool upwards) {
+    CWnd* dialog = box.parent;
+    auto shown = [dialog](int id) {
+        CWnd* w = dialog ? dialog->GetDlgItem(id) : nullptr;
+        return w && w->IsWindowVisible() ? w : nullptr;
+    };
+    if (target >= LProbEdit::kFirstBox && target <= LProbEdit::kLastBox)
+        if (CWnd* w = shown(target)) return w;
+    if (upwards)
+        for (int id = LProbEdit::kLastBox; id >= LProbEdit::kFirstBox; --id)
+            if (CWnd* w = shown(id)) return w;
+    return dialog ? dialog->GetDlgItem(LProbEdit::kFirstBox) : nullptr;
+}
+
 } // namespace
 
 // ---- WtEdit ----
@@ -162,7 +179,7 @@ void LProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
         target = controlId + 1;
         break;
     case BoxKey::kUp:
-        target = controlId - 1 < kFirstBox ? kLastBox : controlId - 1;
+        target = controlId - 1;
         break;
     case BoxKey::kDown:
         target = controlId + 1;
@@ -170,9 +187,7 @@ void LProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
     default:
         return;
     }
-    CWnd* next = parent ? parent->GetDlgItem(target) : nullptr;
-    if (!next && parent) next = parent->GetDlgItem(kFirstBox);
-    if (auto* edit = dynamic_cast<CEdit*>(next)) {
+    if (auto* edit = dynamic_cast<CEdit*>(NeighbourBox(*this, target, move == BoxKey::kUp))) {
         edit->SetFocus();
         edit->SetSel(0, edit->GetWindowTextLength(), true);
     }
@@ -180,6 +195,8 @@ void LProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
 
 void LProbEdit::OnKillFocus(CWnd* newWnd) {
     if (!busy) {
+        // The dialog takes the box that ends its edit, even when the text came by the mouse.
+        if (auto* host = dynamic_cast<LProbEditHost*>(parent)) host->SetCurrentBox(index);
         GetValue();
         if (parent) parent->PostMessage(WM_COMMAND, CQZNAssess::kEditEnded);
     }

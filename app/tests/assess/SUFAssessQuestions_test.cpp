@@ -11,6 +11,7 @@
 #include "graphics/TShape.h"
 #include "model/core/measure.h"
 #include "model/core/number.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
@@ -37,6 +38,29 @@ private:
     std::vector<int>* closes_;
     int* asks_;
     QuestionRequest* made_;
+};
+
+// A question that, as the group's own does, holds a copy of the answers asked about; its review
+// notes what it shows and ends with the test's code.
+class ReviewedQuestion : public GroupQuestion {
+public:
+    ReviewedQuestion(const QuestionRequest& r, int code, std::vector<double>* shown)
+        : answers_(dynamic_cast<number*>(r.value)->dup()), code_(code), shown_(shown) {}
+    bool Ask() override { return true; }
+    int Close() override {
+        auto* group = dynamic_cast<grpnum*>(answers_.get());
+        for (int slot = grpnum::average; group && slot < group->getsize(); ++slot)
+            shown_->push_back(group->getv(slot));
+        shown_->push_back(answers_->value);
+        return code_;
+    }
+    void SetWindow(CView*) override {}
+    number* AnswerNumber() override { return answers_.get(); }
+
+private:
+    std::unique_ptr<number> answers_;
+    int code_;
+    std::vector<double>* shown_;
 };
 
 class SufQuestions : public viewtest::ViewHarness {
@@ -180,6 +204,70 @@ TEST_F(SufQuestions, GroupCancelRedoDelete) {
     EXPECT_EQ(Range()->midlev->v(0), 3.5);
     EXPECT_FALSE(Range()->midlev->isgrp());
     EXPECT_EQ(editor->mode, SUFAssess::kMidvalue) << "the question is asked again";
+}
+
+// Answers already given are reviewed at once in the question's own terms (utilities on the
+// display scale 10..20, the lottery's P between u1 = 0.2 and u2 = 0.8), and come back to the
+// range's 0..1 utilities. A cancelled review leaves the range's answers as they were.
+TEST_F(SufQuestions, GroupAnswersAreReviewedInTheQuestionsTerms) {
+    struct Case {
+        bool lottery;
+        int code;
+        std::vector<double> shown; // average, respondents 1-3, then the answer shown (respondent 2)
+    } cases[] = {
+        {false, IDOK, {15.0, 12.0, 14.0, 19.0, 14.0}},
+        {false, IDCANCEL, {15.0, 12.0, 14.0, 19.0, 14.0}},
+        {true, IDOK, {1.75 / 3, 0.25, 0.5, 1.0, 0.5}},
+    };
+    set->grpkind = 1;
+    theAnalysis->uscalelow = 10;
+    theAnalysis->uscalehigh = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.lottery ? "lottery" : "editing") << " code "
+                                        << c.code);
+        editor->mode = SUFAssess::kEditing;
+        std::vector<double> answers = c.lottery ? std::vector<double>{0.35, 0.5, 0.8}
+                                                : std::vector<double>{0.2, 0.4, 0.9};
+        Range()->initrng(1, 5, 0.2, 0.8);
+        Range()->midlev->set(3);
+        grpnum* group = makegrpnum(0.7, 0, theAnalysis); // an average the answers must replace
+        group->setnum(5, respcode::grow);
+        for (int r = 0; r < 3; ++r) {
+            group->set(answers[static_cast<std::size_t>(r)], grpnum::firstrespondent + r);
+            group->setass(true, grpnum::firstrespondent + r);
+        }
+        delete Range()->midu;
+        Range()->midu = group;
+        set->curmem = grpnum::firstrespondent + 1;
+        group->setnum(set->curmem, respcode::select);
+        Range()->calcsuf();
+        editor->Rebuild();
+        if (c.lottery) {
+            ASSERT_TRUE(Command(ID_ASSESS_UTILITY));
+            editor->probabilityEdit->SetFocus();
+        }
+        ASSERT_EQ(editor->activeEditId, 3007);
+        std::vector<double> shown;
+        ScopedQuestionFactory factory([&](const QuestionRequest& r) {
+            return std::make_unique<ReviewedQuestion>(r, c.code, &shown);
+        });
+        Send(ID_BEGIN_GROUP);
+        ASSERT_EQ(shown.size(), c.shown.size()) << "the review runs at once";
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], c.shown[i], 1e-12) << "shown " << i;
+        auto* taken = dynamic_cast<grpnum*>(Range()->midu);
+        ASSERT_NE(taken, nullptr) << "the answers stay a group's";
+        for (int r = 0; r < 3; ++r)
+            EXPECT_NEAR(taken->getv(grpnum::firstrespondent + r),
+                        answers[static_cast<std::size_t>(r)], 1e-12)
+                << "respondent " << r;
+        EXPECT_NEAR(taken->value, answers[1], 1e-12);
+        EXPECT_FALSE(editor->reAsk);
+        EXPECT_EQ(editor->mode, c.lottery ? SUFAssess::kLottery : SUFAssess::kEditing);
+        if (c.lottery) {
+            ASSERT_TRUE(Command(ID_SUF_CANCEL));
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "model/core/lprob.h"
 #include "model/core/strvect.h"
 #include "platform/core/CSliderCtrl.h"
+#include "platform/core/MessageQueue.h"
 
 namespace {
 
@@ -70,26 +71,91 @@ TEST_F(LabelProbDlgTest, ATypedPercentageIsTakenAsPercent) {
     user.RunDialog(320, [](CDialog& d) {
         EXPECT_EQ(Text(d, 128), u" 50.0"); // "% -.*f" leaves room for a sign
         auto* box = d.GetDlgItem(128);
+        ASSERT_NE(dynamic_cast<LProbEdit*>(box), nullptr);
         box->SetFocus();
         box->SetWindowText(u"0.5");
+        // Enter moves on as Tab does; leaving the box hands its value to the dialog.
         platform::SendKeyDown(*box, VK_RETURN);
         platform::PumpMessages();
+        EXPECT_NE(platform::FocusWindow(), box);
         EXPECT_EQ(Text(d, 128), u" 0.5");
         EXPECT_EQ(d.GetDlgItemAs<CSliderCtrl>(1097)->GetPos(), 1);
         EXPECT_EQ(Text(d, 1108), u"Probability assigned = 100 percent");
-        // Leaving a box takes its value too; 50 in a row showing 50.0 changes nothing.
+        // A refused text: the box's message, the row as it was.
         auto* second = d.GetDlgItem(129);
         second->SetFocus();
         second->SetWindowText(u"abc");
         d.GetDlgItem(130)->SetFocus();
         platform::PumpMessages();
         EXPECT_EQ(Text(d, 129), u" 59.7");
+        // Out of range: the box keeps the old value.
+        second->SetFocus();
+        second->SetWindowText(u"120");
+        d.GetDlgItem(130)->SetFocus();
+        platform::PumpMessages();
+        EXPECT_EQ(Text(d, 129), u" 59.7");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    user.ExpectMessageBox(u"Level above allowable range", IDOK);
     EXPECT_EQ(Run(), IDOK);
     EXPECT_NEAR(lev->probs.d(0), 0.005, 1e-12);
+    EXPECT_NEAR(lev->probs.d(1), 0.597, 1e-12);
     EXPECT_EQ(a().assessstate, 1);
+}
+
+// Passing through a box whose row shows a rounded share takes nothing: the other shares stay
+// exactly as they were. A text put in by the mouse (no key press in that box) is the one taken.
+TEST_F(LabelProbDlgTest, LeavingABoxTakesOnlyWhatWasTypedThere) {
+    Labelled({u"Good", u"Fair", u"Poor"}, {1.0 / 3, 1.0 / 3, 1.0 / 3});
+    user.RunDialog(320, [](CDialog& d) {
+        EXPECT_EQ(Text(d, 128), u" 33.3");
+        for (int id : {128, 129, 130, 128}) {
+            d.GetDlgItem(id)->SetFocus();
+            platform::PumpMessages();
+        }
+        platform::SendKeyDown(*d.GetDlgItem(128), u'1'); // row 0 is the current row
+        d.GetDlgItem(130)->SetWindowText(u"50");
+        d.GetDlgItem(130)->SetFocus();
+        d.GetDlgItem(129)->SetFocus();
+        platform::PumpMessages();
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_NEAR(lev->probs.d(0), 0.25, 1e-12);
+    EXPECT_NEAR(lev->probs.d(1), 0.25, 1e-12);
+    EXPECT_NEAR(lev->probs.d(2), 0.5, 1e-12);
+}
+
+// Up and Down move among the boxes of the shown rows only, wrapping at either end; each move
+// takes the value of the box left.
+TEST_F(LabelProbDlgTest, UpAndDownStayAmongTheShownBoxes) {
+    Labelled({u"Good", u"Fair", u"Poor"}, {0.5, 0.3, 0.2});
+    user.RunDialog(320, [](CDialog& d) {
+        struct Step {
+            int from;
+            int key;
+            int to;
+        } steps[] = {{128, VK_UP, 130}, {130, VK_DOWN, 128}, {128, VK_DOWN, 129},
+                     {129, VK_UP, 128}};
+        for (const Step& s : steps) {
+            CWnd* box = d.GetDlgItem(s.from);
+            box->SetFocus();
+            platform::SendKeyDown(*box, s.key);
+            platform::PumpMessages();
+            EXPECT_EQ(platform::FocusWindow(), d.GetDlgItem(s.to))
+                << s.from << " key " << s.key;
+        }
+        CWnd* first = d.GetDlgItem(128);
+        first->SetFocus();
+        first->SetWindowText(u"80");
+        platform::SendKeyDown(*first, VK_UP);
+        platform::PumpMessages();
+        EXPECT_EQ(Text(d, 129), u" 12.0");
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(Run(), IDCANCEL);
+    EXPECT_DOUBLE_EQ(lev->probs.d(0), 0.5);
 }
 
 TEST_F(LabelProbDlgTest, OneLabelLeftGivesTheCodeForAPlainLabel) {

@@ -3,6 +3,9 @@
 // Done; then Assess > Weights with its three tabs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -70,8 +73,18 @@ TEST_F(AssessProgram, SufPaneEditorAndWeightsPane) {
         << base::toUtf8(theAnalysis->curmeas()->name());
     auto* editor = dynamic_cast<SUFAssess*>(theMainFrame->lastView);
     EXPECT_EQ(editor->title, u"Assess SUF for Safety");
-    editor->GetParentFrame()->MoveWindow(0, 0, 1000, 700);
+    // The user maximises the editor's window, as its title bar offers. The area and the core
+    // once handed the focus back and forth over a maximised window: it settles at once now.
+    int focusMoves = 0;
+    QMetaObject::Connection counting =
+        QObject::connect(qApp, &QApplication::focusChanged, qApp,
+                         [&focusMoves](QWidget*, QWidget*) { ++focusMoves; });
+    CFrameWnd* window = editor->GetParentFrame();
+    window->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(WaitUntil([&] { return ShownMaximized(*window); })) << "the editor maximised";
     Settle();
+    QObject::disconnect(counting);
+    EXPECT_LE(focusMoves, 10);
     // The midpoint dragged up by 32 drawing units.
     pxg::TRectangle* box = editor->selectionBox;
     ASSERT_NE(box, nullptr);

@@ -1,5 +1,6 @@
 // The main frame's undo list: pushing, Edit Undo, its menu caption, and the emptying when
 // another graphic view is activated.
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ModelClipboard.h"
+#include "app/shell/UndoLimit.h"
 #include "app/shell/WeakView.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
@@ -57,6 +59,32 @@ TEST_F(UndoListTest, ADeleteRecordDropsTheOlderOnes) {
     EXPECT_EQ(UndoItemState(), std::make_pair(false, std::u16string(u"&Undo")));
     Undo();
     EXPECT_EQ(a().nummeas(), 3);
+}
+
+// A long session's name changes: past the limit the oldest records go, through the appending
+// path as through the other, and Undo still takes back the newest first.
+TEST_F(UndoListTest, PastTheLimitTheOldestRecordsGo) {
+    measure* oldest = AddMeasure(u"Oldest");
+    measure* middle = AddMeasure(u"Middle");
+    measure* newest = AddMeasure(u"Newest");
+    const std::size_t limit = kUndoLimit;
+    for (std::size_t i = 0; i < limit + 2; ++i) {
+        measure* m = i < 2 ? oldest : i <= limit ? middle : newest;
+        auto record = std::make_unique<UndoItem>(m, u"Before", UndoItem::kChangeName);
+        if (i % 2 == 0)
+            frame().AddUndoItem(std::move(record));
+        else
+            frame().AppendUndoItem(std::move(record));
+    }
+    const UndoList& list = frame().GetUndoList();
+    ASSERT_EQ(list.size(), limit);
+    const std::vector<const void*> gone = {oldest};
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](auto& r) { return r->RefersTo(gone); }),
+              0);
+    EXPECT_TRUE(list.front()->RefersTo({middle}));
+    Undo();
+    EXPECT_EQ(std::u16string(newest->getname()), u"Before");
+    EXPECT_EQ(frame().GetUndoList().size(), limit - 1);
 }
 
 TEST_F(UndoListTest, UndoingAnAddRemovesItAndShowsThePreviousCaption) {

@@ -18,6 +18,8 @@
 #include "model/core/qzutil.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/tradeset.h"
+#include "platform/core/CDC.h"
+#include "platform/core/GdiConst.h"
 
 namespace {
 
@@ -112,6 +114,37 @@ TEST_F(DataMatrix, LaysOutMeasuresWithTheirCategoriesAndHidesThemUntilExpanded) 
     // A measure without categories cannot expand.
     m.grid.GotoCell(0, -1);
     EXPECT_FALSE(Enabled(ID_EXPAND));
+}
+
+// An expanded category column the user has not sized is at least 1.25 inch at the zoom (120
+// pixels on the 96-dpi screen), wider when its texts need it; a width the user gave it wins.
+TEST_F(DataMatrix, ExpandedCategoryColumnsAreAtLeastAnInchAndAQuarter) {
+    auto& m = OpenMatrix(true);
+    {
+        CClientDC dc(&m.grid);
+        ASSERT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    }
+    struct Case {
+        float zoom;
+        float stored;
+        const char16_t* name;
+        int expected; // -1: the width the texts need
+    } cases[] = {
+        {1.0f, 0, u"Small", 120},
+        {2.0f, 0, u"Small", 240},
+        {1.0f, 0, u"Small, named at such length that the name needs room", -1},
+        {2.0f, 50, u"Small", 100},
+    };
+    for (const Case& c : cases) {
+        small->setname(c.name);
+        small->colwidth = c.stored;
+        m.zoomFactor = c.zoom;
+        m.Rebuild();
+        const int needed = m.grid.MeasureColumn(2).cx;
+        if (c.expected < 0) EXPECT_GT(needed, 120) << "the long name";
+        EXPECT_EQ(m.grid.GetColWidth(2), c.expected < 0 ? needed : c.expected)
+            << "zoom " << c.zoom << " stored " << c.stored;
+    }
 }
 
 TEST_F(DataMatrix, CellsAreReadOnlyAndColouredByWhatTheirLevelAllows) {
