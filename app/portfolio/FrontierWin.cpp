@@ -97,6 +97,9 @@ void FrontierWin::LoadRecord(Scenario* s, sensitivity* record) {
     scenario_ = s;
     budgetIndex_ = record->budgetindex;
     optimize_ = record->frontiermethod == 0;
+    // The old copy goes first: its memory serves the new one, a large frontier loads in a
+    // fraction of the time.
+    list_.reset();
     list_.reset(record->portfolios.dup());
     count_ = list_->GetItemsInContainer();
     if (tradeset* set = ViewPrefSet()) set->calcws();

@@ -66,6 +66,7 @@ void portfolio::read(analysis* a) {
 
 portfolio* portfolio::dup() {
     auto* copy = new portfolio(index, owner);
+    copy->flags.reserve(flags.GetItemsInContainer());
     for (int i = 0; i < flags.GetItemsInContainer(); ++i)
         copy->flags.add(flags.i(i));
     for (int i = 0; i < budgetAmts.GetItemsInContainer(); ++i)
