@@ -21,6 +21,7 @@
 #include "graphics/TPicture.h"
 #include "graphics/TPolyshape.h"
 #include "graphics/TShape.h"
+#include "model/core/measure.h"
 #include "model/core/member.h"
 #include "model/core/qzutil.h"
 #include "model/core/sensitivity.h"
@@ -107,12 +108,13 @@ void FrontierWin::LoadRecord(Scenario* s, sensitivity* record) {
     selected_ = 0;
     lastHovered_ = nullptr;
     const std::vector<std::vector<double>> costs = CostTable();
+    const std::vector<double> benefits = Benefits();
     std::vector<int> chosen;
     for (int i = 0; i < count_; ++i) {
         portfolio* p = list_->p(i);
         p->index = i;
         p->fixname();
-        const double c = TableCost(*p, costs, chosen), b = BenefitOf(p), g = BudgetOf(p);
+        const double c = TableCost(*p, costs, chosen), b = benefits[i], g = BudgetOf(p);
         const double r = c != 0.0 ? b / c : (b != 0.0 ? kNoCost : 0.0);
         cost_.push_back(c), benefit_.push_back(b), budget_.push_back(g), ratio_.push_back(r);
         costMin_ = std::min(costMin_, c), costMax_ = std::max(costMax_, c);
@@ -195,6 +197,19 @@ double FrontierWin::BudgetOf(portfolio* p) {
 double FrontierWin::BenefitOf(portfolio* p) {
     if (!scenario_ || !scenario_->benefitMember) return 0.0;
     return p->u(scenario_->benefitMember, analysisShown, ViewPrefSet(), scenario_);
+}
+
+std::vector<double> FrontierWin::Benefits() {
+    std::vector<portfolio*> all;
+    for (int i = 0; i < count_; ++i)
+        all.push_back(list_->p(i));
+    // A measure works out each candidate's share once for the whole frontier.
+    auto* m = scenario_ ? dynamic_cast<measure*>(scenario_->benefitMember) : nullptr;
+    if (m) return m->uports(all, ViewPrefSet(), scenario_);
+    std::vector<double> out;
+    for (portfolio* p : all)
+        out.push_back(BenefitOf(p));
+    return out;
 }
 
 // ---- the picture ----

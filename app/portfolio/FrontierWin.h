@@ -85,6 +85,8 @@ private:
     // Makes the window's list a copy of the given portfolios.
     void CopyPortfolios(portfolioarr& from);
     double BenefitOf(portfolio* p);
+    // BenefitOf of every portfolio, in list order.
+    std::vector<double> Benefits();
     // CostOf for every portfolio of a large frontier at once: each counted budget's cost of
     // every candidate, in flag order, looked up once; the sums come out exactly as CostOf's.
     std::vector<std::vector<double>> CostTable() const;
