@@ -21,6 +21,7 @@
 #include "graphics/TPicture.h"
 #include "graphics/TPolyshape.h"
 #include "graphics/TShape.h"
+#include "model/core/measure.h"
 #include "model/core/member.h"
 #include "model/core/qzutil.h"
 #include "model/core/sensitivity.h"
@@ -97,7 +98,7 @@ void FrontierWin::LoadRecord(Scenario* s, sensitivity* record) {
     scenario_ = s;
     budgetIndex_ = record->budgetindex;
     optimize_ = record->frontiermethod == 0;
-    list_.reset(record->portfolios.dup());
+    CopyPortfolios(record->portfolios);
     count_ = list_->GetItemsInContainer();
     if (tradeset* set = ViewPrefSet()) set->calcws();
     ratio_.clear(), benefit_.clear(), cost_.clear(), budget_.clear();
@@ -106,11 +107,14 @@ void FrontierWin::LoadRecord(Scenario* s, sensitivity* record) {
     labelled_.assign(count_, 0);
     selected_ = 0;
     lastHovered_ = nullptr;
+    const std::vector<std::vector<double>> costs = CostTable();
+    const std::vector<double> benefits = Benefits();
+    std::vector<int> chosen;
     for (int i = 0; i < count_; ++i) {
         portfolio* p = list_->p(i);
         p->index = i;
         p->fixname();
-        const double c = CostOf(p), b = BenefitOf(p), g = BudgetOf(p);
+        const double c = TableCost(*p, costs, chosen), b = benefits[i], g = BudgetOf(p);
         const double r = c != 0.0 ? b / c : (b != 0.0 ? kNoCost : 0.0);
         cost_.push_back(c), benefit_.push_back(b), budget_.push_back(g), ratio_.push_back(r);
         costMin_ = std::min(costMin_, c), costMax_ = std::max(costMax_, c);
@@ -120,11 +124,67 @@ void FrontierWin::LoadRecord(Scenario* s, sensitivity* record) {
     }
 }
 
+void FrontierWin::CopyPortfolios(portfolioarr& from) {
+    // A frontier of a thousand portfolios holds a million flags, each an object of its own:
+    // the portfolios already held are overwritten in place, fresh ones made only for the rest.
+    const int n = from.GetItemsInContainer();
+    if (!list_ || (n > 0 && list_->GetItemsInContainer() > 0 &&
+                   list_->p(0)->owner != from.p(0)->owner)) {
+        list_.reset();
+        list_ = std::make_unique<portfolioarr>();
+    }
+    while (list_->GetItemsInContainer() > n)
+        list_->erase(list_->GetItemsInContainer() - 1);
+    for (int i = 0; i < n; ++i)
+        if (i < list_->GetItemsInContainer())
+            list_->p(i)->assign(*from.p(i));
+        else
+            list_->add(from.p(i)->dup());
+}
+
 double FrontierWin::CostOf(portfolio* p) {
     if (!scenario_ || scenario_->getNumBudgets() == 0) return 0.0;
     if (budgetIndex_ < 0) return p->totalCost(scenario_);
     scenarioBudget* b = scenario_->getBudget(budgetIndex_);
     return b && b->member ? p->cost(b->member, scenario_) : 0.0;
+}
+
+std::vector<std::vector<double>> FrontierWin::CostTable() const {
+    std::vector<std::vector<double>> table;
+    if (!scenario_ || scenario_->getNumBudgets() == 0) return table;
+    const std::vector<namedclass*> items = scenario_->candidates();
+    auto add = [&](member* m) {
+        const int b = scenario_->budgetIdx(m);
+        std::vector<double>& row = table.emplace_back();
+        row.reserve(items.size());
+        for (namedclass* item : items)
+            row.push_back(portfolio::candidatecost(item, m, b));
+    };
+    if (budgetIndex_ < 0) {
+        for (int i = 0; i < scenario_->getNumBudgets(); ++i)
+            if (member* m = scenario_->getBudget(i)->member) add(m);
+    } else if (scenarioBudget* b = scenario_->getBudget(budgetIndex_); b && b->member) {
+        add(b->member);
+    }
+    return table;
+}
+
+double FrontierWin::TableCost(portfolio& p, const std::vector<std::vector<double>>& table,
+                              std::vector<int>& chosen) {
+    chosen.clear();
+    for (int i = 0; i < p.flags.GetItemsInContainer(); ++i)
+        if (p.flags.i(i) > 0) chosen.push_back(i);
+    // Summed as CostOf sums: each budget's candidates in order, then the budgets in order.
+    double sum = 0.0;
+    for (const std::vector<double>& row : table) {
+        double part = 0.0;
+        for (int i : chosen) {
+            if (i >= static_cast<int>(row.size())) break;
+            part += row[i];
+        }
+        sum += part;
+    }
+    return sum;
 }
 
 double FrontierWin::BudgetOf(portfolio* p) {
@@ -137,6 +197,19 @@ double FrontierWin::BudgetOf(portfolio* p) {
 double FrontierWin::BenefitOf(portfolio* p) {
     if (!scenario_ || !scenario_->benefitMember) return 0.0;
     return p->u(scenario_->benefitMember, analysisShown, ViewPrefSet(), scenario_);
+}
+
+std::vector<double> FrontierWin::Benefits() {
+    std::vector<portfolio*> all;
+    for (int i = 0; i < count_; ++i)
+        all.push_back(list_->p(i));
+    // A measure works out each candidate's share once for the whole frontier.
+    auto* m = scenario_ ? dynamic_cast<measure*>(scenario_->benefitMember) : nullptr;
+    if (m) return m->uports(all, ViewPrefSet(), scenario_);
+    std::vector<double> out;
+    for (portfolio* p : all)
+        out.push_back(BenefitOf(p));
+    return out;
 }
 
 // ---- the picture ----

@@ -82,7 +82,16 @@ protected:
 private:
     // The dialog's record; without one the window keeps what it shows.
     void Load(FrontierDlg* dialog);
+    // Makes the window's list a copy of the given portfolios.
+    void CopyPortfolios(portfolioarr& from);
     double BenefitOf(portfolio* p);
+    // BenefitOf of every portfolio, in list order.
+    std::vector<double> Benefits();
+    // CostOf for every portfolio of a large frontier at once: each counted budget's cost of
+    // every candidate, in flag order, looked up once; the sums come out exactly as CostOf's.
+    std::vector<std::vector<double>> CostTable() const;
+    static double TableCost(portfolio& p, const std::vector<std::vector<double>>& table,
+                            std::vector<int>& chosen);
     // The drawing point of a value pair, or false when it lies outside the ranges.
     bool Scale(double cost, double benefit, int& x, int& y) const;
     void DrawAxes();

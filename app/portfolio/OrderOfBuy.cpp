@@ -12,6 +12,7 @@
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
 #include "base/format.h"
+#include "graphics/TGColor.h"
 #include "graphics/TGPen.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
@@ -224,11 +225,17 @@ int OrderOfBuy::DrawItemColumn(const std::vector<int>& order) {
 void OrderOfBuy::DrawBars(const std::vector<int>& order, int h, int column) {
     const bool current = column == currentIndex_;
     const int x = h + kColumnWidth * (column - firstColumn_) + 25;
+    // Thousands of bars: each gets its colour in place rather than through copied pens.
+    const COLORREF ref = current ? RGB(0, 100, 0) : RGB(175, 150, 150);
+    const pxg::TGColor colour(GetRValue(ref), GetGValue(ref), GetBValue(ref));
+    portfolio* p = list_->p(column);
+    const int items = p ? p->flags.GetItemsInContainer() : 0;
     for (std::size_t r = 0; r < order.size(); ++r) {
-        if (!Selects(column, order[r])) continue;
+        if (order[r] >= items || p->flags.i(order[r]) == 0) continue;
         const int y = 100 + 25 * static_cast<int>(r + 1) + 12;
         pxg::TLine* bar = pxg::makeline(x - 26, y, x + 26, y, 0);
-        SetLineColor(bar, current ? RGB(0, 100, 0) : RGB(175, 150, 150));
+        bar->GetPen()->SetColor(&colour);
+        if (pxg::TTextPen* text = bar->GetTextPen()) text->SetColor(&colour);
         bar->GetPen()->width = 7;
         picture->Add(bar);
     }

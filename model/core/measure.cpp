@@ -196,20 +196,56 @@ double measure::u(namedclass* item, tradeset* t, Scenario* s) {
     return 0.0;
 }
 
+suf* measure::portsuf(tradeset*& t, int& kind) {
+    t = t ? t : (owner ? owner->curtrades() : nullptr);
+    suf* f = owner && t ? owner->getsuf(t, this) : nullptr;
+    kind = f && index < t->measflags.GetItemsInContainer() ? t->measflags.i(index) : 0;
+    return f;
+}
+
+bool measure::portterm(namedclass* item, int kind, tradeset* set, double& term) {
+    double factor;
+    alter* x = candidatealt(item, &factor);
+    if (!x) return false;
+    term = kind == 0 ? ualt(x, set) * factor : x->getlev(this);
+    return true;
+}
+
 double measure::uport(portfolio* p, tradeset* t, Scenario* s) {
-    tradeset* set = t ? t : (owner ? owner->curtrades() : nullptr);
-    suf* f = owner && set ? owner->getsuf(set, this) : nullptr;
+    int kind;
+    suf* f = portsuf(t, kind);
     if (!f || !p) return 0.0;
-    int kind = index < set->measflags.GetItemsInContainer() ? set->measflags.i(index) : 0;
     std::vector<double> values;
     for (int j = 0; j < p->flags.GetItemsInContainer(); ++j) {
-        if (p->flags.i(j) <= 0) continue;
-        double factor;
-        alter* x = candidatealt(p->getitem(j, s), &factor);
-        if (!x) continue;
-        values.push_back(kind == 0 ? ualt(x, set) * factor : x->getlev(this));
+        double term;
+        if (p->flags.i(j) > 0 && portterm(p->getitem(j, s), kind, t, term)) values.push_back(term);
     }
     return portcombine(f, kind, values.data(), static_cast<int>(values.size()));
+}
+
+std::vector<double> measure::uports(const std::vector<portfolio*>& list, tradeset* t,
+                                    Scenario* s) {
+    std::vector<double> out(list.size(), 0.0);
+    int kind;
+    suf* f = portsuf(t, kind);
+    if (!f) return out;
+    // Per candidate: 0 not yet looked at, 1 adds no term, 2 adds terms[j].
+    std::vector<char> known;
+    std::vector<double> terms, values;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        portfolio* p = list[k];
+        if (!p) continue;
+        const int n = p->flags.GetItemsInContainer();
+        if (static_cast<int>(known.size()) < n) known.resize(n, 0), terms.resize(n, 0.0);
+        values.clear();
+        for (int j = 0; j < n; ++j) {
+            if (p->flags.i(j) <= 0) continue;
+            if (known[j] == 0) known[j] = portterm(p->getitem(j, s), kind, t, terms[j]) ? 2 : 1;
+            if (known[j] == 2) values.push_back(terms[j]);
+        }
+        out[k] = portcombine(f, kind, values.data(), static_cast<int>(values.size()));
+    }
+    return out;
 }
 
 double measure::pu(namedclass* item, tradeset* t, Scenario* s) {

@@ -1,6 +1,8 @@
 // measure: a leaf of the goals hierarchy, on which every alternative has a level.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "model/core/member.h"
@@ -67,6 +69,9 @@ public:
     // for the measure (suf.h, portcombine) from their utilities (kind 0; a variant's times its
     // benefit factor) or their alternatives' levels. 0 without a SUF.
     double uport(portfolio* p, tradeset* t, Scenario* s);
+    // uport of each portfolio of one analysis and scenario (0 for a null one): each candidate's
+    // term is worked out once for them all.
+    std::vector<double> uports(const std::vector<portfolio*>& list, tradeset* t, Scenario* s);
 
     // A new measure after the last one with the same parent, copied from this one, with
     // copies of the categories (each then made unique).
@@ -116,6 +121,10 @@ public:
     float colwidth = -1.0f;    // not above 0: the default width
 
 private:
+    // The SUF of the set (the current one for null, which t becomes) and its portfolio kind.
+    suf* portsuf(tradeset*& t, int& kind);
+    // A selected candidate's term of uport; false for an item that adds none.
+    bool portterm(namedclass* item, int kind, tradeset* set, double& term);
     void readcutoffs(analysis* a);
     void readflags(analysis* a);
 };

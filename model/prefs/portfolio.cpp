@@ -10,6 +10,7 @@
 #include "model/core/classids.h"
 #include "model/core/makeobject.h"
 #include "model/core/member.h"
+#include "model/core/number.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/variant.h"
 
@@ -66,11 +67,33 @@ void portfolio::read(analysis* a) {
 
 portfolio* portfolio::dup() {
     auto* copy = new portfolio(index, owner);
+    copy->flags.reserve(flags.GetItemsInContainer());
     for (int i = 0; i < flags.GetItemsInContainer(); ++i)
         copy->flags.add(flags.i(i));
     for (int i = 0; i < budgetAmts.GetItemsInContainer(); ++i)
         copy->budgetAmts.add(budgetAmts.d(i));
     return copy;
+}
+
+void portfolio::assign(portfolio& other) {
+    if (&other == this) return;
+    index = other.index;
+    fixname();
+    const int n = other.flags.GetItemsInContainer();
+    while (flags.GetItemsInContainer() > n)
+        flags.erase(flags.GetItemsInContainer() - 1);
+    for (int i = 0; i < n; ++i) {
+        const int value = other.flags.i(i);
+        if (intobj* own = flags.io(i))
+            own->val = value;
+        else if (i >= flags.GetItemsInContainer())
+            flags.add(value);
+        else
+            flags.set(value, i);
+    }
+    budgetAmts.Flush();
+    for (int i = 0; i < other.budgetAmts.GetItemsInContainer(); ++i)
+        budgetAmts.add(other.budgetAmts.d(i));
 }
 
 void portfolio::fixname() {
@@ -153,14 +176,14 @@ double portfolio::cost(member* m, Scenario* s) {
             items.push_back(owner->a(i));
     double sum = 0.0;
     int n = std::min(flags.GetItemsInContainer(), static_cast<int>(items.size()));
-    for (int i = 0; i < n; ++i) {
-        if (flags.i(i) <= 0) continue;
-        if (items[i]->isA() == cid::alter)
-            sum += static_cast<alter*>(items[i])->getlev(m);
-        else if (b >= 0)
-            sum += static_cast<variant*>(items[i])->cost(b);
-    }
+    for (int i = 0; i < n; ++i)
+        if (flags.i(i) > 0) sum += candidatecost(items[i], m, b);
     return sum;
+}
+
+double portfolio::candidatecost(namedclass* item, member* m, int budget) {
+    if (item->isA() == cid::alter) return static_cast<alter*>(item)->getlev(m);
+    return budget >= 0 ? static_cast<variant*>(item)->cost(budget) : 0.0;
 }
 
 double portfolio::totalCost(Scenario* s) {

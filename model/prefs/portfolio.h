@@ -31,6 +31,9 @@ public:
     void read(analysis* a) override;
     // The same index and vectors, named by fixname.
     virtual portfolio* dup();
+    // Takes the other's index, name, flags and budget amounts, overwriting its own flags in
+    // place: refreshing a large copy this way allocates next to nothing.
+    void assign(portfolio& other);
 
     // Names the portfolio "Portfolio <index>".
     void fixname();
@@ -57,6 +60,9 @@ public:
     // The sum over the selected candidates of an alternative's level on the member and a
     // variant's cost for the member's budget (nothing when the member has no budget).
     double cost(member* m, Scenario* s);
+    // What cost adds for a selected candidate: an alternative's level on the member, a
+    // variant's cost for the budget of that index (nothing without one).
+    static double candidatecost(namedclass* item, member* m, int budget);
     // cost over the measures of every budget of the scenario.
     double totalCost(Scenario* s);
     // cost on the scenario's benefit member (no benefit scaling).

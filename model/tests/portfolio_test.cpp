@@ -45,6 +45,19 @@ TEST(portfolio, NamesAndCopies) {
     EXPECT_EQ(copy->budgetAmts.d(0), 2.5);
     copy->flags.set(0, 0);
     EXPECT_EQ(p.flags.i(0), 1);
+    // assign makes the same copy over whatever the target held: fewer, as many, more flags.
+    for (int held : {0, 2, 5}) {
+        portfolio target(0, &a);
+        for (int k = 0; k < held; ++k)
+            target.flags.add(7);
+        target.budgetAmts.add(9.0);
+        target.assign(p);
+        EXPECT_EQ(target.namestr, u"Portfolio 5") << held;
+        ASSERT_EQ(target.flags.GetItemsInContainer(), 2) << held;
+        EXPECT_EQ(target.flags.i(0), 1) << held;
+        EXPECT_EQ(target.flags.i(1), 0) << held;
+        EXPECT_EQ(valuesof(&target.budgetAmts), std::vector<double>{2.5}) << held;
+    }
 }
 
 TEST(portfolio, InitNumbersTheCandidates) {
@@ -181,10 +194,15 @@ TEST(portfolio, UtilityOnAMeasureByCombinationKind) {
         {11, (0.8 + 0.5 + 0.3 + 0.9) / 4}, // the mean
         {5, 0.0},                          // no such kind
     };
+    std::unique_ptr<portfolio> some(selecting(f.a, {1, 0, 1}));
     for (const row& r : rows) {
         t->measflags.set(r.kind, f.value->index);
         EXPECT_NEAR(p->u(f.value, &f.a, nullptr, f.s), r.expected, 1e-12) << r.kind;
         EXPECT_NEAR(f.value->u(p, t, f.s), r.expected, 1e-12) << r.kind;
+        // Many portfolios at once give what each gives alone, a null one 0.
+        const std::vector<double> each = {f.value->u(some.get(), t, f.s), 0.0,
+                                          f.value->u(p, t, f.s)};
+        EXPECT_EQ(f.value->uports({some.get(), nullptr, p}, t, f.s), each) << r.kind;
     }
     // Without the scenario the variant cannot be found.
     t->measflags.set(0, f.value->index);

@@ -393,6 +393,11 @@ std::optional<std::uint32_t> RasterDevice::PatternWord(std::uint32_t rop, int x,
 }
 
 void RasterDevice::PatBlt(const CRect& r, std::uint32_t rop, const DrawState& s) {
+    // Erasing a window's background copies a plain brush over it: whole spans at once.
+    if (rop == PATCOPY && s.brush.Log().lbStyle == BS_SOLID) {
+        PaintColor(Region::FromRect(Normalized(r)), s.brush.Log().lbColor, R2_COPYPEN, s);
+        return;
+    }
     ForEachPixel(Visible(Region::FromRect(Normalized(r)), s), [&](int x, int y) {
         auto p = PatternWord(rop, x, y, s);
         if (!p) return;
