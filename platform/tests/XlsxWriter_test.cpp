@@ -8,6 +8,7 @@
 
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "platform/workbook/XlsxReader.h"
 
 namespace {
 
@@ -175,6 +176,41 @@ TEST_F(XlsxFiles, AFailedWriteKeepsTheOldFile) {
     EXPECT_NE(status.message().find(u"report.xlsx"), std::u16string::npos);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// A sheet whose text is many times the piece the writer deflates at once: the file holds
+// exactly what the archive made in memory holds (sizes and checksums written back into the
+// headers), no large-archive records, and every cell reads back as it was.
+TEST_F(XlsxFiles, ALargeSheetReadsBackCellForCell) {
+    workbook::Workbook book;
+    workbook::Worksheet& sheet = book.AddSheet(u"Levels");
+    for (int r = 1; r <= 700; ++r)
+        for (int c = 1; c <= 120; ++c) {
+            if (c == 1) sheet.SetText(r, c, u"Site " + base::fromUtf8(std::to_string(r)));
+            else if (c == 60) sheet.SetFormula(r, c, u"SUM(B" + base::fromUtf8(std::to_string(r)) + u":C1)");
+            else if (c == 61) sheet.Set(r, c, r % 2 == 0);
+            else sheet.SetNumber(r, c, (r * 131 + c * 7) % 1000 / 7.0 - 40.0);
+        }
+    auto path = dir / "large.xlsx";
+    ASSERT_TRUE(workbook::WriteXlsx(book, path));
+    std::vector<std::uint8_t> bytes = ReadBytes(path), encoded;
+    ASSERT_TRUE(workbook::EncodeXlsx(book, encoded));
+    EXPECT_EQ(bytes, encoded);
+    const std::uint8_t end[] = {'P', 'K', 5, 6}, locator[] = {'P', 'K', 6, 7};
+    ASSERT_GT(bytes.size(), 42u);
+    EXPECT_TRUE(std::equal(end, end + 4, bytes.end() - 22));
+    EXPECT_FALSE(std::equal(locator, locator + 4, bytes.end() - 42));
+    workbook::Workbook back;
+    ASSERT_TRUE(workbook::DecodeXlsx(bytes, back));
+    ASSERT_EQ(back.Sheets().size(), 1u);
+    const workbook::Worksheet& read = back.Sheets()[0];
+    ASSERT_EQ(read.Rows().size(), sheet.Rows().size());
+    for (const auto& [r, cells] : sheet.Rows())
+        for (const auto& [c, value] : cells) {
+            const workbook::CellValue* got = read.Cell(r, c);
+            ASSERT_TRUE(got) << r << "," << c;
+            EXPECT_EQ(*got, value) << r << "," << c;
+        }
 }
 
 // The same workbook gives the same bytes (no time stamps inside).

@@ -21,16 +21,25 @@ Status Failed(const std::filesystem::path& target, int error) {
 
 // The program's one safe-replace routine does the work; the status only adds a message that
 // names the file and the cause.
-Status ReplaceFile(const std::filesystem::path& given, std::span<const std::uint8_t> bytes) {
+Status ReplaceFileWith(const std::filesystem::path& given,
+                       const std::function<Status(std::FILE*)>& write) {
     if (given.empty() || !given.has_filename()) return Failed(given, EINVAL);
     errno = 0;
     base::replacefile out(given.string());
     if (!out.file()) return Failed(given, errno);
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out.file()) != bytes.size())
-        return Failed(given, errno);
+    if (Status written = write(out.file()); !written) return written;
     errno = 0;
     if (!out.commit()) return Failed(given, errno);
     return Status::Success();
+}
+
+Status ReplaceFile(const std::filesystem::path& given, std::span<const std::uint8_t> bytes) {
+    return ReplaceFileWith(given, [&](std::FILE* file) {
+        errno = 0;
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+            return Failed(given, errno);
+        return Status::Success();
+    });
 }
 
 } // namespace workbook

@@ -122,7 +122,7 @@ std::u16string DisplayText(const CellValue* cell) {
     struct Visitor {
         std::u16string operator()(const std::u16string& s) const { return s; }
         std::u16string operator()(double v) const { return base::fromUtf8(ShortestNumber(v)); }
-        std::u16string operator()(const Formula& f) const { return f.cached; }
+        std::u16string operator()(const Formula& f) const { return f.cached(); }
         std::u16string operator()(bool b) const { return b ? u"TRUE" : u"FALSE"; }
         std::u16string operator()(const CellError& e) const { return e.code; }
         std::u16string operator()(const CellDate& d) const { return d.iso; }
@@ -135,7 +135,7 @@ std::optional<double> NumberOf(const CellValue* cell) {
     if (const double* v = std::get_if<double>(cell)) return *v;
     if (const bool* b = std::get_if<bool>(cell)) return *b ? 1.0 : 0.0;
     const std::u16string* text = std::get_if<std::u16string>(cell);
-    if (const Formula* f = std::get_if<Formula>(cell)) text = &f->cached;
+    if (const Formula* f = std::get_if<Formula>(cell)) text = &f->cached();
     double value = 0;
     if (text && ParseDecimal(*text, value)) return value;
     return std::nullopt;
@@ -160,6 +160,8 @@ bool ColumnBefore(const std::pair<int, CellValue>& cell, int column) {
 }
 
 } // namespace
+
+static_assert(sizeof(CellValue) <= sizeof(std::u16string) + 8, "a cell is no larger than a text");
 
 CellValue& Worksheet::Slot(int row, int column) {
     Row* found = !rows_.empty() && rows_.rbegin()->first == row ? &rows_.rbegin()->second : nullptr;

@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <map>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <vector>
 #include <string>
@@ -17,10 +19,24 @@ namespace workbook {
 // A formula, written without the leading "=" and without a computed value, so the program
 // that opens the workbook computes it. Read from a file, it keeps the value stored with it as
 // text (empty when none was stored).
-struct Formula {
-    std::u16string expression;
-    std::u16string cached;
-    bool operator==(const Formula&) const = default;
+// Its texts are kept apart from the cell, so that a cell of any kind is no larger than a text
+// cell: a sheet of a million numbers takes half the memory it would otherwise.
+class Formula {
+public:
+    Formula(std::u16string expression = {}, std::u16string cached = {})
+        : texts_(std::make_shared<const Texts>(Texts{std::move(expression), std::move(cached)})) {}
+    const std::u16string& expression() const { return texts_->expression; }
+    const std::u16string& cached() const { return texts_->cached; }
+    bool operator==(const Formula& other) const {
+        return expression() == other.expression() && cached() == other.cached();
+    }
+
+private:
+    struct Texts {
+        std::u16string expression;
+        std::u16string cached;
+    };
+    std::shared_ptr<const Texts> texts_;
 };
 // An error value (#N/A, #DIV/0! ...) or a date in its stored ISO form, as read from a file.
 struct CellError {
@@ -56,9 +72,11 @@ public:
     // A row's cells left to right, as (column, value). A sheet of a million cells is a few
     // large blocks rather than a million small ones, and rows filled left to right, as writers
     // and files fill them, only ever append.
-    using Row = std::vector<std::pair<int, CellValue>>;
+    using Row = std::pmr::vector<std::pair<int, CellValue>>;
 
     explicit Worksheet(std::u16string name) : name_(std::move(name)) {}
+    Worksheet(Worksheet&&) = default;
+    Worksheet& operator=(Worksheet&&) = delete;
     const std::u16string& Name() const { return name_; }
 
     // Rows and columns count from 1, as spreadsheet references do (A1 is row 1, column 1);
@@ -79,14 +97,20 @@ public:
 
     const CellValue* Cell(int row, int column) const;
     // The cells row by row, each row's left to right.
-    const std::map<int, Row>& Rows() const { return rows_; }
+    const std::pmr::map<int, Row>& Rows() const { return rows_; }
 
 private:
     // The cell at (row, column), made empty when there was none.
     CellValue& Slot(int row, int column);
 
     std::u16string name_;
-    std::map<int, Row> rows_;
+    // Rows and cells are carved from a few large blocks, all freed with the sheet: a sheet
+    // filled cell by cell on a worker thread would otherwise ask the allocator for every row
+    // apart, which costs more there than writing the cells. Cells a sheet drops stay unused
+    // until then.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> cells_ =
+        std::make_unique<std::pmr::monotonic_buffer_resource>(std::size_t{16} << 10);
+    std::pmr::map<int, Row> rows_{cells_.get()};
 };
 
 // A workbook-wide name of one cell, such as LEV_Cost for Sheet1!$B$5.

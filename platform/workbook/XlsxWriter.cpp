@@ -213,7 +213,7 @@ struct CellWriter {
     // No stored value: the program that opens the file computes it.
     void operator()(const Formula& formula) {
         Open(nullptr);
-        Value(XmlText(formula.expression), "f");
+        Value(XmlText(formula.expression()), "f");
     }
     void operator()(bool value) {
         Open("b");
@@ -252,14 +252,15 @@ std::string DimensionOf(const Worksheet& sheet) {
            CellReference(rows.rbegin()->first, lastColumn);
 }
 
-std::string WorksheetPart(const Worksheet& sheet, SharedStrings& strings) {
+// A sheet's XML goes to the archive a piece at a time: a sheet of a million cells never sits
+// whole in memory.
+constexpr std::size_t kSheetPiece = std::size_t{1} << 20;
+
+Status WriteWorksheetPart(const Worksheet& sheet, SharedStrings& strings, ZipStreamWriter& zip) {
     std::string out = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet xmlns=")";
     out += kMainNamespace;
     out += R"("><dimension ref=")" + DimensionOf(sheet) + R"("/><sheetData>)";
-    std::size_t cells = 0;
-    for (const auto& [r, row] : sheet.Rows())
-        cells += row.size();
-    out.reserve(out.size() + cells * 48 + sheet.Rows().size() * 24 + 64);
+    out.reserve(kSheetPiece + (kSheetPiece >> 2));
     CellWriter writer{strings, out, {}};
     for (const auto& [r, cells] : sheet.Rows()) {
         if (cells.empty()) continue;
@@ -272,20 +273,33 @@ std::string WorksheetPart(const Worksheet& sheet, SharedStrings& strings) {
             std::visit(writer, value);
         }
         out += "</row>";
+        if (out.size() >= kSheetPiece) {
+            if (Status s = zip.Write(out); !s) return s;
+            out.clear();
+        }
     }
     out += "</sheetData></worksheet>";
-    return out;
+    return zip.Write(out);
 }
 
-bool HasFormulas(const Workbook& book) {
+// What the parts written before the sheets need to know of all their cells.
+struct Contents {
+    bool texts = false;
+    bool formulas = false;
+};
+
+Contents ContentsOf(const Workbook& book) {
+    Contents found;
     for (const Worksheet& sheet : book.Sheets())
         for (const auto& [r, cells] : sheet.Rows())
-            for (const auto& [c, value] : cells)
-                if (std::holds_alternative<Formula>(value)) return true;
-    return false;
+            for (const auto& [c, value] : cells) {
+                found.texts = found.texts || std::holds_alternative<std::u16string>(value);
+                found.formulas = found.formulas || std::holds_alternative<Formula>(value);
+            }
+    return found;
 }
 
-std::string WorkbookPart(const Workbook& book) {
+std::string WorkbookPart(const Workbook& book, bool formulas) {
     pugi::xml_document doc;
     pugi::xml_node wb = Root(doc, "workbook", kMainNamespace);
     wb.append_attribute("xmlns:r") = kRelationshipsNamespace;
@@ -305,7 +319,7 @@ std::string WorkbookPart(const Workbook& book) {
         }
     }
     // Formulas are stored without values: ask for everything to be computed on opening.
-    if (HasFormulas(book)) wb.append_child("calcPr").append_attribute("fullCalcOnLoad") = "1";
+    if (formulas) wb.append_child("calcPr").append_attribute("fullCalcOnLoad") = "1";
     return Serialized(doc);
 }
 
@@ -383,33 +397,54 @@ std::string CellReference(int row, int column) {
     return letters + std::to_string(row);
 }
 
-Status EncodeXlsx(const Workbook& given, std::vector<std::uint8_t>& bytes) {
+namespace {
+
+Status AddPart(ZipStreamWriter& zip, std::string name, std::string_view data) {
+    Status s = zip.Begin(std::move(name));
+    if (s) s = zip.Write(data);
+    if (s) s = zip.End();
+    return s;
+}
+
+Status WritePackage(const Workbook& given, ZipStreamWriter& zip) {
     Workbook fallback;
     if (given.Sheets().empty()) fallback.AddSheet(u"Sheet1");
     const Workbook& book = given.Sheets().empty() ? fallback : given;
     for (const Worksheet& sheet : book.Sheets())
         if (Status size = CheckSize(sheet); !size) return size;
+    const Contents contents = ContentsOf(book);
+    const std::size_t n = book.Sheets().size();
+    Status s = AddPart(zip, kContentTypesPart, ContentTypesPart(n, contents.texts));
+    if (s) s = AddPart(zip, kPackageRelsPart, PackageRelsPart());
+    if (s) s = AddPart(zip, kWorkbookPart, WorkbookPart(book, contents.formulas));
+    if (s) s = AddPart(zip, kWorkbookRelsPart, WorkbookRelsPart(n, contents.texts));
+    if (s) s = AddPart(zip, kStylesPart, StylesPart());
     SharedStrings strings;
-    ZipWriter zip;
-    std::vector<std::string> sheets;
-    for (const Worksheet& sheet : book.Sheets())
-        sheets.push_back(WorksheetPart(sheet, strings));
-    std::size_t n = sheets.size();
-    zip.Add(kContentTypesPart, ContentTypesPart(n, !strings.Empty()));
-    zip.Add(kPackageRelsPart, PackageRelsPart());
-    zip.Add(kWorkbookPart, WorkbookPart(book));
-    zip.Add(kWorkbookRelsPart, WorkbookRelsPart(n, !strings.Empty()));
-    zip.Add(kStylesPart, StylesPart());
-    for (std::size_t i = 0; i < n; ++i)
-        zip.Add(SheetPart(i), std::move(sheets[i]));
-    if (!strings.Empty()) zip.Add(kSharedStringsPart, strings.Part());
-    return zip.Finish(bytes);
+    for (std::size_t i = 0; s && i < n; ++i) {
+        s = zip.Begin(SheetPart(i));
+        if (s) s = WriteWorksheetPart(book.Sheets()[i], strings, zip);
+        if (s) s = zip.End();
+    }
+    if (s && contents.texts) s = AddPart(zip, kSharedStringsPart, strings.Part());
+    if (s) s = zip.Finish();
+    return s;
+}
+
+} // namespace
+
+Status EncodeXlsx(const Workbook& book, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    ZipMemorySink sink(bytes);
+    ZipStreamWriter zip(sink);
+    return WritePackage(book, zip);
 }
 
 Status WriteXlsx(const Workbook& book, const std::filesystem::path& path) {
-    std::vector<std::uint8_t> bytes;
-    if (Status encoded = EncodeXlsx(book, bytes); !encoded) return encoded;
-    return ReplaceFile(path, bytes);
+    return ReplaceFileWith(path, [&](std::FILE* file) {
+        ZipFileSink sink(file, path.string());
+        ZipStreamWriter zip(sink);
+        return WritePackage(book, zip);
+    });
 }
 
 } // namespace workbook

@@ -2,16 +2,89 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/workbook/Status.h"
 
 namespace workbook {
 
+// Where an archive's bytes go: appended at the end, and a few bytes already written
+// rewritten in place (a part's sizes and checksum, known only once its data is written).
+class ZipSink {
+public:
+    virtual ~ZipSink() = default;
+    virtual Status Append(const void* data, std::size_t size) = 0;
+    virtual Status Rewrite(std::uint64_t offset, const void* data, std::size_t size) = 0;
+};
+
+// An archive made in memory.
+class ZipMemorySink : public ZipSink {
+public:
+    explicit ZipMemorySink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    Status Append(const void* data, std::size_t size) override;
+    Status Rewrite(std::uint64_t offset, const void* data, std::size_t size) override;
+
+private:
+    std::vector<std::uint8_t>& bytes_;
+};
+
+// An archive written into an open file, the file named in messages.
+class ZipFileSink : public ZipSink {
+public:
+    ZipFileSink(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
+    Status Append(const void* data, std::size_t size) override;
+    Status Rewrite(std::uint64_t offset, const void* data, std::size_t size) override;
+
+private:
+    Status Failed() const;
+    std::FILE* file_;
+    std::string name_;
+};
+
+// Writes an archive part by part as its data comes, deflating on the way, so a large part
+// never has to be held whole in memory. Parts and the archive stay below 4 GB, the most an
+// archive without the large-size extension holds; anything larger is refused.
+class ZipStreamWriter {
+public:
+    explicit ZipStreamWriter(ZipSink& sink);
+    ~ZipStreamWriter();
+    ZipStreamWriter(const ZipStreamWriter&) = delete;
+    ZipStreamWriter& operator=(const ZipStreamWriter&) = delete;
+
+    // A part under its name inside the archive ("xl/workbook.xml"); its data follows through
+    // Write, in pieces of any size, until End.
+    Status Begin(std::string name);
+    Status Write(std::string_view data);
+    Status End();
+    // The archive's directory, after the last part.
+    Status Finish();
+
+private:
+    struct Deflater;
+    struct Entry {
+        std::string name;
+        std::uint32_t crc = 0;
+        std::uint64_t packed = 0;
+        std::uint64_t size = 0;
+        std::uint64_t offset = 0;
+    };
+    Status Emit(const void* data, std::size_t size);
+    Status Pump(int flush);
+
+    ZipSink& sink_;
+    std::unique_ptr<Deflater> deflater_;
+    std::vector<Entry> entries_;
+    std::uint64_t written_ = 0;
+    bool open_ = false;
+};
+
+// A whole archive made in memory from whole parts.
 class ZipWriter {
 public:
     // A part, deflated, under its name inside the archive ("xl/workbook.xml").

@@ -216,7 +216,7 @@ TEST_F(ExcelTest, TheCalculatingWorkbookIsLaidOutAndNamed) {
     const auto& s = b.Sheets()[0];
     auto formula = [&](int row, int column) {
         const auto* f = std::get_if<workbook::Formula>(s.Cell(row, column));
-        return f ? f->expression : u"(none)";
+        return f ? f->expression() : u"(none)";
     };
     // Two pieces, less preferred as the cost rises: the selector tests the higher piece first.
     EXPECT_EQ(formula(13, 2), u"If(LEV_Cost__US__>20000,C15,C16)");
