@@ -574,6 +574,13 @@ public:
         widget_->setHeaderHidden(true);
         widget_->setColumnCount(1);
         widget_->setRootIsDecorated(wnd.GetStyle() & TVS_LINESATROOT);
+        // The core finds the row under a point from its top row: it follows the rows the
+        // user scrolled away, one scroll step per row.
+        widget_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        QObject::connect(widget_->verticalScrollBar(), &QScrollBar::valueChanged, Guard(),
+                         [this](int row) {
+                             if (auto* tree = As<CTreeCtrl>()) tree->SetTopRow(row);
+                         });
         QObject::connect(widget_, &QTreeWidget::currentItemChanged, Guard(),
                          [this](QTreeWidgetItem* item) {
                              UserAct(item, [](CTreeCtrl& t, HTREEITEM i) { t.UserSelect(i); });
@@ -607,6 +614,8 @@ public:
         auto* tree = dynamic_cast<CTreeCtrl*>(&wnd);
         if (!tree || !widget_) return;
         auto applying = host_.Applying(widget_);
+        // Rebuilding the items (a drop highlight during a drag does) keeps the rows in view.
+        const int top = widget_->verticalScrollBar()->value();
         widget_->clear();
         QTreeWidgetItem* current = nullptr;
         QTreeWidgetItem* editing = nullptr;
@@ -631,6 +640,7 @@ public:
             }
         };
         add(tree->GetRootItem(), nullptr);
+        widget_->verticalScrollBar()->setValue(top);
         if (current) widget_->setCurrentItem(current);
         if (editing) widget_->editItem(editing, 0);
     }

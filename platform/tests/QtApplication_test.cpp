@@ -10,6 +10,7 @@
 #include "QtTestSupport.h"
 #include "base/tests/Scratch.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/CTreeCtrl.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Services.h"
 #include "platform/qt/QtTesting.h"
@@ -181,6 +182,30 @@ TEST_F(Program, TreesAndOwnerDrawnControlsInADialog) {
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.chosen, u"Safety");
     EXPECT_EQ(dialog.selections, afterInit + 1);
+}
+
+// The core hit-tests the rows the user sees, also after the tree was scrolled: a drag begun
+// on a scrolled row must take that row, not the one scrolled away above it.
+TEST_F(Program, ATreeScrolledByTheUserHitTestsTheRowsItShows) {
+    qtprogram::GoalsDialog dialog;
+    platform::qt::RunLater([&] {
+        auto& tree = static_cast<CTreeCtrl&>(Item(dialog, qtprogram::kGoals));
+        HTREEITEM root = tree.GetRootItem();
+        HTREEITEM last = nullptr;
+        for (int i = 0; i < 80; ++i)
+            last = tree.InsertItem(u"Row " + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                       std::u16string(1, char16_t(u'a' + i / 26)),
+                                   root);
+        const std::u16string lastText = tree.GetItemText(last);
+        const CRect shown = ShownItemRect(tree, lastText); // scrolls it into view
+        ASSERT_FALSE(shown.IsRectEmpty());
+        EXPECT_GT(tree.GetTopRow(), 0) << "the tree did not scroll";
+        EXPECT_EQ(tree.HitTest(shown.CenterPoint()), last);
+        ShownItemRect(tree, u"Overall"); // and back to the top
+        EXPECT_EQ(tree.GetTopRow(), 0);
+        Click(Item(dialog, IDOK));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
 TEST_F(Program, PopupWindowsShowOverTheirOwnerAndPaint) {
