@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/ViewBench.h"
 #include "app/editing/CMyTreeCtrl.h"
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/TreeWnd.h"
@@ -103,12 +104,7 @@ void BM_RedrawBoard(benchmark::State& state) {
         a.brainstorm.add(item);
     }
     auto* view = MakeView<brainstormWin>(1920, 1080);
-    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
-    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
-    for (auto _ : state) {
-        view->OnPrepareDC(&dc);
-        view->OnDraw(&dc);
-    }
+    bench::RedrawEachIteration(*view, state);
     state.counters["graphics"] = view->picture->Count();
     Release(view);
 }

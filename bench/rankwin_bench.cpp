@@ -12,6 +12,7 @@
 #include "app/results/RankingDetails.h"
 #include "app/results/RankingShared.h"
 #include "bench/BenchAnalysis.h"
+#include "bench/ViewBench.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using bench::MakeAnalysis;
+using bench::Rebuild;
 
 // A window of the view class on a 1920 x 1080 surface, built once.
 template <class View> std::unique_ptr<View> OpenView(member* rankMember, int segments = 0) {
@@ -43,14 +45,8 @@ template <class View> std::unique_ptr<View> OpenView(member* rankMember, int seg
         o.segmentsToShow = segments;
         view->Apply(o);
     }
-    view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
-    view->OnInitialUpdate();
+    bench::ShowFullHd(*view);
     return view;
-}
-
-void Rebuild(CMavQZNView& view) {
-    view.FreePictures();
-    view.BuildPicture();
 }
 
 void BM_RankingWindowBuild(benchmark::State& state) {
@@ -83,12 +79,7 @@ BENCHMARK(BM_StackedBuild)->Unit(benchmark::kMillisecond);
 
 void BM_StackedRedraw(benchmark::State& state) {
     StackFixture f;
-    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
-    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
-    for (auto _ : state) {
-        f.view->OnPrepareDC(&dc);
-        f.view->OnDraw(&dc);
-    }
+    bench::RedrawEachIteration(*f.view, state);
 }
 BENCHMARK(BM_StackedRedraw)->Unit(benchmark::kMillisecond);
 
@@ -100,8 +91,7 @@ void BM_RankingDetailsFill(benchmark::State& state) {
     StackOptions o = StackOptions::ForWindow(*theAnalysis);
     o.segmentsToShow = 50;
     view->Apply(o);
-    view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
-    view->OnInitialUpdate();
+    bench::ShowFullHd(*view);
     for (auto _ : state)
         view->FillGrid();
     state.counters["columns"] = view->grid.GetNumberCols();

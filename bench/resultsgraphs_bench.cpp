@@ -17,6 +17,7 @@
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "bench/BenchAnalysis.h"
+#include "bench/ViewBench.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using bench::MakeAnalysis;
+using bench::Rebuild;
 
 // A measure's SUF in ten pieces that rise and fall in turn.
 void Zigzag(measure* m) {
@@ -47,14 +49,8 @@ template <class View> std::unique_ptr<View> OpenView(CDialog* options) {
     ViewStart start;
     start.options = options;
     view->TakeStart(start);
-    view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
-    view->OnInitialUpdate();
+    bench::ShowFullHd(*view);
     return view;
-}
-
-void Rebuild(CMavQZNView& view) {
-    view.FreePictures();
-    view.BuildPicture();
 }
 
 struct ScatterFixture {
@@ -83,12 +79,7 @@ BENCHMARK(BM_ScatterBuild1000Alternatives100Curves)->Unit(benchmark::kMillisecon
 
 void BM_ScatterRedraw(benchmark::State& state) {
     ScatterFixture f;
-    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
-    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
-    for (auto _ : state) {
-        f.view->OnPrepareDC(&dc);
-        f.view->OnDraw(&dc);
-    }
+    bench::RedrawEachIteration(*f.view, state);
 }
 BENCHMARK(BM_ScatterRedraw)->Unit(benchmark::kMillisecond);
 
@@ -113,8 +104,7 @@ void BM_ResultsMatrixFill1000x200(benchmark::State& state) {
     MakeAnalysis(1000, 197, false); // with the overall goal and its two goals: 200 members
     auto view = std::make_unique<ResMatrix>();
     view->m_bAutoDelete = false;
-    view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
-    view->OnInitialUpdate();
+    bench::ShowFullHd(*view);
     for (auto _ : state)
         view->FillGrid();
     state.counters["cells"] = static_cast<double>(view->grid.GetNumberCols()) *

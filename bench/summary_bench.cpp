@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/ViewBench.h"
 #include "app/results/AssessmentSummary.h"
 #include "app/results/CUncSumWin.h"
 #include "app/results/CommentsSummary.h"
@@ -61,8 +62,7 @@ void BuildUncertainModel(analysis& a) {
 
 template <class View> View* MakeView(View* view) {
     view->m_bAutoDelete = false;
-    view->Create(u"", WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 1);
-    view->OnInitialUpdate();
+    bench::ShowFullHd(*view);
     return view;
 }
 
@@ -113,12 +113,7 @@ BENCHMARK(BM_AssessmentSummaryAhpBuild)->Unit(benchmark::kMillisecond)->Iteratio
 
 void BM_AssessmentSummaryScreenful(benchmark::State& state) {
     AhpReport report;
-    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
-    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
-    for (auto _ : state) {
-        report.view->OnPrepareDC(&dc);
-        report.view->OnDraw(&dc);
-    }
+    bench::RedrawEachIteration(*report.view, state);
 }
 BENCHMARK(BM_AssessmentSummaryScreenful)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/ViewBench.h"
 #include "app/shell/CQzn60App.h"
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
@@ -67,12 +68,7 @@ Fixture& TheFixture() {
 
 void BM_RedrawBackBuffer(benchmark::State& state) {
     Fixture& f = TheFixture();
-    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
-    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
-    for (auto _ : state) {
-        f.view->OnPrepareDC(&dc);
-        f.view->OnDraw(&dc);
-    }
+    bench::RedrawEachIteration(*f.view, state);
     state.counters["graphics"] = f.view->picture->Count();
 }
 BENCHMARK(BM_RedrawBackBuffer)->Unit(benchmark::kMillisecond);
