@@ -21,6 +21,9 @@ public:
     std::shared_ptr<DrawDevice> WindowDevice(CWnd& wnd) override;
     std::shared_ptr<DrawDevice> MemoryDevice(DrawDevice* ref) override;
     DeviceCaps ScreenCaps() const override { return caps_; }
+    // The pixels the windows' devices hold, each window over its parent and over the windows
+    // made before it; windows recorded without pixels show nothing.
+    Image CaptureScreen(const CRect& area) override;
     void SetScreenCaps(const DeviceCaps& caps) { caps_ = caps; }
 
     // What was drawn on the window's client area since it was made (or since Clear).

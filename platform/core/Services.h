@@ -79,6 +79,9 @@ public:
     // The drag image (CImageList) shows with its top left corner at the screen point; null
     // when none shows. Pixels equal to CImageList::kTransparent show what lies beneath.
     virtual void DragImageChanged(const Image* image, CPoint topLeft) {}
+    // What the screen shows in the rectangle (screen coordinates, not empty): the program's
+    // windows as drawn, black where none is.
+    virtual Image CaptureScreen(const CRect& area) = 0;
 };
 
 struct MessageBoxRequest {

@@ -4,8 +4,9 @@
 #include <unordered_map>
 
 #include <QtCore/QEventLoop>
-#include <QtGui/QScreen>
+#include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtGui/QScreen>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -16,6 +17,7 @@
 #include "platform/core/CWinApp.h"
 #include "platform/core/Cursors.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/QtImages.h"
 
 namespace platform::qt {
 
@@ -423,6 +425,30 @@ void QtWindowHost::DragImageChanged(const Image* image, CPoint topLeft) {
     label->move(topLeft.x, topLeft.y);
     label->show();
     label->raise();
+}
+
+Image QtWindowHost::CaptureScreen(const CRect& area) {
+    const QRect wanted = ToQRect(area);
+    QImage shot(wanted.size().expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    shot.fill(Qt::black);
+    std::vector<QWidget*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (top->isVisible() && top != dragImage_ && type != Qt::ToolTip && type != Qt::Popup)
+            windows.push_back(top);
+    }
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](QWidget* w) { return w != QApplication::activeWindow(); });
+    QPainter painter(&shot);
+    for (QWidget* top : windows) {
+        const QRect onScreen(top->mapToGlobal(QPoint(0, 0)), top->size());
+        const QRect part = onScreen.intersected(wanted);
+        if (part.isEmpty()) continue;
+        painter.drawPixmap(part.topLeft() - wanted.topLeft(),
+                           top->grab(part.translated(-onScreen.topLeft())));
+    }
+    painter.end();
+    return FromQImage(shot);
 }
 
 } // namespace platform::qt

@@ -55,6 +55,10 @@ public:
     // passes the mouse through to what lies beneath.
     void DragImageChanged(const Image* image, CPoint topLeft) override;
     QWidget* DragImageWindow() const { return dragImage_; }
+    // The program's top-level windows rendered as they show (a screen grab shows nothing
+    // offscreen, and other programs' windows are none of the program's business), the active
+    // one above the others; never the drag image, tooltips or popups.
+    Image CaptureScreen(const CRect& area) override;
 
     // While the mark lives, Qt changes to the widget mirror the core: they are not reported.
     [[nodiscard]] Mark Applying(const QWidget* widget) { return Mark(applying_, widget); }
