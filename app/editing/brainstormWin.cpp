@@ -24,7 +24,9 @@
 #include "platform/core/CDC.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CEdit.h"
+#include "platform/core/CImageList.h"
 #include "platform/core/Cursors.h"
+#include "platform/core/Services.h"
 
 using namespace pxg;
 
@@ -51,6 +53,8 @@ brainstormWin::brainstormWin() {
 
 brainstormWin::~brainstormWin() {
     if (noteEdit_) noteEdit_->DestroyWindow();
+    // A board closed in the middle of a drag takes its picture with it.
+    if (dragImage_) CImageList::EndDrag();
 }
 
 void brainstormWin::OnInitialUpdate() {
@@ -215,12 +219,19 @@ void brainstormWin::UpdateActiveEdit() {
 
 // ---- the mouse ----
 
-namedclass* brainstormWin::ItemAt(CPoint client) {
+CPoint brainstormWin::DrawingPoint(CPoint client) {
     CClientDC dc(this);
     OnPrepareDC(&dc);
-    CPoint p = client;
-    dc.DPtoLP(&p);
+    dc.DPtoLP(&client);
+    port->dc = nullptr;
+    return client;
+}
+
+namedclass* brainstormWin::ItemAt(CPoint client) {
+    const CPoint p = DrawingPoint(client);
     const TGPoint at(p.x, p.y);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
     TGraphic* g = picture->ThatContains(&at, port.get());
     port->dc = nullptr;
     return g ? static_cast<namedclass*>(g->modelObject) : nullptr;
@@ -230,27 +241,130 @@ void brainstormWin::OnLButtonDown(unsigned flags, CPoint point) {
     if (noteEditing || Assessing()) return;
     buttonDown_ = true;
     movedSinceDown_ = false;
+    moved_ = false;
     downPoint_ = point;
     namedclass* item = ItemAt(point);
     const std::vector<namedclass*> chosen = ChosenItems();
     activeItem = nullptr;
     if (item && std::find(chosen.begin(), chosen.end(), item) == chosen.end()) {
-        // A click on an item not chosen: it alone moves, or its text opens.
+        // A press on an item not chosen: it alone moves once the mouse moves, or its text opens.
+        selection->RemoveAll();
+        handles->FreeAll();
+        Invalidate(true);
         activeItem = item;
-        Choose({item});
+        SetCapture();
+        SetCursor(LoadCursor(u"closedhand"));
+        return;
     }
-    CMavQZNView::OnLButtonDown(activeItem ? flags & ~MK_SHIFT : flags, point);
-    if (activeItem) SetCursor(LoadCursor(u"closedhand"));
+    BeginChooseOrDrag(flags, point);
+}
+
+bool brainstormWin::ChosenBounds(TMathRect* bounds) {
+    if (selection->Count() == 0) return false;
+    selection->FindBounds();
+    selection->GetBoundsRect(bounds);
+    return true;
+}
+
+void brainstormWin::BeginChooseOrDrag(unsigned flags, CPoint client) {
+    TMathRect bounds;
+    const CPoint p = DrawingPoint(client);
+    const TGPoint at(p.x, p.y);
+    if (!(flags & MK_SHIFT) && ChosenBounds(&bounds) && bounds.Contains(&at)) {
+        BeginImageDrag(client);
+        return;
+    }
+    CMavQZNView::OnLButtonDown(flags, client); // the rubber band
+}
+
+platform::Image brainstormWin::CaptureScreenBitmap(const TMathRect& bounds, CRect* onScreen) {
+    CRect r(bounds.Left(), bounds.Top(), bounds.Right(), bounds.Bottom());
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        dc.LPtoDP(&r);
+        port->dc = nullptr;
+    }
+    r.NormalizeRect();
+    ClientToScreen(&r);
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, GetSystemMetrics(SM_CXSCREEN));
+    r.bottom = std::min(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    if (r.left >= r.right || r.top >= r.bottom) return {};
+    *onScreen = r;
+    return platform::Windows().CaptureScreen(r);
+}
+
+void brainstormWin::BeginImageDrag(CPoint client) {
+    TMathRect bounds;
+    ChosenBounds(&bounds);
+    const CPoint at = DrawingPoint(client);
+    hotSpotOffset_ = CPoint(at.x - bounds.Left(), at.y - bounds.Top());
+    UpdateWindow(); // the screen shows the board as it is now
+    CPoint screen = client;
+    ClientToScreen(&screen);
+    CRect shown;
+    const platform::Image shot = CaptureScreenBitmap(bounds, &shown);
+    dragImage_ = std::make_unique<CImageList>();
+    // The image is held where the press was on it, so it lies over the items it shows, also
+    // when they reach past the screen's left or top edge.
+    if (dragImage_->Create(shot.width, shot.height, ILC_COLOR32 | ILC_MASK, 1, 0) &&
+        dragImage_->Add(shot, GetViewColor(u"Background")) == 0 &&
+        dragImage_->BeginDrag(0, CPoint(screen.x - shown.left, screen.y - shown.top))) {
+        CImageList::DragEnter(nullptr, screen);
+        CImageList::DragMove(screen);
+    }
+    imageDragging_ = true;
+    SetCursor(LoadCursor(u"closedhand"));
+    SetCapture();
 }
 
 void brainstormWin::OnMouseMove(unsigned flags, CPoint point) {
     if (splitter && !noteEditing && !Assessing()) splitter->ActivatePane(this);
     if (noteEditing || Assessing()) return;
-    if (buttonDown_ && point != downPoint_) movedSinceDown_ = true;
-    CMavQZNView::OnMouseMove(flags, point);
-    // Items held by the mouse show the closed hand; a rubber band keeps its cursor.
-    if (buttonDown_ && dragging && selection->Count() > 0 && !(flags & MK_SHIFT))
-        SetCursor(LoadCursor(u"closedhand"));
+    if (!buttonDown_ || !(flags & MK_LBUTTON)) {
+        CMavQZNView::OnMouseMove(flags, point);
+        return;
+    }
+    if (activeItem) SetCursor(LoadCursor(u"closedhand"));
+    if (point == downPoint_ && !movedSinceDown_) return;
+    movedSinceDown_ = true;
+    if (activeItem) {
+        // The item pressed starts moving on its own, held where it was pressed; it shows no
+        // handles, as it is not left chosen.
+        Choose({activeItem});
+        handles->FreeAll();
+        activeItem = nullptr;
+        moved_ = true;
+        BeginChooseOrDrag(0, downPoint_);
+    }
+    if (imageDragging_)
+        MoveImageDrag(point);
+    else
+        CMavQZNView::OnMouseMove(flags, point);
+}
+
+void brainstormWin::MoveImageDrag(CPoint client) {
+    CPoint screen = client;
+    ClientToScreen(&screen);
+    CImageList::DragMove(screen);
+    SetCursor(LoadCursor(u"closedhand"));
+    CMyTreeCtrl* control = tree ? tree->Tree() : nullptr;
+    if (!control || !OverTree(client)) {
+        ShowTreeDropItem(nullptr);
+        return;
+    }
+    control->ScreenToClient(&screen);
+    ShowTreeDropItem(control->HitTest(screen));
+}
+
+// Any item under the cursor is shown as the drop target: every item takes board items.
+void brainstormWin::ShowTreeDropItem(HTREEITEM item) {
+    CMyTreeCtrl* control = tree ? tree->Tree() : nullptr;
+    if (!control || item == treeDropItem_) return;
+    control->SelectDropTarget(item);
+    treeDropItem_ = item;
 }
 
 bool brainstormWin::OverTree(CPoint client) const {
@@ -267,30 +381,59 @@ void brainstormWin::OnLButtonUp(unsigned flags, CPoint point) {
     if (noteEditing || Assessing() || !buttonDown_) return;
     buttonDown_ = false;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    namedclass* single = activeItem;
-    if (single && !movedSinceDown_) {
-        CMavQZNView::OnLButtonUp(flags, point);
-        selection->RemoveAll();
-        handles->FreeAll();
-        activeItem = single;
+    if (imageDragging_) {
+        EndImageDrag(point);
+        return;
+    }
+    if (activeItem) {
+        // Pressed and let go without moving: its text opens.
+        if (GetCapture() == this) ReleaseCapture();
         EditItemNote();
         return;
     }
-    const bool moving = selection->Count() > 0 && !(flags & MK_SHIFT);
-    if (moving && OverTree(point)) {
-        CMavQZNView::OnLButtonUp(flags, downPoint_); // ends the drag where it began
-        CPoint screen = point;
-        ClientToScreen(&screen);
+    CMavQZNView::OnLButtonUp(flags, point);
+}
+
+void brainstormWin::EndDragImage() {
+    CImageList::DragLeave(nullptr);
+    CImageList::EndDrag();
+    dragImage_.reset();
+    imageDragging_ = false;
+}
+
+// The picture goes first; then the window under the point decides.
+void brainstormWin::EndImageDrag(CPoint client) {
+    EndDragImage();
+    if (GetCapture() == this) ReleaseCapture();
+    ShowTreeDropItem(nullptr);
+    CPoint screen = client;
+    ClientToScreen(&screen);
+    const bool lone = moved_;
+    moved_ = false;
+    if (OverTree(client)) {
         DropItemsOnTree(screen);
         return;
     }
-    const std::vector<namedclass*> items = moving ? ChosenItems() : std::vector<namedclass*>{};
-    CMavQZNView::OnLButtonUp(flags, point);
-    activeItem = nullptr;
-    if (!moving) return;
+    if (ContainsScreenPoint(screen)) MoveChosenTo(client);
+    if (lone) selection->RemoveAll(); // a lone item is not left chosen
+    handles->FreeAll();
+    if (selection->Count() > 0) MarkSelection();
+    Invalidate(true);
+}
+
+// The chosen graphics' origin corner goes where the press was held from; their items follow.
+void brainstormWin::MoveChosenTo(CPoint client) {
+    const std::vector<namedclass*> items = ChosenItems();
+    TMathRect bounds;
+    if (items.empty() || !ChosenBounds(&bounds)) return;
+    const CPoint at = DrawingPoint(client);
+    const TGPoint delta(at.x - hotSpotOffset_.x - bounds.Left(),
+                        at.y - hotSpotOffset_.y - bounds.Top());
+    selection->Offset(&delta);
+    picture->FindBounds();
     TakePositionsFromSquares(items);
     Rebuild();
-    if (!single) Choose(items); // a rubber-band choice stays chosen; a lone item does not
+    Choose(items);
 }
 
 void brainstormWin::TakePositionsFromSquares(const std::vector<namedclass*>& items) {
@@ -317,10 +460,7 @@ bool brainstormWin::ContainsScreenPoint(CPoint screen) const {
 
 void brainstormWin::ScreenToDrawing(CPoint* p) {
     ScreenToClient(p);
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    dc.DPtoLP(p);
-    port->dc = nullptr;
+    *p = DrawingPoint(*p);
 }
 
 // ---- onto the outline ----

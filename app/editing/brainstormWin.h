@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "app/views/CMavQZNView.h"
+#include "platform/core/CTreeCtrl.h"
 
 class BrainstormFrame;
 class CEdit;
+class CImageList;
 class TreeWnd;
 class namedclass;
+namespace pxg {
+class TMathRect;
+}
 
 class brainstormWin : public CMavQZNView {
 public:
@@ -43,6 +48,9 @@ public:
     bool ContainsScreenPoint(CPoint screen) const;
     // A screen point in drawing units of the board.
     void ScreenToDrawing(CPoint* p);
+    // What the screen shows under the rectangle (drawing units), clipped to the screen; the
+    // part of the screen it shows goes into onScreen. Empty when none of it is on the screen.
+    platform::Image CaptureScreenBitmap(const pxg::TMathRect& bounds, CRect* onScreen);
     // The chosen items onto the outline at the screen point: alternatives on the alternatives
     // root, an alternative or empty space; goals under the goal of a goal, measure or
     // category. They leave the board.
@@ -62,6 +70,18 @@ protected:
     void OnSetFocus(CWnd* oldWnd) override;
 
 private:
+    // A rubber band, or a drag of the chosen graphics when the press is inside their bounds.
+    void BeginChooseOrDrag(unsigned flags, CPoint client);
+    // Dragging the chosen items: their picture follows the cursor; let go, they land on the
+    // outline, move on the board, or stay where they were.
+    void BeginImageDrag(CPoint client);
+    void MoveImageDrag(CPoint client);
+    void EndImageDrag(CPoint client);
+    void EndDragImage();
+    void MoveChosenTo(CPoint client);
+    void ShowTreeDropItem(HTREEITEM item);
+    bool ChosenBounds(pxg::TMathRect* bounds);
+    CPoint DrawingPoint(CPoint client);
     namedclass* ItemAt(CPoint client);
     void Choose(const std::vector<namedclass*>& items);
     void TakePositionsFromSquares(const std::vector<namedclass*>& items);
@@ -83,4 +103,11 @@ private:
     CPoint downPoint_;
     bool buttonDown_ = false;
     bool movedSinceDown_ = false;
+    // A not-chosen item dragged on its own: it is not left chosen.
+    bool moved_ = false;
+    std::unique_ptr<CImageList> dragImage_;
+    bool imageDragging_ = false;
+    // From the chosen graphics' origin corner to the press, in drawing units.
+    CPoint hotSpotOffset_;
+    HTREEITEM treeDropItem_ = nullptr;
 };

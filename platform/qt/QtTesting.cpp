@@ -45,6 +45,7 @@
 #include <QtWidgets/QTreeWidgetItemIterator>
 
 #include "platform/core/CControlBars.h"
+#include "platform/core/CImageList.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Resources.h"
@@ -596,10 +597,21 @@ bool ShowsCursor(const CWnd& wnd, CursorShape shape) {
     return shows && shows->cursor().shape() == QtCursorOf(shape);
 }
 
-bool DragImageShown(CRect* screenRect) {
+bool DragImageShown(CRect* screenRect, Image* picture) {
     QWidget* image = Host().DragImageWindow();
     if (!image || !image->isVisible()) return false;
     if (screenRect) *screenRect = ToCRect(image->geometry());
+    auto* label = qobject_cast<QLabel*>(image);
+    if (picture && label) {
+        const QImage shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        *picture = Image(shown.width(), shown.height());
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                picture->pixels[std::size_t(y) * shown.width() + x] =
+                    qAlpha(p) == 0 ? CImageList::kTransparent : (p & 0xFFFFFFu);
+            }
+    }
     return true;
 }
 

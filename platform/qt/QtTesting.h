@@ -126,8 +126,9 @@ int PreviewPageCount();
 bool ShowsCursor(const CWnd& wnd, CursorShape shape);
 bool ShowsWaitCursor();
 bool GrabsMouse(const CWnd& wnd);
-// Whether a drag image shows, and where on the screen.
-bool DragImageShown(CRect* screenRect = nullptr);
+// Whether a drag image shows, where on the screen, and its pixels (those that let what lies
+// beneath show through are CImageList::kTransparent).
+bool DragImageShown(CRect* screenRect = nullptr, Image* picture = nullptr);
 
 // Handles events until done says so or the time is up; whether it did.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "app/editing/BrainstormFrame.h"
 #include "app/editing/CMyTreeCtrl.h"
@@ -11,6 +12,7 @@
 #include "app/editing/TreeWnd.h"
 #include "app/editing/brainstormWin.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CSplashWnd.h"
 #include "app/tests/views/ViewHarness.h"
 #include "graphics/TPicture.h"
 #include "model/core/category.h"
@@ -323,6 +325,102 @@ TEST_F(Brainstorm, ABoardItemHeldByTheMouseShowsTheClosedHand) {
     EXPECT_NE(item->xpos, 100);
 }
 
+// ---- dragging board items: their picture follows the cursor ----
+
+// What the board shows at a screen point (its device's pixels).
+COLORREF BoardPixel(const platform::HeadlessWindows& windows, const CWnd& board, CPoint screen) {
+    board.ScreenToClient(&screen);
+    const platform::Image* pixels = windows.DeviceOf(board)->Pixels();
+    return pixels->At(screen.x, screen.y);
+}
+
+// The drag image shows the board's pixels under the items, with the board's background left
+// out; it lies over the items when the drag begins and keeps its place at the cursor. Where the
+// items reach past the screen's edges the image is cut there and still lies over them.
+TEST_F(Brainstorm, DraggedItemsShowTheirPictureUnderTheCursorCutAtTheScreensEdges) {
+    OpenBoard();
+    view = board;
+    // The start-up picture shows above every window until it is put away.
+    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const COLORREF background = board->GetViewColor(u"Background");
+    // Where the item's square begins on the screen; the frame's left edge.
+    struct Case {
+        const char* what;
+        int frameLeft;
+        CPoint square;
+        bool cutLeft, cutRight, cutBottom; // the screen's edges the picture is cut at
+    };
+    const Case cases[] = {
+        {"on the screen", 0, {500, 300}, false, false, false},
+        {"past the right edge", 0, {screenW - 30, 300}, false, true, false},
+        {"past the bottom edge", 0, {500, screenH - 8}, false, false, true},
+        {"past the left edge", -600, {-10, 300}, true, false, false},
+    };
+    std::optional<CRect> reach; // the picture's rectangle from the square's corner
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frameWnd->MoveWindow(c.frameLeft, 0, 1200, 800);
+        platform::PumpMessages();
+        CPoint client = c.square;
+        board->ScreenToClient(&client);
+        CPoint at = client;
+        {
+            CClientDC dc(board);
+            board->OnPrepareDC(&dc);
+            dc.DPtoLP(&at);
+            board->port->dc = nullptr;
+        }
+        theAnalysis->brainstorm.Flush();
+        namedclass* item = board->AddItem(u"Idea", at.x - 5, at.y - 5);
+        platform::PumpMessages();
+        CPoint press = BoardPoint(item->xpos + 45, item->ypos + 8);         // on the label
+        if (!c.cutLeft) press = BoardPoint(item->xpos + 8, item->ypos + 8); // on the square
+        const CPoint step(7, -5);
+        Press(press);
+        MoveTo(press + step);
+        const CImageList::DragState& drag = CImageList::Drag();
+        ASSERT_TRUE(drag.dragging && drag.shown);
+        const platform::Image& image = drag.image;
+        CPoint cursor = press + step;
+        board->ClientToScreen(&cursor);
+        EXPECT_EQ(drag.topLeft + drag.hotSpot, cursor) << "not held at the cursor";
+        // Where the image lay when the drag began: over the items, within the screen.
+        const CPoint begun = drag.topLeft - step;
+        const CRect onScreen(begun, CSize(image.width, image.height));
+        EXPECT_GE(onScreen.left, 0);
+        EXPECT_GE(onScreen.top, 0);
+        EXPECT_LE(onScreen.right, screenW);
+        EXPECT_LE(onScreen.bottom, screenH);
+        EXPECT_EQ(onScreen.left == 0, c.cutLeft);
+        EXPECT_EQ(onScreen.right == screenW, c.cutRight);
+        EXPECT_EQ(onScreen.bottom == screenH, c.cutBottom);
+        int shown = 0, seeThrough = 0, wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint32_t pixel = image.pixels[std::size_t(y) * image.width + x];
+                const COLORREF under = BoardPixel(windows, *board, begun + CPoint(x, y));
+                const bool through = pixel == CImageList::kTransparent;
+                (through ? seeThrough : shown) += 1;
+                if (through ? under != background : pixel != platform::ColorToPixel(under)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "pixels that are not the board's under them";
+        EXPECT_GT(shown, 20) << "the item's pixels are not in the picture";
+        EXPECT_GT(seeThrough, 0) << "the background is not left out";
+        // The whole picture, from the first case, moved with the item and cut at the screen.
+        if (!reach) reach = CRect(begun - c.square, CSize(image.width, image.height));
+        CRect expected = *reach;
+        expected.OffsetRect(c.square.x, c.square.y);
+        expected.IntersectRect(CRect(expected), CRect(0, 0, screenW, screenH));
+        EXPECT_NEAR(onScreen.left, expected.left, 1);
+        EXPECT_NEAR(onScreen.top, expected.top, 1);
+        EXPECT_NEAR(onScreen.right, expected.right, 1);
+        EXPECT_NEAR(onScreen.bottom, expected.bottom, 1);
+        Release(press + step);
+        EXPECT_FALSE(CImageList::Drag().dragging) << "the picture stayed after the drop";
+    }
+}
+
 TEST_F(Brainstorm, ShiftTogglesTheRubberBandChoice) {
     OpenBoard();
     namedclass* first = board->AddItem(u"One", 100, 100);
@@ -346,6 +444,42 @@ TEST_F(Brainstorm, ItemsDroppedOnTheAlternativesRootBecomeAlternatives) {
     EXPECT_GE(theAnalysis->alts.getstrindex(u"Rail link"), 0);
     EXPECT_GE(theAnalysis->alts.getstrindex(u"A1"), 0); // made unique
     EXPECT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 0);
+}
+
+// Chosen items carried over the outline show the row under the cursor as the target; let go
+// there, the picture goes and they become goals beside the measure, under its goal.
+TEST_F(Brainstorm, ChosenItemsDraggedOntoAMeasureBecomeGoalsOfItsGoal) {
+    OpenBoard();
+    Control().Expand(ItemOf(cost), TVE_EXPAND);
+    view = board;
+    board->AddItem(u"Speed", 100, 100);
+    board->AddItem(u"Comfort", 100, 200);
+    Drag(BoardPoint(50, 50), BoardPoint(400, 250));
+    ASSERT_EQ(board->ChosenItems().size(), 2u);
+    auto overRow = [&](HTREEITEM item) {
+        CPoint p = RowOf(item);
+        Control().ClientToScreen(&p);
+        board->ScreenToClient(&p);
+        return p;
+    };
+    const CPoint from = BoardPoint(117, 112);
+    Press(from);
+    MoveTo(overRow(ItemOf(theAnalysis->m(0))));
+    EXPECT_EQ(Control().GetDropHilightItem(), ItemOf(theAnalysis->m(0)));
+    MoveTo(overRow(ItemOf(price)));
+    EXPECT_EQ(Control().GetDropHilightItem(), ItemOf(price));
+    EXPECT_TRUE(CImageList::Drag().shown);
+    Release(overRow(ItemOf(price)));
+    platform::PumpMessages();
+    EXPECT_FALSE(CImageList::Drag().dragging);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 0);
+    for (const char16_t* name : {u"Speed", u"Comfort"}) {
+        const int at = theAnalysis->goals.getstrindex(name);
+        ASSERT_GE(at, 0) << base::toUtf8(name);
+        EXPECT_EQ(theAnalysis->g(at)->parent, cost);
+    }
+    EXPECT_EQ(Control().GetDropHilightItem(), nullptr);
 }
 
 // The last alternative stays in the model, and no board item copies it.
