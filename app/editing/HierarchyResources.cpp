@@ -1,6 +1,9 @@
 #include "app/editing/HierarchyResources.h"
 
+#include <algorithm>
+
 #include "app/resources/ResourceIds.h"
+#include "platform/core/GdiObjects.h"
 #include "platform/core/Resources.h"
 #include "platform/core/WinConst.h"
 
@@ -127,6 +130,32 @@ DialogTemplate InsertChooser() {
              Push(IDCANCEL, u"Cancel")}};
 }
 
+// The shape of each outline image within its 12 by 10 box: whether (x, y) of the box is in it.
+bool InShape(int image, int x, int y) {
+    constexpr int w = 12, h = 10;
+    if (image == 1) { // an ellipse
+        const double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
+        return dx * dx + dy * dy <= 1.0;
+    }
+    if (image == 2) { // a box with its corners cut
+        const int cx = std::min(x, w - 1 - x), cy = std::min(y, h - 1 - y);
+        return cx + cy >= 2;
+    }
+    return true;
+}
+
+platform::Image OutlineImages() {
+    static constexpr COLORREF colours[] = {RGB(117, 0, 0), RGB(0, 90, 160), RGB(0, 130, 60),
+                                           RGB(110, 110, 110)};
+    platform::Image images(4 * kOutlineImageWidth, 16, RGB(255, 255, 255));
+    for (int image = 0; image < 4; ++image)
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x)
+                if (InShape(image, x, y))
+                    images.Set(image * kOutlineImageWidth + 4 + x, 3 + y, colours[image]);
+    return images;
+}
+
 } // namespace
 
 void AddHierarchyResources() {
@@ -137,4 +166,5 @@ void AddHierarchyResources() {
         table.AddMenu(std::move(menu));
     for (const DialogTemplate& dialog : {HierarchyOptions(), ObjectChooser(), InsertChooser()})
         table.AddDialog(dialog);
+    table.AddBitmap(kOutlineImages, OutlineImages());
 }

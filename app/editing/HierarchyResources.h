@@ -1,4 +1,5 @@
-// Resources of the hierarchy windows: their context menus and the dialogs they run.
+// Resources of the hierarchy windows: their context menus, the dialogs they run and the pictures
+// of the outline's items.
 #pragma once
 
 // Context menus.
@@ -14,9 +15,13 @@ inline constexpr int kTreeAlternativeMenu = 229;
 inline constexpr int kHierarchyDlgTemplate = 321;
 inline constexpr int kAddDlgTemplate = 334;
 inline constexpr int kInsDlgTemplate = 347;
+// The outline's item pictures: four images 20 pixels wide and 16 high on white, the mask
+// colour: 0 a goal's box, 1 a measure's ellipse, 2 a category's rounded box, 3 an alternative.
+inline constexpr int kOutlineImages = 2;
+inline constexpr int kOutlineImageWidth = 20;
 // Commands of the hierarchy windows not in the main menu's list.
 inline constexpr int ID_HAS_UTILITY_FUNCTION = 32828;
 inline constexpr int ID_EDIT_LABEL = 32920; // the tree window posts it to itself
 
-// Adds the menus and dialog templates to the program's resources.
+// Adds the menus, dialog templates and pictures to the program's resources.
 void AddHierarchyResources();

@@ -101,6 +101,7 @@ void TreeWnd::BuildPicture() {
     if (!tree_->Create(u"", style, client, this, kTreeId)) return;
     tree_->window = this;
     tree_->model = a;
+    tree_->SetImageList(kOutlineImages, kOutlineImageWidth);
     tree_->SetBkColor(GetViewColor(u"Background"));
     tree_->SetTextColor(GetViewColor(u"Text"));
     const float kept = zoomFactor;

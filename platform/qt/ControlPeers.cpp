@@ -19,7 +19,6 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
-#include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QTreeWidget>
@@ -546,28 +545,6 @@ QIcon TreeIcon(const CTreeCtrl& tree, int index) {
     return QIcon(QPixmap::fromImage(slice));
 }
 
-// The outline's item images: 0 a goal's box, 1 a measure's ellipse, 2 a category's rounded
-// box, 3 an alternative; other numbers show none.
-QIcon ItemIcon(int image) {
-    static const QColor colours[] = {QColor(117, 0, 0), QColor(0, 90, 160), QColor(0, 130, 60),
-                                     QColor(110, 110, 110)};
-    if (image < 0 || image > 3) return {};
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colours[image]);
-    painter.setPen(Qt::NoPen);
-    const QRectF r(2, 3, 12, 10);
-    if (image == 1)
-        painter.drawEllipse(r);
-    else if (image == 2)
-        painter.drawRoundedRect(r, 3, 3);
-    else
-        painter.drawRect(r);
-    return QIcon(pixmap);
-}
-
 class TreePeer : public WidgetPeer<QTreeWidget> {
 public:
     TreePeer(QtWindowHost& host, CTreeCtrl& wnd) : WidgetPeer(host, wnd, new QTreeWidget) {
@@ -605,6 +582,8 @@ public:
         Look(wnd);
     }
 
+    QWidget* InputOrigin() const override { return widget_ ? widget_->viewport() : nullptr; }
+
     void Sync(CWnd& wnd, WindowChange what) override {
         if (what != WindowChange::Style) return WidgetPeer::Sync(wnd, what);
         if (auto* tree = dynamic_cast<CTreeCtrl*>(&wnd)) Look(*tree);
@@ -624,9 +603,7 @@ public:
             for (HTREEITEM item = first; item; item = tree->GetNextSiblingItem(item)) {
                 auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(widget_);
                 node->setText(0, ToQString(tree->GetItemText(item)));
-                // A tree with an image list shows its pictures; the outline draws its own.
-                const int image = tree->GetItemImage(item);
-                node->setIcon(0, tree->GetImageBitmap() ? TreeIcon(*tree, image) : ItemIcon(image));
+                node->setIcon(0, TreeIcon(*tree, tree->GetItemImage(item)));
                 node->setData(0, kItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
                 if (item == tree->GetDropHilightItem())
                     node->setBackground(0, widget_->palette().highlight());

@@ -185,7 +185,7 @@ bool InputRouter::Mouse(QWidget* receiver, QMouseEvent* event) {
     host_.Flush();
     HWND h = target->GetSafeHwnd();
     unsigned message = MouseMessage(event->type(), event->button());
-    QWidget* client = peer->ClientWidget() ? peer->ClientWidget() : receiver;
+    QWidget* client = peer->InputOrigin() ? peer->InputOrigin() : receiver;
     QPoint p = client->mapFromGlobal(global.toPoint());
     host_.ExpectInput(h, message);
     SendMouse(*target, message, CPoint(p.x(), p.y()),

@@ -91,6 +91,10 @@ public:
     // origin of the window's client coordinates, which its children's rectangles are in.
     virtual QWidget* ClientWidget() const { return widget_; }
     virtual QWidget* ClientOrigin() const { return ChildHost(); }
+    // The widget whose top left corner is the origin of the mouse points the window hears: the
+    // client widget, but for a control whose rows lie inside a frame (a tree), the area that
+    // holds them, which the control's hit tests count from.
+    virtual QWidget* InputOrigin() const { return ClientWidget(); }
     // The widget that takes the keyboard focus for the window.
     virtual QWidget* FocusWidget() const { return widget_; }
     // The surface of an owner-drawn window, else null.

@@ -17,16 +17,17 @@
 #include "app/editing/brainstormWin.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/views/MFCPort.h"
 #include "base/text.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CEdit.h"
+#include "platform/core/CImageList.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
@@ -226,7 +227,20 @@ TEST_F(HierarchyProgram, AMeasureDraggedInTheOutlineMovesUnderAnotherGoal) {
     MoveMouse(control, over);
     EXPECT_TRUE(ShowsCursor(control, CursorShape::ClosedHand));
     CRect image;
-    ASSERT_TRUE(DragImageShown(&image));
+    platform::Image picture;
+    ASSERT_TRUE(DragImageShown(&image, &picture));
+    // The measure's picture left of its text, as the outline shows them.
+    int icon = 0, text = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const COLORREF c = picture.At(x, y);
+            if (picture.pixels[std::size_t(y) * picture.width + x] == CImageList::kTransparent)
+                continue;
+            if (x < kOutlineImageWidth && c == RGB(0, 90, 160)) ++icon;
+            if (x >= kOutlineImageWidth && GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++text;
+        }
+    EXPECT_GT(icon, 40) << "no picture left of the text";
+    EXPECT_GT(text, 20) << "no text";
     const CRect shown = ShownScreenRect(control);
     EXPECT_NEAR(image.left, shown.left + over.x, 3) << "the picture is not at the cursor";
     EXPECT_NEAR(image.top, shown.top + over.y, 3);
@@ -253,6 +267,84 @@ TEST_F(HierarchyProgram, AMeasureDraggedInTheOutlineMovesUnderAnotherGoal) {
     ReleaseMouse(*board, CPoint(grab.x + 40, grab.y + 20));
     EXPECT_FALSE(ShowsCursor(*board, CursorShape::ClosedHand));
     EXPECT_GT(idea->xpos, 60);
+}
+
+// Items dragged on the board with the mouse: their picture, cut from what the board shows,
+// follows the cursor where it was pressed on them, and goes when they are let go.
+TEST_F(HierarchyProgram, BoardItemsDraggedWithTheMouseShowTheirPictureAtTheCursor) {
+    StartWithCopyOf("site-selection.qzn");
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&View"), u"&Brainstorming"));
+    Settle();
+    auto* brainstorm = dynamic_cast<BrainstormFrame*>(frame().MDIGetActive());
+    ASSERT_NE(brainstorm, nullptr);
+    brainstormWin* board = brainstorm->Board();
+    namedclass* idea = board->AddItem(u"Rail link", 60, 120);
+    board->AddItem(u"Park and ride", 60, 220);
+    Settle();
+    const CPoint square = ClientOf(*board, idea->xpos + 17, idea->ypos + 12);
+    const CPoint between = ClientOf(*board, idea->xpos + 35, idea->ypos + 12);
+    const COLORREF squareColour = ShownPixel(*board, square);
+    const COLORREF background = ShownPixel(*board, between);
+    ASSERT_NE(squareColour, background);
+    const CPoint step(40, 25);
+    PressMouse(*board, square);
+    MoveMouse(*board, square + CPoint(step.x / 2, step.y / 2));
+    MoveMouse(*board, square + step);
+    CRect image;
+    platform::Image picture;
+    ASSERT_TRUE(DragImageShown(&image, &picture)) << "no picture follows the cursor";
+    CPoint cursor = square + step, grabbed = square, gap = between;
+    board->ClientToScreen(&cursor);
+    board->ClientToScreen(&grabbed);
+    board->ClientToScreen(&gap);
+    // The pixel under the cursor is the square's, where it was pressed; the gap between the
+    // square and its text lets the board show through.
+    const CPoint inImage = cursor - image.TopLeft();
+    ASSERT_TRUE(picture.Contains(inImage.x, inImage.y));
+    EXPECT_EQ(picture.At(inImage.x, inImage.y), squareColour);
+    const CPoint gapInImage = gap + step - image.TopLeft();
+    ASSERT_TRUE(picture.Contains(gapInImage.x, gapInImage.y));
+    EXPECT_EQ(picture.pixels[std::size_t(gapInImage.y) * picture.width + gapInImage.x],
+              CImageList::kTransparent);
+    EXPECT_GT(picture.width, 100) << "the text is not in the picture";
+    EXPECT_TRUE(ShowsCursor(*board, CursorShape::ClosedHand));
+    Shoot("brainstorm-board-drag.png");
+    ReleaseMouse(*board, square + step);
+    EXPECT_FALSE(DragImageShown());
+    CPoint landed = ClientOf(*board, idea->xpos + 17, idea->ypos + 12);
+    EXPECT_NEAR(landed.x, square.x + step.x, 2);
+    EXPECT_NEAR(landed.y, square.y + step.y, 2);
+}
+
+// A click anywhere in an outline row takes that row's object, its first and last lines too.
+TEST_F(HierarchyProgram, AClickInAnOutlineRowTakesThatRow) {
+    StartWithCopyOf("site-selection.qzn");
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&View"), u"&Brainstorming"));
+    Settle();
+    auto* brainstorm = dynamic_cast<BrainstormFrame*>(frame().MDIGetActive());
+    ASSERT_NE(brainstorm, nullptr);
+    TreeWnd* tree = brainstorm->Tree();
+    std::vector<std::pair<HTREEITEM, namedclass*>> rows;
+    for (HTREEITEM item : tree->Tree()->VisibleItems())
+        if (namedclass* o = tree->ObjectOfItem(item); o && rows.size() < 5)
+            rows.emplace_back(item, o);
+    ASSERT_EQ(rows.size(), 5u);
+    for (auto [item, o] : rows) {
+        CMyTreeCtrl& control = *tree->Tree();
+        const std::u16string text = control.GetItemText(item);
+        const CRect row = ShownItemRect(control, text);
+        ASSERT_FALSE(row.IsRectEmpty()) << base::toUtf8(text);
+        for (int y : {row.top, row.bottom - 1}) {
+            // A click on the selected item would begin a label edit.
+            control.SelectItem(nullptr);
+            tree->currentObject = nullptr;
+            const CPoint at(row.left + 30, y);
+            PressMouse(control, at);
+            ReleaseMouse(control, at);
+            EXPECT_EQ(tree->currentObject, o)
+                << base::toUtf8(text) << " at " << y - row.top << " of " << row.Height();
+        }
+    }
 }
 
 } // namespace
