@@ -1,8 +1,10 @@
-// The window service on Qt: the cursor a window sets, the wait cursor and the mouse capture.
+// The window service on Qt: the cursor a window sets, the wait cursor, the mouse capture and
+// what the screen shows.
 #include "QtTestSupport.h"
 #include "TestSupport.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CFrameWnd.h"
+#include "platform/core/CImageList.h"
 #include "platform/core/CView.h"
 #include "platform/core/Resources.h"
 #include "platform/qt/QtTesting.h"
@@ -12,10 +14,14 @@ namespace {
 using platform::CursorShape;
 using namespace platform::qt::testing;
 
-// A view that shows the hand over its left half, as a view over its graphics does.
+constexpr COLORREF kRed = RGB(200, 0, 0);
+const CRect kDrawn(20, 10, 60, 30);
+
+// A view that shows the hand over its left half, as a view over its graphics does, and draws a
+// red box.
 class HoverView : public CView {
 protected:
-    void OnDraw(CDC*) override {}
+    void OnDraw(CDC* dc) override { dc->FillSolidRect(kDrawn, kRed); }
     void OnMouseMove(unsigned, CPoint p) override {
         if (p.x < 50) SetCursor(LoadCursor(u"finger"));
     }
@@ -59,4 +65,32 @@ TEST_F(QtCursors, TheCaptureWindowGrabsTheMouse) {
     EXPECT_TRUE(GrabsMouse(*view));
     ReleaseCapture();
     EXPECT_FALSE(GrabsMouse(*view));
+}
+
+// The screen under a rectangle shows what the window drew there; a drag image above it is not
+// part of it, and the screen beyond the program's windows is black.
+TEST_F(QtCursors, TheScreenShowsWhatTheWindowsDrewWithoutTheDragImage) {
+    view->Invalidate();
+    Settle();
+    // Where Qt shows the box (a top-level window may stand a little off where the core put it).
+    CRect drawn = kDrawn;
+    drawn.OffsetRect(ShownScreenRect(*view).left, ShownScreenRect(*view).top);
+    CImageList list;
+    list.Create(100, 100, ILC_COLOR32 | ILC_MASK, 1, 0);
+    list.Add(platform::Image(100, 100, RGB(0, 0, 200)), RGB(255, 255, 255));
+    ASSERT_TRUE(list.BeginDrag(0, CPoint()));
+    CImageList::DragEnter(nullptr, drawn.TopLeft() - CPoint(10, 10));
+    ASSERT_TRUE(DragImageShown());
+    const CRect area(drawn.left - 5, drawn.top, drawn.right, drawn.bottom);
+    const platform::Image shot = platform::Windows().CaptureScreen(area);
+    CImageList::EndDrag();
+    ASSERT_EQ(shot.width, area.Width());
+    ASSERT_EQ(shot.height, area.Height());
+    EXPECT_EQ(shot.At(5, 0), kRed);
+    EXPECT_EQ(shot.At(shot.width - 1, shot.height - 1), kRed);
+    EXPECT_NE(shot.At(0, 0), kRed) << "left of what was drawn";
+    const CRect whole = ShownScreenRect(*frame);
+    const platform::Image beyond = platform::Windows().CaptureScreen(
+        CRect(whole.right + 5, whole.top, whole.right + 9, whole.top + 4));
+    EXPECT_EQ(beyond.At(1, 1), RGB(0, 0, 0));
 }
