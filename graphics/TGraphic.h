@@ -66,9 +66,10 @@ public:
     virtual bool AsBitmap(TPXGPort* port, int32_t colour, TGBitmap* bitmap);
     virtual uint32_t TextLength() const { return 0; }
 
-    TGPen* GetPen() const { return pen_.get(); }
-    TGBrush* GetBrush() const { return brush_.get(); }
-    TTextPen* GetTextPen() const { return textPen_.get(); }
+    // Changeable through a const graphic, as when the graphic owned them through pointers.
+    TGPen* GetPen() const { return &pen_; }
+    TGBrush* GetBrush() const { return &brush_; }
+    TTextPen* GetTextPen() const { return otherTextPen_ ? otherTextPen_.get() : &textPen_; }
 
     int32_t id = 0;
     int32_t colorNum = -1;
@@ -87,9 +88,12 @@ protected:
     void replaceTextPen(const TTextPen* pen);
 
 private:
-    std::unique_ptr<TGPen> pen_;
-    std::unique_ptr<TGBrush> brush_;
-    std::unique_ptr<TTextPen> textPen_;
+    // Pen, brush and a plain text pen are held in place, so that a graphic costs one block;
+    // a text pen of another kind (a user's font) is kept apart and stands for the plain one.
+    mutable TGPen pen_;
+    mutable TGBrush brush_;
+    mutable TTextPen textPen_;
+    std::unique_ptr<TTextPen> otherTextPen_;
 };
 
 } // namespace pxg

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "app/views/CMavQZNView.h"
@@ -46,11 +47,16 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
     // labels, through one buffer, so that a long ranking costs no text of its own per row.
     pxg::TGraphSpace* space = view.space.get();
     pxg::TPXGPort* port = view.port.get();
+    pxg::TLabel* head = view.AddTextLabel(x, kHeaderY, 25, header);
+    head->CalcCorner(space, port);
+    int right = std::max(0, static_cast<int>(head->Corner().x));
+    // The rows share one look: their font is made once for the column.
+    std::optional<pxg::TLabelMeasure> rowFont;
     auto rightOf = [&](pxg::TLabel* label) {
-        label->CalcCorner(space, port);
+        if (!rowFont) rowFont.emplace(*label->GetTextPen(), space, port);
+        rowFont->Measure(*label);
         return static_cast<int>(label->Corner().x);
     };
-    int right = std::max(0, rightOf(view.AddTextLabel(x, kHeaderY, 25, header)));
     // Utilities and levels repeat: a text measured once in the column has its size again.
     std::unordered_map<std::u16string, pxg::TGPoint> sizes;
     auto measured = [&](pxg::TLabel* label, const std::u16string& text) {
