@@ -27,6 +27,9 @@ namespace rankbars {
 
 namespace {
 
+// How many rows ahead the names column asks for an alternative.
+constexpr std::size_t kNameAhead = 8;
+
 TLine* AddLine(CMavQZNView& view, int x1, int y1, int x2, int y2, int width = 0) {
     TLine* line = makeline(x1, y1, x2, y2, 0);
     if (width) {
@@ -76,6 +79,14 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
         alter* alt = a.a(position);
         const int y = RowY(static_cast<int>(k));
         if (column == ListColumn::names) {
+            // The ranking visits the alternatives out of their order in memory: the one a few
+            // rows ahead is asked for meanwhile, as its name is read soon.
+            if (k + kNameAhead < ranking.order.size()) {
+                const char* ahead = reinterpret_cast<const char*>(
+                    a.a(ranking.order[k + kNameAhead]));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
             right = std::max(right, rightOf(view.AddTextLabel(x, y, 20, alt->name(), alt)));
             continue;
         }
