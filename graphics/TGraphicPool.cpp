@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -24,14 +25,11 @@ constexpr std::size_t kLargest = 1024;
 // not hold its memory for ever.
 constexpr std::size_t kMostKept = std::size_t{32} << 20;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// One free list per size class. Graphics are made on the interface thread almost always; the
-// lock only guards against the rare other thread.
+// One list of free blocks per size class, kept outside the blocks: a freed block is poisoned
+// whole under the address sanitizer, and its leak check still finds every kept block. Graphics
+// are made on the interface thread almost always; the lock guards against the rare other one.
 struct Pool {
-    std::array<FreeBlock*, kLargest / kGrain + 1> lists{};
+    std::array<std::vector<void*>, kLargest / kGrain + 1> lists;
     std::size_t kept = 0;
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
 };
@@ -56,6 +54,16 @@ private:
     Pool& pool_;
 };
 
+// False when the list cannot grow: the block then goes back to the heap.
+bool Keep(std::vector<void*>& list, void* block) noexcept {
+    try {
+        list.push_back(block);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 std::size_t ClassOf(std::size_t size) {
     return (size + kGrain - 1) / kGrain;
 }
@@ -68,10 +76,12 @@ void* Allocate(std::size_t size) {
     Pool& pool = ThePool();
     {
         Lock lock(pool);
-        if (FreeBlock* block = pool.lists[c]) {
-            PXG_UNPOISON(block, c * kGrain);
-            pool.lists[c] = block->next;
+        std::vector<void*>& list = pool.lists[c];
+        if (!list.empty()) {
+            void* block = list.back();
+            list.pop_back();
             pool.kept -= c * kGrain;
+            PXG_UNPOISON(block, c * kGrain);
             return block;
         }
     }
@@ -88,10 +98,7 @@ void Release(void* block, std::size_t size) noexcept {
     Pool& pool = ThePool();
     {
         Lock lock(pool);
-        if (pool.kept + c * kGrain <= kMostKept) {
-            auto* free = static_cast<FreeBlock*>(block);
-            free->next = pool.lists[c];
-            pool.lists[c] = free;
+        if (pool.kept + c * kGrain <= kMostKept && Keep(pool.lists[c], block)) {
             pool.kept += c * kGrain;
             // A graphic used after it was freed is reported as it would be on the heap.
             PXG_POISON(block, c * kGrain);
