@@ -81,12 +81,15 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
         if (column == ListColumn::names) {
             // The ranking visits the alternatives out of their order in memory: the one a few
             // rows ahead is asked for meanwhile, as its name is read soon.
+            // Its name's text is asked for once the alternative itself has come.
             if (k + kNameAhead < ranking.order.size()) {
                 const char* ahead = reinterpret_cast<const char*>(
                     a.a(ranking.order[k + kNameAhead]));
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
             }
+            if (k + kNameAhead / 2 < ranking.order.size())
+                __builtin_prefetch(a.a(ranking.order[k + kNameAhead / 2])->namestr.data());
             right = std::max(right, rightOf(view.AddTextLabel(x, y, 20, alt->name(), alt)));
             continue;
         }
