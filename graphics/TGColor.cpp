@@ -128,4 +128,27 @@ TGColor* makecolor3(int32_t red, int32_t green, int32_t blue) {
     return new TGColor(red, green, blue);
 }
 
+TColorSlot::TColorSlot(const TMavColor* colour, TPrimaryColor fallback)
+    : colour_(std::in_place_type<TGColor>, fallback) {
+    if (colour) Assign(*colour);
+}
+
+void TColorSlot::Assign(const TMavColor& colour) {
+    if (&colour == get()) return;
+    switch (colour.isA()) {
+    case ClassId::TGColor:
+        colour_.emplace<TGColor>(static_cast<const TGColor&>(colour));
+        break;
+    case ClassId::TIndexColor:
+        colour_.emplace<TIndexColor>(static_cast<const TIndexColor&>(colour).Index());
+        break;
+    case ClassId::TSystemColor:
+        colour_.emplace<TSystemColor>(static_cast<const TSystemColor&>(colour).Symbol());
+        break;
+    default: // the abstract base carries its physical value only
+        colour_.emplace<TMavColor>(colour.Physical());
+        break;
+    }
+}
+
 } // namespace pxg

@@ -5,6 +5,7 @@
 #include "graphics/PXGObject.h"
 
 #include <array>
+#include <variant>
 
 namespace pxg {
 
@@ -129,6 +130,25 @@ public:
 
 private:
     TSymSysColor symbol_ = 0;
+};
+
+// A colour of any of the library's kinds, held in place: pens, brushes and text pens keep
+// their colours without a heap block each. Assigning copies the kind and the value, as the
+// colour's Copy would.
+class TColorSlot {
+public:
+    explicit TColorSlot(TPrimaryColor primary) : colour_(std::in_place_type<TGColor>, primary) {}
+    // A copy of colour, or the primary colour without one.
+    TColorSlot(const TMavColor* colour, TPrimaryColor fallback);
+
+    void Assign(const TMavColor& colour);
+    // Changeable through a const holder, as a colour a pen owned through a pointer was.
+    TMavColor* get() const {
+        return std::visit([](auto& c) -> TMavColor* { return &c; }, colour_);
+    }
+
+private:
+    mutable std::variant<TGColor, TIndexColor, TSystemColor, TMavColor> colour_;
 };
 
 // New colours owned by the caller.

@@ -8,23 +8,15 @@ namespace pxg {
 
 int32_t TTextPen::StdHeight = 0;
 
-namespace {
-
-std::unique_ptr<TMavColor> copyOr(const TMavColor* colour, TPrimaryColor fallback) {
-    return std::unique_ptr<TMavColor>(colour ? colour->Copy() : new TGColor(fallback));
-}
-
-} // namespace
-
-TGPen::TGPen(const TMavColor* colour) : colour_(copyOr(colour, pcBlack)) {}
+TGPen::TGPen(const TMavColor* colour) : colour_(colour, pcBlack) {}
 
 void TGPen::write(pxgiostr& os) const {
-    colour_->write(os);
+    colour_.get()->write(os);
     os << width;
 }
 
 void TGPen::read(pxgiostr& is) {
-    colour_->read(is);
+    colour_.get()->read(is);
     is >> width;
 }
 
@@ -44,17 +36,17 @@ void TGPen::CopyFrom(const TGPen* other) {
 }
 
 void TGPen::SetColor(const TMavColor* colour) {
-    if (colour && colour != colour_.get()) colour_.reset(colour->Copy());
+    if (colour) colour_.Assign(*colour);
 }
 
-TGBrush::TGBrush(const TMavColor* colour) : colour_(copyOr(colour, pcWhite)) {}
+TGBrush::TGBrush(const TMavColor* colour) : colour_(colour, pcWhite) {}
 
 void TGBrush::write(pxgiostr& os) const {
-    colour_->write(os);
+    colour_.get()->write(os);
 }
 
 void TGBrush::read(pxgiostr& is) {
-    colour_->read(is);
+    colour_.get()->read(is);
 }
 
 TGBrush* TGBrush::Copy() const {
@@ -70,11 +62,11 @@ void TGBrush::CopyFrom(const TGBrush* other) {
 }
 
 void TGBrush::SetColor(const TMavColor* colour) {
-    if (colour && colour != colour_.get()) colour_.reset(colour->Copy());
+    if (colour) colour_.Assign(*colour);
 }
 
 TTextPen::TTextPen(const TMavColor* text, const TMavColor* back)
-    : text_(copyOr(text, pcBlack)), back_(copyOr(back, pcWhite)), height_(StdHeight) {}
+    : text_(text, pcBlack), back_(back, pcWhite), height_(StdHeight) {}
 
 TTextPen* TTextPen::Copy() const {
     auto* copy = new TTextPen(text_.get(), back_.get());
@@ -102,7 +94,7 @@ void TTextPen::SetStyle(uint32_t bits) {
 }
 
 void TTextPen::SetColor(const TMavColor* colour) {
-    if (colour && colour != text_.get()) text_.reset(colour->Copy());
+    if (colour) text_.Assign(*colour);
 }
 
 void TTextPen::SetHeight(int32_t height) {
@@ -116,7 +108,7 @@ void TTextPen::SetFont(TSymFont font) {
 }
 
 void TTextPen::SetBackColor(const TMavColor* colour) {
-    if (colour && colour != back_.get()) back_.reset(colour->Copy());
+    if (colour) back_.Assign(*colour);
 }
 
 std::u16string TLogFont::face() const {

@@ -33,7 +33,7 @@ public:
     int32_t background = 1;
 
 private:
-    std::unique_ptr<TMavColor> colour_;
+    TColorSlot colour_;
 };
 
 class TGBrush : public PXGObject {
@@ -54,7 +54,7 @@ public:
     int32_t pattern = 1;
 
 private:
-    std::unique_ptr<TMavColor> colour_;
+    TColorSlot colour_;
 };
 
 // Style bits of a text pen.
@@ -97,8 +97,8 @@ public:
     int32_t background = 1; // 1 transparent text, any other value opaque with the back colour
 
 private:
-    std::unique_ptr<TMavColor> text_;
-    std::unique_ptr<TMavColor> back_;
+    TColorSlot text_;
+    TColorSlot back_;
     uint32_t style_ = 0;
     int32_t height_;
     TSymFont font_ = 1;

@@ -1,6 +1,7 @@
 #include "graphics/TGraphic.h"
 
 #include "graphics/TGBitmap.h"
+#include "graphics/TGraphicPool.h"
 #include "graphics/TPXGPort.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolymark.h"
@@ -54,9 +55,16 @@ TGColor schemeColor(int32_t n, int32_t scheme, int32_t count) {
 
 } // namespace
 
+void* TGraphic::operator new(std::size_t size) {
+    return graphicpool::Allocate(size);
+}
+
+void TGraphic::operator delete(void* block, std::size_t size) noexcept {
+    graphicpool::Release(block, size);
+}
+
 TGraphic::TGraphic(int32_t left, int32_t top, int32_t right, int32_t bottom)
-    : TMathRect(left, top, right, bottom), pen_(std::make_unique<TGPen>()),
-      brush_(std::make_unique<TGBrush>()), textPen_(std::make_unique<TTextPen>()) {}
+    : TMathRect(left, top, right, bottom) {}
 
 TGraphic::~TGraphic() = default;
 
@@ -64,10 +72,11 @@ void TGraphic::write(pxgiostr& os) const {
     TMathRect::write(os);
     os << true << id << colorNum << colorScheme << varyPenStyle << colorPenAndText
        << varyBrushPattern << greyLevel;
-    pen_->write(os);
-    brush_->write(os);
-    os << static_cast<int32_t>(textPen_->isA());
-    textPen_->write(os);
+    pen_.write(os);
+    brush_.write(os);
+    const TTextPen* textPen = GetTextPen();
+    os << static_cast<int32_t>(textPen->isA());
+    textPen->write(os);
 }
 
 void TGraphic::read(pxgiostr& is) {
@@ -77,17 +86,19 @@ void TGraphic::read(pxgiostr& is) {
     if (!marker) return;
     is >> id >> colorNum >> colorScheme >> varyPenStyle >> colorPenAndText >> varyBrushPattern >>
         greyLevel;
-    pen_->read(is);
-    brush_->read(is);
+    pen_.read(is);
+    brush_.read(is);
     int32_t kind = 0;
     is >> kind;
     if (is.failed()) return;
     const auto kindId = static_cast<uint16_t>(kind & 0xFFFF);
-    if (kindId == ClassId::TQZTextPen)
-        textPen_ = std::make_unique<TQZTextPen>();
-    else if (kindId == ClassId::TTextPen && textPen_->isA() != ClassId::TTextPen)
-        textPen_ = std::make_unique<TTextPen>(); // a plain pen stores no font to read
-    textPen_->read(is);
+    if (kindId == ClassId::TQZTextPen) {
+        otherTextPen_ = std::make_unique<TQZTextPen>();
+    } else if (kindId == ClassId::TTextPen && otherTextPen_) {
+        otherTextPen_.reset(); // a plain pen stores no font to read
+        textPen_ = TTextPen();
+    }
+    GetTextPen()->read(is);
 }
 
 TGraphic* TGraphic::Copy() const {
@@ -99,9 +110,9 @@ TGraphic* TGraphic::Copy() const {
 void TGraphic::CopyFrom(const TGraphic* other) {
     if (!other || other == this) return;
     SetBounds(other->origin_.x, other->origin_.y, other->corner_.x, other->corner_.y);
-    SetPen(other->pen_.get());
-    SetBrush(other->brush_.get());
-    SetTextPen(other->textPen_.get());
+    SetPen(other->GetPen());
+    SetBrush(other->GetBrush());
+    SetTextPen(other->GetTextPen());
     id = other->id;
 }
 
@@ -123,15 +134,32 @@ bool TGraphic::VisibleInRect(const TMathRect* r) const {
 }
 
 void TGraphic::replacePen(const TGPen* pen) {
-    pen_.reset(pen ? pen->Copy() : new TGPen);
+    if (pen)
+        pen_.CopyFrom(pen);
+    else
+        pen_ = TGPen();
 }
 
 void TGraphic::replaceBrush(const TGBrush* brush) {
-    brush_.reset(brush ? brush->Copy() : new TGBrush);
+    if (brush)
+        brush_.CopyFrom(brush);
+    else
+        brush_ = TGBrush();
 }
 
 void TGraphic::replaceTextPen(const TTextPen* pen) {
-    textPen_.reset(pen ? pen->Copy() : new TTextPen);
+    if (pen && pen->isA() != ClassId::TTextPen) {
+        if (pen == otherTextPen_.get())
+            otherTextPen_->CopyFrom(pen); // asks for measuring, as a fresh copy would
+        else
+            otherTextPen_.reset(pen->Copy());
+        return;
+    }
+    if (pen)
+        textPen_.CopyFrom(pen);
+    else
+        textPen_ = TTextPen();
+    otherTextPen_.reset();
 }
 
 void TGraphic::SetPen(const TGPen* pen) {
@@ -168,14 +196,14 @@ void TGraphic::UpdateColor(bool patterned) {
         colour = schemeColor(n, colorScheme, colorCount);
     }
     if (colorPenAndText) {
-        textPen_->SetColor(&colour);
-        pen_->SetColor(&colour);
+        GetTextPen()->SetColor(&colour);
+        pen_.SetColor(&colour);
     }
-    brush_->SetColor(&colour);
-    if (varyPenStyle) pen_->style = patterned ? n % 5 + 1 : 1;
+    brush_.SetColor(&colour);
+    if (varyPenStyle) pen_.style = patterned ? n % 5 + 1 : 1;
     if (varyBrushPattern) {
         const int32_t m = n % 17;
-        brush_->pattern = !patterned ? 1 : m == 0 ? 1 : m + 2;
+        brush_.pattern = !patterned ? 1 : m == 0 ? 1 : m + 2;
     }
 }
 

@@ -26,6 +26,11 @@ public:
     TGraphic(const TGraphic&) = delete;
     TGraphic& operator=(const TGraphic&) = delete;
 
+    // Graphics of every kind live in blocks that are kept for reuse once freed (pictures are
+    // freed and built again whole).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     uint16_t isA() const override { return ClassId::TGraphic; }
     void write(pxgiostr& os) const override;
     // Reads the graphic fields; a marker byte 0 ends the record, keeping the other fields.
@@ -66,9 +71,10 @@ public:
     virtual bool AsBitmap(TPXGPort* port, int32_t colour, TGBitmap* bitmap);
     virtual uint32_t TextLength() const { return 0; }
 
-    TGPen* GetPen() const { return pen_.get(); }
-    TGBrush* GetBrush() const { return brush_.get(); }
-    TTextPen* GetTextPen() const { return textPen_.get(); }
+    // Changeable through a const graphic, as when the graphic owned them through pointers.
+    TGPen* GetPen() const { return &pen_; }
+    TGBrush* GetBrush() const { return &brush_; }
+    TTextPen* GetTextPen() const { return otherTextPen_ ? otherTextPen_.get() : &textPen_; }
 
     int32_t id = 0;
     int32_t colorNum = -1;
@@ -87,9 +93,12 @@ protected:
     void replaceTextPen(const TTextPen* pen);
 
 private:
-    std::unique_ptr<TGPen> pen_;
-    std::unique_ptr<TGBrush> brush_;
-    std::unique_ptr<TTextPen> textPen_;
+    // Pen, brush and a plain text pen are held in place, so that a graphic costs one block;
+    // a text pen of another kind (a user's font) is kept apart and stands for the plain one.
+    mutable TGPen pen_;
+    mutable TGBrush brush_;
+    mutable TTextPen textPen_;
+    std::unique_ptr<TTextPen> otherTextPen_;
 };
 
 } // namespace pxg

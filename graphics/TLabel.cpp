@@ -44,7 +44,7 @@ TLabel::TLabel(int32_t x, int32_t y, std::u16string_view text, void* model)
 
 void TLabel::write(pxgiostr& os) const {
     TGraphic::write(os);
-    os.writeStr(text_ ? std::u16string_view(*text_) : std::u16string_view());
+    os.writeStr(TextView());
 }
 
 void TLabel::read(pxgiostr& is) {
@@ -79,16 +79,28 @@ void TLabel::SetTextPen(const TTextPen* pen) {
 }
 
 void TLabel::CalcCorner(TGraphSpace* space, TPXGPort* port) {
-    if (!space) return;
-    const TTextPen* pen = GetTextPen();
-    TMeasureFont font;
-    font.pen = pen;
-    font.stock = stockFontOf(pen->GetFont());
-    if (font.stock == TMeasureFont::Stock::None && port) font.font = port->AsPhysicalFont(pen);
+    if (space) TLabelMeasure(*GetTextPen(), space, port).Measure(*this);
+}
+
+TLabelMeasure::TLabelMeasure(const TTextPen& pen, TGraphSpace* space, TPXGPort* port)
+    : active_(space != nullptr) {
+    if (!active_) return;
+    font_.pen = &pen;
+    font_.stock = stockFontOf(pen.GetFont());
+    if (font_.stock == TMeasureFont::Stock::None && port) font_.font = port->AsPhysicalFont(&pen);
+    mapping_ = mappingOf(*space);
+}
+
+TLabelMeasure::~TLabelMeasure() {
+    if (font_.font) PXGDevice().DeleteFont(font_.font);
+}
+
+void TLabelMeasure::Measure(TLabel& label) const {
+    if (!active_) return;
     TGPoint size(0, 0);
-    if (text_ && !text_->empty()) size = PXGDevice().MeasureText(font, mappingOf(*space), *text_);
-    FixSize(&size);
-    if (font.font) PXGDevice().DeleteFont(font.font);
+    const std::u16string_view text = label.TextView();
+    if (!text.empty()) size = PXGDevice().MeasureText(font_, mapping_, text);
+    label.FixSize(&size);
 }
 
 void TLabel::Invalidate(TPXGPort* port) {
@@ -118,7 +130,7 @@ void TLabel::AsMultilineText(TPicture* picture) const {
     if (!picture) return;
     TGPoint p = origin_;
     picture->SetTextPen(GetTextPen());
-    const std::u16string_view text = text_ ? std::u16string_view(*text_) : std::u16string_view();
+    const std::u16string_view text = TextView();
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(u"\r\n", start);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/TGraphic.h"
+#include "graphics/TPXGDevice.h"
 
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ public:
     // Null when the label has no text.
     const char16_t* GetText() const { return text_ ? text_->c_str() : nullptr; }
     bool HasText() const { return text_.has_value(); }
+    // The whole text, empty without one.
+    std::u16string_view TextView() const {
+        return text_ ? std::u16string_view(*text_) : std::u16string_view();
+    }
 
 private:
     std::optional<std::u16string> text_;
@@ -93,6 +98,25 @@ private:
     int32_t leftShift() const;
 
     int32_t width_ = 0;
+};
+
+// Measures labels on the display as their CalcCorner does, with one font for them all: a
+// list of labels that share a look is measured without making its font again per label.
+class TLabelMeasure {
+public:
+    // The font of pen; every label measured must have a text pen that looks the same.
+    TLabelMeasure(const TTextPen& pen, TGraphSpace* space, TPXGPort* port);
+    ~TLabelMeasure();
+    TLabelMeasure(const TLabelMeasure&) = delete;
+    TLabelMeasure& operator=(const TLabelMeasure&) = delete;
+
+    // Fixes the label's size; nothing without a space.
+    void Measure(TLabel& label) const;
+
+private:
+    TMeasureFont font_;
+    TTextMapping mapping_;
+    bool active_ = false;
 };
 
 // New labels owned by the caller.

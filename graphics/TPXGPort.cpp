@@ -48,21 +48,26 @@ void TMavPort::SetSpace(TGraphSpace* space) {
     if (IsAttached()) SetPhysicalSpace();
 }
 
+// Every graphic drawn sets its pens: the port's own take the values in place.
 void TMavPort::SetBrush(const TGBrush* brush) {
     if (!brush) return;
-    brush_.reset(brush->Copy());
+    brush_->CopyFrom(brush);
     if (IsAttached()) SetPhysicalBrush();
 }
 
 void TMavPort::SetPen(const TGPen* pen) {
     if (!pen) return;
-    pen_.reset(pen->Copy());
+    pen_->CopyFrom(pen);
     if (IsAttached()) SetPhysicalPen();
 }
 
 void TMavPort::SetTextPen(const TTextPen* pen) {
     if (!pen) return;
-    textPen_.reset(pen->Copy());
+    // A text pen of another kind carries more than the plain one copies.
+    if (pen->isA() == ClassId::TTextPen && textPen_->isA() == ClassId::TTextPen)
+        textPen_->CopyFrom(pen);
+    else
+        textPen_.reset(pen->Copy());
     if (IsAttached()) SetPhysicalTextPen();
 }
 

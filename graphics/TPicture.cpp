@@ -423,6 +423,11 @@ void TPicture::FreeAll() {
     items.swap(items_);
     for (TGraphic* g : items)
         FreeItem(g);
+    // A picture emptied to be built again grows as large again: it keeps the room.
+    if (items_.empty()) {
+        items.clear();
+        items_.swap(items);
+    }
     corner_ = origin_;
 }
 

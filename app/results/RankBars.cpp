@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "app/views/CMavQZNView.h"
@@ -26,6 +27,9 @@ namespace rankbars {
 
 namespace {
 
+// How many rows ahead the names column asks for an alternative.
+constexpr std::size_t kNameAhead = 8;
+
 TLine* AddLine(CMavQZNView& view, int x1, int y1, int x2, int y2, int width = 0) {
     TLine* line = makeline(x1, y1, x2, y2, 0);
     if (width) {
@@ -46,11 +50,16 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
     // labels, through one buffer, so that a long ranking costs no text of its own per row.
     pxg::TGraphSpace* space = view.space.get();
     pxg::TPXGPort* port = view.port.get();
+    pxg::TLabel* head = view.AddTextLabel(x, kHeaderY, 25, header);
+    head->CalcCorner(space, port);
+    int right = std::max(0, static_cast<int>(head->Corner().x));
+    // The rows share one look: their font is made once for the column.
+    std::optional<pxg::TLabelMeasure> rowFont;
     auto rightOf = [&](pxg::TLabel* label) {
-        label->CalcCorner(space, port);
+        if (!rowFont) rowFont.emplace(*label->GetTextPen(), space, port);
+        rowFont->Measure(*label);
         return static_cast<int>(label->Corner().x);
     };
-    int right = std::max(0, rightOf(view.AddTextLabel(x, kHeaderY, 25, header)));
     // Utilities and levels repeat: a text measured once in the column has its size again.
     std::unordered_map<std::u16string, pxg::TGPoint> sizes;
     auto measured = [&](pxg::TLabel* label, const std::u16string& text) {
@@ -70,6 +79,17 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
         alter* alt = a.a(position);
         const int y = RowY(static_cast<int>(k));
         if (column == ListColumn::names) {
+            // The ranking visits the alternatives out of their order in memory: the one a few
+            // rows ahead is asked for meanwhile, as its name is read soon.
+            // Its name's text is asked for once the alternative itself has come.
+            if (k + kNameAhead < ranking.order.size()) {
+                const char* ahead = reinterpret_cast<const char*>(
+                    a.a(ranking.order[k + kNameAhead]));
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (k + kNameAhead / 2 < ranking.order.size())
+                __builtin_prefetch(a.a(ranking.order[k + kNameAhead / 2])->namestr.data());
             right = std::max(right, rightOf(view.AddTextLabel(x, y, 20, alt->name(), alt)));
             continue;
         }

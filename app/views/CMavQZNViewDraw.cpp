@@ -100,10 +100,11 @@ LabelBox* CMavQZNView::AddLabelBox(int left, int top, int right, int bottom, int
 
 void CMavQZNView::SetFillColor(TGraphic* shape, COLORREF color) {
     if (!shape) return;
-    std::unique_ptr<TGBrush> brush(shape->GetBrush()->Copy());
+    TGBrush brush;
+    brush.CopyFrom(shape->GetBrush());
     const TGColor colour = ColorOfRef(color);
-    brush->SetColor(&colour);
-    shape->SetBrush(brush.get());
+    brush.SetColor(&colour);
+    shape->SetBrush(&brush);
 }
 
 void CMavQZNView::SetFillColorByName(TGraphic* shape, std::u16string_view item) {
@@ -113,9 +114,10 @@ void CMavQZNView::SetFillColorByName(TGraphic* shape, std::u16string_view item) 
 void CMavQZNView::SetLineColor(TGraphic* graphic, COLORREF color) {
     if (!graphic) return;
     const TGColor colour = ColorOfRef(color);
-    std::unique_ptr<TGPen> pen(graphic->GetPen()->Copy());
-    pen->SetColor(&colour);
-    graphic->SetPen(pen.get());
+    TGPen pen;
+    pen.CopyFrom(graphic->GetPen());
+    pen.SetColor(&colour);
+    graphic->SetPen(&pen);
     if (const TTextPen* own = graphic->GetTextPen()) {
         std::unique_ptr<TTextPen> text(own->Copy());
         text->SetColor(&colour);

@@ -62,6 +62,7 @@ CDC& PlatformDevice::MeasuringDC() {
     if (!measuring_ || host != host_) {
         measuring_ = std::make_unique<CDC>(host->MemoryDevice(nullptr));
         host_ = host;
+        selected_.reset();
     }
     return *measuring_;
 }
@@ -76,9 +77,20 @@ pxg::TGPoint PlatformDevice::MeasureText(const pxg::TMeasureFont& font,
     dc.SetViewportExt(mapping.viewportExtent.x ? mapping.viewportExtent.x : 1,
                       mapping.viewportExtent.y ? mapping.viewportExtent.y : 1);
     dc.SetViewportOrg(mapping.viewportOrigin.x, mapping.viewportOrigin.y);
-    dc.SelectObject(MeasureFont(font));
+    SelectMeasureFont(dc, font);
     const CSize extent = dc.GetTextExtent(text);
     return pxg::TGPoint(std::abs(extent.cx), std::abs(extent.cy));
+}
+
+void PlatformDevice::SelectMeasureFont(CDC& dc, const pxg::TMeasureFont& font) {
+    // Labels of one look ask for an equal font one after the other: it is selected already.
+    const bool portFont = font.stock == pxg::TMeasureFont::Stock::None && font.font;
+    if (portFont && selected_ && *selected_ == font.font->font) return;
+    dc.SelectObject(MeasureFont(font));
+    if (portFont)
+        selected_ = font.font->font;
+    else
+        selected_.reset();
 }
 
 void PlatformDevice::DeleteFont(pxg::TFontHandle font) {
@@ -88,6 +100,7 @@ void PlatformDevice::DeleteFont(pxg::TFontHandle font) {
 void PlatformDevice::Forget() {
     measuring_.reset();
     host_ = nullptr;
+    selected_.reset();
 }
 
 namespace {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "graphics/THeadlessDevice.h"
+#include "platform/core/GdiObjects.h"
 
 class CDC;
 
@@ -34,9 +36,12 @@ public:
 
 private:
     CDC& MeasuringDC();
+    void SelectMeasureFont(CDC& dc, const pxg::TMeasureFont& font);
 
     platform::WindowHost* host_ = nullptr; // the window service the measuring DC came from
     std::unique_ptr<CDC> measuring_;
+    // The port's font the measuring DC holds, when it holds one.
+    std::optional<LOGFONT> selected_;
 };
 
 // Installs the platform device for the graphics library and the readers of the program's own

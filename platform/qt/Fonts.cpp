@@ -186,7 +186,7 @@ CSize TextCell(std::u16string_view text, const LOGFONT& lf) {
     constexpr std::size_t kRemembered = 100000;
     DeviceFont& f = MutableFontFor(lf);
     if (text.empty()) return {0, f.tm.tmHeight};
-    auto known = f.advances.find(std::u16string(text));
+    auto known = f.advances.find(text);
     if (known != f.advances.end()) return {known->second, f.tm.tmHeight};
     QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     int advance = f.metrics.horizontalAdvance(qtext);

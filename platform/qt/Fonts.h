@@ -2,7 +2,9 @@
 // and LOGFONT turned into a Qt font with the metrics GDI reports.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <QtGui/QFont>
@@ -20,6 +22,14 @@ QString MapFace(std::u16string_view face, int pitchAndFamily = 0);
 // Registers the Windows faces as substitutes, so Qt's own font matching maps them too.
 void InstallFontSubstitutions();
 
+// Hashes a text and any view of it alike, so that a table of texts is searched by a view.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const noexcept {
+        return std::hash<std::u16string_view>{}(text);
+    }
+};
+
 // A font and its metrics as a device draws and measures it: pixel-sized, with lfHeight < 0 the
 // character height and lfHeight > 0 the cell height, as GDI reads them.
 struct DeviceFont {
@@ -28,7 +38,7 @@ struct DeviceFont {
     TEXTMETRIC tm;
     // Advances of texts measured before: tables measure the same texts over and over, and
     // shaping a text costs far more than looking it up.
-    std::unordered_map<std::u16string, int> advances;
+    std::unordered_map<std::u16string, int, TextHash, std::equal_to<>> advances;
 };
 const DeviceFont& FontFor(const LOGFONT& lf);
 // The text's cell as FontFor's font measures it: its advance and the font's height.
