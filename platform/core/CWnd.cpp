@@ -223,12 +223,25 @@ bool CWnd::IsWindowVisible() const {
 }
 
 void CWnd::MoveWindow(const CRect& rect, bool repaint) {
-    CRect r = rect;
-    r.NormalizeRect();
-    bool resized = r.Size() != rect_.Size();
-    rect_ = r;
+    Place(rect, insets_, repaint);
+}
+
+void CWnd::PlaceWindow(const CRect& rect, const CRect& insets) {
+    Place(rect, insets, true);
+}
+
+// WM_SIZE carries the client size, as on Windows: a window whose frame changed hears it too.
+void CWnd::Place(const CRect& rect, const CRect& insets, bool repaint) {
+    CRect before;
+    GetClientRect(&before);
+    rect_ = rect;
+    rect_.NormalizeRect();
+    insets_ = insets;
     NotifyChanged(platform::WindowChange::Geometry);
-    if (resized && hwnd_) SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(r.Width(), r.Height()));
+    CRect after;
+    GetClientRect(&after);
+    if (after.Size() != before.Size() && hwnd_)
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.Width(), after.Height()));
     if (repaint) Invalidate();
 }
 
@@ -239,14 +252,17 @@ void CWnd::GetWindowRect(CRect* rect) const {
 }
 
 void CWnd::GetClientRect(CRect* rect) const {
-    if (rect) *rect = CRect(0, 0, rect_.Width(), rect_.Height());
+    if (!rect) return;
+    const int width = rect_.Width() - insets_.left - insets_.right;
+    const int height = rect_.Height() - insets_.top - insets_.bottom;
+    *rect = CRect(0, 0, std::max(width, 0), std::max(height, 0));
 }
 
 void CWnd::ClientToScreen(CPoint* p) const {
     if (!p) return;
     CRect w;
     GetWindowRect(&w);
-    p->Offset(w.left, w.top);
+    p->Offset(w.left + insets_.left, w.top + insets_.top);
 }
 
 void CWnd::ClientToScreen(CRect* r) const {

@@ -102,8 +102,16 @@ public:
     void MoveWindow(int x, int y, int w, int h, bool repaint = true) {
         MoveWindow(CRect(x, y, x + w, y + h), repaint);
     }
-    void GetWindowRect(CRect* rect) const; // screen coordinates
+    void GetWindowRect(CRect* rect) const; // screen coordinates, the frame included
     void GetClientRect(CRect* rect) const;
+    // How far the client area lies inside the window's rectangle on each side (a frame or
+    // border the backend draws): zero unless the backend places the window with insets.
+    // Client coordinates, the client rectangle and the children's rectangles count from
+    // inside them; the window's rectangle still covers the whole window.
+    CRect GetClientInsets() const { return insets_; }
+    // The backend's report of where a window is and how far its client area lies inside it,
+    // in one step, so the window hears one WM_SIZE with its new client size.
+    void PlaceWindow(const CRect& rect, const CRect& insets);
     void ClientToScreen(CPoint* p) const;
     void ClientToScreen(CRect* r) const;
     void ScreenToClient(CPoint* p) const;
@@ -236,6 +244,7 @@ public:
 
 private:
     void DetachFromParent();
+    void Place(const CRect& rect, const CRect& insets, bool repaint);
     friend class CDialog;
 
     HWND hwnd_;
@@ -248,6 +257,7 @@ private:
     unsigned exStyle_ = 0;
     int showCommand_ = SW_HIDE;
     CRect rect_; // in the parent's client coordinates (screen for top-level windows)
+    CRect insets_; // of the client area inside rect_: left, top, right and bottom widths
     platform::Region update_;
     bool destroying_ = false;
     bool toolTips_ = false;

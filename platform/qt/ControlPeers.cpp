@@ -558,6 +558,9 @@ public:
                          [this](int row) {
                              if (auto* tree = As<CTreeCtrl>()) tree->SetTopRow(row);
                          });
+        // The rows' area is the tree's client area: it moves inside the frame as the bars
+        // come and go.
+        AlsoWatch(widget_->viewport());
         QObject::connect(widget_, &QTreeWidget::currentItemChanged, Guard(),
                          [this](QTreeWidgetItem* item) {
                              UserAct(item, [](CTreeCtrl& t, HTREEITEM i) { t.UserSelect(i); });
@@ -583,6 +586,8 @@ public:
     }
 
     QWidget* InputOrigin() const override { return widget_ ? widget_->viewport() : nullptr; }
+    // Client coordinates count from the rows' area, for children as for the mouse.
+    QWidget* ClientOrigin() const override { return InputOrigin(); }
 
     void Sync(CWnd& wnd, WindowChange what) override {
         if (what != WindowChange::Style) return WidgetPeer::Sync(wnd, what);

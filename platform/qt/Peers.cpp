@@ -1,5 +1,7 @@
 #include "platform/qt/Peers.h"
 
+#include <algorithm>
+
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPaintEvent>
@@ -154,6 +156,17 @@ SurfaceWidget* QtPeer::DrawingSurface() {
     overlay_->show();
     overlay_->raise();
     return overlay_;
+}
+
+CRect QtPeer::ClientInsets() const {
+    QWidget* outer = ClientWidget();
+    QWidget* inner = InputOrigin();
+    if (!outer || !inner || inner == outer || !outer->isAncestorOf(inner)) return {};
+    const QPoint at = inner->mapTo(outer, QPoint(0, 0));
+    // A frame not laid out yet may hold a stale inner area larger than itself.
+    return CRect(std::max(at.x(), 0), std::max(at.y(), 0),
+                 std::max(outer->width() - at.x() - inner->width(), 0),
+                 std::max(outer->height() - at.y() - inner->height(), 0));
 }
 
 void QtPeer::AlsoWatch(QWidget* widget) {

@@ -86,15 +86,18 @@ public:
     QWidget* Widget() const { return widget_; }
     // Where the widgets of child windows go.
     virtual QWidget* ChildHost() const { return widget_; }
-    // The widget whose rectangle is the window's client area (the window's rectangle, since
-    // windows here have no frame of their own), and the widget whose top left corner is the
-    // origin of the window's client coordinates, which its children's rectangles are in.
+    // The widget whose rectangle is the window's rectangle, and the widget whose top left
+    // corner is the origin of the window's client coordinates, which its children's rectangles
+    // are in.
     virtual QWidget* ClientWidget() const { return widget_; }
     virtual QWidget* ClientOrigin() const { return ChildHost(); }
-    // The widget whose top left corner is the origin of the mouse points the window hears: the
-    // client widget, but for a control whose rows lie inside a frame (a tree), the area that
-    // holds them, which the control's hit tests count from.
+    // The widget whose rectangle is the window's client area, which the mouse points the window
+    // hears count from: the client widget, but for a control whose rows lie inside a frame (a
+    // tree), the area that holds them, which the control's hit tests count from.
     virtual QWidget* InputOrigin() const { return ClientWidget(); }
+    // How far that area lies inside the client widget on each side: the insets the window's
+    // client area has in its rectangle (zero where the two widgets are one).
+    CRect ClientInsets() const;
     // The widget that takes the keyboard focus for the window.
     virtual QWidget* FocusWidget() const { return widget_; }
     // The surface of an owner-drawn window, else null.

@@ -247,6 +247,17 @@ void ReleaseMouse(const CWnd& wnd, CPoint at) {
     Host().Settle();
 }
 
+CPoint ShownScreenPoint(const CWnd& wnd, CPoint at) {
+    QWidget* w = MouseWidget(wnd);
+    const QPoint p = w ? w->mapToGlobal(QPoint(at.x, at.y)) : QPoint(at.x, at.y);
+    return CPoint(p.x(), p.y());
+}
+
+CSize ShownMouseArea(const CWnd& wnd) {
+    QWidget* w = MouseWidget(wnd);
+    return w ? CSize(w->width(), w->height()) : CSize();
+}
+
 void DragAt(const CWnd& wnd, CPoint from, CPoint to, int steps) {
     QWidget* w = InputWidget(wnd);
     if (!w) return;
@@ -646,7 +657,7 @@ Image LoadPicture(const std::filesystem::path& file) {
 
 COLORREF ShownPixel(const CWnd& wnd, CPoint client) {
     QtPeer* peer = PeerOf(wnd);
-    QWidget* w = peer ? peer->ClientWidget() : nullptr;
+    QWidget* w = peer ? peer->InputOrigin() : nullptr;
     if (!w) return 0xFFFFFFFF;
     Host().Settle();
     QImage image = w->grab(QRect(client.x, client.y, 1, 1)).toImage();

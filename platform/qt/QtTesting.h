@@ -48,6 +48,10 @@ CRect ShownItemRect(const CWnd& tree, std::u16string_view text);
 void PressMouse(const CWnd& wnd, CPoint at);
 void MoveMouse(const CWnd& wnd, CPoint to);
 void ReleaseMouse(const CWnd& wnd, CPoint at);
+// A point in the coordinates the mouse functions take, where Qt shows it on the screen, and the
+// size of the area those coordinates count in.
+CPoint ShownScreenPoint(const CWnd& wnd, CPoint at);
+CSize ShownMouseArea(const CWnd& wnd);
 // In a property sheet: a click on its tab, or on its button with the text ("OK", "Next >" ...).
 void ChooseTab(const CWnd& sheet, int index);
 bool PressButton(const CWnd& window, std::u16string_view text);

@@ -217,12 +217,13 @@ void QtWindowHost::ReportGeometry(QWidget* widget) {
     CWnd* parent = wnd->GetParent();
     bool child = parent && (wnd->GetStyle() & WS_CHILD);
     if (child) r.OffsetRect(-ParentOrigin(*wnd).x(), -ParentOrigin(*wnd).y());
+    const CRect insets = peer->ClientInsets();
     CRect current;
     wnd->GetWindowRect(&current);
     if (child) parent->ScreenToClient(&current);
-    if (current == r) return;
+    if (current == r && wnd->GetClientInsets() == insets) return;
     auto reporting = Reporting(wnd);
-    wnd->MoveWindow(r, true);
+    wnd->PlaceWindow(r, insets);
 }
 
 void QtWindowHost::MarkDirty(CWnd& wnd) {

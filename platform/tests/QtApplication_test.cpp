@@ -201,6 +201,10 @@ TEST_F(Program, ATreeScrolledByTheUserHitTestsTheRowsItShows) {
         ASSERT_FALSE(shown.IsRectEmpty());
         EXPECT_GT(tree.GetTopRow(), 0) << "the tree did not scroll";
         EXPECT_EQ(tree.HitTest(shown.CenterPoint()), last);
+        // The bar that came with the rows is outside the client area, as the frame is.
+        CRect client;
+        tree.GetClientRect(&client);
+        EXPECT_EQ(client.Size(), ShownMouseArea(tree));
         ShownItemRect(tree, u"Overall"); // and back to the top
         EXPECT_EQ(tree.GetTopRow(), 0);
         Click(Item(dialog, IDOK));

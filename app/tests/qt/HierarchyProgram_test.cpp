@@ -241,9 +241,7 @@ TEST_F(HierarchyProgram, AMeasureDraggedInTheOutlineMovesUnderAnotherGoal) {
         }
     EXPECT_GT(icon, 40) << "no picture left of the text";
     EXPECT_GT(text, 20) << "no text";
-    const CRect shown = ShownScreenRect(control);
-    EXPECT_NEAR(image.left, shown.left + over.x, 3) << "the picture is not at the cursor";
-    EXPECT_NEAR(image.top, shown.top + over.y, 3);
+    EXPECT_EQ(image.TopLeft(), ShownScreenPoint(control, over)) << "the picture is not at the cursor";
     EXPECT_GT(image.Width(), 30);
     EXPECT_EQ(control.GetDropHilightItem(), control.FindItemByObject(target));
     Shoot("brainstorm-tree-drag.png");
@@ -342,6 +340,33 @@ TEST_F(HierarchyProgram, AClickInAnOutlineRowTakesThatRow) {
             PressMouse(control, at);
             ReleaseMouse(control, at);
             EXPECT_EQ(tree->currentObject, o)
+                << base::toUtf8(text) << " at " << y - row.top << " of " << row.Height();
+        }
+    }
+}
+
+// The outline's rows lie inside its frame: its client area is the rows' area, and a point on
+// the screen on a row's first or last line, taken to its client coordinates, is on that row.
+TEST_F(HierarchyProgram, ScreenPointsOnAnOutlineRowComeToThatRow) {
+    StartWithCopyOf("site-selection.qzn");
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&View"), u"&Brainstorming"));
+    Settle();
+    auto* brainstorm = dynamic_cast<BrainstormFrame*>(frame().MDIGetActive());
+    ASSERT_NE(brainstorm, nullptr);
+    CMyTreeCtrl& control = *brainstorm->Tree()->Tree();
+    CRect client;
+    control.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), ShownMouseArea(control));
+    const std::vector<HTREEITEM> items = control.VisibleItems();
+    ASSERT_GE(items.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::u16string text = control.GetItemText(items[i]);
+        const CRect row = ShownItemRect(control, text);
+        ASSERT_FALSE(row.IsRectEmpty()) << base::toUtf8(text);
+        for (int y : {row.top, row.bottom - 1}) {
+            CPoint p = ShownScreenPoint(control, CPoint(row.left + 30, y));
+            control.ScreenToClient(&p);
+            EXPECT_EQ(control.HitTest(p), items[i])
                 << base::toUtf8(text) << " at " << y - row.top << " of " << row.Height();
         }
     }
