@@ -228,10 +228,10 @@ CPoint brainstormWin::DrawingPoint(CPoint client) {
 }
 
 namedclass* brainstormWin::ItemAt(CPoint client) {
-    const CPoint p = DrawingPoint(client);
-    const TGPoint at(p.x, p.y);
     CClientDC dc(this);
     OnPrepareDC(&dc);
+    dc.DPtoLP(&client);
+    const TGPoint at(client.x, client.y);
     TGraphic* g = picture->ThatContains(&at, port.get());
     port->dc = nullptr;
     return g ? static_cast<namedclass*>(g->modelObject) : nullptr;
