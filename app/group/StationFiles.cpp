@@ -165,7 +165,8 @@ std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int
     // fails with ENXIO when written without a reader) instead of waiting for a writer.
     int fd = ::open(base::toUtf8(path).c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (notRegular) *notRegular = errno == ELOOP || errno == ENXIO;
+        // A folder under the name fails with EISDIR when it is to be written.
+        if (notRegular) *notRegular = errno == ELOOP || errno == ENXIO || errno == EISDIR;
         return nullptr;
     }
     struct stat st;

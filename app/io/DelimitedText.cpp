@@ -6,6 +6,7 @@
 #include "base/codepage.h"
 #include "base/parse.h"
 #include "base/text.h"
+#include "platform/workbook/Workbook.h"
 
 namespace io {
 
@@ -441,35 +442,8 @@ void SplitRecord(std::u16string_view line, bool comma, ImportRow& row,
 
 namespace {
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t';
-}
-
-// Optional sign, digits with at most one point (a digit on one side at least), optional
-// exponent: the form a spreadsheet or a person writes a number in.
-bool IsDecimalForm(std::u16string_view s) {
-    std::size_t i = 0, n = s.size();
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
-    std::size_t digits = 0;
-    for (; i < n && IsDigit(s[i]); ++i)
-        ++digits;
-    if (i < n && s[i] == u'.')
-        for (++i; i < n && IsDigit(s[i]); ++i)
-            ++digits;
-    if (digits == 0) return false;
-    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
-        std::size_t exponent = 0;
-        for (; i < n && IsDigit(s[i]); ++i)
-            ++exponent;
-        if (exponent == 0) return false;
-    }
-    return i == n;
 }
 
 } // namespace
@@ -481,22 +455,25 @@ bool FieldNumber(std::u16string_view text, double& value) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     if (text.empty()) return true;
-    if (!IsDecimalForm(text)) return false;
-    // The form is plain ASCII: read without the C library's locale-bound parser, which copies
-    // the text first; both round to the nearest double.
+    // A decimal number in plain ASCII reads without the C library's locale-bound parser, which
+    // copies the text first; both round to the nearest double. from_chars takes the same forms
+    // as the workbook's reading of numbers (sign, digits and point, exponent) and, besides
+    // them, only "inf" and "nan", which are not finite.
     char ascii[64];
-    if (text.size() <= sizeof ascii) {
-        std::size_t from = text.front() == u'+' ? 1 : 0;
-        for (std::size_t i = from; i < text.size(); ++i)
-            ascii[i - from] = static_cast<char>(text[i]);
-        const char* end = ascii + (text.size() - from);
-        auto [stop, ec] = std::from_chars(ascii, end, value);
-        if (ec == std::errc() && stop == end) return std::isfinite(value);
+    std::size_t from = text.front() == u'+' ? 1 : 0;
+    if (text.size() - from > sizeof ascii || (from && text.size() > 1 && text[1] == u'-'))
+        return workbook::ParseDecimal(text, value);
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] >= 0x80) return false;
+        ascii[i - from] = static_cast<char>(text[i]);
     }
-    // Very long digit strings, and values beyond a double's range: past the largest is not a
-    // number, below the smallest is 0.
-    value = base::parseDouble(text);
-    return std::isfinite(value);
+    const char* end = ascii + (text.size() - from);
+    auto [stop, ec] = std::from_chars(ascii, end, value);
+    if (ec == std::errc() && stop == end) return std::isfinite(value);
+    // Beyond a double's range: past the largest is not a number, below the smallest is 0.
+    if (ec == std::errc::result_out_of_range) return workbook::ParseDecimal(text, value);
+    value = 0.0;
+    return false;
 }
 
 bool FitsCp1252(std::u16string_view text) {

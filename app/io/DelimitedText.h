@@ -59,9 +59,10 @@ private:
 // import takes follows the data read, not the number of lines.
 class RecordStore {
 public:
-    // Most characters and fields kept: a file that holds more is not a table of alternatives.
-    static constexpr std::size_t kMostCharacters = std::size_t{256} << 20;
-    static constexpr std::size_t kMostFields = std::size_t{64} << 20;
+    // Most characters and fields kept (a table of 10,000 alternatives by 100 measures has a
+    // million fields): a file that holds more is not a table of alternatives.
+    static constexpr std::size_t kMostCharacters = std::size_t{128} << 20;
+    static constexpr std::size_t kMostFields = std::size_t{16} << 20;
 
     void Clear();
     // False, keeping nothing of it, when the record would take the store past its limits.

@@ -97,7 +97,8 @@ bool QZExcel::CheckNumberCell(int column, int row) const {
         (std::holds_alternative<std::u16string>(*cell) && std::get<std::u16string>(*cell).empty()))
         return true;
     std::u16string text = workbook::DisplayText(cell);
-    if (text.empty()) text = u"=" + std::get<workbook::Formula>(*cell).expression();
+    if (const auto* f = std::get_if<workbook::Formula>(cell); f && text.empty())
+        text = u"=" + f->expression();
     ShowError(base::format(u"Bad number \"%s\" in table, processing abandoned (cell %s)", text,
                            base::fromUtf8(workbook::CellReference(row, column))));
     return false;

@@ -307,7 +307,8 @@ testsupport::ChildUse ReadBounded(const std::vector<std::uint8_t>& bytes, const 
 // load counts). Before these bounds such files took gigabytes and minutes, or ended the
 // program with an uncaught std::bad_alloc.
 TEST(XlsxReader, BombsAreRefusedWithinBoundsOfMemoryAndTime) {
-    constexpr double kMostMiB = 600; // the largest refused part is read whole: 255 MiB of XML
+    // 4 million cells take about 250 MiB; the sanitizers keep freed blocks a while besides.
+    constexpr double kMostMiB = 512;
     constexpr int kCpuSeconds = 60;  // under the sanitizers; a release build takes a few
     struct Case {
         const char* what;
@@ -317,10 +318,11 @@ TEST(XlsxReader, BombsAreRefusedWithinBoundsOfMemoryAndTime) {
     const std::string cell = "<c><v>1</v></c>";
     const std::string bigText(1 << 20, 'x');
     std::vector<Case> cases;
-    // A shared-strings part of empty entries inflating to 255 MiB.
+    // A shared-strings part of more empty entries than a workbook has cells (the same kind of
+    // part inflating to 255 MiB took 3.7 GiB).
     cases.push_back({"empty shared texts",
                      Bomb({kSheetHead, "", kSheetTail, 0},
-                          {kSstHead, "<si/>", "</sst>", (std::size_t{255} << 20) / 5}),
+                          {kSstHead, "<si/>", "</sst>", workbook::kMaxSharedStrings + 1}),
                      u"shared texts"});
     // Rows of cells beyond the bound on cells.
     cases.push_back({"cells", Bomb({kSheetHead, "<row>" + [&] {

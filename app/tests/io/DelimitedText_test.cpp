@@ -11,20 +11,13 @@ namespace {
 
 using namespace iotest;
 
-std::string Utf16Le(std::u16string_view text) {
+// The text's UTF-16 units, little- or big-endian, without a mark.
+std::string Utf16(std::u16string_view text, bool little) {
     std::string out;
     for (char16_t c : text) {
-        out += static_cast<char>(c & 0xFF);
-        out += static_cast<char>(c >> 8);
-    }
-    return out;
-}
-
-std::string Utf16Be(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) {
-        out += static_cast<char>(c >> 8);
-        out += static_cast<char>(c & 0xFF);
+        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        out += little ? lo : hi;
+        out += little ? hi : lo;
     }
     return out;
 }
@@ -82,10 +75,10 @@ std::vector<ReaderCase> Cases() {
          "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM\r\nCaf\xE9 \x80\tx\r\n", {0, 1},
          {u"NAME", u"M"}, {u"Caf\u00e9 \u20ac", u"x"}},
         {"UTF-16 little-endian with its mark", false,
-         std::string("\xFF\xFE", 2) + Utf16Le(u"ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM\r\nCaf\u00e9\tx\u20ac\r\n"),
+         std::string("\xFF\xFE", 2) + Utf16(u"ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM\r\nCaf\u00e9\tx\u20ac\r\n", true),
          {0, 1}, {u"NAME", u"M"}, {u"Caf\u00e9", u"x\u20ac"}},
         {"UTF-16 big-endian with its mark", true,
-         std::string("\xFE\xFF", 2) + Utf16Be(u"\"ALTERNATIVES\"\r\nNAME,LABEL\r\nNAME,M\r\n\"A, \u00e9\",x\r\n"),
+         std::string("\xFE\xFF", 2) + Utf16(u"\"ALTERNATIVES\"\r\nNAME,LABEL\r\nNAME,M\r\n\"A, \u00e9\",x\r\n", false),
          {0, 1}, {u"NAME", u"M"}, {u"A, \u00e9", u"x"}},
         // Line ends of every kind, mixed: CR LF, LF, and a CR alone.
         {"mixed line ends", false, "ALTERNATIVES\rNAME\tLABEL\nNAME\tM\r\nA\tx\r", {0, 1},
@@ -134,8 +127,7 @@ TEST_F(ReaderTest, ReadsEachCaseAsWritten) {
 
 TEST_F(ReaderTest, AFileWithoutTitleIsUnreadable) {
     for (bool comma : {false, true}) {
-        // The comma kind looks for the title after the opening quote only.
-        WriteBytes(scratch / "t.txt", comma ? "ALTERNATIVES\r\nNAME\r\n" : "NAME\tX\r\n1\t2\r\n");
+        WriteBytes(scratch / "t.txt", comma ? "NAME,X\r\n\"1\",ALTERNATIVES\r\n" : "NAME\tX\r\n1\t2\r\n");
         QZComma commaKind(&ana);
         QZTab tabKind(&ana);
         QZExport& kind = comma ? static_cast<QZExport&>(commaKind) : tabKind;
