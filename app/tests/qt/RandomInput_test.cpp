@@ -8,12 +8,14 @@
 // seed, and QZN_RANDOM_INPUT_TRACE=1 writes every act to standard error as it happens.
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -87,25 +89,58 @@ public:
         acts_.push_back(std::to_string(++count_) + ": " + act);
         if (acts_.size() > 40) acts_.pop_front();
         if (echo_) std::fprintf(stderr, "random input %s\n", acts_.back().c_str());
+        const std::string text = "random input: the last acts:\n" + TextLocked();
+        renderedSize_ = std::min(text.size(), sizeof rendered_);
+        std::copy_n(text.data(), renderedSize_, rendered_);
     }
     std::string Text() const {
         std::lock_guard lock(mutex_);
-        std::string out;
-        for (const std::string& act : acts_)
-            out += "  " + act + "\n";
-        return out;
+        return TextLocked();
     }
+    // One system call on text written out before: the process may be going down on a
+    // broken stack, where little else still works.
+    void WriteNow(int fd) const { syscall(SYS_write, fd, rendered_, renderedSize_); }
     long Count() const {
         std::lock_guard lock(mutex_);
         return count_;
     }
 
 private:
+    std::string TextLocked() const {
+        std::string out;
+        for (const std::string& act : acts_)
+            out += "  " + act + "\n";
+        return out;
+    }
+
     mutable std::mutex mutex_;
     std::deque<std::string> acts_;
+    char rendered_[16384] = {};
+    std::size_t renderedSize_ = 0;
     long count_ = 0;
     bool echo_;
 };
+
+// A sanitizer's report, or a crash, ends the run with the last acts as well: they say how to
+// get there again. Written without allocating or locking, as the process is going down.
+const Trail* dyingTrail = nullptr;
+
+void TellLastActs() {
+    if (dyingTrail) dyingTrail->WriteNow(STDERR_FILENO);
+}
+
+void OnCrash(int signal) {
+    TellLastActs();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
+
+// Called by the sanitizers' runtime, when there is one, before it ends the process.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
 
 // Ends the process with the trail when the program's loop stops coming round: a hang fails the
 // run at once instead of holding it until the test's time-out.
@@ -153,13 +188,28 @@ protected:
     RandomInput() : ProgramTest("qzn60-random-qt") {}
 
     void SetUp() override {
+        dyingTrail = &trail_;
+        // Under the sanitizers their own handlers report crashes, with the stack.
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(TellLastActs);
+        else
+            for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+                std::signal(signal, OnCrash);
         previous_ = fs::current_path();
         fs::current_path(folder);
         for (const char* name : {"car-purchase.qzn", "site-selection.qzn", "project-portfolio.qzn",
                                  "supplier-choice.qzn", "team-choice.qzn"})
             fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / name, folder / name);
     }
-    void TearDown() override { fs::current_path(previous_); }
+    void TearDown() override {
+        fs::current_path(previous_);
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(nullptr);
+        else
+            for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+                std::signal(signal, SIG_DFL);
+        dyingTrail = nullptr;
+    }
 
     // Answers what is on top, from every loop, the modal windows' own included.
     void Tick() {
