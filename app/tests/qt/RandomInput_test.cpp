@@ -135,6 +135,22 @@ void OnCrash(int signal) {
     std::raise(signal);
 }
 
+// The handler runs on a stack of its own, so that it runs after a stack overflow too.
+void CatchCrashes(bool on) {
+    static char stack[1 << 16];
+    if (on) {
+        stack_t alternate{};
+        alternate.ss_sp = stack;
+        alternate.ss_size = sizeof stack;
+        sigaltstack(&alternate, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_handler = on ? OnCrash : SIG_DFL;
+    action.sa_flags = SA_ONSTACK;
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        sigaction(signal, &action, nullptr);
+}
+
 } // namespace
 
 // Called by the sanitizers' runtime, when there is one, before it ends the process.
@@ -193,8 +209,7 @@ protected:
         if (__sanitizer_set_death_callback)
             __sanitizer_set_death_callback(TellLastActs);
         else
-            for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-                std::signal(signal, OnCrash);
+            CatchCrashes(true);
         previous_ = fs::current_path();
         fs::current_path(folder);
         for (const char* name : {"car-purchase.qzn", "site-selection.qzn", "project-portfolio.qzn",
@@ -206,8 +221,7 @@ protected:
         if (__sanitizer_set_death_callback)
             __sanitizer_set_death_callback(nullptr);
         else
-            for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-                std::signal(signal, SIG_DFL);
+            CatchCrashes(false);
         dyingTrail = nullptr;
     }
 
@@ -386,10 +400,11 @@ protected:
     }
 
     void PressSomeKeys(const CWnd& wnd) {
-        static constexpr int kKeys[] = {VK_LEFT,  VK_RIGHT, VK_UP,    VK_DOWN,  VK_TAB,
+        // Keys the backend maps to Qt's (the test library stops at any other).
+        static constexpr int kKeys[] = {VK_LEFT,   VK_RIGHT,  VK_UP,     VK_DOWN, VK_TAB,
                                         VK_RETURN, VK_ESCAPE, VK_DELETE, VK_BACK, VK_HOME,
-                                        VK_END,   VK_PRIOR, VK_NEXT,  VK_SPACE, VK_INSERT,
-                                        VK_F2,    VK_ADD,   VK_SUBTRACT};
+                                        VK_END,    VK_PRIOR,  VK_NEXT,   VK_SPACE, VK_INSERT,
+                                        VK_F2};
         HWND h = wnd.GetSafeHwnd();
         switch (rng_() % 4) {
         case 0:
