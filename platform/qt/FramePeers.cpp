@@ -436,15 +436,12 @@ private:
             }
             placed_ = true;
         }
-        // On a tab, a window fills the area; as a window of its own it shows as it asks.
-        const int show = wnd.GetShowCommand();
-        if (Tabbed() && !window_->isMaximized() && show != SW_SHOWMINIMIZED && show != SW_MINIMIZE &&
-            show != SW_SHOWMINNOACTIVE)
-            window_->showMaximized();
-        else if (!Tabbed())
-            ShowAs(window_, show);
-        else
+        // On a tab, a window fills the area as the area makes it, whatever state it asks for
+        // (restored, it would stand beside the tabs); as a window of its own it shows as asked.
+        if (Tabbed())
             window_->show();
+        else
+            ShowAs(window_, wnd.GetShowCommand());
         host_.ReportGeometry(window_);
         FillPane(wnd, client_);
     }
