@@ -148,7 +148,7 @@ void QtWindowHost::MirrorFocus() {
         if (!heir || !heir->isVisible())
             if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
                 if (QtPeer* main = PeerOf(*app->m_pMainWnd)) heir = main->Widget();
-        if (heir && heir->isVisible()) heir->activateWindow();
+        if (heir && heir->isVisible() && !heir->isMinimized()) heir->activateWindow();
     }
     if (!target || WindowOf(QApplication::focusWidget()) == wnd) return;
     target->setFocus(Qt::OtherFocusReason);
