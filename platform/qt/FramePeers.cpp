@@ -438,8 +438,11 @@ private:
         }
         // On a tab, a window fills the area as the area makes it, whatever state it asks for
         // (restored, it would stand beside the tabs); as a window of its own it shows as asked.
-        if (Tabbed())
-            window_->show();
+        QMdiArea* area = window_->mdiArea();
+        if (Tabbed() && area->isVisible() && !area->window()->isMinimized())
+            window_->showMaximized();
+        else if (Tabbed())
+            window_->show(); // maximised there, the area would hand its focus round for ever
         else
             ShowAs(window_, wnd.GetShowCommand());
         host_.ReportGeometry(window_);

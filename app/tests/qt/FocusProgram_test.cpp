@@ -168,6 +168,9 @@ TEST_F(FocusProgram, FileOpenAndNewKeepTheTabsAndTheKeyboard) {
     ASSERT_GE(MdiWindowCount(frame()), 2);
     EXPECT_TRUE(ShownAsTabs(frame())) << "at start";
     const fs::path example = fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn";
+    // The user waits for the window to come up: the window manager activates it.
+    ASSERT_TRUE(WaitUntil([this] { return Keyboard() != nullptr; }, 10000))
+        << "the program never had the keyboard";
     {
         FileDialogAnswer open(example, true);
         PressKeyWhereFocused('O', false, true);
