@@ -358,6 +358,10 @@ public:
         QObject::connect(widget_, &QPlainTextEdit::textChanged, Guard(), [this] { TextChanged(); });
         QObject::connect(widget_, &QPlainTextEdit::cursorPositionChanged, Guard(),
                          [this] { SelectionChanged(); });
+        // Select All leaves the caret where it was when it stood at the end already: only the
+        // selection tells, and typing then replaces it.
+        QObject::connect(widget_, &QPlainTextEdit::selectionChanged, Guard(),
+                         [this] { SelectionChanged(); });
         widget_->setTabChangesFocus(true);
         Style(wnd);
     }

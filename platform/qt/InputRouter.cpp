@@ -255,14 +255,14 @@ bool InputRouter::ToolTip(QWidget* receiver, QHelpEvent* event) {
 }
 
 void InputRouter::FocusChanged(QWidget* now) {
-    if (!now || host_.Releasing() || host_.IsApplying(now) || InPopup(now)) return;
+    if (!now || host_.Releasing() || InPopup(now)) return;
     CWnd* wnd = WindowOf(now);
     if (!wnd || FocusWindow() == wnd) return;
-    {
-        auto reporting = host_.Reporting(wnd);
-        SetFocusWindow(wnd);
-    }
-    host_.Settle();
+    HWND h = wnd->GetSafeHwnd();
+    bool told = host_.Focus().UserChanged([h] {
+        if (CWnd* still = CWnd::FromHandle(h)) SetFocusWindow(still);
+    });
+    if (told) host_.Settle();
 }
 
 } // namespace platform::qt
