@@ -310,6 +310,10 @@ template <typename T> void RunModalWindow(T& wnd, bool centre) {
     if (!w) return;
     HWND h = wnd.GetSafeHwnd();
     Host().Flush();
+    // Qt takes a window's modality only as it shows; a window the core showed already (while
+    // a message on the way there was answered, say) would run its loop without keeping the
+    // user out of the others, and unseen as modal by anything that asks.
+    if (w->isVisible() && w->windowModality() != Qt::ApplicationModal) w->hide();
     w->setWindowModality(Qt::ApplicationModal);
     if (centre) {
         w->adjustSize();

@@ -14,6 +14,7 @@
 #include "platform/core/WinConst.h"
 #include "platform/qt/DialogLayout.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtTesting.h"
 
 namespace {
 
@@ -52,7 +53,14 @@ TEST_F(DialogTextFit, EveryTemplatesTextsFitTheirControls) {
         if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR"))
             platform::qt::SaveScreenshot(dialog, std::filesystem::path(keep) /
                                                      ("dialog-" + std::to_string(id) + ".png"));
-        for (const ClippedText& c : ClippedTexts(dialog))
+        // On a display with a window manager, the manager's answer to the size the window was
+        // made with can arrive after the layout's, and squeeze it until the next one: a text is
+        // clipped only when it stays so.
+        std::vector<ClippedText> found = ClippedTexts(dialog);
+        if (!found.empty() && platform::qt::testing::WaitUntil(
+                                  [&] { return ClippedTexts(dialog).empty(); }, 3000))
+            found.clear();
+        for (const ClippedText& c : found)
             clipped += Describe(t, c);
         dialog.DestroyWindow();
         Settle();
