@@ -193,18 +193,18 @@ void PainterDevice::Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end
         Changed(n);
         return;
     }
-    auto [from, length] = AnglesOf(n, start, end);
+    const ArcAngles angles = AnglesOf(n, start, end);
     Paint(s, [&](QPainter& p) {
         SetUp(p, s);
         switch (kind) {
         case ArcKind::Arc:
-            p.drawArc(Outline(n), from, length);
+            p.drawArc(Outline(n), angles.from, angles.length);
             break;
         case ArcKind::Pie:
-            p.drawPie(Outline(n), from, length);
+            p.drawPie(Outline(n), angles.from, angles.length);
             break;
         case ArcKind::Chord:
-            p.drawChord(Outline(n), from, length);
+            p.drawChord(Outline(n), angles.from, angles.length);
             break;
         }
     });

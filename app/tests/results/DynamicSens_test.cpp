@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/DynamicSens.h"
@@ -272,13 +273,15 @@ TEST_F(DynamicSens, DeletingAnAlternativeRemakesTheWorkingSet) {
     ThreeMeasures();
     DynamicSensTop& top = Open();
     DragTo(top, a().m(0), 300);
-    const tradeset* old = top.working.get();
+    // A name only the set made before the deletion bears (an address could be reused).
+    top.working->setname(u"Made before the deletion");
     const bool assessing = static_cast<qznanalysis&>(a()).assessing;
     static_cast<qznanalysis&>(a()).assessing = false;
     ASSERT_TRUE(a().delalt(a().a(2), true));
     static_cast<qznanalysis&>(a()).assessing = assessing;
     frame().AnalysisChanged(1, nullptr);
-    EXPECT_NE(top.working.get(), old);
+    ASSERT_NE(top.working, nullptr);
+    EXPECT_NE(std::u16string(top.working->name()), u"Made before the deletion");
     EXPECT_EQ(ranking->ranking.order.size(), 2u);
     EXPECT_NEAR(W(top, 0), 0.2, 1e-12);
 }
