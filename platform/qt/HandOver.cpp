@@ -24,7 +24,9 @@ void HandOver::CoreChanged() {
 
 bool HandOver::UserChanged(const std::function<void()>& tell) {
     if (Busy()) {
+        // Qt may now show what the core did not decide: the core's state is shown again.
         ++recorded_;
+        stale_ = true;
         return false;
     }
     Run(State::Telling, tell);

@@ -21,7 +21,8 @@ public:
     // The core's state changed: mirrored now, or once the hand-over under way ends.
     void CoreChanged();
     // The user changed the state in Qt: tell reports it to the core, unless a hand-over is under
-    // way, when the report is only recorded. Whether the core was told.
+    // way, when the report is only recorded and the core's state is mirrored again at its end.
+    // Whether the core was told.
     bool UserChanged(const std::function<void()>& tell);
     // Runs work whose own moves in Qt (widgets hidden or deleted) are no user's: what Qt reports
     // meanwhile is recorded, and the core's state is mirrored afterwards.
