@@ -212,7 +212,7 @@ void SUFWin::DrawHistogram() {
     barOrigin = r + 130;
     for (int i = 0; i < n; ++i) {
         const double u = meas->u(meas->labels->str(i), ViewPrefSet());
-        AddTextLabel(r + 30, 205 + 40 * i, 20, TakeText(stru(u, theAnalysis)));
+        AddTextLabel(r + 30, 205 + 40 * i, 20, UtilityText(u, theAnalysis));
         auto* bar = pxg::makerect(barOrigin, 207 + 40 * i, barOrigin + static_cast<int>(400 * u), 225 + 40 * i, 0, nullptr);
         bar->SetColorNum(11, 3, 2, monochrome, 0);
         picture->Add(bar);

@@ -152,7 +152,7 @@ void CQZMeasEquiv::BuildPicture() {
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int row = 150 + 30 * static_cast<int>(k);
         const int alt = order[k];
-        ColourRow(AddTextLabel(x, row, 20, TakeText(stru(utilities[alt], &a))), failed[k]);
+        ColourRow(AddTextLabel(x, row, 20, UtilityText(utilities[alt], &a)), failed[k]);
         ColourRow(AddTextLabel(x + 150, row, 20, base::format(u"%g", equivalents[alt])),
                   failed[k]);
     }
@@ -186,7 +186,7 @@ strvect* CQZMeasEquiv::GetTextLines() {
         const bool failed = alt->checkcut();
         anyFailed = anyFailed || failed;
         add(base::format(u"%s%-25s\t\t%s\t\t%g", failed ? u"*" : u" ", alt->name(),
-                         TakeText(stru(utilities[x], &a)), equivalents[x]));
+                         UtilityText(utilities[x], &a), equivalents[x]));
     }
     if (anyFailed) {
         lines->add(u" ");

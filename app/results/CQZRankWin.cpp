@@ -144,7 +144,7 @@ void CQZRankWin::AddTextBlock(strvect& lines, member* m) {
         const bool failed = alt->checkcut();
         anyFailed = anyFailed || failed;
         std::u16string line = base::format(u"%s%-25s\t\t%s", failed ? u"*" : u" ", alt->name(),
-                                           TakeText(stru(utilities[x], &a)));
+                                           UtilityText(utilities[x], &a));
         if (meas) line += base::format(u"\t\t%s", TakeText(alt->strlev(meas)));
         AddTextLine(lines, line);
     }

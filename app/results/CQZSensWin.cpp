@@ -148,7 +148,7 @@ strvect* CQZSensWin::GetTextLines() {
         const bool failed = alt->checkcut();
         anyFailed = anyFailed || failed;
         AddTextLine(*lines, base::format(u"%s%-25s\t\t%s", failed ? u"*" : u" ", alt->name(),
-                                         TakeText(stru(utilities[x], &a))));
+                                         UtilityText(utilities[x], &a)));
     }
     if (anyFailed) {
         lines->add(u"");

@@ -132,7 +132,7 @@ void GraphPair::AddCornerLabels() {
     for (double u : {1.0, 0.0}) {
         const int X = PlotAt(kLeft, kRight - kLeft, xMeasure->measpct(xMeasure->invu(u, set)));
         const int Y = PlotAt(kBottom, kTop - kBottom, yMeasure->measpct(yMeasure->invu(u, set)));
-        AddTextLabel(X + 1, Y - 15, 15, TakeText(stru(u, analysisShown)));
+        AddTextLabel(X + 1, Y - 15, 15, UtilityText(u, analysisShown));
     }
 }
 

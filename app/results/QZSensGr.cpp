@@ -24,6 +24,7 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
 #include "app/results/RankingShared.h"
+#include "app/shell/UiFunctions.h"
 
 using namespace pxg;
 
@@ -166,8 +167,8 @@ void QZSensGr::DrawFrame(double lo, double hi) {
                     base::format(u"Percent of %s on %s", a.word(vocab::weight),
                                  rankMember->longname()),
                     6, rankMember);
-    AddAlignedLabel(140, kTop, 20, TakeText(stru(hi, &a)), 2);
-    AddAlignedLabel(140, 375, 20, TakeText(stru(lo, &a)), 2);
+    AddAlignedLabel(140, kTop, 20, UtilityText(hi, &a), 2);
+    AddAlignedLabel(140, 375, 20, UtilityText(lo, &a), 2);
     AddTextLabel(kLeft, 410, 20, u"0");
     AddAlignedLabel(kRight, 410, 20, u"100", 2);
     const double w = rankMember->overallweight;

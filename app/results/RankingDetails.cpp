@@ -4,6 +4,7 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -200,7 +201,7 @@ int RankingDetails::WriteListColumns(int column, int heading) {
         alter* x = a.a(ranking.order[k]);
         Put(column, row, x->name());
         if (meas) Put(column + 1, row, TakeText(x->strlev(meas)));
-        Put(utilityColumn, row, TakeText(stru(ranking.utilities[ranking.order[k]], &a)));
+        Put(utilityColumn, row, UtilityText(ranking.utilities[ranking.order[k]], &a));
     }
     return utilityColumn + 1;
 }
@@ -239,7 +240,7 @@ int RankingDetails::WritePercentileColumns(int column, int heading) {
             Put(column + kPercentileColumns - 1, row, G(v->d(v->GetItemsInContainer() - 1)));
             continue;
         }
-        const std::u16string shown = TakeText(stru(ranking.utilities[i], &a));
+        const std::u16string shown = UtilityText(ranking.utilities[i], &a);
         for (int p = 0; p < kPercentileColumns; ++p)
             Put(column + p, row, shown);
     }

@@ -8,6 +8,7 @@
 #include "app/results/ResGraphDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/ViewStart.h"
 #include "app/views/MFCPort.h"
@@ -126,8 +127,8 @@ void ResGraphWin::DrawFrame() {
     frame->Add(new TGPoint(kSpacing * n, kBottom));
     picture->Add(frame);
     AddAlignedLabel(130, 237, 25, a.word(vocab::utility), 2);
-    AddAlignedLabel(140, kTop, 20, TakeText(stru(1, &a)), 2);
-    AddAlignedLabel(140, 375, 20, TakeText(stru(0, &a)), 2);
+    AddAlignedLabel(140, kTop, 20, UtilityText(1, &a), 2);
+    AddAlignedLabel(140, 375, 20, UtilityText(0, &a), 2);
     for (int i = 0; i < n; ++i) {
         const int x = AxisX(i);
         if (i > 0) picture->Add(makeline(x, kTop, x, kBottom, 0));
