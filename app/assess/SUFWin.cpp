@@ -74,7 +74,7 @@ void SUFWin::OnInitialUpdate() {
         return;
     }
     CWaitCursor wait;
-    title = base::format(u"SUF graph for %s", meas ? meas->longname() : u"");
+    title = MakeTitle();
     BuildPicture();
     SizeToPicture();
 }
@@ -99,7 +99,7 @@ void SUFWin::OnUpdateWindow() {
         const int answer = AskYesNoCancel(base::format(u"Draw Histogram for %s?", meas->name()));
         if (answer != IDCANCEL) histogram = answer == IDYES;
     }
-    title = base::format(u"SUF graph for %s", meas->longname());
+    title = MakeTitle();
     if (frameWindow) frameWindow->SetWindowText(title);
     rebuild = true;
     Rebuild();
@@ -218,4 +218,8 @@ void SUFWin::DrawHistogram() {
         picture->Add(bar);
     }
     AddPrefSetCaption(255 + 40 * n, 25);
+}
+
+std::u16string SUFWin::MakeTitle() {
+    return base::format(u"SUF graph for %s", meas ? meas->longname() : u"");
 }

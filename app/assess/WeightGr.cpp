@@ -98,8 +98,13 @@ void WeightGr::OnInitialUpdate() {
     if (!set) return;
     set->calcws();
     BuildPicture();
-    title = base::format(u"Weights for %s", set->longname());
+    title = MakeTitle();
     SizeToPicture();
+}
+
+std::u16string WeightGr::MakeTitle() {
+    tradeset* set = ViewPrefSet();
+    return set ? base::format(u"Weights for %s", set->longname()) : title;
 }
 
 bool WeightGr::HasGroupMembers(tradeset* set) const {

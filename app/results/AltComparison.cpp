@@ -113,13 +113,14 @@ void AltComparisonView::OnInitialUpdate() {
     SizeToPicture(0);
 }
 
-void AltComparisonView::SetTitle() {
-    if (!settings.first || !settings.second) return;
-    title = base::format(u"Compare: %s", settings.first->name());
-    title += u" vs. ";
-    title += settings.second->name();
+std::u16string AltComparisonView::MakeTitle() {
+    if (!settings.first || !settings.second || ObjectsGone()) return title;
+    std::u16string made = base::format(u"Compare: %s", settings.first->name());
+    made += u" vs. ";
+    made += settings.second->name();
     if (settings.compared && analysisShown && settings.compared != analysisShown->g(0))
-        title += std::u16string(u" on ") + settings.compared->longname();
+        made += std::u16string(u" on ") + settings.compared->longname();
+    return made;
 }
 
 bool AltComparisonView::ObjectsGone() {

@@ -55,9 +55,13 @@ bool AltUncWin::ApplyOptions() {
     showCumulative = dialog->showCumulative;
     showHistogram = dialog->showHistogram;
     bars = dialog->bars;
-    title = base::format(u"Simulation Graph for %s", alternative ? alternative->longname() : u"");
+    title = MakeTitle();
     if (frameWindow) frameWindow->SetWindowText(title);
     return true;
+}
+
+std::u16string AltUncWin::MakeTitle() {
+    return base::format(u"Simulation Graph for %s", alternative ? alternative->longname() : u"");
 }
 
 CDialog* AltUncWin::CreateOptionsDialog() {

@@ -28,6 +28,8 @@
 using namespace pxg;
 
 CQZMeasEquiv::CQZMeasEquiv() {
+    titleFormat = u"Equiv. Ranking for %s";
+    titleByLongName = false;
     viewId = 103;
     optionsDialogId = 305;
     textOutput = true;
@@ -67,7 +69,7 @@ void CQZMeasEquiv::OnUpdateOptions() {
     auto* pick = static_cast<QZGetName*>(dialog.get());
     if (pick->result < 0) return;
     if (measure* m = analysisShown->m(pick->result)) rankMember = m;
-    title = base::format(u"Equiv. Ranking for %s", rankMember->name());
+    title = MakeTitle();
     Rebuild();
 }
 
@@ -82,7 +84,7 @@ void CQZMeasEquiv::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = base::format(u"Equiv. Ranking for %s", rankMember ? rankMember->name() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 

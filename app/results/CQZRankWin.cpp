@@ -40,7 +40,7 @@ void CQZRankWin::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     if (!rankMember && analysisShown) rankMember = analysisShown->g(0);
     BuildPicture();
-    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 

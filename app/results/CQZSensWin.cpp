@@ -39,7 +39,7 @@ CQZSensWin::CQZSensWin() {
 void CQZSensWin::Take(const QZRankDlg& dialog) {
     rankMember = dialog.rankMember;
     percentWeight = std::clamp(dialog.percentWeight, 0.0, 100.0);
-    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
 }
 
 bool CQZSensWin::ApplyOptions() {
@@ -68,7 +68,7 @@ void CQZSensWin::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 

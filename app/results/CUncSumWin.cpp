@@ -54,9 +54,13 @@ bool CUncSumWin::ApplyOptions() {
     if (!dialog) return false;
     shownOn = dialog->chosenMember;
     showUtilities = dialog->showUtilities;
-    title = base::format(u"Uncertainty Summary for %s", shownOn ? shownOn->longname() : u"");
+    title = MakeTitle();
     if (frameWindow) frameWindow->SetWindowText(title);
     return true;
+}
+
+std::u16string CUncSumWin::MakeTitle() {
+    return base::format(u"Uncertainty Summary for %s", shownOn ? shownOn->longname() : u"");
 }
 
 CDialog* CUncSumWin::CreateOptionsDialog() {

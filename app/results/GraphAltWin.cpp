@@ -79,9 +79,9 @@ void GraphAltWin::TakeStart(ViewStart& start) {
     if (auto* dialog = dynamic_cast<GraphAltDlg*>(start.options)) settings = dialog->settings;
 }
 
-void GraphAltWin::SetTitle() {
-    if (settings.alternative)
-        title = base::format(u"Graph of %s", settings.alternative->longname());
+std::u16string GraphAltWin::MakeTitle() {
+    if (!settings.alternative) return title;
+    return base::format(u"Graph of %s", settings.alternative->longname());
 }
 
 void GraphAltWin::OnInitialUpdate() {

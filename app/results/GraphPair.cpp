@@ -44,11 +44,12 @@ void GraphPair::TakeStart(ViewStart& start) {
     chosenUtility = dialog->utilityToShow;
 }
 
-void GraphPair::SetTitle() {
+std::u16string GraphPair::MakeTitle() {
     // name() answers in the analysis's shared buffer: each one is copied before the next.
-    title = base::format(u"Graph Pair: %s", xMeasure ? xMeasure->name() : u"");
-    title += u" vs. ";
-    title += yMeasure ? yMeasure->name() : u"";
+    std::u16string made = base::format(u"Graph Pair: %s", xMeasure ? xMeasure->name() : u"");
+    made += u" vs. ";
+    made += yMeasure ? yMeasure->name() : u"";
+    return made;
 }
 
 void GraphPair::OnInitialUpdate() {

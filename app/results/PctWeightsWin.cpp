@@ -60,11 +60,15 @@ void PctWeightsWin::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     if (tradeset* set = ViewPrefSet()) set->calcws();
     BuildPicture();
+    title = MakeTitle();
+    SizeToPicture(0);
+}
+
+std::u16string PctWeightsWin::MakeTitle() {
     tradeset* set = ViewPrefSet();
     std::u16string name = set ? set->longname() : u"";
     if (set) set->addcurname(name);
-    title = base::format(u"Pct. Weights for %s", name);
-    SizeToPicture(0);
+    return base::format(u"Pct. Weights for %s", name);
 }
 
 std::vector<int> PctWeightsWin::MeasureOrder() {

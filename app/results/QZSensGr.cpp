@@ -44,6 +44,7 @@ void Widen(TGraphic* g, int width) {
 } // namespace
 
 QZSensGr::QZSensGr() {
+    titleFormat = u"Sensitivity Graph for %s";
     viewId = 116;
     optionsDialogId = 306;
     sortKind = 0;
@@ -56,7 +57,7 @@ void QZSensGr::Take(const CQZSensGrDlg& dialog) {
     rankMember = dialog.sensitivityMember;
     lineCount = dialog.lineCount;
     labelOrder = dialog.labelOrder;
-    title = base::format(u"Sensitivity Graph for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
 }
 
 void QZSensGr::TakeStart(ViewStart& start) {

@@ -80,6 +80,11 @@ CDialog* RankingDetails::CreateOptionsDialog() {
     return new QZStackDlg(theMainFrame, Settings());
 }
 
+std::u16string RankingDetails::MakeTitle() {
+    if (!rankMember || MemberGone(analysisShown, rankMember)) return title;
+    return base::format(u"Ranking for %s", rankMember->longname());
+}
+
 void RankingDetails::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     if (hint == 1 && MemberGone(analysisShown, rankMember)) {
         // The grid holds only texts; nothing may follow the member once it is gone.

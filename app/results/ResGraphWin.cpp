@@ -40,6 +40,7 @@ int AxisX(int i) {
 } // namespace
 
 ResGraphWin::ResGraphWin() {
+    titleFormat = u"Ranking graph for %s";
     viewId = 103;
     optionsDialogId = 393;
     sortKind = -5;
@@ -81,7 +82,7 @@ void ResGraphWin::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = base::format(u"Ranking graph for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 

@@ -34,12 +34,15 @@ ResMatrix::ResMatrix() {
 }
 
 void ResMatrix::OnInitialUpdate() {
-    if (analysisShown) {
-        tradeset* set = analysisShown->curtrades();
-        title = base::format(u"Results Matrix for %s %s", set ? set->name() : u"",
-                             analysisShown->word(vocab::prefset).c_str());
-    }
+    title = MakeTitle();
     MavCUGSpread::OnInitialUpdate();
+}
+
+std::u16string ResMatrix::MakeTitle() {
+    if (!analysisShown) return title;
+    tradeset* set = ViewPrefSet();
+    return base::format(u"Results Matrix for %s %s", set ? set->name() : u"",
+                        analysisShown->word(vocab::prefset).c_str());
 }
 
 void ResMatrix::FillGrid() {
