@@ -68,7 +68,8 @@ int ConfirmBox(std::u16string_view text) {
 
 // ---- numbers and checks ----
 
-double ParseNumberOrKeep(std::u16string_view text, double old) {
+double ParseNumberOrKeep(std::u16string_view text, double old, bool* kept) {
+    if (kept) *kept = false;
     if (text.empty()) return 0.0;
     std::size_t end = 0;
     double value = base::parseDouble(text, &end);
@@ -77,6 +78,7 @@ double ParseNumberOrKeep(std::u16string_view text, double old) {
     bool hex = text.substr(0, end).find_first_of(u"xX") != std::u16string_view::npos;
     if (end > 0 && end == text.size() && std::isfinite(value) && !hex) return value;
     ShowError(u"Data entry error.  Old value kept");
+    if (kept) *kept = true;
     return old;
 }
 
