@@ -420,7 +420,7 @@ void CQZNAssess::UpdateActiveEdit() {
 
 void CQZNAssess::DeleteButtons() {
     // As with the boxes: a button that goes while it has the focus leaves it to the view.
-    if (FocusOnOwnButton() && GetSafeHwnd()) SetFocus();
+    if (takingEdits_ && FocusOnOwnButton()) SetFocus();
     for (auto& b : buttons)
         if (b->GetSafeHwnd()) b->DestroyWindow();
     buttons.clear();
@@ -430,12 +430,12 @@ void CQZNAssess::DeleteButtons() {
 
 void CQZNAssess::DeleteEdits() {
     activeEdit = nullptr;
-    // The boxes go with what was typed in them; the view holds the focus meanwhile, so that it
-    // does not pass from one dying box to the next.
+    // Taking a box may build the boxes anew under the user's focus: the view holds the focus
+    // meanwhile, so that it does not pass from one dying box to the next.
     const bool wasDeleting = deletingEdits_;
     deletingEdits_ = true;
     ++editsBuilt_;
-    if (FocusedEditId() >= 0 && GetSafeHwnd()) SetFocus();
+    if (takingEdits_ && FocusedEditId() >= 0) SetFocus();
     for (auto& e : edits)
         if (e->GetSafeHwnd()) e->DestroyWindow();
     edits.clear();

@@ -21,6 +21,7 @@
 #include "app/shell/qznanalysis.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "platform/core/CListBox.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
@@ -72,6 +73,15 @@ protected:
     }
     // The position of the menu bar's popup with the title; -1 when there is none.
     int PopupOf(std::u16string_view title) { return platform::qt::testing::MenuIndex(frame(), title); }
+    // The user's choice of the row with exactly the text in a list of the pane or dialog.
+    void Pick(CWnd& pane, int list, std::u16string_view text) {
+        auto* box = pane.GetDlgItemAs<CListBox>(list);
+        ASSERT_NE(box, nullptr);
+        const int row = box->FindStringExact(-1, text);
+        ASSERT_GE(row, 0) << base::toUtf8(text);
+        box->UserSelect(row);
+        Settle();
+    }
 
     // Opens the example through File > Open and waits until its alternatives are there.
     void OpenExample(const char* name) {

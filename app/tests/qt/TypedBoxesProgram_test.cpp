@@ -54,14 +54,6 @@ protected:
         Settle();
         return *sheet;
     }
-    void Pick(CWnd& pane, int list, std::u16string_view text) {
-        auto* box = pane.GetDlgItemAs<CListBox>(list);
-        ASSERT_NE(box, nullptr);
-        const int row = box->FindStringExact(-1, text);
-        ASSERT_GE(row, 0) << base::toUtf8(text);
-        box->UserSelect(row);
-        Settle();
-    }
     template <class View> View* WaitForView() {
         View* v = nullptr;
         WaitUntil([&] { return (v = dynamic_cast<View*>(frame().lastView)) != nullptr; }, 20000);
