@@ -397,13 +397,14 @@ void CQZNAssess::KeepFocusIn(int id, const std::u16string* typed) {
     QZEdit* box = id >= 0 ? FindEditById(id) : nullptr;
     if (!box || !box->GetSafeHwnd()) return;
     // A box built anew while the user typed in it gets the text back, the caret at its end;
-    // otherwise its text is selected, as Tab leaves it.
+    // a box built anew otherwise has its text selected, as Tab leaves it. A box that was not
+    // built anew keeps its caret and selection.
     const bool retyped = typed && *typed != box->GetWindowText();
     if (retyped) box->SetWindowText(*typed);
     if (GetFocus() != box || retyped) {
         box->SetFocus();
         const int end = box->GetWindowTextLength();
-        box->SetSel(retyped ? end : 0, end);
+        if (typed) box->SetSel(retyped ? end : 0, end);
     }
     SetActiveEdit(box);
 }
