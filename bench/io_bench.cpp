@@ -1,7 +1,8 @@
 // Benchmarks of the delimited text tables: the measure levels of 10,000 alternatives on 100
 // measures exported as tab-delimited text, imported as a new analysis, and 10,000 records
 // updated into and appended to an analysis of 10,000 alternatives. The same matrix of levels
-// as a workbook, written and read back, and a workbook over the size limit refused. CPU time is
+// as a workbook, written and read back, and a workbook over the size limit refused; the matrix
+// as comma-delimited UTF-8 read as a new analysis. CPU time is
 // the whole process's: the reading and writing run on worker threads.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/io/QZComma.h"
 #include "app/io/QZExcel.h"
 #include "app/io/QZTab.h"
 #include "base/format.h"
@@ -113,6 +115,28 @@ void ImportNewAnalysis(benchmark::State& state) {
     }
 }
 BENCHMARK(ImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The same matrix comma-delimited, its first name outside Windows-1252 so that the file is
+// UTF-8 with its mark and every name quoted: the encoding is found, the quotes undone.
+void CommaImportNewAnalysis(benchmark::State& state) {
+    analysis source;
+    BuildAnalysis(source, kAlternatives, 0);
+    source.a(0)->setname(u"Caf\u00e9 \u65e5\u672c, \"Inc.\"");
+    Scratch scratch;
+    QZComma comma(&source);
+    comma.path = scratch.File("levels.del");
+    if (!comma.ExportLevels()) std::abort();
+    analysis a;
+    for (auto _ : state) {
+        a.initqz(true);
+        QZComma in(&a);
+        in.path = comma.path;
+        in.importMode = 0;
+        if (!in.ImportNewAnalysis() || a.numalts() != kAlternatives)
+            state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(CommaImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 std::u16string ExcelOf(analysis& a, const Scratch& scratch) {
     QZExcel excel(&a);

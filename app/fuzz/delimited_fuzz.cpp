@@ -17,7 +17,7 @@ void ReadAs(const std::uint8_t* data, std::size_t size, bool comma) {
     std::FILE* f = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (!f) return;
     io::LineReader reader(f);
-    std::u16string line;
+    std::u16string line, more;
     int header = 0; // 0 before the title line, then the type row and the field-name row
     io::ImportRow row;
     for (;;) {
@@ -25,6 +25,10 @@ void ReadAs(const std::uint8_t* data, std::size_t size, bool comma) {
         if (r == io::LineReader::Result::End || r == io::LineReader::Result::Failed) break;
         if (r == io::LineReader::Result::TooLong) continue;
         require(line.size() <= io::kLongestLine);
+        // A comma-delimited record goes on over line breaks in quotes, as the import reads it.
+        while (comma && header > 0 && io::EndsInsideQuotes(line) &&
+               reader.Next(more) == io::LineReader::Result::Line && line.size() < io::kLongestLine)
+            line += more;
         if (header == 0) {
             header = io::IsTitleLine(line, comma) ? 1 : 0;
             continue;
@@ -42,11 +46,15 @@ void ReadAs(const std::uint8_t* data, std::size_t size, bool comma) {
         row.Clear();
         io::SplitRecord(line, comma, row);
         require(line.empty() || row.Count() >= 1);
+        require(row.Count() >= 1);
         for (int i = 0; i < row.Count(); ++i) {
             require(row.Text(i).size() <= io::kLongestField);
             double v = 0.0;
             if (io::FieldNumber(row.Text(i), v)) require(std::isfinite(v));
         }
+        io::ImportRow numbers;
+        io::SplitRecord(line, comma, numbers, std::vector<bool>(row.Count(), true));
+        require(numbers.Count() == row.Count());
     }
     std::fclose(f);
 }

@@ -1,6 +1,10 @@
 #include "app/group/StationFiles.h"
 
+#include <fcntl.h>
 #include <linux/limits.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -125,11 +129,67 @@ std::optional<std::u16string> JoinPath(std::u16string_view folder, std::u16strin
     return path;
 }
 
+namespace {
+
+// What a mode text asks of open(2); the station files are read ("rb") or written anew ("wb",
+// "w+b").
+bool StationMode(std::u16string_view mode, int& flags, bool& truncate, const char*& fdmode) {
+    const bool plus = mode.find(u'+') != std::u16string_view::npos;
+    truncate = !mode.empty() && mode[0] == u'w';
+    if (mode.empty() || (mode[0] != u'r' && mode[0] != u'w')) return false;
+    flags = mode[0] == u'r' ? (plus ? O_RDWR : O_RDONLY) : ((plus ? O_RDWR : O_WRONLY) | O_CREAT);
+    fdmode = mode[0] == u'r' ? (plus ? "r+" : "r") : (plus ? "w+" : "w");
+    return true;
+}
+
+// Closes fd, keeping the errno of the failure.
+std::FILE* Refuse(int fd, int error) {
+    ::close(fd);
+    errno = error;
+    return nullptr;
+}
+
+} // namespace
+
+std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int shflag,
+                           bool* notRegular) {
+    if (notRegular) *notRegular = false;
+    int flags = 0;
+    bool truncate = false;
+    const char* fdmode = "r";
+    if (path.empty() || !mode || !StationMode(mode, flags, truncate, fdmode)) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // O_NOFOLLOW: a link under the name fails with ELOOP. O_NONBLOCK: a pipe opens at once (or
+    // fails with ENXIO when written without a reader) instead of waiting for a writer.
+    int fd = ::open(base::toUtf8(path).c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A folder under the name fails with EISDIR when it is to be written.
+        if (notRegular) *notRegular = errno == ELOOP || errno == ENXIO || errno == EISDIR;
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return Refuse(fd, errno);
+    // A second link would let the name reach a file elsewhere.
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) {
+        if (notRegular) *notRegular = true;
+        return Refuse(fd, S_ISDIR(st.st_mode) ? EISDIR : EPERM);
+    }
+    int lock =
+        shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
+    if (::flock(fd, lock | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0))
+        return Refuse(fd, errno);
+    std::FILE* f = ::fdopen(fd, fdmode);
+    if (!f) return Refuse(fd, errno);
+    return f;
+}
+
 std::FILE* RetryOpen(const std::u16string& path, const char16_t* mode, int shflag, int attempts,
-                     int waitMs) {
+                     int waitMs, bool* notRegular) {
     platform::Clock& clock = platform::CurrentClock();
     for (int attempt = 1;; ++attempt) {
-        std::FILE* f = _dllfsopen(path.c_str(), mode, shflag);
+        std::FILE* f = OpenStationFile(path, mode, shflag, notRegular);
         if (f) return f;
         if (errno != EWOULDBLOCK || attempt >= attempts) return nullptr;
         clock.SleepUntil(clock.NowMs() + waitMs);

@@ -67,10 +67,20 @@ std::optional<Response> ReadResponse(std::FILE* f);
 // Nothing when the path would be too long for the system: it is refused, never cut.
 std::optional<std::u16string> JoinPath(std::u16string_view folder, std::u16string_view name);
 
-// Opens as _dllfsopen does, trying again while someone else holds the file's lock: up to
+// Opens a station file with the sharing of _dllfsopen ("rb", "wb" or "w+b"; "w" modes empty
+// the file once it is locked), but only a plain file that stands in the folder itself: the
+// name is never followed when it is a symbolic link, a pipe or device never blocks the
+// opening, and anything other than a regular file of one link is refused and left as it is
+// (notRegular then tells so). Anyone who may write the shared folder can put such things under
+// a station's name; the program must neither wait on them nor write through them. Null, with
+// errno set, when the file could not be opened.
+std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int shflag,
+                           bool* notRegular = nullptr);
+
+// Opens as OpenStationFile does, trying again while someone else holds the file's lock: up to
 // attempts tries with waitMs on the program's clock between them. Any other failure (no such
-// folder, no permission) ends at once. Null when it could not be opened.
+// folder, no permission, not a regular file) ends at once. Null when it could not be opened.
 std::FILE* RetryOpen(const std::u16string& path, const char16_t* mode, int shflag,
-                     int attempts = 101, int waitMs = 100);
+                     int attempts = 101, int waitMs = 100, bool* notRegular = nullptr);
 
 } // namespace stationfiles

@@ -151,12 +151,25 @@ std::FILE* networkentry::retryopen(const std::u16string& path, const char16_t* m
         errno = ENAMETOOLONG;
         return nullptr;
     }
-    return sf::RetryOpen(path, mode, shflag, retryAttempts, retryWaitMs);
+    bool notRegular = false;
+    std::FILE* f = sf::RetryOpen(path, mode, shflag, retryAttempts, retryWaitMs, &notRegular);
+    lastRefused_ = refused(path, notRegular, f);
+    return f;
+}
+
+bool networkentry::refused(const std::u16string& path, bool notRegular, std::FILE* opened) {
+    if (opened) refused_.erase(path);
+    if (!notRegular) return false;
+    if (refused_.insert(path).second)
+        ShowError(base::format(u"%s is not a plain file: it is left alone", path));
+    return true;
 }
 
 bool networkentry::writequestion() {
     AskedQuestion* q = question();
-    std::FILE* f = q ? retryopen(makepath(sf::kQuestionFile), u"w+b", SH_DENYRW) : nullptr;
+    std::u16string path = makepath(sf::kQuestionFile);
+    std::FILE* f = q ? retryopen(path, u"w+b", SH_DENYRW) : nullptr;
+    if (!f && lastRefused_) return false;
     if (!f) {
         ShowError(u"couldn't open question file");
         return false;
@@ -189,7 +202,9 @@ void networkentry::postmessage(const char16_t* text, int station) {
     std::vector<int> stations = station >= 0 ? std::vector<int>{station} : assignedDevices();
     for (int i : stations) {
         std::u16string name = base::format(sf::kMessagePattern, i + 1);
-        std::FILE* f = retryopen(makepath(name), u"w+b", SH_DENYRW);
+        std::u16string path = makepath(name);
+        std::FILE* f = retryopen(path, u"w+b", SH_DENYRW);
+        if (!f && lastRefused_) continue; // told once; the other stations still are
         if (!f) {
             ShowError(u"couldn't open file to post message");
             return;
@@ -204,11 +219,13 @@ void networkentry::postmessage(const char16_t* text, int station) {
 void networkentry::clearresponses() {
     for (int k : assignedDevices()) {
         std::u16string name = base::format(sf::kResponsePattern, k + 1);
-        std::FILE* f = retryopen(makepath(name), u"wb", SH_DENYRW);
+        std::u16string path = makepath(name);
+        std::FILE* f = retryopen(path, u"wb", SH_DENYRW);
         if (f) {
             dllfclose(f);
             continue;
         }
+        if (lastRefused_) continue;
         bool held = errno == EWOULDBLOCK;
         ShowError(u"couldn't open response file to clear");
         if (!held) return;
@@ -230,8 +247,11 @@ void networkentry::HandleTimer() {
 
 void networkentry::pollStation(int i) {
     std::u16string path = makepath(base::format(sf::kResponsePattern, i + 1));
-    std::FILE* f = path.empty() ? nullptr : _dllfsopen(path.c_str(), u"rb", SH_DENYRW);
-    if (!f || isempty(f)) return;
+    // Read once, never waiting: a station that holds its file is read at a later tick, and a
+    // name that is not a plain file is never opened as one.
+    bool notRegular = false;
+    std::FILE* f = path.empty() ? nullptr : sf::OpenStationFile(path, u"rb", SH_DENYRW, &notRegular);
+    if (refused(path, notRegular, f) || !f || isempty(f)) return;
     std::optional<sf::Response> r = sf::ReadResponse(f);
     dllfclose(f);
     if (!r || r->response.empty()) return;

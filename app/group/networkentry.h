@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,8 @@ public:
     // To station index i, or with -1 to every assigned station (the first failure ends it).
     void postmessage(const char16_t* text, int station);
     void clearresponses();
-    // Opens the file, trying again while a station holds it (about ten seconds).
+    // Opens the file, trying again while a station holds it (about ten seconds). A name that
+    // is not a plain file is refused at once and the user told of it once.
     std::FILE* retryopen(const std::u16string& path, const char16_t* mode, int shflag);
 
     std::u16string folder = u"C:\\";
@@ -74,6 +76,14 @@ private:
     std::u16string collectComments();
     std::u16string commentLine(int i);
 
+    // Tells the user, once for each name, that a station file is not a plain file; forgets
+    // the name once it opens again. Whether the opening was refused for that.
+    bool refused(const std::u16string& path, bool notRegular, std::FILE* opened);
+
+    // Station files refused and told about.
+    std::set<std::u16string> refused_;
+    // Whether the last retryopen was refused for that.
+    bool lastRefused_ = false;
     bool assessing_ = false;
     bool ticking_ = false;
     AskedQuestion* asked_ = nullptr;

@@ -137,6 +137,10 @@ bool QZExcel::CheckStructure() {
             if (!known) return refuse(u"Parent must come before child in data table");
         }
         if (type == u"Measure") {
+            for (int c : {7, 8, 11})
+                if (!CheckNumberCell(c, r)) return false;
+            for (int c : {9, 10})
+                if (ReadCellText(c, r) != u"none" && !CheckNumberCell(c, r)) return false;
             int labels = CellInt(11, r);
             if (labels < 0 || labels > workbook::xlsx::kMaxColumns - 11)
                 return refuse(base::format(u"Bad number of labels for %s", name));
@@ -238,6 +242,10 @@ void QZExcel::ReadWeights() {
         if (theMainFrame) theMainFrame->ResetWindows(true);
         return;
     }
+    if (!CheckWeightCells()) {
+        EndRead(5);
+        return;
+    }
     TakeTitleAndNote();
     if (ReadCellText(1, 4) != u"Preference Set:") {
         ShowError(u"Preference set name not found");
@@ -250,6 +258,15 @@ void QZExcel::ReadWeights() {
     }
     weightsRead = weightCount;
     EndRead(5);
+}
+
+// Every weight and multiplier (column D of a row that names a member in C) is a number.
+bool QZExcel::CheckWeightCells() {
+    if (!sheet || sheet->Rows().empty()) return true;
+    const int last = sheet->Rows().rbegin()->first;
+    for (int r = 7; r <= last; ++r)
+        if (!ReadCellText(3, r).empty() && !CheckNumberCell(4, r)) return false;
+    return true;
 }
 
 int QZExcel::ReadGoalWeights(goal* g, int r, tradeset* set) {
@@ -314,13 +331,25 @@ int QZExcel::ReadGoalWeights(goal* g, int r, tradeset* set) {
 void QZExcel::ReadProbabilities() {
     probabilitiesAdded = recordsScreenedOut = 0;
     if (theMainFrame) theMainFrame->CloseAllChildWindows();
-    if (CheckMarker(u"Corvane Probabilities", u"Not a probabilities data table")) {
+    if (CheckMarker(u"Corvane Probabilities", u"Not a probabilities data table") &&
+        CheckProbabilityCells()) {
         TakeTitleAndNote();
         int skipped = 0;
         for (int r = 13; !ReadCellText(1, r).empty(); ++r)
             if (!ReadProbabilityRow(r, skipped)) ++recordsScreenedOut;
     }
     EndRead(7);
+}
+
+// A row's values, from column E to its last cell, are all numbers.
+bool QZExcel::CheckProbabilityCells() {
+    for (int r = 13; !ReadCellText(1, r).empty(); ++r) {
+        auto row = sheet->Rows().find(r);
+        if (row == sheet->Rows().end()) continue;
+        for (const auto& [column, value] : row->second)
+            if (column >= 5 && !CheckNumberCell(column, r)) return false;
+    }
+    return true;
 }
 
 bool QZExcel::ReadProbabilityRow(int r, int& skipped) {

@@ -62,7 +62,8 @@ void QZExcel::ReadUtilityFunctions() {
     utilityFunctionsUpdated = 0;
     if (theMainFrame) theMainFrame->CloseAllChildWindows();
     tradeset* set = nullptr;
-    if (CheckMarker(u"Corvane Utility Functions", u"Not a utility functions data table")) {
+    if (CheckMarker(u"Corvane Utility Functions", u"Not a utility functions data table") &&
+        CheckUtilityCells()) {
         TakeTitleAndNote();
         if (ReadCellText(1, 4) != u"Preference Set:")
             ShowError(u"Preference set name not found");
@@ -95,6 +96,49 @@ void QZExcel::ReadUtilityFunctions() {
         set->calcws();
     }
     EndRead(8);
+}
+
+// The cells the blocks read as numbers, walked block by block as the reader walks them, all
+// checked before the first block changes anything.
+bool QZExcel::CheckUtilityCells() {
+    if (ReadCellText(3, 4) == u"Maximum Utility:" && (!CheckNumberCell(4, 4) || !CheckNumberCell(6, 4)))
+        return false;
+    for (int r = 15; !ReadCellText(1, r).empty(); ++r) {
+        const std::u16string type = ReadCellText(2, r);
+        if (type == u"Linear") {
+            if (!CheckNumberCell(3, r) || !CheckNumberCell(4, r)) return false;
+        } else if (type == u"SUF") {
+            if (!CheckNumberCell(3, r) || !CheckRangeCells(r)) return false;
+        } else if (type == u"Direct") {
+            if (!CheckNumberCell(4, r)) return false;
+            const int n = std::clamp(CellInt(4, r), 0, kMostElements);
+            for (int i = 0, c = 5; i < n; ++i, c += 2) {
+                if (c > kLastPairColumn) c = 5, ++r;
+                if (!CheckNumberCell(c + 1, r)) return false;
+            }
+        } else if (type == u"AHP") {
+            if (!CheckNumberCell(6, r)) return false;
+            const int n = CellInt(6, r);
+            if (n < 2 || n > kMostElements) continue;
+            ++r; // the element names
+            for (int i = 0; i < n; ++i, ++r)
+                for (int j = i + 1; j < n; ++j)
+                    if (!CheckNumberCell(j + 3, r + 1)) return false;
+        }
+    }
+    return true;
+}
+
+// The range rows of a "SUF" block: index, levels and utilities.
+bool QZExcel::CheckRangeCells(int& r) {
+    const int n = CellInt(3, r);
+    if (n < 1 || n > kMostRanges) return true; // refused as a block when read
+    for (int k = 0; k < n; ++k) {
+        ++r;
+        for (int c = 2; c <= 8; ++c)
+            if (!CheckNumberCell(c, r)) return false;
+    }
+    return true;
 }
 
 // Reads the block of a measure from row r; r ends on the block's last row. False, with the

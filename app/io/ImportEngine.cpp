@@ -1,6 +1,7 @@
 // The import engine's record handling and the modes that change the current analysis: update,
 // add alternatives, update and append. Every mode reads and checks the whole file before the
 // model changes.
+#include <algorithm>
 #include <cmath>
 
 #include "app/io/ImportCandidates.h"
@@ -116,25 +117,26 @@ std::vector<bool> QZExport::NumberFields() const {
     return numbers;
 }
 
-bool QZExport::CheckRecords() {
-    const std::vector<bool> numbers = NumberFields();
-    for (const io::ImportRow& row : rows_) {
-        if (row.Count() < static_cast<int>(fieldTypes.size())) {
-            ShowError(base::format(
-                u"Too few fields in record, processing abandoned (line %d)", row.line));
-            return false;
-        }
-        for (int i = 0; i < row.Count() && i < static_cast<int>(numbers.size()); ++i) {
-            double v = 0.0;
-            bool sound = row.IsNumber(i) ? std::isfinite(row.Number(i))
-                                         : io::FieldNumber(row.Text(i), v);
-            if (!numbers[static_cast<std::size_t>(i)] || sound) continue;
-            ShowError(base::format(u"Bad number \"%s\" in record, processing abandoned (line %d)",
-                                   row.IsNumber(i) ? u"" : std::u16string(row.Text(i)), row.line));
-            return false;
-        }
+std::u16string QZExport::CheckRow(const io::ImportRow& row) const {
+    if (row.Count() < static_cast<int>(fieldTypes.size()))
+        return base::format(u"Too few fields in record, processing abandoned (%s)",
+                            Where(row.line, row.Count()));
+    // The fields read as numbers: those marked while the records load (the worker reading
+    // them touches nothing of the model), worked out anew for a record checked on its own.
+    const std::vector<bool> marked = numberFields_.empty() ? NumberFields() : std::vector<bool>();
+    const std::vector<bool>& numbers = numberFields_.empty() ? marked : numberFields_;
+    const std::size_t n = std::min(numbers.size(), static_cast<std::size_t>(row.Count()));
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool number = numbers[i];
+        const int f = static_cast<int>(i);
+        double v = 0.0;
+        bool sound = row.IsNumber(f) ? std::isfinite(row.Number(f)) : io::FieldNumber(row.Text(f), v);
+        if (!number || sound) continue;
+        return base::format(u"Bad number \"%s\" in record, processing abandoned (%s)",
+                            row.IsNumber(f) ? std::u16string() : std::u16string(row.Text(f)),
+                            Where(row.line, f));
     }
-    return true;
+    return {};
 }
 
 bool QZExport::PrepareRecords() {
@@ -149,8 +151,9 @@ bool QZExport::PrepareRecords() {
             return false;
         }
     }
-    bool ok = LoadRecords() && CheckRecords();
+    bool ok = LoadRecords();
     CloseFile();
+    if (ok) TakeHeaderTexts();
     return ok;
 }
 

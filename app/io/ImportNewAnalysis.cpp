@@ -20,7 +20,7 @@ bool QZExport::ImportNewAnalysis() {
     const bool structureOnly = importMode == 4;
     if (!OpenForRead() || !ReadHeader()) return false;
     fieldCount = ReadFieldNames();
-    bool ok = fieldCount > 0 && LoadRecords() && CheckRecords();
+    bool ok = fieldCount > 0 && LoadRecords();
     CloseFile();
     if (!ok) return false;
 
@@ -68,7 +68,7 @@ void QZExport::LearnRecords(bool paste) {
     }
     // A new analysis has no categories or preference data for a record to carry: each record
     // is read straight into a new alternative (the records were checked before the reset).
-    while (nextRow < Rows().size()) {
+    while (nextRow < Rows().Size()) {
         alter* x = makealter(ana->numalts(), ana);
         ana->addalt(x);
         ReadRecord(x, true);

@@ -61,7 +61,7 @@ DialogTemplate ImportOptions() {
 
 DialogTemplate ImportFile() {
     return {IDD_IMPORT_FILE,
-            u"Dialog",
+            u"Import Data File",
             {Label(u"Import data file name:"), {1109, ControlKind::Edit, {}, ES_AUTOHSCROLL},
              Button(117, u"Browse...")}};
 }

@@ -5,9 +5,14 @@
 
 namespace {
 
+// A field in double quotes, a quote inside doubled, as spreadsheets write it: whatever the
+// text holds (commas, quotes, line breaks), the field reads back whole.
 std::u16string Quoted(std::u16string_view text) {
     std::u16string quoted = u"\"";
-    quoted += text;
+    for (char16_t c : text) {
+        quoted += c;
+        if (c == u'"') quoted += u'"';
+    }
     quoted += u'"';
     return quoted;
 }
@@ -48,12 +53,16 @@ void QZComma::WriteRecords(bool levels, const std::u16string&) {
     if (!writer) return;
     for (const io::ExportTable::Record& record : table.records) {
         if (progress && progress->Cancelled()) return;
-        writer->Append(io::Cut(Quoted(record.name), io::kLongestField));
+        // Texts are cut to what the reader keeps and then quoted, so a cut never leaves a quote
+        // open.
+        writer->Append(Quoted(io::Cut(record.name, io::kLongestField)));
         for (std::size_t j = 0; j < record.cells.size(); ++j) {
             std::u16string text = table.CellText(record.cells[j]);
             bool label = levels && j < table.columnTypes.size() &&
                          table.columnTypes[j] == kLabelField;
-            writer->Append(io::Cut(u"," + (label ? Quoted(text) : text), io::kLongestField));
+            writer->Append(u",");
+            writer->Append(label ? Quoted(io::Cut(text, io::kLongestField))
+                                 : io::Cut(text, io::kLongestField - 1));
         }
         writer->EndLine();
         if (progress) progress->Step();

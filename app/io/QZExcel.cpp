@@ -18,6 +18,7 @@
 #include "platform/workbook/XlsxParts.h"
 #include "platform/workbook/XlsxReader.h"
 #include "platform/workbook/XlsxWriter.h"
+#include "platform/core/Progress.h"
 
 namespace {
 
@@ -88,6 +89,25 @@ int QZExcel::CellInt(int column, int row) const {
     return static_cast<int>(v);
 }
 
+bool QZExcel::CheckNumberCell(int column, int row) const {
+    const workbook::CellValue* cell = sheet ? sheet->Cell(row, column) : nullptr;
+    std::optional<double> v = workbook::NumberOf(cell);
+    // A formula counts by the value stored with it; one stored without a value has none.
+    if (!cell || (v && std::isfinite(*v)) ||
+        (std::holds_alternative<std::u16string>(*cell) && std::get<std::u16string>(*cell).empty()))
+        return true;
+    std::u16string text = workbook::DisplayText(cell);
+    if (const auto* f = std::get_if<workbook::Formula>(cell); f && text.empty())
+        text = u"=" + f->expression();
+    ShowError(base::format(u"Bad number \"%s\" in table, processing abandoned (cell %s)", text,
+                           base::fromUtf8(workbook::CellReference(row, column))));
+    return false;
+}
+
+std::u16string QZExcel::Where(int line, int field) const {
+    return u"cell " + base::fromUtf8(workbook::CellReference(line, field + 1));
+}
+
 bool QZExcel::CellIsNumber(int column, int row) const {
     if (!sheet) return false;
     const workbook::CellValue* cell = sheet->Cell(row, column);
@@ -128,7 +148,29 @@ bool QZExcel::CommitWrite() {
 bool QZExcel::LoadWorkbook() {
     loaded_ = false;
     sheet = nullptr;
-    workbook::Status read = workbook::ReadXlsx(std::filesystem::path(base::toUtf8(path)), book);
+    // Read under the progress service, with Cancel: a large workbook takes a while, and the
+    // program goes on drawing meanwhile.
+    platform::ProgressOptions options;
+    options.title = u"Import";
+    options.status = base::format(u"Reading %s", path);
+    options.openDelayMs = 500;
+    workbook::Status read = workbook::Status::Success();
+    workbook::Workbook loaded;
+    platform::ProgressResult run =
+        platform::RunProgress(options, [&](platform::ProgressReporter& reporter) {
+            auto progress = [&reporter](std::uint64_t done, std::uint64_t total) {
+                reporter.SetTotal(static_cast<std::int64_t>(total));
+                reporter.SetDone(static_cast<std::int64_t>(done));
+                return !reporter.Cancelled();
+            };
+            read = workbook::ReadXlsx(std::filesystem::path(base::toUtf8(path)), loaded, progress);
+        });
+    if (run.outcome == platform::ProgressOutcome::Failed) {
+        ShowError(run.error);
+        return false;
+    }
+    if (!run.completed() || read.message() == workbook::kReadCancelled) return false;
+    book = std::move(loaded);
     if (!read) {
         ShowError(base::format(u"error loading file %s", path) + u"\n" + read.message());
         return false;
@@ -229,7 +271,7 @@ bool QZExcel::ReadHeader() {
         ++firstDataRow;
         note_ = ReadCellText(2, 4, kLongestName);
     }
-    TakeHeaderTexts();
+    // The title and note are taken once the records have all been read and checked.
     return true;
 }
 
@@ -284,6 +326,10 @@ int QZExcel::ReadRow(io::ImportRow& row) {
         std::optional<double> v = workbook::NumberOf(cell);
         if (number && (!cell || (v && !std::holds_alternative<std::u16string>(*cell))))
             row.AddNumber(v.value_or(0.0));
+        else if (cell && std::holds_alternative<workbook::Formula>(*cell) &&
+                 std::get<workbook::Formula>(*cell).cached().empty())
+            // A formula stored without its value has none to take: the checks report it.
+            row.AddText(u"=" + std::get<workbook::Formula>(*cell).expression());
         else
             row.AddText(ReadCellText(column, r, kLongestName));
     }

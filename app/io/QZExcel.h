@@ -33,6 +33,8 @@ public:
     int ReadFieldNames() override;
     int ReadRow(io::ImportRow& row) override;
     bool HasOpenFile() const override { return loaded_; }
+    // "cell C7" for field 2 of the record in row 7.
+    std::u16string Where(int line, int field) const override;
     void TakeHeaderTexts() override;
     // The workbook is built in memory while the writers run and saved by CommitWrite, beside
     // the file and renamed over it.
@@ -76,6 +78,10 @@ public:
     double CellNumber(int column, int row) const;
     int CellInt(int column, int row) const;
     bool CellIsNumber(int column, int row) const;
+    // Whether a cell a table reads as a number holds one (or nothing, which is 0); when it
+    // holds text or an error value, the user is told, naming the cell and its text, and the
+    // result is false.
+    bool CheckNumberCell(int column, int row) const;
 
     // The unique, valid defined name of an object: the kind's prefix (0 "LEV_", 1 "U_",
     // 3 "K_") and its name with blanks and punctuation as "_"; the same object and kind give
@@ -115,6 +121,12 @@ private:
     bool ReadAhpBlock(measure* m, int& row, suf*& made);
     bool ReadProbabilityRow(int row, int& skipped);
     bool CheckStructure();
+    // The cells the weights, probabilities and utility functions tables read as numbers,
+    // checked before anything changes.
+    bool CheckWeightCells();
+    bool CheckProbabilityCells();
+    bool CheckUtilityCells();
+    bool CheckRangeCells(int& row);
     void BuildStructure();
 
     bool loaded_ = false;

@@ -1,8 +1,10 @@
 #include "app/io/QZExport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <new>
 
 #include "app/shell/UiFunctions.h"
 #include "base/format.h"
@@ -59,6 +61,18 @@ bool Completed(const platform::ProgressResult& result) {
     return result.completed();
 }
 
+// Windows-1252 as text tables have always been written, unless a text of the table has a
+// character the code page lacks: then the whole file is UTF-8 with its byte-order mark, which
+// the import and spreadsheets read, rather than a "?" in its place.
+io::TextEncoding TableEncoding(const io::ExportTable& table) {
+    auto fits = [](const std::u16string& text) { return io::FitsCp1252(text); };
+    bool all = fits(table.title) && std::all_of(table.columnNames.begin(), table.columnNames.end(), fits) &&
+               std::all_of(table.texts.begin(), table.texts.end(), fits);
+    for (const io::ExportTable::Record& record : table.records)
+        all = all && fits(record.name);
+    return all ? io::TextEncoding::Cp1252 : io::TextEncoding::Utf8;
+}
+
 } // namespace
 
 std::u16string io::ExportTable::CellText(const Cell& cell) const {
@@ -108,6 +122,24 @@ bool QZExport::ReadHeader() {
     return false;
 }
 
+io::LineReader::Result QZExport::NextRecordLine(std::u16string& line) {
+    using Result = io::LineReader::Result;
+    if (!reader_) return Result::End;
+    Result r = reader_->Next(line);
+    if (r != Result::Line || format != 2) return r;
+    // A spreadsheet quotes a cell holding a line break: the record goes on, up to the same
+    // bound as a line.
+    std::u16string more;
+    while (io::EndsInsideQuotes(line)) {
+        Result next = reader_->Next(more);
+        if (next == Result::End) break; // an open quote at the end: read as it stands
+        if (next != Result::Line) return next;
+        if ((line.size() + more.size()) * 2 > io::kLongestLine) return Result::TooLong;
+        line += more;
+    }
+    return Result::Line;
+}
+
 int QZExport::ReadFieldNames() {
     fieldNames.clear();
     fieldTypes.clear();
@@ -116,7 +148,7 @@ int QZExport::ReadFieldNames() {
     // A line missing at the end of the file, or one too long to be a row, reads as empty.
     auto nextLine = [this] {
         std::u16string line;
-        if (!reader_ || reader_->Next(line) != io::LineReader::Result::Line) line.clear();
+        if (NextRecordLine(line) != io::LineReader::Result::Line) line.clear();
         return line;
     };
     std::vector<std::u16string> typeRow = io::SplitHeaderRow(nextLine(), comma);
@@ -129,7 +161,7 @@ int QZExport::ReadFieldNames() {
 int QZExport::ReadRow(io::ImportRow& row) {
     if (!reader_) return 0;
     std::u16string& line = line_;
-    switch (reader_->Next(line)) {
+    switch (NextRecordLine(line)) {
     case io::LineReader::Result::End:
         return 0;
     case io::LineReader::Result::Failed:
@@ -148,37 +180,75 @@ int QZExport::ReadRow(io::ImportRow& row) {
     return 1;
 }
 
+std::u16string QZExport::Where(int line, int) const {
+    return base::format(u"line %d", line);
+}
+
 bool QZExport::LoadRecordsHere() {
     // The fields the records' checks and copies take as numbers are kept as numbers only.
     numberFields_ = NumberFields();
-    return ReadAllRows();
+    bool read = ReadAllRows();
+    if (!read && !readError.empty()) ShowError(readError);
+    return read;
+}
+
+// Blank lines are kept back until a record follows them: trailing ones end the data, one
+// among the records is a record with one empty field, like any other.
+bool QZExport::KeepRow(const io::ImportRow& row, int& blankLines, int& firstBlank) {
+    if (row.IsBlank()) {
+        if (blankLines++ == 0) firstBlank = row.line;
+        return true;
+    }
+    if (blankLines > 0) {
+        io::ImportRow blank;
+        blank.line = firstBlank;
+        blank.AddText(u"");
+        readError = CheckRow(blank);
+        for (; readError.empty() && blankLines > 0; --blankLines, ++blank.line)
+            if (!rows_.Add(blank)) break;
+        if (!readError.empty() || blankLines > 0) {
+            if (readError.empty()) readError = base::format(u"%s is too large to import", path);
+            return false;
+        }
+    }
+    readError = CheckRow(row);
+    if (!readError.empty()) return false;
+    if (rows_.Add(row)) return true;
+    readError = base::format(u"%s is too large to import", path);
+    return false;
 }
 
 bool QZExport::ReadAllRows() {
-    rows_.clear();
+    rows_.Clear();
     nextRow = 0;
     readError.clear();
     bool read = true;
+    int blankLines = 0, firstBlank = 0;
     io::ImportRow row;
-    for (;;) {
-        if (progress && progress->Cancelled()) {
-            read = false;
-            break;
+    try {
+        for (std::size_t count = 1;; ++count) {
+            if (progress && progress->Cancelled()) {
+                read = false;
+                break;
+            }
+            int r = ReadRow(row);
+            if (r <= 0) {
+                read = r == 0;
+                break;
+            }
+            if (!KeepRow(row, blankLines, firstBlank)) {
+                read = false;
+                break;
+            }
+            if (progress && count % kRowsPerReport == 0 && stream.file)
+                progress->SetDone(std::ftell(stream.file));
         }
-        int r = ReadRow(row);
-        if (r <= 0) {
-            read = r == 0;
-            break;
-        }
-        const std::size_t fields = static_cast<std::size_t>(row.Count());
-        const std::size_t characters = row.TextSize();
-        rows_.push_back(std::move(row));
-        row = io::ImportRow();
-        row.Reserve(fields, characters);
-        if (progress && rows_.size() % kRowsPerReport == 0 && stream.file)
-            progress->SetDone(std::ftell(stream.file));
+    } catch (const std::bad_alloc&) {
+        read = false;
+        readError = base::format(u"Not enough memory to read %s", path);
     }
     numberFields_.clear();
+    if (!read) rows_.Clear();
     return read;
 }
 
@@ -196,22 +266,22 @@ bool QZExport::LoadRecords() {
             progress = nullptr;
         });
     if (!Completed(result)) {
-        rows_.clear();
+        rows_.Clear();
         return false;
     }
-    if (!read) ShowError(readError);
+    if (!read && !readError.empty()) ShowError(readError);
     return read;
 }
 
 int QZExport::ReadRecord(alter* alt, bool learn) {
-    if (nextRow >= rows_.size()) return 0;
-    const io::ImportRow& row = rows_[nextRow++];
-    if (row.Count() < static_cast<int>(fieldTypes.size())) return -1;
-    for (int i = 0; i < row.Count(); ++i) {
-        if (row.IsNumber(i))
-            SetFieldValue(std::nullopt, alt, i, learn, row.Number(i));
+    if (nextRow >= rows_.Size()) return 0;
+    const std::size_t r = nextRow++;
+    if (rows_.Count(r) < static_cast<int>(fieldTypes.size())) return -1;
+    for (int i = 0; i < rows_.Count(r); ++i) {
+        if (rows_.IsNumber(r, i))
+            SetFieldValue(std::nullopt, alt, i, learn, rows_.Number(r, i));
         else
-            SetFieldValue(row.Text(i), alt, i, learn, 0.0);
+            SetFieldValue(rows_.Text(r, i), alt, i, learn, 0.0);
     }
     return 1;
 }
@@ -226,7 +296,7 @@ bool QZExport::OpenForWrite() {
         return false;
     }
     stream.file = output_->file();
-    writer = std::make_unique<io::LineWriter>(stream.file);
+    writer = std::make_unique<io::LineWriter>(stream.file, TableEncoding(table));
     return true;
 }
 

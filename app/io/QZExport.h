@@ -173,7 +173,7 @@ public:
 
     // ---- for the kinds and tests ----
     // The records read so far, and the one ReadRecord hands out next.
-    const std::vector<io::ImportRow>& Rows() const { return rows_; }
+    const io::RecordStore& Rows() const { return rows_; }
     std::size_t nextRow = 0;
     // Why ReadRow or the loading of the records stopped ("" at the end of the data).
     std::u16string readError;
@@ -183,14 +183,17 @@ public:
     platform::ProgressReporter* progress = nullptr;
 
     // Reads every record that is left into Rows(), under the progress service when it takes
-    // long; false after Cancel or a read error (reported), with nothing changed.
+    // long, checking each as it comes (CheckRow) and stopping at the first that fails; false
+    // after Cancel or a bad record or read error (reported), with nothing changed.
     bool LoadRecords();
     // The same without the progress service, on the calling thread.
     bool LoadRecordsHere();
-    // Checks every loaded record before anything changes: enough fields, and a finite number
-    // in every field that feeds a numeric measure or category. The first bad one is reported
-    // with its line, and the result is false.
-    bool CheckRecords();
+    // Why a record cannot be taken, "" when it can: too few fields, or a field that feeds a
+    // numeric measure or category holding anything but a number (an empty field is 0). The
+    // message names the record's line, or cell, and the text.
+    std::u16string CheckRow(const io::ImportRow& row) const;
+    // Where a field of a record stands, for messages: "line 7" in a text file.
+    virtual std::u16string Where(int line, int field) const;
 
 protected:
     // Runs the writers for a table under the progress service, then commits the file and
@@ -204,6 +207,11 @@ private:
     bool PrepareRecords();
     // Reads the records with numberFields_ set, then forgets those.
     bool ReadAllRows();
+    // Keeps a record read, or the blank lines before it; false when that cannot be.
+    bool KeepRow(const io::ImportRow& row, int& blankLines, int& firstBlank);
+    // The next line of the file, a comma-delimited record that goes on over line breaks in
+    // quotes joined whole; the reader's result.
+    io::LineReader::Result NextRecordLine(std::u16string& line);
     std::vector<bool> NumberFields() const;
     void IndexAlternativeNames();
     void ApplyPairing();
@@ -220,7 +228,7 @@ private:
     bool RunWriters(bool levels, bool withTypes);
     void ApplyLastUpdates();
 
-    std::vector<io::ImportRow> rows_;
+    io::RecordStore rows_;
     std::unique_ptr<io::LineReader> reader_;
     // The record line being read, its room kept from line to line.
     std::u16string line_;

@@ -25,14 +25,15 @@ std::u16string_view Trimmed(std::u16string_view text) {
 }
 
 // The cells as the sheet holds them: a text that is a number once its blanks are gone (the
-// utilities are shown with a leading blank) becomes a number; an empty cell stays empty.
+// utilities are shown with a leading blank) becomes a number; an empty cell stays empty. The
+// table's first row and column are the grid's headings, kept as the texts they are.
 void FillSheet(workbook::Worksheet& sheet, const workbook::TextTable& table) {
     for (int r = 0; r < table.rows; ++r)
         for (int c = 0; c < table.columns; ++c) {
             std::u16string_view text = table.text(r, c);
             if (text.empty()) continue;
             double value = 0;
-            if (workbook::ParseDecimal(Trimmed(text), value))
+            if (r > 0 && c > 0 && workbook::ParseDecimal(Trimmed(text), value))
                 sheet.SetNumber(r + 1, c + 1, value);
             else
                 sheet.SetText(r + 1, c + 1, std::u16string(text));
@@ -145,7 +146,9 @@ bool MyCug::SaveXlsx(const std::u16string& path) {
     workbook::Status written = workbook::Status::Success();
     try {
         workbook::Workbook book;
-        FillSheet(book.AddSheet(u"Sheet1"), DataCells());
+        // With its headings, as the text file has them: a matrix handed on is read by its
+        // row and column names, not as a block of bare numbers.
+        FillSheet(book.AddSheet(u"Sheet1"), TableWithHeadings());
         written = workbook::WriteXlsx(book, PathOf(path));
     } catch (const std::exception& e) {
         written = workbook::Status::Failure(base::format(

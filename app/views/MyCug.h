@@ -33,12 +33,14 @@ public:
     // heading leftmost), or the data cells alone. Valid while the grid is unchanged.
     workbook::TextTable TableWithHeadings() const;
     workbook::TextTable DataCells() const;
-    // Comma-separated UTF-16 text of every cell with the headings, each field followed by
-    // ","; fields that hold a comma, a quote or a line break are quoted. Written beside the
-    // file and renamed over it. False after "Could not openn file %s"; the old file is intact.
+    // Comma-separated UTF-16 text of every cell with the headings, after a byte-order mark,
+    // each field followed by ","; fields that hold a comma, a quote or a line break are
+    // quoted. Written beside the file and renamed over it. False after "Could not openn file
+    // %s"; the old file is intact.
     bool SaveText(const std::u16string& path);
-    // A workbook of the data cells, numbers as numbers, under the same safe replacement. False
-    // after telling the user why; the old file is intact.
+    // A workbook of every cell with the headings (texts), data cells that are numbers as
+    // numbers, under the same safe replacement. False after telling the user why; the old file
+    // is intact.
     bool SaveXlsx(const std::u16string& path);
 
     // The font of setup (Arial 20, weight 500), made the grid's default font.

@@ -102,10 +102,12 @@ void anongroup::write(analysis* a) {
 void anongroup::read(analysis* a) {
     tradeset::read(a);
     iostr& s = a->readstream;
-    // A damaged file must not select a slot before the first or leave fewer than the two
-    // summary slots.
-    curmem = std::max(0, s.readint());
-    nslots = std::max(2, s.readint());
+    // A damaged file must not select a slot outside the group, leave fewer than the two
+    // summary slots, or claim more respondents than a group may have: every number and
+    // window of the set is sized by this count.
+    curmem = s.readint();
+    nslots = std::clamp(s.readint(), 2, kMostSlots);
+    curmem = std::clamp(curmem, 0, nslots - 1);
     devmap.Flush();
     skipid(a);
     devmap.read(a);

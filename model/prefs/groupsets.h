@@ -40,6 +40,9 @@ public:
 
     void copyats(anongroup* src);
 
+    // The most slots a group has: fewer than 100 respondents, and the two summary slots.
+    static constexpr std::int32_t kMostSlots = 99 + 2;
+
     std::int32_t nslots = 2; // respondents plus the two summary slots
     // Entry k: the respondent (0-based, slot k + 2) who answers on input device k + 1; -1 for
     // none.

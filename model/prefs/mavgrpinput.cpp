@@ -28,7 +28,8 @@ void mavgrpinput::write(analysis* a) {
 }
 
 void mavgrpinput::read(analysis* a) {
-    members = a->readstream.readint();
+    // Every device sizes its per-member state and loops by this count.
+    members = std::clamp(a->readstream.readint(), 0, kMostMembers);
 }
 
 // ---- mavfleetwood ----

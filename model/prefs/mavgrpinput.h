@@ -20,6 +20,10 @@ public:
     mavgrpinput& operator=(const mavgrpinput&) = default;
     ~mavgrpinput() override = default;
 
+    // The most members a device serves: the program's station limit. A stored count beyond
+    // it (or below 0) comes from a damaged file and is brought within 0 to this.
+    static constexpr std::int32_t kMostMembers = 200;
+
     std::uint16_t isA() const override;
     // The record: the member count as an int.
     void write(analysis* a) override;

@@ -365,6 +365,33 @@ TEST_F(GroupModelTest, GroupFileLoadsIntactIntoAGroupAnalysis) {
     EXPECT_EQ(info->num, g->grplevs.l(0)->value);
 }
 
+// A file claiming a group of two billion respondents, or a current respondent outside the
+// group, loads with the group brought within its limits: fewer than 100 respondents, the
+// current slot one of the group's.
+TEST_F(GroupModelTest, DamagedGroupSizesAreBroughtWithinTheLimit) {
+    struct row {
+        std::int32_t slots, current;
+        std::int32_t readSlots, readCurrent;
+    };
+    const row rows[] = {{5, 3, 5, 3},          {101, 100, 101, 100}, {102, 4, 101, 4},
+                        {2000000000, 7, 101, 7}, {1, 0, 2, 0},        {-9, -3, 2, 0},
+                        {5, 99, 5, 4}};
+    for (const row& w : rows) {
+        anon->nslots = w.slots;
+        anon->curmem = w.current;
+        bytes saved = savedbytes(a);
+        recordinganalysis r(true);
+        scratchdir dir;
+        ASSERT_TRUE(loadbytes(r, saved, dir)) << w.slots;
+        ASSERT_EQ(r.tset(3)->isA(), cid::anongroup);
+        auto* loaded = static_cast<anongroup*>(r.tset(3));
+        EXPECT_EQ(loaded->grpsize(), w.readSlots) << w.slots;
+        EXPECT_EQ(loaded->curmem, w.readCurrent) << w.slots;
+    }
+    anon->nslots = 5;
+    anon->curmem = 0;
+}
+
 TEST_F(GroupModelTest, GroupFileLoadsAsPlainSetsWithConsensusValues) {
     group->curmem = 3;
     group->setcurmem(false);

@@ -144,3 +144,28 @@ TEST(Mavgrpinput, TheAnalysisReadsItsSettingsOnlyAfterAGroupHeader) {
     a.delgrpinput();
     EXPECT_EQ(a.grpsettings, nullptr);
 }
+
+// A damaged or hostile file's member count is brought within what a device serves, so no
+// device sizes its per-member state or loops by a count no group has.
+TEST(Mavgrpinput, StoredMemberCountsStayWithinTheStationLimit) {
+    struct row {
+        std::int32_t stored;
+        std::int32_t read;
+    };
+    const row rows[] = {{0, 0}, {20, 20}, {200, 200}, {201, 200}, {2000000000, 200},
+                        {-1, 0}, {-2147483647 - 1, 0}};
+    for (const row& r : rows) {
+        testanalysis a;
+        a.filetype = 31;
+        a.feed(rec().i32(r.stored).str(u"D").i32(5));
+        mavnetworkentry n;
+        n.read(&a);
+        EXPECT_TRUE(a.atend()) << r.stored;
+        EXPECT_EQ(n.members, r.read) << r.stored;
+        EXPECT_EQ(n.folder, u"D") << r.stored; // the rest of the record is read as stored
+        a.feed(rec().i32(r.stored));
+        mavdirectentry d;
+        d.read(&a);
+        EXPECT_EQ(d.members, r.read) << r.stored;
+    }
+}

@@ -203,6 +203,10 @@ bool CPaneDialog::OnCmdMsg(int id, int code, CmdArgs& args) {
 }
 
 bool CPaneDialog::PreTranslateMessage(MSG* msg) {
+    // The frames the pane belongs to translate their accelerators first: the pane takes every
+    // key for its controls, and a shortcut pressed while the focus is in it would go nowhere.
+    for (CWnd* owner = GetOwner(); owner; owner = owner->GetParentFrame())
+        if (owner->PreTranslateMessage(msg)) return true;
     return platform::HandleDialogKeys(
         *this, msg, [] {}, [] {});
 }

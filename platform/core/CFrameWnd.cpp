@@ -174,7 +174,15 @@ void CFrameWnd::OnDestroy() {
 }
 
 void CFrameWnd::OnSetFocus(CWnd*) {
-    if (activeView_) activeView_->SetFocus();
+    if (activeView_) {
+        activeView_->SetFocus();
+        return;
+    }
+    // The MDI main window passes the focus on to its active child, and so to the child's view,
+    // as the MDI client window does.
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(this);
+    CMDIChildWnd* child = mdi ? mdi->MDIGetActive() : nullptr;
+    if (child && !child->IsBeingDestroyed() && child->IsWindowVisible()) child->SetFocus();
 }
 
 void CFrameWnd::PostNcDestroy() {

@@ -11,6 +11,25 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Services.h"
 
+namespace {
+
+// A window that goes or hides with the focus in it, or in one of its children, hands the focus
+// on once, as on Windows: to its nearest parent that stays (a top-level window's to none).
+void HandFocusOn(CWnd& going) {
+    bool inside = false;
+    for (CWnd* w = platform::FocusWindow(); w && !inside;
+         w = (w->GetStyle() & WS_CHILD) ? w->GetParent() : nullptr)
+        inside = w == &going;
+    if (!inside) return;
+    CWnd* heir = nullptr;
+    for (CWnd* w = &going; !heir && (w->GetStyle() & WS_CHILD) && w->GetParent();
+         w = w->GetParent())
+        if (!w->GetParent()->IsBeingDestroyed()) heir = w->GetParent();
+    platform::SetFocusWindow(heir);
+}
+
+} // namespace
+
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
@@ -76,6 +95,7 @@ bool CWnd::DestroyWindow() {
     if (!hwnd_ || destroying_) return false;
     destroying_ = true;
     HWND self = hwnd_;
+    HandFocusOn(*this);
     SendMessage(WM_DESTROY);
     for (CWnd* child : std::vector<CWnd*>(children_)) {
         if (std::find(children_.begin(), children_.end(), child) != children_.end())
@@ -212,6 +232,7 @@ bool CWnd::ShowWindow(int showCommand) {
     else
         style_ |= WS_VISIBLE;
     if ((style_ & WS_VISIBLE) != 0 && !wasVisible) Invalidate();
+    if (wasVisible && !(style_ & WS_VISIBLE)) HandFocusOn(*this);
     NotifyChanged(platform::WindowChange::Visible);
     return wasVisible;
 }

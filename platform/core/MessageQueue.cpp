@@ -28,6 +28,7 @@ struct Runtime {
     std::vector<TimerInfo> timers;
     std::vector<HWND> invalid;
     CWnd* focus = nullptr;
+    int focusMoves = 0; // SetFocusWindow calls under way, nested in each other's handlers
     CWnd* capture = nullptr;
     HWND mouseWindow;
     std::set<int> keysDown;
@@ -300,14 +301,20 @@ CWnd* SetFocusWindow(CWnd* wnd) {
     Runtime& rt = State();
     CWnd* old = rt.focus;
     if (old == wnd) return old;
+    // A window that is going, or gone, takes no focus.
+    if (wnd && (WindowFromHandle(wnd->GetSafeHwnd()) != wnd || wnd->IsBeingDestroyed())) return old;
     HWND oldHandle = old ? old->GetSafeHwnd() : HWND{};
     HWND newHandle = wnd ? wnd->GetSafeHwnd() : HWND{};
+    // The handlers may move the focus on from inside: the backend hears once, when the outermost
+    // move is done, where the focus ended.
+    const bool outermost = rt.focusMoves++ == 0;
     rt.focus = wnd;
     if (old) old->SendMessage(WM_KILLFOCUS, newHandle.value);
-    if (wnd && WindowFromHandle(newHandle) == wnd) {
+    // Only the window that still holds the focus hears that it has it.
+    if (wnd && rt.focus == wnd && WindowFromHandle(newHandle) == wnd)
         wnd->SendMessage(WM_SETFOCUS, oldHandle.value);
-        Windows().Changed(*wnd, WindowChange::Focus);
-    }
+    --rt.focusMoves;
+    if (outermost && rt.focus) Windows().Changed(*rt.focus, WindowChange::Focus);
     return old;
 }
 

@@ -31,6 +31,7 @@
 #include "platform/core/CSliderCtrl.h"
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/DialogLayout.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
@@ -70,7 +71,7 @@ public:
         std::u16string text = wnd.GetWindowText();
         widget_->setText(ToQString(WithoutMnemonics(text)));
         // Long texts wrap, as a static control's do; short ones keep to one line.
-        widget_->setWordWrap(text.size() > 48 || text.find(u'\n') != std::u16string::npos);
+        widget_->setWordWrap(text.size() > kLongLabel || text.find(u'\n') != std::u16string::npos);
     }
 };
 
@@ -356,6 +357,10 @@ public:
     TextEditPeer(QtWindowHost& host, CEdit& wnd) : EditPeer(host, wnd, new QPlainTextEdit) {
         QObject::connect(widget_, &QPlainTextEdit::textChanged, Guard(), [this] { TextChanged(); });
         QObject::connect(widget_, &QPlainTextEdit::cursorPositionChanged, Guard(),
+                         [this] { SelectionChanged(); });
+        // Select All leaves the caret where it was when it stood at the end already: only the
+        // selection tells, and typing then replaces it.
+        QObject::connect(widget_, &QPlainTextEdit::selectionChanged, Guard(),
                          [this] { SelectionChanged(); });
         widget_->setTabChangesFocus(true);
         Style(wnd);

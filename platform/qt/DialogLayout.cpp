@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+#include <QtCore/QRegularExpression>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionButton>
+
+#include "platform/core/CButton.h"
 #include "platform/core/WinConst.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Peers.h"
 
 namespace platform::qt {
 
@@ -118,6 +130,12 @@ private:
     LayoutItem Label(int start, int& pos, int to) {
         if (pos < to) {
             const ControlTemplate& next = At(pos);
+            // A label long enough to wrap goes over its field: beside it, it would take a
+            // narrow column and more lines than its row gives.
+            if (IsField(next) && At(start).text.size() > kLongLabel) {
+                ++pos;
+                return {LayoutItem::Kind::Above, {Index(start), Index(pos - 1)}, {}};
+            }
             bool pairs =
                 IsField(next) || (next.kind == Kind::Static && EndsWithColon(At(start).text));
             if (pairs) {
@@ -162,6 +180,119 @@ bool IsDialogButton(int id) {
 
 DialogPlan PlanDialog(const DialogTemplate& t) {
     return Planner(t).Plan();
+}
+
+namespace {
+
+// The part of the widget (in its own coordinates) that its parents up to its window leave
+// showing.
+QRect ShownPart(const QWidget* w) {
+    QRect part = w->rect();
+    QPoint offset; // from the widget to the one looked at
+    for (const QWidget* child = w; !child->isWindow() && child->parentWidget();
+         child = child->parentWidget()) {
+        offset += child->pos();
+        part &= child->parentWidget()->rect().translated(-offset);
+    }
+    return part;
+}
+
+// The size of the text's lines in the font.
+QSize TextSize(const QFontMetrics& metrics, const QString& text) {
+    int width = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return QSize(width, metrics.height() * static_cast<int>(lines.size()));
+}
+
+QString Shown(const QString& text) {
+    return ToQString(WithoutMnemonics(ToU16(text)));
+}
+
+// Where the widget shows its text, and the text; an empty text for widgets that show none.
+struct TextPlace {
+    QString text;
+    QRect area;  // in the widget's coordinates
+    QSize needs; // the text's own size
+};
+
+TextPlace LabelPlace(const QLabel& label) {
+    TextPlace place{label.text(), label.contentsRect(), {}};
+    const int inset = label.margin() + std::max(0, label.indent());
+    place.area.adjust(inset, 0, -inset, 0);
+    place.needs = TextSize(label.fontMetrics(), place.text);
+    if (label.wordWrap()) {
+        // A wrapped text needs the height its lines take at the width it has, and room for
+        // its longest word.
+        int longest = 0;
+        for (const QString& word : place.text.split(QRegularExpression(QStringLiteral("\\s+"))))
+            longest = std::max(longest, label.fontMetrics().horizontalAdvance(word));
+        const int height = label.heightForWidth(label.width()) - 2 * label.margin();
+        place.needs = QSize(longest, std::max(height, label.fontMetrics().height()));
+    }
+    return place;
+}
+
+TextPlace ButtonPlace(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(&button)) element = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QRadioButton*>(&button)) element = QStyle::SE_RadioButtonContents;
+    QRect area = button.style()->subElementRect(element, &option, &button);
+    if (element == QStyle::SE_PushButtonContents) {
+        // The contents take the frame's width off each side already.
+        area = area.intersected(button.rect());
+    }
+    return {Shown(button.text()), area, TextSize(button.fontMetrics(), Shown(button.text()))};
+}
+
+TextPlace GroupPlace(const QGroupBox& group) {
+    // The title sits in the frame's top edge, a few pixels in from each end.
+    const int inset = 8;
+    QRect area(inset, 0, group.width() - 2 * inset, group.fontMetrics().height());
+    return {Shown(group.title()), area, TextSize(group.fontMetrics(), Shown(group.title()))};
+}
+
+// An owner-drawn button draws its own text, centred, inside a frame.
+TextPlace DrawnButtonPlace(const QWidget& w, const CWnd& wnd) {
+    const QString text = Shown(ToQString(wnd.GetWindowText()));
+    return {text, w.rect().adjusted(3, 3, -3, -3), TextSize(QFontMetrics(InterfaceFont()), text)};
+}
+
+TextPlace PlaceOf(const QWidget& w, const CWnd& wnd) {
+    if (auto* label = qobject_cast<const QLabel*>(&w); label && label->pixmap().isNull())
+        return LabelPlace(*label);
+    if (auto* button = qobject_cast<const QAbstractButton*>(&w)) return ButtonPlace(*button);
+    if (auto* group = qobject_cast<const QGroupBox*>(&w)) return GroupPlace(*group);
+    if (auto* button = dynamic_cast<const CButton*>(&wnd);
+        button && button->GetButtonStyle() == BS_OWNERDRAW)
+        return DrawnButtonPlace(w, wnd);
+    return {};
+}
+
+} // namespace
+
+std::vector<ClippedText> ClippedTexts(const CWnd& window) {
+    std::vector<ClippedText> out;
+    QtPeer* peer = PeerOf(window);
+    QWidget* top = peer ? peer->Widget() : nullptr;
+    if (!top) return out;
+    for (const QWidget* w : top->findChildren<QWidget*>()) {
+        const CWnd* wnd = CWnd::FromHandle(BoundWindow(w));
+        if (!wnd || !w->isVisibleTo(top)) continue;
+        TextPlace place = PlaceOf(*w, *wnd);
+        if (place.text.trimmed().isEmpty()) continue;
+        const QRect room = place.area & ShownPart(w);
+        if (room.width() >= place.needs.width() && room.height() >= place.needs.height())
+            continue;
+        out.push_back({wnd->GetDlgCtrlID(), ToU16(place.text),
+                       CSize(place.needs.width(), place.needs.height()),
+                       CSize(std::max(0, room.width()), std::max(0, room.height()))});
+    }
+    return out;
 }
 
 } // namespace platform::qt

@@ -4,9 +4,13 @@
 // buttons at the bottom.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Resources.h"
+#include "platform/core/WinTypes.h"
+
+class CWnd;
 
 namespace platform::qt {
 
@@ -30,9 +34,26 @@ struct DialogPlan {
     std::vector<int> buttons; // the row at the bottom, in template order
 };
 
+// Labels with more characters than this wrap onto several lines.
+inline constexpr std::size_t kLongLabel = 48;
+
 // The standard answers whose buttons go to the bottom row wherever the template lists them.
 bool IsDialogButton(int id);
 
 DialogPlan PlanDialog(const DialogTemplate& t);
+
+// A text of a control that its room on screen cuts: the control's id and text, the size the
+// text needs with the control's own parts (a box, a frame, margins), and the size it shows at,
+// what its parents leave of it included.
+struct ClippedText {
+    int id = 0;
+    std::u16string text;
+    CSize needed;
+    CSize shown;
+};
+// The texts of the labels, push buttons, check boxes, radio buttons and group boxes among the
+// window's controls, at any depth, that do not fit as they now show. Hidden controls and
+// empty texts do not count.
+std::vector<ClippedText> ClippedTexts(const CWnd& window);
 
 } // namespace platform::qt

@@ -50,7 +50,18 @@ void SizeControl(QWidget* w, const ControlTemplate& c) {
         w->setMinimumSize(200, 120);
         break;
     case ControlKind::PushButton:
-        w->setMinimumWidth(80);
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        // Their text is their least size, whatever it becomes: a dialog is never laid out so
+        // narrow that it cuts one. The style gives push buttons with a text 80 pixels at least.
+        w->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        if (auto* drawn = dynamic_cast<SurfaceWidget*>(w)) {
+            // An owner-drawn button paints its text itself, as wide as a push button's.
+            QFontMetrics metrics(InterfaceFont());
+            drawn->SetPreferredSize(
+                QSize(std::max(80, metrics.horizontalAdvance(ToQString(c.text)) + 16),
+                      metrics.height() + 10));
+        }
         break;
     default:
         break;
@@ -283,9 +294,9 @@ public:
         }
         content_->SetPreferredSize(QSize(0, 0));
         content_->setFocusPolicy(Qt::NoFocus);
-        if (!child) content_->setMinimumWidth(kMinimumDialogWidth);
         if (const DialogTemplate* t = Resources().FindDialog(dialog.GetTemplateId()))
             form_ = std::make_unique<TemplateForm>(host, content_, *t);
+        if (!child) KeepMinimumWidth();
         if (form_ && form_->Complete()) Settled(); // a template without controls
     }
 
@@ -322,6 +333,16 @@ public:
     }
 
 private:
+    // A width set on the widget would take the place of what its controls need, so the floor
+    // goes into the layout, which takes the larger of the two.
+    void KeepMinimumWidth() {
+        if (QLayout* layout = content_->layout())
+            layout->addItem(new QSpacerItem(kMinimumDialogWidth - 2 * kMargin, 0,
+                                            QSizePolicy::Fixed, QSizePolicy::Fixed));
+        else
+            content_->setMinimumWidth(kMinimumDialogWidth);
+    }
+
     void Settled() {
         QWidget* w = Widget();
         if (!w) return;

@@ -1,7 +1,6 @@
 // Peers of frames: the main window (an MDI area for a multiple-document frame, with the bars
 // and panes around it) and the MDI child frames, whose views fill them.
 #include <QtCore/QMimeData>
-#include <QtCore/QScopedValueRollback>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDragEnterEvent>
@@ -19,6 +18,7 @@
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/qt/HandOver.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
@@ -175,38 +175,35 @@ public:
         auto* frame = dynamic_cast<CFrameWnd*>(&wnd);
         if (!frame || !window_) return;
         if (ownMenu_) ShowOwnMenu(*frame);
-        auto* mdiFrame = dynamic_cast<CMDIFrameWnd*>(frame);
-        if (!mdiFrame || !mdi_) return;
-        ShowActiveChild(*mdiFrame);
+        if (!dynamic_cast<CMDIFrameWnd*>(frame) || !mdi_) return;
+        activation_.CoreChanged();
         ShowTabButtons();
     }
 
 private:
-    // Shows the core's active child as the area's active window. The area is told only when it
-    // shows another, and never while it is activating a window itself: showing a window there
-    // moves the focus, which settles the core, which would activate again, window against window.
-    void ShowActiveChild(CMDIFrameWnd& frame) {
-        CMDIChildWnd* active = frame.MDIGetActive();
+    // Shows the core's active child as the area's active window, when the area shows another.
+    void ShowActiveChild() {
+        auto* frame = dynamic_cast<CMDIFrameWnd*>(Window());
+        CMDIChildWnd* active = frame ? frame->MDIGetActive() : nullptr;
         QtPeer* peer = active ? PeerOf(*active) : nullptr;
         auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
-        if (!sub || activating_ || !sub->isVisible()) return;
-        // While windows go, the area moves the focus among those left and the core follows none.
-        if (frame.IsBeingDestroyed() || active->IsBeingDestroyed()) return;
+        if (!sub || !mdi_ || !sub->isVisible()) return;
+        // While windows go, the area moves among those left and the core follows none.
+        if (frame->IsBeingDestroyed() || active->IsBeingDestroyed()) return;
         if (mdi_->activeSubWindow() == sub || (sub->windowState() & Qt::WindowActive)) return;
-        QScopedValueRollback<bool> once(activating_, true);
-        auto applying = host_.Applying(mdi_);
         mdi_->setActiveSubWindow(sub);
     }
 
-    // The area begins to activate a window (a tab chosen, a window clicked or shown): the core
-    // hears of it first, so that what settles meanwhile finds both agreeing.
+    // The area activates a window the user chose (a tab, a click, the window menu): the core
+    // hears of it as it begins, so that what settles meanwhile finds both agreeing.
     void AboutToActivate(HWND h) {
-        if (host_.IsApplying(mdi_) || host_.Releasing()) return;
+        if (host_.Releasing()) return;
         auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
         CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
-        if (!frame || frame->MDIGetActive() == child) return;
-        QScopedValueRollback<bool> once(activating_, true);
-        child->MDIActivate();
+        if (!frame || frame->MDIGetActive() == child || frame->IsBeingDestroyed()) return;
+        activation_.UserChanged([h] {
+            if (auto* still = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h))) still->MDIActivate();
+        });
     }
 
     // The tabbed MDI of the framework's "Ex" frame on the MDI area's tab mode: a tab per
@@ -216,8 +213,8 @@ private:
         if (!mdi_ || !frame) return;
         bool tabbed = frame->AreMDITabs();
         const CMDITabInfo& info = frame->GetMDITabInfo();
-        auto applying = host_.Applying(mdi_);
-        mdi_->setViewMode(tabbed ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
+        activation_.Quietly(
+            [&] { mdi_->setViewMode(tabbed ? QMdiArea::TabbedView : QMdiArea::SubWindowView); });
         if (tabbed) {
             mdi_->setDocumentMode(true);
             mdi_->setTabsMovable(true);
@@ -288,7 +285,9 @@ private:
             h);
     }
 
+    // Tabs stay tabs: the arrangements are for windows of their own.
     void Arrange(CMDIFrameWnd& frame) {
+        if (mdi_->viewMode() == QMdiArea::TabbedView) return;
         switch (frame.LastArrangement()) {
         case WM_MDICASCADE:
             mdi_->cascadeSubWindows();
@@ -302,11 +301,16 @@ private:
     }
 
     void Activated(QMdiSubWindow* sub) {
-        if (!sub || host_.IsApplying(mdi_) || host_.Releasing()) return;
-        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(BoundWindow(sub)));
-        if (!child) return;
-        if (CMDIFrameWnd* frame = child->GetMDIFrame(); frame && frame->MDIGetActive() != child)
-            child->MDIActivate();
+        if (!sub || host_.Releasing()) return;
+        HWND h = BoundWindow(sub);
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
+        CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
+        if (!frame || frame->IsBeingDestroyed() || activation_.Busy()) return;
+        if (frame->MDIGetActive() != child)
+            activation_.UserChanged([h] {
+                if (auto* still = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h)))
+                    still->MDIActivate();
+            });
         Host().Settle();
     }
 
@@ -315,7 +319,8 @@ private:
     QPointer<QWidget> client_;
     QPointer<QToolButton> documents_;
     bool closeOnActiveOnly_ = false;
-    bool activating_ = false;
+    // The active MDI window, handed over between the core and the area.
+    HandOver activation_{[this] { ShowActiveChild(); }};
     ResizeHook hook_;
     bool ownMenu_ = true;
     QString menuSignature_;
@@ -348,8 +353,16 @@ public:
 
     void Sync(CWnd& wnd, WindowChange what) override {
         if (what == WindowChange::Geometry) {
-            if (placed_) Place(wnd);
-            return; // until shown, the MDI area places it
+            if (!placed_) return; // until shown, the MDI area places it
+            if (!Tabbed()) {
+                Place(wnd);
+                return;
+            }
+            // A tab fills the area whatever the program asks; the window hears where it is.
+            QTimer::singleShot(0, Guard(), [this] {
+                if (window_) host_.ReportGeometry(window_);
+            });
+            return;
         }
         if (what == WindowChange::Visible) {
             ShowAsAsked(wnd);
@@ -363,6 +376,11 @@ public:
     }
 
 private:
+    bool Tabbed() const {
+        QMdiArea* area = window_ ? window_->mdiArea() : nullptr;
+        return area && area->viewMode() == QMdiArea::TabbedView;
+    }
+
     void FitTo(QMdiArea& area) {
         // The area's own size: its viewport follows only after the area's resize is handled.
         QSize size = area.contentsRect().size();
@@ -397,7 +415,9 @@ private:
             window_->hide();
             return;
         }
-        if (!placed_) {
+        if (!placed_ && Tabbed()) {
+            placed_ = true; // a tab takes the area's size
+        } else if (!placed_) {
             // A new window takes a good part of the area, where the MDI area puts it. Before
             // the main window shows, the area has no size of its own: the window waits for it
             // small, and takes its size once the area shows.
@@ -416,7 +436,15 @@ private:
             }
             placed_ = true;
         }
-        ShowAs(window_, wnd.GetShowCommand());
+        // On a tab, a window fills the area as the area makes it, whatever state it asks for
+        // (restored, it would stand beside the tabs); as a window of its own it shows as asked.
+        QMdiArea* area = window_->mdiArea();
+        if (Tabbed() && area->isVisible() && !area->window()->isMinimized())
+            window_->showMaximized();
+        else if (Tabbed())
+            window_->show(); // maximised there, the area would hand its focus round for ever
+        else
+            ShowAs(window_, wnd.GetShowCommand());
         host_.ReportGeometry(window_);
         FillPane(wnd, client_);
     }

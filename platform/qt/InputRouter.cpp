@@ -5,6 +5,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QToolTip>
 
 #include "platform/core/CCmdTarget.h"
@@ -255,14 +256,18 @@ bool InputRouter::ToolTip(QWidget* receiver, QHelpEvent* event) {
 }
 
 void InputRouter::FocusChanged(QWidget* now) {
-    if (!now || host_.Releasing() || host_.IsApplying(now) || InPopup(now)) return;
+    if (!now || host_.Releasing() || InPopup(now)) return;
+    // An MDI window given the focus hands it on to its content in the same signal, after this
+    // slot; telling the core first would put the focus on the content before the window looks,
+    // and the window, finding its content focused, takes the focus back: and so on without end.
+    if (qobject_cast<QMdiSubWindow*>(now)) return;
     CWnd* wnd = WindowOf(now);
     if (!wnd || FocusWindow() == wnd) return;
-    {
-        auto reporting = host_.Reporting(wnd);
-        SetFocusWindow(wnd);
-    }
-    host_.Settle();
+    HWND h = wnd->GetSafeHwnd();
+    bool told = host_.Focus().UserChanged([h] {
+        if (CWnd* still = CWnd::FromHandle(h)) SetFocusWindow(still);
+    });
+    if (told) host_.Settle();
 }
 
 } // namespace platform::qt

@@ -187,10 +187,29 @@ void QtPeer::Adopt(CWnd& child, QtPeer& peer) {
     peer.ApplyGeometry(child);
 }
 
+QMargins FrameMargins(const QWidget* window) {
+    if (!window || !window->isWindow()) return {};
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
 void QtPeer::ApplyGeometry(CWnd& wnd) {
     QWidget* w = Widget();
     if (!w || managed_) return;
     QRect r = host_.WindowRectOnScreen(wnd);
+    if (w->isWindow() && ClientWidget() == w) {
+        // A frame's rectangle includes what the window manager draws around it, as on Windows:
+        // its top left corner is the title bar's, which a position at the top of the screen
+        // keeps on the screen.
+        QRect client = r.marginsRemoved(FrameMargins(w));
+        if (r.isEmpty() || (w->frameGeometry().topLeft() == r.topLeft() && w->size() == client.size()))
+            return;
+        auto applying = host_.Applying(w);
+        w->resize(client.size());
+        w->move(r.topLeft());
+        return;
+    }
     if (w->isWindow()) {
         if (r.isEmpty() || w->geometry() == r) return;
         auto applying = host_.Applying(w);
@@ -257,12 +276,6 @@ void QtPeer::Sync(CWnd& wnd, WindowChange what) {
         break;
     case WindowChange::Geometry:
         ApplyGeometry(wnd);
-        break;
-    case WindowChange::Focus:
-        if (QWidget* f = FocusWidget()) {
-            auto applying = host_.Applying(f);
-            f->setFocus(Qt::OtherFocusReason);
-        }
         break;
     case WindowChange::Font:
         // No font of its own: back to the one the widget inherits.

@@ -158,6 +158,10 @@ void ConnectScrollBar(QScrollBar* bar, unsigned message, QObject* guard, HWND hw
 bool PlaceOuterWidget(QtWindowHost& host, CWnd& wnd, QWidget* outer, QWidget* surface,
                       bool managed);
 
+// What the window manager draws around a top-level window (its title bar, its border); none
+// before the window is shown, or without a window manager.
+QMargins FrameMargins(const QWidget* window);
+
 // Shows a window in the state a show command asks for (maximised, minimised, normal, as is).
 void ShowAs(QWidget* widget, int showCommand);
 

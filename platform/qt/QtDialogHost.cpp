@@ -88,7 +88,16 @@ std::vector<std::u16string> NameFilters(std::u16string_view filter) {
             if (whole) patterns.replace(star, 3, u"*");
             star += 1;
         }
-        out.push_back(parts[i] + u" (" + patterns + u")");
+        // A description that already ends with its patterns ("Corvane Files (*.qzn)") shows
+        // them once, as they match here.
+        std::u16string description = parts[i];
+        if (description.ends_with(u"(" + parts[i + 1] + u")")) {
+            description.resize(description.size() - parts[i + 1].size() - 2);
+            while (!description.empty() && description.back() == u' ')
+                description.pop_back();
+        }
+        out.push_back(description.empty() ? u"(" + patterns + u")"
+                                          : description + u" (" + patterns + u")");
     }
     return out;
 }
@@ -301,6 +310,10 @@ template <typename T> void RunModalWindow(T& wnd, bool centre) {
     if (!w) return;
     HWND h = wnd.GetSafeHwnd();
     Host().Flush();
+    // Qt takes a window's modality only as it shows; a window the core showed already (while
+    // a message on the way there was answered, say) would run its loop without keeping the
+    // user out of the others, and unseen as modal by anything that asks.
+    if (w->isVisible() && w->windowModality() != Qt::ApplicationModal) w->hide();
     w->setWindowModality(Qt::ApplicationModal);
     if (centre) {
         w->adjustSize();

@@ -36,6 +36,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextBrowser>
@@ -191,13 +192,30 @@ void Type(const CWnd& wnd, std::u16string_view text) {
     Host().Settle();
 }
 
-void PressKey(const CWnd& wnd, int virtualKey, bool shift, bool control) {
-    QWidget* w = InputWidget(wnd);
-    if (!w) return;
+namespace {
+
+// A key pressed and let go as a keyboard does it: Ctrl with a letter types its control
+// character (Ctrl+A the character 1), where the test library would type the letter.
+void KeyClick(QWidget* w, int virtualKey, bool shift, bool control) {
     Qt::KeyboardModifiers mods;
     if (shift) mods |= Qt::ShiftModifier;
     if (control) mods |= Qt::ControlModifier;
-    QTest::keyClick(w, static_cast<Qt::Key>(QtKey(virtualKey)), mods);
+    const auto key = static_cast<Qt::Key>(QtKey(virtualKey));
+    if (control && virtualKey >= 'A' && virtualKey <= 'Z') {
+        const QString text(QChar(static_cast<char16_t>(virtualKey - 'A' + 1)));
+        QTest::sendKeyEvent(QTest::Press, w, key, text, mods);
+        QTest::sendKeyEvent(QTest::Release, w, key, text, mods);
+        return;
+    }
+    QTest::keyClick(w, key, mods);
+}
+
+} // namespace
+
+void PressKey(const CWnd& wnd, int virtualKey, bool shift, bool control) {
+    QWidget* w = InputWidget(wnd);
+    if (!w) return;
+    KeyClick(w, virtualKey, shift, control);
     Host().Settle();
 }
 
@@ -447,6 +465,67 @@ std::vector<CRect> MdiWindowRects(const CWnd& frame) {
     for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::StackingOrder))
         out.push_back(ToCRect(sub->geometry()));
     return out;
+}
+
+bool ShownAsTabs(const CWnd& frame) {
+    QMainWindow* window = MainWindowOf(frame);
+    auto* mdi = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    if (!mdi || mdi->viewMode() != QMdiArea::TabbedView) return false;
+    if (mdi->horizontalScrollBar()->isVisible() || mdi->verticalScrollBar()->isVisible())
+        return false;
+    // The active window fills the area above the others, which it hides.
+    QMdiSubWindow* active = mdi->activeSubWindow();
+    const QList<QMdiSubWindow*> stack = mdi->subWindowList(QMdiArea::StackingOrder);
+    if (!active) return stack.isEmpty();
+    return active->isVisible() && active->isMaximized() &&
+           active->geometry() == mdi->viewport()->rect() && stack.last() == active;
+}
+
+void ClickMdiTitle(const CWnd& childFrame) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(WidgetOf(childFrame));
+    QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
+    if (!mdi) return;
+    if (mdi->viewMode() == QMdiArea::TabbedView) {
+        auto* bar = mdi->findChild<QTabBar*>();
+        const int index = static_cast<int>(mdi->subWindowList().indexOf(sub));
+        if (bar && index >= 0 && index < bar->count())
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    } else {
+        const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 3, title / 2));
+    }
+    Host().Settle();
+}
+
+bool ShownFocused(const CWnd& wnd) {
+    Host().Settle();
+    return WindowOf(QApplication::focusWidget()) == &wnd;
+}
+
+namespace {
+
+QWidget* KeyboardTarget() {
+    Host().Settle();
+    if (QWidget* focus = QApplication::focusWidget()) return focus;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void PressKeyWhereFocused(int virtualKey, bool shift, bool control) {
+    QWidget* w = KeyboardTarget();
+    if (!w) return;
+    KeyClick(w, virtualKey, shift, control);
+    Host().Settle();
+}
+
+void TypeWhereFocused(std::u16string_view text) {
+    for (char16_t c : text) {
+        QWidget* w = KeyboardTarget();
+        if (!w) return;
+        QTest::keyClicks(w, ToQString(std::u16string_view(&c, 1)));
+    }
+    Host().Settle();
 }
 
 std::u16string ModalTitle() {

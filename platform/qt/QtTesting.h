@@ -64,6 +64,13 @@ void StepScrollBar(const CWnd& view, bool vertical, bool forward = true);
 // Hovers over the control and gives the tooltip that shows (empty when none does).
 std::u16string ToolTipOf(const CWnd& control);
 
+// The keyboard as the user has it: whether Qt's keyboard focus is in the window's widget, and
+// keys and text that go wherever that focus is (to the active window when no widget has it;
+// nowhere when no window is active), as a keyboard's do.
+bool ShownFocused(const CWnd& wnd);
+void PressKeyWhereFocused(int virtualKey, bool shift = false, bool control = false);
+void TypeWhereFocused(std::u16string_view text);
+
 // A frame's bars as they show: the menu bar's titles, the commands of the visible toolbar
 // buttons, the status bar's texts, the titles of the shown docking panes, and its MDI windows.
 std::vector<std::u16string> MenuTitles(const CWnd& frame);
@@ -79,6 +86,11 @@ std::vector<std::u16string> ShownPanes(const CWnd& frame);
 int MdiWindowCount(const CWnd& frame);
 // The MDI windows' rectangles in the MDI area, in stacking order.
 std::vector<CRect> MdiWindowRects(const CWnd& frame);
+// Whether the MDI area shows its windows as tabs: tabbed, the active window filling the area
+// above the others, and nothing beside it to scroll to.
+bool ShownAsTabs(const CWnd& frame);
+// A click on an MDI window's tab, or on its title bar when it stands as a window of its own.
+void ClickMdiTitle(const CWnd& childFrame);
 
 // The modal window on top (a message box or a common dialog): its title and text, and a click
 // on its button for the answer (IDOK, IDYES ...); false when there is none or no such button.

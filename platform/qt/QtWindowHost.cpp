@@ -1,6 +1,7 @@
 #include "platform/qt/QtWindowHost.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 #include <QtCore/QEventLoop>
@@ -16,6 +17,7 @@
 #include "platform/core/CImageList.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/Cursors.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
 
@@ -96,14 +98,64 @@ void QtWindowHost::Destroyed(CWnd& wnd) {
     std::erase(windows_, wnd.GetSafeHwnd());
     QtPeer* peer = PeerOf(wnd);
     if (!peer) return;
-    if (CWnd* parent = wnd.GetParent())
-        if (QtPeer* parentPeer = PeerOf(*parent)) parentPeer->Orphan(wnd, *peer);
-    wnd.peer.reset();
+    focus_.Quietly([&] {
+        LetGoOfFocus(peer->Widget());
+        NoteActiveWindowGoing(peer->Widget());
+        if (CWnd* parent = wnd.GetParent())
+            if (QtPeer* parentPeer = PeerOf(*parent)) parentPeer->Orphan(wnd, *peer);
+        wnd.peer.reset();
+    });
 }
 
 void QtWindowHost::Changed(CWnd& wnd, WindowChange what) {
+    if (what == WindowChange::Focus) {
+        focus_.CoreChanged();
+        return;
+    }
     if (IsReporting(&wnd)) return;
-    if (QtPeer* peer = PeerOf(wnd)) peer->Sync(wnd, what);
+    QtPeer* peer = PeerOf(wnd);
+    if (!peer) return;
+    if (what != WindowChange::Visible) {
+        peer->Sync(wnd, what);
+        return;
+    }
+    focus_.Quietly([&] {
+        if (!(wnd.GetStyle() & WS_VISIBLE)) {
+            LetGoOfFocus(peer->Widget());
+            NoteActiveWindowGoing(peer->Widget());
+        }
+        peer->Sync(wnd, what);
+    });
+}
+
+// Qt would hand the focus on itself as the widget hides, along its focus chain and for tabbing,
+// which the MDI area's windows answer by handing it on again, each to the next, without end.
+void QtWindowHost::LetGoOfFocus(QWidget* going) {
+    QWidget* focus = QApplication::focusWidget();
+    if (going && focus && (focus == going || going->isAncestorOf(focus))) focus->clearFocus();
+}
+
+void QtWindowHost::MirrorFocus() {
+    if (releasing_) return;
+    CWnd* wnd = FocusWindow();
+    QtPeer* peer = wnd ? PeerOf(*wnd) : nullptr;
+    QWidget* target = peer ? peer->FocusWidget() : nullptr;
+    // The program's active window went: the window with the focus takes its place, so that
+    // the keyboard keeps reaching the program.
+    const bool reactivate = std::exchange(activeWindowWent_, false);
+    if (reactivate && !QApplication::activeWindow()) {
+        QWidget* heir = target ? target->window() : nullptr;
+        if (!heir || !heir->isVisible())
+            if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
+                if (QtPeer* main = PeerOf(*app->m_pMainWnd)) heir = main->Widget();
+        if (heir && heir->isVisible() && !heir->isMinimized()) heir->activateWindow();
+    }
+    if (!target || WindowOf(QApplication::focusWidget()) == wnd) return;
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void QtWindowHost::NoteActiveWindowGoing(QWidget* going) {
+    if (going && going->isWindow() && going->isActiveWindow()) activeWindowWent_ = true;
 }
 
 void QtWindowHost::Invalidated(CWnd& wnd) {
@@ -213,11 +265,19 @@ void QtWindowHost::ReportGeometry(QWidget* widget) {
     QWidget* client = peer ? peer->ClientWidget() : nullptr;
     if (!client) return;
     QRect g(client->mapToGlobal(QPoint(0, 0)), client->size());
+    CRect insets = peer->ClientInsets();
+    if (client->isWindow()) {
+        // A frame's rectangle takes in the window manager's frame around it; its client area
+        // lies that far inside.
+        const QMargins m = FrameMargins(client);
+        g = g.marginsAdded(m);
+        insets = CRect(insets.left + m.left(), insets.top + m.top(), insets.right + m.right(),
+                       insets.bottom + m.bottom());
+    }
     CRect r = ToCRect(g);
     CWnd* parent = wnd->GetParent();
     bool child = parent && (wnd->GetStyle() & WS_CHILD);
     if (child) r.OffsetRect(-ParentOrigin(*wnd).x(), -ParentOrigin(*wnd).y());
-    const CRect insets = peer->ClientInsets();
     CRect current;
     wnd->GetWindowRect(&current);
     if (child) parent->ScreenToClient(&current);
@@ -389,13 +449,22 @@ void QtWindowHost::WaitCursorChanged(bool on) {
     shown = on;
 }
 
-void QtWindowHost::CaptureChanged(CWnd* window) {
+void QtWindowHost::CaptureChanged(CWnd*) {
+    capture_.CoreChanged();
+}
+
+void QtWindowHost::MirrorCapture() {
+    CWnd* window = CaptureWindow();
     if (cursorControl_ && ControlCursorWidget(window) != cursorControl_) {
         cursorControl_->unsetCursor();
         cursorControl_ = nullptr;
     }
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    if (QWidget* surface = SurfaceOf(window); surface && surface->isVisible()) surface->grabMouse();
+    QWidget* surface = SurfaceOf(window);
+    if (surface && !surface->isVisible()) surface = nullptr;
+    QWidget* grabber = QWidget::mouseGrabber();
+    if (grabber == surface) return;
+    if (grabber) grabber->releaseMouse();
+    if (surface) surface->grabMouse();
 }
 
 void QtWindowHost::DragImageChanged(const Image* image, CPoint topLeft) {

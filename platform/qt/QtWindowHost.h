@@ -11,6 +11,7 @@
 #include <QtCore/QRect>
 
 #include "platform/core/Services.h"
+#include "platform/qt/HandOver.h"
 
 class QEventLoop;
 class QWidget;
@@ -67,6 +68,12 @@ public:
     bool IsApplying(const QWidget* widget) const;
     bool IsReporting(const CWnd* wnd) const;
 
+    // The keyboard focus and the mouse capture, handed over between the core and Qt (the
+    // active MDI window is its frame's). Qt's own focus moves while widgets hide or go are
+    // no user's: the core has handed the focus on already.
+    HandOver& Focus() { return focus_; }
+    HandOver& Capture() { return capture_; }
+
     // Reports the widget's moves and resizes, and its window's minimising and maximising, to the
     // window it stands for.
     void Watch(QWidget* widget);
@@ -106,6 +113,13 @@ protected:
 private:
     void ScheduleFlush();
     void UpdateCommandStates();
+    // Shows the core's focus and capture on Qt; nothing when Qt shows them already.
+    void MirrorFocus();
+    void MirrorCapture();
+    // Takes Qt's focus off the widget that is about to hide or go, before Qt moves it itself.
+    static void LetGoOfFocus(QWidget* going);
+    // Notes that the program's active window is about to hide or go.
+    void NoteActiveWindowGoing(QWidget* going);
 
     std::vector<const void*> applying_;
     std::vector<const void*> reporting_;
@@ -130,6 +144,9 @@ private:
     // A control showing the cursor the program set while it holds the capture.
     QPointer<QWidget> cursorControl_;
     QPointer<QWidget> dragImage_;
+    bool activeWindowWent_ = false;
+    HandOver focus_{[this] { MirrorFocus(); }};
+    HandOver capture_{[this] { MirrorCapture(); }};
 };
 
 QtWindowHost& Host();

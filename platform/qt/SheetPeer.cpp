@@ -30,8 +30,11 @@ public:
         window_ = new CoreDialogWidget(ownerPeer ? ownerPeer->Widget() : nullptr, [h] {
             if (CPropertySheet* s = SheetOf(h)) s->PressButton(PSBTN_CANCEL);
         });
-        window_->setMinimumWidth(340);
         auto* layout = new QVBoxLayout(window_);
+        // The floor goes into the layout: a width set on the window would stand in for what
+        // its pages need, and a page that needs more would be cut.
+        layout->addItem(new QSpacerItem(340 - 2 * layout->contentsMargins().left(), 0,
+                                        QSizePolicy::Fixed, QSizePolicy::Fixed));
         wizard_ = sheet.IsWizard();
         if (wizard_) {
             heading_ = new QLabel(window_);
@@ -146,7 +149,8 @@ private:
     QPushButton* Button(QHBoxLayout* row, const QString& text, int which) {
         auto* button = new QPushButton(text, window_);
         button->setAutoDefault(false);
-        button->setMinimumWidth(80);
+        // At least its text, and the style makes that 80 pixels at least.
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         row->addWidget(button);
         HWND h = Handle();
         QObject::connect(button, &QPushButton::clicked, button, [h, which] {

@@ -41,12 +41,12 @@ protected:
 
 } // namespace
 
-// A 2 x 2 table with its headings: three lines of three fields, each field followed by a
-// comma, lines ended by CR LF, no byte-order mark; the empty corner adds only its comma.
+// A 2 x 2 table with its headings: the byte-order mark, then three lines of three fields,
+// each field followed by a comma, lines ended by CR LF; the empty corner adds only its comma.
 TEST(CsvWriter, TwoByTwoWithHeadingsGolden) {
     Rows rows = {{u"", u"Cost", u"Time"}, {u"Site A", u"10", u"2.5"}, {u"Site B", u"9", u""}};
     std::vector<std::uint8_t> expected = {
-        ',',  0, 'C', 0, 'o', 0, 's', 0, 't', 0, ',', 0, 'T', 0, 'i', 0, 'm', 0, 'e', 0, ',',
+        0xFF, 0xFE, ',',  0, 'C', 0, 'o', 0, 's', 0, 't', 0, ',', 0, 'T', 0, 'i', 0, 'm', 0, 'e', 0, ',',
         0,    '\r', 0, '\n', 0,                                                       //
         'S',  0, 'i', 0, 't', 0, 'e', 0, ' ', 0, 'A', 0, ',', 0, '1', 0, '0', 0, ',', 0, '2',
         0,    '.', 0, '5', 0, ',', 0, '\r', 0, '\n', 0,                               //
@@ -72,7 +72,7 @@ TEST(CsvWriter, QuotesFieldsThatWouldShiftColumns) {
     };
     for (const Case& c : cases) {
         Rows rows = {{c.field}};
-        EXPECT_EQ(workbook::EncodeCsv(TableOf(rows)), Utf16Le(c.written + u"\r\n"))
+        EXPECT_EQ(workbook::EncodeCsv(TableOf(rows)), Utf16Le(u"\uFEFF" + c.written + u"\r\n"))
             << base::toUtf8(c.written);
     }
 }
@@ -82,7 +82,7 @@ TEST_F(CsvFiles, WritesTheFileAndReplacesAnOldOne) {
     std::ofstream(path) << "old contents";
     Rows rows = {{u"a", u"b"}};
     ASSERT_TRUE(workbook::WriteCsv(TableOf(rows), path));
-    EXPECT_EQ(ReadBytes(path), Utf16Le(u"a,b,\r\n"));
+    EXPECT_EQ(ReadBytes(path), Utf16Le(u"\uFEFFa,b,\r\n"));
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }

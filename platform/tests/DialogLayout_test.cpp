@@ -36,6 +36,20 @@ TEST(DialogLayout, LabelsPairWithTheirFields) {
     EXPECT_TRUE(plan.buttons.empty());
 }
 
+// A label that wraps would need more lines beside its field than the field's row gives.
+TEST(DialogLayout, LongLabelsGoOverTheirFields) {
+    const std::u16string longest(kLongLabel, u'x');
+    DialogPlan plan = PlanDialog(Make({{-1, K::Static, longest},
+                                       {10, K::Edit},
+                                       {-1, K::Static, longest + u"y"},
+                                       {11, K::Edit},
+                                       {-1, K::Static, longest + u"y"},
+                                       {12, K::ComboBox}}));
+    ASSERT_EQ(Kinds(plan.body), (std::vector<L>{L::Pair, L::Above, L::Above}));
+    EXPECT_EQ(plan.body[1].controls, (std::vector<int>{2, 3}));
+    EXPECT_EQ(plan.body[2].controls, (std::vector<int>{4, 5}));
+}
+
 TEST(DialogLayout, ListsGoUnderTheirLabelsWithTheirButtonsBeside) {
     DialogPlan plan = PlanDialog(Make({{-1, K::Static, u"Items:"},
                                        {10, K::ListBox},

@@ -71,7 +71,10 @@ TEST(NameFilters, WindowsFiltersBecomeQtFilters) {
     using platform::qt::NameFilters;
     EXPECT_EQ(
         NameFilters(u"Corvane Files (*.qzn)|*.qzn|All Files (*.*)|*.*||"),
-        (std::vector<std::u16string>{u"Corvane Files (*.qzn) (*.qzn)", u"All Files (*.*) (*)"}));
+        (std::vector<std::u16string>{u"Corvane Files (*.qzn)", u"All Files (*)"}));
+    // A description that names other patterns than its own keeps both.
+    EXPECT_EQ(NameFilters(u"Old (*.qz)|*.qzn|"), std::vector<std::u16string>{u"Old (*.qz) (*.qzn)"});
+    EXPECT_EQ(NameFilters(u"(*.del)|*.del|"), std::vector<std::u16string>{u"(*.del)"});
     EXPECT_EQ(NameFilters(u"Pictures|*.bmp;*.png|"),
               std::vector<std::u16string>{u"Pictures (*.bmp *.png)"});
     EXPECT_EQ(NameFilters(u"Analyses|*.qz*||"), std::vector<std::u16string>{u"Analyses (*.qz*)"});

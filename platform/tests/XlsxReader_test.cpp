@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 
 #include "base/text.h"
 #include "platform/workbook/XlsxWriter.h"
+#include "platform/tests/ChildBound.h"
+#include "platform/workbook/XlsxParts.h"
 #include "platform/workbook/ZipArchive.h"
 
 namespace {
@@ -214,4 +218,237 @@ TEST(XlsxReader, DefinedNamesAreKeptValidAndUnique) {
     EXPECT_FALSE(book.DefineName(u"lev_a_b", 0, 2, 1));
     EXPECT_FALSE(book.DefineName(u"U_x", 1, 1, 1));
     EXPECT_EQ(book.NameReference(book.Names()[0]), u"'S'!$A$1");
+}
+
+// ---- what a workbook may turn into ----
+
+namespace {
+
+// A part given as a piece repeated, written as it streams, so that a test makes a part of
+// hundreds of megabytes without holding it.
+struct Repeated {
+    std::string head, piece, tail;
+    std::size_t times = 0;
+};
+
+std::vector<std::uint8_t> Streamed(const std::vector<std::pair<std::string, Repeated>>& parts) {
+    std::vector<std::uint8_t> bytes;
+    workbook::ZipMemorySink sink(bytes);
+    workbook::ZipStreamWriter zip(sink);
+    std::string chunk;
+    for (const auto& [name, part] : parts) {
+        EXPECT_TRUE(zip.Begin(name));
+        EXPECT_TRUE(zip.Write(part.head));
+        chunk.clear();
+        for (std::size_t i = 0; i < part.times; ++i) {
+            chunk += part.piece;
+            if (chunk.size() >= (1u << 20)) {
+                EXPECT_TRUE(zip.Write(chunk));
+                chunk.clear();
+            }
+        }
+        EXPECT_TRUE(zip.Write(chunk));
+        EXPECT_TRUE(zip.Write(part.tail));
+        EXPECT_TRUE(zip.End());
+    }
+    EXPECT_TRUE(zip.Finish());
+    return bytes;
+}
+
+const char kSheetHead[] =
+    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+const char kSheetTail[] = "</sheetData></worksheet>";
+const char kSstHead[] = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+
+// A workbook of one sheet whose data and shared texts are given.
+std::vector<std::uint8_t> Bomb(const Repeated& sheet, const Repeated& strings) {
+    return Streamed({{"_rels/.rels", {kRels, "", "", 0}},
+                     {"xl/workbook.xml", {kWorkbook, "", "", 0}},
+                     {"xl/_rels/workbook.xml.rels", {WorkbookRels("worksheets/s.xml"), "", "", 0}},
+                     {"xl/sharedStrings.xml", strings},
+                     {"xl/worksheets/s.xml", sheet}});
+}
+
+Repeated NoStrings() {
+    return {std::string(kSstHead) + "<si><t>x</t></si>", "", "</sst>", 0};
+}
+
+// The cells of a row from the last column to the first.
+std::string RightToLeftRow(int row) {
+    std::string xml = "<row r=\"" + std::to_string(row) + "\">";
+    for (int c = workbook::xlsx::kMaxColumns; c >= 1; --c)
+        xml += "<c r=\"" + workbook::CellReference(row, c) + "\"><v>" + std::to_string(c) +
+               "</v></c>";
+    return xml + "</row>";
+}
+
+// Reads the bytes in a child under the bounds; the child's code is 0 when the reading ended
+// as expected: refused with a message containing refusal, or read (refusal empty) with
+// checked true of the book.
+testsupport::ChildUse ReadBounded(const std::vector<std::uint8_t>& bytes, const std::u16string& refusal,
+                                  int cpuSeconds,
+                                  std::function<bool(const workbook::Workbook&)> checked = {}) {
+    return testsupport::RunBounded(
+        [&] {
+            workbook::Workbook book;
+            workbook::Status status = workbook::DecodeXlsx(bytes, book);
+            if (refusal.empty()) return status && (!checked || checked(book)) ? 0 : 1;
+            if (status || !book.Sheets().empty()) return 2;
+            return status.message().find(refusal) != std::u16string::npos ? 0 : 3;
+        },
+        cpuSeconds);
+}
+
+} // namespace
+
+// Workbooks of a few hundred kilobytes to a few megabytes that turn into more than any workbook
+// that can be imported: each is refused with a message, within a stated bound of memory and of
+// CPU time (measured in a child process, so neither the test's own memory nor the machine's
+// load counts). Before these bounds such files took gigabytes and minutes, or ended the
+// program with an uncaught std::bad_alloc.
+TEST(XlsxReader, BombsAreRefusedWithinBoundsOfMemoryAndTime) {
+    // 4 million cells take about 250 MiB; the sanitizers keep freed blocks a while besides.
+    constexpr double kMostMiB = 512;
+    constexpr int kCpuSeconds = 60;  // under the sanitizers; a release build takes a few
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::u16string refusal;
+    };
+    const std::string cell = "<c><v>1</v></c>";
+    const std::string bigText(1 << 20, 'x');
+    std::vector<Case> cases;
+    // A shared-strings part of more empty entries than a workbook has cells (the same kind of
+    // part inflating to 255 MiB took 3.7 GiB).
+    cases.push_back({"empty shared texts",
+                     Bomb({kSheetHead, "", kSheetTail, 0},
+                          {kSstHead, "<si/>", "</sst>", workbook::kMaxSharedStrings + 1}),
+                     u"shared texts"});
+    // Rows of cells beyond the bound on cells.
+    cases.push_back({"cells", Bomb({kSheetHead, "<row>" + [&] {
+                                       std::string r;
+                                       for (int i = 0; i < 1000; ++i) r += cell;
+                                       return r;
+                                   }() + "</row>", kSheetTail, workbook::kMaxCells / 1000 + 1},
+                                   NoStrings()),
+                     u"cells"});
+    // A shared text of a megabyte that every cell uses.
+    cases.push_back({"one large text in many cells",
+                     Bomb({kSheetHead, "<row><c t=\"s\"><v>0</v></c></row>", kSheetTail, 1000},
+                          {std::string(kSstHead) + "<si><t>" + bigText + "</t></si>", "",
+                           "</sst>", 0}),
+                     u"characters of text"});
+    // Elements nested without end, and an element of a million attributes.
+    cases.push_back({"nesting", Bomb({kSheetHead, "<row>", kSheetTail, 1 << 20}, NoStrings()),
+                     u"nested too deeply"});
+    cases.push_back({"attributes",
+                     Bomb({std::string(kSheetHead) + "<row ", "a0=\"\" ", std::string("/>") + kSheetTail, 1 << 20},
+                          NoStrings()),
+                     u"too many attributes"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.bytes.size(), std::size_t{4} << 20) << "the file itself is small";
+        testsupport::ChildUse use = ReadBounded(c.bytes, c.refusal, kCpuSeconds);
+        ASSERT_TRUE(use.finished) << "ended by signal " << use.signal;
+        EXPECT_EQ(use.code, 0);
+        EXPECT_LT(use.peakMiB, kMostMiB);
+        EXPECT_LT(use.cpuSeconds, kCpuSeconds);
+    }
+}
+
+// A small archive that claims a large part gets no large block before its data shows it is
+// not that large.
+TEST(XlsxReader, AClaimedSizeTakesNoMemoryBeforeTheDataComes) {
+    std::vector<std::uint8_t> bytes = Zipped({{"_rels/.rels", kRels}, {"xl/workbook.xml", "<a/>"}});
+    // The part's sizes, in its local header (offset 22) and its directory entry (offset 24),
+    // claim 250 MiB.
+    const std::uint32_t claimed = 250u << 20;
+    auto patch = [&](std::size_t at) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<std::uint8_t>(claimed >> (8 * i));
+    };
+    const std::string name = "xl/workbook.xml";
+    for (std::size_t i = 0; i + 4 <= bytes.size(); ++i) {
+        std::uint32_t sig = bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | std::uint32_t(bytes[i + 3]) << 24;
+        if (sig == 0x04034b50 && std::string(bytes.begin() + i + 30, bytes.begin() + i + 30 + name.size()) == name)
+            patch(i + 22);
+        if (sig == 0x02014b50 && std::string(bytes.begin() + i + 46, bytes.begin() + i + 46 + name.size()) == name)
+            patch(i + 24);
+    }
+    EXPECT_LT(bytes.size(), 2000u);
+    testsupport::ChildUse use = testsupport::RunBounded(
+        [&] {
+            workbook::ZipReader zip;
+            if (!zip.Open(bytes)) return 1;
+            zip.limit = std::size_t{256} << 20;
+            std::string data;
+            workbook::Status read = zip.Read("xl/workbook.xml", data);
+            return !read && read.message().find(u"damaged") != std::u16string::npos ? 0 : 2;
+        },
+        30);
+    ASSERT_TRUE(use.finished) << "ended by signal " << use.signal;
+    EXPECT_EQ(use.code, 0);
+    EXPECT_LT(use.peakMiB, 32);
+}
+
+// Cells written from the last column to the first, as some programs write them, cost no more
+// than cells in order: a row's cells are gathered and sorted once. 16 rows of 16,384 cells right
+// to left took minutes when each cell was put in its place as it came.
+TEST(XlsxReader, CellsOutOfOrderAreReadInLinearTime) {
+    std::string rows;
+    for (int r = 16; r >= 1; --r)
+        rows += RightToLeftRow(r);
+    std::vector<std::uint8_t> bytes = HandMade(rows);
+    testsupport::ChildUse use = ReadBounded(bytes, u"", 30, [](const workbook::Workbook& book) {
+        const workbook::Worksheet& s = book.Sheets().at(0);
+        if (s.Rows().size() != 16) return false;
+        for (const auto& [row, cells] : s.Rows()) {
+            if (cells.size() != std::size_t(workbook::xlsx::kMaxColumns)) return false;
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                if (cells[i].first != int(i) + 1 || workbook::NumberOf(&cells[i].second) != double(i + 1))
+                    return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(use.finished) << "ended by signal " << use.signal << " (out of CPU time: "
+                              << (use.signal == SIGXCPU) << ")";
+    EXPECT_EQ(use.code, 0);
+    EXPECT_LT(use.cpuSeconds, 30);
+}
+
+// A cell given twice in a row keeps its last value; a row given twice keeps both rows' cells.
+TEST(XlsxReader, RepeatedCellsAndRowsKeepTheLastValue) {
+    workbook::Workbook book;
+    ASSERT_TRUE(workbook::DecodeXlsx(
+        HandMade(R"(<row r="1"><c r="B1"><v>1</v></c><c r="A1"><v>2</v></c><c r="B1"><v>3</v></c></row>)"
+                 R"(<row r="1"><c r="C1"><v>4</v></c><c r="A1"><v>5</v></c></row>)"),
+        book));
+    const workbook::Worksheet& s = book.Sheets().at(0);
+    EXPECT_EQ(workbook::NumberOf(s.Cell(1, 1)), 5.0);
+    EXPECT_EQ(workbook::NumberOf(s.Cell(1, 2)), 3.0);
+    EXPECT_EQ(workbook::NumberOf(s.Cell(1, 3)), 4.0);
+}
+
+// The reading reports how far it has come, and stops when told to.
+TEST(XlsxReader, ProgressIsReportedAndCancelStopsTheReading) {
+    std::string rows;
+    for (int r = 1; r <= 2000; ++r)
+        rows += "<row><c><v>" + std::to_string(r) + "</v></c><c t=\"s\"><v>0</v></c></row>";
+    std::vector<std::uint8_t> bytes = HandMade(rows);
+    std::uint64_t lastDone = 0, lastTotal = 0;
+    int calls = 0;
+    workbook::Workbook book;
+    ASSERT_TRUE(workbook::DecodeXlsx(bytes, book, [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+        ++calls;
+        return true;
+    }));
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(lastDone, lastTotal) << "all of it read at the end";
+    workbook::Status stopped =
+        workbook::DecodeXlsx(bytes, book, [](std::uint64_t, std::uint64_t) { return false; });
+    EXPECT_EQ(stopped.message(), workbook::kReadCancelled);
+    EXPECT_TRUE(book.Sheets().empty());
 }

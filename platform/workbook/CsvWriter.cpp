@@ -33,7 +33,9 @@ void PutField(std::vector<std::uint8_t>& out, std::u16string_view field) {
 
 std::vector<std::uint8_t> EncodeCsv(const TextTable& table) {
     std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(table.rows) * (table.columns * 12 + 4));
+    out.reserve(static_cast<std::size_t>(table.rows) * (table.columns * 12 + 4) + 2);
+    // Without its mark, UTF-16 text is taken by spreadsheets and text tools for 8-bit text.
+    Put(out, 0xFEFF);
     for (int r = 0; r < table.rows; ++r) {
         for (int c = 0; c < table.columns; ++c) {
             PutField(out, table.text ? table.text(r, c) : std::u16string_view());

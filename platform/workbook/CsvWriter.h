@@ -1,4 +1,4 @@
-// Comma-separated text: UTF-16 little-endian without a byte-order mark, lines ended by CR LF,
+// Comma-separated text: UTF-16 little-endian after its byte-order mark, lines ended by CR LF,
 // every field followed by a comma (so each line ends with one). A field that holds a comma,
 // a quote or a line break is quoted, its quotes doubled, so no text can shift the columns.
 #pragma once

@@ -219,6 +219,28 @@ void Worksheet::Set(int row, int column, CellValue value) {
     Slot(row, column) = std::move(value);
 }
 
+void Worksheet::SetRow(int row, std::vector<std::pair<int, CellValue>>& cells) {
+    if (row < 1 || cells.empty()) return;
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto [at, added] = rows_.try_emplace(row);
+    if (!added) {
+        // The row was given before: its cells join those it has.
+        for (auto& [column, value] : cells)
+            Set(row, column, std::move(value));
+        return;
+    }
+    Row& kept = at->second;
+    kept.reserve(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].first < 1) continue;
+        // Of equal columns, the last one given.
+        if (i + 1 < cells.size() && cells[i + 1].first == cells[i].first) continue;
+        kept.emplace_back(cells[i].first, std::move(cells[i].second));
+    }
+    if (kept.empty()) rows_.erase(at);
+}
+
 void Worksheet::Clear(int row, int column) {
     auto it = rows_.find(row);
     if (it == rows_.end()) return;

@@ -93,6 +93,10 @@ public:
     void SetFormula(int row, int column, std::u16string expression);
     // Any value, as a reader fills a sheet.
     void Set(int row, int column, CellValue value);
+    // A row's cells at once, as a reader gathers them (in any order; of a column given twice
+    // the last value counts): sorted once, so that no order of the cells makes filling slow.
+    // The cells are moved from; rows and columns below 1 are left out.
+    void SetRow(int row, std::vector<std::pair<int, CellValue>>& cells);
     void Clear(int row, int column);
 
     const CellValue* Cell(int row, int column) const;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -84,23 +86,13 @@ std::u16string Unescaped(std::u16string text) {
     return out;
 }
 
-// The text of a string item: its <t>, or its rich runs' <t> joined (phonetic runs left out).
-std::u16string StringItem(pugi::xml_node item) {
-    std::string utf8;
-    if (pugi::xml_node t = Child(item, "t")) utf8 += t.text().get();
-    EachChild(item, "r", [&](pugi::xml_node run) {
-        if (pugi::xml_node t = Child(run, "t")) utf8 += t.text().get();
-    });
-    return Unescaped(base::fromUtf8(utf8));
-}
-
 struct Part {
     std::string bytes;
     pugi::xml_document doc;
 };
 
 Status LoadPart(ZipReader& zip, const std::string& name, Part& part) {
-    if (Status read = zip.Read(name, part.bytes); !read) return read;
+    if (Status read = zip.Read(name, part.bytes, kMaxTreePartBytes); !read) return read;
     // No DTDs or entities beyond XML's own are expanded: pugixml knows none.
     pugi::xml_parse_result parsed =
         part.doc.load_buffer_inplace(part.bytes.data(), part.bytes.size(),
@@ -166,19 +158,6 @@ bool EndsWith(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-Status LoadSharedStrings(ZipReader& zip, const std::unordered_map<std::string, Relationship>& rels,
-                         std::vector<std::u16string>& strings) {
-    for (const auto& [id, rel] : rels) {
-        if (!EndsWith(rel.type, "/sharedStrings")) continue;
-        Part part;
-        if (Status loaded = LoadPart(zip, rel.part, part); !loaded) return loaded;
-        EachChild(Child(part.doc, "sst"), "si",
-                  [&](pugi::xml_node si) { strings.push_back(StringItem(si)); });
-        return Status::Success();
-    }
-    return Status::Success();
-}
-
 bool ParseNumber(const char* text, double& value) {
     std::string_view s(text);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -202,6 +181,161 @@ std::string_view AsUtf8(std::string& xml) {
     }
     xml = base::toUtf8(wide);
     return xml;
+}
+
+// What the workbook has turned into so far, against the bounds of XlsxReader.h, and how far
+// the reading has come.
+class Budget {
+public:
+    explicit Budget(const ReadProgress& progress) : progress_(progress) {}
+
+    Status Cells(std::size_t characters) {
+        if (++cells_ > kMaxCells)
+            return Refused(u"holds more than " + Count(kMaxCells) + u" cells");
+        return Characters(characters);
+    }
+    Status Rows() {
+        if (++rows_ > kMaxCellRows)
+            return Refused(u"holds more than " + Count(kMaxCellRows) + u" rows");
+        return Status::Success();
+    }
+    Status Characters(std::size_t n) {
+        characters_ += n;
+        if (characters_ > kMaxTextCharacters)
+            return Refused(u"holds more than " + Count(kMaxTextCharacters) + u" characters of text");
+        return Status::Success();
+    }
+    // The XML still to read, as the archive claims it.
+    void Expect(std::uint64_t bytes) { total_ += bytes; }
+    // Bytes of a part's XML read; false when the reading is to stop.
+    bool Read(std::uint64_t bytes) {
+        done_ += bytes;
+        return !progress_ || progress_(done_, std::max(done_, total_));
+    }
+
+private:
+    static std::u16string Count(std::size_t n) { return base::fromUtf8(std::to_string(n)); }
+    static Status Refused(const std::u16string& why) {
+        return Status::Failure(u"The workbook " + why + u", more than any workbook that can be "
+                               u"imported; it is not read");
+    }
+    const ReadProgress& progress_;
+    std::size_t cells_ = 0, rows_ = 0, characters_ = 0;
+    std::uint64_t done_ = 0, total_ = 0;
+};
+
+// Reports how far a part's reading has come every so many events; false when it is to stop.
+class Pacer {
+public:
+    Pacer(Budget& budget, const XmlPull& x) : budget_(budget), x_(x) {}
+    // The rest of the part; false when the reading is to stop.
+    bool Finish() {
+        std::size_t at = x_.Position();
+        bool go = budget_.Read(at - reported_);
+        reported_ = at;
+        return go;
+    }
+    bool Tick() {
+        if (++events_ % 65536 != 0) return true;
+        std::size_t at = x_.Position();
+        bool go = budget_.Read(at - reported_);
+        reported_ = at;
+        return go;
+    }
+
+private:
+    Budget& budget_;
+    const XmlPull& x_;
+    std::size_t events_ = 0, reported_ = 0;
+};
+
+Status Stopped() {
+    return Status::Failure(kReadCancelled);
+}
+
+// The shared texts, read as the text streams by, as the sheets are: a tree of millions of
+// small items would take many times the part's size. A string item's text is its <t>, or its
+// rich runs' <t> joined (phonetic runs left out).
+class SharedStringsReader {
+public:
+    SharedStringsReader(const std::string& part, Budget& budget, std::vector<std::u16string>& strings)
+        : part_(part), budget_(budget), strings_(strings) {}
+
+    Status Read(std::string_view xml) {
+        XmlPull x(xml);
+        Pacer pacer(budget_, x);
+        int depth = 0;
+        bool sst = false;
+        for (XmlPull::Event e = x.Next(); e != XmlPull::Event::Done; e = x.Next()) {
+            if (!pacer.Tick()) return Stopped();
+            if (e == XmlPull::Event::Error)
+                return Malformed(part_, "is not well-formed XML: " + x.Error());
+            if (e == XmlPull::Event::Start) {
+                ++depth;
+                if (depth == 1) sst = x.Name() == "sst";
+                if (sst) Start(x.Name(), depth);
+            } else if (e == XmlPull::Event::End) {
+                if (sst && depth == 2 && inItem_)
+                    if (Status s = EndItem(); !s) return s;
+                if (depth == 3) inRun_ = false, inText_ = false;
+                if (depth == 4) inText_ = false;
+                --depth;
+            } else if (inText_ && !textTaken_) {
+                text_ += x.Text();
+                textTaken_ = true;
+                if (text_.size() > kMaxTextCharacters)
+                    return budget_.Characters(text_.size());
+            }
+        }
+        return pacer.Finish() ? Status::Success() : Stopped();
+    }
+
+private:
+    void Start(std::string_view name, int depth) {
+        if (depth == 2) {
+            inItem_ = name == "si";
+            text_.clear();
+            itemT_ = false;
+        } else if (depth == 3 && inItem_) {
+            inRun_ = name == "r";
+            inText_ = name == "t" && !itemT_;
+            if (inText_) itemT_ = true;
+            runT_ = false;
+            textTaken_ = false;
+        } else if (depth == 4 && inRun_) {
+            inText_ = name == "t" && !runT_;
+            if (inText_) runT_ = true;
+            textTaken_ = false;
+        }
+    }
+
+    Status EndItem() {
+        inItem_ = false;
+        if (strings_.size() >= kMaxSharedStrings)
+            return Status::Failure(u"The workbook holds more than " +
+                                   base::fromUtf8(std::to_string(kMaxSharedStrings)) +
+                                   u" shared texts; it is not read");
+        strings_.push_back(Unescaped(base::fromUtf8(text_)));
+        return budget_.Characters(strings_.back().size());
+    }
+
+    const std::string& part_;
+    Budget& budget_;
+    std::vector<std::u16string>& strings_;
+    std::string text_;
+    bool inItem_ = false, inRun_ = false, inText_ = false;
+    bool itemT_ = false, runT_ = false, textTaken_ = false;
+};
+
+Status LoadSharedStrings(ZipReader& zip, const std::unordered_map<std::string, Relationship>& rels,
+                         Budget& budget, std::vector<std::u16string>& strings) {
+    for (const auto& [id, rel] : rels) {
+        if (!EndsWith(rel.type, "/sharedStrings")) continue;
+        std::string xml;
+        if (Status read = zip.Read(rel.part, xml); !read) return read;
+        return SharedStringsReader(rel.part, budget, strings).Read(AsUtf8(xml));
+    }
+    return Status::Success();
 }
 
 // What a cell element holds: its type, and the first <v>, <f> and <is> in it.
@@ -233,14 +367,16 @@ int WholeNumber(std::string_view s) {
 class SheetReader {
 public:
     SheetReader(const std::vector<std::u16string>& strings, const std::string& part,
-                Worksheet& sheet)
-        : strings_(strings), part_(part), sheet_(sheet) {}
+                Worksheet& sheet, Budget& budget)
+        : strings_(strings), part_(part), sheet_(sheet), budget_(budget) {}
 
     Status Read(std::string_view xml) {
         XmlPull x(xml);
+        Pacer pacer(budget_, x);
         int depth = 0;
         bool worksheet = false, data = false, dataDone = false;
         for (XmlPull::Event e = x.Next(); e != XmlPull::Event::Done; e = x.Next()) {
+            if (!pacer.Tick()) return Stopped();
             if (e == XmlPull::Event::Error)
                 return Malformed(part_, "is not well-formed XML: " + x.Error());
             if (e == XmlPull::Event::Start) {
@@ -258,7 +394,7 @@ public:
                 Text(x.Text(), depth);
             }
         }
-        return Status::Success();
+        return pacer.Finish() ? Status::Success() : Stopped();
     }
 
 private:
@@ -330,46 +466,75 @@ private:
             inCell_ = false;
             return ReadCell(cell_, rowNumber_, column_);
         }
-        if (depth == 3) inRow_ = false;
+        if (depth == 3 && inRow_) {
+            inRow_ = false;
+            return EndRow();
+        }
         return Status::Success();
     }
 
-    Status ReadCell(const CellParts& c, int row, int column) {
+    // The row's cells go into the sheet at once, sorted there: cells in any order cost no
+    // more than cells in order.
+    Status EndRow() {
+        if (row_.empty()) return Status::Success();
+        if (Status s = budget_.Rows(); !s) return s;
+        sheet_.SetRow(rowNumber_, row_);
+        row_.clear();
+        return Status::Success();
+    }
+
+    Status Put(int column, CellValue value, std::size_t characters = 0) {
+        if (Status s = budget_.Cells(characters); !s) return s;
+        row_.emplace_back(column, std::move(value));
+        return Status::Success();
+    }
+    Status PutText(int column, std::u16string text) {
+        std::size_t n = text.size();
+        return Put(column, std::move(text), n);
+    }
+
+    Status ReadCell(const CellParts& c, int, int column) {
         const std::string& type = c.type;
         if (type == "s") {
             char* end = nullptr;
             unsigned long index = std::strtoul(c.value.c_str(), &end, 10);
             if (!c.hasValue || *end || index >= strings_.size())
                 return Malformed(part_, "names a shared text that does not exist");
-            sheet_.Set(row, column, strings_[index]);
-        } else if (type == "inlineStr") {
-            sheet_.Set(row, column, Unescaped(base::fromUtf8(c.inlineText + c.inlineRuns)));
-        } else if (type == "str") {
-            sheet_.Set(row, column, Formula{base::fromUtf8(c.formula), base::fromUtf8(c.value)});
-        } else if (type == "b") {
-            sheet_.Set(row, column, c.value == "1");
-        } else if (type == "e") {
-            sheet_.Set(row, column, CellError{base::fromUtf8(c.value)});
-        } else if (type == "d") {
-            sheet_.Set(row, column, CellDate{base::fromUtf8(c.value)});
-        } else if (type.empty() || type == "n") {
-            return ReadNumber(c, row, column);
-        } else {
-            return Malformed(part_, "has a cell of an unknown type");
+            return PutText(column, strings_[index]);
         }
-        return Status::Success();
+        if (type == "inlineStr")
+            return PutText(column, Unescaped(base::fromUtf8(c.inlineText + c.inlineRuns)));
+        if (type == "str") {
+            Formula f{base::fromUtf8(c.formula), base::fromUtf8(c.value)};
+            std::size_t n = f.expression().size() + f.cached().size();
+            return Put(column, std::move(f), n);
+        }
+        if (type == "b") return Put(column, c.value == "1");
+        if (type == "e") {
+            CellError error{base::fromUtf8(c.value)};
+            std::size_t n = error.code.size();
+            return Put(column, std::move(error), n);
+        }
+        if (type == "d") {
+            CellDate date{base::fromUtf8(c.value)};
+            std::size_t n = date.iso.size();
+            return Put(column, std::move(date), n);
+        }
+        if (type.empty() || type == "n") return ReadNumber(c, column);
+        return Malformed(part_, "has a cell of an unknown type");
     }
 
-    Status ReadNumber(const CellParts& c, int row, int column) {
+    Status ReadNumber(const CellParts& c, int column) {
         if (!c.hasValue) {
-            if (c.hasFormula) sheet_.Set(row, column, Formula{base::fromUtf8(c.formula), {}});
-            return Status::Success();
+            if (!c.hasFormula) return Status::Success();
+            Formula f{base::fromUtf8(c.formula), {}};
+            std::size_t n = f.expression().size();
+            return Put(column, std::move(f), n);
         }
         double number = 0;
         if (!ParseNumber(c.value.c_str(), number))
             return Malformed(part_, "has a number that cannot be read");
-        sheet_.Set(row, column, number);
-        return Status::Success();
+        return Put(column, number);
     }
 
     enum class Piece { None, Value, Formula, Inline };
@@ -378,6 +543,8 @@ private:
     const std::vector<std::u16string>& strings_;
     const std::string& part_;
     Worksheet& sheet_;
+    Budget& budget_;
+    std::vector<std::pair<int, CellValue>> row_;
     std::string scratch_;
     CellParts cell_;
     int rowNumber_ = 0;
@@ -420,11 +587,24 @@ std::string OfficeDocument(ZipReader& zip) {
 }
 
 Status ReadSheets(ZipReader& zip, const std::string& workbookPart, pugi::xml_node workbook,
-                  Workbook& book) {
+                  Budget& budget, Workbook& book) {
     std::unordered_map<std::string, Relationship> rels;
     if (Status loaded = LoadRelationships(zip, workbookPart, rels); !loaded) return loaded;
+    // What there is to read, for the progress.
+    std::size_t sheets = 0;
+    for (const auto& [id, rel] : rels)
+        if (EndsWith(rel.type, "/sharedStrings")) budget.Expect(zip.ClaimedSize(rel.part));
+    EachChild(Child(workbook, "sheets"), "sheet", [&](pugi::xml_node s) {
+        auto rel = rels.find(Attribute(s, "id").value());
+        if (rel != rels.end()) budget.Expect(zip.ClaimedSize(rel->second.part));
+        ++sheets;
+    });
+    if (sheets > kMaxSheets)
+        return Status::Failure(u"The workbook holds more than " +
+                               base::fromUtf8(std::to_string(kMaxSheets)) +
+                               u" sheets; it is not read");
     std::vector<std::u16string> strings;
-    if (Status loaded = LoadSharedStrings(zip, rels, strings); !loaded) return loaded;
+    if (Status loaded = LoadSharedStrings(zip, rels, budget, strings); !loaded) return loaded;
     Status status = Status::Success();
     EachChild(Child(workbook, "sheets"), "sheet", [&](pugi::xml_node s) {
         if (!status) return;
@@ -436,9 +616,29 @@ Status ReadSheets(ZipReader& zip, const std::string& workbookPart, pugi::xml_nod
         Worksheet& sheet = book.AddSheetAsIs(base::fromUtf8(Attribute(s, "name").value()));
         std::string xml;
         status = zip.Read(rel->second.part, xml);
-        if (status) status = SheetReader(strings, rel->second.part, sheet).Read(AsUtf8(xml));
+        if (status)
+            status = SheetReader(strings, rel->second.part, sheet, budget).Read(AsUtf8(xml));
     });
     return status;
+}
+
+Status Decode(std::span<const std::uint8_t> bytes, Workbook& book, const ReadProgress& progress) {
+    ZipReader zip;
+    zip.limit = kMaxPartBytes;
+    zip.totalLimit = kMaxInflatedBytes;
+    if (Status opened = zip.Open(bytes); !opened) return opened;
+    const std::string workbookPart = OfficeDocument(zip);
+    Part part;
+    if (Status loaded = LoadPart(zip, workbookPart, part); !loaded) return loaded;
+    pugi::xml_node workbook = Child(part.doc, "workbook");
+    if (!workbook) return Malformed(workbookPart, "is not a workbook");
+    Budget budget(progress);
+    if (Status read = ReadSheets(zip, workbookPart, workbook, budget, book); !read) return read;
+    std::size_t names = 0;
+    EachChild(Child(workbook, "definedNames"), "definedName", [&](pugi::xml_node d) {
+        if (names++ < kMaxDefinedNames) ReadDefinedName(d, book);
+    });
+    return Status::Success();
 }
 
 } // namespace
@@ -468,27 +668,22 @@ bool ParseCellReference(std::string_view text, int& row, int& column) {
     return true;
 }
 
-Status DecodeXlsx(std::span<const std::uint8_t> bytes, Workbook& book) {
+Status DecodeXlsx(std::span<const std::uint8_t> bytes, Workbook& book,
+                  const ReadProgress& progress) {
     book = Workbook();
-    ZipReader zip;
-    zip.limit = kMaxPartBytes;
-    zip.totalLimit = kMaxInflatedBytes;
-    if (Status opened = zip.Open(bytes); !opened) return opened;
-    const std::string workbookPart = OfficeDocument(zip);
-    Part part;
-    if (Status loaded = LoadPart(zip, workbookPart, part); !loaded) return loaded;
-    pugi::xml_node workbook = Child(part.doc, "workbook");
-    if (!workbook) return Malformed(workbookPart, "is not a workbook");
-    if (Status read = ReadSheets(zip, workbookPart, workbook, book); !read) {
-        book = Workbook();
-        return read;
+    Status status = Status::Success();
+    try {
+        status = Decode(bytes, book, progress);
+    } catch (const std::bad_alloc&) {
+        status = Status::Failure(u"There is not enough memory to read the workbook");
+    } catch (const std::length_error&) {
+        status = Status::Failure(u"There is not enough memory to read the workbook");
     }
-    EachChild(Child(workbook, "definedNames"), "definedName",
-              [&](pugi::xml_node d) { ReadDefinedName(d, book); });
-    return Status::Success();
+    if (!status) book = Workbook();
+    return status;
 }
 
-Status ReadXlsx(const std::filesystem::path& path, Workbook& book) {
+Status ReadXlsx(const std::filesystem::path& path, Workbook& book, const ReadProgress& progress) {
     book = Workbook();
     std::error_code ec;
     std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -496,10 +691,15 @@ Status ReadXlsx(const std::filesystem::path& path, Workbook& book) {
     if (size > kMaxWorkbookFile)
         return Status::Failure(u"The workbook " + path.u16string() + u" is too large to read");
     std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return Status::Failure(u"There is not enough memory to read the workbook");
+    }
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
         return Status::Failure(u"Cannot read " + path.u16string());
-    return DecodeXlsx(bytes, book);
+    return DecodeXlsx(bytes, book, progress);
 }
 
 } // namespace workbook

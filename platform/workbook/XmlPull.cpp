@@ -202,6 +202,7 @@ XmlPull::Event XmlPull::StartTag() {
         if (c == '>' || c == '/') break;
         Attr a;
         if (at_ == before || !ReadName(a.name)) return Fail("a bad attribute");
+        if (attributes_.size() >= kMostAttributes) return Fail("an element with too many attributes");
         SkipBlanks();
         if (at_ >= xml_.size() || xml_[at_] != '=') return Fail("an attribute without a value");
         ++at_;
@@ -221,6 +222,7 @@ XmlPull::Event XmlPull::StartTag() {
         return Fail("a bad empty element");
     at_ += empty ? 2 : 1;
     rootSeen_ = true;
+    if (open_.size() >= kMostDepth) return Fail("elements nested too deeply");
     open_.push_back(name);
     pendingEnd_ = empty;
     name_ = LocalName(name);

@@ -13,6 +13,11 @@ class XmlPull {
 public:
     enum class Event { Start, End, Text, Done, Error };
 
+    // No file this program reads nests or names things this much; past it the text is refused,
+    // so that no text makes the reader's own lists grow with it.
+    static constexpr std::size_t kMostDepth = 256;
+    static constexpr std::size_t kMostAttributes = 1024;
+
     explicit XmlPull(std::string_view xml) : xml_(xml) {}
 
     // The next element start, element end (also after an empty element's start), text or CDATA
@@ -31,6 +36,8 @@ public:
     const std::string& Text() const { return text_; }
     // Why the reading stopped at Error.
     const std::string& Error() const { return error_; }
+    // How many bytes of the text have been read.
+    std::size_t Position() const { return at_; }
 
 private:
     struct Attr {

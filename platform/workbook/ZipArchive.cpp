@@ -264,7 +264,18 @@ bool ZipReader::Has(const std::string& name) const {
     return archive_ && zip_name_locate(archive_->zip, name.c_str(), ZIP_FL_ENC_RAW) >= 0;
 }
 
-Status ZipReader::Read(const std::string& name, std::string& data) {
+std::uint64_t ZipReader::ClaimedSize(const std::string& name) const {
+    if (!archive_) return 0;
+    zip_int64_t index = zip_name_locate(archive_->zip, name.c_str(), ZIP_FL_ENC_RAW);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (index < 0 || zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
+        return 0;
+    return st.size;
+}
+
+Status ZipReader::Read(const std::string& name, std::string& data, std::size_t most) {
     data.clear();
     if (!archive_) return Damaged(name, "cannot be read: no archive is open");
     zip_int64_t index = zip_name_locate(archive_->zip, name.c_str(), ZIP_FL_ENC_RAW);
@@ -274,14 +285,25 @@ Status ZipReader::Read(const std::string& name, std::string& data) {
     zip_stat_init(&st);
     if (zip_stat_index(archive_->zip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return Damaged(name, "cannot be read");
-    const std::size_t room = std::min(limit, totalLimit - std::min(totalLimit, total_));
+    const std::size_t room =
+        std::min({limit, most, totalLimit - std::min(totalLimit, total_)});
     if (st.size > room) return Damaged(name, "is larger than a workbook part may be");
     std::unique_ptr<zip_file_t, FileClose> file(zip_fopen_index(archive_->zip, i, 0));
     if (!file) return Damaged(name, "cannot be opened");
-    data.resize(static_cast<std::size_t>(st.size) + 1);
+    // The room grows with the bytes that come: a small archive claiming a large part gets no
+    // large block before its data shows what it is; once 16 MB have come, the claim is taken
+    // (doubling on would copy a large part once more). One byte more than the archive claims
+    // shows a part that inflates beyond its size.
+    const std::size_t wanted = static_cast<std::size_t>(st.size) + 1;
+    constexpr std::size_t kFirstRoom = std::size_t{64} << 10;
+    constexpr std::size_t kTrusted = std::size_t{16} << 20;
+    data.resize(std::min(wanted, kFirstRoom));
     std::size_t got = 0;
-    // One byte more than the archive claims shows a part that inflates beyond its size.
-    while (got < data.size()) {
+    for (;;) {
+        if (got == data.size()) {
+            if (data.size() >= wanted) break;
+            data.resize(data.size() >= kTrusted ? wanted : std::min(wanted, data.size() * 2));
+        }
         zip_int64_t n = zip_fread(file.get(), data.data() + got, data.size() - got);
         if (n < 0) return Damaged(name, "is damaged");
         if (n == 0) break;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -113,9 +114,12 @@ public:
     // The bytes must stay alive while the reader is used.
     Status Open(std::span<const std::uint8_t> bytes);
     bool Has(const std::string& name) const;
-    // The whole part. Fails when it is missing, damaged, or larger than limit bytes (as the
-    // archive says or as it inflates), or when all parts read so far exceed totalLimit.
-    Status Read(const std::string& name, std::string& data);
+    // The whole part. Fails when it is missing, damaged, or larger than limit (or most) bytes
+    // (as the archive says or as it inflates), or when all parts read so far exceed
+    // totalLimit. The room for the part grows as its bytes come, whatever size it claims.
+    Status Read(const std::string& name, std::string& data, std::size_t most = SIZE_MAX);
+    // The size the archive claims for a part (0 when it has no such part).
+    std::uint64_t ClaimedSize(const std::string& name) const;
 
     std::size_t limit = std::size_t{256} << 20;
     std::size_t totalLimit = std::size_t{512} << 20;

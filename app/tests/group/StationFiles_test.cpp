@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -252,6 +253,44 @@ TEST_F(StationFilesTest, TakesTheFileOnceTheStationLetsGo) {
     EXPECT_NE(f, nullptr);
     EXPECT_EQ(releasing.sleeps, 3);
     dllfclose(f);
+}
+
+// Whatever stands under a station's name, opening it neither waits nor reaches a file outside
+// the folder: a link (to a file, or to nothing), a pipe, a folder or a second link of a file
+// elsewhere is refused and left as it was, in every mode; a plain file opens.
+TEST_F(StationFilesTest, OnlyPlainFilesOpenAndNothingElseIsTouched) {
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside);
+    enum Planted { Plain, Link, Dangling, Pipe, Folder, HardLink };
+    for (Planted planted : {Plain, Link, Dangling, Pipe, Folder, HardLink}) {
+        for (const char16_t* mode : {u"rb", u"wb", u"w+b"}) {
+            SCOPED_TRACE(testing::Message() << "planted " << planted << ", mode " << base::toUtf8(mode));
+            fs::remove_all(dir / "qznresp.1");
+            fs::remove_all(outside / "target");
+            std::ofstream(outside / "target") << "precious";
+            const fs::path name = dir / "qznresp.1";
+            if (planted == Plain) std::ofstream(name) << "answer";
+            if (planted == Link) fs::create_symlink(outside / "target", name);
+            if (planted == Dangling) fs::create_symlink(outside / "new", name);
+            if (planted == Pipe) ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+            if (planted == Folder) fs::create_directory(name);
+            if (planted == HardLink) fs::create_hard_link(outside / "target", name);
+            bool notRegular = true;
+            std::FILE* f = sf::OpenStationFile(Path("qznresp.1"), mode, SH_DENYRW, &notRegular);
+            EXPECT_EQ(f != nullptr, planted == Plain);
+            EXPECT_EQ(notRegular, planted != Plain);
+            if (f) dllfclose(f);
+            std::ifstream in(outside / "target");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+            EXPECT_FALSE(fs::exists(outside / "new"));
+            // A missing file is created by the writing modes, and is no refusal.
+            fs::remove_all(name);
+            f = sf::OpenStationFile(Path("qznresp.1"), mode, SH_DENYRW, &notRegular);
+            EXPECT_FALSE(notRegular);
+            EXPECT_EQ(f != nullptr, mode[0] == u'w');
+            if (f) dllfclose(f);
+        }
+    }
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -85,6 +87,13 @@ protected:
         return out;
     }
     void Poll() { Run(device->pollSecs * 1000); }
+    static std::string ReadAll(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void WriteAll(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
 
     fs::path folder;
     networkentry* device;
@@ -420,15 +429,79 @@ TEST_F(NetworkTest, ClearingGoesOnPastAHeldFileAndStopsForAFolder) {
     dllfclose(station);
     device->endass();
 
-    // Response files that can never be opened: one message, not one per station.
+    // Response files that are folders are no station's files: each is named once, and
+    // neither the next assessment nor the polling names it again.
     for (const char* name : {"qznresp.1", "qznresp.3", "qznresp.4"}) {
         fs::remove(folder / name);
         fs::create_directory(folder / name);
+        user.ExpectMessageBox(base::fromUtf8(File(name)) + u" is not a plain file: it is left alone",
+                              IDOK);
     }
     StandInWindow second(&q);
-    user.ExpectMessageBox(u"couldn't open response file to clear", IDOK);
     device->BeginInWindow(&second, 400);
+    Poll();
     device->endass();
+    StandInWindow third(&q);
+    device->BeginInWindow(&third, 400);
+    device->endass();
+    EXPECT_TRUE(fs::is_directory(folder / "qznresp.3"));
+}
+
+// Anyone who may write the shared folder may put a symbolic link or a pipe under a station's
+// name. The program writes through no link (the file it names, outside the folder, keeps its
+// bytes), waits on no pipe, and names each such file once.
+TEST_F(NetworkTest, LinksAndPipesUnderStationNamesAreLeftAlone) {
+    struct Planted {
+        const char* name;
+        bool pipe;
+    };
+    const Planted cases[] = {{"qzngroup.grp", false}, {"qznmsg.1", false}, {"qznresp.1", false},
+                             {"qzngroup.grp", true},  {"qznmsg.3", true},  {"qznresp.3", true}};
+    const fs::path outside = configDir / "precious.txt";
+    const std::string precious = "the facilitator's own file";
+    // A pipe opened as it used to be would wait for ever: a test that blocks ends here, with
+    // a message, instead of at the run's time-out.
+    struct Watchdog {
+        Watchdog() {
+            std::signal(SIGALRM, [](int) {
+                const char why[] = "blocked on a station file\n";
+                (void)!::write(2, why, sizeof why - 1);
+                std::_Exit(1);
+            });
+            ::alarm(60);
+        }
+        ~Watchdog() { ::alarm(0); }
+    } watchdog;
+    ThreeRespondents();
+    for (const Planted& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.pipe ? " (pipe)" : " (link)"));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteAll(outside, precious);
+        if (c.pipe)
+            ASSERT_EQ(::mkfifo(File(c.name).c_str(), 0666), 0);
+        else
+            fs::create_symlink(outside, folder / c.name);
+        user.ExpectMessageBox(base::fromUtf8(File(c.name)) + u" is not a plain file: it is left alone",
+                              IDOK);
+        StandInQuestion q(theAnalysis, 3, 0, 100);
+        StandInWindow window(&q);
+        device->BeginInWindow(&window, 400);
+        // The stations answer (the test's own station writes no planted file).
+        if (std::string(c.name) != "qznresp.1") Answer(1, u"40", u"fine");
+        Answer(4, u"60");
+        for (int tick = 0; tick < 3; ++tick)
+            Poll();
+        StandInQuestion next(theAnalysis, 3, 0, 100);
+        StandInWindow again(&next);
+        device->BeginInWindow(&again, 400); // a new question: the file is tried, not named again
+        Poll();
+        device->endass();
+        EXPECT_EQ(ReadAll(outside), precious);
+        EXPECT_TRUE(c.pipe ? fs::is_fifo(folder / c.name) : fs::is_symlink(folder / c.name));
+        // The stations whose files are plain files were still served.
+        EXPECT_EQ(Message(4), u"NO QUESTION");
+    }
 }
 
 // An error box lets the program's loop run, and the timer with it: the tick in progress is

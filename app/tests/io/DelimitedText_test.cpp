@@ -11,6 +11,17 @@ namespace {
 
 using namespace iotest;
 
+// The text's UTF-16 units, little- or big-endian, without a mark.
+std::string Utf16(std::u16string_view text, bool little) {
+    std::string out;
+    for (char16_t c : text) {
+        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        out += little ? lo : hi;
+        out += little ? hi : lo;
+    }
+    return out;
+}
+
 struct ReaderCase {
     const char* what;
     bool comma;
@@ -35,12 +46,43 @@ std::vector<ReaderCase> Cases() {
         {"lower-case and unknown type words add none; NUMBER fills up", false,
          "ALTERNATIVES\r\nNAME\tlabel\tLABEL\r\nNAME\tX\tY\r\nA\t1\tq\r\n", {0, 1, 2},
          {u"NAME", u"X", u"Y"}, {u"A", u"1", u"q"}},
-        {"comma header fields lose their first character", true,
-         "\"ALTERNATIVES\"\r\n\"NAME\",XLABEL\r\nNAME,\"Risk\"\r\nA,B\r\n", {0, 1},
-         {u"AME", u"Risk"}, {u"A", u"B"}},
-        {"comma: a comma inside quotes ends the field", true,
-         "\"ALTERNATIVES\"\r\n\"NAME\",\"LABEL\"\r\n\"NAME\",\"R\"\r\n\"A, Inc\",\"x\"\r\n", {0, 1},
-         {u"NAME", u"R"}, {u"A", u" Inc", u"x"}},
+        // Comma-delimited fields are read as spreadsheets write them: unquoted ones whole, quoted
+        // ones without their quotes, a doubled quote inside standing for one.
+        {"comma header fields unquoted are taken whole", true,
+         "\"ALTERNATIVES\"\r\n\"NAME\",XLABEL\r\nNAME,\"Risk\"\r\nA,B\r\n", {0, 2},
+         {u"NAME", u"Risk"}, {u"A", u"B"}},
+        {"comma: a comma inside quotes stays in the field", true,
+         "\"ALTERNATIVES\"\r\n\"NAME\",\"LABEL\"\r\n\"NAME\",\"R, S\"\r\n\"A, Inc\",\"x\"\r\n",
+         {0, 1}, {u"NAME", u"R, S"}, {u"A, Inc", u"x"}},
+        {"comma: doubled quotes, quotes inside an unquoted field, empty fields", true,
+         "\"ALTERNATIVES\"\r\nNAME,LABEL,NUMBER\r\nNAME,Label,N\r\n\"Say \"\"hi\"\"\",5'6\",\r\n",
+         {0, 1, 2}, {u"NAME", u"Label", u"N"}, {u"Say \"hi\"", u"5'6\"", u""}},
+        {"comma: a quoted line break goes on to the next line", true,
+         "\"ALTERNATIVES\"\r\nNAME,LABEL\r\nNAME,\"Two\r\nlines\"\r\n\"A\r\nB\",\"x\ny\"\r\n", {0, 1},
+         {u"NAME", u"Two\r\nlines"}, {u"A\r\nB", u"x\ny"}},
+        {"comma: a title a spreadsheet saved unquoted", true,
+         "ALTERNATIVE LEVELS,,\r\nNAME,LABEL\r\nNAME,Risk\r\nA,High\r\n", {0, 1},
+         {u"NAME", u"Risk"}, {u"A", u"High"}},
+        // Encodings: UTF-8 with or without its mark, UTF-16 with its mark, and Windows-1252 for
+        // bytes that are not UTF-8.
+        {"UTF-8 without a mark", true,
+         "\"ALTERNATIVES\"\r\nNAME,LABEL\r\nNAME,Ri\xC3\xA9sk\r\n\"Caf\xC3\xA9 M\xC3\xBCller\",\xE2\x82\xAC\r\n",
+         {0, 1}, {u"NAME", u"Ri\u00e9sk"}, {u"Caf\u00e9 M\u00fcller", u"\u20ac"}},
+        {"UTF-8 with its mark", false,
+         "\xEF\xBB\xBF" "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM\r\n\xF0\x9F\x98\x80 \xC3\xA9\tx\r\n", {0, 1},
+         {u"NAME", u"M"}, {u"\U0001F600 \u00e9", u"x"}},
+        {"Windows-1252 when not UTF-8", false,
+         "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM\r\nCaf\xE9 \x80\tx\r\n", {0, 1},
+         {u"NAME", u"M"}, {u"Caf\u00e9 \u20ac", u"x"}},
+        {"UTF-16 little-endian with its mark", false,
+         std::string("\xFF\xFE", 2) + Utf16(u"ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM\r\nCaf\u00e9\tx\u20ac\r\n", true),
+         {0, 1}, {u"NAME", u"M"}, {u"Caf\u00e9", u"x\u20ac"}},
+        {"UTF-16 big-endian with its mark", true,
+         std::string("\xFE\xFF", 2) + Utf16(u"\"ALTERNATIVES\"\r\nNAME,LABEL\r\nNAME,M\r\n\"A, \u00e9\",x\r\n", false),
+         {0, 1}, {u"NAME", u"M"}, {u"A, \u00e9", u"x"}},
+        // Line ends of every kind, mixed: CR LF, LF, and a CR alone.
+        {"mixed line ends", false, "ALTERNATIVES\rNAME\tLABEL\nNAME\tM\r\nA\tx\r", {0, 1},
+         {u"NAME", u"M"}, {u"A", u"x"}},
         {"tab: a comma cuts a field name but not a record field", false,
          "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tCost, total\r\nA, Inc\tx,y\r\n", {0, 1},
          {u"NAME", u"Cost"}, {u"A, Inc", u"x,y"}},
@@ -85,8 +127,7 @@ TEST_F(ReaderTest, ReadsEachCaseAsWritten) {
 
 TEST_F(ReaderTest, AFileWithoutTitleIsUnreadable) {
     for (bool comma : {false, true}) {
-        // The comma kind looks for the title after the opening quote only.
-        WriteBytes(scratch / "t.txt", comma ? "ALTERNATIVES\r\nNAME\r\n" : "NAME\tX\r\n1\t2\r\n");
+        WriteBytes(scratch / "t.txt", comma ? "NAME,X\r\n\"1\",ALTERNATIVES\r\n" : "NAME\tX\r\n1\t2\r\n");
         QZComma commaKind(&ana);
         QZTab tabKind(&ana);
         QZExport& kind = comma ? static_cast<QZExport&>(commaKind) : tabKind;
@@ -105,24 +146,29 @@ TEST_F(ReaderTest, AMissingFileCannotBeOpened) {
     EXPECT_FALSE(tab.OpenForRead());
 }
 
-TEST_F(ReaderTest, NumberFieldsMustBeFinite) {
+// A number field holds a number, or nothing (0); text is no number, whatever number it starts
+// with, and neither is a value beyond a double's range.
+TEST_F(ReaderTest, NumberFieldsMustBeWhollyFiniteNumbers) {
     double v = 0;
     struct Case {
         const char16_t* text;
         bool sound;
         double value;
     };
-    for (Case c : {Case{u"12.5", true, 12.5}, Case{u"", true, 0}, Case{u"abc", true, 0},
-                   Case{u"3kg", true, 3}, Case{u"nan", false, 0}, Case{u"inf", false, 0},
+    for (Case c : {Case{u"12.5", true, 12.5}, Case{u"", true, 0}, Case{u"   ", true, 0},
+                   Case{u"abc", false, 0}, Case{u"n/a", false, 0}, Case{u"#DIV/0!", false, 0},
+                   Case{u"3kg", false, 0}, Case{u"1,5", false, 0}, Case{u"1 000", false, 0},
+                   Case{u"nan", false, 0}, Case{u"inf", false, 0},
                    Case{u"-INF", false, 0}, Case{u"1e400", false, 0},
-                   // Plain decimals and the forms only the C library's reading takes agree
-                   // to the last bit.
+                   // Plain decimals and long ones read by the C library agree to the last bit.
                    Case{u"-0.1", true, -0.1}, Case{u"123.45678901234567", true, 123.45678901234567},
                    Case{u"1.5e-07", true, 1.5e-07}, Case{u"2E+3", true, 2000},
                    Case{u"4.9e-324", true, 4.9e-324}, Case{u"1e-400", true, 0},
-                   Case{u"+7", true, 7}, Case{u" 8", true, 8}, Case{u"0x10", true, 16},
-                   Case{u"1-2", true, 1}, Case{u"5e", true, 5}, Case{u"-", true, 0},
-                   Case{u"1234567890123456789012345678901234567890", true, 1.2345678901234568e39}}) {
+                   Case{u"+7", true, 7}, Case{u" 8", true, 8}, Case{u" 0.62 ", true, 0.62},
+                   Case{u".5", true, 0.5}, Case{u"5.", true, 5}, Case{u"0x10", false, 0},
+                   Case{u"1-2", false, 0}, Case{u"5e", false, 0}, Case{u"-", false, 0},
+                   Case{u"1234567890123456789012345678901234567890123456789012345678901234567890",
+                        true, 1.2345678901234568e69}}) {
         SCOPED_TRACE(base::toUtf8(c.text));
         EXPECT_EQ(io::FieldNumber(c.text, v), c.sound);
         if (c.sound) EXPECT_EQ(v, c.value);

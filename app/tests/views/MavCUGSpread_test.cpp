@@ -151,15 +151,21 @@ TEST_F(SpreadBase, SavesWorkbookAndTextUnderTheViewsOwnSet) {
     user.ChooseFile(PathOf("report"));
     ASSERT_TRUE(Command(ID_SAVE_AS_SPREADSHEET));
     EXPECT_EQ(theAnalysis->cursetidx, 1);
+    // The headings are written as the texts they are, the data as numbers where they are.
     EXPECT_EQ(ReadBack(dir / "report.xlsx"), "sheet Sheet1\n"
-                                               "A1\ts\tOwn\n"
-                                               "B1\tn\t0.25\n"
-                                               "A2\ts\tsay \"hi\"\n"
-                                               "B2\tn\t12.0\n");
+                                               "A1\ts\tItem\n"
+                                               "B1\ts\tSet\n"
+                                               "C1\ts\tValue\n"
+                                               "A2\ts\tFirst\n"
+                                               "B2\ts\tOwn\n"
+                                               "C2\tn\t0.25\n"
+                                               "A3\ts\tSecond, with comma\n"
+                                               "B3\ts\tsay \"hi\"\n"
+                                               "C3\tn\t12.0\n");
     user.ChooseFile(PathOf("report"));
     ASSERT_TRUE(Command(ID_SAVE_AS_TEXT));
     EXPECT_EQ(ReadBytes(dir / "report.csv"),
-              Utf16("Item,Set,Value,\r\n"
+              "\xFF\xFE" + Utf16("Item,Set,Value,\r\n"
                     "First,Own,0.25,\r\n"
                     "\"Second, with comma\",\"say \"\"hi\"\"\",12,\r\n"));
     EXPECT_TRUE(user.Done());

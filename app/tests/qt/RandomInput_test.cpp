@@ -1,0 +1,663 @@
+// The real program under a bounded run of random input: menu and toolbar commands, clicks,
+// drags and keys in its windows, over copies of the example analyses, from a fixed seed. Every
+// modal window that opens is used a little and then answered, popup menus are chosen from or
+// closed, and file dialogs only ever name files in the test's own folder, which is also the
+// working folder. Nothing may crash, trip a sanitizer or stop answering.
+//
+// QZN_RANDOM_INPUT_SECONDS sets how long it runs (short by default), QZN_RANDOM_INPUT_SEED the
+// seed, and QZN_RANDOM_INPUT_TRACE=1 writes every act to standard error as it happens.
+#include <gtest/gtest.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTreeWidget>
+
+#include "app/group/GroupSetupDlgs.h"
+#include "app/group/DeviceSetupDlgs.h"
+#include "app/resources/ResourceIds.h"
+#include "app/tests/qt/ProgramTest.h"
+#include "base/text.h"
+#include "platform/core/CPropertySheet.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/qt/Peers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+using namespace programtest;
+using Clock = std::chrono::steady_clock;
+using platform::qt::ToQString;
+using platform::qt::ToU16;
+using platform::qt::BoundWindow;
+using platform::qt::WindowOf;
+
+int EnvNumber(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// The last acts of the run, for the report when it fails or stops answering; read from the
+// watchdog's thread too.
+class Trail {
+public:
+    explicit Trail(bool echo) : echo_(echo) {}
+    void Add(const std::string& act) {
+        std::lock_guard lock(mutex_);
+        acts_.push_back(std::to_string(++count_) + ": " + act);
+        if (acts_.size() > 40) acts_.pop_front();
+        if (echo_) std::fprintf(stderr, "random input %s\n", acts_.back().c_str());
+        const std::string text = "random input: the last acts:\n" + TextLocked();
+        renderedSize_ = std::min(text.size(), sizeof rendered_);
+        std::copy_n(text.data(), renderedSize_, rendered_);
+    }
+    std::string Text() const {
+        std::lock_guard lock(mutex_);
+        return TextLocked();
+    }
+    // One system call on text written out before: the process may be going down on a
+    // broken stack, where little else still works.
+    void WriteNow(int fd) const { syscall(SYS_write, fd, rendered_, renderedSize_); }
+    long Count() const {
+        std::lock_guard lock(mutex_);
+        return count_;
+    }
+
+private:
+    std::string TextLocked() const {
+        std::string out;
+        for (const std::string& act : acts_)
+            out += "  " + act + "\n";
+        return out;
+    }
+
+    mutable std::mutex mutex_;
+    std::deque<std::string> acts_;
+    char rendered_[16384] = {};
+    std::size_t renderedSize_ = 0;
+    long count_ = 0;
+    bool echo_;
+};
+
+// A sanitizer's report, or a crash, ends the run with the last acts as well: they say how to
+// get there again. Written without allocating or locking, as the process is going down.
+const Trail* dyingTrail = nullptr;
+
+void TellLastActs() {
+    if (dyingTrail) dyingTrail->WriteNow(STDERR_FILENO);
+}
+
+void OnCrash(int signal) {
+    TellLastActs();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// The handler runs on a stack of its own, so that it runs after a stack overflow too.
+void CatchCrashes(bool on) {
+    static char stack[1 << 16];
+    if (on) {
+        stack_t alternate{};
+        alternate.ss_sp = stack;
+        alternate.ss_size = sizeof stack;
+        sigaltstack(&alternate, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_handler = on ? OnCrash : SIG_DFL;
+    action.sa_flags = SA_ONSTACK;
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+// Called by the sanitizers' runtime, when there is one, before it ends the process.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
+
+// Ends the process with the trail when the program's loop stops coming round: a hang fails the
+// run at once instead of holding it until the test's time-out.
+class Watchdog {
+public:
+    Watchdog(const Trail& trail, std::chrono::seconds limit)
+        : trail_(trail), limit_(limit), beat_(Clock::now()), thread_([this] { Watch(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Beat() {
+        std::lock_guard lock(mutex_);
+        beat_ = Clock::now();
+    }
+
+private:
+    void Watch() {
+        std::unique_lock lock(mutex_);
+        while (!stop_) {
+            wake_.wait_for(lock, std::chrono::seconds(1));
+            if (stop_ || Clock::now() - beat_ < limit_) continue;
+            std::fprintf(stderr, "random input: the program stopped answering for %lld s; last acts:\n%s",
+                         static_cast<long long>(limit_.count()), trail_.Text().c_str());
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+
+    const Trail& trail_;
+    const std::chrono::seconds limit_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Clock::time_point beat_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+class RandomInput : public ProgramTest {
+protected:
+    RandomInput() : ProgramTest("qzn60-random-qt") {}
+
+    void SetUp() override {
+        dyingTrail = &trail_;
+        // Under the sanitizers their own handlers report crashes, with the stack.
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(TellLastActs);
+        else
+            CatchCrashes(true);
+        previous_ = fs::current_path();
+        fs::current_path(folder);
+        for (const char* name : {"car-purchase.qzn", "site-selection.qzn", "project-portfolio.qzn",
+                                 "supplier-choice.qzn", "team-choice.qzn"})
+            fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / name, folder / name);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback(nullptr);
+        else
+            CatchCrashes(false);
+        dyingTrail = nullptr;
+    }
+
+    // Answers what is on top, from every loop, the modal windows' own included.
+    void Tick() {
+        if (stopped_) return;
+        platform::qt::RunLater(
+            [this, alive = std::weak_ptr<int>(alive_)] {
+                if (alive.lock()) Tick();
+            },
+            40);
+        watchdog_->Beat();
+        if (Clock::now() - actStarted_ > std::chrono::seconds(kActLimitSeconds) && acting_)
+            Stuck("the act did not come back");
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            UsePopup(popup);
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        Seen& seen = seen_[modal];
+        if (!seen.window) {
+            // A window met for the first time (or another one at a gone one's address).
+            // It gets a tick to settle; then a few acts, then an answer.
+            seen = Seen{modal};
+            seen.first = Clock::now();
+            seen.actsLeft = static_cast<int>(rng_() % 6);
+            return;
+        }
+        const auto age = Clock::now() - seen.first;
+        if (age > std::chrono::seconds(kActLimitSeconds)) Stuck("a modal window does not close");
+        if (seen.actsLeft > 0 && age < std::chrono::seconds(20)) {
+            --seen.actsLeft;
+            ActIn(modal);
+        } else {
+            Answer(modal, seen.answers++);
+        }
+    }
+
+    // Runs acts until the time is up; then answers whatever is still open.
+    void Run(std::chrono::seconds duration) {
+        const auto end = Clock::now() + duration;
+        Tick();
+        while (Clock::now() < end) {
+            watchdog_->Beat();
+            actStarted_ = Clock::now();
+            acting_ = true;
+            Step();
+            acting_ = false;
+            Settle();
+            for (auto it = seen_.begin(); it != seen_.end();)
+                it = it->second.window ? std::next(it) : seen_.erase(it);
+        }
+        // What is still queued runs while the answers go on; then nothing is left to open.
+        bool closed = true;
+        for (int round = 0; round < 3; ++round) {
+            Settle();
+            closed = WaitUntil([] {
+                return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+            }, 30000);
+        }
+        platform::DiscardPendingMessages();
+        stopped_ = true;
+        EXPECT_TRUE(closed) << "a window still open at the end: " << base::toUtf8(ModalTitle());
+    }
+
+    QMainWindow* Main() {
+        return qobject_cast<QMainWindow*>(platform::qt::PeerOf(frame())->Widget());
+    }
+
+    // One act of the user in the main window.
+    void Step() {
+        switch (rng_() % 20) {
+        case 0: case 1: case 2: case 3: case 4: case 5: return MenuCommand();
+        case 6: case 7: return ToolbarCommand();
+        case 8: case 9: case 10: case 11: case 12: return Mouse();
+        case 13: case 14: case 15: case 16: return Keys();
+        case 17: return SwitchWindow();
+        case 18: return CloseWindow();
+        default: return OpenAnalysis();
+        }
+    }
+
+    // The enabled commands of the menu bar's popups and their submenus, as opening them shows.
+    void Commands(QMenu* menu, std::vector<QAction*>& out, int depth = 0) {
+        Q_EMIT menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isEnabled() || !action->isVisible()) continue;
+            if (action->menu()) {
+                if (depth < 3) Commands(action->menu(), out, depth + 1);
+                continue;
+            }
+            if (Leaves(action->text())) continue;
+            out.push_back(action);
+        }
+    }
+    // The command that ends the program.
+    static bool Leaves(const QString& text) { return text.startsWith(QStringLiteral("E&xit")); }
+
+    void MenuCommand() {
+        QMainWindow* main = Main();
+        if (!main) return;
+        std::vector<QAction*> commands;
+        for (QAction* title : main->menuBar()->actions())
+            if (title->menu() && title->isEnabled()) Commands(title->menu(), commands);
+        if (commands.empty()) return;
+        QAction* chosen = commands[rng_() % commands.size()];
+        trail_.Add("menu " + Utf8(chosen->text()));
+        chosen->trigger();
+    }
+
+    void ToolbarCommand() {
+        std::vector<int> ids = ToolbarCommands(frame());
+        ids.erase(std::remove(ids.begin(), ids.end(), ID_APP_EXIT), ids.end());
+        if (ids.empty()) return;
+        int id = ids[rng_() % ids.size()];
+        trail_.Add("toolbar command " + std::to_string(id));
+        frame().PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    }
+
+    // A window of the program in the active MDI window: the view or one of its panes.
+    CWnd* SomeWindowInActiveChild() {
+        QMainWindow* main = Main();
+        auto* area = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+        QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+        if (!sub) return nullptr;
+        std::vector<CWnd*> windows;
+        for (QWidget* w : sub->findChildren<QWidget*>())
+            if (CWnd* wnd = Control(w); wnd && w->isVisible() && w->width() > 4 && w->height() > 4)
+                windows.push_back(wnd);
+        return windows.empty() ? nullptr : windows[rng_() % windows.size()];
+    }
+
+    CPoint SomePoint(const CWnd& wnd) {
+        CSize area = ShownMouseArea(wnd);
+        return CPoint(static_cast<int>(rng_() % static_cast<unsigned>(std::max(1, area.cx))),
+                      static_cast<int>(rng_() % static_cast<unsigned>(std::max(1, area.cy))));
+    }
+
+    void Mouse() {
+        CWnd* wnd = SomeWindowInActiveChild();
+        if (!wnd) return;
+        HWND h = wnd->GetSafeHwnd();
+        CPoint at = SomePoint(*wnd);
+        const std::string where = " at " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                                  " in " + typeid(*wnd).name();
+        switch (rng_() % 6) {
+        case 0: case 1:
+            trail_.Add("click" + where);
+            return ClickAt(*wnd, at);
+        case 2:
+            trail_.Add("right click" + where);
+            return ClickAt(*wnd, at, true);
+        case 3: {
+            trail_.Add("double click" + where);
+            ClickAt(*wnd, at);
+            if (CWnd* still = CWnd::FromHandle(h))
+                still->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            return;
+        }
+        default: {
+            CPoint to = SomePoint(*wnd);
+            trail_.Add("drag" + where + " to " + std::to_string(to.x) + "," + std::to_string(to.y));
+            return DragAt(*wnd, at, to, 3);
+        }
+        }
+    }
+
+    void Keys() {
+        QWidget* focus = QApplication::focusWidget();
+        CWnd* wnd = focus ? WindowOf(focus) : nullptr;
+        if (!wnd) wnd = SomeWindowInActiveChild();
+        if (!wnd) return;
+        trail_.Add(std::string("keys in ") + typeid(*wnd).name());
+        PressSomeKeys(*wnd);
+    }
+
+    void PressSomeKeys(const CWnd& wnd) {
+        // Keys the backend maps to Qt's (the test library stops at any other).
+        static constexpr int kKeys[] = {VK_LEFT,   VK_RIGHT,  VK_UP,     VK_DOWN, VK_TAB,
+                                        VK_RETURN, VK_ESCAPE, VK_DELETE, VK_BACK, VK_HOME,
+                                        VK_END,    VK_PRIOR,  VK_NEXT,   VK_SPACE, VK_INSERT,
+                                        VK_F2};
+        HWND h = wnd.GetSafeHwnd();
+        switch (rng_() % 4) {
+        case 0:
+            Type(wnd, SomeText());
+            return;
+        case 1: {
+            // The editing keys: undo, cut, copy, paste, select all.
+            static constexpr char kLetters[] = {'Z', 'X', 'C', 'V', 'A'};
+            return PressKey(wnd, kLetters[rng_() % 5], false, true);
+        }
+        default:
+            for (int n = 1 + static_cast<int>(rng_() % 4); n > 0 && CWnd::FromHandle(h); --n)
+                PressKey(wnd, kKeys[rng_() % std::size(kKeys)], rng_() % 5 == 0);
+        }
+    }
+
+    // Short texts of letters, digits, signs and blanks: never a path out of the working folder.
+    std::u16string SomeText() {
+        static constexpr char16_t kChars[] = u"abcXYZ 0123456789.-,%e";
+        std::u16string text;
+        for (int n = 1 + static_cast<int>(rng_() % 8); n > 0; --n)
+            text.push_back(kChars[rng_() % (std::size(kChars) - 1)]);
+        return text;
+    }
+
+    void SwitchWindow() {
+        QMainWindow* main = Main();
+        auto* area = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+        if (!area || area->subWindowList().isEmpty()) return;
+        auto list = area->subWindowList();
+        QMdiSubWindow* sub = list[static_cast<int>(rng_() % list.size())];
+        trail_.Add("activate " + Utf8(sub->windowTitle()));
+        area->setActiveSubWindow(sub);
+    }
+
+    void CloseWindow() {
+        CMDIChildWnd* child = frame().MDIGetActive();
+        if (!child) return;
+        trail_.Add("close " + base::toUtf8(child->GetWindowText()));
+        child->PostMessage(WM_CLOSE, 0, 0);
+    }
+
+    void OpenAnalysis() {
+        std::vector<fs::path> analyses = FilesInFolder(".qzn");
+        if (analyses.empty()) return;
+        // File > Open; the Open dialog is answered with a file of the folder (not always this one).
+        int file = PopupOf(u"&File");
+        trail_.Add("open an analysis");
+        if (file >= 0) ChooseMenuItem(frame(), file, u"&Open...\tCtrl+O");
+    }
+
+    std::vector<fs::path> FilesInFolder(const std::string& extension = {}) {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file() &&
+                (extension.empty() || entry.path().extension() == extension))
+                out.push_back(entry.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    // A popup menu: one of its commands, or closed.
+    void UsePopup(QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        if (!menu) {
+            trail_.Add("close popup");
+            popup->close();
+            return;
+        }
+        std::vector<QAction*> commands;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isEnabled() && !action->menu() &&
+                !Leaves(action->text()))
+                commands.push_back(action);
+        if (commands.empty() || rng_() % 4 == 0) {
+            trail_.Add("close popup menu");
+            menu->close();
+            return;
+        }
+        QAction* chosen = commands[rng_() % commands.size()];
+        trail_.Add("popup menu " + Utf8(chosen->text()));
+        if (!ChooseFromPopupMenu(ToU16(chosen->text()))) menu->close();
+    }
+
+    // An act inside a modal window of the program: a button, a text, a row or a tab.
+    void ActIn(QWidget* modal) {
+        CWnd* window = WindowOf(modal);
+        if (!window || Keep(window)) return;
+        std::vector<QWidget*> parts;
+        for (QWidget* w : modal->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && Control(w) != window && Actable(w))
+                parts.push_back(w);
+        if (parts.empty()) return;
+        QWidget* part = parts[rng_() % parts.size()];
+        if (auto* tabs = qobject_cast<QTabBar*>(part)) {
+            trail_.Add("tab in " + Utf8(modal->windowTitle()));
+            tabs->setCurrentIndex(static_cast<int>(rng_() % std::max(1, tabs->count())));
+            return;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(part); button && !Control(button)) {
+            // The sheet's own buttons (Back, Next, Apply ...) are no windows of the program.
+            trail_.Add("sheet button " + Utf8(button->text()) + " in " + Utf8(modal->windowTitle()));
+            button->click();
+            return;
+        }
+        CWnd* control = Control(part);
+        if (!control) return;
+        trail_.Add(std::string("use ") + typeid(*control).name() + " \"" +
+                   base::toUtf8(control->GetWindowText()) + "\" in " + Utf8(modal->windowTitle()));
+        if (qobject_cast<QLineEdit*>(part) || qobject_cast<QPlainTextEdit*>(part)) {
+            Type(*control, SomeText());
+        } else if (auto* list = qobject_cast<QListWidget*>(part)) {
+            ChooseRow(*control, static_cast<int>(rng_() % std::max(1, list->count())));
+        } else if (auto* combo = qobject_cast<QComboBox*>(part)) {
+            ChooseRow(*control, static_cast<int>(rng_() % std::max(1, combo->count())));
+        } else if (qobject_cast<QTreeWidget*>(part)) {
+            ChooseRow(*control, static_cast<int>(rng_() % 6));
+        } else if (qobject_cast<QAbstractButton*>(part)) {
+            Click(*control);
+        } else {
+            rng_() % 2 ? ClickAt(*control, SomePoint(*control)) : PressSomeKeys(*control);
+        }
+    }
+
+    // The program's window a widget shows itself (not one it is part of); null for others.
+    static CWnd* Control(const QWidget* w) {
+        HWND h = BoundWindow(w);
+        return h ? CWnd::FromHandle(h) : nullptr;
+    }
+    // A tab, a button of a property sheet, or one of the program's controls.
+    static bool Actable(QWidget* w) {
+        return qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractButton*>(w) || Control(w);
+    }
+
+    // Dialogs that choose group-input devices (serial ports, shared folders) are only ever
+    // cancelled: the run touches no device and no folder but its own.
+    static bool Keep(CWnd* window) {
+        return dynamic_cast<SelGrpMethodDlg*>(window) || dynamic_cast<AssignGrpDlg*>(window) ||
+               dynamic_cast<NetworkDlg*>(window) || dynamic_cast<FleetwoodDlg*>(window) ||
+               dynamic_cast<ReplyPSDlg*>(window);
+    }
+
+    // Answers the modal window; a later try of the same window (it did not close) takes
+    // stronger means.
+    void Answer(QWidget* modal, int tries) {
+        const std::string title = Utf8(modal->windowTitle());
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) return AnswerFiles(files);
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            auto buttons = box->buttons();
+            if (buttons.isEmpty()) return (void)box->close();
+            QAbstractButton* chosen = buttons[static_cast<int>(rng_() % buttons.size())];
+            trail_.Add("answer \"" + Utf8(box->text().left(60)) + "\" with " +
+                       Utf8(chosen->text()));
+            chosen->click();
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (qobject_cast<QColorDialog*>(modal) || qobject_cast<QFontDialog*>(modal)) {
+            trail_.Add("answer " + title);
+            rng_() % 2 ? dialog->accept() : dialog->reject();
+            return;
+        }
+        CWnd* window = WindowOf(modal);
+        if (tries == 0 || !window) {
+            trail_.Add("cancel " + title);
+            if (!CancelModal()) modal->close();
+            return;
+        }
+        // Cancel was refused (or is greyed): the buttons that end a dialog, in turn.
+        static const QString kEnds[] = {"Cancel", "Close", "OK", "&Done", "Done", "No",
+                                        "Finish", "&Finish"};
+        for (const QString& text : kEnds)
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->isVisible() && button->isEnabled() && button->text() == text &&
+                    (tries > 1 || text == "Cancel" || text == "Close")) {
+                    trail_.Add("press " + Utf8(text) + " in " + title);
+                    button->click();
+                    return;
+                }
+        ActIn(modal);
+    }
+
+    void AnswerFiles(QFileDialog* dialog) {
+        if (rng_() % 3 == 0) {
+            trail_.Add("cancel file dialog");
+            dialog->reject();
+            return;
+        }
+        fs::path file;
+        if (dialog->fileMode() == QFileDialog::Directory) {
+            file = folder;
+        } else if (dialog->acceptMode() == QFileDialog::AcceptSave) {
+            file = folder / ("saved" + std::to_string(rng_() % 6) + SuffixOf(*dialog));
+        } else {
+            std::vector<fs::path> files = FilesInFolder();
+            if (files.empty()) return dialog->reject();
+            file = files[rng_() % files.size()];
+        }
+        trail_.Add("file dialog: " + file.filename().string());
+        dialog->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+
+    // The extension of the file dialog's chosen filter ("*.qzn" gives ".qzn").
+    static std::string SuffixOf(const QFileDialog& dialog) {
+        const QString filter = dialog.selectedNameFilter();
+        int star = filter.indexOf(QStringLiteral("*."));
+        if (star < 0) return ".txt";
+        int end = star + 2;
+        while (end < filter.size() && filter[end].isLetterOrNumber())
+            ++end;
+        return end > star + 2 ? Utf8(filter.mid(star + 1, end - star - 1)) : ".txt";
+    }
+
+    [[noreturn]] void Stuck(const char* what) {
+        std::fprintf(stderr, "random input: %s in %d s (on top: \"%s\"); last acts:\n%s", what,
+                     kActLimitSeconds, base::toUtf8(ModalTitle()).c_str(),
+                     trail_.Text().c_str());
+        std::fflush(stderr);
+        std::abort();
+    }
+
+    struct Seen {
+        QPointer<QWidget> window;
+        Clock::time_point first{};
+        int actsLeft = 0;
+        int answers = 0;
+    };
+
+    static constexpr int kActLimitSeconds = 120;
+    std::mt19937 rng_{static_cast<unsigned>(EnvNumber("QZN_RANDOM_INPUT_SEED", 44))};
+    Trail trail_{EnvNumber("QZN_RANDOM_INPUT_TRACE", 0) != 0};
+    std::unique_ptr<Watchdog> watchdog_ =
+        std::make_unique<Watchdog>(trail_, std::chrono::seconds(kActLimitSeconds + 60));
+    std::map<const QWidget*, Seen> seen_;
+    Clock::time_point actStarted_ = Clock::now();
+    bool acting_ = false;
+    bool stopped_ = false;
+    // The ticks queued for later hold on to this only as long as it lives.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    fs::path previous_;
+};
+
+TEST_F(RandomInput, ClicksKeysAndCommandsOverTheExamplesEndWell) {
+    const int seconds = EnvNumber("QZN_RANDOM_INPUT_SECONDS", 20);
+    StartWith(folder / "car-purchase.qzn");
+    ASSERT_NE(Main(), nullptr);
+    Run(std::chrono::seconds(seconds));
+    std::fprintf(stderr, "random input: %ld acts in %d s, seed %d\n", trail_.Count(), seconds,
+                 EnvNumber("QZN_RANDOM_INPUT_SEED", 44));
+    ASSERT_NE(theMainFrame, nullptr) << "the program's main window went; last acts:\n"
+                                     << trail_.Text();
+    if (HasFailure()) std::fprintf(stderr, "last acts:\n%s", trail_.Text().c_str());
+}
+
+} // namespace
