@@ -49,20 +49,11 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return *asked; })) << "no confirmation";
         Settle();
     }
-    template <class View> bool Opens() {
-        return WaitUntil([] { return dynamic_cast<View*>(theMainFrame->lastView) != nullptr; },
-                         10000);
-    }
 };
 
 TEST_F(MethodChangeProgram, SmarterOverAnAssessedMufOpensOnTheFirstAssess) {
     StartWithCopyOf("car-purchase.qzn");
-    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&Weights..."));
-    auto* sheet = dynamic_cast<MUFSheet*>(&frame().m_wndWeightsPane);
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*sheet); }));
-    ChooseTab(*sheet, 0);
-    Settle();
+    MUFSheet* sheet = &WeightsPane();
     Pick(sheet->weights, 1009, u"OVERALL");
     theAnalysis->g(0)->muffor(theAnalysis->curtrades())->status = 2;
     ChooseConfirmed(sheet->weights, 1014, u"Smarter Method (rank order centroid)");
@@ -70,7 +61,7 @@ TEST_F(MethodChangeProgram, SmarterOverAnAssessedMufOpensOnTheFirstAssess) {
     auto* assess = sheet->weights.GetDlgItemAs<CButton>(1008);
     ASSERT_NE(assess, nullptr);
     Click(*assess);
-    EXPECT_TRUE(Opens<SmarterAss>()) << "no window after one Assess; on top: \""
+    EXPECT_NE(WaitForView<SmarterAss>(), nullptr) << "no window after one Assess; on top: \""
                                      << base::toUtf8(ModalText()) << "\"";
 }
 
@@ -88,7 +79,7 @@ TEST_F(MethodChangeProgram, AhpOverAnAssessedSufOpensOnTheFirstAssess) {
     auto* assess = pane->GetDlgItemAs<CButton>(1008);
     ASSERT_NE(assess, nullptr);
     Click(*assess);
-    EXPECT_TRUE(Opens<AHPSpread>()) << "no window after one Assess; on top: \""
+    EXPECT_NE(WaitForView<AHPSpread>(), nullptr) << "no window after one Assess; on top: \""
                                     << base::toUtf8(ModalText()) << "\"";
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/assess/MUFSheet.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -83,6 +84,24 @@ protected:
         Settle();
     }
 
+    // Assess > Weights: the pane shown at its Weights tab.
+    MUFSheet& WeightsPane() {
+        using namespace platform::qt::testing;
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&Weights..."));
+        auto* sheet = dynamic_cast<MUFSheet*>(&frame().m_wndWeightsPane);
+        EXPECT_TRUE(sheet && WaitUntil([&] { return ShownVisible(*sheet); }));
+        ChooseTab(*sheet, 0);
+        Settle();
+        return *sheet;
+    }
+    // The window of the kind the program opened last, once it is there (null after 20 s).
+    template <class View> View* WaitForView() {
+        View* v = nullptr;
+        platform::qt::testing::WaitUntil(
+            [&] { return (v = dynamic_cast<View*>(frame().lastView)) != nullptr; }, 20000);
+        return v;
+    }
+
     // Opens the example through File > Open and waits until its alternatives are there.
     void OpenExample(const char* name) {
         platform::qt::testing::FileDialogAnswer open(std::filesystem::path(QZN_EXAMPLES_DIR) / name,
@@ -99,6 +118,13 @@ protected:
     const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
     CQzn60App app;
 };
+
+// The row of a list whose text starts with the name; -1 when none does.
+inline int RowStarting(CListBox& list, std::u16string_view name) {
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetText(i).starts_with(name)) return i;
+    return -1;
+}
 
 // Acts once a modal window shows (whose title is the given one, when one is given), tried every
 // 10 ms for five seconds. Every try is queued up front: the first one may itself run the posted

@@ -34,31 +34,10 @@ namespace {
 using namespace platform::qt::testing;
 using namespace programtest;
 
-// The row of a list whose text starts with the name.
-int RowStarting(CListBox& list, std::u16string_view name) {
-    for (int i = 0; i < list.GetCount(); ++i)
-        if (list.GetText(i).starts_with(name)) return i;
-    return -1;
-}
-
 class TypedBoxesProgram : public ProgramTest {
 protected:
     TypedBoxesProgram() : ProgramTest("qzn60-typed-boxes-qt") {}
 
-    MUFSheet& WeightsPane() {
-        const int assess = PopupOf(u"&Assess");
-        EXPECT_TRUE(ChooseMenuItem(frame(), assess, u"&Weights..."));
-        auto* sheet = dynamic_cast<MUFSheet*>(&frame().m_wndWeightsPane);
-        EXPECT_TRUE(sheet && WaitUntil([&] { return ShownVisible(*sheet); }));
-        ChooseTab(*sheet, 0);
-        Settle();
-        return *sheet;
-    }
-    template <class View> View* WaitForView() {
-        View* v = nullptr;
-        WaitUntil([&] { return (v = dynamic_cast<View*>(frame().lastView)) != nullptr; }, 20000);
-        return v;
-    }
     // The user's click into the box, the caret to the end, the old text rubbed out and the new
     // one typed: keys and mouse as Qt delivers them.
     static void Retype(const QZEdit& box, std::u16string_view text) {
