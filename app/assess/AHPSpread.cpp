@@ -194,8 +194,8 @@ void AHPSpread::RefreshCells() {
             }
             const double v = epschk(PairValue(R, C));
             const bool utility = r == c && IsMeasure();
-            grid.SetCellText(c, r, TakeText(utility ? stru(v, theAnalysis)
-                                                    : strw(v, false, theAnalysis)));
+            grid.SetCellText(c, r, utility ? UtilityText(v, theAnalysis)
+                                           : WeightText(v, false, theAnalysis));
             COLORREF back = kPlain;
             if (r == c)
                 back = kDiagonal;

@@ -73,7 +73,7 @@ void CompUtilDlg::ShowMeasure() {
 void CompUtilDlg::OnUpdateLevel() {
     const double level = ReadWhole(GetDlgItemText(UEdit::kLevelBox));
     if (!meas || std::isnan(level)) return;
-    SetDlgItemText(UEdit::kUtilityBox, TakeText(stru(meas->u(level, nullptr), theAnalysis)));
+    SetDlgItemText(UEdit::kUtilityBox, UtilityText(meas->u(level, nullptr), theAnalysis));
 }
 
 void CompUtilDlg::OnUpdateUtility() {

@@ -357,7 +357,7 @@ void DirectAssWin::DrawReview() {
     int y = firstRowY;
     for (int row = 0; row < displayValues->GetItemsInContainer(); ++row, y += rowStep) {
         const double v = displayValues->d(row);
-        reviewBars.push_back(AddTextLabel(x, y + textDy, 20, TakeText(strw(v, false, theAnalysis))));
+        reviewBars.push_back(AddTextLabel(x, y + textDy, 20, WeightText(v, false, theAnalysis)));
         if (!(max > 0)) continue;
         const int length = static_cast<int>(v * kBarLength / max);
         auto* bar = pxg::makerect(x, y + 2, x + length, y + barBottom, 0, nullptr);

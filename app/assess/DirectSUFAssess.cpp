@@ -174,7 +174,7 @@ void DirectSUFAssess::BuildPicture() {
                          base::format(u"%g", theAnalysis->a(item)->getlev(assessedMeasure)));
         const double u = workingSuf->utils.d(item);
         WtEdit* box = AddWeightEdit(barOriginX - 100, y - 5, 70, 30, row, ToShown(u));
-        box->SetText(TakeText(stru(u, theAnalysis)).c_str());
+        box->SetText(UtilityText(u, theAnalysis).c_str());
         const double shown = ToUnit(box->value);
         auto* rect = pxg::makerect(barOriginX, y + 2,
                                    barOriginX + static_cast<int>(kBarLength * shown), y + 20, 0,
@@ -204,7 +204,7 @@ void DirectSUFAssess::SetBarTo(int row, double unit) {
 void DirectSUFAssess::ShowInEdit(int row, double unit) {
     if (row < 0 || row >= static_cast<int>(edits.size())) return;
     QZEdit& box = *edits[static_cast<std::size_t>(row)];
-    box.SetText(TakeText(stru(unit, theAnalysis)).c_str());
+    box.SetText(UtilityText(unit, theAnalysis).c_str());
     box.value = ToShown(unit);
 }
 

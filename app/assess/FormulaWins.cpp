@@ -59,8 +59,13 @@ void SUFFormulaWin::OnInitialUpdate() {
     if (!set) return;
     set->calcws();
     BuildPicture();
-    title = base::format(u"SUF Formulas for %s", set->longname());
+    title = MakeTitle();
     SizeToPicture();
+}
+
+std::u16string SUFFormulaWin::MakeTitle() {
+    tradeset* set = ViewPrefSet();
+    return set ? base::format(u"SUF Formulas for %s", set->longname()) : title;
 }
 
 std::vector<double> SUFFormulaWin::RangeValues(sufrng* r) {
@@ -162,9 +167,16 @@ void MUFFormulaWin::OnInitialUpdate() {
     if (!set) return;
     set->calcws();
     BuildPicture();
-    title = base::format(u"Scaling Constants for %s", set->longname());
-    set->addcurname(title);
+    title = MakeTitle();
     SizeToPicture();
+}
+
+std::u16string MUFFormulaWin::MakeTitle() {
+    tradeset* set = ViewPrefSet();
+    if (!set) return title;
+    std::u16string made = base::format(u"Scaling Constants for %s", set->longname());
+    set->addcurname(made);
+    return made;
 }
 
 std::vector<goal*> MUFFormulaWin::GoalOrder() {

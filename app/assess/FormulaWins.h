@@ -18,6 +18,7 @@ public:
     static constexpr int kTemplate = 155;
     SUFFormulaWin();
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void BuildPicture() override;
     strvect* GetTextLines() override;
     // The seven numbers of a range: minimum, maximum, midpoint level, midpoint utility (0..1),
@@ -30,6 +31,7 @@ public:
     static constexpr int kTemplate = 154;
     MUFFormulaWin();
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void BuildPicture() override;
     strvect* GetTextLines() override;
     // Goals breadth first from the overall goal, children in member order.

@@ -57,7 +57,11 @@ goal* MUFTab::GoalOfRow(int listId, int row) {
 
 // ---- the sheet ----
 
-MUFSheet::MUFSheet() = default;
+// The user may close the pane as the Facilitator's; closing hides it, which stores the weights,
+// and Assess > Weights (command 74) shows it again.
+MUFSheet::MUFSheet() {
+    SetCloseButton(true);
+}
 
 MUFSheet::~MUFSheet() {
     if (IsWindow()) DestroyWindow();

@@ -35,15 +35,6 @@ QZSmart::QZSmart() {
 
 QZSmart::~QZSmart() = default;
 
-const CommandMap& QZSmart::GetCommandMap() const {
-    using M = CommandMap;
-    static const M map(DirectAssWin::GetCommandMap(),
-                       {
-                           M::On(kEditEnded, &QZSmart::OnEditEnter),
-                       });
-    return map;
-}
-
 void QZSmart::InitMethod() {
     weightLower = 0.0;
     weightUpper = 100.0;

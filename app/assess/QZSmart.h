@@ -56,7 +56,6 @@ public:
     int dragLength = 0; // the rubber band's length while dragging
 
 protected:
-    const CommandMap& GetCommandMap() const override;
     void OnDestroy() override;
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
@@ -64,5 +63,4 @@ protected:
 
 private:
     void ShowSwing(int row, double swing);
-    void OnEditEnter() { UpdateActiveEdit(); }
 };

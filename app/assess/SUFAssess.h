@@ -47,6 +47,8 @@ public:
     void MovePoint(const pxg::TGPoint& corner, bool apply) override;
     // A value typed into one of the edits (Tab, Enter, Up, Down).
     void EditEntered(SufEdit& edit);
+    // A box the user left is taken as its Tab would take it.
+    bool TakeEdit(QZEdit& box) override;
     void UpdateActiveEdit() override;
 
     // ---- commands ----
@@ -138,7 +140,6 @@ private:
     void ShowRiskPremium();
     void UpdateMidvalueDrawing();
     void DropMidvalue(const pxg::TGPoint& release);
-    void OnEditEntered();
     void OnBeginGroupAssessment();
     void OnEndGroupAssessment();
     void OnUpdateDoneCancel(CCmdUI* ui);

@@ -61,7 +61,6 @@ const CommandMap& SUFAssess::GetCommandMap() const {
                            M::On(ID_ASSESS_VALUE, &SUFAssess::OnAssessValue),
                            M::On(ID_BEGIN_GROUP, &SUFAssess::OnBeginGroupAssessment),
                            M::On(ID_END_GROUP, &SUFAssess::OnEndGroupAssessment),
-                           M::On(kEditEntered, &SUFAssess::OnEditEntered),
                            M::OnUpdate(ID_SUF_DONE, &SUFAssess::OnUpdateDoneCancel),
                            M::OnUpdate(ID_SUF_CANCEL, &SUFAssess::OnUpdateDoneCancel),
                            M::OnUpdate(ID_SUF_SPLIT_RANGE, &SUFAssess::OnUpdateSplitReset),
@@ -330,6 +329,13 @@ void SUFAssess::OnKeyDown(int key, int repeat, unsigned flags) {
 // ---- typed values ----
 
 // A refused value leaves the old one, which is applied again.
+bool SUFAssess::TakeEdit(QZEdit& box) {
+    auto* edit = dynamic_cast<SufEdit*>(&box);
+    if (!edit || mode != kEditing) return CQZNAssess::TakeEdit(box);
+    EditEntered(*edit);
+    return true;
+}
+
 void SUFAssess::EditEntered(SufEdit& edit) {
     double typed = edit.GetValue();
     activeEditId = edit.controlId;

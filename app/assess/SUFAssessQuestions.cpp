@@ -244,10 +244,6 @@ void SUFAssess::DropMidvalue(const TGPoint& release) {
     Invalidate(true);
 }
 
-void SUFAssess::OnEditEntered() {
-    UpdateActiveEdit();
-}
-
 void SUFAssess::UpdateActiveEdit() {
     CQZNAssess::UpdateActiveEdit();
     SetFocus();

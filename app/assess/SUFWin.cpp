@@ -74,7 +74,7 @@ void SUFWin::OnInitialUpdate() {
         return;
     }
     CWaitCursor wait;
-    title = base::format(u"SUF graph for %s", meas ? meas->longname() : u"");
+    title = MakeTitle();
     BuildPicture();
     SizeToPicture();
 }
@@ -99,7 +99,7 @@ void SUFWin::OnUpdateWindow() {
         const int answer = AskYesNoCancel(base::format(u"Draw Histogram for %s?", meas->name()));
         if (answer != IDCANCEL) histogram = answer == IDYES;
     }
-    title = base::format(u"SUF graph for %s", meas->longname());
+    title = MakeTitle();
     if (frameWindow) frameWindow->SetWindowText(title);
     rebuild = true;
     Rebuild();
@@ -212,10 +212,14 @@ void SUFWin::DrawHistogram() {
     barOrigin = r + 130;
     for (int i = 0; i < n; ++i) {
         const double u = meas->u(meas->labels->str(i), ViewPrefSet());
-        AddTextLabel(r + 30, 205 + 40 * i, 20, TakeText(stru(u, theAnalysis)));
+        AddTextLabel(r + 30, 205 + 40 * i, 20, UtilityText(u, theAnalysis));
         auto* bar = pxg::makerect(barOrigin, 207 + 40 * i, barOrigin + static_cast<int>(400 * u), 225 + 40 * i, 0, nullptr);
         bar->SetColorNum(11, 3, 2, monochrome, 0);
         picture->Add(bar);
     }
     AddPrefSetCaption(255 + 40 * n, 25);
+}
+
+std::u16string SUFWin::MakeTitle() {
+    return base::format(u"SUF graph for %s", meas ? meas->longname() : u"");
 }

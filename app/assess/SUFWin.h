@@ -19,6 +19,7 @@ public:
     ~SUFWin() override;
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void BuildPicture() override;
     void OnObjectDeleted(namedclass* object) override;
 

@@ -169,6 +169,10 @@ void SmarterAss::BuildPicture() {
         marks.assign(static_cast<std::size_t>(n), RowMarks{});
         sizesSet = true;
     }
+    if (orderColumnWidth > 0) { // back from the weights of Done (Redo)
+        grid.SetColWidth(-1, orderColumnWidth);
+        orderColumnWidth = 0;
+    }
     marks.resize(static_cast<std::size_t>(n));
     for (int r = 0; r < n; ++r) {
         RowMarks& m = marks[static_cast<std::size_t>(r)];
@@ -622,7 +626,11 @@ void SmarterAss::OnDone() {
     grid.SetCellText(-1, -1, u"Weight");
     for (int r = 0; r < n; ++r)
         grid.SetCellText(-1, r,
-                         TakeText(strw(displayValues->d(MemberOfRow(r)), false, theAnalysis)));
+                         WeightText(displayValues->d(MemberOfRow(r)), false, theAnalysis));
+    // The weights are what the user approves: the column is made wide enough to show them.
+    orderColumnWidth = grid.GetColWidth(-1);
+    grid.BestFit(-1, -1, 0, grid::kFitTopHeading);
+    if (grid.GetColWidth(-1) < orderColumnWidth) grid.SetColWidth(-1, orderColumnWidth);
     controlsPlaced = false;
     Invalidate(true);
     grid.RedrawAll();

@@ -90,6 +90,7 @@ public:
     std::vector<RowMarks> marks;
     bool sizesSet = false;
     int gridZoom = 100;
+    int orderColumnWidth = 0; // the order column's width before Done widened it for weights
 
 protected:
     const CommandMap& GetCommandMap() const override;

@@ -12,7 +12,8 @@ class suf;
 
 class SufAssDlg : public CPaneDialog {
 public:
-    SufAssDlg() = default;
+    // Closable as the other panes: hiding stores, Assess > Common Units shows it again.
+    SufAssDlg() { SetCloseButton(true); }
 
     // Reads the current SUF again and shows its status.
     virtual void UpdateStatus();

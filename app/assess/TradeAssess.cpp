@@ -53,8 +53,8 @@ void TrdEdit::OnKeyDown(int key, int repeat, unsigned flags) {
         ShowError(u"Can't adjust group tradeoff here");
         return;
     }
-    view->committingEdit = controlId;
-    view->PostMessage(WM_COMMAND, CQZNAssess::kEditEnded, 0);
+    // The box stays; the window takes its text as it takes a box the user leaves.
+    view->EditLeft(*this);
 }
 
 void TrdEdit::OnSetFocus(CWnd* oldWnd) {
@@ -93,6 +93,10 @@ void TradeAssess::OnInitialUpdate() {
     TradeReview::OnInitialUpdate();
     if (tradeoff && range)
         title = base::format(u"Assess Tradeoff: %s", std::u16string(tradeoff->name()));
+}
+
+double TradeAssess::LevelOf(const trade& t, int id) {
+    return LevelOf(const_cast<trade&>(t), id);
 }
 
 double& TradeAssess::LevelOf(trade& t, int id) {
@@ -175,10 +179,8 @@ void TradeAssess::RefreshEdits() {
     for (int id = 3001; id <= 3004; ++id) {
         QZEdit* edit = FindEditById(id);
         if (!edit) continue;
-        std::u16string text = base::format(u"%g", LevelOf(*tradeoff, id));
-        if (tradeoff->isgrp() && tradeoff->getreplace() == id) text += u" (G)";
         edit->value = LevelOf(*tradeoff, id);
-        edit->SetText(text.c_str());
+        edit->SetText(LevelText(id).c_str());
     }
     if (theTradeDiffLabel1)
         theTradeDiffLabel1->SetText(base::format(u"%g", tradeoff->levA1 - tradeoff->levB1).c_str());
@@ -202,21 +204,36 @@ bool TradeAssess::SetLevelChecked(int id, double value) {
     return false;
 }
 
-void TradeAssess::UpdateActiveEdit() {
-    const int id = committingEdit;
-    committingEdit = 0;
-    QZEdit* edit = FindEditById(id);
-    if (!edit) return CQZNAssess::UpdateActiveEdit();
-    CommitTypedLevel(id, edit->GetWindowText(), false);
+bool TradeAssess::TakeEdit(QZEdit& box) {
+    const int id = box.controlId;
+    if (!tradeoff || id < 3001 || id > 3004) return CQZNAssess::TakeEdit(box);
+    const std::u16string text = box.GetWindowText();
+    // What the box shows already (a group level with its mark included) is no new level.
+    if (text == LevelText(id)) return true;
+    if (EndsWithGroupMark(text)) {
+        ShowError(u"Can't adjust group tradeoff here");
+        RefreshEdits();
+        return false;
+    }
+    return CommitTypedLevel(id, text, false);
 }
 
-void TradeAssess::CommitTypedLevel(int id, const std::u16string& typed, bool group) {
-    if (!tradeoff || id < 3001 || id > 3004) return;
+std::u16string TradeAssess::LevelText(int id) const {
+    std::u16string text = base::format(u"%g", LevelOf(*tradeoff, id));
+    if (tradeoff->isgrp() && tradeoff->getreplace() == id) text += u" (G)";
+    return text;
+}
+
+bool TradeAssess::CommitTypedLevel(int id, const std::u16string& typed, bool group) {
+    if (!tradeoff || id < 3001 || id > 3004) return false;
     std::u16string text = typed;
     if (group && text.ends_with(u" (G)")) text.resize(text.size() - 4);
     const double old = LevelOf(*tradeoff, id);
-    SetLevelChecked(id, ParseNumberOrKeep(text, old));
+    bool kept = false;
+    const double level = ParseNumberOrKeep(text, old, &kept);
+    const bool taken = SetLevelChecked(id, level) && !kept;
     Rebuild();
+    return taken;
 }
 
 pxg::TGPoint TradeAssess::ToDrawingUnits(CPoint client) {

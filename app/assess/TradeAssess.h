@@ -20,8 +20,9 @@
 class TradeAssess;
 
 // A level box of the assessment window: 3001 A1, 3002 A2, 3003 B1, 3004 B2. Enter, Up and Down
-// hand the typed text to the window (command 208), which takes it outside the box's own
-// handler, since taking it rebuilds the window and its boxes.
+// hand the typed text to the window, and so does leaving the box (Tab, a click, Equal): the
+// window takes it outside the box's own handler (command 208), since taking it rebuilds the
+// window and its boxes.
 class TrdEdit : public QZEdit {
 public:
     static constexpr std::uint16_t classId = 407;
@@ -49,16 +50,21 @@ public:
     bool OnAnswer(int id) override;
     QZEdit* MakeTradeEdit(trade* t, int id, int x, int y, int width, int height, int maxLength,
                           bool flag) override;
-    // Takes the text of the box that posted command 208.
-    void UpdateActiveEdit() override;
+    // Takes a level box's text: false when it was refused (not a number, inconsistent, a group
+    // level), and the box shows the level kept.
+    bool TakeEdit(QZEdit& box) override;
     virtual void RemoveControls();
     // Rebuilds from the start after the ranges changed.
     virtual void Restart();
 
     // ---- levels ----
     static double& LevelOf(trade& t, int id);
+    static double LevelOf(const trade& t, int id);
+    // The text a level box shows: the level with "%g", and " (G)" for the group level.
+    std::u16string LevelText(int id) const;
     // Takes a typed level (text as the box shows it); a group answer comes with group set.
-    void CommitTypedLevel(int id, const std::u16string& text, bool group);
+    // False when the text was no number or the level would make the tradeoff inconsistent.
+    bool CommitTypedLevel(int id, const std::u16string& text, bool group);
     // Moves the dragged point to p (drawing units of the point); with commit the levels
     // change when the result is consistent.
     void MovePoint(int x, int y, bool commit);
@@ -77,7 +83,6 @@ public:
 
     int activeLevel = 3003;  // the level a constrained drag changes
     int focusedLevel = 3003; // the level group assessment asks about
-    int committingEdit = 0;  // the box whose text command 208 takes
     bool movableA = false, movableB = false;
     bool freeFloat = false;
     // The drag: which point (0 none, 1 A, 2 B), where it began and where the point is now.

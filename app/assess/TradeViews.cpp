@@ -158,8 +158,12 @@ void TrdByOne::OnInitialUpdate() {
     if (set) set->calcws();
     CWaitCursor wait;
     BuildPicture();
-    title = base::format(u"Tradeoffs computed against %s", chosen ? chosen->longname() : u"");
+    title = MakeTitle();
     SizeToPicture();
+}
+
+std::u16string TrdByOne::MakeTitle() {
+    return base::format(u"Tradeoffs computed against %s", chosen ? chosen->longname() : u"");
 }
 
 std::vector<measure*> TrdByOne::Others() {

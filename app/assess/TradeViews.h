@@ -49,6 +49,7 @@ public:
     ~TrdByOne() override;
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void BuildPicture() override;
     strvect* GetTextLines() override;
 

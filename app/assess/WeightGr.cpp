@@ -7,6 +7,7 @@
 #include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
@@ -60,7 +61,7 @@ std::vector<int> ToVector(qzint* order) {
 }
 
 std::u16string WeightText(double w) {
-    return TakeText(strw(w, true, theAnalysis));
+    return WeightText(w, true, theAnalysis);
 }
 
 } // namespace
@@ -97,8 +98,13 @@ void WeightGr::OnInitialUpdate() {
     if (!set) return;
     set->calcws();
     BuildPicture();
-    title = base::format(u"Weights for %s", set->longname());
+    title = MakeTitle();
     SizeToPicture();
+}
+
+std::u16string WeightGr::MakeTitle() {
+    tradeset* set = ViewPrefSet();
+    return set ? base::format(u"Weights for %s", set->longname()) : title;
 }
 
 bool WeightGr::HasGroupMembers(tradeset* set) const {

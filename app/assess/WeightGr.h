@@ -45,6 +45,7 @@ public:
     ~WeightGr() override;
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void BuildPicture() override;
     strvect* GetTextLines() override;
     bool ApplyOptions() override;

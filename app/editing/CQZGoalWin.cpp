@@ -93,11 +93,13 @@ void CQZGoalWin::OnInitialUpdate() {
     SizeToPicture();
 }
 
+std::u16string CQZGoalWin::MakeTitle() {
+    if (!rootObject) return title;
+    return base::format(u"Goals Hierarchy for %s", rootObject->longname());
+}
+
 void CQZGoalWin::UpdateTitle() {
-    if (!rootObject) return;
-    title = base::format(u"Goals Hierarchy for %s", rootObject->longname());
-    if (title.size() > 32767) title.resize(32767);
-    if (CFrameWnd* frame = GetParentFrame()) frame->SetWindowText(title);
+    RefreshTitle();
 }
 
 void CQZGoalWin::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {

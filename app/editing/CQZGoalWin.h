@@ -73,6 +73,7 @@ protected:
 
 private:
     void TakeOpeningSettings();
+    std::u16string MakeTitle() override;
     void UpdateTitle();
     void LayOut(int rootHalfWidth);
     void MeasureLevels();

@@ -1,5 +1,6 @@
 #include "app/editing/HierarchyText.h"
 
+#include "app/shell/UiFunctions.h"
 #include "base/format.h"
 #include "model/core/analysis.h"
 #include "model/core/category.h"
@@ -12,10 +13,7 @@
 namespace {
 
 std::u16string Weight(double w, analysis* a) {
-    char16_t* block = strw(w, false, a);
-    std::u16string text(block ? block : u"");
-    dllfree(block);
-    return text;
+    return WeightText(w, false, a);
 }
 
 // The member's weight within its parent goal.

@@ -357,6 +357,9 @@ void QWin::UpdateResponse(double value, double old, bool wasAssessed, bool first
 void QWin::UpdateActiveEdit() {
     mavgrpinput* d = device();
     question* q = current();
+    // The box being taken is the active one; the answer is filed under its member's place.
+    if (auto* box = dynamic_cast<WtEdit*>(activeEdit); box && d && d->FindEdit(box) >= 0)
+        editMember = d->FindEdit(box);
     WtEdit* edit = d && q ? d->getedit(editMember) : nullptr;
     if (!edit) return;
     char16_t buffer[255] = {};
@@ -412,6 +415,8 @@ void QWin::OnDestroy() {
 }
 
 void QWin::OnEndGroupAssessment() {
+    // An answer still in its box counts, as if the user had left the box.
+    TakeFocusedEdit();
     if (CFrameWnd* frame = GetParentFrame()) frame->DestroyWindow();
 }
 

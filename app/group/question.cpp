@@ -7,6 +7,7 @@
 #include "app/group/QWin.h"
 #include "app/group/grpinput.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -133,7 +134,7 @@ question::question(CView* owner, number* value, int kind, QZObject* first, QZObj
             lowbound = piece->xlo;
             highbound = piece->xhi;
             shown = base::format(u"What is the %s with %s %s?", levelWord, utilityWord,
-                                 stru(valueOf(piece->midu), ana));
+                                 UtilityText(valueOf(piece->midu), ana));
         }
         break;
     case qkind::lottery:

@@ -12,9 +12,9 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
-#include "app/views/PrefSetMatrix.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"
 #include "graphics/TLabel.h"
@@ -250,7 +250,7 @@ void FrontierWin::DrawAxes() {
     AddTextLabel(150, 25, 20,
                  base::format(u"Efficient frontier for %s %s", scenario_->name(),
                               VocabWord(analysisShown, vocab::scenario, u"Scenario")));
-    AddAlignedLabel(140, 75, 15, PrefSetMatrix::UtilityText(benefitMax_, analysisShown), 2);
+    AddAlignedLabel(140, 75, 15, UtilityText(benefitMax_, analysisShown), 2);
     AddAlignedLabel(140, 380, 15, base::format(u"%g", benefitMin_), 2);
     AddAlignedLabel(130, 237, 17, u"Benefit", 2);
     AddTextLabel(150, 401, 15, base::format(u"%g", budgetMin_));
@@ -290,7 +290,7 @@ void FrontierWin::DrawMarkers() {
         if (labelled_[i])
             AddTextLabel(x + 5, y - 15, 20,
                          base::format(u"Portfolio %d: Cost: %g, Ben: %s", i, cost_[i],
-                                      PrefSetMatrix::UtilityText(benefit_[i], analysisShown)),
+                                      UtilityText(benefit_[i], analysisShown)),
                          p);
         AddPortfolioMarker(x, y, 5, i == selected_ ? kSelectedColour : 0, p);
         if (labelled_[i]) ShowStatus(i);
@@ -322,7 +322,7 @@ void FrontierWin::ShowStatus(int i) {
         base::format(u"Portfolio %d, budget: %g, cost: %g, benefit: %s, pct. benefit/cost "
                      u"ratio:  %s",
                      i, budget_[i], cost_[i],
-                     PrefSetMatrix::UtilityText(benefit_[i], analysisShown), ratio)
+                     UtilityText(benefit_[i], analysisShown), ratio)
             .c_str());
 }
 

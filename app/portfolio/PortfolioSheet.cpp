@@ -29,10 +29,14 @@ PortfolioSheet::PortfolioSheet(int templateId, std::u16string titleFormat)
 }
 
 void PortfolioSheet::OnInitialUpdate() {
-    tradeset* set = ViewPrefSet();
-    title = base::format(titleFormat_, set ? set->name() : u"",
-                         Word(static_cast<int>(vocab::prefset), u"Preference Set"));
+    title = MakeTitle();
     MavCUGSpread::OnInitialUpdate();
+}
+
+std::u16string PortfolioSheet::MakeTitle() {
+    tradeset* set = ViewPrefSet();
+    return base::format(titleFormat_, set ? set->name() : u"",
+                        Word(static_cast<int>(vocab::prefset), u"Preference Set"));
 }
 
 void PortfolioSheet::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {

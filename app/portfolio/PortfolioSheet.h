@@ -15,6 +15,7 @@ public:
     PortfolioSheet(int templateId, std::u16string titleFormat);
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void GridDoubleClick(int, int, const CRect&, CPoint, bool) override {}
 

@@ -7,6 +7,7 @@
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/PortfolioWords.h"
 #include "app/results/RankingShared.h"
+#include "app/shell/UiFunctions.h"
 #include "app/views/LabelBox.h"
 #include "app/views/MFCPort.h"
 #include "app/views/WtEdit.h"
@@ -253,7 +254,7 @@ void PortfolioWin::DrawCell(int y, int x0, int k, namedclass* item, std::u16stri
                              base::format(u" %g", values.cost), 0),
                  kCostColour);
     SetLineColor(AddLabelBox(left + 1, y + 25, left + 145, y + 39, 12,
-                             TakeText(stru(values.benefit, analysisShown)), 2),
+                             UtilityText(values.benefit, analysisShown), 2),
                  kBenefitColour);
     std::u16string ratio = u"NA";
     if (values.cost != 0.0 && largestRatio_ != 0.0)

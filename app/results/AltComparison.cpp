@@ -7,6 +7,7 @@
 
 #include "app/results/PlotShared.h"
 #include "app/results/RankingShared.h"
+#include "app/shell/UiFunctions.h"
 #include "app/views/MFCPort.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"
@@ -112,13 +113,14 @@ void AltComparisonView::OnInitialUpdate() {
     SizeToPicture(0);
 }
 
-void AltComparisonView::SetTitle() {
-    if (!settings.first || !settings.second) return;
-    title = base::format(u"Compare: %s", settings.first->name());
-    title += u" vs. ";
-    title += settings.second->name();
+std::u16string AltComparisonView::MakeTitle() {
+    if (!settings.first || !settings.second || ObjectsGone()) return title;
+    std::u16string made = base::format(u"Compare: %s", settings.first->name());
+    made += u" vs. ";
+    made += settings.second->name();
     if (settings.compared && analysisShown && settings.compared != analysisShown->g(0))
-        title += std::u16string(u" on ") + settings.compared->longname();
+        made += std::u16string(u" on ") + settings.compared->longname();
+    return made;
 }
 
 bool AltComparisonView::ObjectsGone() {
@@ -174,7 +176,7 @@ std::function<std::u16string(member*, double)> AltComparisonView::DifferenceText
     const Comparison& c) {
     analysis* a = analysisShown;
     const double d = c.d;
-    return [a, d](member*, double p) { return TakeText(stru(d * p / 100, a)); };
+    return [a, d](member*, double p) { return UtilityText(d * p / 100, a); };
 }
 
 void AltComparisonView::AddRowCells(std::vector<pxg::TLabel*>& column, int x, const Comparison& c,
@@ -202,8 +204,8 @@ void AltComparisonView::DrawHeading(const Comparison& c) {
                              AddColoured(x1, 75, bName, u"Worst alt text", c.B),
                              AddColoured(x1, 103, u"Total Difference", u"Total text")}) +
                    50;
-    AddColoured(x2, 50, TakeText(stru(c.U1, &a)), u"Best alt text");
-    AddColoured(x2, 75, TakeText(stru(c.U2, &a)), u"Worst alt text");
+    AddColoured(x2, 50, UtilityText(c.U1, &a), u"Best alt text");
+    AddColoured(x2, 75, UtilityText(c.U2, &a), u"Worst alt text");
     AddThickLine(x2, 100, x2 + 50, 100);
     AddColoured(x2, 103, base::format(u"% -.*f", a.udecimals, c.t), u"Total text");
 }
@@ -252,11 +254,11 @@ strvect* AltComparisonView::TableLines() {
     const std::u16string goalName = settings.compared->longname();
     AddTextLine(*lines, base::format(u"%s %s for\t\t%s (Alt1)\t= %s", goalName.c_str(),
                                      a.word(vocab::utility).c_str(), aName.c_str(),
-                                     TakeText(stru(c.U1, &a)).c_str()));
+                                     UtilityText(c.U1, &a).c_str()));
     AddTextLine(*lines, base::format(u"\t\t\t\t%s (Alt2)\t= %s", bName.c_str(),
-                                     TakeText(stru(c.U2, &a)).c_str()));
+                                     UtilityText(c.U2, &a).c_str()));
     AddTextLine(*lines, base::format(u"\t\t\t\tTotal Difference\t\t= %s",
-                                     TakeText(stru(c.d, &a)).c_str()));
+                                     UtilityText(c.d, &a).c_str()));
     lines->add(u" ");
     lines->add(u"\t\t\tAlt1\tAlt2\t% Contribution\tTotal");
     AddTextLine(*lines, base::format(u"%s\t\t%s\t%s\tto Difference\tContribution",
@@ -268,11 +270,11 @@ strvect* AltComparisonView::TableLines() {
         const std::u16string name = m->name();
         AddTextLine(*lines, base::format(u"%s\t%s\t%s\t% -7.1f\t\t%s", name.c_str(),
                                          LevelText(c.A, m).c_str(), LevelText(c.B, m).c_str(),
-                                         c.share[r], TakeText(stru(c.d * c.share[r] / 100, &a)).c_str()));
+                                         c.share[r], UtilityText(c.d * c.share[r] / 100, &a).c_str()));
     }
     if (c.otherShown)
         AddTextLine(*lines, base::format(u"Other\t% -7.1f\t%s", c.other,
-                                         TakeText(stru(c.d * c.other / 100, &a)).c_str()));
+                                         UtilityText(c.d * c.other / 100, &a).c_str()));
     AddInteractionNote(0, 0, lines);
     AddPrefSetCaption(0, 0, lines);
     return lines;

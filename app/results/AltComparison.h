@@ -47,7 +47,8 @@ public:
     CompareSettings settings;
 
 protected:
-    void SetTitle();
+    void SetTitle() { title = MakeTitle(); }
+    std::u16string MakeTitle() override;
     bool ObjectsGone();
     // The heading block; returns nothing, every picture starts with it.
     void DrawHeading(const Comparison& c);

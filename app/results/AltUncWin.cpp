@@ -9,6 +9,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ModelPresence.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolyshape.h"
@@ -28,13 +29,6 @@ constexpr int kHeight = kBottom - kTop;
 constexpr int kTextHeight = 20;
 constexpr int kCurvePoints = 100;
 constexpr double kBinSlack = 1e-10;
-
-std::u16string UtilityText(double u, analysis* a) {
-    char16_t* text = stru(u, a);
-    std::u16string out(text ? text : u"");
-    dllfree(text);
-    return out;
-}
 
 // An x position on the axis; a range without width puts every value at its left end.
 int AxisX(double v, double lo, double hi) {
@@ -61,9 +55,13 @@ bool AltUncWin::ApplyOptions() {
     showCumulative = dialog->showCumulative;
     showHistogram = dialog->showHistogram;
     bars = dialog->bars;
-    title = base::format(u"Simulation Graph for %s", alternative ? alternative->longname() : u"");
+    title = MakeTitle();
     if (frameWindow) frameWindow->SetWindowText(title);
     return true;
+}
+
+std::u16string AltUncWin::MakeTitle() {
+    return base::format(u"Simulation Graph for %s", alternative ? alternative->longname() : u"");
 }
 
 CDialog* AltUncWin::CreateOptionsDialog() {

@@ -16,6 +16,7 @@ public:
     AltUncWin();
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     // Closes the window when its alternative or member has left the analysis; otherwise any
     // hint rebuilds.
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;

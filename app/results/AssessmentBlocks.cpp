@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/results/ReportWriter.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
@@ -44,13 +45,6 @@ constexpr int kColumnGap = 30;
 
 std::u16string Word(const BlockContext& c, vocab w) {
     return c.a->word(w);
-}
-
-std::u16string Stru(double u, analysis* a) {
-    char16_t* text = stru(u, a);
-    std::u16string out(text ? text : u"");
-    dllfree(text);
-    return out;
 }
 
 std::u16string Units(member* m) {
@@ -145,11 +139,11 @@ void WriteRangeTable(ReportWriter& out, suf* f, const BlockContext& c) {
         double least = up ? r->xlo : r->xhi, most = up ? r->xhi : r->xlo;
         out.Cell(base::format(u"%d", i), 2);
         out.Cell(G(least), 4);
-        out.Cell(Stru(r->u(least), c.a), 6);
+        out.Cell(UtilityText(r->u(least), c.a), 6);
         out.Cell(G(most), 8);
-        out.Cell(Stru(r->u(most), c.a), 10);
+        out.Cell(UtilityText(r->u(most), c.a), 10);
         out.Cell(G(r->midlev ? r->midlev->cv() : 0.0), 12);
-        out.Row(Stru(r->midu ? r->midu->cv() : 0.0, c.a), 14);
+        out.Row(UtilityText(r->midu ? r->midu->cv() : 0.0, c.a), 14);
     }
     out.Advance(25);
 }
@@ -202,7 +196,7 @@ void WriteDirectTable(ReportWriter& out, directsuf* f, const BlockContext& c) {
         double v = index < f->utils.GetItemsInContainer() ? f->utils.d(index) : 0.0;
         t.names.push_back(items.names[k]);
         t.objects.push_back(items.objects[k]);
-        t.values.push_back(out.Text() ? G(v) : Stru(v, c.a));
+        t.values.push_back(out.Text() ? G(v) : UtilityText(v, c.a));
     }
     WriteTwoColumns(out, t);
     out.Advance(25);

@@ -137,8 +137,13 @@ void AssessmentSummary::OnInitialUpdate() {
     }
     CWaitCursor wait;
     BuildPicture();
-    title = base::format(u"Assessment summary for %s", set ? set->longname() : u"");
+    title = MakeTitle();
     if (frameWindow) frameWindow->SetWindowText(title);
+}
+
+std::u16string AssessmentSummary::MakeTitle() {
+    tradeset* set = ViewPrefSet();
+    return base::format(u"Assessment summary for %s", set ? set->longname() : u"");
 }
 
 void AssessmentSummary::BuildPicture() {

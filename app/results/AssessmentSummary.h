@@ -16,6 +16,7 @@ public:
     AssessmentSummary();
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void BuildPicture() override;
     strvect* GetTextLines() override;
 

@@ -28,6 +28,8 @@
 using namespace pxg;
 
 CQZMeasEquiv::CQZMeasEquiv() {
+    titleFormat = u"Equiv. Ranking for %s";
+    titleByLongName = false;
     viewId = 103;
     optionsDialogId = 305;
     textOutput = true;
@@ -67,7 +69,7 @@ void CQZMeasEquiv::OnUpdateOptions() {
     auto* pick = static_cast<QZGetName*>(dialog.get());
     if (pick->result < 0) return;
     if (measure* m = analysisShown->m(pick->result)) rankMember = m;
-    title = base::format(u"Equiv. Ranking for %s", rankMember->name());
+    title = MakeTitle();
     Rebuild();
 }
 
@@ -82,7 +84,7 @@ void CQZMeasEquiv::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = base::format(u"Equiv. Ranking for %s", rankMember ? rankMember->name() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 
@@ -152,7 +154,7 @@ void CQZMeasEquiv::BuildPicture() {
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int row = 150 + 30 * static_cast<int>(k);
         const int alt = order[k];
-        ColourRow(AddTextLabel(x, row, 20, TakeText(stru(utilities[alt], &a))), failed[k]);
+        ColourRow(AddTextLabel(x, row, 20, UtilityText(utilities[alt], &a)), failed[k]);
         ColourRow(AddTextLabel(x + 150, row, 20, base::format(u"%g", equivalents[alt])),
                   failed[k]);
     }
@@ -186,7 +188,7 @@ strvect* CQZMeasEquiv::GetTextLines() {
         const bool failed = alt->checkcut();
         anyFailed = anyFailed || failed;
         add(base::format(u"%s%-25s\t\t%s\t\t%g", failed ? u"*" : u" ", alt->name(),
-                         TakeText(stru(utilities[x], &a)), equivalents[x]));
+                         UtilityText(utilities[x], &a), equivalents[x]));
     }
     if (anyFailed) {
         lines->add(u" ");

@@ -40,7 +40,7 @@ void CQZRankWin::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     if (!rankMember && analysisShown) rankMember = analysisShown->g(0);
     BuildPicture();
-    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 
@@ -144,7 +144,7 @@ void CQZRankWin::AddTextBlock(strvect& lines, member* m) {
         const bool failed = alt->checkcut();
         anyFailed = anyFailed || failed;
         std::u16string line = base::format(u"%s%-25s\t\t%s", failed ? u"*" : u" ", alt->name(),
-                                           TakeText(stru(utilities[x], &a)));
+                                           UtilityText(utilities[x], &a));
         if (meas) line += base::format(u"\t\t%s", TakeText(alt->strlev(meas)));
         AddTextLine(lines, line);
     }

@@ -39,7 +39,7 @@ CQZSensWin::CQZSensWin() {
 void CQZSensWin::Take(const QZRankDlg& dialog) {
     rankMember = dialog.rankMember;
     percentWeight = std::clamp(dialog.percentWeight, 0.0, 100.0);
-    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
 }
 
 bool CQZSensWin::ApplyOptions() {
@@ -68,7 +68,7 @@ void CQZSensWin::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 
@@ -148,7 +148,7 @@ strvect* CQZSensWin::GetTextLines() {
         const bool failed = alt->checkcut();
         anyFailed = anyFailed || failed;
         AddTextLine(*lines, base::format(u"%s%-25s\t\t%s", failed ? u"*" : u" ", alt->name(),
-                                         TakeText(stru(utilities[x], &a))));
+                                         UtilityText(utilities[x], &a)));
     }
     if (anyFailed) {
         lines->add(u"");

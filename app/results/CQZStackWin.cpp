@@ -65,7 +65,7 @@ void CQZStackWin::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 
@@ -233,7 +233,7 @@ void CQZStackWin::DrawStackedBar(int x0, int y, int alternative) {
         sum == 0 ? 0.0 : ranking.utilities[alternative] / sum * rankbars::kBarLength / topUtility;
     int used = 0, placed = 0;
     auto place = [&](double part) {
-        const int width = static_cast<int>(std::trunc(scale * part));
+        const int width = rankbars::BarUnits(scale * part);
         leftmost_ = std::min(leftmost_, x0 + used + width); // a negative part runs left
         TRectangle* r = makerect(x0 + used, y + 2, x0 + used + width, y + 20, 0, nullptr);
         SetStackColor(r, placed++);

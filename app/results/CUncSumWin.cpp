@@ -7,6 +7,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ModelPresence.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
@@ -53,9 +54,13 @@ bool CUncSumWin::ApplyOptions() {
     if (!dialog) return false;
     shownOn = dialog->chosenMember;
     showUtilities = dialog->showUtilities;
-    title = base::format(u"Uncertainty Summary for %s", shownOn ? shownOn->longname() : u"");
+    title = MakeTitle();
     if (frameWindow) frameWindow->SetWindowText(title);
     return true;
+}
+
+std::u16string CUncSumWin::MakeTitle() {
+    return base::format(u"Uncertainty Summary for %s", shownOn ? shownOn->longname() : u"");
 }
 
 CDialog* CUncSumWin::CreateOptionsDialog() {
@@ -88,10 +93,7 @@ std::u16string CUncSumWin::Figure(double value, bool spread) const {
     analysis* a = analysisShown;
     double span = a->uscalehigh - a->uscalelow;
     if (spread) value = span != 0 ? value - a->uscalelow / span : 0.0;
-    char16_t* text = stru(value, a);
-    std::u16string out(text ? text : u"");
-    dllfree(text);
-    return out;
+    return UtilityText(value, a);
 }
 
 bool CUncSumWin::ComputeStatistics(std::vector<Row>& rows, std::u16string& note) {

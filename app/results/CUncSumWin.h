@@ -18,6 +18,7 @@ public:
     CUncSumWin();
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     // Closes the window when its member has left the analysis; otherwise any hint rebuilds.
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void BuildPicture() override;

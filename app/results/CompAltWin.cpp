@@ -7,6 +7,7 @@
 #include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/views/MFCPort.h"
 #include "graphics/TLabel.h"
@@ -73,7 +74,7 @@ void CompAltWin::DrawGraph(const Comparison& c) {
     if (settings.labelDifferences) {
         AddTextLabel(nameEnd + 25, 150, 20, u"Difference");
         const int x = nameEnd + 45;
-        std::vector<pxg::TLabel*> values{AddColoured(x, 200, TakeText(stru(c.d, &a)), u"Total text")};
+        std::vector<pxg::TLabel*> values{AddColoured(x, 200, UtilityText(c.d, &a), u"Total text")};
         AddRowCells(values, x, c, DifferenceText(c));
         bar0 = RightEnd(values) + 25;
     }

@@ -11,6 +11,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/views/MFCPort.h"
 #include "base/format.h"
@@ -235,7 +236,7 @@ void DynamicSensTop::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
 
 void DynamicSensTop::AddRow(member* m, int x, int y, double length, double shown) {
     const bool isGoal = m->isGoal();
-    TLabel* label = AddTextLabel(x, y, 20, TakeText(strw(shown, true, analysisShown)));
+    TLabel* label = AddTextLabel(x, y, 20, WeightText(shown, true, analysisShown));
     SetLineColorByName(label, isGoal ? u"Goal Text" : u"Measure Text");
     label->CalcCorner(space.get(), port.get());
     const int right = x + 100 + static_cast<int>(std::trunc(kBarLength * length));

@@ -8,6 +8,7 @@
 #include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/views/MFCPort.h"
 #include "base/format.h"
@@ -78,9 +79,9 @@ void GraphAltWin::TakeStart(ViewStart& start) {
     if (auto* dialog = dynamic_cast<GraphAltDlg*>(start.options)) settings = dialog->settings;
 }
 
-void GraphAltWin::SetTitle() {
-    if (settings.alternative)
-        title = base::format(u"Graph of %s", settings.alternative->longname());
+std::u16string GraphAltWin::MakeTitle() {
+    if (!settings.alternative) return title;
+    return base::format(u"Graph of %s", settings.alternative->longname());
 }
 
 void GraphAltWin::OnInitialUpdate() {
@@ -216,8 +217,8 @@ void GraphAltWin::DrawAxesAndCaption() {
         axes->Add(pxg::makepoint(600, 400));
         picture->Add(axes);
         AddAlignedLabel(130, 237, 25, a.word(vocab::utility), 2);
-        AddAlignedLabel(140, 75, 20, TakeText(stru(1, &a)), 2);
-        AddAlignedLabel(140, 375, 20, TakeText(stru(0, &a)), 2);
+        AddAlignedLabel(140, 75, 20, UtilityText(1, &a), 2);
+        AddAlignedLabel(140, 375, 20, UtilityText(0, &a), 2);
     }
     const std::u16string& utility = a.word(vocab::utility);
     const std::u16string plural = utility == u"Utility" ? u"Utilitie" : utility;

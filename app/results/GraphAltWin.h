@@ -43,7 +43,8 @@ public:
     int legendBottom = 440;
 
 private:
-    void SetTitle();
+    void SetTitle() { title = MakeTitle(); }
+    std::u16string MakeTitle() override;
     void SetBarColor(pxg::TGraphic* shape, int j);
     void DrawAxesAndCaption();
 };

@@ -44,11 +44,12 @@ void GraphPair::TakeStart(ViewStart& start) {
     chosenUtility = dialog->utilityToShow;
 }
 
-void GraphPair::SetTitle() {
+std::u16string GraphPair::MakeTitle() {
     // name() answers in the analysis's shared buffer: each one is copied before the next.
-    title = base::format(u"Graph Pair: %s", xMeasure ? xMeasure->name() : u"");
-    title += u" vs. ";
-    title += yMeasure ? yMeasure->name() : u"";
+    std::u16string made = base::format(u"Graph Pair: %s", xMeasure ? xMeasure->name() : u"");
+    made += u" vs. ";
+    made += yMeasure ? yMeasure->name() : u"";
+    return made;
 }
 
 void GraphPair::OnInitialUpdate() {
@@ -132,7 +133,7 @@ void GraphPair::AddCornerLabels() {
     for (double u : {1.0, 0.0}) {
         const int X = PlotAt(kLeft, kRight - kLeft, xMeasure->measpct(xMeasure->invu(u, set)));
         const int Y = PlotAt(kBottom, kTop - kBottom, yMeasure->measpct(yMeasure->invu(u, set)));
-        AddTextLabel(X + 1, Y - 15, 15, TakeText(stru(u, analysisShown)));
+        AddTextLabel(X + 1, Y - 15, 15, UtilityText(u, analysisShown));
     }
 }
 

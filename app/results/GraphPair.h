@@ -34,7 +34,8 @@ public:
     CurveWeights weights;
 
 private:
-    void SetTitle();
+    void SetTitle() { title = MakeTitle(); }
+    std::u16string MakeTitle() override;
     void AddCornerLabels();
     void DrawAlternatives();
     void DrawFrameAndTitles();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/results/RankingShared.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/views/MFCPort.h"
 #include "base/format.h"
@@ -59,11 +60,15 @@ void PctWeightsWin::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     if (tradeset* set = ViewPrefSet()) set->calcws();
     BuildPicture();
+    title = MakeTitle();
+    SizeToPicture(0);
+}
+
+std::u16string PctWeightsWin::MakeTitle() {
     tradeset* set = ViewPrefSet();
     std::u16string name = set ? set->longname() : u"";
     if (set) set->addcurname(name);
-    title = base::format(u"Pct. Weights for %s", name);
-    SizeToPicture(0);
+    return base::format(u"Pct. Weights for %s", name);
 }
 
 std::vector<int> PctWeightsWin::MeasureOrder() {
@@ -98,13 +103,13 @@ void PctWeightsWin::BuildPicture() {
     column.Add(AddTextLabel(x2, 125, 20, weight));
     for (std::size_t k = 0; k < order.size(); ++k)
         column.Add(AddTextLabel(x2, 175 + 25 * static_cast<int>(k), 20,
-                                TakeText(strw(a.m(order[k])->overallweight, true, &a))));
+                                WeightText(a.m(order[k])->overallweight, true, &a)));
     const int x3 = column.CalcCorners(space.get(), port.get()) + 30;
     column.Add(AddTextLabel(x3, 100, 20, u"Effective"));
     column.Add(AddTextLabel(x3, 125, 20, weight));
     for (std::size_t k = 0; k < order.size(); ++k)
         column.Add(AddTextLabel(x3, 175 + 25 * static_cast<int>(k), 20,
-                                TakeText(strw(effective[order[k]], false, &a))));
+                                WeightText(effective[order[k]], false, &a)));
     const int right = column.CalcCorners(space.get(), port.get()) + 10;
     pxg::TLine* rule = pxg::makeline(100, 150, right, 150, 0);
     rule->GetPen()->width = 3;
@@ -126,8 +131,8 @@ strvect* PctWeightsWin::GetTextLines() {
     lines->add(u"");
     for (int i : MeasureOrder()) {
         measure* m = a.m(i);
-        add(base::format(u"%-25s\t\t%s\t\t%s", m->name(), TakeText(strw(m->overallweight, true, &a)),
-                         TakeText(strw(effective[i], false, &a))));
+        add(base::format(u"%-25s\t\t%s\t\t%s", m->name(), WeightText(m->overallweight, true, &a),
+                         WeightText(effective[i], false, &a)));
     }
     AddInteractionNote(0, 0, lines);
     return lines;

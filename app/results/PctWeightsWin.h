@@ -17,6 +17,7 @@ public:
     PctWeightsWin();
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void BuildPicture() override;
     strvect* GetTextLines() override;
 

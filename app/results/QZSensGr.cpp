@@ -24,6 +24,7 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
 #include "app/results/RankingShared.h"
+#include "app/shell/UiFunctions.h"
 
 using namespace pxg;
 
@@ -43,6 +44,7 @@ void Widen(TGraphic* g, int width) {
 } // namespace
 
 QZSensGr::QZSensGr() {
+    titleFormat = u"Sensitivity Graph for %s";
     viewId = 116;
     optionsDialogId = 306;
     sortKind = 0;
@@ -55,7 +57,7 @@ void QZSensGr::Take(const CQZSensGrDlg& dialog) {
     rankMember = dialog.sensitivityMember;
     lineCount = dialog.lineCount;
     labelOrder = dialog.labelOrder;
-    title = base::format(u"Sensitivity Graph for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
 }
 
 void QZSensGr::TakeStart(ViewStart& start) {
@@ -166,8 +168,8 @@ void QZSensGr::DrawFrame(double lo, double hi) {
                     base::format(u"Percent of %s on %s", a.word(vocab::weight),
                                  rankMember->longname()),
                     6, rankMember);
-    AddAlignedLabel(140, kTop, 20, TakeText(stru(hi, &a)), 2);
-    AddAlignedLabel(140, 375, 20, TakeText(stru(lo, &a)), 2);
+    AddAlignedLabel(140, kTop, 20, UtilityText(hi, &a), 2);
+    AddAlignedLabel(140, 375, 20, UtilityText(lo, &a), 2);
     AddTextLabel(kLeft, 410, 20, u"0");
     AddAlignedLabel(kRight, 410, 20, u"100", 2);
     const double w = rankMember->overallweight;

@@ -9,6 +9,7 @@
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
 #include "app/results/RankingShared.h"
+#include "app/shell/UiFunctions.h"
 #include "base/format.h"
 #include "graphics/TGEllipse.h"
 #include "graphics/TGPen.h"
@@ -94,7 +95,7 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
             continue;
         }
         if (column == ListColumn::utilities)
-            strutext(ranking.utilities[position], &a, text);
+            UtilityText(ranking.utilities[position], &a, text);
         else
             text = TakeText(alt->strlev(levelsOf));
         right = std::max(right, measured(view.AddTextLabel(x, y, 20, text), text));
@@ -102,8 +103,17 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
     return right;
 }
 
+double ClampedBar(double length) {
+    if (std::isnan(length)) return 0;
+    return std::clamp<double>(length, -kLongestBar, kLongestBar);
+}
+
+int BarUnits(double length) {
+    return static_cast<int>(std::trunc(ClampedBar(length)));
+}
+
 int ValueX(int x0, double value, double top) {
-    return static_cast<int>(std::trunc(x0 + kBarLength * value / top));
+    return static_cast<int>(std::trunc(x0 + ClampedBar(kBarLength * value / top)));
 }
 
 TGraphic* AddFilled(CMavQZNView& view, TGraphic* shape, unsigned colour, bool outline) {
@@ -118,8 +128,7 @@ BarColours::BarColours(CMavQZNView& view)
 
 TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,
                        const BarColours* colours) {
-    const int width =
-        std::max(3, static_cast<int>(std::trunc(kBarLength * u / top)));
+    const int width = std::max(3, BarUnits(kBarLength * u / top));
     TRectangle* bar = makerect(x0, y + 2, x0 + width, y + 20, 0, nullptr);
     bar->colorPenAndText = false;
     const BarColours own = colours ? *colours : BarColours(view);

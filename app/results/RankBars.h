@@ -31,6 +31,14 @@ enum class ListColumn { names, utilities, levels };
 int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
                    const AltRanking& ranking, ListColumn column, measure* levelsOf = nullptr);
 
+// A bar's length in drawing units, kept within a bar's length either way: a utility beyond any
+// meaning (a level far outside its range) draws a full bar, never one that runs off every
+// window or whose end cannot be represented. Not a number gives 0.
+constexpr int kLongestBar = kBarLength;
+double ClampedBar(double length);
+// The same truncated to whole units.
+int BarUnits(double length);
+
 // The bar's axis: x of a value for a bar starting at x0.
 int ValueX(int x0, double value, double top);
 

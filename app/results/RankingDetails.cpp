@@ -4,6 +4,7 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -77,6 +78,11 @@ bool RankingDetails::ApplyOptions() {
 
 CDialog* RankingDetails::CreateOptionsDialog() {
     return new QZStackDlg(theMainFrame, Settings());
+}
+
+std::u16string RankingDetails::MakeTitle() {
+    if (!rankMember || MemberGone(analysisShown, rankMember)) return title;
+    return base::format(u"Ranking for %s", rankMember->longname());
 }
 
 void RankingDetails::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
@@ -200,7 +206,7 @@ int RankingDetails::WriteListColumns(int column, int heading) {
         alter* x = a.a(ranking.order[k]);
         Put(column, row, x->name());
         if (meas) Put(column + 1, row, TakeText(x->strlev(meas)));
-        Put(utilityColumn, row, TakeText(stru(ranking.utilities[ranking.order[k]], &a)));
+        Put(utilityColumn, row, UtilityText(ranking.utilities[ranking.order[k]], &a));
     }
     return utilityColumn + 1;
 }
@@ -239,7 +245,7 @@ int RankingDetails::WritePercentileColumns(int column, int heading) {
             Put(column + kPercentileColumns - 1, row, G(v->d(v->GetItemsInContainer() - 1)));
             continue;
         }
-        const std::u16string shown = TakeText(stru(ranking.utilities[i], &a));
+        const std::u16string shown = UtilityText(ranking.utilities[i], &a);
         for (int p = 0; p < kPercentileColumns; ++p)
             Put(column + p, row, shown);
     }

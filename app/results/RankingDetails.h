@@ -28,6 +28,8 @@ public:
     CDialog* CreateOptionsDialog() override;
     // A deletion that took the rank member closes the window.
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // "Ranking for" and the rank member's long name.
+    std::u16string MakeTitle() override;
 
     // The nominal block, then the effective one below it.
     void FillGrid() override;

@@ -3,6 +3,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/results/RankingShared.h"
 #include "app/shell/ShellGlobals.h"
+#include "base/format.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
 #include "platform/core/CFrameWnd.h"
@@ -15,6 +16,12 @@ void RankingView::CloseForDeletedMember() {
     FreePictures();
     rankMember = nullptr;
     if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
+}
+
+std::u16string RankingView::MakeTitle() {
+    if (!rankMember || RankMemberGone()) return title;
+    return base::format(titleFormat,
+                        titleByLongName ? rankMember->longname() : rankMember->name());
 }
 
 void RankingView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {

@@ -12,9 +12,15 @@ public:
     // the member must not be used once it is gone.
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
 
+    // The caption: the title format with the rank member's long name (or its name).
+    std::u16string MakeTitle() override;
+
     member* rankMember = nullptr;
 
 protected:
+    const char16_t* titleFormat = u"Ranking for %s";
+    bool titleByLongName = true;
+
     // True when the rank member is no longer a goal or measure of the analysis.
     bool RankMemberGone();
     // Frees the pictures (they may name the member) and closes the frame.

@@ -8,6 +8,7 @@
 #include "app/results/ResGraphDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/ViewStart.h"
 #include "app/views/MFCPort.h"
@@ -39,6 +40,7 @@ int AxisX(int i) {
 } // namespace
 
 ResGraphWin::ResGraphWin() {
+    titleFormat = u"Ranking graph for %s";
     viewId = 103;
     optionsDialogId = 393;
     sortKind = -5;
@@ -80,7 +82,7 @@ void ResGraphWin::OnInitialUpdate() {
         CWaitCursor wait;
         BuildPicture();
     }
-    title = base::format(u"Ranking graph for %s", rankMember ? rankMember->longname() : u"");
+    title = MakeTitle();
     SizeToPicture(0);
 }
 
@@ -126,8 +128,8 @@ void ResGraphWin::DrawFrame() {
     frame->Add(new TGPoint(kSpacing * n, kBottom));
     picture->Add(frame);
     AddAlignedLabel(130, 237, 25, a.word(vocab::utility), 2);
-    AddAlignedLabel(140, kTop, 20, TakeText(stru(1, &a)), 2);
-    AddAlignedLabel(140, 375, 20, TakeText(stru(0, &a)), 2);
+    AddAlignedLabel(140, kTop, 20, UtilityText(1, &a), 2);
+    AddAlignedLabel(140, 375, 20, UtilityText(0, &a), 2);
     for (int i = 0; i < n; ++i) {
         const int x = AxisX(i);
         if (i > 0) picture->Add(makeline(x, kTop, x, kBottom, 0));

@@ -7,6 +7,7 @@
 #include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -33,12 +34,15 @@ ResMatrix::ResMatrix() {
 }
 
 void ResMatrix::OnInitialUpdate() {
-    if (analysisShown) {
-        tradeset* set = analysisShown->curtrades();
-        title = base::format(u"Results Matrix for %s %s", set ? set->name() : u"",
-                             analysisShown->word(vocab::prefset).c_str());
-    }
+    title = MakeTitle();
     MavCUGSpread::OnInitialUpdate();
+}
+
+std::u16string ResMatrix::MakeTitle() {
+    if (!analysisShown) return title;
+    tradeset* set = ViewPrefSet();
+    return base::format(u"Results Matrix for %s %s", set ? set->name() : u"",
+                        analysisShown->word(vocab::prefset).c_str());
 }
 
 void ResMatrix::FillGrid() {
@@ -76,14 +80,14 @@ void ResMatrix::FillGrid() {
         grid::GridCell column = grid.GetGridDefault();
         column.SetAlignment(centred);
         grid.SetColumnDefault(i, column);
-        texts[i] = TakeText(strw(m->overallweight, false, a));
+        texts[i] = WeightText(m->overallweight, false, a);
         // Every alternative's utility on the member in one pass, then placed by the row order.
         utilities[i] = altutilities(a, m);
     }
     grid.SetRowTexts(0, 0, texts);
     for (int j = 1; j <= rowCount; ++j) {
         for (int i = 0; i < columnCount; ++i)
-            strutext(utilities[i][rowOrder[j - 1]], a, texts[i]);
+            UtilityText(utilities[i][rowOrder[j - 1]], a, texts[i]);
         grid.SetRowTexts(j, 0, texts);
     }
     SetCellSizes();

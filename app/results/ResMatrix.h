@@ -9,6 +9,7 @@ public:
     ResMatrix();
 
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void FillGrid() override;
     // Every column 150 and every row 40 wide and high, times the zoom: no text measuring.
     void SetCellSizes() override;

@@ -222,7 +222,7 @@ void UtilityCurves::Draw(CMavQZNView& view, const std::vector<CurvePoint>& point
     vertices.reserve(points.size());
     for (const CurvePoint& p : points) {
         if (p.t == labelStep && (variant_.pairLook ? n < 16 : labelCurves)) {
-            const std::u16string text = TakeText(stru(v, &a_));
+            const std::u16string text = UtilityText(v, &a_);
             const bool aside = variant_.pairLook && n == 1;
             pxg::TLabel* label = view.AddTextLabel(aside ? p.X - 50 : p.X + 1,
                                                    aside ? p.Y : p.Y - 15, 15, text);

@@ -52,9 +52,14 @@ public:
 
     // ---- change notification ----
     // Marks the current document modified, updates every view of it but the sender with the
-    // hint, then empties the changed-object slots.
+    // hint, then empties the changed-object slots. After a name (3) or ID (15) change every
+    // view's caption is made anew, the sender's too.
     void AnalysisChanged(int hint, CView* sender);
     void ClearChangedObjects();
+    static constexpr int kHintName = 3;
+    static constexpr int kHintId = 15;
+    // Every window of the current document makes its caption anew from the model.
+    void RefreshCaptions();
 
     // ---- status bar, menu and toolbar ----
     void UpdateStatusText();

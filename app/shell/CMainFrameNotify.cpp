@@ -111,7 +111,17 @@ void CMainFrame::AnalysisChanged(int hint, CView* sender) {
         doc->SetModifiedFlag(true);
         doc->UpdateAllViews(sender, hint);
     }
+    // Captions name goals, measures, alternatives and sets: they follow names and IDs.
+    if (hint == kHintName || hint == kHintId) RefreshCaptions();
     ClearChangedObjects();
+}
+
+void CMainFrame::RefreshCaptions() {
+    CQzn60Doc* doc = theCurrentDoc;
+    if (!doc) return;
+    const std::vector<CView*> views = doc->GetViews();
+    for (CView* view : views)
+        if (auto* shown = dynamic_cast<ShellView*>(view)) shown->RefreshTitle();
 }
 
 void CMainFrame::ClearChangedObjects() {

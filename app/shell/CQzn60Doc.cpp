@@ -21,6 +21,7 @@
 #include "model/core/dllfile.h"
 #include "model/core/typedarrs.h"
 #include "model/prefs/mavgrpinput.h"
+#include "platform/core/CFrameWnd.h"
 #include "platform/core/CWinApp.h"
 
 std::function<mavgrpinput*(mavgrpinput& stored)> CQzn60Doc::makeGroupDevice = MakeGroupDevice;
@@ -305,6 +306,16 @@ bool CQzn60Doc::AutoSave() {
 }
 
 // ---- closing ----
+
+bool CQzn60Doc::CanCloseFrame(CFrameWnd* frame) {
+    HWND window = frame ? frame->GetSafeHwnd() : HWND{};
+    const std::vector<CView*> views = GetViews();
+    for (CView* view : views)
+        if (view->GetParentFrame() == frame)
+            if (auto* shown = dynamic_cast<ShellView*>(view)) shown->TakeTypedText();
+    // Taking may close the window itself (a message box's answer, a refused value's window).
+    return !frame || CWnd::FromHandle(window) == frame;
+}
 
 void CQzn60Doc::OnCloseDocument() {
     auto* app = dynamic_cast<CQzn60App*>(AfxGetApp());

@@ -38,8 +38,9 @@ public:
     // Save of a file taken for reading only asks for a name, as Save As does.
     bool DoFileSave() override;
     void OnCloseDocument() override;
-    // Closing a window never asks to save.
-    bool CanCloseFrame(CFrameWnd*) override { return true; }
+    // Closing a window never asks to save; what was typed into its boxes is taken first, as
+    // leaving the box would take it.
+    bool CanCloseFrame(CFrameWnd* frame) override;
 
     // Writes the automatic backup copy (the file's name with the extension "QZS") when the
     // document has a file and is not closing. The copy is not the document's file: the

@@ -355,9 +355,12 @@ void PrefSheet::ApplyChanges() {
 
 void PrefSheet::ApplyNames() {
     if (!namePage.IsWindow()) return;
+    const std::u16string name = set->namestr, id = set->idstr;
     set->setname(Limited(namePage.GetDlgItemText(kName)).c_str());
     set->setid(Limited(namePage.GetDlgItemText(kId)).c_str());
     set->uniquename();
+    // The windows are not told of a change, but the captions that name the set follow.
+    if ((set->namestr != name || set->idstr != id) && theMainFrame) theMainFrame->RefreshCaptions();
 }
 
 std::vector<int> PrefSheet::ChosenMufFlags() {
@@ -447,8 +450,14 @@ bool PrefSheet::ResetAssessments() {
 
 void PrefSheet::Replace(tradeset* converted) {
     int number = set->index;
+    // The set changes its kind, not what the user named it: the windows and lists that show
+    // it go on naming it so.
+    converted->namestr = set->namestr;
+    converted->idstr = set->idstr;
+    converted->comments = set->comments;
     analysis->scenarios.swap(set, converted);
     analysis->tsets.set(converted, number); // frees the shown set
+    converted->textschanged();
     analysis->setcurtrades(number, true);
     set = converted;
 }

@@ -64,6 +64,33 @@ bool QZEdit::Create(unsigned style, const CRect& r, CWnd* parentWnd, int id) {
     return CEdit::Create(style, r, parentWnd, id);
 }
 
+QZEditHost* QZEdit::Host() const {
+    return dynamic_cast<QZEditHost*>(parent);
+}
+
+void QZEdit::EndEdit() {
+    if (QZEditHost* host = Host())
+        host->EditLeft(*this);
+    else if (parent)
+        parent->PostMessage(WM_COMMAND, kEditEnded);
+}
+
+void QZEdit::OnSetFocus(CWnd* oldWnd) {
+    if (QZEditHost* host = Host()) host->EditFocused(*this);
+    CEdit::OnSetFocus(oldWnd);
+}
+
+void QZEdit::Leave() {
+    if (Checking()) return;
+    CheckTyped();
+    EndEdit();
+}
+
+void QZEdit::OnKillFocus(CWnd* newWnd) {
+    Leave();
+    CEdit::OnKillFocus(newWnd);
+}
+
 bool QZEdit::CreateEdit() {
     unsigned style =
         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOVSCROLL | ES_AUTOHSCROLL;

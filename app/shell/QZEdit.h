@@ -7,11 +7,24 @@
 #include "model/core/Obj.h"
 #include "platform/core/CEdit.h"
 
+class QZEdit;
 class qznanalysis;
 
 namespace pxg {
 class TLabel;
 }
+
+// The window a box stands in hears when the box gets the focus and when the user leaves it.
+// Leaving a box by any means (Tab, Enter, a click into another box, a button or the drawing)
+// hands the box to the window, which takes or refuses its text exactly as the box's Tab does.
+class QZEditHost {
+public:
+    virtual ~QZEditHost() = default;
+    virtual void EditFocused(QZEdit& box) = 0;
+    // Called from the box's own focus handler: the window must not destroy the box here, only
+    // note it and take it once the handler has returned.
+    virtual void EditLeft(QZEdit& box) = 0;
+};
 
 // The creator owns the edit: it makes the window with CreateEdit, destroys it and deletes
 // the object. The numeric and note boxes derive from it.
@@ -19,6 +32,8 @@ class QZEdit : public CEdit, public Obj {
 public:
     static constexpr std::uint16_t classId = 406;
     static constexpr int savedTextSize = 256;
+    // The command a box posts to a parent that is no QZEditHost when its edit ends.
+    static constexpr int kEditEnded = 208;
 
     // The maximum length is not applied: the box does not limit its text.
     QZEdit(CWnd* parent, int controlId, const char16_t* text, int x, int y, int width, int height,
@@ -36,6 +51,9 @@ public:
     // Makes the window: a bordered child tab stop that scrolls, multi-line with Enter when
     // the flag says so.
     bool CreateEdit();
+    // What leaving the box does, for a box that keeps the focus (its window closes, or runs a
+    // command of its own): the box checks its text and is handed to its window.
+    void Leave();
 
     double value = 0.0;
     pxg::TLabel* label; // owned; always holds the text the box shows
@@ -48,4 +66,19 @@ public:
     char16_t savedText[savedTextSize] = {};
     bool textSaved = false;
     bool keepFocus = false;
+
+protected:
+    // The host hears of the focus; a box that is left checks its text (CheckTyped) and is handed
+    // to the host, or command 208 is posted to a parent that is no host.
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    // The box's own reading of its text when it is left (a numeric box checks its number).
+    virtual void CheckTyped() {}
+    // True while the box's own check runs: a message it shows takes the focus, which is no
+    // leaving.
+    virtual bool Checking() const { return false; }
+    // The parent as the host of its boxes; null for a parent that is none.
+    QZEditHost* Host() const;
+    // Hands the box to the host (or posts 208 to the parent) as its leaving does.
+    void EndEdit();
 };

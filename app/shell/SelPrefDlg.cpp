@@ -177,13 +177,12 @@ void SelPrefDlg::OnDelete() {
 void SelPrefDlg::OnProperties() {
     tradeset* set = analysis->tset(propertiesTarget);
     if (!set || !theMainFrame) return;
-    int entry = Sets().FindStringExact(-1, set->name());
-    if (theMainFrame->EditObjectProperties(set, !analysis->assessing) == IDCANCEL) return;
-    if (entry >= 0) Sets().DeleteString(entry);
-    Sets().AddString(set->name());
-    if (tradeset* current = analysis->curtrades())
-        Sets().SetCurSel(Sets().FindStringExact(-1, current->name()));
-    FillMemberList(set);
+    theMainFrame->EditObjectProperties(set, !analysis->assessing);
+    // The sheet may have renamed the set or made it another kind of set (a group), which
+    // replaces the object: both lists are filled again from the set now at that place, even
+    // after Cancel, since a group made on the way stays.
+    FillSetList();
+    FillMemberList(analysis->tset(propertiesTarget));
 }
 
 void SelPrefDlg::CopyAssessments(bool weights) {

@@ -44,4 +44,10 @@ public:
     // Rebuilds the view's picture from the model (the graphic views' Rebuild); Edit Undo asks
     // the window the undone edit was made in.
     virtual void RebuildPicture() {}
+    // Makes the caption anew from the model and shows it on the view's frame: a rename or a
+    // new ID shows on every window's caption and tab at once.
+    virtual void RefreshTitle() {}
+    // The view's frame is about to close: text typed into the view's boxes is taken (or
+    // refused) as leaving the box would.
+    virtual void TakeTypedText() {}
 };

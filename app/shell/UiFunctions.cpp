@@ -1,5 +1,6 @@
 #include "app/shell/UiFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -8,7 +9,9 @@
 #include "base/format.h"
 #include "base/parse.h"
 #include "base/text.h"
+#include "model/core/analysis.h"
 #include "model/core/dllfile.h"
+#include "model/core/qzutil.h"
 #include "model/core/measure.h"
 #include "model/core/member.h"
 #include "model/prefs/suf.h"
@@ -65,7 +68,8 @@ int ConfirmBox(std::u16string_view text) {
 
 // ---- numbers and checks ----
 
-double ParseNumberOrKeep(std::u16string_view text, double old) {
+double ParseNumberOrKeep(std::u16string_view text, double old, bool* kept) {
+    if (kept) *kept = false;
     if (text.empty()) return 0.0;
     std::size_t end = 0;
     double value = base::parseDouble(text, &end);
@@ -74,7 +78,43 @@ double ParseNumberOrKeep(std::u16string_view text, double old) {
     bool hex = text.substr(0, end).find_first_of(u"xX") != std::u16string_view::npos;
     if (end > 0 && end == text.size() && std::isfinite(value) && !hex) return value;
     ShowError(u"Data entry error.  Old value kept");
+    if (kept) *kept = true;
     return old;
+}
+
+namespace {
+
+// The short form of a shown value beyond meaning: as many significant digits as the decimals
+// shown, and at least two.
+std::u16string ShortForm(double shown, int decimals) {
+    return base::format(u"% .*g", std::max(decimals, 1) + 1, shown);
+}
+
+bool Meaningless(double shown) {
+    return !(std::fabs(shown) < kMeaninglessShown);
+}
+
+} // namespace
+
+const std::u16string& UtilityText(double u, analysis* a, std::u16string& out) {
+    const double shown = a->uscalelow + (a->uscalehigh - a->uscalelow) * u;
+    if (Meaningless(shown)) return out = ShortForm(shown, a->udecimals);
+    return strutext(u, a, out);
+}
+
+std::u16string UtilityText(double u, analysis* a) {
+    std::u16string text;
+    UtilityText(u, a, text);
+    return text;
+}
+
+std::u16string WeightText(double w, bool percent, analysis* a) {
+    const double shown = percent ? 100.0 * w : w;
+    if (Meaningless(shown)) return ShortForm(shown, a->wdecimals);
+    char16_t* block = strw(w, percent, a);
+    std::u16string text = block ? block : u"";
+    dllfree(block);
+    return text;
 }
 
 bool IsNumberText(std::u16string_view text) {

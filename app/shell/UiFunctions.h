@@ -31,7 +31,16 @@ int ConfirmBox(std::u16string_view text);
 // The number the whole text spells, leading white space allowed. Anything else (trailing
 // characters, a decimal comma, "nan", "inf", a hexadecimal number, a value too large for a
 // double) shows "Data entry error.  Old value kept" and gives old. The empty text gives 0.
-double ParseNumberOrKeep(std::u16string_view text, double old);
+double ParseNumberOrKeep(std::u16string_view text, double old, bool* kept = nullptr);
+// A utility (0 to 1) as the analysis shows it (the model's stru: its scale and decimals); a
+// weight likewise (strw). A value whose shown magnitude reaches kMeaninglessShown, which only a
+// level far outside its measure's range gives, is shown in a short exponent form ("1.23e+22")
+// instead of the hundred digits that would run off every window.
+inline constexpr double kMeaninglessShown = 1e9;
+std::u16string UtilityText(double u, analysis* a);
+// The same into out (whose storage is kept for the next one); returns out.
+const std::u16string& UtilityText(double u, analysis* a, std::u16string& out);
+std::u16string WeightText(double w, bool percent, analysis* a);
 // Whether the text could be meant as a number: only digits, ".", blanks, signs and exponent
 // letters, with at most one "." and one exponent letter. Signs are not placed, so "-" passes.
 bool IsNumberText(std::u16string_view text);

@@ -58,7 +58,9 @@ void MoveAmongBoxes(QZEdit& box, CQZNAssess* view, BoxKey key) {
     }
     CWnd* parent = box.parent;
     if (view) {
-        view->UpdateActiveEdit();
+        // The view takes the box after this key's handler, as it takes any box the user
+        // leaves: taking may build the boxes anew, this one with them.
+        view->EditLeft(box);
         view->refocusId = -1;
     }
     if (target == 0) return;

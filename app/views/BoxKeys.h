@@ -15,9 +15,10 @@ BoxKey BoxKeyOf(int key);
 void SaveBoxText(QZEdit& box);
 // After the box's own work for the key: Tab saves the box's text and goes to the next box
 // (control id + 1), Up to the previous one (from the first box to the last of the view's
-// boxes), Down to the next; a missing box means the first (id 3000). The view puts the saved
-// text back (UpdateActiveEdit), and the box moved to gets the focus with its text selected and
-// becomes the view's refocus id. Escape moves nowhere.
+// boxes), Down to the next; a missing box means the first (id 3000). The box moved to gets the
+// focus with its text selected and becomes the view's refocus id; the view then takes the box
+// left (UpdateActiveEdit, which puts the saved text back), as for every box left. Escape moves
+// nowhere.
 void MoveAmongBoxes(QZEdit& box, CQZNAssess* view, BoxKey key);
 // Enter acts as Tab; Delete goes to the box at once and ends there, so no accelerator of the
 // frame takes it. True when the message was taken.

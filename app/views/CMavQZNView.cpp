@@ -259,6 +259,14 @@ void CMavQZNView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     CScrollView::OnUpdate(sender, hint, hintObject);
 }
 
+void CMavQZNView::RefreshTitle() {
+    std::u16string made = MakeTitle();
+    if (made.size() > kLongestTitle) made.resize(kLongestTitle);
+    if (made == title) return;
+    title = std::move(made);
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetWindowText(title);
+}
+
 void CMavQZNView::OnInitialUpdate() {
     CScrollView::OnInitialUpdate();
     EnableToolTips(true);

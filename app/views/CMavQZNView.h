@@ -70,6 +70,10 @@ public:
     // ---- ShellView ----
     ViewKind GetViewKind() const override { return kGraphicView; }
     std::u16string GetViewTitle() const override { return title; }
+    void RefreshTitle() override;
+    // The caption from the model as it is now. The default is the title the view set; a view
+    // whose caption names a model object makes it here, so that renames show.
+    virtual std::u16string MakeTitle() { return title; }
     int GetOptionsDialogId() const override { return optionsDialogId; }
 
     // ---- the view's own virtual operations ----
@@ -195,7 +199,8 @@ public:
 
     bool sortStore = false;
     bool alwaysResort = false;
-    std::u16string title = u"New Frame"; // at most 32767 characters
+    static constexpr std::size_t kLongestTitle = 32767;
+    std::u16string title = u"New Frame"; // at most kLongestTitle characters
     int zoom = 100;
     int horizontalShift = 0;
     bool zoomChanged = false;

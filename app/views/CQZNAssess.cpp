@@ -286,6 +286,129 @@ QZEdit* CQZNAssess::SetActiveEdit(QZEdit* edit) {
     return edit;
 }
 
+// ---- leaving boxes ----
+
+void CQZNAssess::EditFocused(QZEdit& box) {
+    SetActiveEdit(&box);
+    // A box left for a button waits for the button's command; back in a box, it is taken.
+    if (!leftEdits.empty() && !takePosted_ && !takingEdits_) {
+        takePosted_ = true;
+        PostMessage(WM_COMMAND, kEditEnded);
+    }
+}
+
+void CQZNAssess::EditLeft(QZEdit& box) {
+    // Focus moves made while boxes go or while the view takes boxes are the view's own.
+    if (deletingEdits_ || takingEdits_) return;
+    if (std::find(leftEdits.begin(), leftEdits.end(), box.controlId) == leftEdits.end())
+        leftEdits.push_back(box.controlId);
+    if (takePosted_) return;
+    takePosted_ = true;
+    PostMessage(WM_COMMAND, kEditEnded);
+}
+
+void CQZNAssess::OnEditEnded() {
+    const bool posted = takePosted_;
+    takePosted_ = false;
+    if (leftEdits.empty()) {
+        if (!posted) UpdateActiveEdit();
+        return;
+    }
+    if (FocusOnOwnButton()) return;
+    TakeLeftEdits();
+}
+
+bool CQZNAssess::TakeLeftEdits() {
+    if (takingEdits_) return true;
+    takingEdits_ = true;
+    // What the boxes hold now: taking one box may build all boxes anew from the window's
+    // values, and the text of the others, and of the box the user is typing in, must outlive it.
+    const int focusedId = FocusedEditId();
+    const std::u16string focusedText = focusedId >= 0 ? FindEditById(focusedId)->GetWindowText()
+                                                      : std::u16string();
+    std::vector<std::pair<int, std::u16string>> typed;
+    for (int id : leftEdits)
+        if (QZEdit* box = FindEditById(id)) typed.emplace_back(id, box->GetWindowText());
+    leftEdits.clear();
+    const unsigned built = editsBuilt_;
+    bool taken = true;
+    for (const auto& [id, text] : typed) {
+        QZEdit* box = FindEditById(id);
+        if (!box) continue;
+        if (box->GetWindowText() != text) { // built anew meanwhile: the typed text comes back
+            box->SetWindowText(text);
+            box->Leave();
+        }
+        // A window that builds its boxes anew gives the focus back to the box the user is in,
+        // and to none when the user went to a button or the drawing.
+        refocusId = focusedId;
+        taken = TakeEdit(*box) && taken;
+    }
+    KeepFocusIn(focusedId, editsBuilt_ != built ? &focusedText : nullptr);
+    takingEdits_ = false;
+    return taken;
+}
+
+bool CQZNAssess::TakeEdit(QZEdit& box) {
+    SetActiveEdit(&box);
+    UpdateActiveEdit();
+    return true;
+}
+
+bool CQZNAssess::TakeFocusedEdit() {
+    const int id = FocusedEditId();
+    if (id >= 0) {
+        QZEdit* box = FindEditById(id);
+        box->Leave();
+    }
+    return leftEdits.empty() || TakeLeftEdits();
+}
+
+bool CQZNAssess::OnCmdMsg(int id, int code, CmdArgs& args) {
+    if (code == CN_COMMAND && !args.probe && id != kEditEnded && !takingEdits_ &&
+        !leftEdits.empty() && !TakeLeftEdits()) {
+        // A text refused on the way to one of this window's own commands stops the command:
+        // the user has seen why and the value kept, and answers again.
+        CmdArgs probe;
+        probe.probe = true;
+        if (DispatchFromMap(id, code, probe)) return true;
+    }
+    return CMavQZNView::OnCmdMsg(id, code, args);
+}
+
+void CQZNAssess::TakeTypedText() {
+    TakeFocusedEdit();
+}
+
+int CQZNAssess::FocusedEditId() const {
+    const CWnd* focus = GetFocus();
+    for (const auto& e : edits)
+        if (e.get() == focus) return e->controlId;
+    return -1;
+}
+
+bool CQZNAssess::FocusOnOwnButton() const {
+    const CWnd* focus = GetFocus();
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [focus](const auto& b) { return b.get() == focus; });
+}
+
+void CQZNAssess::KeepFocusIn(int id, const std::u16string* typed) {
+    QZEdit* box = id >= 0 ? FindEditById(id) : nullptr;
+    if (!box || !box->GetSafeHwnd()) return;
+    // A box built anew while the user typed in it gets the text back, the caret at its end;
+    // a box built anew otherwise has its text selected, as Tab leaves it. A box that was not
+    // built anew keeps its caret and selection.
+    const bool retyped = typed && *typed != box->GetWindowText();
+    if (retyped) box->SetWindowText(*typed);
+    if (GetFocus() != box || retyped) {
+        box->SetFocus();
+        const int end = box->GetWindowTextLength();
+        if (typed) box->SetSel(retyped ? end : 0, end);
+    }
+    SetActiveEdit(box);
+}
+
 void CQZNAssess::UpdateActiveEdit() {
     QZEdit* edit = activeEdit;
     if (!edit) return;
@@ -297,6 +420,8 @@ void CQZNAssess::UpdateActiveEdit() {
 }
 
 void CQZNAssess::DeleteButtons() {
+    // As with the boxes: a button that goes while it has the focus leaves it to the view.
+    if (takingEdits_ && FocusOnOwnButton()) SetFocus();
     for (auto& b : buttons)
         if (b->GetSafeHwnd()) b->DestroyWindow();
     buttons.clear();
@@ -306,11 +431,19 @@ void CQZNAssess::DeleteButtons() {
 
 void CQZNAssess::DeleteEdits() {
     activeEdit = nullptr;
+    // Taking a box may build the boxes anew under the user's focus: the view holds the focus
+    // meanwhile, so that it does not pass from one dying box to the next.
+    const bool wasDeleting = deletingEdits_;
+    deletingEdits_ = true;
+    ++editsBuilt_;
+    if (takingEdits_ && FocusedEditId() >= 0) SetFocus();
     for (auto& e : edits)
         if (e->GetSafeHwnd()) e->DestroyWindow();
     edits.clear();
     editPositions.clear();
     editSizes.clear();
+    leftEdits.clear();
+    deletingEdits_ = wasDeleting;
 }
 
 bool CQZNAssess::StoreSufAndClose(std::unique_ptr<suf>& s, int measureIndex) {

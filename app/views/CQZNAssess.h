@@ -10,25 +10,28 @@
 // BuildPicture (they are deleted with the pictures on every rebuild):
 //     AddTextButton(0, 20, 400, 80, 30, 1001, u"Done", 0, true);
 //     WtEdit* e = AddWeightEdit(120, 300, 70, 30, 0, 0.5);   // control id 3000
-// The boxes report the end of an edit with command 208, answered by UpdateActiveEdit.
+// A box the user leaves (Tab, Enter, a click elsewhere) is handed to the view, which takes its
+// text once the box's own handler has returned (command 208): the box becomes the active edit
+// for UpdateActiveEdit, which each window overrides to take the text into its working values.
+// A command of the window (Done, Equal, OK) takes a box left for its button first.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/shell/QZEdit.h"
 #include "app/views/CMavQZNView.h"
 
 class CBitmapButton;
 class CButton;
-class QZEdit;
 class WtEdit;
 class suf;
 class trade;
 
-class CQZNAssess : public CMavQZNView {
+class CQZNAssess : public CMavQZNView, public QZEditHost {
 public:
-    static constexpr int kEditEnded = 208; // the command a box posts when its edit ends
+    static constexpr int kEditEnded = QZEdit::kEditEnded; // the view takes the boxes left
     static constexpr int kFirstEditId = 3000;
 
     CQZNAssess();
@@ -69,6 +72,24 @@ public:
     virtual QZEdit* AddEdit(int x, int y, int width, int height, int n, int maxLength,
                             std::u16string_view text, bool flag);
     virtual QZEdit* FindEditById(int id);
+
+    // ---- leaving boxes ----
+    // A box that gets the focus becomes the active edit.
+    void EditFocused(QZEdit& box) override;
+    // Notes the box and posts 208; the view takes it once the handler that left it returns.
+    void EditLeft(QZEdit& box) override;
+    // Takes the text of every box the user left, now; the box the user went to keeps the focus
+    // even when taking built the boxes anew. False when a window refused a text.
+    bool TakeLeftEdits();
+    // Takes one box's text as its Tab would. The default makes it the active edit and runs
+    // UpdateActiveEdit; a window that checks the text itself says whether it took it.
+    virtual bool TakeEdit(QZEdit& box);
+    // Takes the focused box as if the user had left it, and every box left.
+    bool TakeFocusedEdit();
+    // Closing the window takes what was typed as leaving the box does.
+    void TakeTypedText() override;
+    // A command takes the boxes left before it runs.
+    bool OnCmdMsg(int id, int code, CmdArgs& args) override;
     // The tradeoff windows make their tradeoff box here.
     virtual QZEdit* MakeTradeEdit(trade* tradeoff, int id, int x, int y, int width, int height,
                                   int maxLength, bool flag) {
@@ -103,17 +124,32 @@ public:
     double weightUpper = 1.0;
     bool dragFlag = false;
     bool savedAssessing = false;
+    std::vector<int> leftEdits; // control ids of the boxes left and not yet taken
 
 protected:
     const CommandMap& GetCommandMap() const override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
     void OnLButtonDblClk(unsigned flags, CPoint point) override;
-    void OnEditEnded() { UpdateActiveEdit(); }
+    // Command 208: the boxes left are taken, unless the focus went to one of the window's
+    // buttons, whose command takes them (taking them now could rebuild the button under the
+    // mouse and lose the click). A 208 no box posted runs UpdateActiveEdit.
+    void OnEditEnded();
     void OnQuestionnaire();
     void OnUpdateBeginGroup(CCmdUI* ui);
 
 private:
     // Keeps the control with its drawing rectangle and gives it the control font.
     void AddControl(CWnd* control, int x, int y, int width, int height, bool edit);
+    // The control id of the box that has the focus; -1 when none of the view's has it.
+    int FocusedEditId() const;
+    bool FocusOnOwnButton() const;
+    // The box with the id gets the focus back when it lost it, and is the active edit; typed,
+    // when given, is what it held before the boxes were built anew.
+    void KeepFocusIn(int id, const std::u16string* typed = nullptr);
+
+    bool takePosted_ = false;  // a 208 for the boxes left is on its way
+    bool takingEdits_ = false; // inside TakeLeftEdits: focus moves are the window's own
+    bool deletingEdits_ = false;
+    unsigned editsBuilt_ = 0; // counts the times the boxes went, so that a rebuild shows
 };

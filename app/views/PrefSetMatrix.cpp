@@ -5,6 +5,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/PrefSetMatrixDlg.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -46,17 +47,12 @@ void PrefSetMatrix::OnInitialUpdate() {
     columnKind = cid::tradeset;
     sortStore = false;
     rowHeight = 25.0f;
-    title = base::format(u"%s Results Matrix", memberShown ? memberShown->longname() : u"");
+    title = MakeTitle();
     MavCUGSpread::OnInitialUpdate();
 }
 
-std::u16string PrefSetMatrix::UtilityText(double u, analysis* a) {
-    std::u16string text;
-    if (char16_t* s = stru(u, a)) {
-        text = s;
-        dllfree(s);
-    }
-    return text;
+std::u16string PrefSetMatrix::MakeTitle() {
+    return base::format(u"%s Results Matrix", memberShown ? memberShown->longname() : u"");
 }
 
 std::u16string PrefSetMatrix::DeviationText(double deviation, analysis* a) {
@@ -176,6 +172,6 @@ void PrefSetMatrix::OnUpdateMatrix() {
     memberShown = dialog.memberShown;
     entries = dialog.entries;
     memberMode = dialog.memberMode;
-    title = base::format(u"%s Results Matrix", memberShown ? memberShown->longname() : u"");
+    title = MakeTitle();
     Rebuild();
 }

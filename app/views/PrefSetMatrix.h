@@ -21,11 +21,11 @@ public:
     // The options dialog the opening command ran (PrefSetMatrixDlg).
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
+    std::u16string MakeTitle() override;
     void FillGrid() override;
 
-    // The texts a value cell shows: a utility (or mean) on the analysis's utility scale, and
-    // a standard deviation stretched by the scale's width.
-    static std::u16string UtilityText(double u, analysis* a);
+    // The text a standard deviation cell shows: stretched by the scale's width (a utility or
+    // mean cell shows UtilityText).
     static std::u16string DeviationText(double deviation, analysis* a);
 
     member* memberShown = nullptr;

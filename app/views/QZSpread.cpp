@@ -82,9 +82,9 @@ void QZSpread::TakeStart(ViewStart& start) {
     }
 }
 
-void QZSpread::MakeTitle() {
+std::u16string QZSpread::MakeTitle() {
     std::u16string name = goalShown ? goalShown->longname() : u"";
-    title = (u"Matrix: " + name).substr(0, 355);
+    return (u"Matrix: " + name).substr(0, 355);
 }
 
 void QZSpread::OnInitialUpdate() {
@@ -95,7 +95,7 @@ void QZSpread::OnInitialUpdate() {
         if (!goalShown) goalShown = analysisShown->g(0);
         if (!goalShown) goalShown = static_cast<goal*>(analysisShown->goals.getobj(0));
     }
-    MakeTitle();
+    title = MakeTitle();
     MavCUGSpread::OnInitialUpdate();
 }
 
@@ -374,6 +374,14 @@ void QZSpread::SetCellSizes() {
             grid.SetRowHeight(r, std::max(grid.GetRowHeight(r), static_cast<int>(ratio * rowHeight)));
     }
     grid.SetUserSizingMode(1);
+}
+
+void QZSpread::ShowNumberWhole(int col, int row) {
+    const int before = grid.GetColWidth(col);
+    grid.FitCell(col, row);
+    const int after = grid.GetColWidth(col);
+    // Kept as a width the user gave the column, so that the next fill shows it whole too.
+    if (after != before) GridColumnSized(col, after);
 }
 
 void QZSpread::GridColumnSized(int col, int width) {

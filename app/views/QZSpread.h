@@ -127,7 +127,10 @@ protected:
     void SetExpandState(int col);
     void SetHeadingBack(int col, int row, COLORREF back);
     // The title "Matrix: " and the goal's long name.
-    void MakeTitle();
+    std::u16string MakeTitle() override;
+    // A number typed into the cell is shown whole ("1e+23", never a cut "1e+2"): the column
+    // widens to it when it does not fit.
+    void ShowNumberWhole(int col, int row);
     // A finished edit of a label cell; of a number.
     bool FinishLabelEdit(int col, int row);
     bool FinishNumberEdit(int col, int row, std::u16string_view text);

@@ -514,7 +514,6 @@ void QZSpread::OnUpdateMatrix() {
     if (dialog.DoModal() != IDOK) return;
     showCategories = dialog.showCategories;
     goalShown = dialog.goalShown;
-    MakeTitle();
-    if (CFrameWnd* frame = GetParentFrame()) frame->SetWindowText(title);
+    RefreshTitle();
     Rebuild();
 }

@@ -29,6 +29,11 @@ bool Assessing(analysis* a) {
     return q && q->assessing;
 }
 
+// A sort by the shown name (which may hold the ID) or by the ID.
+bool SortsByText(int key) {
+    return key == 111 || key == 112 || key == 120 || key == 121;
+}
+
 void Announce(int hint, CView* sender) {
     if (theMainFrame) theMainFrame->AnalysisChanged(hint, sender);
 }
@@ -109,8 +114,10 @@ bool QZSpread::FinishNumberEdit(int col, int row, std::u16string_view text) {
             cat->catmeasure->calccats();
             RefreshObjectCells(cat->catmeasure);
         }
-        if (std::optional<std::u16string> shown = LevelCellText(col, row))
+        if (std::optional<std::u16string> shown = LevelCellText(col, row)) {
             grid.SetCellText(col, row, *shown);
+            ShowNumberWhole(col, row);
+        }
         if (theMainFrame) theMainFrame->changedAlternative = x;
         Announce(4, this);
         a->modified = true;
@@ -261,6 +268,12 @@ void QZSpread::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     }
     if (!frame) return;
     const bool renamed = hint == 3 || hint == 15;
+    // Rows and columns sorted by name or ID take their places anew when one is renamed.
+    if (renamed && ((frame->changedAlternative && SortsByText(sortKey2)) ||
+                    ((frame->changedMeasure || frame->changedCategory) && SortsByText(sortKey1)))) {
+        MavCUGSpread::OnUpdate(sender, hint, hintObject);
+        return;
+    }
     if (frame->changedGoal && (hint == 2 || hint == 8 || hint == 12)) {
         MavCUGSpread::OnUpdate(sender, hint, hintObject);
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "base/parse.h"
@@ -21,12 +22,7 @@ bool UEdit::Convert() {
     if (!m || !theAnalysis) return true;
     if (GetDlgCtrlID() == kLevelBox) {
         const double u = m->u(typed, nullptr);
-        std::u16string shown;
-        if (char16_t* s = stru(u, theAnalysis)) {
-            shown = s;
-            dllfree(s);
-        }
-        dialog->SetDlgItemText(kUtilityBox, shown);
+        dialog->SetDlgItemText(kUtilityBox, UtilityText(u, theAnalysis));
     } else {
         const double u = du(typed, theAnalysis, true);
         dialog->SetDlgItemText(kLevelBox, base::format(u"%g", m->invu(u, nullptr)).substr(0, 255));

@@ -124,21 +124,12 @@ void WtEdit::OnKeyDown(int key, int repeat, unsigned flags) {
     MoveAmongBoxes(*this, view, move);
 }
 
-void WtEdit::OnKillFocus(CWnd* newWnd) {
-    if (!busy) {
-        GetValue();
-        if (parent) parent->PostMessage(WM_COMMAND, CQZNAssess::kEditEnded);
-    }
-    CEdit::OnKillFocus(newWnd);
-}
-
 void WtEdit::OnSetFocus(CWnd* oldWnd) {
-    if (auto* view = dynamic_cast<CQZNAssess*>(parent)) view->SetActiveEdit(this);
     if (keepFocus) {
         SetText(Shown(value, 80).c_str());
         keepFocus = false;
     }
-    CEdit::OnSetFocus(oldWnd);
+    BoxEdit::OnSetFocus(oldWnd);
 }
 
 
@@ -193,14 +184,9 @@ void LProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
     }
 }
 
-void LProbEdit::OnKillFocus(CWnd* newWnd) {
-    if (!busy) {
-        // The dialog takes the box that ends its edit, even when the text came by the mouse.
-        if (auto* host = dynamic_cast<LProbEditHost*>(parent)) host->SetCurrentBox(index);
-        GetValue();
-        if (parent) parent->PostMessage(WM_COMMAND, CQZNAssess::kEditEnded);
-    }
-    CEdit::OnKillFocus(newWnd);
+void LProbEdit::CheckTyped() {
+    if (auto* host = dynamic_cast<LProbEditHost*>(parent)) host->SetCurrentBox(index);
+    GetValue();
 }
 
 void LProbEdit::OnSetFocus(CWnd* oldWnd) {
@@ -208,5 +194,5 @@ void LProbEdit::OnSetFocus(CWnd* oldWnd) {
         SetText(Shown(value, 80).c_str());
         keepFocus = false;
     }
-    CEdit::OnSetFocus(oldWnd);
+    BoxEdit::OnSetFocus(oldWnd);
 }

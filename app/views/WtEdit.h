@@ -47,8 +47,10 @@ public:
 
 protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
-    void OnKillFocus(CWnd* newWnd) override;
     void OnSetFocus(CWnd* oldWnd) override;
+    // A box that is left reads and checks its number, as Tab does.
+    void CheckTyped() override { GetValue(); }
+    bool Checking() const override { return busy; }
 };
 
 class LProbEdit : public BoxEdit {
@@ -73,6 +75,8 @@ public:
 
 protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
-    void OnKillFocus(CWnd* newWnd) override;
     void OnSetFocus(CWnd* oldWnd) override;
+    // The dialog takes the box that ends its edit, even when the text came by the mouse.
+    void CheckTyped() override;
+    bool Checking() const override { return busy; }
 };

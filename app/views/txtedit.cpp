@@ -22,13 +22,3 @@ void txtedit::OnKeyDown(int key, int repeat, unsigned flags) {
     if (move == BoxKey::kEscape) PostMessage(WM_KILLFOCUS);
     MoveAmongBoxes(*this, view, move);
 }
-
-void txtedit::OnKillFocus(CWnd* newWnd) {
-    if (parent) parent->PostMessage(WM_COMMAND, CQZNAssess::kEditEnded);
-    CEdit::OnKillFocus(newWnd);
-}
-
-void txtedit::OnSetFocus(CWnd* oldWnd) {
-    if (auto* view = dynamic_cast<CQZNAssess*>(parent)) view->SetActiveEdit(this);
-    CEdit::OnSetFocus(oldWnd);
-}

@@ -18,6 +18,4 @@ public:
 
 protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
-    void OnKillFocus(CWnd* newWnd) override;
-    void OnSetFocus(CWnd* oldWnd) override;
 };

@@ -127,6 +127,24 @@ TEST_F(WeightsPane, AssessOpensTheMethodWindow) {
     }
 }
 
+// The pane has a close box, as the Facilitator's: closing hides it and stores the weights, and
+// Assess > Weights shows it again.
+TEST_F(WeightsPane, TheCloseBoxHidesThePaneAndWeightsShowsItAgain) {
+    ASSERT_TRUE(sheet->IsVisible());
+    EXPECT_TRUE(sheet->HasCloseButton());
+    theAnalysis->wtsstale = true;
+    sheet->OnPressCloseButton();
+    platform::PumpMessages();
+    EXPECT_FALSE(sheet->IsVisible());
+    EXPECT_FALSE(frame().weightsPaneShown);
+    EXPECT_FALSE(theAnalysis->wtsstale) << "hiding stores the weights";
+    ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
+    EXPECT_TRUE(sheet->IsVisible());
+    EXPECT_TRUE(frame().weightsPaneShown);
+    EXPECT_EQ(theAnalysis->assessstate, -1);
+    EXPECT_TRUE(frame().m_wndSufPane.HasCloseButton());
+}
+
 TEST_F(WeightsPane, AGoalWithoutMembersIsReportedAndMarkedDone) {
     goal* empty = shelltest::AddGoal(*theAnalysis, u"Empty");
     theAnalysis->curtrades()->addmuffor(empty);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CSplashWnd.h"
 #include "app/tests/assess/WeightWindows.h"
 #include "app/views/WtEdit.h"
+#include "base/format.h"
+#include "platform/core/MessageQueue.h"
 #include "graphics/TShape.h"
 #include "model/core/classids.h"
 #include "model/prefs/smartmuf.h"
@@ -62,6 +65,36 @@ TEST_F(Smart, SwingsBecomeWeightsOverTheirSum) {
                 << "the swings are the SMART MUF's points";
         }
     }
+}
+
+// Typing a swing and clicking into the next box keeps it: the last box's Tab, which builds
+// the boxes anew from the swings, used to bring back every swing but its own.
+TEST_F(Smart, SwingsTypedWhileClickingFromBoxToBoxAreAllKept) {
+    QZSmart& w = OpenSmart(u"OVERALL");
+    // The start-up picture would take the first key.
+    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+    const double typed[] = {100, 40, 70, 10};
+    for (std::size_t row = 0; row < w.edits.size(); ++row) {
+        w.edits[row]->SetFocus(); // the click into the box, which takes the box left
+        platform::PumpMessages();
+        w.edits[row]->SetWindowText(base::format(u"%g", typed[row]));
+    }
+    platform::SendKeyDown(*w.edits.back(), VK_TAB);
+    platform::PumpMessages();
+    for (int row = 0; row < w.Rows(); ++row) {
+        EXPECT_EQ(w.swings->d(w.MemberOfRow(row)), typed[row]) << row;
+        EXPECT_EQ(w.edits[static_cast<std::size_t>(row)]->value, typed[row]) << row;
+    }
+    EXPECT_EQ(CWnd::GetFocus(), w.edits.front().get()) << "Tab from the last box wraps";
+    std::vector<int> members;
+    for (int row = 0; row < w.Rows(); ++row)
+        members.push_back(w.MemberOfRow(row));
+    ASSERT_TRUE(Command(DirectAssWin::kDone));
+    ASSERT_TRUE(Command(DirectAssWin::kOK));
+    platform::PumpMessages();
+    auto* stored = static_cast<smartmuf*>(shown->muffor(theAnalysis->curtrades()));
+    for (std::size_t row = 0; row < members.size(); ++row)
+        EXPECT_EQ(stored->points.d(members[row]), typed[row]) << row;
 }
 
 TEST_F(Smart, ADraggedLengthGivesAWholeClampedSwing) {

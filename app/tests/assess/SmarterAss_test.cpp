@@ -11,6 +11,7 @@
 #include "model/core/qzvect.h"
 #include "model/prefs/groupsets.h"
 #include "model/prefs/smartmuf.h"
+#include "platform/core/CDC.h"
 #include "platform/core/CDialog.h"
 
 namespace {
@@ -105,6 +106,23 @@ TEST_F(Smarter, ZoomOutsideOneTo999IsIgnored) {
     }
     EXPECT_EQ(w.gridZoom, 150);
     EXPECT_EQ(w.zoom, 100) << "the drawing keeps its zoom";
+}
+
+// "Are the computed weights OK?" shows the weights in a column wide enough for them; Redo
+// gives the order numbers their own width back.
+TEST_F(Smarter, TheWeightsToApproveShowWhole) {
+    SmarterAss& w = OpenSmarter();
+    const int orderWidth = w.grid.GetColWidth(-1);
+    ASSERT_TRUE(Command(DirectAssWin::kDone));
+    EXPECT_EQ(w.grid.CellText(-1, -1), u"Weight");
+    CClientDC dc(&w.grid);
+    for (int r = -1; r < w.n; ++r) {
+        EXPECT_FALSE(w.grid.CellText(-1, r).empty()) << r;
+        EXPECT_LE(w.grid.CellBestSize(dc, -1, r).cx, w.grid.GetColWidth(-1)) << r;
+    }
+    ASSERT_TRUE(Command(DirectAssWin::kRedo));
+    EXPECT_EQ(w.grid.GetColWidth(-1), orderWidth);
+    EXPECT_EQ(w.grid.CellText(-1, -1), u"Order");
 }
 
 TEST_F(Smarter, TiedRanksGiveCentroidWeightsThatTheModelRepeats) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/assess/TradeAssDlg.h"
+#include "app/resources/ResourceIds.h"
+#include "platform/core/CButton.h"
 #include "app/tests/assess/TradeoffFixture.h"
 #include "model/core/alter.h"
 #include "model/prefs/grpnum.h"
@@ -32,6 +34,33 @@ protected:
         TradeBegin& begin = Window<TradeBegin>();
         PressButton(begin, 1001);
         return Window<TradeAssess>();
+    }
+    // 40 typed into B2's box, then Equal: given the focus and pressed at once (a click), or
+    // pressed once the focus rests on it (Tab, then Space).
+    void TypeThenEqual(bool pressedLater) {
+        Begin();
+        TradeAssess& w = AssessWithAPreferred();
+        QZEdit* edit = w.FindEditById(3004);
+        ASSERT_NE(edit, nullptr);
+        edit->SetFocus();
+        platform::PumpMessages();
+        edit->SetWindowText(u"40");
+        CButton* equal = nullptr;
+        for (auto& b : w.buttons)
+            if (b->GetDlgCtrlID() == ID_TRADEOFF_EQUAL) equal = b.get();
+        ASSERT_NE(equal, nullptr);
+        equal->SetFocus();
+        if (pressedLater) platform::PumpMessages();
+        equal->Click();
+        platform::PumpMessages();
+        ASSERT_NE(theHeldTradeoff, nullptr);
+        EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40);
+        TradeReview& review = Window<TradeReview>();
+        EXPECT_TRUE(Painted(u" Weight = 0.6:1")) << "the ratio follows the level typed";
+        user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+        PressButton(review, 108);
+        ASSERT_EQ(Muf()->trades.GetItemsInContainer(), 1);
+        EXPECT_DOUBLE_EQ(Muf()->trades.tr(0)->levB2, 40);
     }
     int dialogRuns = 0;
 };
@@ -149,6 +178,42 @@ TEST_F(TradeoffRoad, TypedLevelsClampAndKeepOnBadText) {
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0) << "clamped to the axis";
     type(u"250");
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 100);
+    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    PressButton(w, ID_TRADEOFF_CANCEL);
+}
+
+// A level typed into B's box is the level answered when the user then presses Equal: clicked
+// (the button takes the focus and its command takes the box first), or reached by Tab and
+// pressed with Space. It used to be dropped, B and the ratio staying as they were.
+TEST_F(TradeoffRoad, ALevelTypedThenEqualClickedIsTheLevelAnswered) {
+    TypeThenEqual(false);
+}
+
+TEST_F(TradeoffRoad, ALevelTypedThenTabAndSpaceOnEqualIsTheLevelAnswered) {
+    TypeThenEqual(true);
+}
+
+// A level refused when Equal takes it (not a number) stops Equal: the user sees why and the
+// level kept, and answers again.
+TEST_F(TradeoffRoad, ARefusedLevelStopsEqual) {
+    Begin();
+    TradeAssess& w = AssessWithAPreferred();
+    QZEdit* edit = w.FindEditById(3004);
+    edit->SetFocus();
+    platform::PumpMessages();
+    edit->SetWindowText(u"4o");
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    for (auto& b : w.buttons)
+        if (b->GetDlgCtrlID() == ID_TRADEOFF_EQUAL) {
+            b->SetFocus();
+            b->Click();
+            break;
+        }
+    platform::PumpMessages();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(&Window<TradeAssess>(), &w) << "the assessment goes on";
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0);
+    EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"0");
     user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(w, ID_TRADEOFF_CANCEL);
 }

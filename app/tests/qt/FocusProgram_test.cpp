@@ -51,12 +51,7 @@ protected:
     }
     // Assess > Weights, the goal and the method picked, Assess.
     void AssessWeights(const char16_t* goalName, const char16_t* method) {
-        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&Weights..."));
-        auto* sheet = dynamic_cast<MUFSheet*>(&frame().m_wndWeightsPane);
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*sheet); }));
-        ChooseTab(*sheet, 0);
-        Settle();
+        MUFSheet* sheet = &WeightsPane();
         for (auto [list, text] : {std::pair{1009, goalName}, std::pair{1014, method}}) {
             auto* box = sheet->weights.GetDlgItemAs<CListBox>(list);
             ASSERT_NE(box, nullptr);
@@ -158,6 +153,9 @@ TEST_F(FocusProgram, EnterInTheTradeoffBox) {
     QZEdit* box = w->FindEditById(id);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetWindowText(), u"3");
+    // The box built anew keeps the keyboard, as Tab leaves it: the user goes on typing there.
+    EXPECT_TRUE(WaitUntil([&] { return Keyboard() == w->FindEditById(id); }))
+        << "the keyboard is not in the box built anew";
 }
 
 // The windows a file brings stay tabs filling the area, and the keyboard reaches the program

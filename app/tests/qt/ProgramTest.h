@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/assess/MUFSheet.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -21,6 +22,7 @@
 #include "app/shell/qznanalysis.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "platform/core/CListBox.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
@@ -72,6 +74,33 @@ protected:
     }
     // The position of the menu bar's popup with the title; -1 when there is none.
     int PopupOf(std::u16string_view title) { return platform::qt::testing::MenuIndex(frame(), title); }
+    // The user's choice of the row with exactly the text in a list of the pane or dialog.
+    void Pick(CWnd& pane, int list, std::u16string_view text) {
+        auto* box = pane.GetDlgItemAs<CListBox>(list);
+        ASSERT_NE(box, nullptr);
+        const int row = box->FindStringExact(-1, text);
+        ASSERT_GE(row, 0) << base::toUtf8(text);
+        box->UserSelect(row);
+        Settle();
+    }
+
+    // Assess > Weights: the pane shown at its Weights tab.
+    MUFSheet& WeightsPane() {
+        using namespace platform::qt::testing;
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&Weights..."));
+        auto* sheet = dynamic_cast<MUFSheet*>(&frame().m_wndWeightsPane);
+        EXPECT_TRUE(sheet && WaitUntil([&] { return ShownVisible(*sheet); }));
+        ChooseTab(*sheet, 0);
+        Settle();
+        return *sheet;
+    }
+    // The window of the kind the program opened last, once it is there (null after 20 s).
+    template <class View> View* WaitForView() {
+        View* v = nullptr;
+        platform::qt::testing::WaitUntil(
+            [&] { return (v = dynamic_cast<View*>(frame().lastView)) != nullptr; }, 20000);
+        return v;
+    }
 
     // Opens the example through File > Open and waits until its alternatives are there.
     void OpenExample(const char* name) {
@@ -89,6 +118,13 @@ protected:
     const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
     CQzn60App app;
 };
+
+// The row of a list whose text starts with the name; -1 when none does.
+inline int RowStarting(CListBox& list, std::u16string_view name) {
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetText(i).starts_with(name)) return i;
+    return -1;
+}
 
 // Acts once a modal window shows (whose title is the given one, when one is given), tried every
 // 10 ms for five seconds. Every try is queued up front: the first one may itself run the posted

@@ -40,12 +40,6 @@ using namespace programtest;
 class ReviewProgram : public ProgramTest {
 protected:
     ReviewProgram() : ProgramTest("qzn60-review-qt") {}
-    template <class View> View* WaitForView() {
-        View* v = nullptr;
-        WaitUntil([&] { return (v = dynamic_cast<View*>(theMainFrame->lastView)) != nullptr; },
-                  20000);
-        return v;
-    }
     // A click in a column of the balance beam (0 names, 1 lower bounds, 3 upper bounds).
     void ClickAt(BBAssess& w, int column, int position) {
         w.ScrollToDrawingPoint(pxg::TGPoint(0, 0));

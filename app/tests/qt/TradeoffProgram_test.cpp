@@ -46,22 +46,9 @@ void AnswerWhenShown(int answer, int triesLeft = 500) {
         20);
 }
 
-// The row of a list whose text starts with the name.
-int RowStarting(CListBox& list, std::u16string_view name) {
-    for (int i = 0; i < list.GetCount(); ++i)
-        if (list.GetText(i).starts_with(name)) return i;
-    return -1;
-}
-
 class TradeoffProgram : public ProgramTest {
 protected:
     TradeoffProgram() : ProgramTest("qzn60-tradeoff-qt") {}
-    template <class View> View* WaitForView() {
-        View* v = nullptr;
-        WaitUntil([&] { return (v = dynamic_cast<View*>(theMainFrame->lastView)) != nullptr; },
-                  20000);
-        return v;
-    }
     addmuf* CostsMuf() {
         goal* costs = theAnalysis->g(theAnalysis->goals.getstrindex(u"Costs"));
         return costs ? dynamic_cast<addmuf*>(costs->muffor(theAnalysis->curtrades())) : nullptr;

@@ -46,14 +46,6 @@ using namespace programtest;
 class WeightsProgram : public ProgramTest {
 protected:
     WeightsProgram() : ProgramTest("qzn60-weights-qt") {}
-    void Pick(CWnd& pane, int list, const char16_t* text) {
-        auto* box = pane.GetDlgItemAs<CListBox>(list);
-        ASSERT_NE(box, nullptr);
-        const int row = box->FindStringExact(-1, text);
-        ASSERT_GE(row, 0) << base::toUtf8(text);
-        box->UserSelect(row);
-        Settle();
-    }
     // Drags the end of the row's bar to `length` drawing units from its start.
     void DragBar(QZSmart& w, int row, int length) {
         WtBar* bar = w.bars.wb(row);

@@ -11,10 +11,15 @@
 #include "app/results/QZRankDlg.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/results/QZStackDlg.h"
+#include "app/results/RankBars.h"
 #include "app/results/RankingDetails.h"
 #include "platform/core/MessageQueue.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "base/format.h"
+#include "base/text.h"
+#include "model/core/alter.h"
+#include "model/core/measure.h"
+#include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
 
 namespace {
@@ -91,6 +96,26 @@ TEST_F(StackWin, DefaultsStackTheOverallGoalsMembersInStackColours) {
     for (int s = 1; s < segments; ++s)
         EXPECT_GE(win.segments.share[win.segments.displayOrder[s - 1]],
                   win.segments.share[win.segments.displayOrder[s]]);
+}
+
+// A price typed far outside its range (1e23 for a range of thousands) keeps the arithmetic:
+// the alternative's utility is beyond any meaning. Its utility shows in a short form and its
+// bar runs long, but every number drawn fits and no coordinate overflows.
+TEST_F(StackWin, AUtilityBeyondMeaningDrawsShortTextAndBoundedBars) {
+    measure* price = a().m(a().measures.getstrindex(u"Price"));
+    ASSERT_NE(price, nullptr);
+    alter* city = a().a(a().alts.getstrindex(u"City car"));
+    ASSERT_NE(city, nullptr);
+    city->setlev(price, 99999999999999999999999.0);
+    a().wtsstale = true;
+    a().curtrades()->calcws();
+    CQZStackWin& win = OpenStack();
+    const auto all = Contents(win);
+    for (const Drawn& d : Only(all, Kind::Label))
+        EXPECT_LE(d.text.size(), 60u) << base::toUtf8(d.text);
+    for (const Drawn& d : Only(all, Kind::Rect)) {
+        EXPECT_LE(std::abs(d.Width()), rankbars::kLongestBar) << "a bar beyond its bound";
+    }
 }
 
 // The legend shows each shown segment once, in the colour it has in the bars; "Other" last.

@@ -10,6 +10,7 @@
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/CPropertySheet.h"
 
 namespace {
 
@@ -241,6 +242,39 @@ TEST_F(SelPrefDlgTest, PropertiesOpensTheTargetSetAndRelistsIt) {
         EXPECT_EQ(Sets(d).GetText(Sets(d).GetCurSel()), u"Renamed");
         d.ClickButton(IDCANCEL);
     });
+}
+
+// Properties that make the set a named group replace the set's object. The dialog lists the
+// set, still by its name, and the group's members at once (it used to read the freed set and
+// show both lists empty until it was opened again), and the windows name the set as before.
+TEST_F(SelPrefDlgTest, PropertiesThatMakeANamedGroupRelistTheSetAndItsMembers) {
+    a().group = true;
+    frame().OpenWindow(108);
+    std::vector<std::u16string> sets, members;
+    user.RunDialog(IDD_SELECT_PREFSETS,
+                   [&](CDialog& d) {
+                       d.ClickButton(ID_PROPERTIES);
+                       for (int i = 0; i < Sets(d).GetCount(); ++i)
+                           sets.push_back(Sets(d).GetText(i));
+                       auto& list = *d.GetDlgItemAs<CListBox>(1012);
+                       for (int i = 0; i < list.GetCount(); ++i)
+                           members.push_back(list.GetText(i));
+                       d.ClickButton(IDOK);
+                   })
+        .RunSheet(u"Preference Set Properties",
+                  [](CPropertySheet& s) {
+                      s.SetActivePage(3);
+                      s.GetActivePage()->ClickButton(1002);
+                      s.PressButton(PSBTN_OK);
+                  })
+        .ExpectMessageBox(u"Make Alpha a named group preference set?", IDYES);
+    SelPrefDlg dialog(&frame());
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(sets, std::vector<std::u16string>{u"Alpha"});
+    EXPECT_EQ(members, (std::vector<std::u16string>{u"Consensus", u"Average"}));
+    ASSERT_EQ(a().tset(0)->isA(), cid::namedgroup);
+    EXPECT_EQ(std::u16string(a().tset(0)->name()), u"Alpha") << "the set keeps its name";
 }
 
 TEST_F(SelPrefDlgTest, TheMainFrameCommandOpensTheDialog) {

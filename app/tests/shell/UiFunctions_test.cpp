@@ -111,6 +111,36 @@ TEST_F(UiFunctionsTest, ParseNumberOrKeepRejectsAnythingElseAndKeepsTheOldValue)
 
 // ---- IsNumberText ----
 
+// Utilities and weights show as the model's texts; a value beyond any meaning (a level far
+// outside its range) shows in a short form that fits, never as a hundred digits.
+TEST_F(UiFunctionsTest, UtilityAndWeightTextsStayShort) {
+    a.uscalelow = 0;
+    a.uscalehigh = 100;
+    a.udecimals = 2;
+    a.wdecimals = 3;
+    struct Case {
+        double value;
+        std::u16string utility, weight;
+    } cases[] = {
+        {0.5, u" 50.00", u" 0.500"},
+        {-0.25, u"-25.00", u"-0.250"},
+        {9999999.9, u" 999999990.00", u" 9999999.900"},      // still meant: the model's text
+        {1e7, u" 1e+09", u" 10000000.000"},                   // shown 1e9: short
+        {2.5e21, u" 2.5e+23", u" 2.5e+21"},
+        {-1e98, u"-1e+100", u"-1e+98"},
+        {std::numeric_limits<double>::infinity(), u" inf", u" inf"},
+    };
+    std::u16string reused;
+    for (const Case& c : cases) {
+        EXPECT_EQ(UtilityText(c.value, &a), c.utility) << c.value;
+        EXPECT_EQ(UtilityText(c.value, &a, reused), c.utility) << c.value;
+        EXPECT_EQ(WeightText(c.value, false, &a), c.weight) << c.value;
+        EXPECT_LE(UtilityText(c.value, &a).size(), 16u) << c.value;
+    }
+    EXPECT_EQ(WeightText(0.25, true, &a), u" 25.0");
+    EXPECT_EQ(WeightText(1e8, true, &a), u" 1e+10");
+}
+
 TEST(IsNumberText, AcceptsDigitsWithOneDotAndOneExponent) {
     struct Case {
         std::u16string text;

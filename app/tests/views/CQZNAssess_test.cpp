@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/tests/views/ViewHarness.h"
@@ -30,6 +33,43 @@ public:
         AddTextButton(0, 300, 100, 80, 30, 1001, u"Done", 0, true);
         AddTextLabel(10, 10, 20, u"Weights");
     }
+};
+
+// The boxes of BoxesView, taken as a window takes them: each take is noted with the box and its
+// text; with rebuild the boxes are built anew from the values taken, as the SMART window does.
+class TakingView : public BoxesView {
+public:
+    struct Take {
+        int id;
+        std::u16string text;
+    };
+    void BuildPicture() override {
+        for (int n = 0; n < 3; ++n)
+            AddWeightEdit(100, 100 + 50 * n, 80, 30, n, values[n]);
+        AddTextButton(0, 300, 100, 80, 30, 1001, u"Done", 0, true);
+    }
+    void UpdateActiveEdit() override {
+        CQZNAssess::UpdateActiveEdit();
+        QZEdit* box = activeEdit;
+        if (!box) return;
+        taken.push_back({box->controlId, box->GetWindowText()});
+        values[box->controlId - kFirstEditId] = box->value;
+        if (rebuild) Rebuild();
+    }
+    std::vector<Take> taken;
+    std::vector<int> doneSaw; // the number of takes when Done ran
+    double values[3] = {0.1, 0.2, 0.3};
+    bool rebuild = false;
+
+protected:
+    const CommandMap& GetCommandMap() const override {
+        static const CommandMap map(BoxesView::GetCommandMap(),
+                                    {CommandMap::On(1001, &TakingView::OnDone)});
+        return map;
+    }
+
+private:
+    void OnDone() { doneSaw.push_back(static_cast<int>(taken.size())); }
 };
 
 class AssessBase : public viewtest::ViewHarness {
@@ -143,6 +183,110 @@ TEST_F(AssessBase, TypedNumbersAreCheckedAgainstTheBounds) {
         EXPECT_EQ(box.GetWindowText(), base::format(u"%g", c.kept)) << base::toUtf8(c.typed);
         EXPECT_TRUE(user.Done()) << base::toUtf8(c.typed);
     }
+}
+
+// Leaving a box by any means takes the text typed into it, as its Tab does, and nothing else:
+// clicking into another box used to take the box clicked into instead, and the typed text was
+// lost with the next rebuild.
+TEST_F(AssessBase, LeavingABoxByAnyMeansTakesItsText) {
+    Start({{kAssessTemplate, viewtest::ViewOf<TakingView>()}});
+    auto& v = Open<TakingView>(kAssessTemplate);
+    Resize(600, 400);
+    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+    platform::PumpMessages();
+    enum class Leave { kTab, kEnter, kClickBox, kClickDrawing, kEscape };
+    struct Case {
+        Leave how;
+        bool rebuild;
+        int focusAfter; // 0: the view itself
+    } cases[] = {
+        {Leave::kTab, false, 3001},         {Leave::kTab, true, 3001},
+        {Leave::kEnter, true, 3001},        {Leave::kClickBox, false, 3002},
+        {Leave::kClickBox, true, 3002},     {Leave::kClickDrawing, true, 0},
+        {Leave::kEscape, false, 3000},
+    };
+    int typed = 0;
+    for (const Case& c : cases) {
+        v.rebuild = c.rebuild;
+        const std::u16string text = base::format(u"0.%d", 40 + ++typed);
+        Box(v, 3000).SetFocus();
+        platform::PumpMessages();
+        v.taken.clear(); // the box the last case left in focus was taken on the way (and
+                         // the boxes may have been built anew)
+        WtEdit& box = Box(v, 3000);
+        box.SetWindowText(text);
+        switch (c.how) {
+        case Leave::kTab:
+            platform::SendKeyDown(box, VK_TAB);
+            break;
+        case Leave::kEnter: {
+            MSG enter{box.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1};
+            if (!CWnd::WalkPreTranslateTree(&box, &enter)) platform::DispatchMessage(enter);
+            break;
+        }
+        case Leave::kClickBox:
+            Box(v, 3002).SetFocus();
+            break;
+        case Leave::kClickDrawing:
+            v.SetFocus();
+            break;
+        case Leave::kEscape:
+            platform::SendKeyDown(box, VK_ESCAPE);
+            break;
+        }
+        platform::PumpMessages();
+        const std::string what = "case " + std::to_string(typed);
+        ASSERT_FALSE(v.taken.empty()) << what;
+        EXPECT_EQ(v.taken.front().id, 3000) << what;
+        EXPECT_EQ(v.taken.front().text, text) << what;
+        for (const TakingView::Take& t : v.taken)
+            EXPECT_EQ(t.id, 3000) << what << ": only the box left is taken";
+        EXPECT_DOUBLE_EQ(v.values[0], 0.4 + 0.01 * typed) << what;
+        if (c.focusAfter == 0) {
+            EXPECT_EQ(CWnd::GetFocus(), &v) << what << ": the focus stays where the user put it";
+        } else {
+            EXPECT_EQ(Focused(), c.focusAfter) << what << ": the focus stays where the user put it";
+            EXPECT_EQ(v.activeEdit, v.FindEditById(c.focusAfter)) << what;
+        }
+    }
+}
+
+// A box left for one of the window's buttons waits for the button's command, which takes it
+// first: taking it at once could build the button anew under the mouse and lose the click.
+TEST_F(AssessBase, AButtonsCommandTakesTheBoxLeftForItFirst) {
+    Start({{kAssessTemplate, viewtest::ViewOf<TakingView>()}});
+    auto& v = Open<TakingView>(kAssessTemplate);
+    Resize(600, 400);
+    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+    platform::PumpMessages();
+    v.rebuild = true;
+    WtEdit& box = Box(v, 3001);
+    box.SetFocus();
+    platform::PumpMessages();
+    box.SetWindowText(u"0.75");
+    CButton& done = *v.buttons.front();
+    done.SetFocus();
+    platform::PumpMessages();
+    EXPECT_TRUE(v.taken.empty()) << "taken while the focus rests on the button";
+    done.Click();
+    platform::PumpMessages();
+    ASSERT_EQ(v.doneSaw.size(), 1u);
+    EXPECT_EQ(v.doneSaw.front(), 1) << "Done ran before the box was taken";
+    ASSERT_EQ(v.taken.size(), 1u);
+    EXPECT_EQ(v.taken.front().id, 3001);
+    EXPECT_DOUBLE_EQ(v.values[1], 0.75);
+    // Back in a box instead of pressing the button, the box left is taken then.
+    v.taken.clear();
+    Box(v, 3000).SetFocus();
+    platform::PumpMessages();
+    Box(v, 3000).SetWindowText(u"0.5");
+    v.buttons.front()->SetFocus();
+    platform::PumpMessages();
+    Box(v, 3002).SetFocus();
+    platform::PumpMessages();
+    ASSERT_EQ(v.taken.size(), 1u);
+    EXPECT_EQ(v.taken.front().id, 3000);
+    EXPECT_EQ(Focused(), 3002);
 }
 
 TEST_F(AssessBase, ClosingTheWindowEndsTheAssessment) {

@@ -224,6 +224,56 @@ TEST_F(DataMatrix, TypedLevelsReachTheModelWithUndoAndHint) {
     EXPECT_TRUE(user.Done());
 }
 
+// A level typed far outside its measure's range is shown whole, never cut ("1e+2"): its
+// column widens to it and keeps that width at the next fill.
+TEST_F(DataMatrix, AHugeTypedLevelIsShownWhole) {
+    auto& m = OpenMatrix();
+    const int column = 0; // Cost
+    ASSERT_TRUE(m.grid.EditCellText(column, 1, u"99999999999999999999999"));
+    EXPECT_EQ(alpha->getlev(cost), 1e23);
+    EXPECT_EQ(m.grid.CellText(column, 1), u"1e+23");
+    auto fits = [&] {
+        CClientDC dc(&m.grid);
+        return m.grid.CellBestSize(dc, column, 1).cx <= m.grid.GetColWidth(column);
+    };
+    EXPECT_TRUE(fits());
+    m.Rebuild();
+    EXPECT_EQ(m.grid.CellText(column, 1), u"1e+23");
+    EXPECT_TRUE(fits()) << "the next fill keeps the width";
+}
+
+// Renaming an alternative or a measure puts the rows and columns sorted by name in order at
+// once (a new alternative renamed by its dialog's Another Alternative used to stay out of
+// order), and the window's caption names the goal shown as it is now called.
+TEST_F(DataMatrix, RenamesKeepTheOrderAndTheCaption) {
+    auto& m = OpenMatrix();
+    auto rows = [&] {
+        std::vector<std::u16string> out;
+        for (int r = 1; r < m.grid.GetNumberRows(); ++r)
+            out.emplace_back(m.grid.CellText(-1, r));
+        return out;
+    };
+    ASSERT_EQ(rows(), (std::vector<std::u16string>{u"Alpha", u"Beta"}));
+    alpha->setname(u"Zeta");
+    theMainFrame->changedAlternative = alpha;
+    theMainFrame->AnalysisChanged(3, nullptr);
+    EXPECT_EQ(rows(), (std::vector<std::u16string>{u"Beta", u"Zeta"}));
+    EXPECT_EQ(m.grid.CellText(0, 2), u"10") << "the row's levels moved with it";
+    size->setname(u"Area");
+    theMainFrame->changedMeasure = size;
+    theMainFrame->AnalysisChanged(3, nullptr);
+    EXPECT_EQ(Headings(m).front(), u"Area");
+
+    goal* overall = theAnalysis->g(0);
+    EXPECT_EQ(frameWnd->GetWindowText(), u"Matrix: " + std::u16string(overall->longname()));
+    overall->setname(u"Best Car");
+    theMainFrame->changedGoal = overall;
+    theMainFrame->AnalysisChanged(3, nullptr);
+    EXPECT_EQ(m.title, u"Matrix: " + std::u16string(overall->longname()));
+    EXPECT_EQ(frameWnd->GetWindowText(), m.title);
+    EXPECT_NE(m.title.find(u"Best Car"), std::u16string::npos);
+}
+
 TEST_F(DataMatrix, ALabelChosenFromTheListIsAnEditWithUndoEnteredAndHint) {
     auto& m = OpenMatrix();
     EXPECT_EQ(m.grid.EffectiveCell(4, 1).Type(), grid::kCellDropList);

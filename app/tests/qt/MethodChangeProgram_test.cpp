@@ -1,0 +1,86 @@
+// A method chosen over an earlier assessment in the real program, offscreen, by Qt clicks: the
+// row of the new method, "Some preference information may be lost. OK?" answered OK, then one
+// click on Assess opens the method's window (SMARTER for the overall goal's weights, the AHP
+// matrix for Comfort's SUF).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/assess/AHPSpread.h"
+#include "app/assess/MUFSheet.h"
+#include "app/assess/SmarterAss.h"
+#include "app/assess/SufAssDlg.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/tests/qt/ProgramTest.h"
+#include "base/text.h"
+#include "model/core/classids.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CButton.h"
+#include "platform/core/CListBox.h"
+#include "platform/qt/QtTesting.h"
+
+namespace {
+
+using namespace platform::qt::testing;
+using namespace programtest;
+
+class MethodChangeProgram : public ProgramTest {
+protected:
+    MethodChangeProgram() : ProgramTest("qzn60-method-change-qt") {}
+
+    // The user's click on the row with the text; the confirmation it asks is answered OK.
+    void ChooseConfirmed(CWnd& pane, int list, std::u16string_view text) {
+        auto* box = pane.GetDlgItemAs<CListBox>(list);
+        ASSERT_NE(box, nullptr);
+        const int row = box->FindStringExact(-1, text);
+        ASSERT_GE(row, 0) << base::toUtf8(text);
+        auto asked = std::make_shared<bool>(false);
+        WhenModalShown([asked] {
+            *asked = ModalText() == u"Some preference information may be lost. OK?";
+            AnswerModal(IDOK);
+        });
+        ChooseRow(*box, row);
+        ASSERT_TRUE(WaitUntil([&] { return *asked; })) << "no confirmation";
+        Settle();
+    }
+};
+
+TEST_F(MethodChangeProgram, SmarterOverAnAssessedMufOpensOnTheFirstAssess) {
+    StartWithCopyOf("car-purchase.qzn");
+    MUFSheet* sheet = &WeightsPane();
+    Pick(sheet->weights, 1009, u"OVERALL");
+    theAnalysis->g(0)->muffor(theAnalysis->curtrades())->status = 2;
+    ChooseConfirmed(sheet->weights, 1014, u"Smarter Method (rank order centroid)");
+    EXPECT_EQ(theAnalysis->g(0)->muffor(theAnalysis->curtrades())->isA(), cid::smartermuf);
+    auto* assess = sheet->weights.GetDlgItemAs<CButton>(1008);
+    ASSERT_NE(assess, nullptr);
+    Click(*assess);
+    EXPECT_NE(WaitForView<SmarterAss>(), nullptr) << "no window after one Assess; on top: \""
+                                     << base::toUtf8(ModalText()) << "\"";
+}
+
+TEST_F(MethodChangeProgram, AhpOverAnAssessedSufOpensOnTheFirstAssess) {
+    StartWithCopyOf("car-purchase.qzn");
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"Common &Units ..."));
+    auto* pane = dynamic_cast<SufAssDlg*>(&frame().m_wndSufPane);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*pane); }));
+    Settle();
+    Pick(*pane, 1009, u"Comfort");
+    measure* comfort = theAnalysis->m(theAnalysis->measures.getstrindex(u"Comfort"));
+    ASSERT_GT(theAnalysis->curtrades()->sufs.s(comfort->index)->status, 0);
+    ChooseConfirmed(*pane, 1011, u"Analytic Hierarchy Process");
+    auto* assess = pane->GetDlgItemAs<CButton>(1008);
+    ASSERT_NE(assess, nullptr);
+    Click(*assess);
+    EXPECT_NE(WaitForView<AHPSpread>(), nullptr) << "no window after one Assess; on top: \""
+                                    << base::toUtf8(ModalText()) << "\"";
+}
+
+} // namespace
