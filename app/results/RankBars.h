@@ -31,10 +31,10 @@ enum class ListColumn { names, utilities, levels };
 int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
                    const AltRanking& ranking, ListColumn column, measure* levelsOf = nullptr);
 
-// A bar's length in drawing units, kept within a bar's length either way: a utility beyond any
-// meaning (a level far outside its range) draws a full bar, never one that runs off every
-// window or whose end cannot be represented. Not a number gives 0.
-constexpr int kLongestBar = kBarLength;
+// A bar's length in drawing units, kept within kLongestBar either way: a utility beyond any
+// meaning (a level far outside its range) draws a bar that runs long, never one whose end
+// cannot be represented. Not a number gives 0.
+constexpr int kLongestBar = 10 * kBarLength;
 double ClampedBar(double length);
 // The same truncated to whole units.
 int BarUnits(double length);

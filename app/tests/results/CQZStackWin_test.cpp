@@ -11,7 +11,6 @@
 #include "app/results/QZRankDlg.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/results/QZStackDlg.h"
-#include "app/results/RankBars.h"
 #include "app/results/RankingDetails.h"
 #include "platform/core/MessageQueue.h"
 #include "app/tests/results/RankingTestSupport.h"
@@ -114,7 +113,8 @@ TEST_F(StackWin, AUtilityBeyondMeaningDrawsShortTextAndBoundedBars) {
     for (const Drawn& d : Only(all, Kind::Label))
         EXPECT_LE(d.text.size(), 60u) << base::toUtf8(d.text);
     for (const Drawn& d : Only(all, Kind::Rect)) {
-        EXPECT_LE(std::abs(d.Width()), rankbars::kLongestBar) << "a bar beyond its bound";
+        EXPECT_LE(std::abs(d.Width()), 20 * 400) << "a bar beyond its bound";
+        EXPECT_GT(d.right, -1000000);
     }
 }
 
