@@ -174,7 +174,11 @@ protected:
     static std::u16string Example(const char* name) {
         return base::fromUtf8(std::string(QZN_EXAMPLES_DIR) + "/" + name);
     }
+    // As the program's File Open does, the windows close first: none shows what the file
+    // replaces.
     void OpenExample(const char* name) {
+        if (theMainFrame) theMainFrame->CloseAllChildWindows();
+        platform::PumpMessages();
         ASSERT_TRUE(theAnalysis->readqz(Example(name).c_str())) << name;
         theAnalysis->setcurtrades(0, true);
     }
