@@ -24,6 +24,12 @@ HierarchyDlg::HierarchyDlg(CWnd* parentWnd)
       horizontal(analysis && !analysis->vertical), description(analysis ? analysis->hierbox : 530),
       levels(analysis ? analysis->hierlevels : 2) {}
 
+const CommandMap& HierarchyDlg::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(QZDlg::GetCommandMap(), {M::On(IDHELP, &HierarchyDlg::OnHelp)});
+    return map;
+}
+
 int HierarchyDlg::ReadLevels(const std::u16string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))

@@ -26,6 +26,10 @@ public:
     bool status = false;
     int description;
     int levels;
+
+protected:
+    // Its Help button is the system's Help id (9), not the framework's Help command.
+    const CommandMap& GetCommandMap() const override;
 };
 
 // The objects the Edit commands ask about: 1 add, 3 change, 0x10000 delete. OK leaves the

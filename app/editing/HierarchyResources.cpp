@@ -109,7 +109,7 @@ DialogTemplate HierarchyOptions() {
              Radio(530, u"Object Type", true), Radio(533, u"ID Number"),
              Radio(529, u"Local Weight"), Radio(528, u"Overall Weight"), Radio(531, u"Units"),
              Radio(532, u"No Description"), Push(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
-             Push(IDCANCEL, u"Cancel"), Push(ID_HELP, u"Help")}};
+             Push(IDCANCEL, u"Cancel"), Push(IDHELP, u"Help")}};
 }
 
 DialogTemplate ObjectChooser() {
@@ -167,4 +167,6 @@ void AddHierarchyResources() {
     for (const DialogTemplate& dialog : {HierarchyOptions(), ObjectChooser(), InsertChooser()})
         table.AddDialog(dialog);
     table.AddBitmap(kOutlineImages, OutlineImages());
+    table.AddString(ID_HAS_UTILITY_FUNCTION,
+                    u"Give the goal a utility function of its own, or take it away");
 }

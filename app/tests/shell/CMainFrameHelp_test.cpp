@@ -105,3 +105,18 @@ TEST_F(HelpCommandsTest, AMissingHelpIsToldAndNoWindowOpens) {
     Command(ID_HELP);
     EXPECT_EQ(HelpWindow::Current(), nullptr);
 }
+
+// The goals hierarchy's options dialog has its Help button under the system's Help id (9); it
+// shows the dialog's page like every other dialog's Help.
+TEST_F(HelpCommandsTest, TheHierarchyOptionsHelpButtonShowsItsPage) {
+    std::u16string shown;
+    user.RunDialog(321, [&](CDialog& d) {
+        ASSERT_NE(d.GetDlgItem(IDHELP), nullptr);
+        EXPECT_EQ(d.GetDlgItem(ID_HELP), nullptr);
+        d.ClickButton(IDHELP);
+        shown = Shown();
+        d.ClickButton(IDCANCEL);
+    });
+    Command(ID_VIEW_HIERARCHY);
+    EXPECT_EQ(shown, u"/html/dlg321.htm");
+}
