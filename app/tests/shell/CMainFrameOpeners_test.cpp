@@ -1,12 +1,11 @@
-// The window openers: the rows of the openers' table over a fixture, and the window and
-// dialog commands of the preference, group and portfolio menus.
+// The window openers: each command against a table of what it should ask and open written
+// here, and the window and dialog commands of the preference, group and portfolio menus.
 #include <map>
 
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
-#include "app/shell/OpenerTable.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
@@ -27,6 +26,74 @@ using shelltest::TitleOf;
 
 namespace {
 
+// What a command does before its options dialog.
+enum class First {
+    kNothing,
+    kTwoAlternatives, // refuses below two alternatives
+    kNamedGroup,      // does nothing unless the current set is a named group
+    kTwoMeasures,     // refuses below two measures
+    kPickMeasure,     // the user picks a measure by name, the current one preselected
+    kTwoMembers,      // "Select Two Measures" over the members
+};
+// What the window is handed in the analysis's assessment state.
+enum class State {
+    kKept,        // nothing: the state stays
+    kResult,      // the dialog's result, or the index picked
+    kFirstMember, // the first of the two members picked
+};
+
+// The window-opening commands of the View, Review and Results menus, written apart from the
+// program's own table so that a wrong row there shows.
+struct Opener {
+    int command;
+    First first;
+    int dialog; // the options dialog (its template); 0: none
+    int mode;   // the dialog made for the other use (the table, the frontier, the group)
+    State state;
+    int templateId; // the window; 0: none opens
+    const char16_t* view;
+};
+const Opener kOpeners[] = {
+    {ID_VIEW_HIERARCHY, First::kNothing, kHierarchyDlg, 0, State::kResult, 117, u"CQZGoalWin"},
+    {ID_VIEW_MATRIX, First::kNothing, kQZMatrixDlg, 0, State::kResult, 108, u"QZSpread"},
+    {ID_BRAINSTORMING, First::kNothing, 0, 0, State::kKept, 174, u"TreeWnd"},
+    {ID_RANK_ALTERNATIVES, First::kNothing, kQZStackDlg, 0, State::kKept, 114, u"CQZStackWin"},
+    {ID_RANKING_RESULTS, First::kNothing, kQZRankDlg, 0, State::kKept, 105, u"CQZRankWin"},
+    {ID_MEASURE_EQUIVALENTS, First::kPickMeasure, 0, 0, State::kResult, 115, u"CQZMeasEquiv"},
+    {ID_UNCERTAINTY_SUMMARY, First::kNothing, kUncSumDlg, 0, State::kKept, 148, u"CUncSumWin"},
+    {ID_DYNAMIC_SENSITIVITY, First::kNothing, kQZStackDlg, 0, State::kKept, 121,
+     u"DynamicSensBottom"},
+    {ID_SENSITIVITY_GRAPH, First::kNothing, kCQZSensGrDlg, 0, State::kResult, 116, u"QZSensGr"},
+    {ID_SENSITIVITY_TABLE, First::kNothing, kQZRankDlg, 1, State::kKept, 113, u"CQZSensWin"},
+    {ID_SCATTER, First::kNothing, kQZScatterDlg, 0, State::kResult, 106, u"QZScatter"},
+    {ID_RESULTS_FRONTIER, First::kNothing, kQZScatterDlg, 1, State::kResult, 106, u"QZScatter"},
+    {ID_RANKING_GRAPH, First::kTwoAlternatives, kResGraphDlg, 0, State::kKept, 149, u"ResGraphWin"},
+    {ID_RESULTS_MATRIX, First::kNothing, 0, 0, State::kKept, 102, u"ResMatrix"},
+    {ID_PREFSET_SUMMARY, First::kNothing, kPrefSetMatrixDlg, 0, State::kKept, 159,
+     u"PrefSetMatrix"},
+    {ID_GROUP_SUMMARY, First::kNamedGroup, kPrefSetMatrixDlg, 1, State::kKept, 159,
+     u"PrefSetMatrix"},
+    {ID_CUTOFF_SUMMARY, First::kNothing, 0, 0, State::kKept, 153, u"CutoffWin"},
+    {ID_GRAPH_ALTERNATIVE, First::kNothing, kGraphAltDlg, 0, State::kKept, 150, u"GraphAltWin"},
+    {ID_ALTERNATIVE_UNCERTAINTY, First::kNothing, kAltUncDlg, 0, State::kKept, 157, u"AltUncWin"},
+    {ID_COMPARE_ALTERNATIVES, First::kNothing, kCompAltDlg, 0, State::kKept, 151, u"CompAltWin"},
+    // The SUF graph reads the picked measure from the state.
+    {ID_REVIEW_COMMON_UNITS, First::kPickMeasure, 0, 0, State::kResult, 107, u"SUFWin"},
+    {ID_COMPUTE_UTILITIES, First::kNothing, kCompUtilDlg, 0, State::kKept, 0, nullptr},
+    // The Review menu shows the tradeoff between the two members, stored or computed.
+    {ID_SINGLE_TRADEOFFS, First::kTwoMembers, 0, 0, State::kFirstMember, 134, u"TradeView"},
+    {ID_TRADEOFF_SUMMARY, First::kNothing, kBubbleDlg, 0, State::kKept, 131, u"BubbleDiagram"},
+    {ID_TRADEOFFS_BY_ONE, First::kPickMeasure, 0, 0, State::kResult, 138, u"TrdByOne"},
+    {ID_GRAPH_PAIRS, First::kTwoMeasures, kPairDlg, 0, State::kKept, 111, u"GraphPair"},
+    {ID_PERCENTAGE_WEIGHTS, First::kNothing, 0, 0, State::kKept, 156, u"PctWeightsWin"},
+    {ID_MUF_FORMULAS, First::kNothing, 0, 0, State::kKept, 154, u"MUFFormulaWin"},
+    {ID_SUF_FORMULAS, First::kNothing, 0, 0, State::kKept, 155, u"SUFFormulaWin"},
+    {ID_GRAPH_WEIGHTS, First::kNothing, kWtGrDlg, 0, State::kKept, 158, u"WeightGr"},
+    {ID_ASSESSMENT_SUMMARY, First::kNothing, 0, 0, State::kKept, 140, u"AssessmentSummary"},
+    {ID_COMMENTS_SUMMARY, First::kNothing, 0, 0, State::kKept, 137, u"CommentsSummary"},
+    {ID_VIEW_SUMMARY, First::kNothing, kSummaryDlg, 0, State::kKept, 0, nullptr},
+};
+
 class OpenersTest : public shelltest::ShellTest {
 protected:
     OpenersTest() {
@@ -44,36 +111,74 @@ protected:
     int Windows() { return shelltest::ChildWindows(frame()); }
     // Every options dialog of the table, answering with the code.
     void RegisterDialogs(int code) {
-        for (const OpenerRow& row : OpenerRows())
-            if (row.dialogId && !dialogs.count(row.dialogId))
-                dialogs.emplace(std::piecewise_construct, std::forward_as_tuple(row.dialogId),
-                                std::forward_as_tuple(row.dialogId,
-                                                      StandIn(Answer(code), &logs[row.dialogId])));
+        for (const Opener& row : kOpeners)
+            if (row.dialog && !dialogs.count(row.dialog))
+                dialogs.emplace(
+                    std::piecewise_construct, std::forward_as_tuple(row.dialog),
+                    std::forward_as_tuple(row.dialog, StandIn(Answer(code), &logs[row.dialog])));
     }
-
-    std::map<int, ScopedDialog> dialogs;
-    std::map<int, StandInLog> logs;
-};
-
-// Each row: the window of its template opens with the start record, captioned with its view's
-// title; the options dialog is handed over while the view is made and the slot is empty after.
-TEST_F(OpenersTest, EveryRowOpensItsWindowWithTheOptionsHandedOver) {
-    RegisterDialogs(IDOK);
-    for (const OpenerRow& row : OpenerRows()) {
-        SCOPED_TRACE(row.command);
-        if (row.check == OpenerCheck::kNamedGroup || row.check == OpenerCheck::kTwoMembers)
-            continue; // below
-        int before = Windows();
-        a().assessstate = -7;
-        if (row.check == OpenerCheck::kPickMeasure || row.check == OpenerCheck::kPickMeasureByName)
+    int DialogsMade() {
+        int made = 0;
+        for (const auto& [id, log] : logs)
+            made += log.made;
+        return made;
+    }
+    // Answers what the command asks before its dialog: the second measure, or the first and
+    // second members; makes the current set a named group for the group's summary.
+    void PrepareFor(First first) {
+        if (first == First::kPickMeasure)
             user.RunDialog(IDD_GETNAME, [](CDialog& d) {
                 d.GetDlgItemAs<CListBox>(IDC_PICK_LIST)->SetCurSel(1);
                 d.ClickButton(IDOK);
             });
-        Command(row.command);
-        if (row.dialogId) {
-            EXPECT_GE(logs[row.dialogId].made, 1);
+        if (first == First::kTwoMembers)
+            user.RunDialog(IDD_GET2, [this](CDialog& d) {
+                auto* list = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
+                list->SetCurSel(0);
+                firstMember = list->GetText(0);
+                d.GetDlgItemAs<CListBox>(IDC_PICK_LIST2)->SetCurSel(1);
+                d.ClickButton(IDOK);
+            });
+        if (first == First::kNamedGroup) {
+            auto* group = new namedgroup(a().numtradesets(), &a());
+            a().addtset(group);
+            a().setcurtrades(group->index, true);
         }
+    }
+
+    // The index of the member the two-member dialog showed first.
+    int FirstMemberIndex() {
+        for (int i = 0; i < a().nummembers(); ++i)
+            if (firstMember == a().members.mem(i)->longname()) return i;
+        return -1;
+    }
+
+    std::map<int, ScopedDialog> dialogs;
+    std::map<int, StandInLog> logs;
+    std::u16string firstMember;
+};
+
+// Each command asks its dialog and no other, hands the window what it should, and opens the
+// window of its template with its view, captioned with the view's title; the options dialog
+// is handed over while the view is made and the slot is empty after.
+TEST_F(OpenersTest, EachCommandAsksItsDialogAndOpensItsWindow) {
+    RegisterDialogs(IDOK);
+    for (const Opener& row : kOpeners) {
+        SCOPED_TRACE(row.command);
+        PrepareFor(row.first);
+        const int before = Windows();
+        const int made = DialogsMade();
+        a().assessstate = -7;
+        Command(row.command);
+        EXPECT_TRUE(user.Done()) << "the pick was not asked";
+        EXPECT_EQ(DialogsMade(), made + (row.dialog ? 1 : 0));
+        if (row.dialog) {
+            EXPECT_EQ(logs[row.dialog].request.mode, row.mode);
+        }
+        const int picked = row.first == First::kPickMeasure ? 1 : IDOK;
+        EXPECT_EQ(a().assessstate, row.state == State::kKept     ? -7
+                                   : row.state == State::kResult ? picked
+                                                                 : FirstMemberIndex());
         EXPECT_EQ(frame().nextViewDialog, nullptr);
         EXPECT_FALSE(theOpenWithOptions);
         if (row.templateId == 0) {
@@ -83,25 +188,24 @@ TEST_F(OpenersTest, EveryRowOpensItsWindowWithTheOptionsHandedOver) {
         ASSERT_EQ(Windows(), before + 1);
         TestView* view = Active();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->title, TitleOf(row.templateId));
+        EXPECT_EQ(view->title, u"Window " + std::u16string(row.view));
+        EXPECT_EQ(frame().MDIGetActive()->GetResourceId(), row.templateId);
         EXPECT_TRUE(view->tookStart);
         EXPECT_EQ(view->start.frame, view->GetParentFrame());
-        std::u16string caption = row.dynamicSensitivity ? u"Dynamic Sensitivity" : view->title;
+        std::u16string caption =
+            row.command == ID_DYNAMIC_SENSITIVITY ? u"Dynamic Sensitivity" : view->title;
         EXPECT_EQ(view->GetParentFrame()->GetWindowText(), caption);
-        CDialog* handed = row.dialogId ? logs[row.dialogId].last : nullptr;
+        CDialog* handed = row.dialog ? logs[row.dialog].last : nullptr;
         EXPECT_EQ(view->optionsWhileMade, handed);
         EXPECT_EQ(view->start.options, handed);
-        if (row.stateFromResult) {
-            EXPECT_EQ(a().assessstate, row.dialogId ? IDOK : 1);
-        }
     }
 }
 
 TEST_F(OpenersTest, CancelOpensNothingAndLeavesNoSlot) {
     RegisterDialogs(IDCANCEL);
     int before = Windows();
-    for (const OpenerRow& row : OpenerRows()) {
-        if (!row.dialogId || row.check != OpenerCheck::kNone) continue;
+    for (const Opener& row : kOpeners) {
+        if (!row.dialog || row.first != First::kNothing) continue;
         SCOPED_TRACE(row.command);
         Command(row.command);
         EXPECT_EQ(Windows(), before);
