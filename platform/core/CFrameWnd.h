@@ -2,6 +2,8 @@
 // accelerators, captions and the static splitter.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/CMenu.h"
@@ -52,9 +54,20 @@ public:
     bool OnCmdMsg(int id, int code, CmdArgs& args) override;
     bool PreTranslateMessage(MSG* msg) override;
 
+    // The prompt of a command: the first line of its string resource, empty when it has none.
+    virtual std::u16string GetMessageString(int id) const;
+    // The status bar whose first pane shows prompts and messages: this frame's, else the one of
+    // the frame it lies in; null when there is none.
+    CWnd* GetMessageBar() const;
+    void SetMessageText(std::u16string_view text);
+
     bool m_bAutoDelete = true;
 
 protected:
+    // WM_MENUSELECT (a menu item highlighted, or the menu closed) and WM_SETMESSAGESTRING (a
+    // toolbar button under the mouse, or 0 when it left) show a command's prompt in the
+    // message bar for as long as it is highlighted.
+    bool OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     int OnCreate(CREATESTRUCT* cs) override;
     void OnClose() override;
     void OnDestroy() override;
@@ -69,6 +82,13 @@ private:
     std::vector<platform::Accelerator> accelerators_;
     int resourceId_ = 0;
     CCreateContext* pendingContext_ = nullptr;
+    // While a prompt shows: the text it covers, given back when the highlight ends unless
+    // the program wrote another message meanwhile.
+    void ShowPrompt(int id);
+    void EndPrompt();
+    bool prompting_ = false;
+    std::u16string coveredText_;
+    std::u16string shownPrompt_;
 };
 
 // The main window of a multiple-document program. Its MDI children are its child frames; the

@@ -33,6 +33,7 @@ inline constexpr unsigned WM_TIMER = 0x0113;
 inline constexpr unsigned WM_HSCROLL = 0x0114;
 inline constexpr unsigned WM_VSCROLL = 0x0115;
 inline constexpr unsigned WM_INITMENUPOPUP = 0x0117;
+inline constexpr unsigned WM_MENUSELECT = 0x011F;
 inline constexpr unsigned WM_MOUSEMOVE = 0x0200;
 inline constexpr unsigned WM_LBUTTONDOWN = 0x0201;
 inline constexpr unsigned WM_LBUTTONUP = 0x0202;
@@ -48,6 +49,8 @@ inline constexpr unsigned WM_MDIICONARRANGE = 0x0228;
 inline constexpr unsigned WM_CAPTURECHANGED = 0x0215;
 inline constexpr unsigned WM_DROPFILES = 0x0233;
 inline constexpr unsigned WM_USER = 0x0400;
+// The framework's own: a bar shows the prompt of the command in wParam (0: the text before).
+inline constexpr unsigned WM_SETMESSAGESTRING = 0x0362;
 inline constexpr unsigned WM_APP = 0x8000;
 
 inline constexpr int MDITILE_VERTICAL = 0;

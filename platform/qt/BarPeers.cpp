@@ -38,10 +38,36 @@ QString ToolTip(int id, const CWnd& bar) {
     return QString::number(id);
 }
 
-QString Prompt(int id) {
-    std::u16string text = LoadResString(id);
-    return ToQString(text.substr(0, text.find(u'\n')));
-}
+// Shows a button's prompt in the frame's message bar while the mouse is over the button.
+class ButtonPrompt : public QObject {
+public:
+    ButtonPrompt(QWidget* button, HWND target, int id) : QObject(button), target_(target), id_(id) {
+        button->installEventFilter(this);
+    }
+    // A button taken away under the mouse (the toolbar rebuilt) ends its prompt too.
+    ~ButtonPrompt() override {
+        if (showing_) Send(0);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Enter) {
+            showing_ = true;
+            Send(id_);
+        } else if (showing_ && (event->type() == QEvent::Leave || event->type() == QEvent::Hide)) {
+            showing_ = false;
+            Send(0);
+        }
+        return false;
+    }
+
+private:
+    void Send(int id) const {
+        if (CWnd* frame = CWnd::FromHandle(target_))
+            frame->SendMessage(WM_SETMESSAGESTRING, static_cast<WPARAM>(id), 0);
+    }
+    HWND target_;
+    int id_;
+    bool showing_ = false;
+};
 
 // The standard commands have the usual pictures.
 QIcon StandardIcon(int id, QStyle* style) {
@@ -165,7 +191,8 @@ private:
             QString tip = ToolTip(id, bar);
             QAction* action = icon.isNull() ? bar_->addAction(tip) : bar_->addAction(icon, tip);
             action->setToolTip(tip);
-            action->setStatusTip(Prompt(id));
+            if (QWidget* button = bar_->widgetForAction(action))
+                new ButtonPrompt(button, target, id);
             QObject::connect(action, &QAction::triggered, action, [target, id] {
                 PostCommand(target, id);
                 Host().Settle();

@@ -1,6 +1,8 @@
 #include "platform/qt/MenuBuilder.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
@@ -19,10 +21,47 @@ QString ItemText(const CMenu::Item& item) {
     return ToQString(item.text);
 }
 
-// The prompt of a command: the first line of its string resource.
-QString Prompt(int id) {
-    std::u16string text = LoadResString(id);
-    return ToQString(text.substr(0, text.find(u'\n')));
+// Tells the frame which item of an open menu is highlighted, by the mouse or the keys, and
+// when the menu closes, so that its message bar shows the item's prompt meanwhile. Greyed items
+// count too: their prompt says what they would do.
+class MenuPrompts : public QObject {
+public:
+    MenuPrompts(QMenu* menu, HWND frame) : QObject(menu), frame_(frame) {
+        menu->installEventFilter(this);
+        connect(menu, &QMenu::hovered, this, [this](QAction* action) { Select(action); });
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            last_ = nullptr;
+            Send(MAKEWPARAM(0, 0xFFFF));
+        });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && event->type() == QEvent::MouseMove)
+            if (QAction* action =
+                    menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                Select(action);
+        return false;
+    }
+
+private:
+    void Select(QAction* action) {
+        if (action == last_) return;
+        last_ = action;
+        unsigned flags = action->isSeparator() ? MF_SEPARATOR : action->menu() ? MF_POPUP : 0;
+        int id = action->data().isValid() ? action->data().toInt() : 0;
+        Send(MAKEWPARAM(id, static_cast<int>(flags)));
+    }
+    void Send(WPARAM wParam) const {
+        if (CWnd* frame = CWnd::FromHandle(frame_)) frame->SendMessage(WM_MENUSELECT, wParam, 0);
+    }
+
+    HWND frame_;
+    QPointer<QAction> last_;
+};
+
+void WatchPrompts(QMenu* menu, HWND frame) {
+    if (frame.value != 0) new MenuPrompts(menu, frame);
 }
 
 void RunUpdate(CMenu& menu, HWND frame) {
@@ -49,6 +88,7 @@ void Fill(QMenu* menu, const MenuSource& source, HWND frame, bool update) {
         if (item.popup) {
             QMenu* sub = menu->addMenu(ItemText(item));
             sub->setEnabled(enabled);
+            WatchPrompts(sub, frame);
             int index = static_cast<int>(pos);
             MenuSource subSource = [source, index]() -> CMenu* {
                 CMenu* parent = source();
@@ -65,7 +105,6 @@ void Fill(QMenu* menu, const MenuSource& source, HWND frame, bool update) {
             action->setCheckable(true);
             action->setChecked(true);
         }
-        action->setStatusTip(Prompt(item.id));
     }
 }
 
@@ -92,6 +131,7 @@ void FillMenuBar(QMenuBar* bar, MenuSource source, HWND frame) {
             continue;
         }
         QMenu* menu = bar->addMenu(ItemText(item));
+        WatchPrompts(menu, frame);
         int index = static_cast<int>(pos);
         MenuSource popup = [source, index]() -> CMenu* {
             CMenu* root = source();
@@ -118,8 +158,9 @@ QString MenuSignature(const CMenu& menu) {
     return out;
 }
 
-int RunPopupMenu(CMenu& menu, QPoint screen, HWND frame) {
+int RunPopupMenu(CMenu& menu, QPoint screen, HWND frame, HWND promptFrame) {
     QMenu popup;
+    WatchPrompts(&popup, promptFrame.value != 0 ? promptFrame : frame);
     CMenu* core = &menu;
     MenuSource source = [core]() -> CMenu* { return core; };
     Fill(&popup, source, frame, frame.value != 0);

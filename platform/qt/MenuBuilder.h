@@ -26,7 +26,8 @@ void FillMenuBar(QMenuBar* bar, MenuSource source, HWND frame);
 QString MenuSignature(const CMenu& menu);
 
 // Shows the menu at the screen point and waits for the user: the command chosen, or 0. With a
-// frame, its update-UI handlers run on the menu first.
-int RunPopupMenu(CMenu& menu, QPoint screen, HWND frame);
+// frame, its update-UI handlers run on the menu first. The prompt frame, when given, shows the
+// prompt of the highlighted item.
+int RunPopupMenu(CMenu& menu, QPoint screen, HWND frame, HWND promptFrame = {});
 
 } // namespace platform::qt

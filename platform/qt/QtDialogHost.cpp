@@ -348,7 +348,10 @@ void QtDialogHost::RunModal(CPropertySheet& sheet) {
 int QtDialogHost::TrackPopupMenu(CMenu& menu, unsigned, CPoint screen, CWnd* owner) {
     Host().Settle();
     HWND frame = dynamic_cast<CFrameWnd*>(owner) ? owner->GetSafeHwnd() : HWND{};
-    int chosen = RunPopupMenu(menu, QPoint(screen.x, screen.y), frame);
+    // A window's own menu shows its prompts in the status bar of the frame it is in.
+    CFrameWnd* prompts = owner && !frame.value ? owner->GetParentFrame() : nullptr;
+    int chosen = RunPopupMenu(menu, QPoint(screen.x, screen.y), frame,
+                              prompts ? prompts->GetSafeHwnd() : HWND{});
     Host().Settle();
     return chosen;
 }

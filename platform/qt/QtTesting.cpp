@@ -443,6 +443,78 @@ std::vector<std::u16string> StatusTexts(const CWnd& frame) {
     return out;
 }
 
+bool HoverMenuItem(const CWnd& frame, int popup, std::u16string_view text, bool* enabled) {
+    QMainWindow* window = MainWindowOf(frame);
+    if (!window) return false;
+    QMenuBar* bar = window->menuBar();
+    auto titles = bar->actions();
+    if (popup < 0 || popup >= titles.size() || !titles[popup]->menu()) return false;
+    QMenu* menu = titles[popup]->menu();
+    for (QAction* other : titles)
+        if (other->menu() && other->menu() != menu && other->menu()->isVisible())
+            other->menu()->hide();
+    if (!menu->isVisible())
+        menu->popup(bar->mapToGlobal(bar->actionGeometry(titles[popup]).bottomLeft()));
+    // On a real display the popup takes the mouse only once the server has shown it.
+    if (!QTest::qWaitForWindowExposed(menu, 5000)) return false;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || ToU16(action->text()) != text) continue;
+        if (enabled) *enabled = action->isEnabled();
+        QTest::mouseMove(menu, menu->actionGeometry(action).center());
+        // The pointer's move comes back from the server later; the keys reach the same item
+        // when it does not come (a pointer grabbed elsewhere).
+        if (!QTest::qWaitFor([&] { return menu->activeAction() == action; }, 2000))
+            menu->setActiveAction(action);
+        Host().Settle();
+        return true;
+    }
+    return false;
+}
+
+void CloseMenus(const CWnd& frame) {
+    if (QMainWindow* window = MainWindowOf(frame))
+        for (QAction* title : window->menuBar()->actions())
+            if (QMenu* menu = title->menu(); menu && menu->isVisible()) menu->hide();
+    Host().Settle();
+}
+
+namespace {
+
+// The widget of the toolbar button that issues the command; null when none shows.
+QWidget* ToolbarButton(const CWnd& frame, int command) {
+    QMainWindow* window = MainWindowOf(frame);
+    if (!window) return nullptr;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        auto* toolbar = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(BoundWindow(bar)));
+        auto actions = bar->actions();
+        for (int i = 0; toolbar && i < actions.size() && i < toolbar->GetCount(); ++i)
+            if (toolbar->GetItemID(i) == command && actions[i]->isVisible())
+                return bar->widgetForAction(actions[i]);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool HoverToolbarButton(const CWnd& frame, int command) {
+    QWidget* button = ToolbarButton(frame, command);
+    if (!button) return false;
+    QPointF local = QRectF(button->rect()).center();
+    QEnterEvent enter(local, button->mapTo(button->window(), local), button->mapToGlobal(local));
+    QApplication::sendEvent(button, &enter);
+    Host().Settle();
+    return true;
+}
+
+bool LeaveToolbarButton(const CWnd& frame, int command) {
+    QWidget* button = ToolbarButton(frame, command);
+    if (!button) return false;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    Host().Settle();
+    return true;
+}
+
 std::vector<std::u16string> ShownPanes(const CWnd& frame) {
     std::vector<std::u16string> out;
     if (QMainWindow* window = MainWindowOf(frame))

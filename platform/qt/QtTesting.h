@@ -82,6 +82,16 @@ std::vector<std::u16string> MenuItems(const CWnd& frame, int popup);
 bool ChooseMenuItem(const CWnd& frame, int popup, std::u16string_view text);
 std::vector<int> ToolbarCommands(const CWnd& frame);
 std::vector<std::u16string> StatusTexts(const CWnd& frame);
+// Opens a popup of the menu bar and moves the mouse onto its item with the text, as a user
+// reading the items does; the popup stays open. enabled, when given, tells whether the item
+// is. False when there is no such item.
+bool HoverMenuItem(const CWnd& frame, int popup, std::u16string_view text, bool* enabled = nullptr);
+// Closes the menu bar's popups.
+void CloseMenus(const CWnd& frame);
+// The mouse onto the toolbar button of the command, and off it again; false when the toolbar
+// shows no such button.
+bool HoverToolbarButton(const CWnd& frame, int command);
+bool LeaveToolbarButton(const CWnd& frame, int command);
 std::vector<std::u16string> ShownPanes(const CWnd& frame);
 int MdiWindowCount(const CWnd& frame);
 // The MDI windows' rectangles in the MDI area, in stacking order.
