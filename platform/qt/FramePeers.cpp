@@ -1,5 +1,6 @@
 // Peers of frames: the main window (an MDI area for a multiple-document frame, with the bars
 // and panes around it) and the MDI child frames, whose views fill them.
+#include <algorithm>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
@@ -118,6 +119,10 @@ public:
             QObject::connect(mdi_, &QMdiArea::subWindowActivated, Guard(),
                              [this](QMdiSubWindow* sub) { Activated(sub); });
             client_ = mdi_->viewport();
+            // The area lays its tab bar across its whole width; the windows button beside it
+            // must not cover the last tab's close button.
+            hook_.onResize = [this] { ShowTabButtons(); };
+            mdi_->installEventFilter(&hook_);
         } else {
             auto* central = new QWidget(window_);
             window_->setCentralWidget(central);
@@ -239,6 +244,11 @@ private:
             documents_->setEnabled(!mdi_->subWindowList().isEmpty());
             documents_->move(mdi_->width() - documents_->width() - 2, 2);
             documents_->raise();
+            const bool beside = documents_->isVisibleTo(mdi_);
+            bar->setMaximumWidth(beside ? std::max(0, mdi_->width() - documents_->width() - 4)
+                                        : QWIDGETSIZE_MAX);
+            if (beside && bar->width() > bar->maximumWidth())
+                bar->resize(bar->maximumWidth(), bar->height());
         }
     }
 

@@ -173,6 +173,20 @@ TEST_F(HelpProgram, WindowsShowAsTabs) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
+    // The windows button sits beside the tabs, not over the last tab's close button, also
+    // after the main window changes size.
+    auto lastCloseIsClear = [&] {
+        bar->setCurrentIndex(bar->count() - 1);
+        Settle();
+        QWidget* close = bar->tabButton(bar->count() - 1, QTabBar::RightSide);
+        if (!close) close = bar->tabButton(bar->count() - 1, QTabBar::LeftSide);
+        const QRect closeRect(close->mapTo(area, QPoint(0, 0)), close->size());
+        return !closeRect.intersects(menu->geometry());
+    };
+    EXPECT_TRUE(lastCloseIsClear());
+    area->window()->resize(area->window()->width() - 150, area->window()->height());
+    Settle();
+    EXPECT_TRUE(lastCloseIsClear());
 }
 
 // The area and the core agree on the active window and stop there, in tabbed mode: started
