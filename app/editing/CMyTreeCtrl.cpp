@@ -101,6 +101,8 @@ void CMyTreeCtrl::OnLButtonDown(unsigned flags, CPoint point) {
 
 void CMyTreeCtrl::OnMouseMove(unsigned flags, CPoint point) {
     lastMouse_ = point;
+    // A drag whose release never came (the button is up) ends without a drop.
+    if (dragging_ && !(flags & MK_LBUTTON)) AbandonDrag();
     if (dragging_) {
         CPoint screen = point;
         ClientToScreen(&screen);
@@ -200,6 +202,19 @@ void CMyTreeCtrl::BeginDrag() {
     }
     SetCapture();
     SetCursor(LoadCursor(u"closedhand"));
+}
+
+void CMyTreeCtrl::AbandonDrag() {
+    if (!dragging_) return;
+    EndDrag();
+    draggedObject_ = nullptr;
+    dropItem_ = nullptr;
+    dropObject_ = nullptr;
+}
+
+void CMyTreeCtrl::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) AbandonDrag();
+    CTreeCtrl::OnCaptureChanged(wnd);
 }
 
 void CMyTreeCtrl::EndDrag() {

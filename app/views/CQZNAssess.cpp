@@ -101,6 +101,11 @@ void CQZNAssess::OnLButtonUp(unsigned flags, CPoint point) {
     CMavQZNView::OnLButtonUp(flags, point);
 }
 
+void CQZNAssess::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) dragFlag = false;
+    CMavQZNView::OnCaptureChanged(wnd);
+}
+
 void CQZNAssess::OnLButtonDblClk(unsigned flags, CPoint point) {
     controlsPlaced = false;
     CMavQZNView::OnLButtonDblClk(flags, point);

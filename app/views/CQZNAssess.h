@@ -130,6 +130,8 @@ protected:
     const CommandMap& GetCommandMap() const override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // The button is no longer held for this window once the capture went elsewhere.
+    void OnCaptureChanged(CWnd* wnd) override;
     void OnLButtonDblClk(unsigned flags, CPoint point) override;
     // Command 208: the boxes left are taken, unless the focus went to one of the window's
     // buttons, whose command takes them (taking them now could rebuild the button under the
