@@ -83,8 +83,7 @@ void CQZNAssess::OnQuestionnaire() {
 
 void CQZNAssess::OnUpdateBeginGroup(CCmdUI* ui) {
     tradeset* set = ViewPrefSet();
-    if (theMainFrame && theMainFrame->groupQuestion && theMainFrame->groupQuestion->Busy()) set = nullptr;
-    ui->Enable(set && set->grpkind != 0);
+    ui->Enable(set && set->grpkind != 0 && !GroupQuestionBusy());
 }
 
 // ---- the mouse ----
