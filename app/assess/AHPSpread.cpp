@@ -36,13 +36,13 @@
 
 AHPSpread::AHPSpread() {
     viewId = 118;
-    if (theAnalysis) theAnalysis->assessing = true;
+    CQZNAssess::AssessmentOpened();
     if (theMainFrame) theMainFrame->UpdateStatusText();
     sortKind = 0;
 }
 
 AHPSpread::~AHPSpread() {
-    if (theAnalysis) theAnalysis->assessing = false;
+    CQZNAssess::AssessmentClosed();
     if (theMainFrame) theMainFrame->UpdateStatusText();
 }
 

@@ -45,15 +45,32 @@ double TradeValue(const trade& t, int id) {
 
 } // namespace
 
+namespace {
+int openAssessments = 0;
+} // namespace
+
+void CQZNAssess::AssessmentOpened() {
+    ++openAssessments;
+    if (qznanalysis* a = Assessed()) a->assessing = true;
+}
+
+void CQZNAssess::AssessmentClosed() {
+    openAssessments = std::max(0, openAssessments - 1);
+    if (openAssessments > 0) return;
+    if (qznanalysis* a = Assessed()) a->assessing = false;
+}
+
+int CQZNAssess::OpenAssessments() {
+    return openAssessments;
+}
+
 CQZNAssess::CQZNAssess() {
-    if (qznanalysis* a = Assessed()) {
-        savedAssessing = a->assessing;
-        a->assessing = true;
-    }
+    if (qznanalysis* a = Assessed()) savedAssessing = a->assessing;
+    AssessmentOpened();
 }
 
 CQZNAssess::~CQZNAssess() {
-    if (qznanalysis* a = Assessed()) a->assessing = false;
+    AssessmentClosed();
     if (theMainFrame) theMainFrame->UpdateStatusText();
     activeEdit = nullptr;
     DeleteEdits();

@@ -37,6 +37,14 @@ public:
     CQZNAssess();
     ~CQZNAssess() override;
 
+    // The assessment windows open now (these views and the AHP sheets). Each marks the analysis
+    // as being assessed when it opens; only the last to close clears the mark, so closing one
+    // window leaves changes refused while another is open. A window that clears the mark itself
+    // (to let the command it posts pass) still may.
+    static void AssessmentOpened();
+    static void AssessmentClosed();
+    static int OpenAssessments();
+
     // ---- the view base's hooks ----
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
