@@ -32,6 +32,7 @@
 #include "model/prefs/ahparray.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/muf.h"
+#include "platform/core/CCmdTarget.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/WinConst.h"
 
@@ -364,6 +365,32 @@ TEST_F(SecondQuestion, AnAhpSheetBesideAnOpenQuestionIsGreyedAndTheAnswersStay) 
     EXPECT_DOUBLE_EQ(answers->getv(3), 0.2);
     // The window is gone: Begin Group Assessment is offered again.
     EXPECT_TRUE(Enabled(ID_BEGIN_GROUP));
+}
+
+// The data matrix, another asking view, refuses the same way while the sheet's question is
+// open, and leaves the slot the preference set shows as it was.
+TEST_F(SecondQuestion, TheDataMatrixRefusesTooAndKeepsTheShownSlot) {
+    AHPSpread& sheet = OpenAhp();
+    QWin& w = AskFromSheet(sheet);
+    Type(w, 0, u"13");
+    tradeset* set = theAnalysis->curtrades();
+    set->curmem = 3;
+    set->setcurmem(true);
+    auto& matrix = Open<QZSpread>(108);
+    Resize(900, 400);
+    user.ExpectMessageBox(u"Preference assessment active. No changes allowed", IDOK);
+    matrix.grid.GotoCell(0, matrix.FindObjectRow(theAnalysis->a(0), false));
+    EXPECT_FALSE(Enabled(ID_BEGIN_GROUP));
+    user.ExpectMessageBox(
+        u"Another group question is open. Close its window before asking a new one.", IDOK);
+    CmdArgs args;
+    matrix.OnCmdMsg(ID_BEGIN_GROUP, CN_COMMAND, args); // as a stale command would reach it
+    platform::PumpMessages();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(frame().groupQuestion.get(), asked);
+    EXPECT_DOUBLE_EQ(Slot(2), 3);
+    EXPECT_EQ(set->curmem, 3) << "the refused question left the shown slot";
+    EXPECT_EQ(QWin::OpenWindow(), &w);
 }
 
 // Shared-folder stations answer while the sheet's second Begin is refused and every window
