@@ -8,11 +8,13 @@
 #include "app/results/RankingShared.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/DialogRegistry.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CQZNAssess.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/classids.h"
@@ -34,13 +36,13 @@
 
 AHPSpread::AHPSpread() {
     viewId = 118;
-    if (theAnalysis) theAnalysis->assessing = true;
+    CQZNAssess::AssessmentOpened();
     if (theMainFrame) theMainFrame->UpdateStatusText();
     sortKind = 0;
 }
 
 AHPSpread::~AHPSpread() {
-    if (theAnalysis) theAnalysis->assessing = false;
+    CQZNAssess::AssessmentClosed();
     if (theMainFrame) theMainFrame->UpdateStatusText();
 }
 
@@ -416,7 +418,7 @@ void AHPSpread::OnDestroy() {
 
 void AHPSpread::OnUpdateBeginGroup(CCmdUI* ui) {
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
-    ui->Enable(set && set->grpkind != 0);
+    ui->Enable(set && set->grpkind != 0 && !GroupQuestionBusy());
 }
 
 void AHPSpread::OnQuestionnaire() {

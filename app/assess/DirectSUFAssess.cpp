@@ -224,6 +224,8 @@ TGPoint DirectSUFAssess::ToDrawingUnits(CPoint client) {
 
 void DirectSUFAssess::OnMouseMove(unsigned flags, CPoint point) {
     const TGPoint p = ToDrawingUnits(point);
+    // A drag whose release never came (the button is up) stops where its last move left it.
+    if (barDragging && !(flags & MK_LBUTTON)) barDragging = false;
     if (barDragging) {
         WtBar* bar = bars.wb(hoveredBar);
         const double u = UtilityOfLength(p.x - bar->bar->Left());
@@ -249,6 +251,11 @@ void DirectSUFAssess::OnLButtonDown(unsigned flags, CPoint point) {
         }
     }
     CQZNAssess::OnLButtonDown(flags, point);
+}
+
+void DirectSUFAssess::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) barDragging = false;
+    CQZNAssess::OnCaptureChanged(wnd);
 }
 
 void DirectSUFAssess::OnLButtonUp(unsigned flags, CPoint point) {

@@ -69,6 +69,8 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // A bar drag whose capture went elsewhere stops where its last move left the bar.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     pxg::TGPoint ToDrawingUnits(CPoint client);

@@ -115,6 +115,8 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
     void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // A point drag whose capture went elsewhere ends where it began, as Escape ends it.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     pxg::TGPoint ToDrawingUnits(CPoint client);
@@ -131,6 +133,8 @@ private:
     void MovePointChecked(const pxg::TGPoint& corner, bool apply);
     void BeginDrag(const pxg::TGPoint& p);
     void EndDrag(const pxg::TGPoint& p);
+    // The point goes back where the drag began; nothing is stored.
+    void CancelPointDrag();
     void ShowLiveEdits(const pxg::TGPoint& corner);
     void ReportMouseFault(const char* what);
     void TypedEditing(SufEdit& edit, double value);

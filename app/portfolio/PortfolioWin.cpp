@@ -172,7 +172,10 @@ void PortfolioWin::OnEditScenario() {
     if (a) a->assessing = false;
     theMainFrame->EditObjectProperties(scenario_, true);
     if (a) a->assessing = assessing;
-    scenario_ = analysisShown->scen(analysisShown->curscen);
+    // The sheet stores its edits into the scenario it was given: the window stays on its own
+    // scenario, which need not be the current one.
+    if (analysisShown->scenarios.Find(scenario_) < 0)
+        scenario_ = analysisShown->scen(analysisShown->curscen);
     Rebuild();
 }
 

@@ -129,7 +129,9 @@ void SelScenDlg::OnDelete() {
 void SelScenDlg::OnProperties() {
     const int index = SelectedIndex();
     if (index < 0 || !theMainFrame) return;
-    theMainFrame->EditObjectProperties(analysis->scen(index), !analysis->assessing);
+    // Asked for as editable: with an assessment window open the sheet says why it only shows
+    // the scenario, as it does after Add.
+    theMainFrame->EditObjectProperties(analysis->scen(index), true);
     FillList();
     if (Scenario* s = analysis->scen(index))
         List()->SetCurSel(List()->FindStringExact(-1, s->name()));

@@ -393,8 +393,25 @@ void VariantWin::OnLButtonDown(unsigned flags, CPoint point) {
     CQZNAssess::OnLButtonDown(flags, point);
 }
 
+void VariantWin::CancelPointDrag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (GetCapture() == this) ReleaseCapture();
+    corner_ = start_;
+    if (highlight_) highlight_->SetBounds(start_.x, start_.y, start_.x + 10, start_.y + 10);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    Invalidate(true);
+}
+
+void VariantWin::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) CancelPointDrag();
+    CQZNAssess::OnCaptureChanged(wnd);
+}
+
 void VariantWin::OnMouseMove(unsigned flags, CPoint point) {
     if (!Usable()) return;
+    // A drag whose release never came (the button is up) ends where it began.
+    if (dragging_ && !(flags & MK_LBUTTON)) CancelPointDrag();
     TGPoint p = DrawingPointOf(point);
     if (!dragging_) {
         const bool over = highlight_ && !selected_->identity && highlight_->Contains(&p);
@@ -415,7 +432,7 @@ void VariantWin::OnLButtonUp(unsigned flags, CPoint point) {
     if (!dragging_) return;
     OnMouseMove(MK_LBUTTON, point);
     dragging_ = false;
-    ReleaseCapture();
+    if (GetCapture() == this) ReleaseCapture();
     if (theMainFrame)
         theMainFrame->AddUndoItem(std::make_unique<UndoItem>(start_, UndoItem::kChangeSuf));
     DropAt(corner_);

@@ -81,6 +81,8 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
     void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // A point drag whose capture went elsewhere ends where it began.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     void AddVariant(bool above);
@@ -98,6 +100,8 @@ private:
     bool Usable() const;
     // Typed value of a box of the table; false when it was refused.
     bool ApplyTyped(int id, double v);
+    // The point goes back where the drag began; the variant is left as it was.
+    void CancelPointDrag();
 
     // ---- the picture ----
     void DrawAxes();

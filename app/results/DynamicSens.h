@@ -85,9 +85,14 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // A bar drag whose capture went elsewhere ends at its last step.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     void BeginDrag(CPoint point);
+    // Ends a bar drag that lost its mouse (the capture went, or a move came without the
+    // button): the weight stays as the last step left it.
+    void AbandonDrag();
     void DragTo(CPoint point);
     void EndDrag();
     void ApplyDrag();

@@ -239,6 +239,11 @@ protected:
     bool OnEraseBkgnd(CDC* dc) override;
     // Arrow and page keys scroll; Escape ends a drag without effect.
     void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // A drag whose mouse capture goes elsewhere (another window takes it, a message box opens,
+    // the program loses activation) ends as Escape ends it.
+    void OnCaptureChanged(CWnd* wnd) override;
+    // Ends a selection drag without effect: the outline goes, Ctrl copies are taken back.
+    void CancelDrag();
     void OnToolTipNeedText(NMHDR* header, LRESULT* result);
 
     // ---- commands (printing, saving, clipboard) ----

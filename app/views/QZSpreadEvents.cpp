@@ -169,7 +169,7 @@ void QZSpread::GridCellChanged(int oldCol, int newCol, int oldRow, int newRow) {
     }
     measure* oldMeasure = dynamic_cast<measure*>(ObjectAt(oldCol, true));
     if (oldCol >= 0 && oldRow > 0 && oldMeasure && oldMeasure->labelled)
-        UpdateCellReadOnly(oldCol, oldRow);
+        UpdateCellReadOnlyQuietly(oldCol, oldRow);
     SetExpandState(newCol);
     analysis* a = analysisShown;
     if (newRow > 0 && newCol >= 0 && a) {
