@@ -4,13 +4,17 @@
 #include <mutex>
 
 #include <CbcHeuristic.hpp>
+#include <CbcHeuristicFPump.hpp>
 #include <CbcHeuristicGreedy.hpp>
+#include <CbcHeuristicLocal.hpp>
+#include <CbcHeuristicRINS.hpp>
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
-#include <CbcHeuristicLocal.hpp>
 #include <CglClique.hpp>
+#include <CglFlowCover.hpp>
+#include <CglGomory.hpp>
 #include <CglKnapsackCover.hpp>
-#include <CglPreProcess.hpp>
+#include <CglMixedIntegerRounding2.hpp>
 #include <CglProbing.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
@@ -81,12 +85,13 @@ std::unique_ptr<OsiClpSolverInterface> load(const MipProblem& p) {
     return solver;
 }
 
-// The model set up without the standard driver, for runs beside the one that has it: branch
-// and bound as measured on seeded random portfolio models (budget knapsacks, group
-// counts, pairs, shares and variants; bench/portfolio_bench): knapsack covers, probing and
-// cliques at the root only, the cheap rounding, greedy and local-search heuristics, and Clp's
-// fast node resolves. Gomory, MIR, two-step MIR and flow cuts, the feasibility pump, strong
-// branching changes and Cbc's own threads all made these models slower.
+// The model set up without the standard driver, for runs beside the one that has it. Measured
+// on seeded random portfolio models (budget knapsacks, group counts, pairs, shares and variants;
+// bench/portfolio_bench) over the budgets a sweep runs through: the cuts that pay at the root
+// (probing, Gomory, knapsack covers, cliques, MIR, flow covers) kept in the tree only where they
+// did, the rounding, greedy, pump, RINS and local-search heuristics, and Clp's fast node
+// resolves. Preprocessing, two-step MIR cuts, other strong-branching settings and Cbc's own
+// threads made these models slower.
 void configure(CbcModel& model) {
     // Prune only what cannot beat the incumbent by more than rounding: benefits are arbitrary
     // reals, so the default increment could stop short of the true optimum.
@@ -103,18 +108,30 @@ void configure(CbcModel& model) {
     probing.setMaxLookRoot(50);
     probing.setMaxElements(200);
     probing.setRowCuts(3);
+    CglGomory gomory;
+    gomory.setLimit(300);
     CglKnapsackCover knapsack;
     CglClique clique;
     clique.setStarCliqueReport(false);
     clique.setRowCliqueReport(false);
-    const int rootOnly = -99;
-    model.addCutGenerator(&probing, rootOnly, "Probing");
-    model.addCutGenerator(&knapsack, rootOnly, "Knapsack");
-    model.addCutGenerator(&clique, rootOnly, "Clique");
+    CglMixedIntegerRounding2 mir;
+    CglFlowCover flow;
+    const int ifTheyPay = -98; // at the root, then in the tree where they paid there
+    model.addCutGenerator(&probing, ifTheyPay, "Probing");
+    model.addCutGenerator(&gomory, ifTheyPay, "Gomory");
+    model.addCutGenerator(&knapsack, ifTheyPay, "Knapsack");
+    model.addCutGenerator(&clique, ifTheyPay, "Clique");
+    model.addCutGenerator(&mir, ifTheyPay, "MixedIntegerRounding2");
+    model.addCutGenerator(&flow, ifTheyPay, "FlowCover");
     CbcRounding rounding(model);
     model.addHeuristic(&rounding);
     CbcHeuristicGreedyCover greedy(model);
     model.addHeuristic(&greedy);
+    CbcHeuristicFPump pump(model);
+    pump.setMaximumPasses(20);
+    model.addHeuristic(&pump);
+    CbcHeuristicRINS rins(model);
+    model.addHeuristic(&rins);
     CbcHeuristicLocal local(model);
     model.addHeuristic(&local);
     // Keep work regions, no perturbation, early exits and reused factorisations between nodes.
@@ -169,73 +186,41 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
     // settings in static variables: one run at a time may use it. Runs on other threads at the
     // same moment set the model up themselves.
     std::unique_lock<std::mutex> driver(DriverLock(), std::try_to_lock);
-    return driver.owns_lock() ? solveWithDriver(monitor, start) : solveDirect(monitor, start);
-}
-
-MipSolution CbcRun::solveWithDriver(const MipMonitor& monitor, const std::vector<double>* start) {
     MyMsgHandler messages;
     MipRunControl control;
     control.monitor = &monitor;
     control.iterationLimit = problem_.iterationLimit;
+    // The model works on its own copy of the loaded problem: runs on other threads, each with
+    // its own CbcRun, share nothing.
     CbcModel model(*solver_);
     CbcSolverUsefulData settings;
-    CbcMain0(model, settings);
+    if (driver.owns_lock()) CbcMain0(model, settings);
     model.passInMessageHandler(&messages);
+    if (!driver.owns_lock()) {
+        model.setLogLevel(1);
+        model.solver()->messageHandler()->setLogLevel(0);
+        configure(model);
+    }
     MyEventHandler3 events(&control);
     model.passInEventHandler(&events);
     if (start && problem_.feasible(*start))
         model.setBestSolution(start->data(), problem_.columns, COIN_DBL_MAX, true);
-    // Preprocessing, its usual cuts and heuristics, then branch and bound; messages go to the
-    // handler only.
-    const char* args[] = {"Corvane", "-log", "1", "-solve", "-quit"};
-    CbcMain1(5, args, model, nullptr, settings);
-    return finish(model, model.bestSolution(), control, monitor, messages);
+    if (driver.owns_lock()) {
+        // Preprocessing, its usual cuts and heuristics, then branch and bound; messages go to
+        // the handler only.
+        const char* args[] = {"Corvane", "-log", "1", "-solve", "-quit"};
+        CbcMain1(5, args, model, nullptr, settings);
+    } else {
+        model.initialSolve();
+        model.branchAndBound();
+    }
+    return finish(model, control, monitor, messages);
 }
 
-MipSolution CbcRun::solveDirect(const MipMonitor& monitor, const std::vector<double>* start) {
-    // Each solve works on its own copy of the loaded problem, so the next step starts afresh
-    // and runs on other threads, each with its own CbcRun, share nothing.
-    OsiClpSolverInterface original(*solver_);
-    // Preprocessing tightens the rows and fixes what it can; a start given for the original
-    // columns is used instead, as the first incumbent, when it meets every row.
-    const bool warm = start && problem_.feasible(*start);
-    CglPreProcess preprocess;
-    preprocess.messageHandler()->setLogLevel(0);
-    OsiSolverInterface* reduced = warm ? &original : preprocess.preProcess(original, false, 5);
-    if (!reduced) {
-        MipSolution out;
-        out.status = MipStatus::Infeasible;
-        out.lastLine = u"Problem proven infeasible";
-        return out;
-    }
-    MyMsgHandler messages;
-    MipRunControl control;
-    control.monitor = &monitor;
-    control.iterationLimit = problem_.iterationLimit;
-    CbcModel model(*reduced);
-    model.passInMessageHandler(&messages);
-    model.setLogLevel(1);
-    model.solver()->messageHandler()->setLogLevel(0);
-    configure(model);
-    MyEventHandler3 events(&control);
-    model.passInEventHandler(&events);
-    if (warm) model.setBestSolution(start->data(), problem_.columns, COIN_DBL_MAX, true);
-    model.initialSolve();
-    model.branchAndBound();
-    const double* best = model.bestSolution();
-    if (best && !warm) {
-        // Back to the original columns: the reduced model's best selection, fixed.
-        model.solver()->setColSolution(best);
-        preprocess.postProcess(*model.solver());
-        best = original.getColSolution();
-    }
-    return finish(model, best, control, monitor, messages);
-}
-
-MipSolution CbcRun::finish(const CbcModel& model, const double* best,
-                           const MipRunControl& control, const MipMonitor& monitor,
-                           const MyMsgHandler& messages) const {
+MipSolution CbcRun::finish(const CbcModel& model, const MipRunControl& control,
+                           const MipMonitor& monitor, const MyMsgHandler& messages) const {
     MipSolution out;
+    const double* best = model.bestSolution();
     out.cancelled = monitor.stopping();
     out.iterations = model.getIterationCount();
     out.lastLine = base::fromUtf8(messages.lastLine());

@@ -34,11 +34,8 @@ public:
 
 private:
     MipSolution solveWithoutColumns() const;
-    MipSolution solveWithDriver(const MipMonitor& monitor, const std::vector<double>* start);
-    MipSolution solveDirect(const MipMonitor& monitor, const std::vector<double>* start);
-    // The solution of a finished run: best (original columns, may be null) kept only when it
-    // meets every row.
-    MipSolution finish(const CbcModel& model, const double* best, const MipRunControl& control,
+    // The solution of a finished run: its best selection kept only when it meets every row.
+    MipSolution finish(const CbcModel& model, const MipRunControl& control,
                        const MipMonitor& monitor, const MyMsgHandler& messages) const;
 
     MipProblem problem_;

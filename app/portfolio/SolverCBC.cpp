@@ -49,6 +49,11 @@ std::unique_ptr<portfolio> chosenportfolio(const solvermodel& model, Scenario* s
     return p;
 }
 
+// The label the status text of a step starts with ("" when none was given).
+std::u16string labelof(const std::vector<std::u16string>& labels, int step) {
+    return step < static_cast<int>(labels.size()) ? labels[step] : std::u16string();
+}
+
 // What one worker thread does with its steps: its own CbcRun (its own copy of the problem and
 // of the loaded solver), the step's right-hand sides, a solve from scratch.
 class StepSolver {
@@ -64,7 +69,8 @@ public:
         // Only the first step not yet solved speaks: the status line follows the steps in order.
         monitor_.progress = [this](long k, double objective) {
             if (step_ != firstOpen_.load()) return;
-            progress_.SetStatus(label(step_) + base::format(u"Iteration %ld:  Obj = %g", k, objective));
+            progress_.SetStatus(labelof(labels_, step_) +
+                                base::format(u"Iteration %ld:  Obj = %g", k, objective));
         };
     }
 
@@ -76,10 +82,6 @@ public:
         } catch (const CoinError& e) {
             throw std::runtime_error(e.message());
         }
-    }
-
-    std::u16string label(int step) const {
-        return step < static_cast<int>(labels_.size()) ? labels_[step] : std::u16string();
     }
 
 private:
@@ -101,10 +103,7 @@ void solvesteps(const MipProblem& problem, const std::vector<std::vector<double>
     for (MipSolution& sol : found)
         sol.cancelled = true;
     std::atomic<int> firstOpen{0};
-    auto labelOf = [&labels](int k) {
-        return k < static_cast<int>(labels.size()) ? labels[k] : std::u16string();
-    };
-    progress.SetStatus(labelOf(0) + u"Solving");
+    progress.SetStatus(labelof(labels, 0) + u"Solving");
     StepPoolRun run;
     run.count = static_cast<int>(rhs.size());
     run.workers = workers;
@@ -117,7 +116,7 @@ void solvesteps(const MipProblem& problem, const std::vector<std::vector<double>
     run.onDone = [&](int done) {
         firstOpen = done;
         progress.SetDone(done);
-        if (done < run.count) progress.SetStatus(labelOf(done) + u"Solving");
+        if (done < run.count) progress.SetStatus(labelof(labels, done) + u"Solving");
     };
     StepPoolResult r = runSteps(run);
     if (r.failed) progress.Fail(r.error);
