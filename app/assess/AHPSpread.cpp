@@ -5,18 +5,19 @@
 #include <cmath>
 
 #include "app/assess/AHPDlg.h"
-#include "app/results/RankingShared.h"
 #include "app/resources/ResourceIds.h"
+#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "base/parse.h"
-#include "model/core/classids.h"
 #include "model/core/alter.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/namedarr.h"
@@ -88,6 +89,11 @@ bool AHPSpread::IsMeasure() const {
 }
 
 // ---- opening ----
+
+void AHPSpread::ListShownObjects(ShownObjects& shown) {
+    MavCUGSpread::ListShownObjects(shown);
+    shown.Add(subject);
+}
 
 void AHPSpread::OnInitialUpdate() {
     auto* m = IsMeasure() ? static_cast<measure*>(subject) : nullptr;
