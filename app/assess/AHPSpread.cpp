@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "app/assess/AHPDlg.h"
-#include "app/results/RankingShared.h"
 #include "app/resources/ResourceIds.h"
+#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/SelectionDialogs.h"
@@ -15,10 +15,11 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/CQZNAssess.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "base/parse.h"
-#include "model/core/classids.h"
 #include "model/core/alter.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/namedarr.h"
@@ -90,6 +91,11 @@ bool AHPSpread::IsMeasure() const {
 }
 
 // ---- opening ----
+
+void AHPSpread::ListShownObjects(ShownObjects& shown) {
+    MavCUGSpread::ListShownObjects(shown);
+    shown.Add(subject);
+}
 
 void AHPSpread::OnInitialUpdate() {
     auto* m = IsMeasure() ? static_cast<measure*>(subject) : nullptr;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/assess/GroupQuestions.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/RankingShared.h"
-#include "app/assess/GroupQuestions.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
@@ -14,6 +14,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
@@ -71,6 +72,11 @@ void DirectSUFAssess::OnUpdateSort(CCmdUI* ui) {
 }
 
 // ---- opening ----
+
+void DirectSUFAssess::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(assessedMeasure);
+}
 
 void DirectSUFAssess::OnInitialUpdate() {
     CQZNAssess::OnInitialUpdate();

@@ -29,6 +29,8 @@ public:
     ViewKind GetViewKind() const override { return kDirectSuf; }
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
+    // The window closes when what it assesses is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
     void UpdateActiveEdit() override;
 

@@ -31,6 +31,8 @@ public:
     // ---- framework ----
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
+    // The window closes when what it assesses is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
     void FreePictures() override;
     void DeleteEdits() override;

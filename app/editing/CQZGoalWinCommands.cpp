@@ -101,7 +101,7 @@ bool CQZGoalWin::TakeSelection() {
         theMainFrame->HideWeightsPane();
         theMainFrame->HideSufPane();
     }
-    if (selectedBox) selectedBox = FindBox(selectedObject);
+    if (selectedBox) selectedBox = selectedObject ? FindBox(selectedObject) : nullptr;
     return selectedBox != nullptr;
 }
 

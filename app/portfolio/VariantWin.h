@@ -54,7 +54,9 @@ public:
     void FreePictures() override;
     void UpdateActiveEdit() override;
     strvect* GetTextLines() override { return nullptr; }
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when its scenario or alternative is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
+    void OnObjectDeleted(namedclass* object) override;
     // Undo of a drop: the selected variant goes back to the marker corner it was dragged from.
     void MovePoint(const pxg::TGPoint& corner, bool apply) override;
 

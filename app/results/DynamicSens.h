@@ -46,6 +46,7 @@ public:
     void MakeWorkingSet();
     // Remakes the working set when members or alternatives came or went since it was made.
     void FollowAnalysis();
+    void ObjectsRemoved(const std::vector<const void*>& objects) override;
     // The member's weight in the MUF of the working set that holds it; in global mode a goal's
     // is the sum of the measures under it; -1 otherwise.
     double WorkingWeight(member* m);
@@ -109,6 +110,9 @@ private:
     // The working set's weights (every MUF's) when the drag began.
     std::vector<std::vector<double>> dragBase_;
     int madeAlternatives_ = -1, madeMembers_ = -1;
+    // The working set names an object that has been deleted since it was made (a count alone
+    // misses a deletion followed by an addition).
+    bool workingStale_ = false;
 };
 
 class DynamicSensBottom : public CQZStackWin, public SplitterPane {

@@ -45,6 +45,9 @@ public:
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The matrix shows whatever the analysis holds: a deleted object only leaves its rows,
+    // columns and selection.
+    void ListShownObjects(ShownObjects& shown) override;
 
     // ---- the spreadsheet base's operations ----
     void SetCellSizes() override;

@@ -11,6 +11,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/UndoItem.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/alter.h"
@@ -244,7 +245,17 @@ void QZSpread::ShowHeadingMenu(int menuId, CPoint point) {
 
 // ---- update hints ----
 
+void QZSpread::ListShownObjects(ShownObjects& shown) {
+    MavCUGSpread::ListShownObjects(shown);
+    shown.Refer(currentObject);
+    shown.Refer(columnObjects);
+    shown.Refer(rowObjects);
+    shown.Refer(groupAlternative_);
+    shown.Refer(groupObject_);
+}
+
 void QZSpread::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    if (IsClosingForLoss()) return;
     CMainFrame* frame = theMainFrame;
     auto heading = [this](namedclass* o, bool inColumns) {
         const int index = FindObjectRow(o, inColumns);

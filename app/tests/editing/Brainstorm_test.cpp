@@ -554,7 +554,9 @@ TEST_F(Brainstorm, BoardItemsSurviveSavingAndFarPositionsAreDrawnInReach) {
     ASSERT_TRUE(theAnalysis->readqz(path.c_str()));
     ASSERT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 1);
     EXPECT_EQ(theAnalysis->brainstorm.nc(0)->xpos, 5000000);
-    board->Rebuild();
+    // The read closed the windows on what it replaced: a new board shows what was read.
+    platform::PumpMessages();
+    OpenBoard();
     pxg::TGraphic* square = board->SquareOfItem(theAnalysis->brainstorm.nc(0));
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Left(), brainstormWin::kFarthest + 5);
