@@ -243,6 +243,7 @@ private:
     void OnUpdateNamedGroup(CCmdUI* ui);
     void OnUpdateHasScenario(CCmdUI* ui);
     void OnUpdateFacilitator(CCmdUI* ui);
+    void OnUpdateWindowArrangement(CCmdUI* ui);
     // Preferences: the option dialogs, the preference sets and the preferences file.
     void OnNamePreferences();
     void OnUtilityPreferences();

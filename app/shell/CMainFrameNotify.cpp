@@ -37,6 +37,9 @@ const CommandMap& CMainFrame::GetCommandMap() const {
             M::On(ID_WINDOW_ARRANGE, &CMainFrame::OnWindowArrange),
             M::On(ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade),
             M::On(ID_WINDOW_TILE, &CMainFrame::OnWindowTile),
+            M::OnUpdate(ID_WINDOW_ARRANGE, &CMainFrame::OnUpdateWindowArrangement),
+            M::OnUpdate(ID_WINDOW_CASCADE, &CMainFrame::OnUpdateWindowArrangement),
+            M::OnUpdate(ID_WINDOW_TILE, &CMainFrame::OnUpdateWindowArrangement),
             M::On(ID_UPDATE_TOOLBAR, &CMainFrame::OnUpdateToolbarCommand),
             M::OnUpdate(ID_CATEGORY_MULTIPLIERS, &CMainFrame::OnUpdateUnlessAssessing),
             M::OnUpdate(ID_CONSISTENCY_CHECKS, &CMainFrame::OnUpdateUnlessAssessing),
@@ -281,4 +284,10 @@ void CMainFrame::OnUpdateHasScenario(CCmdUI* ui) {
 
 void CMainFrame::OnUpdateFacilitator(CCmdUI* ui) {
     ui->SetCheck(facilitatorShown ? 1 : 0);
+}
+
+// Tabs fill the work area one at a time, so overlapping, tiling or lining up icons would
+// change nothing the user could see.
+void CMainFrame::OnUpdateWindowArrangement(CCmdUI* ui) {
+    ui->Enable(!AreMDITabs());
 }

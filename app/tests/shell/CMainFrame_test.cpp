@@ -313,7 +313,16 @@ TEST_F(MainFrameTest, CloseAllHidesTheAssessmentPanesAndKeepsTheFacilitator) {
     EXPECT_TRUE(frame().m_wndFacilitator.IsVisible());
 }
 
-TEST_F(MainFrameTest, WindowCommandsArrangeTheChildren) {
+TEST_F(MainFrameTest, WindowCommandsArrangeTheChildrenOnlyOutsideTabs) {
+    // Tabs show one window at a time: the arrangements are greyed and do nothing.
+    for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE}) {
+        EXPECT_EQ(UpdateState(id), false) << id;
+        frame().SendMessage(WM_COMMAND, id);
+    }
+    EXPECT_EQ(frame().LastArrangement(), 0u);
+    frame().EnableMDITabbedGroups(false, frame().GetMDITabInfo());
+    for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
+        EXPECT_EQ(UpdateState(id), true) << id;
     frame().SendMessage(WM_COMMAND, ID_WINDOW_CASCADE);
     EXPECT_EQ(frame().LastArrangement(), WM_MDICASCADE);
     frame().SendMessage(WM_COMMAND, ID_WINDOW_TILE);
