@@ -89,7 +89,8 @@ TEST_F(FrontierProgram, ComputesAFrontierAndTheWindowsFollowItsSelection) {
     ASSERT_TRUE(WaitUntil([&] { return win->Selected() == 1 && port->CurrentIndex() == 1; }))
         << "frontier " << win->Selected() << ", portfolio window " << port->CurrentIndex();
 
-    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
+    // The windows show as tabs, which cannot be tiled: the command is greyed.
+    EXPECT_FALSE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
     Settle();
     Shoot("frontier-window.png");
 }

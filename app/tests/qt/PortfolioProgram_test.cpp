@@ -76,7 +76,6 @@ TEST_F(PortfolioProgram, ComputesTheOptimalPortfolioOfTheExample) {
         EXPECT_EQ(scenario->portfolio->flags.i(i) > 0, best.chosen->flags.i(i) > 0) << i;
     EXPECT_TRUE(win->Computed());
 
-    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
     Settle();
     const fs::path shot = folder / "portfolio-window.png";
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));

@@ -100,7 +100,6 @@ TEST_F(UncertaintyProgram, SimulatesSummarisesAndReports) {
     auto* graph = Opened<AltUncWin>();
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->alternative, startup);
-    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
     Settle();
     const fs::path graphShot = folder / "simulation-graph.png";
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), graphShot));
@@ -113,7 +112,6 @@ TEST_F(UncertaintyProgram, SimulatesSummarisesAndReports) {
     auto* report = Opened<AssessmentSummary>();
     ASSERT_NE(report, nullptr);
     EXPECT_GT(report->picture->Count(), 10);
-    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
     Settle();
     const fs::path reportShot = folder / "assessment-summary.png";
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), reportShot));
