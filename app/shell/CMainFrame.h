@@ -63,6 +63,9 @@ public:
     void RefreshCaptions();
 
     // ---- status bar, menu and toolbar ----
+    // The status text also follows the model at idle time: many paths end an assessment or
+    // change the set without a word to the frame.
+    void OnUpdateCmdUIs() override;
     void UpdateStatusText();
     // Fits menu and toolbar to the kind of the active view.
     void UpdateToolbar();

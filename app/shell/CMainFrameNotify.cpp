@@ -185,11 +185,12 @@ void CMainFrame::ReportTimerFailure(int id, std::u16string_view problem) {
     MessageBox(text, u"Error", MB_ICONERROR | MB_OK);
 }
 
-void CMainFrame::UpdateStatusText() {
-    if (closing || !analysis) return;
-    tradeset* set = analysis->curtrades();
+namespace {
+
+std::u16string StatusTextOf(qznanalysis& analysis) {
+    tradeset* set = analysis.curtrades();
     PrefSetStatus status;
-    status.assessing = analysis->assessing;
+    status.assessing = analysis.assessing;
     if (set) {
         status.setName = set->name();
         status.classId = set->isA();
@@ -197,8 +198,22 @@ void CMainFrame::UpdateStatusText() {
         if (auto* named = dynamic_cast<namedgroup*>(set))
             status.respondentName = named->respnames.str(set->curmem);
     }
-    m_wndStatusBar.SetPaneText(1, FormatStatusText(status));
+    return FormatStatusText(status);
+}
+
+} // namespace
+
+void CMainFrame::UpdateStatusText() {
+    if (closing || !analysis) return;
+    m_wndStatusBar.SetPaneText(1, StatusTextOf(*analysis));
     m_wndStatusBar.UpdateWindow();
+}
+
+void CMainFrame::OnUpdateCmdUIs() {
+    CMDIFrameWndEx::OnUpdateCmdUIs();
+    if (closing || !analysis || !m_wndStatusBar.GetSafeHwnd()) return;
+    std::u16string text = StatusTextOf(*analysis);
+    if (text != m_wndStatusBar.GetPaneText(1)) m_wndStatusBar.SetPaneText(1, text);
 }
 
 void CMainFrame::UpdateToolbar() {

@@ -445,6 +445,24 @@ TEST_F(MainFrameTest, TheStatusBarShowsTheCurrentSetUnlessClosing) {
               u"Assessing: No changes allowed. PS: NEW PREF. SET");
 }
 
+// Windows end assessments and file reads replace the set without telling the frame; the idle
+// update catches up, though never while the document closes.
+TEST_F(MainFrameTest, TheStatusBarCatchesUpWithTheModelAtIdleTime) {
+    theAnalysis->assessing = true;
+    frame().UpdateStatusText();
+    theAnalysis->assessing = false;
+    frame().closing = true;
+    frame().OnUpdateCmdUIs();
+    EXPECT_EQ(frame().m_wndStatusBar.GetPaneText(1),
+              u"Assessing: No changes allowed. PS: NEW PREF. SET");
+    frame().closing = false;
+    frame().OnUpdateCmdUIs();
+    EXPECT_EQ(frame().m_wndStatusBar.GetPaneText(1), u"PS: NEW PREF. SET");
+    theAnalysis->curtrades()->setname(u"Renamed");
+    frame().OnUpdateCmdUIs();
+    EXPECT_EQ(frame().m_wndStatusBar.GetPaneText(1), u"PS: Renamed");
+}
+
 TEST_F(MainFrameTest, TheStatusBarNamesANamedGroupsCurrentRespondent) {
     auto* team = new namedgroup(theAnalysis->numtradesets(), theAnalysis);
     team->setname(u"Team");
