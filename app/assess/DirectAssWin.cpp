@@ -447,6 +447,12 @@ void DirectAssWin::OnDestroy() {
     DeleteButtons();
     CQZNAssess::OnDestroy();
     if (!theAnalysis || !theMainFrame) return;
+    // Closed with its analysis (File New, File Open): the flow that would go on belongs to
+    // the analysis that is gone.
+    if (CQZNAssess::ClosingWithTheAnalysis(*this)) {
+        theAnalysis->assessing = false;
+        return;
+    }
     theAnalysis->assessing = false;
     theAnalysis->assessstate = 10;
     theUserChoice = 13;

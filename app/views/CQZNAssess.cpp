@@ -60,6 +60,10 @@ void CQZNAssess::AssessmentClosed() {
     if (qznanalysis* a = Assessed()) a->assessing = false;
 }
 
+bool CQZNAssess::ClosingWithTheAnalysis(const CMavQZNView& view) {
+    return view.IsClosingForLoss() || (theMainFrame && theMainFrame->closing);
+}
+
 int CQZNAssess::OpenAssessments() {
     return openAssessments;
 }

@@ -106,6 +106,21 @@ TEST_F(DirectEntry, AllZeroStaysZeroWithoutBarsAndCancelStoresNothing) {
     EXPECT_FALSE(theAnalysis->assessing);
 }
 
+// File New with the window open: the window goes with the analysis it showed, and the weights
+// flow it hands back to as it closes does not go on in the new one.
+TEST_F(DirectEntry, FileNewEndsTheAssessmentWithTheAnalysis) {
+    OpenDirect(false);
+    ASSERT_TRUE(theAnalysis->assessing);
+    theCurrentDoc->SetModifiedFlag(false);
+    theMainFrame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+    platform::PumpMessages();
+    EXPECT_EQ(theAnalysis->numalts(), 1) << "no new analysis";
+    EXPECT_FALSE(theAnalysis->assessing);
+    EXPECT_NE(theAnalysis->assessstate, 10) << "the weights flow went on in the new analysis";
+    EXPECT_FALSE(frame().weightsPaneShown);
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+}
+
 TEST_F(DirectEntry, BadTextKeepsTheOldValue) {
     DirectAssWin& w = OpenDirect(false);
     auto* box = dynamic_cast<WtEdit*>(w.edits[0].get());

@@ -743,8 +743,16 @@ TEST_P(ObjectDeletion, TheWindowClosesOrGoesOnWithoutWhatWasDeleted) {
         break;
     }
     if (HasFatalFailure()) return;
-    Exercise();
     const bool replaced = c.path == Path::kFileNew || c.path == Path::kFileOpen;
+    if (replaced) {
+        // What a closing window posts as it goes must not reach the analysis that replaced
+        // the one it showed: the new one is unchanged and no assessment goes on in it.
+        platform::PumpMessages();
+        EXPECT_FALSE(theCurrentDoc && theCurrentDoc->IsModified())
+            << "the new analysis is marked changed";
+        EXPECT_FALSE(theAnalysis->assessing) << "the new analysis is left assessing";
+    }
+    Exercise();
     if (replaced) {
         EXPECT_FALSE(IsOpen(rowFrame)) << "a window outlived the analysis it showed";
     } else if (c.target && c.target->closes) {
