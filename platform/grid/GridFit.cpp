@@ -64,6 +64,8 @@ void GridCtrl::BestFit(int firstCol, int lastCol, int sampleRows, unsigned flags
         long long sum = 0;
         int counted = 0;
         for (int row = firstRow; row < rows; ++row) {
+            // A hidden row shows nothing to fit.
+            if (row >= 0 && GetRowHeight(row) == 0) continue;
             int w = CellBestSize(dc, col, row).cx;
             widest = std::max(widest, w);
             if (!CellText(col, row).empty()) sum += w, ++counted;

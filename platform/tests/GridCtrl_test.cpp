@@ -526,6 +526,23 @@ TEST_F(Grids, BestFitMeasuresTheTexts) {
     EXPECT_EQ(grid.GetColWidth(2), 23 * 10 + 6);
 }
 
+// The average fit of the side headings counts the rows on show: a hidden row's heading
+// (a longer or shorter text nobody sees) would make the shown ones wrap or waste room.
+TEST_F(Grids, AverageFitLeavesHiddenRowsOut) {
+    int font = grid.AddFont(u"Arial", 20, FW_NORMAL);
+    grid.SetDefaultFont(font);
+    grid.SetNumberRows(3);
+    grid.SetCellText(-1, 0, u"ab");          // hidden below
+    grid.SetCellText(-1, 1, u"ten chars!");  // 10 characters of 10 pixels
+    grid.SetCellText(-1, 2, u"twelve chars"); // 12
+    grid.ShowRow(0, false);
+    grid.BestFit(-1, -1, 0, grid::kFitAverage);
+    EXPECT_EQ(grid.GetColWidth(-1), 11 * 10 + 6);
+    grid.ShowRow(0, true);
+    grid.BestFit(-1, -1, 0, grid::kFitAverage);
+    EXPECT_EQ(grid.GetColWidth(-1), (2 * 10 + 6 + 10 * 10 + 6 + 12 * 10 + 6) / 3);
+}
+
 // Drawing touches only the cells in view, however large the grid.
 TEST_F(Grids, PaintsOnlyTheCellsInView) {
     grid.SetNumberCols(100);
