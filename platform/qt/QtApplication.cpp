@@ -224,8 +224,9 @@ Session::~Session() {
 }
 
 bool Session::Start(CWinApp& app) {
-    if (!app.m_pszAppName.empty())
-        QGuiApplication::setApplicationDisplayName(ToQString(app.m_pszAppName));
+    // The program's name is not given to the toolkit as its display name: on X the toolkit
+    // would add it to every window's title ("Open — <name>"); the frame's title names the
+    // program already and message boxes take it as their caption.
     if (!app.InitInstance()) {
         app.ExitInstance();
         return false;

@@ -132,8 +132,10 @@ QMessageBox::StandardButton MessageBoxButton(int answer) {
 
 int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
     Host().Settle();
-    QString caption = request.caption.empty() ? QApplication::applicationDisplayName()
-                                              : ToQString(request.caption);
+    const CWinApp* app = AfxGetApp();
+    QString caption = !request.caption.empty() ? ToQString(request.caption)
+                      : app                    ? ToQString(app->m_pszAppName)
+                                               : QString();
     QMessageBox box(IconOf(request.type), caption, ToQString(request.text), QMessageBox::NoButton,
                     OwnerWidget(request.owner));
     box.setTextFormat(Qt::PlainText);

@@ -610,6 +610,12 @@ std::u16string ModalText() {
     return box ? ToU16(box->text()) : std::u16string();
 }
 
+std::u16string ToolkitDisplayName() {
+    // Unset, the display name falls back to the application name, which titles never get.
+    QString shown = QGuiApplication::applicationDisplayName();
+    return shown == QCoreApplication::applicationName() ? std::u16string() : ToU16(shown);
+}
+
 CWnd* ModalWindow() {
     return WindowOf(QApplication::activeModalWidget());
 }

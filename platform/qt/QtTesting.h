@@ -106,6 +106,8 @@ void ClickMdiTitle(const CWnd& childFrame);
 // on its button for the answer (IDOK, IDYES ...); false when there is none or no such button.
 std::u16string ModalTitle();
 std::u16string ModalText();
+// The name the toolkit would add to every window title on X (empty unless one was set).
+std::u16string ToolkitDisplayName();
 bool AnswerModal(int answer);
 // The program's window that is the modal window on top; null when none is or it is not one of
 // the program's windows (a message box, a common dialog).

@@ -359,13 +359,19 @@ TEST_F(Program, MenusAreRebuiltWhenTheProgramChangesThem) {
 
 TEST_F(Program, MessageBoxesAreAnsweredOnScreen) {
     std::u16string text;
+    std::u16string caption;
     platform::qt::RunLater([&] {
         text = ModalText();
+        caption = ModalTitle();
         EXPECT_TRUE(AnswerModal(IDOK));
     });
     app.frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APP_ABOUT, 0), 0);
     EXPECT_EQ(app.frame->aboutShown, 1);
     EXPECT_EQ(text, u"Test Program 1.0");
+    // A box without a caption of its own is captioned with the program's name, and the name is
+    // not the toolkit's display name, which X would add to every title ("Open — Test Program").
+    EXPECT_EQ(caption, u"Test Program");
+    EXPECT_EQ(ToolkitDisplayName(), u"");
     platform::qt::RunLater([&] { EXPECT_TRUE(AnswerModal(IDNO)); });
     EXPECT_EQ(AfxMessageBox(u"Save changes?", MB_YESNOCANCEL), IDNO);
 }
