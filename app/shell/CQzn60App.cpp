@@ -9,7 +9,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
-#include "app/shell/ProgramParts.h"
+#include "app/program/ProgramParts.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/PlatformDevice.h"
