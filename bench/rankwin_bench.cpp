@@ -11,7 +11,7 @@
 #include "app/results/CQZRankWin.h"
 #include "app/results/CQZStackWin.h"
 #include "app/results/RankingDetails.h"
-#include "app/results/RankingShared.h"
+#include "app/views/RankingShared.h"
 #include "bench/BenchAnalysis.h"
 #include "bench/ViewBench.h"
 #include "app/shell/CQzn60App.h"
