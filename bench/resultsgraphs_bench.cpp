@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/assess/PairDlg.h"
 #include "app/program/ProgramParts.h"
 #include "app/results/GraphPair.h"
+#include "app/results/PairDlg.h"
 #include "app/results/QZScatter.h"
 #include "app/results/ResMatrix.h"
 #include "app/shell/CQzn60App.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/assess/PairDlg.h"
+#include "app/results/PairDlg.h"
 #include "app/results/PlotShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <functional>
 
-#include "app/assess/PairDlg.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/GraphPair.h"
+#include "app/results/PairDlg.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/views/RankingShared.h"
 #include "base/format.h"
