@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/results/Prob1Dlg.h"
-#include "app/results/Prob2Dlg.h"
-#include "app/results/Prob3Dlg.h"
+#include "app/editing/Prob1Dlg.h"
+#include "app/editing/Prob2Dlg.h"
+#include "app/editing/Prob3Dlg.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
