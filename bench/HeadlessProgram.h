@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/program/ProgramParts.h"
 #include "app/shell/CQzn60App.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/Clock.h"
@@ -44,7 +45,7 @@ public:
             config = dir;
             ::setenv("XDG_CONFIG_HOME", dir, 1);
         }
-        app = std::make_unique<CQzn60App>();
+        app = std::make_unique<CQzn60App>(ProgramComposition());
         app->InitInstance();
         platform::PumpMessages();
     }

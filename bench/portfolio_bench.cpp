@@ -21,6 +21,7 @@
 #include "app/portfolio/FrontierWin.h"
 #include "app/portfolio/OrderOfBuy.h"
 #include "app/portfolio/SolverCBC.h"
+#include "app/program/ProgramParts.h"
 #include "app/resources/AppResources.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
@@ -286,7 +287,7 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Session session(argc, argv);
     // The application object makes the analysis and registers the program's dialogs.
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
     // Our own arguments first; the rest go to the benchmark library.
     bool with3000 = false;
     int kept = 1;

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/editing/MeasureEdits.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/MeasureEdits.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"

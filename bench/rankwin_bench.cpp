@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/program/ProgramParts.h"
 #include "app/results/CQZRankWin.h"
 #include "app/results/CQZStackWin.h"
 #include "app/results/RankingDetails.h"
-#include "app/results/RankingShared.h"
+#include "app/views/RankingShared.h"
 #include "bench/BenchAnalysis.h"
 #include "bench/ViewBench.h"
 #include "app/shell/CQzn60App.h"
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Session session(argc, argv);
     // The application object makes the analysis and the device that measures labels.
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

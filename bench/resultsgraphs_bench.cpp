@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/assess/PairDlg.h"
+#include "app/program/ProgramParts.h"
 #include "app/results/GraphPair.h"
+#include "app/results/PairDlg.h"
 #include "app/results/QZScatter.h"
 #include "app/results/ResMatrix.h"
 #include "app/shell/CQzn60App.h"
@@ -118,7 +119,7 @@ BENCHMARK(BM_ResultsMatrixFill1000x200)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Session session(argc, argv);
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

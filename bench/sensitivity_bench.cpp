@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/program/ProgramParts.h"
 #include "app/results/CQZMeasEquiv.h"
 #include "app/results/DynamicSens.h"
 #include "app/shell/CQzn60App.h"
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Session session(argc, argv);
     // The application object makes the analysis and the device that measures labels.
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/program/ProgramParts.h"
 #include "bench/ViewBench.h"
 #include "app/results/AssessmentSummary.h"
 #include "app/results/CUncSumWin.h"
@@ -148,7 +149,7 @@ BENCHMARK(BM_CommentsSummaryFill)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Session session(argc, argv);
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

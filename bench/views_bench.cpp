@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/program/ProgramParts.h"
 #include "bench/ViewBench.h"
 #include "app/shell/CQzn60App.h"
 #include "app/views/CMavQZNView.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::qt::Session session(argc, argv);
     // The application object installs the device that measures labels as the screen draws them.
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
     theFixture = std::make_unique<Fixture>();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

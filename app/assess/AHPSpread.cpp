@@ -6,7 +6,6 @@
 
 #include "app/assess/AHPDlg.h"
 #include "app/resources/ResourceIds.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/SelectionDialogs.h"
@@ -15,6 +14,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/CQZNAssess.h"
+#include "app/views/RankingShared.h"
 #include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "base/parse.h"

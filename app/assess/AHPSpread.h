@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "app/group/QuestionnaireWin.h"
 #include "app/views/MavCUGSpread.h"
+#include "app/views/QuestionnaireSources.h"
 
 class CButton;
 class ahparray;

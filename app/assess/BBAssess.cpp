@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "app/resources/ResourceIds.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGEllipse.h"

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "app/assess/BBAssess.h"
-#include "app/editing/MeasureEdits.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/SelectionDialogs.h"
@@ -12,6 +11,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/MeasureEdits.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
 #include "graphics/TPicture.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "app/results/RankingShared.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"

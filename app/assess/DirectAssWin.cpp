@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/resources/ResourceIds.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -12,6 +11,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"

@@ -6,7 +6,6 @@
 
 #include "app/assess/GroupQuestions.h"
 #include "app/resources/ResourceIds.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
@@ -14,6 +13,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "app/views/ShownObjects.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "app/resources/ResourceIds.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
@@ -14,6 +13,7 @@
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"

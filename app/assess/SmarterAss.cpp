@@ -5,12 +5,12 @@
 
 #include "app/assess/GroupQuestions.h"
 #include "app/resources/ResourceIds.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "graphics/TGPoint.h"

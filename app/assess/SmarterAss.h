@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/assess/DirectAssWin.h"
-#include "app/group/QuestionnaireWin.h"
 #include "app/views/MyCug.h"
+#include "app/views/QuestionnaireSources.h"
 
 class smartermuf;
 class strvect;

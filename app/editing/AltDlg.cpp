@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "app/editing/PropertyFields.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UndoItem.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "app/editing/MeasureEdits.h"
-#include "app/editing/PropertyFields.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/MeasureEdits.h"
+#include "app/views/PropertyFields.h"
 #include "model/core/measure.h"
 #include "platform/core/WinConst.h"
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "app/editing/PropertyFields.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"

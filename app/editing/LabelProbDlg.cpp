@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/editing/PropertyFields.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/CQZNAssess.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/lprob.h"

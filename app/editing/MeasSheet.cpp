@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/editing/MeasureEdits.h"
-#include "app/editing/PropertyFields.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/MeasureEdits.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/editing/PropertyFields.h"
-#include "app/results/Prob1Dlg.h"
-#include "app/results/Prob2Dlg.h"
-#include "app/results/Prob3Dlg.h"
+#include "app/editing/Prob1Dlg.h"
+#include "app/editing/Prob2Dlg.h"
+#include "app/editing/Prob3Dlg.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/editing/PropertyFields.h"
 #include "app/group/SerialPorts.h"
 #include "app/group/fleetwood.h"
 #include "app/group/networkentry.h"
@@ -11,6 +10,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/prefs/groupsets.h"

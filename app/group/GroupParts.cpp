@@ -2,12 +2,14 @@
 
 #include "app/group/DeviceSetupDlgs.h"
 #include "app/group/EvaluationForm.h"
+#include "app/group/GroupDevices.h"
 #include "app/group/GroupSetupDlgs.h"
 #include "app/group/GroupWindow.h"
 #include "app/group/QDlg.h"
 #include "app/group/QWin.h"
 #include "app/group/QuestionnaireWin.h"
 #include "app/group/question.h"
+#include "app/shell/CQzn60Doc.h"
 #include "app/shell/DialogRegistry.h"
 
 CView* NewQWin() {
@@ -28,4 +30,5 @@ void RegisterGroupParts() {
     AddDeviceSetupDialogs();
     RegisterQuestionFactory(MakeGroupQuestion);
     groupWindowOf = [](CQZNAssess* view) -> GroupWindow* { return dynamic_cast<QWin*>(view); };
+    CQzn60Doc::makeGroupDevice = MakeGroupDevice;
 }

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/editing/PropertyFields.h"
 #include "app/group/GroupDevices.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "model/core/strvect.h"
 #include "model/prefs/groupsets.h"

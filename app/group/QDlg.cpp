@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/editing/PropertyFields.h"
 #include "app/group/grpinput.h"
 #include "app/group/question.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/prefs/grpnum.h"

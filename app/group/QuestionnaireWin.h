@@ -7,28 +7,9 @@
 
 #include "app/shell/WeakView.h"
 #include "app/views/CMavQZNView.h"
-
-class namedarr;
-class namedclass;
+#include "app/views/QuestionnaireSources.h"
 
 inline constexpr int kQuestionnaireTemplate = 164;
-
-// What the questionnaire reads of a pairwise comparison sheet (AHPSpread).
-class PairwiseQuestionnaireSource {
-public:
-    virtual ~PairwiseQuestionnaireSource() = default;
-    // The goal whose members, or the measure whose labels or alternatives, are compared.
-    virtual namedclass* AssessedObject() = 0;
-    // The compared elements (not used when the labels are compared).
-    virtual namedarr* ComparedElements() = 0;
-    virtual bool ComparesLabels() const = 0;
-};
-
-// The rank-order view (SmarterAss): a questionnaire taken from it saves the view's own text lines.
-class RankOrderQuestionnaireSource {
-public:
-    virtual ~RankOrderQuestionnaireSource() = default;
-};
 
 class QuestionnaireWin : public CMavQZNView {
 public:

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/measure.h"

@@ -1,6 +1,6 @@
 #include "app/portfolio/PortfolioModel.h"
 
-#include "app/results/RankingShared.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"

@@ -6,10 +6,10 @@
 
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/PortfolioWords.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/UiFunctions.h"
 #include "app/views/LabelBox.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"

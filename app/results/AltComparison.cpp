@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "app/results/PlotShared.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/UiFunctions.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "app/resources/ResourceIds.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/results/RankingView.h"
-#include "app/results/RankingShared.h"
+#include "app/views/RankingShared.h"
 
 class strvect;
 

@@ -5,11 +5,11 @@
 
 #include "app/results/QZRankDlg.h"
 #include "app/results/RankBars.h"
-#include "app/results/RankingShared.h"
 #include "app/results/SensitivityShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/results/QZStackDlg.h"
-#include "app/results/RankingShared.h"
 #include "app/results/RankingView.h"
+#include "app/views/RankingShared.h"
 
 class measure;
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <memory>
 
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"

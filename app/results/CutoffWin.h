@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/results/RankingShared.h"
 #include "app/views/CMavQZNView.h"
+#include "app/views/RankingShared.h"
 
 class CutoffWin : public CMavQZNView {
 public:

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "app/resources/ResourceIds.h"
-#include "app/results/RankingShared.h"
 #include "app/results/SensitivityShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -14,6 +13,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/results/RankingShared.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"

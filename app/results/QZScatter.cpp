@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "app/results/PlotShared.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGEllipse.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/results/PlotShared.h"
-#include "app/results/RankingShared.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
 #include "graphics/TLabel.h"

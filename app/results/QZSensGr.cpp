@@ -10,6 +10,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/ViewStart.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"
 #include "graphics/TPicture.h"
@@ -23,7 +24,6 @@
 #include "model/core/setsort.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/UiFunctions.h"
 
 using namespace pxg;

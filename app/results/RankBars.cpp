@@ -8,8 +8,8 @@
 
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/UiFunctions.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TGEllipse.h"
 #include "graphics/TGPen.h"

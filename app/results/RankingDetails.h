@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/results/QZStackDlg.h"
-#include "app/results/RankingShared.h"
 #include "app/views/MavCUGSpread.h"
+#include "app/views/RankingShared.h"
 
 class measure;
 class member;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "app/results/RankingShared.h"
 #include "app/results/ResGraphDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -12,6 +11,7 @@
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/ViewStart.h"
 #include "app/views/MFCPort.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"
 #include "graphics/TPicture.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/assess/PairDlg.h"
 #include "app/results/CompAltWin.h"
 #include "app/results/GraphAltWin.h"
 #include "app/results/GraphPair.h"
+#include "app/results/PairDlg.h"
 #include "app/results/QZScatter.h"
 #include "app/results/QZScatterDlg.h"
 #include "app/results/ResMatrix.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/results/RankingShared.h"
 #include "app/shell/UiFunctions.h"
 #include "app/views/CMavQZNView.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TGColor.h"
 #include "graphics/TGPen.h"

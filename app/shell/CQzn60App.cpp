@@ -9,10 +9,8 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
-#include "app/shell/ProgramParts.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-#include "app/views/PlatformDevice.h"
 #include "base/text.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CommonDialogs.h"
@@ -59,12 +57,13 @@ std::u16string DefaultHelpFolder() {
 
 } // namespace
 
-CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds()) {
+CQzn60App::CQzn60App(ProgramHooks program)
+    : CWinAppEx(u"Corvane v8.0"), stopProgram_(std::move(program.stop)),
+      windowKinds_(std::move(program.windowKinds)) {
     m_pszProfileName = u"qzn60";
     m_pszHelpFilePath = DefaultHelpFolder();
     app::RegisterAppResources();
-    views::StartViewServices();
-    RegisterProgramParts();
+    if (program.start) program.start();
     analysis = new qznanalysis;
     analysis->initqz(true);
     theAnalysis = analysis;
@@ -72,7 +71,7 @@ CQzn60App::CQzn60App() : CWinAppEx(u"Corvane v8.0"), windowKinds_(WindowKinds())
 
 CQzn60App::~CQzn60App() {
     ReleaseDocumentAndAnalysis();
-    views::StopViewServices();
+    if (stopProgram_) stopProgram_();
 }
 
 void CQzn60App::ReleaseDocumentAndAnalysis() {

@@ -2,6 +2,7 @@
 // Printer Setup, About and exit.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +15,20 @@ class CCmdUI;
 class CMainFrame;
 class qznanalysis;
 
+// What the program (app/program) joins to the application object, so that the shell knows no
+// view and no area: start runs while the application is made, before its analysis; stop when
+// it goes, after its document and analysis.
+struct ProgramHooks {
+    std::function<void()> start;
+    std::function<void()> stop;
+    std::vector<WindowKindSpec> windowKinds;
+};
+
 class CQzn60App : public CWinAppEx {
 public:
     // Makes the analysis of the run (a fresh one with a measure, an alternative and a
     // scenario) and registers the application's resources.
-    CQzn60App();
+    explicit CQzn60App(ProgramHooks program);
     ~CQzn60App() override;
 
     bool InitInstance() override;
@@ -62,6 +72,7 @@ private:
     void OnUpdateRecentFileMenu(CCmdUI* ui);
     void ReleaseDocumentAndAnalysis();
 
+    std::function<void()> stopProgram_;
     std::vector<WindowKindSpec> windowKinds_;
     std::vector<std::unique_ptr<CQznDocTemplate>> templates_;
 };

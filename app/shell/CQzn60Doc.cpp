@@ -7,7 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/group/GroupDevices.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
@@ -24,7 +23,7 @@
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CWinApp.h"
 
-std::function<mavgrpinput*(mavgrpinput& stored)> CQzn60Doc::makeGroupDevice = MakeGroupDevice;
+std::function<mavgrpinput*(mavgrpinput& stored)> CQzn60Doc::makeGroupDevice;
 
 namespace {
 

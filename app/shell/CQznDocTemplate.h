@@ -1,4 +1,5 @@
-// The document templates of the program's window kinds, and the table that lists all 58.
+// The document templates of the program's window kinds; the table of the kinds is the
+// program's (app/program/WindowKinds.h).
 #pragma once
 
 #include <memory>
@@ -36,10 +37,6 @@ struct WindowKindSpec {
     CDocTemplate::FrameFactory frame; // null while the frame class is not available
     CDocTemplate::ViewFactory view;   // null while the view class is not available
 };
-
-// The 58 window kinds in the order the application builds their templates; the first,
-// the data matrix (108), is the one the framework's File commands use.
-const std::vector<WindowKindSpec>& WindowKinds();
 
 // The templates of a table of window kinds, in its order.
 std::vector<std::unique_ptr<CQznDocTemplate>>

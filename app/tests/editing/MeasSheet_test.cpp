@@ -2,11 +2,11 @@
 // does to SUFs, tradeoffs and the alternatives' levels.
 #include "app/editing/MeasSheet.h"
 
-#include "app/editing/MeasureEdits.h"
 
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/views/MeasureEdits.h"
 #include "model/core/category.h"
 #include "model/core/level.h"
 #include "model/core/lprob.h"

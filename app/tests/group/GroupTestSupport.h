@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/ProgramParts.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
@@ -102,7 +103,7 @@ protected:
     std::u16string Status() { return theMainFrame->m_wndStatusBar.GetPaneText(0); }
 
     std::filesystem::path configDir;
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
 };
 
 } // namespace grouptest

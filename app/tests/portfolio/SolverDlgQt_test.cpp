@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/program/ProgramParts.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -38,7 +39,7 @@ protected:
         fs::remove_all(folder);
     }
     fs::path folder;
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/WindowKinds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CHHCtrl.h"
 #include "app/shell/CMainFrame.h"

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/assess/MUFSheet.h"
+#include "app/program/ProgramParts.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -116,7 +117,7 @@ protected:
     const testsupport::TempFolder scratch;
     const std::filesystem::path folder = scratch.path();
     const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
 };
 
 // The row of a list whose text starts with the name; -1 when none does.

@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/program/WindowKinds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"

@@ -6,8 +6,8 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/CompAltWin.h"
-#include "app/results/RankingShared.h"
 #include "app/tests/results/RankingTestSupport.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "model/core/qzutil.h"
 #include "platform/core/CListBox.h"

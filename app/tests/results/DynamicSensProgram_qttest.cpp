@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "app/results/DynamicSens.h"
-#include "app/results/RankingShared.h"
 #include "app/shell/CSplitterFrame.h"
 #include "app/tests/qt/ProgramTest.h"
+#include "app/views/RankingShared.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <functional>
 
-#include "app/assess/PairDlg.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/GraphPair.h"
-#include "app/results/RankingShared.h"
+#include "app/results/PairDlg.h"
 #include "app/tests/results/RankingTestSupport.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TPolyshape.h"
 #include "model/core/qzutil.h"

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "ShellTestSupport.h"
-#include "app/results/Prob1Dlg.h"
-#include "app/results/Prob2Dlg.h"
-#include "app/results/Prob3Dlg.h"
+#include "app/editing/Prob1Dlg.h"
+#include "app/editing/Prob2Dlg.h"
+#include "app/editing/Prob3Dlg.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "model/core/alter.h"

@@ -8,8 +8,8 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/QZScatter.h"
-#include "app/results/RankingShared.h"
 #include "app/tests/results/RankingTestSupport.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "model/core/level.h"

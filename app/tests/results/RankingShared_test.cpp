@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/results/RankingShared.h"
 #include "app/tests/results/RankingTestSupport.h"
+#include "app/views/RankingShared.h"
 #include "model/core/qzvect.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/ResMatrix.h"
-#include "app/results/RankingShared.h"
 #include "app/tests/results/RankingTestSupport.h"
+#include "app/views/RankingShared.h"
 #include "base/format.h"
 #include <algorithm>
 #include "model/core/qzutil.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program/WindowKinds.h"
 #include "app/resources/AppResources.h"
 #include "app/shell/CQznDocTemplate.h"
 #include "app/shell/Facilitator.h"

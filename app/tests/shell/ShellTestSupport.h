@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/program/ProgramParts.h"
+#include "app/program/WindowKinds.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
@@ -243,7 +245,7 @@ protected:
     const testsupport::TempFolder scratch{"qzn60-shell"};
     const std::filesystem::path configDir = scratch.path();
     const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", configDir.string()};
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
 };
 
 } // namespace shelltest

@@ -18,6 +18,7 @@
 
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/GoalBox.h"
+#include "app/program/WindowKinds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/QZSpread.h"

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/program/WindowKinds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CQzn60Doc.h"

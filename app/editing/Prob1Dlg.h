@@ -1,7 +1,7 @@
 // Prob1Dlg: the parameters of a normal (mean, deviation) or a uniform (bounds) level.
 #pragma once
 
-#include "app/results/ProbDlgBase.h"
+#include "app/editing/ProbDlgBase.h"
 
 class norm;
 class unif;

@@ -1,4 +1,4 @@
-#include "app/results/Prob2Dlg.h"
+#include "app/editing/Prob2Dlg.h"
 
 #include "model/core/problevel.h"
 

@@ -1,4 +1,4 @@
-#include "app/editing/MeasureEdits.h"
+#include "app/views/MeasureEdits.h"
 
 #include <cmath>
 #include <set>

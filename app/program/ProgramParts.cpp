@@ -1,4 +1,4 @@
-#include "app/shell/ProgramParts.h"
+#include "app/program/ProgramParts.h"
 
 #include <memory>
 
@@ -14,9 +14,11 @@
 #include "app/assess/ReviewParts.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/PrefSetMatrixDlg.h"
+#include "app/views/PlatformDevice.h"
 #include "app/views/ViewDialogs.h"
 #include "app/results/UncertaintyParts.h"
 #include "app/portfolio/PortfolioParts.h"
+#include "app/program/WindowKinds.h"
 #include "app/shell/PrefSheet.h"
 
 namespace {
@@ -48,4 +50,12 @@ void RegisterProgramParts() {
     RegisterResultsGraphDialogs();
     // Each area adds the call that registers its own dialogs here, for instance
     // RegisterEditingDialogs() from app/editing.
+}
+
+ProgramHooks ProgramComposition() {
+    return {[] {
+                views::StartViewServices();
+                RegisterProgramParts();
+            },
+            [] { views::StopViewServices(); }, WindowKinds()};
 }

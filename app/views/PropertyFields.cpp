@@ -1,4 +1,4 @@
-#include "app/editing/PropertyFields.h"
+#include "app/views/PropertyFields.h"
 
 #include <cmath>
 

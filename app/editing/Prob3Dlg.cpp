@@ -1,4 +1,4 @@
-#include "app/results/Prob3Dlg.h"
+#include "app/editing/Prob3Dlg.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/assess/PairDlg.h"
+#include "app/results/PairDlg.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/results/ProbDlgBase.h"
+#include "app/editing/ProbDlgBase.h"
 
 #include "app/shell/UiFunctions.h"
 #include "base/format.h"

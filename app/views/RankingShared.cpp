@@ -1,4 +1,4 @@
-#include "app/results/RankingShared.h"
+#include "app/views/RankingShared.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Prob2Dlg: the parameters of a three-point estimate or a triangle level: low, middle, high.
 #pragma once
 
-#include "app/results/ProbDlgBase.h"
+#include "app/editing/ProbDlgBase.h"
 
 class threept;
 class Triangle;

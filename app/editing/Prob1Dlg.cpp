@@ -1,4 +1,4 @@
-#include "app/results/Prob1Dlg.h"
+#include "app/editing/Prob1Dlg.h"
 
 #include "model/core/problevel.h"
 

@@ -2,7 +2,7 @@
 // rows of a probability (cumulative for PLC) and a level.
 #pragma once
 
-#include "app/results/ProbDlgBase.h"
+#include "app/editing/ProbDlgBase.h"
 
 class disc;
 class plc;
