@@ -11,7 +11,7 @@ namespace base {
 
 namespace {
 
-locale_t cLocale() {
+locale_t cParseLocale() {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", nullptr);
     return loc;
 }
@@ -33,7 +33,7 @@ std::string asciiPrefix(std::u16string_view s) {
 double parseDouble(std::u16string_view s, std::size_t* end) {
     std::string a = asciiPrefix(s);
     char* stop = nullptr;
-    double v = strtod_l(a.c_str(), &stop, cLocale());
+    double v = strtod_l(a.c_str(), &stop, cParseLocale());
     if (end) *end = static_cast<std::size_t>(stop - a.c_str());
     return v;
 }
@@ -41,7 +41,7 @@ double parseDouble(std::u16string_view s, std::size_t* end) {
 long long parseInteger(std::u16string_view s, std::size_t* end) {
     std::string a = asciiPrefix(s);
     char* stop = nullptr;
-    long long v = strtoll_l(a.c_str(), &stop, 10, cLocale());
+    long long v = strtoll_l(a.c_str(), &stop, 10, cParseLocale());
     if (end) *end = static_cast<std::size_t>(stop - a.c_str());
     return v;
 }

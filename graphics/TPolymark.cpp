@@ -10,7 +10,7 @@ namespace pxg {
 
 namespace {
 
-constexpr int32_t notXorMode = 8;
+constexpr int32_t markNotXorMode = 8;
 
 // A zoom of 0 or less (a space fitted to an empty rectangle) counts as no zoom.
 int64_t safeZoom(int32_t zoom) {
@@ -20,7 +20,7 @@ int64_t safeZoom(int32_t zoom) {
 } // namespace
 
 TPolymark::TPolymark(TToolConstruct mode) : TPicture(mode) {
-    GetPen()->mode = notXorMode;
+    GetPen()->mode = markNotXorMode;
     const TGColor black(pcBlack);
     GetBrush()->SetColor(&black);
     makestdmark();

@@ -8,7 +8,7 @@ namespace {
 // Expressions are broken into lines of this many terms.
 constexpr int kTermsPerLine = 8;
 
-std::string number(double v) {
+std::string lpnumber(double v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
     return buffer;
@@ -24,7 +24,7 @@ template <typename Terms> std::string expression(const Terms& terms, bool zeros 
         if (value == 0.0 && !zeros) return;
         out += written % kTermsPerLine == 0 && written > 0 ? "\n   " : " ";
         out += std::signbit(value) ? "- " : (written > 0 ? "+ " : "");
-        out += number(std::fabs(value)) + " x" + std::to_string(column);
+        out += lpnumber(std::fabs(value)) + " x" + std::to_string(column);
         ++written;
     });
     return written > 0 ? out : " 0 x0";
@@ -62,7 +62,7 @@ std::string cplexLp(const MipProblem& p) {
             for (std::size_t k = 0; k < row.columns.size(); ++k)
                 emit(row.columns[k], row.values[k]);
         });
-        out += std::string(" ") + rel + " " + number(row.rhs) + "\n";
+        out += std::string(" ") + rel + " " + lpnumber(row.rhs) + "\n";
     }
     out += "Binary\n";
     for (int c = 0; c < p.columns; ++c)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/portfolio/FrontierWin.h"
+#include "app/portfolio/PortfolioHints.h"
 #include "app/portfolio/PortfolioWords.h"
 #include "app/portfolio/ScenarioEntries.h"
 #include "app/portfolio/SolverCBC.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kCurrentScenario = 8; // hint: the current scenario or its results changed
 constexpr int kDone = 0;
 
 } // namespace

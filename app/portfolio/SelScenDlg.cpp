@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/portfolio/PortfolioHints.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr int kScenarioDeleted = 1;
-constexpr int kCurrentScenario = 8;
 } // namespace
 
 SelScenDlg::SelScenDlg(CWnd* parentWnd) : QZDlg(kTemplateId, parentWnd) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "app/portfolio/PortfolioHints.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kCurrentScenario = 8;
-constexpr int kVariantsStored = 2;
 
 std::u16string Lower(std::u16string_view text) {
     std::u16string out(text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/portfolio/PortfolioHints.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/QZEdit.h"
@@ -26,7 +27,6 @@ using pxg::TGPoint;
 
 namespace {
 
-constexpr int kVariantsStored = 2;
 constexpr double kNoLimit = 1e99;
 constexpr int kAssessmentClosed = 13;
 

@@ -25,9 +25,6 @@ using namespace pxg;
 
 namespace {
 
-// The symbolic font every label of the views uses.
-constexpr int32_t kLabelFont = 11;
-
 // The position of the set among the analysis's sets, found without following the pointer.
 int IndexOfSet(analysis& a, const tradeset* set) {
     for (int i = 0; i < a.tsets.GetItemsInContainer(); ++i)
@@ -359,7 +356,7 @@ void CMavQZNView::OnInitialUpdate() {
     analysisShown = theAnalysis;
     prefSet_ = analysisShown ? analysisShown->curtrades() : nullptr;
     space->SetUnits(1, 100);
-    port->AddSymFont(kLabelFont, u"Times New Roman");
+    port->AddSymFont(kViewLabelFont, u"Times New Roman");
     port->SetSpace(space.get());
 }
 

@@ -63,6 +63,9 @@ struct ViewColours;
 extern pxg::TLabel* theTradeDiffLabel1;
 extern pxg::TLabel* theTradeDiffLabel2;
 
+// The symbolic font every label of the views uses.
+inline constexpr int32_t kViewLabelFont = 11;
+
 class CMavQZNView : public CScrollView, public ShellView {
 public:
     CMavQZNView();

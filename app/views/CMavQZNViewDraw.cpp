@@ -27,7 +27,6 @@ using namespace pxg;
 
 namespace {
 
-constexpr int32_t kLabelFont = 11;
 constexpr int kCaptionHeight = 20;
 constexpr int kCaptionStep = 25;
 
@@ -40,7 +39,7 @@ TGColor ColorOfRef(COLORREF c) {
 // styled copy would give, without making one.
 void StyleNewLabel(TLabel& label, int height, COLORREF text) {
     TTextPen* pen = label.GetTextPen();
-    pen->SetFont(kLabelFont);
+    pen->SetFont(kViewLabelFont);
     pen->SetHeight(height);
     const TGColor colour = ColorOfRef(text);
     pen->SetColor(&colour);
@@ -48,7 +47,7 @@ void StyleNewLabel(TLabel& label, int height, COLORREF text) {
 
 void StyleLabel(TLabel& label, int height, COLORREF text) {
     std::unique_ptr<TTextPen> pen(label.GetTextPen()->Copy());
-    pen->SetFont(kLabelFont);
+    pen->SetFont(kViewLabelFont);
     pen->SetHeight(height);
     const TGColor colour = ColorOfRef(text);
     pen->SetColor(&colour);

@@ -6,17 +6,27 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "base/text.h"
 
 namespace testsupport {
+
+// Every byte of a file; none for a file that cannot be read.
+inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A folder no other test or run shares (made by mkdtemp), removed when the object goes.
 class TempFolder {

@@ -10,8 +10,8 @@ using pxgtest::rectText;
 
 namespace {
 
-const TGPoint exampleResolution(1024, 768);
-const TGPoint exampleSize(200, 150);
+const TGPoint labelResolution(1024, 768);
+const TGPoint labelSize(200, 150);
 
 // A port whose fonts are recognisable handles, to see that measuring releases them.
 struct FontPort : RecordingPort {
@@ -153,7 +153,7 @@ TEST(TLabel, CopyKeepsTheMeasurement) {
 TEST(TLabel, CalcCornerMeasuresOnTheDisplay) {
     MeasuringDevice device;
     pxgtest::DeviceScope scope(&device);
-    TGraphSpace space(&exampleResolution, &exampleSize, 1, 100);
+    TGraphSpace space(&labelResolution, &labelSize, 1, 100);
     FontPort port;
 
     TLabel label(10, 10, u"abcd");
@@ -246,7 +246,7 @@ TEST(TAligned, StreamRegionAndDrawing) {
 TEST(TLabel, CalcCornerHandsTheSpacesMapping) {
     MeasuringDevice device;
     pxgtest::DeviceScope scope(&device);
-    TGraphSpace space(&exampleResolution, &exampleSize, 0, 1);
+    TGraphSpace space(&labelResolution, &labelSize, 0, 1);
     const TMathRect world(0, 1000, 1000, 0), mapping(100, 100, 900, 700);
     space.SetWorldRect(&world);
     space.SetMappingRect(&mapping);

@@ -7,9 +7,9 @@ using namespace pxg;
 namespace {
 
 // Counts its destructions, so tests see which array destroyed what.
-struct Counted : Obj {
-    explicit Counted(int* deaths) : deaths(deaths) {}
-    ~Counted() override { ++*deaths; }
+struct CountedObj : Obj {
+    explicit CountedObj(int* deaths) : deaths(deaths) {}
+    ~CountedObj() override { ++*deaths; }
     int* deaths;
 };
 
@@ -25,7 +25,7 @@ TEST(Basearray, FreshAndGrowing) {
     Obj* objects[12];
     int deaths = 0;
     for (auto& o : objects)
-        o = new Counted(&deaths);
+        o = new CountedObj(&deaths);
     a.SetOwnsElements(true);
     EXPECT_TRUE(a.Add(objects[0]));
     EXPECT_EQ(a.size(), 1);
@@ -89,17 +89,17 @@ TEST(Basearray, InsertAndAddAtKeepOrder) {
 TEST(Basearray, OwnershipDecidesDestruction) {
     for (bool owns : {true, false}) {
         int deaths = 0;
-        std::vector<Counted*> made;
+        std::vector<CountedObj*> made;
         {
             basearray a;
             a.SetOwnsElements(owns);
             for (int i = 0; i < 6; ++i) {
-                made.push_back(new Counted(&deaths));
+                made.push_back(new CountedObj(&deaths));
                 a.Add(made.back());
             }
             a.Detach(0);
             a.erase(0);
-            Counted* replacement = new Counted(&deaths);
+            CountedObj* replacement = new CountedObj(&deaths);
             made.push_back(replacement);
             a.set(replacement, 0);
             a.remove(0);
@@ -107,7 +107,7 @@ TEST(Basearray, OwnershipDecidesDestruction) {
         }
         EXPECT_EQ(deaths, owns ? 7 : 0) << owns;
         if (!owns)
-            for (Counted* c : made)
+            for (CountedObj* c : made)
                 delete c;
     }
 }
@@ -117,7 +117,7 @@ TEST(Basearray, FlushEmptiesAndResetsTheCursor) {
     basearray a;
     a.SetOwnsElements(true);
     for (int i = 0; i < 3; ++i)
-        a.Add(new Counted(&deaths));
+        a.Add(new CountedObj(&deaths));
     a.setcurind(2);
     EXPECT_EQ(a.getcurind(), 2);
     a.setcurind(7);

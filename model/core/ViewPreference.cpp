@@ -10,7 +10,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registeredviewpreference = registerfactory(
     cid::ViewPreference, [](analysis*) -> QZObject* { return makeviewpreference(); });
 
 } // namespace

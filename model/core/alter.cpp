@@ -23,7 +23,7 @@ namespace {
 // Built for the file reader, whose record replaces names, IDs and levels: made outside the
 // analysis and then given to it, so that reading n objects does not make n placeholder names
 // unique against each other.
-[[maybe_unused]] const bool registered = registerfactory(cid::alter, [](analysis* a) -> QZObject* {
+[[maybe_unused]] const bool registeredalter = registerfactory(cid::alter, [](analysis* a) -> QZObject* {
     alter* x = makealter(0, nullptr);
     if (x) x->owner = a;
     return x;

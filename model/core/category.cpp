@@ -17,7 +17,7 @@ namespace {
 // Built for the file reader, whose record replaces names, IDs and levels: made outside the
 // analysis and then given to it, so that reading n objects does not make n placeholder names
 // unique against each other.
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredcategory =
     registerfactory(cid::category, [](analysis* a) -> QZObject* {
         category* c = makecategory(nullptr, nullptr);
         if (c) c->owner = a;

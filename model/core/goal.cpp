@@ -18,7 +18,7 @@ namespace {
 // Built for the file reader, whose record replaces names, IDs and levels: made outside the
 // analysis and then given to it, so that reading n objects does not make n placeholder names
 // unique against each other.
-[[maybe_unused]] const bool registered = registerfactory(cid::goal, [](analysis* a) -> QZObject* {
+[[maybe_unused]] const bool registeredgoal = registerfactory(cid::goal, [](analysis* a) -> QZObject* {
     goal* g = makegoal(0, nullptr, nullptr);
     if (!g) return nullptr;
     g->owner = a;

@@ -14,7 +14,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredlprob =
     registerfactory(cid::lprob, [](analysis*) -> QZObject* { return new (std::nothrow) lprob(); });
 
 constexpr std::int32_t kLprob = 9;

@@ -27,7 +27,7 @@ namespace {
 // Built for the file reader, whose record replaces names, IDs and levels: made outside the
 // analysis and then given to it, so that reading n objects does not make n placeholder names
 // unique against each other.
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredmeasure =
     registerfactory(cid::measure, [](analysis* a) -> QZObject* {
         measure* m = makemeasure(0, nullptr, nullptr);
         if (m) m->owner = a;

@@ -12,7 +12,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registerednamedclass = registerfactory(
     cid::namedclass, [](analysis* a) -> QZObject* { return new (std::nothrow) namedclass(a); });
 
 // Buffers for objects that belong to no analysis.

@@ -7,7 +7,7 @@
 #include "model/core/makeobject.h"
 
 namespace {
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registerednumber = registerfactory(
     cid::number, [](analysis*) -> QZObject* { return new (std::nothrow) number(0.0); });
 } // namespace
 

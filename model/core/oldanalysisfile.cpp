@@ -50,7 +50,7 @@ enum oldmuf {
     product = 6
 };
 
-void require(bool ok) {
+void requireformat(bool ok) {
     if (!ok) throw qzioerror();
 }
 
@@ -96,7 +96,7 @@ private:
     }
     // A count that must lie between 0 and the bound.
     int count(std::int32_t n, int bound) {
-        require(n >= 0 && n <= bound);
+        requireformat(n >= 0 && n <= bound);
         return n;
     }
     std::u16string text(std::size_t cap = kTextBuffer) {
@@ -136,7 +136,7 @@ private:
         int n = count(i16(), 0x7FFF);
         for (int i = 0; i < n; ++i) {
             measure* m = makemeasure(i, nullptr, nullptr);
-            require(m != nullptr);
+            requireformat(m != nullptr);
             m->owner = &a;
             a.measures.add(m);
             m->index = i;
@@ -167,10 +167,10 @@ private:
 
     void readgoals() {
         int n = count(i16(), 0x7FFF);
-        require(n > 0);
+        requireformat(n > 0);
         for (int i = 0; i < n; ++i) {
             goal* g = makegoal(i, nullptr, nullptr);
-            require(g != nullptr);
+            requireformat(g != nullptr);
             g->owner = &a;
             a.goals.add(g);
             g->index = i;
@@ -189,13 +189,13 @@ private:
         int nm = count(i32(), a.nummeas());
         for (int k = 0; k < nm; ++k) {
             measure* m = measureno(i32());
-            require(m != nullptr);
+            requireformat(m != nullptr);
             list.push_back(m);
         }
         int ng = count(i32(), a.numgoals());
         for (int k = 0; k < ng; ++k) {
             goal* sub = a.g(i32());
-            require(sub != nullptr && sub != a.g(0));
+            requireformat(sub != nullptr && sub != a.g(0));
             list.push_back(sub);
         }
         g->marked = flagbyte();
@@ -217,7 +217,7 @@ private:
             if (a.mem(i) != top) a.mem(i)->parent = nullptr;
         for (int i = 0; i < a.numgoals(); ++i) {
             for (member* m : listed[static_cast<std::size_t>(i)]) {
-                require(m->parent == nullptr);
+                requireformat(m->parent == nullptr);
                 m->parent = a.g(i);
                 a.g(i)->members.Add(m);
             }
@@ -231,7 +231,7 @@ private:
         for (int i = 1; i < a.numgoals(); ++i) {
             goal* g = a.g(i);
             for (int steps = 0; g != top; ++steps) {
-                require(steps < a.numgoals());
+                requireformat(steps < a.numgoals());
                 g = g->parent;
             }
         }
@@ -243,7 +243,7 @@ private:
         int n = count(i16(), 0x7FFF);
         for (int j = 0; j < n; ++j) {
             alter* x = makealter(j, nullptr);
-            require(x != nullptr);
+            requireformat(x != nullptr);
             x->owner = &a;
             a.alts.add(x);
             x->index = j;
@@ -390,7 +390,7 @@ private:
         std::unique_ptr<level> made(kind == 2 || kind == 3 ? tabled(kind, m, x)
                                                            : uncertainlevel(kind, m, x));
         if (!made) return;
-        require(x && m);
+        requireformat(x && m);
         level* old = x->getlevel(m);
         made->value->set(old ? old->cv() : 0.0);
         x->setlevel(m, made.release());
@@ -439,7 +439,7 @@ private:
     // probabilities and 10 values.
     level* tabled(std::int32_t kind, measure* m, alter* x) {
         std::int32_t n = i32();
-        require(n >= 0 && n <= disc::capacity);
+        requireformat(n >= 0 && n <= disc::capacity);
         skip(4);
         double probs[disc::capacity];
         double values[disc::capacity];

@@ -18,7 +18,7 @@ template <class T> QZObject* buildempty(analysis*) {
     return new (std::nothrow) T();
 }
 
-[[maybe_unused]] const bool registered[] = {
+[[maybe_unused]] const bool registeredproblevel[] = {
     registerfactory(cid::unif, buildempty<unif>),
     registerfactory(cid::disc, buildempty<disc>),
     registerfactory(cid::plc, buildempty<plc>),

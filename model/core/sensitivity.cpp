@@ -9,7 +9,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredsensitivity =
     registerfactory(cid::sensitivity,
                     [](analysis* a) -> QZObject* { return new (std::nothrow) sensitivity(0, a); });
 

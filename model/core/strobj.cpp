@@ -7,7 +7,7 @@
 #include "model/core/makeobject.h"
 
 namespace {
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registeredstrobj = registerfactory(
     cid::strobj, [](analysis*) -> QZObject* { return new (std::nothrow) strobj(u""); });
 } // namespace
 

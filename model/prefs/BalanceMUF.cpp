@@ -17,7 +17,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredbalancemuf =
     registerfactory(cid::BalanceMUF, [](analysis* a) -> QZObject* {
         return new (std::nothrow) BalanceMUF(a, nullptr, a ? a->readingset : nullptr);
     });

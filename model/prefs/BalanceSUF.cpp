@@ -14,7 +14,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredbalancesuf =
     registerfactory(cid::BalanceSUF, [](analysis* a) -> QZObject* {
         return new (std::nothrow) BalanceSUF(nullptr, a);
     });

@@ -22,7 +22,7 @@ template <class C> void registerkind(std::uint16_t id) {
     registerfactory(id, [](analysis* a) -> QZObject* { return new (std::nothrow) C(a); });
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool registeredconstraint = [] {
     registerkind<Constraint>(cid::Constraint);
     registerkind<altConstraint>(cid::altConstraint);
     registerkind<ifThenConstraint>(cid::ifThenConstraint);

@@ -19,7 +19,7 @@ namespace {
 
 // Built outside the analysis and then given to it: the record read replaces the name, so a
 // placeholder need not be made unique.
-[[maybe_unused]] const bool registered = registerfactory(cid::Group, [](analysis* a) -> QZObject* {
+[[maybe_unused]] const bool registeredgroup = registerfactory(cid::Group, [](analysis* a) -> QZObject* {
     auto* g = new (std::nothrow) Group(0, nullptr);
     if (g) g->owner = a;
     return g;

@@ -15,7 +15,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(cid::ahpmuf, [](analysis* a) -> QZObject* {
+[[maybe_unused]] const bool registeredahpmuf = registerfactory(cid::ahpmuf, [](analysis* a) -> QZObject* {
     return new (std::nothrow) ahpmuf(nullptr, a ? a->readingset : nullptr);
 });
 

@@ -34,7 +34,7 @@ QZObject* buildahplabsuf(analysis*) {
 
 // Record layout changes by file type.
 constexpr std::int32_t kFirstAdjust = 9;
-constexpr std::int32_t kFirstFigures = 17;
+constexpr std::int32_t kFirstSufFigures = 17;
 constexpr std::int32_t kFirstIntWidth = 26;
 
 bool islabelled(measure* m) {
@@ -180,7 +180,7 @@ void mavahpsuf::readadjusted(analysis* a) {
             ahpmat->adjust = s.readint();
         }
     }
-    if (type >= kFirstFigures) s >> ahpmat->ci >> ahpmat->cr >> ahpmat->lmax;
+    if (type >= kFirstSufFigures) s >> ahpmat->ci >> ahpmat->cr >> ahpmat->lmax;
     ahpmat->read(a);
     calcranges();
 }
@@ -207,7 +207,7 @@ void ahpsuf::write(analysis* a) {
 
 void ahpsuf::read(analysis* a) {
     suf::read(a);
-    if (a->filetype >= kFirstFigures) {
+    if (a->filetype >= kFirstSufFigures) {
         double skipped;
         a->readstream >> skipped >> skipped >> skipped;
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registereddirectmuf =
     registerfactory(cid::directmuf, [](analysis* a) -> QZObject* {
         return new (std::nothrow) directmuf(nullptr, a ? a->readingset : nullptr);
     });

@@ -18,7 +18,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registereddirectsuf = registerfactory(
     cid::directsuf, [](analysis*) -> QZObject* { return new (std::nothrow) directsuf(nullptr); });
 
 bool haslabels(measure* m) {

@@ -22,7 +22,7 @@ constexpr std::int32_t kNamedKind = 1;
 constexpr std::int32_t kAnonKind = 2;
 constexpr std::int32_t kNoDevice = -1;
 
-void skipid(analysis* a) {
+void skipsetid(analysis* a) {
     std::uint16_t id;
     a->readstream >> id;
 }
@@ -109,7 +109,7 @@ void anongroup::read(analysis* a) {
     nslots = std::clamp(s.readint(), 2, kMostSlots);
     curmem = std::clamp(curmem, 0, nslots - 1);
     devmap.Flush();
-    skipid(a);
+    skipsetid(a);
     devmap.read(a);
 }
 
@@ -202,10 +202,10 @@ void namedgroup::read(analysis* a) {
     tradeset::read(a);
     curmem = std::max(0, a->readstream.readint());
     respnames.Flush();
-    skipid(a);
+    skipsetid(a);
     respnames.read(a);
     devmap.Flush();
-    skipid(a);
+    skipsetid(a);
     devmap.read(a);
 }
 

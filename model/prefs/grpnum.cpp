@@ -11,7 +11,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registeredgrpnum = registerfactory(
     cid::grpnum, [](analysis* a) -> QZObject* { return new (std::nothrow) grpnum(a); });
 
 // The question, comments and benchmark are stored from this file type on.
@@ -24,7 +24,7 @@ int slotsfor(analysis* a) {
     return std::max(2, t->grpsize());
 }
 
-void skipid(analysis* a) {
+void skipnumid(analysis* a) {
     std::uint16_t id;
     a->readstream >> id;
 }
@@ -60,10 +60,10 @@ void grpnum::read(analysis* a) {
     s >> value;
     aggmethod = s.readint();
     slotvals.Flush();
-    skipid(a);
+    skipnumid(a);
     slotvals.read(a);
     assessed.Flush();
-    skipid(a);
+    skipnumid(a);
     assessed.read(a);
     if (a->filetype >= kFirstQuestion) {
         s >> grpcomments >> question >> benchmark >> hasbench;

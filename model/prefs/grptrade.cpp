@@ -10,7 +10,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registeredgrptrade = registerfactory(
     cid::grptrade, [](analysis* a) -> QZObject* { return new (std::nothrow) grptrade(a); });
 
 } // namespace

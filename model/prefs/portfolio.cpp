@@ -16,7 +16,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registeredportfolio = registerfactory(
     cid::portfolio, [](analysis* a) -> QZObject* { return new (std::nothrow) portfolio(0, a); });
 
 // Reads a vector record's class id, then its values into the emptied vector.

@@ -9,7 +9,7 @@
 namespace {
 
 // Pasted objects take the unique number of the object they copy plus this.
-constexpr int kPastedUnique = 10000;
+constexpr int kPastedRepUnique = 10000;
 
 // The share of representative r within the sub-goal member m; -1 when m has no MUF of its own.
 double shareof(muf& holder, member* m, member* r) {
@@ -60,7 +60,7 @@ qzint* uniquesof(const memberarr& reps) {
 
 member* pastedmember(analysis* a, int recorded) {
     if (!a || recorded < 0) return nullptr;
-    return dynamic_cast<member*>(a->getunique(recorded + kPastedUnique));
+    return dynamic_cast<member*>(a->getunique(recorded + kPastedRepUnique));
 }
 
 member* pastedrep(analysis* a, const qzint& ids, int i, member* fallback) {

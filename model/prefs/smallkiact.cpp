@@ -14,7 +14,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registeredsmallkiact = registerfactory(
     cid::smallkiact, [](analysis*) -> QZObject* { return new (std::nothrow) smallkiact(); });
 
 constexpr int kMaxPasses = 1000;

@@ -17,7 +17,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registeredtradeoff = registerfactory(
     cid::trade, [](analysis* a) -> QZObject* { return new (std::nothrow) trade(a); });
 
 std::u16string nameor(member* m, const char16_t* absent) {
@@ -26,7 +26,7 @@ std::u16string nameor(member* m, const char16_t* absent) {
 
 // A stored member reference: none for a negative index; a measure or goal index that names
 // nothing, or another class, makes the record malformed.
-member* readref(analysis* a) {
+member* readmember(analysis* a) {
     iostr& s = a->readstream;
     std::uint16_t id;
     s >> id;
@@ -105,13 +105,13 @@ void trade::write(analysis* a) {
 void trade::read(analysis* a) {
     namedclass::read(a);
     iostr& s = a->readstream;
-    member* g = readref(a);
+    member* g = readmember(a);
     if (g && !g->isGoal()) throw qzioerror();
     tgoal = static_cast<goal*>(g);
-    mufmem1 = readref(a);
-    mufmem2 = readref(a);
-    mem1 = readref(a);
-    mem2 = readref(a);
+    mufmem1 = readmember(a);
+    mufmem2 = readmember(a);
+    mem1 = readmember(a);
+    mem2 = readmember(a);
     s >> levA1 >> levA2 >> levB1 >> levB2;
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = registerfactory(
+[[maybe_unused]] const bool registeredtradeset = registerfactory(
     cid::tradeset, [](analysis* a) -> QZObject* { return new (std::nothrow) tradeset(a); });
 
 // Record layout changes by file type.
@@ -43,7 +43,7 @@ void skipid(analysis* a) {
     a->readstream >> id;
 }
 
-void copyints(qzint& to, const qzint& from) {
+void copyintlist(qzint& to, const qzint& from) {
     to.Flush();
     for (int i = 0; i < from.GetItemsInContainer(); ++i)
         to.add(from.i(i));
@@ -170,8 +170,8 @@ void tradeset::copyts(tradeset* src) {
     if (!src || src == this) return;
     owner = src->owner;
     nonadd = src->nonadd;
-    copyints(mufflags, src->mufflags);
-    copyints(measflags, src->measflags);
+    copyintlist(mufflags, src->mufflags);
+    copyintlist(measflags, src->measflags);
     sufs.Flush();
     for (int i = 0; i < src->sufs.GetItemsInContainer(); ++i)
         sufs.Add(src->sufs.s(i)->dup());

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::vector<std::pair<member*, member*>> pairsof(const tradearr& list) {
-    std::vector<std::pair<member*, member*>> out;
-    for (int i = 0; i < list.GetItemsInContainer(); ++i)
-        out.emplace_back(list.tr(i)->mem1, list.tr(i)->mem2);
-    return out;
-}
-
 void expectweights(const muf* m, const std::vector<double>& w, double tol = 1e-12) {
     ASSERT_EQ(m->weights.GetItemsInContainer(), static_cast<int>(w.size()));
     for (std::size_t i = 0; i < w.size(); ++i)

@@ -21,7 +21,6 @@
 
 namespace {
 
-const std::u16string kIoError = u"IO Error";
 
 std::string headerof(const bytes& b) {
     return std::string(b.begin(), b.begin() + 20);

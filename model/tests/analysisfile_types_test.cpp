@@ -20,30 +20,30 @@ namespace {
 
 // The bytes of a file of one type: ints in 2 bytes up to type 25, texts in 1-byte or 2-byte
 // characters by the header's marker.
-class oldfile {
+class oldwriter {
 public:
-    oldfile(int type, bool wide) : t(type), wide(wide) {}
+    oldwriter(int type, bool wide) : t(type), wide(wide) {}
 
-    oldfile& u8(std::uint8_t v) {
+    oldwriter& u8(std::uint8_t v) {
         b.push_back(v);
         return *this;
     }
-    oldfile& u16(std::uint16_t v) { return le(v, 2); }
-    oldfile& i16(std::int16_t v) { return le(static_cast<std::uint16_t>(v), 2); }
-    oldfile& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
+    oldwriter& u16(std::uint16_t v) { return le(v, 2); }
+    oldwriter& i16(std::int16_t v) { return le(static_cast<std::uint16_t>(v), 2); }
+    oldwriter& i32(std::int32_t v) { return le(static_cast<std::uint32_t>(v), 4); }
     // An int by the type's width.
-    oldfile& in(std::int32_t v) { return t > 25 ? i32(v) : i16(static_cast<std::int16_t>(v)); }
-    oldfile& f32(float v) { return le(std::bit_cast<std::uint32_t>(v), 4); }
-    oldfile& f64(double v) { return le(std::bit_cast<std::uint64_t>(v), 8); }
-    oldfile& boolean(bool v) { return u8(v ? 1 : 0); }
+    oldwriter& in(std::int32_t v) { return t > 25 ? i32(v) : i16(static_cast<std::int16_t>(v)); }
+    oldwriter& f32(float v) { return le(std::bit_cast<std::uint32_t>(v), 4); }
+    oldwriter& f64(double v) { return le(std::bit_cast<std::uint64_t>(v), 8); }
+    oldwriter& boolean(bool v) { return u8(v ? 1 : 0); }
     // A text: its length as an int, then the characters and a 0.
-    oldfile& str(std::u16string_view s) {
+    oldwriter& str(std::u16string_view s) {
         in(static_cast<std::int32_t>(s.size()));
         for (char16_t c : s)
             wide ? u16(c) : u8(static_cast<std::uint8_t>(c));
         return wide ? u16(0) : u8(0);
     }
-    oldfile& header(const char* signature) {
+    oldwriter& header(const char* signature) {
         std::string text = std::string(signature) + (wide ? "U" : "S") + std::to_string(t) + ".0";
         text.resize(20, '\0');
         for (char c : text)
@@ -56,7 +56,7 @@ public:
     bytes b;
 
 private:
-    oldfile& le(std::uint64_t v, int n) {
+    oldwriter& le(std::uint64_t v, int n) {
         for (int i = 0; i < n; ++i)
             b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         return *this;
@@ -65,42 +65,42 @@ private:
 
 // ---- records (each after the class id its container writes) ----
 
-void namedrec(oldfile& f, int index, std::u16string_view name) {
+void namedrec(oldwriter& f, int index, std::u16string_view name) {
     f.in(index).str(name).str(u"id-" + std::u16string(name)).str(u"about " + std::u16string(name));
     if (f.t >= 14) f.str(u"stamp");
     if (f.t >= 35) f.str(u"Arial").in(14).in(1).in(700);
     if (f.t >= 51) f.in(30).in(40 + index);
 }
 
-void flag16(oldfile& f, bool v) {
+void flag16(oldwriter& f, bool v) {
     if (f.t <= 25)
         f.i16(v ? 1 : 0);
     else
         f.boolean(v);
 }
 
-void memberrec(oldfile& f, int index, std::u16string_view name, int parent) {
+void memberrec(oldwriter& f, int index, std::u16string_view name, int parent) {
     namedrec(f, index, name);
     f.str(u"units").str(u"ab");
     flag16(f, true); // marked
     f.f64(0.5).u16(cid::goal).in(parent);
 }
 
-void numberrec(oldfile& f, double v) {
+void numberrec(oldwriter& f, double v) {
     if (f.t >= 21)
         f.u16(cid::number).f64(v);
     else
         f.f64(v);
 }
 
-void levelrec(oldfile& f, double v, std::uint16_t ownerid, int owner, std::u16string_view comment) {
+void levelrec(oldwriter& f, double v, std::uint16_t ownerid, int owner, std::u16string_view comment) {
     numberrec(f, v);
     if (f.t >= 32) f.boolean(true);
     if (f.t >= 24) f.str(comment);
     f.in(0).u16(ownerid).in(owner);
 }
 
-void categoryrec(oldfile& f, int nalts) {
+void categoryrec(oldwriter& f, int nalts) {
     namedrec(f, 0, u"Base");
     if (f.t >= 10) f.str(u"EUR");
     f.u16(cid::qzarray).in(nalts);
@@ -117,7 +117,7 @@ bool labelsstored(int t) {
 
 // Measure 0: numeric, less is better, with one category; measure 1: labelled from type 13
 // on, numeric (more is better) before.
-void measure0(oldfile& f, int nalts) {
+void measure0(oldwriter& f, int nalts) {
     memberrec(f, 0, u"Price", 1);
     f.f64(0).f64(100);
     flag16(f, false);
@@ -141,7 +141,7 @@ void measure0(oldfile& f, int nalts) {
     }
 }
 
-void measure1(oldfile& f) {
+void measure1(oldwriter& f) {
     memberrec(f, 1, u"Style", 0);
     bool labelled = labelsstored(f.t);
     f.f64(labelled ? 1 : 0).f64(labelled ? 2 : 10);
@@ -166,17 +166,17 @@ void measure1(oldfile& f) {
     }
 }
 
-void goal0(oldfile& f) {
+void goal0(oldwriter& f) {
     memberrec(f, 0, u"Overall", 0);
     f.f64(1.0).u16(cid::qzarray).in(2).u16(cid::goal).in(1).u16(cid::measure).in(1);
 }
 
-void goal1(oldfile& f) {
+void goal1(oldwriter& f) {
     memberrec(f, 1, u"Cost", 0);
     f.f64(0.75).u16(cid::qzarray).in(1).u16(cid::measure).in(0);
 }
 
-void altrec(oldfile& f, int j) {
+void altrec(oldwriter& f, int j) {
     namedrec(f, j, j == 0 ? u"Alpha" : u"Beta");
     if (f.t < 12) f.f64(123.0);
     // Three levels: one more than the measures, which the reader drops.
@@ -199,7 +199,7 @@ void altrec(oldfile& f, int j) {
     f.str(u"champion").str(u"company").f64(42.0);
 }
 
-void numbers(oldfile& f, std::initializer_list<double> values) {
+void numbers(oldwriter& f, std::initializer_list<double> values) {
     f.u16(f.t >= 20 ? cid::nvect : cid::qzarray).in(static_cast<std::int32_t>(values.size()));
     for (double v : values) {
         if (f.t >= 20)
@@ -209,7 +209,7 @@ void numbers(oldfile& f, std::initializer_list<double> values) {
     }
 }
 
-void piece(oldfile& f, double xlo, double xhi, double a, double b, double midlev, double midu) {
+void piece(oldwriter& f, double xlo, double xhi, double a, double b, double midlev, double midu) {
     f.u16(cid::sufrng).f64(xhi).f64(xlo);
     if (f.t >= 20) {
         f.u16(cid::number).f64(midlev).u16(cid::number).f64(midu);
@@ -220,12 +220,12 @@ void piece(oldfile& f, double xlo, double xhi, double a, double b, double midlev
 }
 
 // The SUF of measure 0: utility 1 - x / 100, its midpoint utility stored out of range.
-void suf0(oldfile& f) {
+void suf0(oldwriter& f) {
     f.u16(cid::suf).in(0).in(2).u16(cid::qzarray).in(1);
     piece(f, 0, 100, 1.0, -0.01, 50, 1.5);
 }
 
-void suf1(oldfile& f) {
+void suf1(oldwriter& f) {
     if (!labelsstored(f.t)) {
         f.u16(cid::suf).in(1).in(0).u16(cid::qzarray).in(1);
         piece(f, 0, 10, 0, 0.1, 5, 0.5);
@@ -237,7 +237,7 @@ void suf1(oldfile& f) {
     numbers(f, {1.0, 0.0});
 }
 
-void traderec(oldfile& f) {
+void traderec(oldwriter& f) {
     namedrec(f, 0, u"Price vs. Style");
     f.u16(cid::goal).in(0); // the goal
     f.u16(cid::measure).in(0).u16(cid::measure).in(1);
@@ -249,7 +249,7 @@ bool rulestored(int t) {
     return t >= 52;
 }
 
-void mufrec(oldfile& f, int goal, bool overall) {
+void mufrec(oldwriter& f, int goal, bool overall) {
     f.u16(cid::addmuf).in(1).f64(0).in(7).in(goal).u16(cid::qzarray);
     if (overall) {
         f.in(2).u16(cid::measure).in(0).u16(cid::measure).in(1);
@@ -272,7 +272,7 @@ void mufrec(oldfile& f, int goal, bool overall) {
     }
 }
 
-void setrec(oldfile& f) {
+void setrec(oldwriter& f) {
     namedrec(f, 0, u"Mine");
     f.in(1).in(4).in(9); // nonadd, sufkind, spare
     if (f.t >= 20) f.in(0);
@@ -299,13 +299,13 @@ void setrec(oldfile& f) {
     if (f.t >= 22) f.u16(cid::qzarray).in(0);
 }
 
-void grouprec(oldfile& f) {
+void grouprec(oldwriter& f) {
     namedrec(f, 0, u"Pair");
     f.u16(cid::qzarray).in(2).u16(cid::alter).in(0).u16(cid::alter).in(1);
     if (f.t >= 48) f.in(1);
 }
 
-void scenariorec(oldfile& f) {
+void scenariorec(oldwriter& f) {
     namedrec(f, 0, u"Base case");
     f.u16(cid::qzarray).in(1).u16(cid::scenarioBudget).in(0);
     if (f.t >= 45) f.u16(cid::measure);
@@ -317,7 +317,7 @@ void scenariorec(oldfile& f) {
     if (f.t >= 43) f.u16(cid::qzarray).in(0);
 }
 
-void viewprefrec(oldfile& f) {
+void viewprefrec(oldwriter& f) {
     f.in(2).in(1).in(130);
     for (int i = 0; i < 100; ++i)
         f.i32(i == 1 ? 0x123456 : 0);
@@ -327,7 +327,7 @@ void viewprefrec(oldfile& f) {
 
 // The whole file of type t, as the stored layouts give it for that type.
 bytes buildfile(int t, bool wide) {
-    oldfile f(t, wide);
+    oldwriter f(t, wide);
     f.header("KVTPREFERENCE");
     f.u16(cid::qzarray).in(2).u16(cid::measure);
     measure0(f, 2);

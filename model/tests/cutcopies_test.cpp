@@ -37,7 +37,7 @@ std::string num(double v) {
     return text(base::format(u"%.9g", v));
 }
 
-std::string membersof(muf* m) {
+std::string membernames(muf* m) {
     std::string out;
     for (int i = 0; i < m->members.GetItemsInContainer(); ++i)
         out += nameof(m->members.mem(i)) + "=" + num(m->weights.d(i)) + " ";
@@ -86,7 +86,7 @@ std::string describe(analysis& a, bool withmufs = true) {
             muf* m = t->mufs.mu(k);
             lines.push_back(set + "muf " + nameof(m->mgoal) + " kind " + std::to_string(m->isA()) +
                             " status " + std::to_string(m->status) + " k " + num(m->k) + " " +
-                            membersof(m) + "term " + termof(m->iact) + " " + kinddetail(m));
+                            membernames(m) + "term " + termof(m->iact) + " " + kinddetail(m));
         }
         for (int i = 0; i < a.nummeas(); ++i) {
             measure* m = a.m(i);

@@ -28,6 +28,9 @@
 #include "model/prefs/tradeset.h"
 #include "model/tests/recordinganalysis.h"
 
+// What a file the library cannot read or write is reported as.
+inline const std::u16string kIoError = u"IO Error";
+
 // A scratch folder removed with everything in it when the object goes.
 class scratchdir {
 public:

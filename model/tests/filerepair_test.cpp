@@ -17,7 +17,6 @@
 
 namespace {
 
-const std::u16string kIoError = u"IO Error";
 
 // The fixture's members: goals 0 Overall, 1 Cost, 2 Quality; measures 0 Price (Overall),
 // 1 Running cost (Cost), 2 Comfort and 3 Safety (Quality). Set 0 gives Cost a MUF of its own.

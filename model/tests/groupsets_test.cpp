@@ -18,13 +18,6 @@
 
 namespace {
 
-std::vector<int> intsof(const qzint& v) {
-    std::vector<int> out;
-    for (int i = 0; i < v.GetItemsInContainer(); ++i)
-        out.push_back(v.i(i));
-    return out;
-}
-
 std::vector<std::u16string> namesof(const strvect& v) {
     std::vector<std::u16string> out;
     for (int i = 0; i < v.GetItemsInContainer(); ++i)

@@ -18,7 +18,6 @@
 
 namespace {
 
-const std::u16string kIoError = u"IO Error";
 
 // An old text: its 2-byte characters and a 0, without a length.
 void oldtext(rec& r, std::u16string_view s) {
@@ -27,7 +26,7 @@ void oldtext(rec& r, std::u16string_view s) {
     r.u16(0);
 }
 
-void oldtrade(rec& r, int mufmem1, int mufmem2, int mem1, int mem2, double a1, double a2, double b1,
+void writetrade(rec& r, int mufmem1, int mufmem2, int mem1, int mem2, double a1, double a2, double b1,
               double b2) {
     r.i32(mufmem1).i32(mufmem2).i32(mem1).i32(mem2).f64(a1).f64(a2).f64(b1).f64(b2);
 }
@@ -133,7 +132,7 @@ struct oldfile {
         else
             r.i32(qualityflag);
         r.i32(1);
-        oldtrade(r, -1, -1, 1, tradedcode, 100, 1, 50, 0); // Price vs Quality
+        writetrade(r, -1, -1, 1, tradedcode, 100, 1, 50, 0); // Price vs Quality
         // Price falls from 1 at 0 to 0 at 100 in two straight pieces; the stored midpoint
         // utilities differ from the pieces' own so that their origin shows.
         r.i32(0).f64(0.0).i32(2);
@@ -144,9 +143,9 @@ struct oldfile {
             piece(r, hi, 0, hi / 2, 0.5, 0.0, 1.0 / hi, 0.0);
         }
         r.f64(0.0).i32(kinds[0]);
-        oldtrade(r, 0, 0, 0, 0, 0, 0, 0, 0);
+        writetrade(r, 0, 0, 0, 0, 0, 0, 0, 0);
         r.f64(0.25).i32(kinds[1]);
-        oldtrade(r, -1, -1, 2, 3, 0.4, 10, 5, 0);
+        writetrade(r, -1, -1, 2, 3, 0.4, 10, 5, 0);
     }
 
     bytes build() const {

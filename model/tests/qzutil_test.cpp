@@ -15,13 +15,13 @@
 namespace {
 
 // A released-block text as a string.
-std::u16string take(char16_t* block) {
+std::u16string released(char16_t* block) {
     std::u16string s = block ? block : u"(null)";
     dllfree(block);
     return s;
 }
 
-std::u16string num(double v) {
+std::u16string full(double v) {
     return base::format(u"%.17g", v);
 }
 std::u16string flag(bool b) {
@@ -63,21 +63,21 @@ TEST(Qzutil, EdgeCases) {
     };
     const row rows[] = {
         // Tolerance.
-        {"epschk small", num(epschk(5e-11)), u"0"},
-        {"epschk kept", num(epschk(-2e-10)), u"-2.0000000000000001e-10"},
+        {"epschk small", full(epschk(5e-11)), u"0"},
+        {"epschk kept", full(epschk(-2e-10)), u"-2.0000000000000001e-10"},
         // Utilities and weights as texts.
-        {"stru half", take(stru(0.5, &scaled)), u" 50.00"},
-        {"stru negative", take(stru(-0.25, &scaled)), u"-25.00"},
-        {"stru tiny", take(stru(1e-12, &scaled)), u" 0.00"},
-        {"stru long", num(take(stru(1.0, &huge)).size()), u"255"},
-        {"strw", take(strw(0.25, false, &w3)), u" 0.250"},
-        {"strw percent", take(strw(0.25, true, &w3)), u" 25.0"},
-        {"strw percent 2", take(strw(0.25, true, &w2)), u" 25.0"},
-        {"strw percent 5", take(strw(0.25, true, &w5)), u" 25.000"},
-        {"strw tiny", take(strw(-5e-11, false, &w3)), u" 0.000"},
-        {"du to 0-1", num(du(50.0, &scaled, true)), u"0.5"},
-        {"du to scale", num(du(0.5, &scaled, false)), u"50"},
-        {"du flat scale", num(du(4.0, &flat, true)), u"0"},
+        {"stru half", released(stru(0.5, &scaled)), u" 50.00"},
+        {"stru negative", released(stru(-0.25, &scaled)), u"-25.00"},
+        {"stru tiny", released(stru(1e-12, &scaled)), u" 0.00"},
+        {"stru long", full(released(stru(1.0, &huge)).size()), u"255"},
+        {"strw", released(strw(0.25, false, &w3)), u" 0.250"},
+        {"strw percent", released(strw(0.25, true, &w3)), u" 25.0"},
+        {"strw percent 2", released(strw(0.25, true, &w2)), u" 25.0"},
+        {"strw percent 5", released(strw(0.25, true, &w5)), u" 25.000"},
+        {"strw tiny", released(strw(-5e-11, false, &w3)), u" 0.000"},
+        {"du to 0-1", full(du(50.0, &scaled, true)), u"0.5"},
+        {"du to scale", full(du(0.5, &scaled, false)), u"50"},
+        {"du flat scale", full(du(4.0, &flat, true)), u"0"},
         // Texts.
         {"isanum 12.5", flag(isanum(u"12.5")), u"true"},
         {"isanum leading blank", flag(isanum(u" 3")), u"true"},
@@ -88,27 +88,27 @@ TEST(Qzutil, EdgeCases) {
         {"unpad", inplace(unpad, u"ab  "), u"ab"},
         {"unpad blanks", inplace(unpad, u"   "), u""},
         {"upper", inplace(upper, u"abz{\u00e9"), u"ABZ{\u00e9"},
-        {"dupstr", take(dupstr(u"xy")), u"xy"},
-        {"dupstr null", take(dupstr(nullptr)), u"(null)"},
-        {"ASCIIToUnicode", take(ASCIIToUnicode("\x41\xE9", 5)), u"A\u00e9"},
-        {"ASCIIToUnicode length", take(ASCIIToUnicode("abcdef", 2)), u"abc"},
-        {"ASCIIToUnicode negative", take(ASCIIToUnicode("abc", -1)), u""},
+        {"dupstr", released(dupstr(u"xy")), u"xy"},
+        {"dupstr null", released(dupstr(nullptr)), u"(null)"},
+        {"ASCIIToUnicode", released(ASCIIToUnicode("\x41\xE9", 5)), u"A\u00e9"},
+        {"ASCIIToUnicode length", released(ASCIIToUnicode("abcdef", 2)), u"abc"},
+        {"ASCIIToUnicode negative", released(ASCIIToUnicode("abc", -1)), u""},
         {"uniToASCII", narrowed(u"A\u00e9\u20ac\u4e2d", 4), u"A\u00e9\u0080?"},
         {"uniToASCII max", narrowed(u"abcdef", 3), u"abc"},
         {"uniToASCII zero", narrowed(u"abc", 0), u""},
         // Numbers.
-        {"rangepct falling", num(rangepct(5, 10, 0)), u"0.5"},
-        {"rangepct rising", num(rangepct(5, 0, 10)), u"0.5"},
-        {"rangepct equal", num(rangepct(3, 2, 2)), u"1"},
-        {"rangepct outside", num(rangepct(12, 0, 10)), u"1.2"},
+        {"rangepct falling", full(rangepct(5, 10, 0)), u"0.5"},
+        {"rangepct rising", full(rangepct(5, 0, 10)), u"0.5"},
+        {"rangepct equal", full(rangepct(3, 2, 2)), u"1"},
+        {"rangepct outside", full(rangepct(12, 0, 10)), u"1.2"},
         {"chgsign 0 -1", flag(chgsign(0, -1)), u"true"},
         {"chgsign -1 -2", flag(chgsign(-1, -2)), u"false"},
         {"chgsign 0 0", flag(chgsign(0, 0)), u"false"},
-        {"imax", num(imax(1, 2)), u"2"},
-        {"imin", num(imin(1, 2)), u"1"},
-        {"amax", num(amax(-1.5, -2.5)), u"-1.5"},
-        {"amin equal keeps the first", num(amin(0.0, -0.0)), u"0"},
-        {"amax equal keeps the first", num(amax(-0.0, 0.0)), u"-0"},
+        {"imax", full(imax(1, 2)), u"2"},
+        {"imin", full(imin(1, 2)), u"1"},
+        {"amax", full(amax(-1.5, -2.5)), u"-1.5"},
+        {"amin equal keeps the first", full(amin(0.0, -0.0)), u"0"},
+        {"amax equal keeps the first", full(amax(-0.0, 0.0)), u"-0"},
     };
     for (const row& r : rows)
         EXPECT_EQ(r.actual, r.expected) << r.what;
@@ -135,7 +135,7 @@ TEST(Qzutil, UtilityTextsArePrintfsTexts) {
         for (double v : values) {
             const std::u16string expected =
                 base::format(u"% -.*f", decimals, epschk(v)).substr(0, 255);
-            EXPECT_EQ(take(stru(v, &a)), expected) << v << " with " << decimals;
+            EXPECT_EQ(released(stru(v, &a)), expected) << v << " with " << decimals;
             EXPECT_EQ(strutext(v, &a, reused), expected) << v << " with " << decimals;
         }
     }

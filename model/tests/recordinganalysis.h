@@ -15,7 +15,10 @@
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
+#include "model/core/qzint.h"
 #include "model/core/qzutil.h"
+#include "model/core/typedarrs.h"
+#include "model/prefs/trade.h"
 #include "model/tests/modeltest.h"
 
 class recordinganalysis : public analysis {
@@ -119,6 +122,22 @@ private:
 inline std::u16string take(char16_t* text) {
     std::u16string out = text ? text : u"<null>";
     dllfree(text);
+    return out;
+}
+
+// A list's entries as a vector, for comparing in one expectation.
+inline std::vector<int> intsof(const qzint& v) {
+    std::vector<int> out;
+    for (int i = 0; i < v.GetItemsInContainer(); ++i)
+        out.push_back(v.i(i));
+    return out;
+}
+
+// The two members of each tradeoff of a list, in order.
+inline std::vector<std::pair<member*, member*>> pairsof(const tradearr& list) {
+    std::vector<std::pair<member*, member*>> out;
+    for (int i = 0; i < list.GetItemsInContainer(); ++i)
+        out.emplace_back(list.tr(i)->mem1, list.tr(i)->mem2);
     return out;
 }
 

@@ -20,30 +20,30 @@ std::vector<int> valuesof(qzint* q) {
     return out;
 }
 
-using order = std::vector<int>;
+using ranks = std::vector<int>;
 
 } // namespace
 
 TEST(setsortgrp, GroupsBySelectedFormsOrByTotals) {
     portfoliomodel f;
     // Without a portfolio: North costs 96 and has utility 1.9, South 92 and 1.6.
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 113, 116)), (order{1, 0}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 123, 126)), (order{0, 1}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 116)), (order{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 113, 116)), (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 123, 126)), (ranks{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 116)), (ranks{1, 0}));
     // With A0, A2, A4 and V3a: North 64 and 1.3, South 81 + 11 and 1.08 + .3.
     f.storeresults();
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 122, 125)), (order{0, 1}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 114, 117)), (order{1, 0}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 124, 117)), (order{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 122, 125)), (ranks{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 114, 117)), (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 124, 117)), (ranks{0, 1}));
     // Values replace the costs, for the cost key only.
     qzvect values;
     values.add(5);
     values.add(1);
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 113, 116, &values)), (order{1, 0}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 117, &values)), (order{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 113, 116, &values)), (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 117, &values)), (ranks{0, 1}));
     // Names and IDs.
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 111, 117)), (order{1, 0}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 121, 125)), (order{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 111, 117)), (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 121, 125)), (ranks{0, 1}));
 }
 
 TEST(setsortgrp, ZeroCostGroupsComeLastByRatio) {
@@ -53,20 +53,20 @@ TEST(setsortgrp, ZeroCostGroupsComeLastByRatio) {
     Group* free = f.addgroup(u"Free", {4}); // cost 0, benefit .3
     Group* none = f.addgroup(u"None", {});  // cost 0, benefit 0
     EXPECT_EQ(free->totCost(f.s), 0.0);
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 117)), (order{0, 1, 3, 2}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 116)), (order{2, 3, 1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 117)), (ranks{0, 1, 3, 2}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 116)), (ranks{2, 3, 1, 0}));
     EXPECT_EQ(none->totCost(f.s), 0.0);
 }
 
 TEST(setsortgrp, EmptyAndEqual) {
     recordinganalysis a;
     a.initqz(true);
-    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 113, 116)), order{});
+    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 113, 116)), ranks{});
     for (int i = 0; i < 3; ++i)
         a.groups.add(new Group(i, &a));
-    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 113, 117)), (order{0, 1, 2}));
-    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 115, 116)), (order{0, 1, 2}));
-    EXPECT_EQ(valuesof(setsortgrp(&a, nullptr, 114, 116)), (order{0, 1, 2}));
+    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 113, 117)), (ranks{0, 1, 2}));
+    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 115, 116)), (ranks{0, 1, 2}));
+    EXPECT_EQ(valuesof(setsortgrp(&a, nullptr, 114, 116)), (ranks{0, 1, 2}));
 }
 
 TEST(setsortgrpalts, ListsInAScenario) {
@@ -76,17 +76,17 @@ TEST(setsortgrpalts, ListsInAScenario) {
     for (int i : {5, 2, 0})
         list.Add(f.alts[i]);
     // Costs 27, 21, 43; benefits .4, .5, .8.
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 113, 116, false)), (order{1, 0, 2}));
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 114, 117, false)), (order{2, 1, 0}));
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 111, 116, false)), (order{2, 1, 0}));
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 113, 116, false)), (ranks{1, 0, 2}));
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 114, 117, false)), (ranks{2, 1, 0}));
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 111, 116, false)), (ranks{2, 1, 0}));
     qzvect values;
     for (double v : {1.0, 3.0, 2.0})
         values.add(v);
     EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 122, 125, false, &values)),
-              (order{0, 2, 1}));
+              (ranks{0, 2, 1}));
     // A zero cost with a benefit ranks first by ratio.
     for (measure* m : {f.capital, f.staff})
         f.alts[5]->setlev(m, 0);
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 115, 117, false)), (order{0, 1, 2}));
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, nullptr, 115, 117, false)), order{});
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 115, 117, false)), (ranks{0, 1, 2}));
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, nullptr, 115, 117, false)), ranks{});
 }

@@ -13,13 +13,6 @@ namespace {
 
 using pair = std::pair<member*, member*>;
 
-std::vector<pair> pairsof(const tradearr& list) {
-    std::vector<pair> out;
-    for (int i = 0; i < list.GetItemsInContainer(); ++i)
-        out.emplace_back(list.tr(i)->mem1, list.tr(i)->mem2);
-    return out;
-}
-
 std::vector<int> intsof(const qzint* v) {
     std::vector<int> out;
     for (int i = 0; i < v->GetItemsInContainer(); ++i)

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::vector<int> intsof(const qzint& v) {
-    std::vector<int> out;
-    for (int i = 0; i < v.GetItemsInContainer(); ++i)
-        out.push_back(v.i(i));
-    return out;
-}
-
 // A MUF whose weights are entered, not derived (it answers the direct-entry id, so the
 // computation keeps them), with a fixed scaling constant: it lets a test watch weights and
 // constants pass through calcws unchanged.

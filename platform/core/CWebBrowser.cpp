@@ -220,7 +220,7 @@ private:
     int y_ = 0;
 };
 
-void ReportPrintFailure(std::u16string_view reason) {
+void ReportPagePrintFailure(std::u16string_view reason) {
     std::u16string text = u"The page could not be printed.";
     if (!reason.empty()) text += u"\n" + std::u16string(reason);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -465,17 +465,17 @@ bool CWebBrowser::Print() {
     std::u16string error;
     std::shared_ptr<platform::Printer> printer = platform::Printers().Open(request, error);
     if (!printer) {
-        ReportPrintFailure(error.empty() ? u"No printer is available." : error);
+        ReportPagePrintFailure(error.empty() ? u"No printer is available." : error);
         return false;
     }
     CDC dc;
     if (!dc.AttachPrinter(printer)) {
-        ReportPrintFailure(printer->Error());
+        ReportPagePrintFailure(printer->Error());
         return false;
     }
     std::u16string title = page_.title.empty() ? url_ : page_.title;
     if (PagePrinter(dc, page_).Run(title, error)) return true;
-    ReportPrintFailure(error);
+    ReportPagePrintFailure(error);
     return false;
 }
 

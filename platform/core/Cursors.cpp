@@ -20,7 +20,7 @@ struct CursorState {
     HCURSOR shown;
 };
 
-CursorState& State() {
+CursorState& CursorStates() {
     static CursorState state;
     return state;
 }
@@ -28,7 +28,7 @@ CursorState& State() {
 // Tells the backend of the cursor set, for the window under the mouse; the wait cursor shows
 // over it until the wait ends.
 void Show() {
-    CursorState& state = State();
+    CursorState& state = CursorStates();
     if (state.batchDepth > 0 || !state.set) return;
     CWnd* window = MouseWindow();
     HWND handle = window ? window->GetSafeHwnd() : HWND{};
@@ -41,23 +41,23 @@ void Show() {
 } // namespace
 
 CursorBatch::CursorBatch() {
-    ++State().batchDepth;
+    ++CursorStates().batchDepth;
 }
 
 CursorBatch::~CursorBatch() {
-    if (--State().batchDepth == 0) Show();
+    if (--CursorStates().batchDepth == 0) Show();
 }
 
 bool Waiting() {
-    return State().waitDepth > 0;
+    return CursorStates().waitDepth > 0;
 }
 
 void BeginWaitCursor() {
-    if (State().waitDepth++ == 0) Windows().WaitCursorChanged(true);
+    if (CursorStates().waitDepth++ == 0) Windows().WaitCursorChanged(true);
 }
 
 void EndWaitCursor() {
-    CursorState& state = State();
+    CursorState& state = CursorStates();
     if (state.waitDepth == 0) return;
     if (--state.waitDepth == 0) Windows().WaitCursorChanged(false);
 }
@@ -92,13 +92,13 @@ HCURSOR LoadCursor(std::u16string_view resourceName) {
 
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = GetCursor();
-    platform::State().set = cursor;
+    platform::CursorStates().set = cursor;
     platform::Show();
     return previous;
 }
 
 HCURSOR GetCursor() {
-    return platform::Waiting() ? HCURSOR(platform::CursorShape::Wait) : platform::State().set;
+    return platform::Waiting() ? HCURSOR(platform::CursorShape::Wait) : platform::CursorStates().set;
 }
 
 void CWaitCursor::Restore() {

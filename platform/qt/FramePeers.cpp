@@ -2,6 +2,7 @@
 // and panes around it) and the MDI child frames, whose views fill them.
 #include <algorithm>
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDragEnterEvent>

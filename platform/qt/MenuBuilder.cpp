@@ -108,7 +108,7 @@ void Fill(QMenu* menu, const MenuSource& source, HWND frame, bool update) {
     }
 }
 
-void PostCommand(HWND frame, int id) {
+void PostMenuCommand(HWND frame, int id) {
     if (CWnd* target = CWnd::FromHandle(frame))
         target->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
@@ -127,7 +127,7 @@ void FillMenuBar(QMenuBar* bar, MenuSource source, HWND frame) {
             QAction* action = bar->addAction(ItemText(item));
             int id = item.id;
             QObject::connect(action, &QAction::triggered, action,
-                             [frame, id] { PostCommand(frame, id); });
+                             [frame, id] { PostMenuCommand(frame, id); });
             continue;
         }
         QMenu* menu = bar->addMenu(ItemText(item));
@@ -142,7 +142,7 @@ void FillMenuBar(QMenuBar* bar, MenuSource source, HWND frame) {
         QObject::connect(menu, &QMenu::aboutToShow, menu,
                          [menu, popup, frame] { Fill(menu, popup, frame, true); });
         QObject::connect(menu, &QMenu::triggered, menu, [frame](QAction* action) {
-            if (action->data().isValid()) PostCommand(frame, action->data().toInt());
+            if (action->data().isValid()) PostMenuCommand(frame, action->data().toInt());
         });
     }
 }

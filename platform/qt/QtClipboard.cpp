@@ -125,7 +125,7 @@ QMimeData* MimeFor(const Clipboard::Contents& contents) {
                                            std::holds_alternative<Image>(picture->second));
 }
 
-const QMimeData* Current() {
+const QMimeData* CurrentMimeData() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->mimeData() : nullptr;
 }
@@ -160,7 +160,7 @@ void QtClipboard::Publish(Contents contents) {
 }
 
 std::optional<ClipboardData> QtClipboard::GetData(std::u16string_view format) const {
-    const QMimeData* mime = Current();
+    const QMimeData* mime = CurrentMimeData();
     if (!mime) return std::nullopt;
     if (format == kTextFormat) {
         if (!mime->hasText()) return std::nullopt;
@@ -179,7 +179,7 @@ std::optional<ClipboardData> QtClipboard::GetData(std::u16string_view format) co
 }
 
 bool QtClipboard::IsFormatAvailable(std::u16string_view format) const {
-    const QMimeData* mime = Current();
+    const QMimeData* mime = CurrentMimeData();
     if (!mime) return false;
     if (format == kTextFormat) return mime->hasText();
     if (format == kBitmapFormat) return mime->hasImage();
@@ -190,7 +190,7 @@ bool QtClipboard::IsFormatAvailable(std::u16string_view format) const {
 
 std::vector<std::u16string> QtClipboard::Formats() const {
     std::vector<std::u16string> out;
-    const QMimeData* mime = Current();
+    const QMimeData* mime = CurrentMimeData();
     if (!mime) return out;
     if (mime->hasText()) out.push_back(kTextFormat);
     if (mime->hasImage()) out.push_back(kBitmapFormat);

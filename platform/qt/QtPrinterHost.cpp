@@ -35,7 +35,7 @@ DeviceCaps CapsOf(QPrinter& printer) {
     return caps;
 }
 
-QWidget* OwnerWidget(CWnd* owner) {
+QWidget* PrintOwnerWidget(CWnd* owner) {
     QtPeer* peer = owner ? PeerOf(*owner->GetTopLevelParent()) : nullptr;
     return peer ? peer->Widget() : nullptr;
 }
@@ -195,7 +195,7 @@ void QtPrinterHost::Preview(const PrintDialogRequest& settings, CWnd* owner,
                             const std::function<void(Printer&, bool)>& render) {
     Host().Settle();
     QPrinter& printer = Settings();
-    QPrintPreviewDialog dialog(&printer, OwnerWidget(owner));
+    QPrintPreviewDialog dialog(&printer, PrintOwnerWidget(owner));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
         // The preview draws on a recording engine; its Print button draws on the printer.
         QPaintEngine* engine = p->paintEngine();

@@ -11,6 +11,7 @@
 #include "platform/qt/DialogLayout.h"
 
 class CWnd;
+class QGridLayout;
 class QGroupBox;
 
 namespace platform::qt {
@@ -41,7 +42,7 @@ private:
         QPointer<QWidget> members; // a group box's members
     };
     QWidget* Build(const LayoutItem& item);
-    void BuildInto(class QGridLayout* grid, const std::vector<LayoutItem>& items);
+    void BuildInto(QGridLayout* grid, const std::vector<LayoutItem>& items);
     QWidget* SlotBox(int index, Qt::Alignment align = {});
     void Fill(int index, CWnd& child, QtPeer& peer);
 

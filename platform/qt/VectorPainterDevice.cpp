@@ -81,14 +81,14 @@ QBrush BrushOf(const CBrush& brush, const DrawState& s) {
     }
 }
 
-CRect Normalized(CRect r) {
+CRect NormalizedRect(CRect r) {
     r.NormalizeRect();
     return r;
 }
 
 // The part src of the picture, the right way round for a destination that may be mirrored.
 QImage SourceOf(const Image& image, const CRect& src, const CRect& dst, const DrawState& s) {
-    CRect n = Normalized(src);
+    CRect n = NormalizedRect(src);
     Image part(n.Width(), n.Height());
     for (int y = 0; y < part.height; ++y)
         for (int x = 0; x < part.width; ++x) {
@@ -133,19 +133,19 @@ void VectorPainterDevice::Polygon(std::span<const CPoint> points, const DrawStat
 }
 
 void VectorPainterDevice::Rectangle(const CRect& r, const DrawState& s) {
-    CRect n = Normalized(r);
+    CRect n = NormalizedRect(r);
     if (n.IsRectEmpty()) return;
     if (QPainter* p = Begin(s, true)) p->drawRect(Outline(n));
 }
 
 void VectorPainterDevice::Ellipse(const CRect& box, const DrawState& s) {
-    CRect n = Normalized(box);
+    CRect n = NormalizedRect(box);
     if (n.IsRectEmpty()) return;
     if (QPainter* p = Begin(s, true)) p->drawEllipse(Outline(n));
 }
 
 void VectorPainterDevice::RoundRect(const CRect& box, CSize corner, const DrawState& s) {
-    CRect n = Normalized(box);
+    CRect n = NormalizedRect(box);
     if (n.IsRectEmpty()) return;
     if (QPainter* p = Begin(s, true))
         p->drawRoundedRect(Outline(n), std::abs(corner.cx) / 2.0, std::abs(corner.cy) / 2.0);
@@ -153,7 +153,7 @@ void VectorPainterDevice::RoundRect(const CRect& box, CSize corner, const DrawSt
 
 void VectorPainterDevice::Arc(ArcKind kind, const CRect& box, CPoint start, CPoint end,
                               const DrawState& s) {
-    CRect n = Normalized(box);
+    CRect n = NormalizedRect(box);
     QPainter* p = n.IsRectEmpty() ? nullptr : Begin(s, true);
     if (!p) return;
     auto [from, length] = AnglesOf(n, start, end);
@@ -182,7 +182,7 @@ void VectorPainterDevice::FillRegion(const Region& r, const CBrush& brush, const
 void VectorPainterDevice::PatBlt(const CRect& r, std::uint32_t rop, const DrawState& s) {
     QPainter* p = Begin(s, false);
     if (!p) return;
-    QRect area = ToQRect(Normalized(r));
+    QRect area = ToQRect(NormalizedRect(r));
     if (rop == PATCOPY)
         p->fillRect(area, BrushOf(s.brush, s));
     else if (rop == WHITENESS)
@@ -193,9 +193,9 @@ void VectorPainterDevice::PatBlt(const CRect& r, std::uint32_t rop, const DrawSt
 
 void VectorPainterDevice::StretchBlt(const CRect& dst, const Image& src, const CRect& srcRect,
                                      std::uint32_t rop, const DrawState& s) {
-    CRect target = Normalized(dst);
+    CRect target = NormalizedRect(dst);
     QPainter* p =
-        target.IsRectEmpty() || Normalized(srcRect).IsRectEmpty() ? nullptr : Begin(s, false);
+        target.IsRectEmpty() || NormalizedRect(srcRect).IsRectEmpty() ? nullptr : Begin(s, false);
     if (!p) return;
     p->drawImage(ToQRect(target), SourceOf(src, srcRect, dst, s));
 }

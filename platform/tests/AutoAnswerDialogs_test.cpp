@@ -14,7 +14,7 @@ namespace {
 using platform::AutoAnswerDialogs;
 
 // What the log holds.
-std::string Logged(std::FILE* log) {
+std::string LogText(std::FILE* log) {
     std::rewind(log);
     std::string text;
     for (int c; (c = std::fgetc(log)) != EOF;)
@@ -65,7 +65,7 @@ TEST_F(AutoAnswer, AMessageBoxTakesItsDefaultButton) {
 TEST_F(AutoAnswer, TheTextAndTheAnswerGoToTheLog) {
     dialogs.MessageBox(Box(u"/data/Plan.qzn:\nIO Error", MB_OK, u"Error"));
     dialogs.MessageBox(Box(u"Caf\u00e9?", MB_YESNOCANCEL | MB_DEFBUTTON2));
-    EXPECT_EQ(Logged(log), "message box \"Error\", answered OK:\n"
+    EXPECT_EQ(LogText(log), "message box \"Error\", answered OK:\n"
                            "/data/Plan.qzn:\nIO Error\n"
                            "message box \"\", answered No:\n"
                            "Caf\xC3\xA9?\n");
@@ -88,7 +88,7 @@ TEST_F(AutoAnswer, CommonDialogsAndMenusAreCancelled) {
     menu.CreatePopupMenu();
     menu.AppendMenu(MF_STRING, 100, u"Item");
     EXPECT_EQ(dialogs.TrackPopupMenu(menu, 0, CPoint(0, 0), nullptr), 0);
-    EXPECT_EQ(Logged(log), "file dialog cancelled: nobody is there to answer it\n"
+    EXPECT_EQ(LogText(log), "file dialog cancelled: nobody is there to answer it\n"
                            "font dialog cancelled: nobody is there to answer it\n"
                            "colour dialog cancelled: nobody is there to answer it\n"
                            "page setup dialog cancelled: nobody is there to answer it\n"

@@ -10,9 +10,9 @@
 
 namespace {
 
-std::vector<std::string>* gTrace = nullptr;
-void Log(const std::string& s) {
-    if (gTrace) gTrace->push_back(s);
+std::vector<std::string>* gDocTrace = nullptr;
+void DocLog(const std::string& s) {
+    if (gDocTrace) gDocTrace->push_back(s);
 }
 
 class TraceDoc : public CDocument {
@@ -20,7 +20,7 @@ public:
     bool openSucceeds = true;
     std::u16string savedTo;
     bool OnOpenDocument(std::u16string_view path) override {
-        Log("open");
+        DocLog("open");
         return openSucceeds && CDocument::OnOpenDocument(path);
     }
     bool OnSaveDocument(std::u16string_view path) override {
@@ -31,10 +31,10 @@ public:
 
 class TraceView : public CView {
 public:
-    TraceView() { Log("view constructed"); }
-    void OnDraw(CDC*) override { Log("draw"); }
+    TraceView() { DocLog("view constructed"); }
+    void OnDraw(CDC*) override { DocLog("draw"); }
     void OnInitialUpdate() override {
-        Log("initial update");
+        DocLog("initial update");
         CView::OnInitialUpdate();
     }
     void OnUpdate(CView* sender, LPARAM hint, CObject*) override {
@@ -46,7 +46,7 @@ public:
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override {
-        Log("view created");
+        DocLog("view created");
         return CView::OnCreate(cs);
     }
 };
@@ -54,7 +54,7 @@ protected:
 class TraceChild : public CMDIChildWnd {
 public:
     bool refuseClose = false;
-    TraceChild() { Log("frame constructed"); }
+    TraceChild() { DocLog("frame constructed"); }
     bool PreCreateWindow(CREATESTRUCT& cs) override {
         cs.style &= ~FWS_ADDTOTITLE; // the caption is what the opener sets
         return true;
@@ -106,7 +106,7 @@ CDocTemplate FailingTemplate() {
 class Docs : public platform::testing::Headless {
 protected:
     void SetUp() override {
-        gTrace = &trace;
+        gDocTrace = &trace;
         platform::Resources().Clear();
         platform::Resources().AddString(
             108, u"\nUntitled\nAnalysis\nCorvane Files (*.qzn)\n.qzn\nQzn\nQzn Analysis");
@@ -121,7 +121,7 @@ protected:
     void TearDown() override {
         if (app.m_pMainWnd) main->DestroyWindow();
         platform::Resources().Clear();
-        gTrace = nullptr;
+        gDocTrace = nullptr;
     }
     // Opens another window of a template on an existing document, the way window commands do.
     TraceView* OpenWindow(CDocTemplate& t, CDocument* doc, std::u16string caption) {
@@ -129,7 +129,7 @@ protected:
         if (!frame) return nullptr;
         t.InitialUpdateFrame(frame, doc, true);
         frame->SetWindowText(caption);
-        Log("caption");
+        DocLog("caption");
         return dynamic_cast<TraceView*>(frame->GetActiveView());
     }
 
@@ -366,10 +366,10 @@ namespace {
 class RefusingView : public TraceView {
 public:
     bool PreCreateWindow(CREATESTRUCT&) override {
-        Log("view refused");
+        DocLog("view refused");
         return false;
     }
-    ~RefusingView() override { Log("view deleted"); }
+    ~RefusingView() override { DocLog("view deleted"); }
 };
 
 TEST_F(Docs, AViewThatRefusesToBeMadeTakesItsFrameAlongAndIsDeleted) {

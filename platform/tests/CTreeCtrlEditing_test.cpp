@@ -8,7 +8,7 @@
 namespace {
 
 // Answers the label and expansion notifications as the test sets.
-class Parent : public CWnd {
+class EditParent : public CWnd {
 public:
     std::vector<int> codes;
     std::vector<std::u16string> texts;
@@ -46,7 +46,7 @@ protected:
         tree.DestroyWindow();
         parent.DestroyWindow();
     }
-    Parent parent;
+    EditParent parent;
     CTreeCtrl tree;
     HTREEITEM overall = nullptr, cost = nullptr, alternatives = nullptr;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-class Parent : public CWnd {
+class TreeParent : public CWnd {
 public:
     std::vector<std::u16string> selections;
 
@@ -43,7 +43,7 @@ protected:
         tree.DestroyWindow();
         parent.DestroyWindow();
     }
-    Parent parent;
+    TreeParent parent;
     CTreeCtrl tree;
 };
 

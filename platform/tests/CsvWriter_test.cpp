@@ -28,11 +28,6 @@ std::vector<std::uint8_t> Utf16Le(std::u16string_view text) {
     return out;
 }
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class CsvFiles : public ::testing::Test {
 protected:
     const testsupport::TempFolder scratch{"csv-test"};
@@ -82,7 +77,7 @@ TEST_F(CsvFiles, WritesTheFileAndReplacesAnOldOne) {
     std::ofstream(path) << "old contents";
     Rows rows = {{u"a", u"b"}};
     ASSERT_TRUE(workbook::WriteCsv(TableOf(rows), path));
-    EXPECT_EQ(ReadBytes(path), Utf16Le(u"\uFEFFa,b,\r\n"));
+    EXPECT_EQ(testsupport::FileBytes(path), Utf16Le(u"\uFEFFa,b,\r\n"));
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
@@ -101,7 +96,7 @@ TEST_F(CsvFiles, AFailedWriteKeepsTheOldFile) {
     ASSERT_FALSE(status);
     EXPECT_NE(status.message().find(u"report.csv"), std::u16string::npos);
     std::vector<std::uint8_t> old = {'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'};
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(testsupport::FileBytes(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-std::vector<std::string>* gTrace = nullptr;
-void Log(const std::string& s) {
-    gTrace->push_back(s);
+std::vector<std::string>* gQueueTrace = nullptr;
+void QueueLog(const std::string& s) {
+    gQueueTrace->push_back(s);
 }
 
 enum : int { kStart = 300, kFirst = 301, kSecond = 302, kCloseMe = 303, kAfterClose = 304 };
@@ -23,16 +23,16 @@ public:
     explicit Logger(std::string name) : name_(std::move(name)) {}
     CWnd* other = nullptr;
     void OnStart() {
-        Log(name_ + " start begins");
+        QueueLog(name_ + " start begins");
         PostMessage(WM_COMMAND, MAKEWPARAM(kFirst, 0), 0);
         other->PostMessage(WM_CLOSE);
         PostMessage(WM_COMMAND, MAKEWPARAM(kSecond, 0), 0);
         SendMessage(WM_COMMAND, MAKEWPARAM(kAfterClose, 0), 0);
-        Log(name_ + " start ends");
+        QueueLog(name_ + " start ends");
     }
-    void OnFirst() { Log(name_ + " first"); }
-    void OnSecond() { Log(name_ + " second"); }
-    void OnInline() { Log(name_ + " sent"); }
+    void OnFirst() { QueueLog(name_ + " first"); }
+    void OnSecond() { QueueLog(name_ + " second"); }
+    void OnInline() { QueueLog(name_ + " sent"); }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
         static const M map(CWnd::GetCommandMap(), {
@@ -45,10 +45,10 @@ public:
     }
 
 protected:
-    void OnDestroy() override { Log(name_ + " destroyed"); }
-    void OnTimer(int id) override { Log(name_ + " timer " + std::to_string(id)); }
+    void OnDestroy() override { QueueLog(name_ + " destroyed"); }
+    void OnTimer(int id) override { QueueLog(name_ + " timer " + std::to_string(id)); }
     void OnPaint() override {
-        Log(name_ + " paint");
+        QueueLog(name_ + " paint");
         Default();
     }
 
@@ -58,8 +58,8 @@ private:
 
 class Queue : public platform::testing::Headless {
 protected:
-    Queue() { gTrace = &trace; }
-    ~Queue() override { gTrace = nullptr; }
+    Queue() { gQueueTrace = &trace; }
+    ~Queue() override { gQueueTrace = nullptr; }
     std::vector<std::string> trace;
 };
 
@@ -99,7 +99,7 @@ enum : int { kViewPostsAndCloses = 310, kMainCommand = 311 };
 
 class MainFrame : public CMDIFrameWnd {
 public:
-    void OnPosted() { Log("main runs the posted command"); }
+    void OnPosted() { QueueLog("main runs the posted command"); }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
         static const M map(CMDIFrameWnd::GetCommandMap(),
@@ -110,14 +110,14 @@ public:
 
 class ClosingView : public CView {
 public:
-    ~ClosingView() override { Log("view destructor"); }
+    ~ClosingView() override { QueueLog("view destructor"); }
     void OnDraw(CDC*) override {}
     void OnPostAndClose() {
         AfxGetMainWnd()->PostMessage(WM_COMMAND, MAKEWPARAM(kMainCommand, 0), 0);
-        Log("view posted");
+        QueueLog("view posted");
         // Closing the frame destroys this view at once: nothing of it may be used after.
         GetParentFrame()->SendMessage(WM_CLOSE);
-        Log("close returned");
+        QueueLog("close returned");
     }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
@@ -259,15 +259,15 @@ public:
     explicit MouseLogger(std::string name) : name_(std::move(name)) {}
 
 protected:
-    void OnLButtonDown(unsigned, CPoint p) override { Log(name_ + " down " + At(p)); }
-    void OnMouseMove(unsigned, CPoint p) override { Log(name_ + " move " + At(p)); }
-    void OnLButtonUp(unsigned, CPoint p) override { Log(name_ + " up " + At(p)); }
+    void OnLButtonDown(unsigned, CPoint p) override { QueueLog(name_ + " down " + At(p)); }
+    void OnMouseMove(unsigned, CPoint p) override { QueueLog(name_ + " move " + At(p)); }
+    void OnLButtonUp(unsigned, CPoint p) override { QueueLog(name_ + " up " + At(p)); }
     bool OnSetCursor(CWnd*, int hitTest, unsigned message) override {
-        Log(name_ + " cursor" + (hitTest == HTCLIENT && message == WM_MOUSEMOVE ? "" : "?"));
+        QueueLog(name_ + " cursor" + (hitTest == HTCLIENT && message == WM_MOUSEMOVE ? "" : "?"));
         return true;
     }
     void OnCaptureChanged(CWnd* wnd) override {
-        Log(name_ + " lost capture" + (wnd ? " to another" : ""));
+        QueueLog(name_ + " lost capture" + (wnd ? " to another" : ""));
     }
 
 private:

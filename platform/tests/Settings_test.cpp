@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& p) {
+std::string ReadText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -35,7 +35,7 @@ TEST(Settings, ValuesSurviveAReloadAndNamesIgnoreCase) {
     EXPECT_EQ(s.GetString(u"Nowhere", u"Name", u"fallback"), u"fallback");
     // Nothing but the file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
-    EXPECT_EQ(ReadFile(file), "[Other]\n"
+    EXPECT_EQ(ReadText(file), "[Other]\n"
                               "Name=caf\xC3\xA9 \xE4\xB8\xAD\n"
                               "\n"
                               "[Settings]\n"
@@ -91,13 +91,13 @@ TEST(Settings, AWriteThatFailsPartWayKeepsTheOldFile) {
     const auto file = dir / "qzn60.ini";
     platform::Settings s(file);
     ASSERT_TRUE(s.WriteString(u"Settings", u"Note", u"kept"));
-    const std::string old = ReadFile(file);
+    const std::string old = ReadText(file);
     {
         const testsupport::FileSizeLimit limit(1000);
         ASSERT_TRUE(limit.active());
         EXPECT_FALSE(s.WriteString(u"Settings", u"Long", std::u16string(5000, u'x')));
     }
-    EXPECT_EQ(ReadFile(file), old);
+    EXPECT_EQ(ReadText(file), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_EQ(platform::Settings(file).GetString(u"Settings", u"Note", u""), u"kept");
 }

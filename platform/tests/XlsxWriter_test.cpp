@@ -12,11 +12,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // What openpyxl reads from the file, through the script beside this test.
 std::string ReadBack(const std::filesystem::path& file) {
     std::string command = std::string(SYSTEM_PYTHON3 " '") + READ_WORKBOOK_SCRIPT + "' '" +
@@ -161,7 +156,7 @@ TEST_F(XlsxFiles, AFailedWriteKeepsTheOldFile) {
     workbook::Workbook small;
     small.AddSheet(u"Old").SetText(1, 1, u"old");
     ASSERT_TRUE(workbook::WriteXlsx(small, path));
-    std::vector<std::uint8_t> old = ReadBytes(path);
+    std::vector<std::uint8_t> old = testsupport::FileBytes(path);
     workbook::Workbook big;
     workbook::Worksheet& sheet = big.AddSheet(u"New");
     for (int r = 1; r <= 300; ++r)
@@ -174,7 +169,7 @@ TEST_F(XlsxFiles, AFailedWriteKeepsTheOldFile) {
     }
     ASSERT_FALSE(status);
     EXPECT_NE(status.message().find(u"report.xlsx"), std::u16string::npos);
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(testsupport::FileBytes(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
 
@@ -193,7 +188,7 @@ TEST_F(XlsxFiles, ALargeSheetReadsBackCellForCell) {
         }
     auto path = dir / "large.xlsx";
     ASSERT_TRUE(workbook::WriteXlsx(book, path));
-    std::vector<std::uint8_t> bytes = ReadBytes(path), encoded;
+    std::vector<std::uint8_t> bytes = testsupport::FileBytes(path), encoded;
     ASSERT_TRUE(workbook::EncodeXlsx(book, encoded));
     EXPECT_EQ(bytes, encoded);
     const std::uint8_t end[] = {'P', 'K', 5, 6}, locator[] = {'P', 'K', 6, 7};

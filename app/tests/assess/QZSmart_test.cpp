@@ -18,7 +18,6 @@ namespace {
 
 using assesstest::WeightWindows;
 
-constexpr int kEditUndo = 57643;
 
 class Smart : public WeightWindows {
 protected:
@@ -115,7 +114,7 @@ TEST_F(Smart, DraggingABarToHalfSetsItsBoxAndUndoPutsItBack) {
     EXPECT_NEAR(w.edits[0]->value, 40, 1);
     EXPECT_EQ(UndoCount(), before + 1);
     EXPECT_NEAR(w.bars.wb(0)->Length(), 4 * w.edits[0]->value, 0.5);
-    ASSERT_TRUE(Command(kEditUndo));
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
     EXPECT_EQ(w.edits[0]->value, 100);
     EXPECT_EQ(w.edits[0]->GetWindowText(), u" 100.00");
     EXPECT_EQ(w.bars.wb(0)->Length(), 400);

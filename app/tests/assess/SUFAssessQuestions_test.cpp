@@ -18,9 +18,9 @@
 namespace {
 
 // The group's side of a question: the closing dialog's answers come from the test.
-class StandInQuestion : public GroupQuestion {
+class ScriptedQuestion : public GroupQuestion {
 public:
-    explicit StandInQuestion(std::vector<int>* closes, int* asks, QuestionRequest* made)
+    explicit ScriptedQuestion(std::vector<int>* closes, int* asks, QuestionRequest* made)
         : closes_(closes), asks_(asks), made_(made) {}
     bool Ask() override {
         ++*asks_;
@@ -185,7 +185,7 @@ TEST_F(SufQuestions, GroupCancelRedoDelete) {
     QuestionRequest made;
     ScopedQuestionFactory factory([&](const QuestionRequest& r) {
         made = r;
-        return std::make_unique<StandInQuestion>(&closes, &asks, &made);
+        return std::make_unique<ScriptedQuestion>(&closes, &asks, &made);
     });
     set->grpkind = 1; // Begin Group Assessment needs a group preference set
     ASSERT_TRUE(Command(ID_ASSESS_VALUE));

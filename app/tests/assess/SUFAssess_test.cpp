@@ -26,7 +26,6 @@ Point Centre(const pxg::TRectangle* r) {
     return {(r->Left() + r->Right()) / 2, (r->Top() + r->Bottom()) / 2};
 }
 
-constexpr int kEditUndo = 57643;
 constexpr double kUnit = 1.0 / 325; // one drawing unit of utility
 // Client pixels are not drawing units: a drag lands within a unit and a half of its target.
 constexpr double kDragTolerance = 1.5 * kUnit;
@@ -112,7 +111,7 @@ TEST_F(SufEditor, DraggedMidpointAndUndo) {
     EXPECT_NEAR(e.workingSuf->u(3.0), r->midu->v(0), 1e-6) << "the curve passes through it";
     EXPECT_NEAR(e.levelEdit->value, 3.0, 0.02);
     EXPECT_NEAR(e.utilityEdit->value, r->midu->v(0), 1e-6);
-    ASSERT_TRUE(Command(kEditUndo));
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
     r = Midrange();
     EXPECT_NEAR(r->midlev->v(0), 3.0, 0.02);
     EXPECT_NEAR(r->midu->v(0), 0.5, kUnit);
@@ -213,7 +212,7 @@ TEST_F(SufEditor, CancelAndTheCloseBoxStoreNothingAndDropTheirUndo) {
     frameWnd->SendMessage(WM_CLOSE, 0, 0);
     platform::PumpMessages();
     EXPECT_TRUE(frame().GetUndoList().empty()) << "no record outlives its window";
-    EXPECT_FALSE(Enabled(kEditUndo));
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
     EXPECT_EQ(set->sufs.s(safety->index), before);
     EXPECT_FALSE(theAnalysis->assessing);
 }
@@ -244,7 +243,7 @@ TEST_F(SufEditor, TypedValues) {
     utility.SetWindowText(u"1");
     utility.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_NEAR(Midrange()->midu->v(0), 0.7, 1e-6);
-    ASSERT_TRUE(Command(kEditUndo)) << "the typed value can be undone";
+    ASSERT_TRUE(Command(ID_EDIT_UNDO)) << "the typed value can be undone";
 }
 
 TEST_F(SufEditor, EscapeCancelsADrag) {

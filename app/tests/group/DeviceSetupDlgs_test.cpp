@@ -33,12 +33,7 @@ namespace {
 
 using platform::testing::PtyPair;
 
-std::vector<int> intsOf(const qzint& list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.GetItemsInContainer(); ++i)
-        out.push_back(list.i(i));
-    return out;
-}
+using grouptest::intsOf;
 
 std::vector<std::u16string> entriesOf(CDialog& d) {
     std::vector<std::u16string> out;

@@ -10,6 +10,7 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/tests/group/GroupTestSupport.h"
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/alter.h"
 #include "model/core/level.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-std::vector<int> intsOf(const qzint& list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.GetItemsInContainer(); ++i) out.push_back(list.i(i));
-    return out;
-}
+using grouptest::intsOf;
 
 std::vector<std::u16string> rowsOf(CDialog& d, int id) {
     std::vector<std::u16string> out;

@@ -26,6 +26,14 @@
 
 namespace grouptest {
 
+// A list's entries as a vector, for comparing in one expectation.
+inline std::vector<int> intsOf(const qzint& list) {
+    std::vector<int> out;
+    for (int i = 0; i < list.GetItemsInContainer(); ++i)
+        out.push_back(list.i(i));
+    return out;
+}
+
 // Answers message boxes through the script, after letting the test act while the box is up
 // (a real box runs the program's loop, so timers keep firing).
 class BoxHost : public platform::ScriptedResponder {

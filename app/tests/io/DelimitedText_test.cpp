@@ -11,17 +11,6 @@ namespace {
 
 using namespace iotest;
 
-// The text's UTF-16 units, little- or big-endian, without a mark.
-std::string Utf16(std::u16string_view text, bool little) {
-    std::string out;
-    for (char16_t c : text) {
-        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
-        out += little ? lo : hi;
-        out += little ? hi : lo;
-    }
-    return out;
-}
-
 struct ReaderCase {
     const char* what;
     bool comma;

@@ -32,16 +32,6 @@ struct FileCase {
     std::u16string refusal;
 };
 
-std::string Utf16(std::u16string_view text, bool little) {
-    std::string out(little ? "\xFF\xFE" : "\xFE\xFF", 2);
-    for (char16_t c : text) {
-        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
-        out += little ? lo : hi;
-        out += little ? hi : lo;
-    }
-    return out;
-}
-
 // A workbook's levels matrix written by hand, its cells in the order given: (reference,
 // the inside of the <c> element with its attributes), so that any value and any order can be
 // tried.
@@ -115,9 +105,9 @@ std::vector<FileCase> Files() {
         {"UTF-8 with its mark", Kind::Tab,
          "\xEF\xBB\xBF" + kTabHead + "Caf\xC3\xA9 M\xC3\xBCller\tHigh\t250\r\nAcme, Inc.\tLow\t310\r\n", two},
         {"UTF-16 with its mark", Kind::Tab,
-         Utf16(base::fromUtf8(kTabHead) + kCafe + u"\tHigh\t250\r\nAcme, Inc.\tLow\t310\r\n", true), two},
+         Utf16File(base::fromUtf8(kTabHead) + kCafe + u"\tHigh\t250\r\nAcme, Inc.\tLow\t310\r\n", true), two},
         {"UTF-16 big-endian with its mark", Kind::Comma,
-         Utf16(base::fromUtf8(kCommaHead) + u"\"" + kCafe + u"\",High,250\r\n\"Acme, Inc.\",Low,310\r\n",
+         Utf16File(base::fromUtf8(kCommaHead) + u"\"" + kCafe + u"\",High,250\r\n\"Acme, Inc.\",Low,310\r\n",
                false),
          two},
         {"Windows-1252", Kind::Tab,

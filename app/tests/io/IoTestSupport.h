@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "app/io/QZExport.h"
 #include "base/tests/Scratch.h"
@@ -30,6 +31,22 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
 inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary);
     out << bytes;
+}
+
+// The text's UTF-16 units, little- or big-endian, without a mark.
+inline std::string Utf16(std::u16string_view text, bool little) {
+    std::string out;
+    for (char16_t c : text) {
+        char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        out += little ? lo : hi;
+        out += little ? hi : lo;
+    }
+    return out;
+}
+
+// The same with the byte-order mark in front, as a UTF-16 text file begins.
+inline std::string Utf16File(std::u16string_view text, bool little) {
+    return std::string(little ? "\xFF\xFE" : "\xFE\xFF", 2) + Utf16(text, little);
 }
 
 inline measure* AddMeasure(analysis& a, const char16_t* name, double low, double high) {

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Script = std::function<void(AltGroupDlg&)>;
+using AltGroupScript = std::function<void(AltGroupDlg&)>;
 
 class GroupsDialog : public portfoliotest::ExampleProgram {
 protected:
@@ -29,7 +29,7 @@ protected:
     }
     // Define Groups with the script, which ends the dialog itself; the answers to what the
     // script asks are queued after it, then Go runs the command.
-    void Queue(Script script) {
+    void Queue(AltGroupScript script) {
         user.RunDialog(AltGroupDlg::kTemplateId,
                        [script](CDialog& d) { script(dynamic_cast<AltGroupDlg&>(d)); });
     }
@@ -37,7 +37,7 @@ protected:
         theMainFrame->SendMessage(WM_COMMAND, ID_DEFINE_GROUPS, 0);
         platform::PumpMessages();
     }
-    void Run(Script script) {
+    void Run(AltGroupScript script) {
         Queue(std::move(script));
         Go();
     }

@@ -18,11 +18,11 @@
 
 namespace {
 
-using Script = std::function<void(VariantDlg&)>;
+using VariantScript = std::function<void(VariantDlg&)>;
 
 class VariantsDialog : public portfoliotest::ExampleProgram {
 protected:
-    void Queue(Script script) {
+    void Queue(VariantScript script) {
         user.RunDialog(VariantDlg::kTemplateId,
                        [script](CDialog& d) { script(dynamic_cast<VariantDlg&>(d)); });
     }

@@ -34,7 +34,7 @@
 
 namespace {
 
-using Lines = std::vector<std::u16string>;
+using TextLines = std::vector<std::u16string>;
 
 class AssessmentSummaryTest : public viewtest::ViewHarness {
 protected:
@@ -53,11 +53,11 @@ protected:
         context = {theAnalysis, 111, 116};
     }
 
-    template <class Write> Lines Text(Write write) {
+    template <class Write> TextLines Text(Write write) {
         strvect lines;
         ReportWriter out(*summary, &lines, 100);
         write(out);
-        Lines text;
+        TextLines text;
         for (int i = 0; i < lines.GetItemsInContainer(); ++i)
             text.push_back(lines.str(i));
         return text;
@@ -89,7 +89,7 @@ TEST_F(AssessmentSummaryTest, AhpMatrixReadsTheSameInPictureAndText) {
     f->ahpmat->set(4, 0, 2, 0);
     f->ahpmat->set(0, 1, 2, 0);
     std::unique_ptr<suf> owner(f);
-    Lines text = Text([&](ReportWriter& out) { WriteSufBlock(out, f, context); });
+    TextLines text = Text([&](ReportWriter& out) { WriteSufBlock(out, f, context); });
     ASSERT_GE(text.size(), 6u);
     EXPECT_EQ(text[0], u"\tPrice: a Utility function assessed using an AHP SUF:");
     EXPECT_EQ(text[1], u"\tA1\tA2\tA3\t ");
@@ -130,7 +130,7 @@ TEST_F(AssessmentSummaryTest, BalanceBeamBoundsSayWhatIsMissing) {
     second->lbound = 0.25;
     second->lower.add(2);
     second->ubound = -1;
-    Lines text = Text([&](ReportWriter& out) { WriteSufBlock(out, f, context); });
+    TextLines text = Text([&](ReportWriter& out) { WriteSufBlock(out, f, context); });
     ASSERT_GE(text.size(), 4u);
     EXPECT_EQ(text[0], u"\tPrice: a Utility function assessed using balance beam:");
     EXPECT_EQ(text[1], u"\tName, Score, Ratio, Lower Bound, Upper Bound");
@@ -144,7 +144,7 @@ TEST_F(AssessmentSummaryTest, RangeTableOfOnePiece) {
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->isA(), 266);
     ASSERT_EQ(f->ranges.GetItemsInContainer(), 1);
-    Lines text = Text([&](ReportWriter& out) { WriteSufBlock(out, f, context); });
+    TextLines text = Text([&](ReportWriter& out) { WriteSufBlock(out, f, context); });
     ASSERT_EQ(text.size(), 5u);
     EXPECT_EQ(text[0],
               u"\tPrice: A continuous single-measure utility function with the following ranges:");
@@ -168,7 +168,7 @@ TEST_F(AssessmentSummaryTest, InteractionLines) {
     answered->status = 2;
     struct Case {
         interact* term;
-        Lines expected;
+        TextLines expected;
     };
     std::vector<Case> cases = {
         {new interact, {u"\tNo interactions assessed"}},
@@ -191,7 +191,7 @@ TEST_F(AssessmentSummaryTest, InteractionLines) {
     unanswered->status = 0;
     f->setiact(unanswered);
     EXPECT_EQ(Text([&](ReportWriter& out) { WriteInteraction(out, f); }),
-              (Lines{u"\tInteractions not yet assessed with probability question"}));
+              (TextLines{u"\tInteractions not yet assessed with probability question"}));
 }
 
 // SMARTER of three members: three ranks, the minimum weight row and a blank line.
@@ -207,7 +207,7 @@ TEST_F(AssessmentSummaryTest, SmarterListsRanksAndTheMinimumWeight) {
         f->ranks.n(i)->set(i + 1.0, 0);
     f->minweight = 0.1;
     std::unique_ptr<muf> owner(f);
-    Lines text = Text([&](ReportWriter& out) { WriteMufBlock(out, f, top, context); });
+    TextLines text = Text([&](ReportWriter& out) { WriteMufBlock(out, f, top, context); });
     ASSERT_GE(text.size(), 7u);
     EXPECT_EQ(text[1], u"\tMember\tImportance Order");
     EXPECT_EQ(text[5], u"\tMinimum Weight\t0.1");
@@ -223,13 +223,13 @@ TEST_F(AssessmentSummaryTest, ProbabilityDetailsPerKind) {
     auto* d = makedisc(price, a3);
     a3->setlevel(price, d);
     std::unique_ptr<strvect> lines(summary->GetTextLines());
-    Lines text;
+    TextLines text;
     for (int i = 0; i < lines->GetItemsInContainer(); ++i)
         text.push_back(lines->str(i));
     auto at = std::find(text.begin(), text.end(), u"Probability Details");
     ASSERT_NE(at, text.end());
-    Lines details(at + 1, text.end());
-    Lines expected = {
+    TextLines details(at + 1, text.end());
+    TextLines expected = {
         base::format(u"\tA2 Alternative for %s", price->longname()),
         u"\tTriangle Distribution, Low = 1, Mid = 2, High = 4",
         base::format(u"\tA3 Alternative for %s", price->longname()),
@@ -260,19 +260,19 @@ TEST_F(AssessmentSummaryTest, GroupDetailsListEverySlot) {
     direct->utils.set(answers, 0);
     summary = &Open<AssessmentSummary>(AssessmentSummary::kTemplate);
     std::unique_ptr<strvect> lines(summary->GetTextLines());
-    Lines text;
+    TextLines text;
     for (int i = 0; i < lines->GetItemsInContainer(); ++i)
         text.push_back(lines->str(i));
     auto at = std::find(text.begin(), text.end(), u"Group Assessment Details");
     ASSERT_NE(at, text.end());
-    Lines expected = {
+    TextLines expected = {
         base::format(u"\tGroup assessments for %s", a.tset(0)->name()),
         u"\tGroup assessments for Panel",
         u"\tDirectly entered Utilitys for Price for A1",
         u"\tConsensus: 0.5\tAverage: 0.45\tMember 2: 0.7\tMember 3: 0.2    ",
         u"\tMember 4: ----    ",
     };
-    EXPECT_EQ(Lines(at + 1, text.end()), expected);
+    EXPECT_EQ(TextLines(at + 1, text.end()), expected);
 }
 
 } // namespace

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr char16_t kDataError[] = u"Data entry error.  Old value kept";
+using shelltest::kDataError;
+
 constexpr char16_t kBadCount[] = u"Invalid number of levels";
 
 class ProbDlgsTest : public shelltest::ShellTest {

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr char16_t kDataError[] = u"Data entry error.  Old value kept";
+using shelltest::kDataError;
+
 
 class SimOptsDlgTest : public shelltest::ShellTest {
 protected:

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int kTemplate = 9101;
+constexpr int kSizedTemplate = 9101;
 
 // A dialog that sizes itself before the base centres it, and has tooltips.
 class SizedDlg : public QZDlg {
 public:
-    SizedDlg(int w, int h) : QZDlg(kTemplate, nullptr), w_(w), h_(h) {}
+    SizedDlg(int w, int h) : QZDlg(kSizedTemplate, nullptr), w_(w), h_(h) {}
     bool OnInitDialog() override {
         MoveWindow(0, 0, w_, h_);
         return QZDlg::OnInitDialog();
@@ -46,7 +46,7 @@ class QZDlgTest : public platform::testing::Headless {
 protected:
     QZDlgTest() {
         platform::Resources().AddDialog(
-            {kTemplate,
+            {kSizedTemplate,
              u"Options",
              {{1001, platform::ControlKind::ListBox},
               {1002, platform::ControlKind::Edit},
@@ -77,7 +77,7 @@ TEST_F(QZDlgTest, TheDialogIsCentredOnTheScreen) {
                                     {1500, 1000, -238, -116},
                                     {301, 201, 361, 283}}) {
         SizedDlg d(c.w, c.h);
-        ASSERT_TRUE(d.Create(kTemplate));
+        ASSERT_TRUE(d.Create(kSizedTemplate));
         CRect r;
         d.GetWindowRect(&r);
         EXPECT_EQ(r, CRect(c.x, c.y, c.x + c.w, c.y + c.h)) << c.w;
@@ -88,11 +88,11 @@ TEST_F(QZDlgTest, TheDialogIsCentredOnTheScreen) {
 
 TEST_F(QZDlgTest, CancelIsRecordedInTheDialogResult) {
     theDialogResult = 7;
-    user.RunDialog(kTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(kSizedTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
     SizedDlg ok(100, 100);
     EXPECT_EQ(ok.DoModal(), IDOK);
     EXPECT_EQ(theDialogResult, 7);
-    user.RunDialog(kTemplate, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    user.RunDialog(kSizedTemplate, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     SizedDlg cancelled(100, 100);
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(theDialogResult, 2);
@@ -100,7 +100,7 @@ TEST_F(QZDlgTest, CancelIsRecordedInTheDialogResult) {
 
 TEST_F(QZDlgTest, TooltipsComeFromTheDialog) {
     SizedDlg d(300, 200);
-    ASSERT_TRUE(d.Create(kTemplate));
+    ASSERT_TRUE(d.Create(kSizedTemplate));
     NMTTDISPTEXTW r = Ask(d, 1001);
     EXPECT_EQ(std::u16string(r.szText), u"Pick a measure");
 
@@ -117,7 +117,7 @@ TEST_F(QZDlgTest, TooltipsComeFromTheDialog) {
 // The field holds 80 characters: a longer tooltip is cut to 79 and terminated.
 TEST_F(QZDlgTest, ALongTooltipIsCutTo79Characters) {
     SizedDlg d(300, 200);
-    ASSERT_TRUE(d.Create(kTemplate));
+    ASSERT_TRUE(d.Create(kSizedTemplate));
     NMTTDISPTEXTW r = Ask(d, 1002);
     EXPECT_EQ(std::u16string(r.szText), std::u16string(79, u'x'));
     EXPECT_EQ(r.szText[79], 0);
@@ -129,7 +129,7 @@ TEST_F(QZDlgTest, HelpGoesToTheMainWindow) {
     ASSERT_TRUE(main.Create({}, WS_OVERLAPPEDWINDOW, CRect(0, 0, 10, 10), nullptr, 0));
     app.m_pMainWnd = &main;
     SizedDlg d(300, 200);
-    ASSERT_TRUE(d.Create(kTemplate));
+    ASSERT_TRUE(d.Create(kSizedTemplate));
     d.SendMessage(WM_COMMAND, ID_HELP);
     EXPECT_EQ(main.commands, std::vector<int>{ID_HELP});
     app.m_pMainWnd = nullptr;

@@ -32,6 +32,9 @@
 
 namespace shelltest {
 
+// What a dialog says when a field holds no valid number and it keeps the old one.
+inline constexpr char16_t kDataError[] = u"Data entry error.  Old value kept";
+
 // A view of the program: answers a kind, a title and an options dialog, and records the
 // updates it receives, what it starts from and what Edit Undo asks of it. It handles Add (201)
 // so the frame's rules for it can be seen.
