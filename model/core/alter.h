@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/core/levelrow.h"
 #include "model/core/namedclass.h"
 #include "model/core/typedarrs.h"
 
@@ -54,9 +55,8 @@ public:
 
     // The level object on a measure or category; null otherwise.
     level* getlevel(namedclass* x);
-    // Asks the memory system for every level and its value ahead of a utility calculation,
-    // which reads them in the hierarchy's order rather than in the order they lie in memory.
-    // Only a hint: nothing observable changes.
+    // Asks the memory system for the levels ahead of a utility calculation. Only a hint:
+    // nothing observable changes.
     void prefetchlevels() const;
     // Copies the named part with its ID, duplicates of src's levels and the texts.
     void copyalt(alter* src);
@@ -94,7 +94,7 @@ public:
     // True when any portfolio group of the analysis holds the alternative.
     bool inAGroup(analysis* a);
 
-    levarr levels;             // one per measure, owning
+    levelrow levels;           // one per measure, owning; kept compactly (levelrow.h)
     qzsort* results = nullptr; // the last simulation's values, ascending; owned
     float rowheight = -1.0f;   // -1: the default row height
     std::u16string championInd;

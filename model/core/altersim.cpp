@@ -87,7 +87,8 @@ private:
             measure* meas = a->m(i);
             if (meas != m && !m->isunder(meas, false, nullptr)) continue;
             bool affected = false;
-            if (level* l = source->getlevel(meas); uncertain(l)) {
+            // Only a level object can be uncertain.
+            if (level* l = source->levels.stored(i); uncertain(l)) {
                 draws.push_back({l, meas, -1, nullptr, dynamic_cast<lprob*>(l)});
                 affected = true;
             }
@@ -118,10 +119,10 @@ private:
         table.resize(a->nummeas());
         for (int i = 0; i < a->nummeas(); ++i) {
             measure* meas = a->m(i);
-            level* l = source->getlevel(meas);
-            if (l && (l->isA() == cid::labellevel || l->isA() == cid::lprob)) {
-                char16_t* text = l->strlev();
-                scratch.setlevel(meas, makelabellevel(meas, &scratch, text));
+            std::uint16_t id = source->levels.classid(i);
+            if (id == cid::labellevel || id == cid::lprob) {
+                char16_t* text = source->levels.strlev(i);
+                scratch.levels.setlabel(i, meas, text);
                 dllfree(text);
             } else {
                 scratch.setlev(meas, source->getlev(meas));

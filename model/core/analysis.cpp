@@ -79,9 +79,10 @@ levarr* analysis::getplevs() {
     auto take = [found](level* l) {
         if (l && l->isprob()) found->add(l);
     };
+    // Only a level object can be uncertain: the compact cells are passed over.
     for (int i = 0; i < numalts(); ++i)
-        for (int k = 0; k < a(i)->levels.GetItemsInContainer(); ++k)
-            take(a(i)->levels.l(k));
+        for (int k = 0; a(i)->levels.uncertain() > 0 && k < a(i)->levels.GetItemsInContainer(); ++k)
+            take(a(i)->levels.stored(k));
     for (int i = 0; i < nummeas(); ++i)
         for (int c = 0; c < m(i)->numcats(); ++c) {
             category* cat = m(i)->categories.c(c);
@@ -184,7 +185,8 @@ int analysis::countlevcoms() {
             if (level* l = levels.l(k); l && l->comments.size() > 1) ++n;
     };
     for (int i = 0; i < numalts(); ++i)
-        count(a(i)->levels);
+        for (int k = 0; k < a(i)->levels.GetItemsInContainer(); ++k)
+            if (a(i)->levels.comments(k).size() > 1) ++n;
     for (int i = 0; i < nummeas(); ++i)
         for (int c = 0; c < m(i)->numcats(); ++c)
             count(m(i)->categories.c(c)->levels);

@@ -146,8 +146,10 @@ private:
     alter* alternative(int j) const { return j < a->numalts() ? a->a(j) : nullptr; }
 
     // The block's alternatives and, for those of the plain class, their levels on the
-    // measures, as getlev reads them. The levels of the alternatives a little ahead are asked
-    // for meanwhile: they lie apart from each other, one block per level.
+    // measures, as getlev reads them: a compact plain level's number straight from the
+    // alternative's block of numbers, anything else through getlev. The numbers of the
+    // alternatives a little ahead are asked for meanwhile: each alternative's lie together,
+    // apart from the next one's.
     void gather(int first, int n) {
         for (int r = 0; r < n; ++r) {
             if (alter* ahead = alternative(first + r + kAhead)) prefetch(*ahead);
@@ -155,22 +157,26 @@ private:
             alts[r] = x;
             plain[r] = x && typeid(*x) == typeid(alter);
             if (!plain[r]) continue;
-            const levarr& levels = x->levels;
+            const levelrow& levels = x->levels;
+            const double* numbers = levels.numbers();
+            const int count = levels.GetItemsInContainer();
             for (int i : numeric) {
-                auto* l = static_cast<const level*>(levels.at(columns[i].index));
-                xs[i * kBlock + r] = l ? l->cv() : 1.0;
+                const int k = columns[i].index;
+                xs[i * kBlock + r] = k < count && levels.plain(k)
+                                         ? numbers[k]
+                                         : x->alter::getlev(columns[i].m);
             }
             for (int i : labelled)
                 xs[i * kBlock + r] = x->alter::getlev(columns[i].m);
         }
     }
 
-    // Asks for the levels of the laid-out numeric measures only: a member low in the tree
-    // reads few of an alternative's many levels.
-    void prefetch(const alter& x) const {
-        const levarr& levels = x.levels;
-        for (int i : numeric)
-            __builtin_prefetch(levels.at(columns[i].index));
+    // The first lines of the alternative's numbers and flags; the rest follow in order.
+    static void prefetch(const alter& x) {
+        const double* numbers = x.levels.numbers();
+        if (!numbers) return;
+        __builtin_prefetch(numbers);
+        __builtin_prefetch(numbers + 8);
     }
 
     // The SUF's utilities of the levels: from the pieces as suf::u finds and evaluates them,
