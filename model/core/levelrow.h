@@ -130,6 +130,13 @@ public:
     // cell whose plain(i) is true has value(i) == numbers()[i].
     const double* numbers() const { return values; }
     bool plain(int position) const { return (tags[position] & kFormMask) == kPlain; }
+    // Asks the memory system for the whole row ahead of a pass that reads it. Only a hint.
+    void prefetch() const {
+        const char* first = reinterpret_cast<const char*>(values);
+        const char* end = reinterpret_cast<const char*>(tags + count);
+        for (const char* p = first; p < end; p += 64)
+            __builtin_prefetch(p);
+    }
 
 private:
     // The word beside each number: the cell's form, flags and, for a label, its label's number

@@ -21,7 +21,7 @@ namespace {
 // between the steps.
 constexpr int kBlock = 128;
 // How many alternatives ahead the levels are asked for while a block's levels are read.
-constexpr int kAhead = 2;
+constexpr int kAhead = 4;
 
 struct piece {
     double xlo, xhi, a, b, c;
@@ -49,11 +49,34 @@ struct term {
     int node;
 };
 
+// A laid-out column's level, read from an alternative's levels in the order they lie.
+struct cellread {
+    int index;  // the measure's position in an alternative's levels
+    int column; // the column it goes to
+    bool label; // a labelled measure: the label's position, through getlev
+};
+
 // A goal whose own MUF sums its members' utilities; its utilities for a block lie at the
 // node's position times kBlock in the layout's node utility array.
 struct node {
     std::vector<term> terms;
 };
+
+// The arrays a layout works in, kept by the thread from call to call: made afresh, a large
+// analysis' ranking would take fresh pages from the system (and clear them) every time.
+struct workspace {
+    std::vector<double> xs, us, nodeus;
+
+    static double* sized(std::vector<double>& v, std::size_t n) {
+        if (v.size() < n) v.resize(n);
+        return v.data();
+    }
+};
+
+workspace& thisthread() {
+    thread_local workspace w;
+    return w;
+}
 
 bool exactly(const member* m, const std::type_info& type) {
     return typeid(*m) == type;
@@ -74,11 +97,16 @@ public:
         } else {
             return false;
         }
-        xs.assign(columns.size() * kBlock, 0.0);
-        us.assign(columns.size() * kBlock, 0.0);
-        nodeus.assign(nodes.size() * kBlock, 0.0);
+        // Every array is written before it is read: a level and utility of each laid-out
+        // column and plain alternative, a utility of each node.
+        workspace& w = thisthread();
+        xs = workspace::sized(w.xs, columns.size() * kBlock);
+        us = workspace::sized(w.us, columns.size() * kBlock);
+        nodeus = workspace::sized(w.nodeus, nodes.size() * kBlock);
         for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-            if (columns[i].dense) (columns[i].m->labelled ? labelled : numeric).push_back(i);
+            if (columns[i].dense) reads.push_back({columns[i].index, i, columns[i].m->labelled});
+        std::sort(reads.begin(), reads.end(),
+                  [](const cellread& x, const cellread& y) { return x.index < y.index; });
         return true;
     }
 
@@ -147,12 +175,12 @@ private:
 
     // The block's alternatives and, for those of the plain class, their levels on the
     // measures, as getlev reads them: a compact plain level's number straight from the
-    // alternative's block of numbers, anything else through getlev. The numbers of the
-    // alternatives a little ahead are asked for meanwhile: each alternative's lie together,
-    // apart from the next one's.
+    // alternative's block of numbers, in the order the numbers lie; anything else through
+    // getlev. The levels of the alternatives a little ahead are asked for meanwhile: each
+    // alternative's lie together, apart from the next one's.
     void gather(int first, int n) {
         for (int r = 0; r < n; ++r) {
-            if (alter* ahead = alternative(first + r + kAhead)) prefetch(*ahead);
+            if (alter* ahead = alternative(first + r + kAhead)) ahead->levels.prefetch();
             alter* x = a->a(first + r);
             alts[r] = x;
             plain[r] = x && typeid(*x) == typeid(alter);
@@ -160,23 +188,13 @@ private:
             const levelrow& levels = x->levels;
             const double* numbers = levels.numbers();
             const int count = levels.GetItemsInContainer();
-            for (int i : numeric) {
-                const int k = columns[i].index;
-                xs[i * kBlock + r] = k < count && levels.plain(k)
-                                         ? numbers[k]
-                                         : x->alter::getlev(columns[i].m);
+            double* at = xs + r;
+            for (const cellread& c : reads) {
+                at[c.column * kBlock] = !c.label && c.index < count && levels.plain(c.index)
+                                            ? numbers[c.index]
+                                            : x->alter::getlev(columns[c.column].m);
             }
-            for (int i : labelled)
-                xs[i * kBlock + r] = x->alter::getlev(columns[i].m);
         }
-    }
-
-    // The first lines of the alternative's numbers and flags; the rest follow in order.
-    static void prefetch(const alter& x) {
-        const double* numbers = x.levels.numbers();
-        if (!numbers) return;
-        __builtin_prefetch(numbers);
-        __builtin_prefetch(numbers + 8);
     }
 
     // The SUF's utilities of the levels: from the pieces as suf::u finds and evaluates them,
@@ -246,11 +264,10 @@ private:
     tradeset* t;
     std::vector<column> columns;
     std::vector<node> nodes;
-    std::vector<int> numeric;   // the laid-out columns of numeric measures
-    std::vector<int> labelled;  // the laid-out columns of labelled measures
-    std::vector<double> xs;     // the block's levels, column by column
-    std::vector<double> us;     // their utilities
-    std::vector<double> nodeus; // the nodes' utilities, node by node
+    std::vector<cellread> reads; // the laid-out columns' levels, in the order they lie
+    double* xs = nullptr;     // the block's levels, column by column
+    double* us = nullptr;     // their utilities
+    double* nodeus = nullptr; // the nodes' utilities, node by node
     int rootnode = -1;
     int rootcolumn = -1;
     std::array<alter*, kBlock> alts{};
