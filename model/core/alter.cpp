@@ -145,6 +145,43 @@ level* alter::getlevel(namedclass* x) {
     return nullptr;
 }
 
+namespace {
+
+const std::u16string& nocomment() {
+    static const std::u16string none;
+    return none;
+}
+
+bool ismeasure(namedclass* x) {
+    return x && x->isA() == cid::measure;
+}
+
+} // namespace
+
+std::uint16_t alter::levelclass(namedclass* x) {
+    if (ismeasure(x)) return levels.classid(x->index);
+    level* l = getlevel(x);
+    return l ? l->isA() : 0;
+}
+
+double alter::levelvalue(namedclass* x) {
+    if (ismeasure(x)) return levels.value(x->index);
+    level* l = getlevel(x);
+    return l ? l->cv() : 0.0;
+}
+
+bool alter::levelentered(namedclass* x) {
+    if (ismeasure(x)) return levels.entered(x->index);
+    level* l = getlevel(x);
+    return l && l->entered;
+}
+
+const std::u16string& alter::levelcomments(namedclass* x) {
+    if (ismeasure(x)) return levels.comments(x->index);
+    level* l = getlevel(x);
+    return l ? l->comments : nocomment();
+}
+
 void alter::setlevel(namedclass* x, level* l) {
     if (!x || !l) return;
     if (x->isA() == cid::measure && x->index >= 0 &&

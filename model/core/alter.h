@@ -53,8 +53,17 @@ public:
     // level of that utility.
     virtual void setlev(namedclass* x, double v);
 
-    // The level object on a measure or category; null otherwise.
+    // The level object on a measure or category; null otherwise. For a measure level kept
+    // compactly the object is made now and kept (levelrow.h): the passes over every level
+    // read it through the operations below instead, which make none.
     level* getlevel(namedclass* x);
+    // What the level on a measure or category holds, read without making a level object:
+    // its class id (0 when there is none), its current value (cv; 0 when none), whether it
+    // was entered, its comment ("" when none).
+    std::uint16_t levelclass(namedclass* x);
+    double levelvalue(namedclass* x);
+    bool levelentered(namedclass* x);
+    const std::u16string& levelcomments(namedclass* x);
     // Asks the memory system for the levels ahead of a utility calculation. Only a hint:
     // nothing observable changes.
     void prefetchlevels() const;

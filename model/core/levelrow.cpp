@@ -398,6 +398,15 @@ void levelrow::setnumber(int position, double v) {
         values[position] = v;
 }
 
+void levelrow::xform(int position, double a, double b) {
+    if (position < 0 || position >= count) return;
+    std::uint32_t f = form(position);
+    if (f == kObject)
+        object(position)->xform(a, b);
+    else if (f != kEmpty)
+        values[position] = a * values[position] + b;
+}
+
 void levelrow::addcopy(level* from, namedclass* o) {
     if (!from) {
         push(0.0, kEmpty);

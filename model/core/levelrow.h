@@ -102,6 +102,9 @@ public:
     void setlabeltext(int position, const char16_t* text);
     // The level's number takes the value (number::set); nothing for an empty cell.
     void setnumber(int position, double v);
+    // The level's change of units (level::xform): the number becomes a * number + b, and an
+    // uncertain kind's parameters change with it.
+    void xform(int position, double a, double b);
     // The level's current value (cv); 0 for an empty cell or out of range.
     double value(int position) const;
     // What the alternative's setlev does to the level: the value through the number's set
