@@ -15,7 +15,8 @@
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
-namespace {
+// The parts of the layout, named apart from the rest of the library.
+namespace altlayout {
 
 // Alternatives evaluated together, so that their levels and utilities stay in the cache
 // between the steps.
@@ -63,7 +64,8 @@ struct node {
 };
 
 // The arrays a layout works in, kept by the thread from call to call: made afresh, a large
-// analysis' ranking would take fresh pages from the system (and clear them) every time.
+// analysis' ranking would take fresh pages from the system (and clear them) every time. A
+// thread works with one layout at a time.
 struct workspace {
     std::vector<double> xs, us, nodeus;
 
@@ -82,10 +84,14 @@ bool exactly(const member* m, const std::type_info& type) {
     return typeid(*m) == type;
 }
 
+} // namespace altlayout
+
+using namespace altlayout;
+
 // The member's tree laid out for the set: nodes come after the nodes of their sub-goals.
-class layout {
+class utilitylayout {
 public:
-    layout(analysis* a, tradeset* t) : a(a), t(t) {}
+    utilitylayout(analysis* a, tradeset* t) : a(a), t(t) {}
 
     // False when some part of the tree does not sum its members.
     bool build(member* by) {
@@ -126,7 +132,48 @@ public:
         }
     }
 
+    // ---- level sets given column by column (runutilities) ----
+
+    bool alldense() const {
+        return std::all_of(columns.begin(), columns.end(), [](const column& c) { return c.dense; });
+    }
+    int columncount() const { return static_cast<int>(columns.size()); }
+    measure* columnmeasure(int i) const { return columns[i].m; }
+    double* levels(int i) { return xs + i * kBlock; }
+
+    // The utilities of n level sets whose levels lie in the level array; false when some
+    // level lies where no piece covers it.
+    bool evaluatesets(int n, double* out) {
+        for (int i = 0; i < columncount(); ++i)
+            if (!piecesonly(i, n)) return false;
+        for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+            sum(i, n);
+        const double* top = rootnode >= 0 ? &nodeus[rootnode * kBlock] : &us[rootcolumn * kBlock];
+        std::copy(top, top + n, out);
+        return true;
+    }
+
 private:
+    // A laid-out column's utilities from its pieces alone, as utilities finds them for plain
+    // alternatives; false when a level lies where no piece covers it.
+    bool piecesonly(int i, int n) {
+        const column& c = columns[i];
+        const double* x = &xs[i * kBlock];
+        double* u = &us[i * kBlock];
+        if (!c.dense) return false;
+        if (straight(c, x, u, n)) return true;
+        int count = static_cast<int>(c.pieces.size());
+        const piece* p = c.pieces.data();
+        for (int r = 0; r < n; ++r) {
+            int k = pieceindex(
+                x[r], count, c.low, c.high, c.more, [p](int j) { return p[j].xlo; },
+                [p](int j) { return p[j].xhi; });
+            if (k < 0) return false;
+            u[r] = pieceutility(p[k].a, p[k].b, p[k].c, x[r]);
+        }
+        return true;
+    }
+
     int addgoal(goal* g, int depth) {
         muf* mf = g->muffor(t);
         if (!mf || mf->combiner() != muf::combining::sum || depth > a->numgoals()) return -1;
@@ -274,13 +321,11 @@ private:
     std::array<bool, kBlock> plain{};
 };
 
-} // namespace
-
 std::vector<double> altutilities(analysis* a, member* by) {
     std::vector<double> out(a ? a->numalts() : 0, 0.0);
     if (!a || !by) return out;
     tradeset* t = by->owner ? by->owner->curtrades() : nullptr;
-    layout plan(a, t);
+    utilitylayout plan(a, t);
     if (t && plan.build(by)) {
         plan.evaluate(by, out);
         return out;
@@ -288,4 +333,34 @@ std::vector<double> altutilities(analysis* a, member* by) {
     for (int j = 0; j < a->numalts(); ++j)
         out[j] = by->u(a->a(j), nullptr, nullptr);
     return out;
+}
+
+// ---- runutilities ----
+
+runutilities::runutilities(analysis* a, tradeset* t, member* by) {
+    if (!a || !t || !by) return;
+    plan = std::make_unique<utilitylayout>(a, t);
+    if (!plan->build(by) || !plan->alldense()) plan.reset();
+}
+
+runutilities::~runutilities() = default;
+
+int runutilities::block() {
+    return kBlock;
+}
+
+int runutilities::columns() const {
+    return plan ? plan->columncount() : 0;
+}
+
+measure* runutilities::columnmeasure(int k) const {
+    return plan->columnmeasure(k);
+}
+
+double* runutilities::levels(int k) {
+    return plan->levels(k);
+}
+
+bool runutilities::evaluate(int n, double* out) {
+    return plan && plan->evaluatesets(n, out);
 }
