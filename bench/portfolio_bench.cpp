@@ -1,17 +1,22 @@
-// Benchmark of the optimal portfolio: a seeded scenario of 1,000 candidates (900 alternatives,
-// 50 of them with two variants; 3 budgets; groups of every count type; if-then pairs; a
-// resource and a percentage constraint) solved to optimality by SolverCBC, and the same model
-// written as a CPLEX LP file and solved by glpsol (time-limited) for comparison. On the same
-// scenario a 50-step budget sweep (one loaded model, warm-started) against solving each step
-// from scratch; then the frontier window for 1,000 portfolios and the piano roll of 2,000
-// items by 21 columns, built and drawn on the Qt backend offscreen.
+// Benchmark of the optimal portfolio against glpsol: seeded random scenarios of 200 and 1,000
+// candidates (3,000 with --with-3000) solved by SolverCBC, and the same models written as CPLEX
+// LP files and solved by glpsol in the same run, each glpsol run time-limited
+// (--glpsol-seconds=N, default 120). A table at the end gives both times, their ratio and both
+// objectives. Then a 50-step budget sweep over the 1,000-candidate scenario against solving each
+// step from scratch one after the other; every step's benefit must agree. Last, the frontier
+// window for 1,000 portfolios and the piano roll of 2,000 items by 21 columns, built and drawn
+// on the Qt backend offscreen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <random>
+#include <string>
+#include <vector>
 
 #include "app/portfolio/FrontierWin.h"
 #include "app/portfolio/OrderOfBuy.h"
@@ -22,157 +27,102 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/GlpsolRun.h"
-#include "model/core/alter.h"
-#include "model/core/analysis.h"
-#include "model/core/measure.h"
-#include "model/prefs/Constraint.h"
-#include "model/prefs/Group.h"
-#include "model/prefs/Scenario.h"
+#include "bench/PortfolioScenarios.h"
+#include "model/core/sensitivity.h"
 #include "model/prefs/portfolio.h"
 #include "model/prefs/solvermodel.h"
-#include "model/prefs/suf.h"
-#include "model/prefs/tradeset.h"
-#include "model/prefs/variant.h"
-#include "model/core/sensitivity.h"
 #include "platform/qt/QtApplication.h"
 
 namespace {
 
-constexpr int kAlternatives = 900;
-constexpr int kWithVariants = 50; // the last 50 alternatives, two variants each
-constexpr int kGlpsolSeconds = 300;
+using portfoliobench::makeScenario;
+using portfoliobench::RandomScenario;
 
-struct Model {
-    std::unique_ptr<analysis> a;
-    Scenario* s = nullptr;
+int glpsolSeconds = 120;
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One line of the closing table.
+struct Row {
+    int candidates = 0;
+    unsigned seed = 0;
+    int rows = 0;
+    double ours = 0.0;   // median seconds of our runs
+    double theirs = 0.0; // glpsol's seconds
+    bool glpsolOptimal = false;
+    double ourObjective = 0.0;
+    double glpsolObjective = 0.0;
+    bool ourOptimal = false;
 };
+std::vector<Row> table;
 
-measure* addmeasure(analysis& a, double hi) {
-    measure* m = makemeasure(a.nummeas(), &a, a.g(0));
-    m->rangelow = 0;
-    m->rangehigh = hi;
-    a.addmeas(m);
-    return m;
-}
-
-Group* addgroup(analysis& a, int first, int count) {
-    auto* g = new Group(a.groups.GetItemsInContainer(), &a);
-    for (int i = 0; i < count; ++i)
-        g->alts.Add(a.a(first + i));
-    a.groups.add(g);
-    return g;
-}
-
-void addvariants(Model& m, alter* x, std::mt19937& rng, bool required) {
-    auto* set = new variantSet(x, m.s, m.a.get());
-    set->required = required;
-    std::uniform_real_distribution<double> smaller(0.4, 0.8), larger(1.2, 1.8);
-    for (double cost : {smaller(rng), larger(rng)}) {
-        auto* v = new variant(set->count(), m.a.get());
-        v->alt = x;
-        v->scenario = m.s;
-        v->costFactor = cost;
-        v->benFactor = std::pow(cost, 0.8);
-        v->calcCosts();
-        set->variants.add(v);
-    }
-    set->variants.sort();
-    m.s->variantSets.savSet(x, set);
-}
-
-Model build() {
-    Model m;
-    m.a = std::make_unique<analysis>();
-    analysis& a = *m.a;
-    a.initqz(true);
-    measure* value = a.m(0);
-    value->rangehigh = 1;
-    measure* costs[3] = {addmeasure(a, 1000), addmeasure(a, 1000), addmeasure(a, 1000)};
-    measure* staff = addmeasure(a, 100);
-    for (int i = 1; i < kAlternatives; ++i)
-        a.addalt(makealter(a.numalts(), &a));
-    for (int i = 0; i < a.nummeas(); ++i)
-        a.curtrades()->sufs.s(i)->initsuf();
-    std::mt19937 rng(20240611);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    double totals[3] = {0, 0, 0};
-    for (int j = 0; j < kAlternatives; ++j) {
-        alter* x = a.a(j);
-        double b = 0.05 + 0.95 * unit(rng);
-        x->setlev(value, b);
-        for (int k = 0; k < 3; ++k) {
-            // Costs follow benefit loosely, so that ratios are close and the search has work.
-            double c = std::round(100 * b * (0.6 + 0.8 * unit(rng)) + 20 * unit(rng) + 1);
-            x->setlev(costs[k], c);
-            totals[k] += c;
+// Our optimum (median of several runs) and glpsol's on the same model.
+void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed) {
+    app::AddPortfolioDialogs(platform::Resources());
+    RandomScenario r = makeScenario(candidates, seed);
+    MipProblem p = MipProblem::from(buildsolvermodel(r.s), r.s->iterLimit);
+    SolverCBC solver;
+    Row row;
+    row.candidates = r.candidates;
+    row.seed = seed;
+    row.rows = static_cast<int>(p.rows.size());
+    std::vector<double> times;
+    for (auto _ : state) {
+        const int runs = candidates <= 1000 ? 3 : 1;
+        for (int k = 0; k < runs; ++k) {
+            const auto t0 = std::chrono::steady_clock::now();
+            SolveResult ours = solver.optimize(r.s, false);
+            times.push_back(secondsSince(t0));
+            row.ourOptimal = ours.status == SolveStatus::Optimal;
+            row.ourObjective = ours.objective;
         }
-        x->setlev(staff, std::floor(10 * unit(rng)));
+        std::sort(times.begin(), times.end());
+        row.ours = times[times.size() / 2];
+        state.SetIterationTime(row.ours);
     }
-    m.s = a.scen(0);
-    m.s->benefitMember = value;
-    const double share[3] = {0.30, 0.25, 0.35};
-    for (int k = 0; k < 3; ++k)
-        m.s->addbudget(new scenarioBudget(costs[k], std::round(share[k] * totals[k])));
-    for (int j = kAlternatives - kWithVariants; j < kAlternatives; ++j)
-        addvariants(m, a.a(j), rng, j % 5 == 0);
-    // Groups of five over the first 300 alternatives, every count type in turn.
-    const int types[] = {ctype::atmost, ctype::allornone, ctype::exactly,
-                         ctype::atleast, ctype::exclude, ctype::force};
-    for (int g = 0; g < 60; ++g) {
-        int type = types[g % 6];
-        if (type == ctype::force && g > 30) type = ctype::atmost;
-        auto* c = new grpConstraint(&a, addgroup(a, 5 * g, 5), type, m.s);
-        c->count = type == ctype::atmost ? 2 : 1;
-        m.s->constraints.Add(c);
+    GlpsolAnswer g = runGlpsol(p, glpsolSeconds);
+    row.theirs = g.seconds;
+    row.glpsolOptimal = g.ran && g.status == 'o';
+    row.glpsolObjective = g.objective;
+    if (!row.ourOptimal) state.SkipWithError("no proven optimum");
+    state.counters["columns"] = p.columns;
+    state.counters["rows"] = row.rows;
+    state.counters["objective"] = row.ourObjective;
+    state.counters["glpsol_s"] = row.theirs;
+    if (row.glpsolOptimal) {
+        state.counters["ratio"] = row.ours / row.theirs;
+        state.counters["same_objective"] =
+            std::fabs(row.ourObjective - row.glpsolObjective) <= 1e-6 ? 1 : 0;
     }
-    // If-then pairs among the next alternatives.
-    for (int i = 0; i < 40; ++i) {
-        int first = 300 + 2 * i;
-        int type = i % 2 ? ctype::notboth : ctype::ifthen;
-        m.s->constraints.Add(new ifThenConstraint(&a, a.a(first), a.a(first + 1), type, m.s));
-    }
-    m.s->constraints.Add(new resConstraint(&a, ctype::atmostamount, 1500, staff, m.s));
-    m.s->constraints.Add(
-        new pctConstraint(&a, ctype::atleastamount, addgroup(a, 400, 40), nullptr, 5, m.s));
-    return m;
+    table.push_back(row);
 }
 
-void PortfolioOptimum(benchmark::State& state) {
-    app::AddPortfolioDialogs(platform::Resources());
-    Model m = build();
-    SolverCBC solver;
-    double objective = 0;
-    for (auto _ : state) {
-        SolveResult r = solver.optimize(m.s, false);
-        if (r.status != SolveStatus::Optimal) state.SkipWithError("no proven optimum");
-        objective = r.objective;
+void printTable() {
+    if (table.empty()) return;
+    std::printf("\n%10s %6s %6s %10s %14s %8s %14s %14s %s\n", "candidates", "seed", "rows",
+                "ours (s)", "glpsol (s)", "ratio", "ours obj", "glpsol obj", "");
+    for (const Row& r : table) {
+        char theirs[32];
+        char ratio[16] = "-";
+        char theirObj[32] = "-";
+        if (r.glpsolOptimal) {
+            std::snprintf(theirs, sizeof theirs, "%.3f", r.theirs);
+            std::snprintf(ratio, sizeof ratio, "%.3f", r.ours / r.theirs);
+            std::snprintf(theirObj, sizeof theirObj, "%.9f", r.glpsolObjective);
+        } else {
+            std::snprintf(theirs, sizeof theirs, "> %d s", glpsolSeconds);
+        }
+        const char* verdict = !r.ourOptimal                ? "OURS NOT PROVEN"
+                              : !r.glpsolOptimal           ? ""
+                              : std::fabs(r.ourObjective - r.glpsolObjective) <= 1e-6
+                                  ? "same"
+                                  : "OBJECTIVES DIFFER";
+        std::printf("%10d %6u %6d %10.3f %14s %8s %14.9f %14s %s\n", r.candidates, r.seed, r.rows,
+                    r.ours, theirs, ratio, r.ourObjective, theirObj, verdict);
     }
-    solvermodel model = buildsolvermodel(m.s);
-    state.counters["columns"] = model.columns();
-    state.counters["rows"] = static_cast<double>(model.rows.size());
-    state.counters["objective"] = objective;
 }
-BENCHMARK(PortfolioOptimum)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// glpsol on the same model, written as a CPLEX LP file; the objective gap to ours is reported.
-void GlpsolSameModel(benchmark::State& state) {
-    app::AddPortfolioDialogs(platform::Resources());
-    Model m = build();
-    MipProblem p = MipProblem::from(buildsolvermodel(m.s), m.s->iterLimit);
-    SolverCBC solver;
-    SolveResult ours = solver.optimize(m.s, false);
-    GlpsolAnswer g;
-    for (auto _ : state) {
-        g = runGlpsol(p, kGlpsolSeconds);
-        state.SetIterationTime(g.seconds);
-    }
-    if (!g.ran || g.status != 'o')
-        state.SkipWithError("glpsol found no proven optimum within its time limit");
-    state.counters["objective"] = g.objective;
-    state.counters["gap_to_ours"] = std::fabs(g.objective - ours.objective);
-    state.counters["agree_1e-6"] = std::fabs(g.objective - ours.objective) <= 1e-6 ? 1 : 0;
-}
-BENCHMARK(GlpsolSameModel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The benefit of a selection: the sum of its items' benefits in the scenario.
 double benefitOf(portfolio* p, Scenario* s) {
@@ -182,13 +132,16 @@ double benefitOf(portfolio* p, Scenario* s) {
     return sum;
 }
 
-// A 50-step sweep of all three budgets together, warm-started in one loaded model, against
-// rebuilding and solving every step from scratch; each step's benefit must agree.
+// A 50-step sweep of every budget together over the 1,000-candidate scenario, as the frontier
+// computation runs it, against solving every step from scratch one after the other; each step's
+// benefit must agree.
 void FrontierSweep50Steps(benchmark::State& state) {
-    Model m = build();
-    const double total = m.s->getTotalBudget();
+    app::AddPortfolioDialogs(platform::Resources());
+    RandomScenario r = makeScenario(1000, portfoliobench::kSweepSeed);
+    Scenario* s = r.s;
+    const double total = s->getTotalBudget();
     const double step = std::round(total / 40);
-    sensitivity record(0, m.a.get());
+    sensitivity record(0, r.a.get());
     record.frontiermethod = 0;
     record.budgetindex = -1;
     record.startamount = std::round(total / 2);
@@ -197,38 +150,47 @@ void FrontierSweep50Steps(benchmark::State& state) {
     const std::vector<double> swept =
         sweepAmounts(record.startamount, record.endamount, record.increment);
     SolverCBC solver;
+    double sweepSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        solver.computeSequence(m.s, &record);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0)
-                                   .count());
+        solver.computeSequence(s, &record);
+        sweepSeconds = secondsSince(t0);
+        state.SetIterationTime(sweepSeconds);
     }
     if (solver.lastSweep().proven != static_cast<int>(swept.size()))
         state.SkipWithError("a step had no proven optimum");
     // From scratch: each step's budgets on a copy of the scenario, a model built and solved.
-    double scratchSeconds = 0.0, worstGap = 0.0;
+    double worstGap = 0.0;
     const auto t0 = std::chrono::steady_clock::now();
     std::vector<double> scratch;
     for (double v : swept) {
-        std::unique_ptr<Scenario> copy(m.s->dup());
+        std::unique_ptr<Scenario> copy(s->dup());
         for (int b = 0; b < copy->getNumBudgets(); ++b)
-            copy->getBudget(b)->amount = m.s->getBudget(b)->amount / total * v;
-        SolveResult r = solver.optimize(copy.get(), false);
-        scratch.push_back(r.chosen ? benefitOf(r.chosen.get(), copy.get()) : -1.0);
+            copy->getBudget(b)->amount = s->getBudget(b)->amount / total * v;
+        SolveResult one = solver.optimize(copy.get(), false);
+        scratch.push_back(one.status == SolveStatus::Optimal && one.chosen
+                              ? benefitOf(one.chosen.get(), copy.get())
+                              : -1.0);
     }
-    scratchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double scratchSeconds = secondsSince(t0);
     // Equal neighbours were kept once: a step's portfolio is the last one at or below it.
+    int unproven = 0;
     for (std::size_t k = 0; k < swept.size(); ++k) {
         portfolio* at = nullptr;
         for (int i = 0; i < record.portfolios.GetItemsInContainer(); ++i)
             if (record.portfolios.p(i)->getTotalBudget() <= swept[k] * (1 + 1e-12))
                 at = record.portfolios.p(i);
-        worstGap = std::max(worstGap, std::fabs(benefitOf(at, m.s) - scratch[k]));
+        if (scratch[k] < 0) ++unproven;
+        worstGap = std::max(worstGap, std::fabs(benefitOf(at, s) - scratch[k]));
     }
+    if (unproven) state.SkipWithError("a step from scratch had no proven optimum");
     state.counters["steps"] = static_cast<double>(swept.size());
     state.counters["portfolios"] = record.portfolios.GetItemsInContainer();
     state.counters["scratch_s"] = scratchSeconds;
     state.counters["worst_benefit_gap"] = worstGap;
+    std::printf("sweep of %zu steps: %.3f s; one after the other from scratch: %.3f s; "
+                "worst benefit gap %.3g\n",
+                swept.size(), sweepSeconds, scratchSeconds, worstGap);
 }
 BENCHMARK(FrontierSweep50Steps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -239,7 +201,7 @@ Scenario* windowAnalysis(int n) {
     a.initqz(true);
     measure* value = a.m(0);
     value->rangehigh = 1;
-    measure* cost = addmeasure(a, 100);
+    measure* cost = portfoliobench::detail::addmeasure(a, 100);
     for (int i = 1; i < n; ++i)
         a.addalt(makealter(a.numalts(), &a));
     for (int i = 0; i < a.nummeas(); ++i)
@@ -325,8 +287,32 @@ int main(int argc, char** argv) {
     platform::qt::Session session(argc, argv);
     // The application object makes the analysis and registers the program's dialogs.
     CQzn60App app;
+    // Our own arguments first; the rest go to the benchmark library.
+    bool with3000 = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--with-3000") == 0)
+            with3000 = true;
+        else if (std::strncmp(argv[i], "--glpsol-seconds=", 17) == 0)
+            glpsolSeconds = std::max(1, std::atoi(argv[i] + 17));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    std::vector<int> sizes = {200, 1000};
+    if (with3000) sizes.push_back(3000);
+    for (int n : sizes)
+        for (unsigned seed : portfoliobench::kSeeds)
+            benchmark::RegisterBenchmark(
+                ("OptimumAgainstGlpsol/" + std::to_string(n) + "/seed:" + std::to_string(seed))
+                    .c_str(),
+                [n, seed](benchmark::State& st) { OptimumAgainstGlpsol(st, n, seed); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    printTable();
     return 0;
 }

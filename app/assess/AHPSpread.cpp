@@ -5,18 +5,21 @@
 #include <cmath>
 
 #include "app/assess/AHPDlg.h"
-#include "app/results/RankingShared.h"
 #include "app/resources/ResourceIds.h"
+#include "app/results/RankingShared.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/DialogRegistry.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CQZNAssess.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "base/parse.h"
-#include "model/core/classids.h"
 #include "model/core/alter.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/namedarr.h"
@@ -34,13 +37,13 @@
 
 AHPSpread::AHPSpread() {
     viewId = 118;
-    if (theAnalysis) theAnalysis->assessing = true;
+    CQZNAssess::AssessmentOpened();
     if (theMainFrame) theMainFrame->UpdateStatusText();
     sortKind = 0;
 }
 
 AHPSpread::~AHPSpread() {
-    if (theAnalysis) theAnalysis->assessing = false;
+    CQZNAssess::AssessmentClosed();
     if (theMainFrame) theMainFrame->UpdateStatusText();
 }
 
@@ -88,6 +91,11 @@ bool AHPSpread::IsMeasure() const {
 }
 
 // ---- opening ----
+
+void AHPSpread::ListShownObjects(ShownObjects& shown) {
+    MavCUGSpread::ListShownObjects(shown);
+    shown.Add(subject);
+}
 
 void AHPSpread::OnInitialUpdate() {
     auto* m = IsMeasure() ? static_cast<measure*>(subject) : nullptr;
@@ -416,7 +424,7 @@ void AHPSpread::OnDestroy() {
 
 void AHPSpread::OnUpdateBeginGroup(CCmdUI* ui) {
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
-    ui->Enable(set && set->grpkind != 0);
+    ui->Enable(set && set->grpkind != 0 && !GroupQuestionBusy());
 }
 
 void AHPSpread::OnQuestionnaire() {

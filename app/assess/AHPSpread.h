@@ -35,6 +35,8 @@ public:
     ViewKind GetViewKind() const override { return kAhpSpread; }
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
+    // The window closes when what it assesses is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void FillGrid() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
 

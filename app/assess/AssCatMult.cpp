@@ -8,6 +8,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
@@ -42,6 +43,11 @@ const CommandMap& AssCatMult::GetCommandMap() const {
                            M::OnUpdate(kCancel, &V::OnUpdateAlwaysOn),
                        });
     return map;
+}
+
+void AssCatMult::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(meas);
 }
 
 void AssCatMult::OnInitialUpdate() {

@@ -19,6 +19,8 @@ public:
 
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
+    // The window closes when what it assesses is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
 
     // The category index shown in a row.

@@ -12,6 +12,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGEllipse.h"
 #include "graphics/TGPoint.h"
@@ -66,6 +67,13 @@ void BBAssess::TakeStart(ViewStart& start) {
 }
 
 // ---- opening ----
+
+void BBAssess::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(assessed);
+    shown.Add(items);
+    shown.Refer(selected);
+}
 
 void BBAssess::OnInitialUpdate() {
     CQZNAssess::OnInitialUpdate();

@@ -47,6 +47,8 @@ public:
     // ---- framework ----
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
+    // The window closes when what it assesses, or one of its items, is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
     void FreePictures() override;
     void PositionControls(CDC* dc) override;

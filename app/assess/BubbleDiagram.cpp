@@ -11,6 +11,7 @@
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGEllipse.h"
 #include "graphics/TLabel.h"
@@ -77,11 +78,14 @@ CDialog* BubbleDiagram::CreateOptionsDialog() {
     return new BubbleDlg(theMainFrame, options);
 }
 
+void BubbleDiagram::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(options.start);
+}
+
 void BubbleDiagram::OnObjectDeleted(namedclass* object) {
-    if (object && object == options.start) {
-        options.start = nullptr;
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
-    }
+    elements.clear(); // the circles name the measures of the last build
+    CMavQZNView::OnObjectDeleted(object);
 }
 
 void BubbleDiagram::OnInitialUpdate() {

@@ -54,6 +54,8 @@ public:
     void BuildPicture() override;
     bool ApplyOptions() override;
     CDialog* CreateOptionsDialog() override;
+    // The window closes when its starting measure is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void OnObjectDeleted(namedclass* object) override;
 
     // The circle's radius for a weight.

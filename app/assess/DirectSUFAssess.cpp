@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/assess/GroupQuestions.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/RankingShared.h"
-#include "app/assess/GroupQuestions.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
@@ -14,6 +14,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
@@ -71,6 +72,11 @@ void DirectSUFAssess::OnUpdateSort(CCmdUI* ui) {
 }
 
 // ---- opening ----
+
+void DirectSUFAssess::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(assessedMeasure);
+}
 
 void DirectSUFAssess::OnInitialUpdate() {
     CQZNAssess::OnInitialUpdate();
@@ -224,6 +230,8 @@ TGPoint DirectSUFAssess::ToDrawingUnits(CPoint client) {
 
 void DirectSUFAssess::OnMouseMove(unsigned flags, CPoint point) {
     const TGPoint p = ToDrawingUnits(point);
+    // A drag whose release never came (the button is up) stops where its last move left it.
+    if (barDragging && !(flags & MK_LBUTTON)) barDragging = false;
     if (barDragging) {
         WtBar* bar = bars.wb(hoveredBar);
         const double u = UtilityOfLength(p.x - bar->bar->Left());
@@ -249,6 +257,11 @@ void DirectSUFAssess::OnLButtonDown(unsigned flags, CPoint point) {
         }
     }
     CQZNAssess::OnLButtonDown(flags, point);
+}
+
+void DirectSUFAssess::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) barDragging = false;
+    CQZNAssess::OnCaptureChanged(wnd);
 }
 
 void DirectSUFAssess::OnLButtonUp(unsigned flags, CPoint point) {

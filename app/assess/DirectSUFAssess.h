@@ -29,6 +29,8 @@ public:
     ViewKind GetViewKind() const override { return kDirectSuf; }
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
+    // The window closes when what it assesses is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
     void UpdateActiveEdit() override;
 
@@ -69,6 +71,8 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // A bar drag whose capture went elsewhere stops where its last move left the bar.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     pxg::TGPoint ToDrawingUnits(CPoint client);

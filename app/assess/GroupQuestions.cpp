@@ -37,10 +37,13 @@ void RestoreAnswerSlot(int slot) {
     if (theMainFrame) theMainFrame->UpdateStatusText();
 }
 
+// The current question goes only once the new one exists: a refused question leaves the one
+// being put to the group, and its answers, as they were.
 GroupQuestion* MakeCurrentQuestion(const QuestionRequest& request) {
     if (!theMainFrame) return nullptr;
-    theMainFrame->groupQuestion.reset();
-    theMainFrame->groupQuestion = MakeQuestion(request);
+    std::unique_ptr<GroupQuestion> made = MakeQuestion(request);
+    if (!made) return nullptr;
+    theMainFrame->groupQuestion = std::move(made);
     return theMainFrame->groupQuestion.get();
 }
 

@@ -170,6 +170,8 @@ void QZSmart::UpdateActiveEdit() {
 
 void QZSmart::OnMouseMove(unsigned flags, CPoint point) {
     if (review) return CQZNAssess::OnMouseMove(flags, point);
+    // A drag whose release never came (the button is up) ends where it began.
+    if (barDragging && !(flags & MK_LBUTTON)) CancelBarDrag();
     if (barDragging) return DragTo(point);
     hoveredBar = bars.FindGrabbed(DrawingPointOf(point));
     SetCursor(hoveredBar >= 0 ? LoadCursor(u"finger") : LoadCursor(nullptr, IDC_ARROW));
@@ -204,14 +206,23 @@ void QZSmart::StartDrag(CPoint, unsigned) {
     WtBar* bar = bars.wb(hoveredBar);
     if (!bar) return;
     if (barDragging) ShowError(u"starting drag error");
-    const double old = hoveredBar < static_cast<int>(edits.size())
-                           ? edits[static_cast<std::size_t>(hoveredBar)]->value
-                           : 0.0;
-    if (theMainFrame)
-        theMainFrame->AddUndoItem(
-            std::make_unique<UndoItem>(old, hoveredBar, UndoItem::kChangeBarSwing));
+    dragStartSwing_ = hoveredBar < static_cast<int>(edits.size())
+                          ? edits[static_cast<std::size_t>(hoveredBar)]->value
+                          : 0.0;
     dragLength = bar->Length();
     barDragging = true;
+}
+
+void QZSmart::CancelBarDrag() {
+    if (!barDragging) return;
+    barDragging = false;
+    if (hoveredBar >= 0 && hoveredBar < static_cast<int>(edits.size()))
+        SetBarSwing(edits[static_cast<std::size_t>(hoveredBar)]->value, hoveredBar);
+}
+
+void QZSmart::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) CancelBarDrag();
+    DirectAssWin::OnCaptureChanged(wnd);
 }
 
 // The bar follows the mouse between its start and 400 units, the box shows the whole swing.
@@ -223,8 +234,12 @@ void QZSmart::DragTo(CPoint point) {
     Invalidate(true);
 }
 
+// The drag is recorded for Undo once it is let go: a drag cut short leaves no record.
 void QZSmart::EndDrag() {
     barDragging = false;
+    if (theMainFrame)
+        theMainFrame->AddUndoItem(
+            std::make_unique<UndoItem>(dragStartSwing_, hoveredBar, UndoItem::kChangeBarSwing));
     ApplyDrag();
 }
 

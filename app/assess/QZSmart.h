@@ -60,7 +60,12 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // A bar drag whose capture went elsewhere ends where it began.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     void ShowSwing(int row, double swing);
+    // The bar goes back to the swing its box shows; nothing is recorded.
+    void CancelBarDrag();
+    double dragStartSwing_ = 0.0; // the box's swing when the drag began, for Undo
 };

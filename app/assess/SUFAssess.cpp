@@ -12,6 +12,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
@@ -56,6 +57,11 @@ int SUFAssess::XOf(double level) const {
 
 int SUFAssess::YOf(double utility) const {
     return static_cast<int>(400 - 325 * utility);
+}
+
+void SUFAssess::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(shownMeasureOfSuf);
 }
 
 void SUFAssess::OnInitialUpdate() {

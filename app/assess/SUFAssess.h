@@ -31,6 +31,8 @@ public:
     // ---- framework ----
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
+    // The window closes when what it assesses is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
     void FreePictures() override;
     void DeleteEdits() override;
@@ -115,6 +117,8 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
     void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // A point drag whose capture went elsewhere ends where it began, as Escape ends it.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     pxg::TGPoint ToDrawingUnits(CPoint client);
@@ -131,6 +135,8 @@ private:
     void MovePointChecked(const pxg::TGPoint& corner, bool apply);
     void BeginDrag(const pxg::TGPoint& p);
     void EndDrag(const pxg::TGPoint& p);
+    // The point goes back where the drag began; nothing is stored.
+    void CancelPointDrag();
     void ShowLiveEdits(const pxg::TGPoint& corner);
     void ReportMouseFault(const char* what);
     void TypedEditing(SufEdit& edit, double value);

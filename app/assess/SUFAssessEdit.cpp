@@ -234,7 +234,9 @@ void SUFAssess::OnLButtonDown(unsigned, CPoint point) {
     }
 }
 
-void SUFAssess::OnMouseMove(unsigned, CPoint point) {
+void SUFAssess::OnMouseMove(unsigned flags, CPoint point) {
+    // A drag whose release never came (the button is up) ends where it began.
+    if (dragging && !(flags & MK_LBUTTON)) CancelPointDrag();
     try {
         TGPoint p = ToDrawingUnits(point);
         if (!dragging || !dragStart) {
@@ -275,17 +277,28 @@ void SUFAssess::SelectPointAtLevel(double level) {
     }
 }
 
+void SUFAssess::CancelPointDrag() {
+    if (!dragging) return;
+    dragging = false;
+    dragStart.reset();
+    if (GetCapture() == this) ReleaseCapture();
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    if (selectedKind == kSplitPoint)
+        SelectSplitPoint(selectedSplit, true);
+    else
+        SelectRange(selectedRange);
+    Invalidate(true);
+}
+
+void SUFAssess::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) CancelPointDrag();
+    CQZNAssess::OnCaptureChanged(wnd);
+}
+
 void SUFAssess::OnKeyDown(int key, int repeat, unsigned flags) {
     if (key == VK_ESCAPE && dragging) {
         // The drag ends where it began.
-        dragging = false;
-        dragStart.reset();
-        ReleaseCapture();
-        if (selectedKind == kSplitPoint)
-            SelectSplitPoint(selectedSplit, true);
-        else
-            SelectRange(selectedRange);
-        Invalidate(true);
+        CancelPointDrag();
         return;
     }
     bool moved = true;

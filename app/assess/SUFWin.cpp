@@ -14,6 +14,7 @@
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
 #include "graphics/TLabel.h"
@@ -79,11 +80,14 @@ void SUFWin::OnInitialUpdate() {
     SizeToPicture();
 }
 
+void SUFWin::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(meas);
+}
+
 void SUFWin::OnObjectDeleted(namedclass* object) {
-    if (object && object == meas) {
-        meas = nullptr;
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
-    }
+    shownSuf = nullptr; // the measure's SUF went with it
+    CMavQZNView::OnObjectDeleted(object);
 }
 
 void SUFWin::OnUpdateWindow() {

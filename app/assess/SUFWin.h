@@ -21,6 +21,8 @@ public:
     void OnInitialUpdate() override;
     std::u16string MakeTitle() override;
     void BuildPicture() override;
+    // The window closes when its measure is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void OnObjectDeleted(namedclass* object) override;
 
     // x of a level on the level axis.

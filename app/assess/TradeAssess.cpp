@@ -254,6 +254,8 @@ bool TradeAssess::HitsPoint(int which, int x, int y) const {
 }
 
 void TradeAssess::OnMouseMove(unsigned flags, CPoint point) {
+    // A drag whose release never came (the button is up) ends where it began.
+    if (dragged && !(flags & MK_LBUTTON)) CancelPointDrag();
     const pxg::TGPoint p = ToDrawingUnits(point);
     if (dragged) {
         ShowDrag(p.x, p.y);
@@ -295,7 +297,6 @@ void TradeAssess::OnLButtonUp(unsigned flags, CPoint point) {
     }
     const pxg::TGPoint p = ToDrawingUnits(point);
     ShowDrag(p.x, p.y);
-    ReleaseCapture();
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     EndDrag(true);
 }
@@ -311,11 +312,20 @@ void TradeAssess::OnRButtonDown(unsigned flags, CPoint point) {
     }
 }
 
+void TradeAssess::CancelPointDrag() {
+    if (!dragged) return;
+    EndDrag(false);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+void TradeAssess::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) CancelPointDrag();
+    TradeReview::OnCaptureChanged(wnd);
+}
+
 void TradeAssess::OnKeyDown(int key, int repeat, unsigned flags) {
     if (key == VK_ESCAPE && dragged) {
-        ReleaseCapture();
-        SetCursor(LoadCursor(nullptr, IDC_ARROW));
-        EndDrag(false);
+        CancelPointDrag();
         return;
     }
     TradeReview::OnKeyDown(key, repeat, flags);
@@ -341,14 +351,19 @@ void TradeAssess::ShowDrag(int x, int y) {
     Invalidate();
 }
 
+// The drag is over before the capture goes, so letting the capture go cancels nothing.
 void TradeAssess::EndDrag(bool commit) {
-    if (commit) MovePoint(dragNowX, dragNowY, true);
+    const int which = dragged;
     dragged = 0;
-    if (!commit) Rebuild(); // the point goes back where it was
+    if (GetCapture() == this) ReleaseCapture();
+    if (commit)
+        MovePoint(dragNowX, dragNowY, true, which);
+    else
+        Rebuild(); // the point goes back where it was
 }
 
-void TradeAssess::MovePoint(int x, int y, bool commit) {
-    const int which = dragged ? dragged : (activeLevel <= 3002 ? 1 : 2);
+void TradeAssess::MovePoint(int x, int y, bool commit, int dragPoint) {
+    const int which = dragPoint ? dragPoint : (activeLevel <= 3002 ? 1 : 2);
     if (!tradeoff || !commit) return;
     const trade before(*tradeoff);
     const int first = which == 1 ? 3001 : 3003;

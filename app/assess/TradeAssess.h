@@ -67,7 +67,8 @@ public:
     bool CommitTypedLevel(int id, const std::u16string& text, bool group);
     // Moves the dragged point to p (drawing units of the point); with commit the levels
     // change when the result is consistent.
-    void MovePoint(int x, int y, bool commit);
+    // dragPoint: the point dragged (1 A, 2 B); 0 takes the active level's point.
+    void MovePoint(int x, int y, bool commit, int dragPoint = 0);
     // Sets level id (clamped to its axis); false and the old level back when inconsistent.
     bool SetLevelChecked(int id, double value);
     void RefreshEdits();
@@ -98,6 +99,8 @@ protected:
     // The "Tradeoff" menu at the pointer.
     void OnRButtonDown(unsigned flags, CPoint point) override;
     void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // A point drag whose capture went elsewhere ends where it began, as Escape ends it.
+    void OnCaptureChanged(CWnd* wnd) override;
     // The answers of Equal and Cancel (state, command): 108/281 and 574 here.
     virtual void AnswerEqual();
     virtual void AnswerCancel();
@@ -110,6 +113,8 @@ private:
     void AddGuideBand();
     void AddLevelEdit(int id);
     void EndDrag(bool commit);
+    // The point goes back where the drag began; the tradeoff is left as it was.
+    void CancelPointDrag();
     void ShowDrag(int x, int y);
     // The tradeoff becomes t (the window, the hand-over and the MUF's list agree on it).
     void ReplaceTradeoff(trade* replacement);

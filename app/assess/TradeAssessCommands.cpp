@@ -2,6 +2,7 @@
 // float, group assessment; and the interaction window's own picture and answers.
 #include <memory>
 
+#include "app/assess/GroupQuestions.h"
 #include "app/assess/TradeAssess.h"
 #include "app/assess/TrdRngDlg.h"
 #include "app/resources/ResourceIds.h"
@@ -149,18 +150,22 @@ void TradeAssess::OnBeginGroup() {
         plain->copynew(*tradeoff);
         ReplaceTradeoff(plain);
     }
-    theMainFrame->groupQuestion.reset();
-    if (tradeset* set = theAnalysis->curtrades()) {
-        set->curmem = 0;
-        set->setcurmem(true);
-    }
     QuestionRequest request;
     request.owner = this;
     request.kind = focusedLevel;
     request.tradeoff = tradeoff;
     request.range = range.get();
+    // The question is made showing the consensus; the current question goes only once the new
+    // one exists, and a refusal leaves the shown slot as it was.
+    const int shown = SelectConsensusSlot();
     std::unique_ptr<GroupQuestion> question = MakeQuestion(request);
-    if (!question) return;
+    if (!question) {
+        if (tradeset* set = theAnalysis->curtrades()) {
+            set->curmem = shown;
+            set->setcurmem(true);
+        }
+        return;
+    }
     theMainFrame->groupQuestion = std::move(question);
     if (tradeoff->isgrp()) {
         PostMessage(WM_COMMAND, ID_END_GROUP, 0);

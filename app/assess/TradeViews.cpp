@@ -12,8 +12,10 @@
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
+#include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/member.h"
 #include "model/core/qzint.h"
@@ -118,6 +120,18 @@ void TradeView::OnUpdateWindow() {
     Rebuild();
 }
 
+void TradeView::ListShownObjects(ShownObjects& list) {
+    CMavQZNView::ListShownObjects(list);
+    list.Add(set);
+    if (shown) list.AddMembersOf(*shown);
+}
+
+void TradeView::OnObjectDeleted(namedclass* object) {
+    // The copy names what was deleted: it goes before the window does.
+    shown.reset();
+    CMavQZNView::OnObjectDeleted(object);
+}
+
 void TradeView::BuildPicture() {
     FreePictures();
     if (!shown || !set) return;
@@ -154,12 +168,16 @@ void TrdByOne::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     const int picked = theAnalysis->assessstate;
     chosen = picked >= 0 && picked < theAnalysis->nummeas() ? theAnalysis->m(picked) : theAnalysis->curmeas();
-    set = ViewPrefSet();
-    if (set) set->calcws();
+    if (tradeset* set = ViewPrefSet()) set->calcws();
     CWaitCursor wait;
     BuildPicture();
     title = MakeTitle();
     SizeToPicture();
+}
+
+void TrdByOne::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(chosen);
 }
 
 std::u16string TrdByOne::MakeTitle() {

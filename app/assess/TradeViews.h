@@ -23,6 +23,9 @@ public:
 
     void OnInitialUpdate() override;
     void BuildPicture() override;
+    // The window closes when its set or a member its tradeoff names is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
+    void OnObjectDeleted(namedclass* object) override;
 
     // Finds the tradeoff of the two members; false, after telling the user, when there is none
     // to show.
@@ -52,10 +55,11 @@ public:
     std::u16string MakeTitle() override;
     void BuildPicture() override;
     strvect* GetTextLines() override;
+    // The window closes when its measure is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
 
     // The other measures in the window's sort order.
     std::vector<measure*> Others();
 
     measure* chosen = nullptr;
-    tradeset* set = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/UndoItem.h"
 #include "app/shell/qznanalysis.h"
+#include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"
@@ -35,6 +36,21 @@ void HidePanes() {
     if (!theMainFrame) return;
     theMainFrame->HideWeightsPane();
     theMainFrame->HideSufPane();
+}
+
+// Whether deleting the object loses data the user entered: the levels of a measure, a
+// category or an alternative, the members of a goal.
+bool HoldsData(analysis& a, namedclass* o) {
+    switch (o->isA()) {
+    case cid::measure:
+    case cid::category:
+        return a.numalts() > 0;
+    case cid::alter:
+        return a.nummeas() > 0;
+    case cid::goal:
+        return static_cast<goal*>(o)->members.GetItemsInContainer() > 0;
+    }
+    return false;
 }
 
 } // namespace
@@ -101,6 +117,8 @@ void CMyTreeCtrl::OnLButtonDown(unsigned flags, CPoint point) {
 
 void CMyTreeCtrl::OnMouseMove(unsigned flags, CPoint point) {
     lastMouse_ = point;
+    // A drag whose release never came (the button is up) ends without a drop.
+    if (dragging_ && !(flags & MK_LBUTTON)) AbandonDrag();
     if (dragging_) {
         CPoint screen = point;
         ClientToScreen(&screen);
@@ -202,6 +220,19 @@ void CMyTreeCtrl::BeginDrag() {
     SetCursor(LoadCursor(u"closedhand"));
 }
 
+void CMyTreeCtrl::AbandonDrag() {
+    if (!dragging_) return;
+    EndDrag();
+    draggedObject_ = nullptr;
+    dropItem_ = nullptr;
+    dropObject_ = nullptr;
+}
+
+void CMyTreeCtrl::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) AbandonDrag();
+    CTreeCtrl::OnCaptureChanged(wnd);
+}
+
 void CMyTreeCtrl::EndDrag() {
     dragging_ = false;
     CImageList::DragLeave(nullptr);
@@ -267,6 +298,10 @@ void CMyTreeCtrl::MoveObjectToBoard(CPoint screen) {
     namedclass* o = draggedObject_;
     brainstormWin* board = window->board;
     if (!o || o == model->g(0) || !board || !InAnalysis(*model, o)) return;
+    // The board keeps only the name: the user is asked as Edit > Delete asks.
+    if (HoldsData(*model, o) &&
+        AskYesNoCancel(base::format(u"OK to delete %s", o->longname())) != IDYES)
+        return;
     CPoint at = screen;
     board->ScreenToDrawing(&at);
     const std::u16string name = o->getname();

@@ -43,6 +43,8 @@ protected:
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // A drag whose capture went elsewhere ends without a drop.
+    void OnCaptureChanged(CWnd* wnd) override;
     void OnLButtonDblClk(unsigned flags, CPoint point) override;
     void OnRButtonDown(unsigned flags, CPoint point) override;
     // F2 edits the selected item's label.
@@ -55,6 +57,8 @@ private:
     std::vector<HTREEITEM> VisibleItemsAll() const;
     void MoveInTree();
     void EndDrag();
+    // Ends a drag without a drop: the object stays where it was.
+    void AbandonDrag();
 
     bool dragging_ = false;
     std::unique_ptr<CImageList> dragImage_;

@@ -11,6 +11,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
@@ -171,6 +172,25 @@ void CQZGoalWin::AddLegend(int b) {
     SetLineColor(line, kFixedRed);
     line->GetPen()->width = 2;
     picture->Add(line);
+}
+
+namespace {
+
+void ReferTree(ShownObjects& shown, GoalBox& box) {
+    shown.Refer(box.object);
+    for (auto& child : box.children)
+        ReferTree(shown, *child);
+}
+
+} // namespace
+
+void CQZGoalWin::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Refer(rootObject, analysisShown ? analysisShown->g(0) : nullptr);
+    shown.Refer(selectedObject);
+    shown.Refer(nodeObjects);
+    shown.Refer(prefSet);
+    if (rootBox) ReferTree(shown, *rootBox);
 }
 
 void CQZGoalWin::BuildPicture() {

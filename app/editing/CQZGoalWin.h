@@ -32,6 +32,9 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnDraw(CDC* dc) override;
     void BuildPicture() override;
+    // A deleted starting goal gives way to the overall goal; a deleted node or selection is
+    // dropped until the rebuild that follows.
+    void ListShownObjects(ShownObjects& shown) override;
     CDialog* CreateOptionsDialog() override;
     bool ApplyOptions() override;
 

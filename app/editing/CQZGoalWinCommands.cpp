@@ -101,7 +101,7 @@ bool CQZGoalWin::TakeSelection() {
         theMainFrame->HideWeightsPane();
         theMainFrame->HideSufPane();
     }
-    if (selectedBox) selectedBox = FindBox(selectedObject);
+    if (selectedBox) selectedBox = selectedObject ? FindBox(selectedObject) : nullptr;
     return selectedBox != nullptr;
 }
 
@@ -326,9 +326,10 @@ void CQZGoalWin::OnCut() {
     namedclass* next = o == analysisShown->g(0) ? o : nullptr;
     if (category* c = AsCategory(o)) next = c->catmeasure;
     if (!next) next = static_cast<member*>(o)->parent;
-    // Identifiers always travel with the copy; the question lets the user stop.
-    if (AsGoal(o) && AskYesNoCancel(u"Preserve ID numbers?") == IDCANCEL) return;
-    if (!CutObject(o, this)) return;
+    // A goal's copy keeps its ID numbers on Yes and gets new ones when pasted on No.
+    const int keep = AsGoal(o) ? AskYesNoCancel(u"Preserve ID numbers?") : IDYES;
+    if (keep == IDCANCEL) return;
+    if (!CutObject(o, this, keep == IDYES)) return;
     selectedObject = next;
     selectedBox = nullptr;
     analysisShown->modified = true;
@@ -349,8 +350,9 @@ void CQZGoalWin::OnCopy() {
     }
     if (answer != IDNO || !selectedBox) return;
     namedclass* o = selectedBox->object;
-    if (AsGoal(o) && AskYesNoCancel(u"Preserve ID numbers?") == IDCANCEL) return;
-    CopyObject(o);
+    const int keep = AsGoal(o) ? AskYesNoCancel(u"Preserve ID numbers?") : IDYES;
+    if (keep == IDCANCEL) return;
+    CopyObject(o, keep == IDYES);
 }
 
 void CQZGoalWin::OnPaste() {

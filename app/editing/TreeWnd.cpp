@@ -10,6 +10,7 @@
 #include "app/shell/ModelPresence.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -86,6 +87,12 @@ LRESULT TreeWnd::OnDeleteRetired(WPARAM, LPARAM) {
         old->DestroyWindow();
     retired_.clear();
     return 0;
+}
+
+void TreeWnd::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Refer(currentObject);
+    shown.Refer(pendingObject);
 }
 
 void TreeWnd::BuildPicture() {

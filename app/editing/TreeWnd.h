@@ -32,6 +32,8 @@ public:
     ViewKind GetViewKind() const override { return kBrainstormTree; }
     void OnInitialUpdate() override;
     void BuildPicture() override;
+    // The tree shows whatever the analysis holds: a deleted object only leaves the selection.
+    void ListShownObjects(ShownObjects& shown) override;
     strvect* GetTextLines() override;
 
     // The object an item stands for, when it is still in the analysis; null for the

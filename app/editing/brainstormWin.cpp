@@ -323,6 +323,8 @@ void brainstormWin::BeginImageDrag(CPoint client) {
 void brainstormWin::OnMouseMove(unsigned flags, CPoint point) {
     if (splitter && !noteEditing && !Assessing()) splitter->ActivatePane(this);
     if (noteEditing || Assessing()) return;
+    // A press whose release never came (the button is up) ends without a drop.
+    if (buttonDown_ && !(flags & MK_LBUTTON)) AbandonPress();
     if (!buttonDown_ || !(flags & MK_LBUTTON)) {
         CMavQZNView::OnMouseMove(flags, point);
         return;
@@ -392,6 +394,28 @@ void brainstormWin::OnLButtonUp(unsigned flags, CPoint point) {
         return;
     }
     CMavQZNView::OnLButtonUp(flags, point);
+}
+
+void brainstormWin::AbandonPress() {
+    if (!buttonDown_) return;
+    buttonDown_ = false;
+    activeItem = nullptr;
+    if (imageDragging_) {
+        EndDragImage();
+        ShowTreeDropItem(nullptr);
+        if (moved_) selection->RemoveAll(); // a lone item is not left chosen
+        moved_ = false;
+        handles->FreeAll();
+        if (selection->Count() > 0) MarkSelection();
+        Invalidate(true);
+    }
+    if (GetCapture() == this) ReleaseCapture();
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+void brainstormWin::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) AbandonPress();
+    CMavQZNView::OnCaptureChanged(wnd);
 }
 
 void brainstormWin::EndDragImage() {

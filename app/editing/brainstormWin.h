@@ -67,6 +67,8 @@ protected:
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // A press or a drag whose capture went elsewhere ends without moving anything.
+    void OnCaptureChanged(CWnd* wnd) override;
     void OnSetFocus(CWnd* oldWnd) override;
 
 private:
@@ -78,6 +80,8 @@ private:
     void MoveImageDrag(CPoint client);
     void EndImageDrag(CPoint client);
     void EndDragImage();
+    // Ends the press and any picture drag of the chosen items without a drop.
+    void AbandonPress();
     void MoveChosenTo(CPoint client);
     void ShowTreeDropItem(HTREEITEM item);
     bool ChosenBounds(pxg::TMathRect* bounds);

@@ -123,10 +123,14 @@ void QWin::OnInitialUpdate() {
 }
 
 void QWin::BuildPicture() {
+    question* q = current();
+    // Without a question the device has nothing to collect for: it lets go of the labels it
+    // placed here before they are freed, so a later poll writes to none of them.
+    if (!q)
+        if (mavgrpinput* d = device()) d->endass();
     CQZNAssess::FreePictures();
     responsesLabel = nullptr;
     commentsLabel = nullptr;
-    question* q = current();
     if (!q) return;
     int y = drawTexts(*q, 25);
     y += 125;

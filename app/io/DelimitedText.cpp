@@ -400,10 +400,12 @@ std::vector<std::u16string> SplitHeaderRow(std::u16string_view line, bool comma)
             field.remove_suffix(1);
         fields.emplace_back(field);
     };
+    // A tab-delimited name runs to the next tab, commas and all: a measure named "Cost, total"
+    // that the export wrote comes back under its whole name.
     if (comma)
         EachCommaField(line, add);
     else
-        EachTabField(line, u"\t,", add);
+        EachTabField(line, u"\t", add);
     return fields;
 }
 

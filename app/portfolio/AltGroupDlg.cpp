@@ -164,6 +164,7 @@ void AltGroupDlg::RemoveGroup(Group* g) {
     for (int k = 0; k < analysis->groups.GetItemsInContainer(); ++k)
         analysis->groups.g(k)->index = k;
     if (current_ == g) current_ = nullptr;
+    if (theMainFrame) theMainFrame->ObjectsRemoved({g});
 }
 
 void AltGroupDlg::OnDeleteGroup() {

@@ -7,10 +7,14 @@
 
 #include "app/portfolio/MipProblem.h"
 
+class CbcModel;
+class MyMsgHandler;
 class OsiClpSolverInterface;
+struct MipRunControl;
 
 // Plain data in, plain data out: safe on any one thread at a time, never touches the analysis.
-// Solves of different runs wait for each other (the driver is not reentrant).
+// Runs on different threads, each with its own CbcRun, go side by side: one at a time uses
+// Cbc's standard driver, the others set the model up themselves (same proven optimum).
 class CbcRun {
 public:
     explicit CbcRun(const MipProblem& problem);
@@ -23,13 +27,16 @@ public:
     void setRhs(int row, double rhs);
     void setRhs(const std::vector<double>& rhs);
 
-    // Solves to optimality, or until the iteration limit or the monitor's Cancel stops it.
+    // Solves from scratch to optimality, or until the iteration limit or the monitor stops it.
     // A start that meets every row under the current right-hand sides is handed to the solver
-    // as its first incumbent.
+    // as its first incumbent. The solution's values are there only when they meet every row.
     MipSolution solve(const MipMonitor& monitor, const std::vector<double>* start = nullptr);
 
 private:
     MipSolution solveWithoutColumns() const;
+    // The solution of a finished run: its best selection kept only when it meets every row.
+    MipSolution finish(const CbcModel& model, const MipRunControl& control,
+                       const MipMonitor& monitor, const MyMsgHandler& messages) const;
 
     MipProblem problem_;
     std::unique_ptr<OsiClpSolverInterface> solver_;

@@ -15,6 +15,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"
 #include "graphics/TLabel.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int kScenarioDeleted = 1;
 constexpr int kLeft = 150, kRight = 600, kBottom = 400, kTop = 75;
 constexpr COLORREF kSelectedColour = 0xAF00; // RGB(0, 175, 0)
 
@@ -436,13 +436,12 @@ bool FrontierWin::FollowsFrom(CView* sender) const {
     return false;
 }
 
+void FrontierWin::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(scenario_);
+}
+
 void FrontierWin::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint == kScenarioDeleted && theMainFrame && scenario_ &&
-        theMainFrame->changedScenario == scenario_) {
-        scenario_ = nullptr;
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
-        return;
-    }
     if (hint == kFrontierSelection) {
         const int index = theMainFrame ? theMainFrame->changedIndex : -1;
         if (!FollowsFrom(sender) || index < 0 || index >= count_) return;

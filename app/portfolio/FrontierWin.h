@@ -51,6 +51,8 @@ public:
     std::u16string GetToolTipText(int controlId) override;
     void OnHoverObject(const pxg::TGPoint& point, pxg::TGraphic* graphic) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when its scenario is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
 
     // Copies the record's portfolios and computes their values (the options dialog's record,
     // or one given directly); the window reads the record no more afterwards.

@@ -46,16 +46,19 @@ struct MipSolution {
     double objective = 0.0;     // of the values, in the maximising sense
     std::u16string lastLine;    // the solver's last message line
     long iterations = 0;
-    bool cancelled = false; // stopped by Cancel
-
+    bool cancelled = false; // stopped by Cancel (or by the end of the computation it was part of)
 };
 
 // Called on the solver's thread with the iteration count and the best objective found.
 using MipProgress = std::function<void(long iterations, double objective)>;
 
-// How a run reports and stops; both may be left empty. The flag and the callback must outlive
+// How a run reports and stops; all may be left empty. The flags and the callback must outlive
 // the run.
 struct MipMonitor {
-    const std::atomic<bool>* cancel = nullptr;
+    const std::atomic<bool>* cancel = nullptr; // the user's Cancel
+    const std::atomic<bool>* stop = nullptr;   // the computation ends early for another reason
     MipProgress progress;
+
+    bool cancelled() const { return cancel && cancel->load(); }
+    bool stopping() const { return cancelled() || (stop && stop->load()); }
 };

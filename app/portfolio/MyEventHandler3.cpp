@@ -10,7 +10,7 @@ MyEventHandler3::MyEventHandler3(CbcModel* model, MipRunControl* control)
 CbcEventHandler::CbcAction MyEventHandler3::event(CbcEvent) {
     if (!control_ || !model_) return noAction;
     const MipMonitor* monitor = control_->monitor;
-    if (monitor && monitor->cancel && monitor->cancel->load()) return stop;
+    if (monitor && monitor->stopping()) return stop;
     long k = model_->getIterationCount();
     if (k > control_->iterationLimit) {
         control_->limitReached = true;

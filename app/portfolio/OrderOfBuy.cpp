@@ -11,6 +11,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGColor.h"
 #include "graphics/TGPen.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kScenarioDeleted = 1;
+constexpr int kObjectsRemoved = 1;
 constexpr int kPortfolioClass = 427;
 constexpr double kNoCost = 1e99;
 constexpr COLORREF kBought = 0xAF00;     // RGB(0, 175, 0)
@@ -335,14 +336,14 @@ void OrderOfBuy::OnKeyUp(int key, int repeat, unsigned flags) {
     CQZNAssess::OnKeyUp(key, repeat, flags);
 }
 
+void OrderOfBuy::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(scenario_);
+}
+
 void OrderOfBuy::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint == kScenarioDeleted) {
-        if (theMainFrame && scenario_ && theMainFrame->changedScenario == scenario_) {
-            scenario_ = nullptr;
-            if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
-        }
-        return;
-    }
+    // The list is the frontier's: a deletion (hint 1) changes nothing of it.
+    if (hint == kObjectsRemoved) return;
     const int index = theMainFrame ? theMainFrame->changedIndex : -1;
     if (hint == kFrontierSelection && sender && sender == frontier_ && index >= 0 &&
         index < count_) {

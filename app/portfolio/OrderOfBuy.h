@@ -34,6 +34,8 @@ public:
     strvect* GetTextLines() override;
     std::u16string GetToolTipText(int controlId) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when its scenario is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
 
     // ---- commands (public for tests) ----
     void OnToggle();

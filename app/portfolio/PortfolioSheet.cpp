@@ -4,15 +4,13 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "model/core/analysis.h"
+#include "model/prefs/Scenario.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/WinConst.h"
-
-namespace {
-constexpr int kScenarioDeleted = 1;
-}
 
 PortfolioSheet::PortfolioSheet(int templateId, std::u16string titleFormat)
     : titleFormat_(std::move(titleFormat)) {
@@ -39,14 +37,9 @@ std::u16string PortfolioSheet::MakeTitle() {
                         Word(static_cast<int>(vocab::prefset), u"Preference Set"));
 }
 
-void PortfolioSheet::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint == kScenarioDeleted && theMainFrame && scenario_ &&
-        theMainFrame->changedScenario == scenario_) {
-        scenario_ = nullptr;
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
-        return;
-    }
-    MavCUGSpread::OnUpdate(sender, hint, hintObject);
+void PortfolioSheet::ListShownObjects(ShownObjects& shown) {
+    MavCUGSpread::ListShownObjects(shown);
+    shown.Add(scenario_);
 }
 
 std::u16string PortfolioSheet::Word(int vocabIndex, std::u16string_view fallback) const {

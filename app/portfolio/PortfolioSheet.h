@@ -16,7 +16,8 @@ public:
 
     void OnInitialUpdate() override;
     std::u16string MakeTitle() override;
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The sheet closes when its scenario is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void GridDoubleClick(int, int, const CRect&, CPoint, bool) override {}
 
     Scenario* FilledScenario() const { return scenario_; }

@@ -9,11 +9,12 @@
 #include "app/portfolio/SolverCBC.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
-#include "app/shell/QZEdit.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "model/core/measure.h"
 #include "model/prefs/Scenario.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kClosedScenario = 1; // hint: a scenario was deleted
 constexpr int kFrontierStep = 18;  // hint: a portfolio of a frontier's list was chosen
 
 } // namespace
@@ -172,7 +172,10 @@ void PortfolioWin::OnEditScenario() {
     if (a) a->assessing = false;
     theMainFrame->EditObjectProperties(scenario_, true);
     if (a) a->assessing = assessing;
-    scenario_ = analysisShown->scen(analysisShown->curscen);
+    // The sheet stores its edits into the scenario it was given: the window stays on its own
+    // scenario, which need not be the current one.
+    if (analysisShown->scenarios.Find(scenario_) < 0)
+        scenario_ = analysisShown->scen(analysisShown->curscen);
     Rebuild();
 }
 
@@ -252,14 +255,17 @@ void PortfolioWin::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
         currentIndex_ = theMainFrame->changedIndex;
         ShowDisplayed();
     }
-    if (hint == kClosedScenario && theMainFrame && scenario_ &&
-        theMainFrame->changedScenario == scenario_) {
-        scenario_ = nullptr;
-        displayed_ = nullptr;
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
-        return;
-    }
     CQZNAssess::OnUpdate(sender, hint, hintObject);
+}
+
+void PortfolioWin::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(scenario_);
+}
+
+void PortfolioWin::OnObjectDeleted(namedclass* object) {
+    displayed_ = nullptr; // the scenario's portfolio went with it
+    CQZNAssess::OnObjectDeleted(object);
 }
 
 std::u16string PortfolioWin::GetToolTipText(int controlId) {

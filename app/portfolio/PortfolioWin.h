@@ -42,6 +42,9 @@ public:
     strvect* GetTextLines() override { return nullptr; }
     std::u16string GetToolTipText(int controlId) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when its scenario is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
+    void OnObjectDeleted(namedclass* object) override;
 
     // ---- commands (public for the shell's tests) ----
     // Solves the scenario with the amounts typed into the budget boxes and stores the result.

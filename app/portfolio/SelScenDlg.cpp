@@ -110,8 +110,7 @@ void SelScenDlg::OnDelete() {
     if (index < 0) return;
     Scenario* s = analysis->scen(index);
     if (ConfirmBox(base::format(u"OK to delete %s?", s->name())) != IDOK) return;
-    // Taken out of the list first and freed only after the announcement, so that the windows
-    // on it can still tell it by its address and close.
+    // Taken out of the list first; the windows on it let go of it before anything rebuilds.
     scenarioarr& scenarios = analysis->scenarios;
     scenarios.SetOwnsElements(false);
     scenarios.Detach(s);
@@ -122,6 +121,7 @@ void SelScenDlg::OnDelete() {
         analysis->scen(i)->index = i;
     if (analysis->curscen == index) analysis->curscen = left > 0 ? 0 : -1;
     else if (index < analysis->curscen) --analysis->curscen;
+    if (theMainFrame) theMainFrame->ObjectsRemoved({s});
     Announce(s, kScenarioDeleted);
     FillList();
 }
@@ -129,7 +129,9 @@ void SelScenDlg::OnDelete() {
 void SelScenDlg::OnProperties() {
     const int index = SelectedIndex();
     if (index < 0 || !theMainFrame) return;
-    theMainFrame->EditObjectProperties(analysis->scen(index), !analysis->assessing);
+    // Asked for as editable: with an assessment window open the sheet says why it only shows
+    // the scenario, as it does after Add.
+    theMainFrame->EditObjectProperties(analysis->scen(index), true);
     FillList();
     if (Scenario* s = analysis->scen(index))
         List()->SetCurSel(List()->FindStringExact(-1, s->name()));

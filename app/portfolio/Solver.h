@@ -50,8 +50,8 @@ struct SweepReport {
     std::u16string error;   // why the solver could not run; empty when it ran
 };
 
-// All of it runs on the UI thread; only the optimal method's branch and bound runs on a worker
-// thread (behind the progress service), over a plain copy of the model.
+// All of it runs on the UI thread; only the optimal method's branch and bound runs on worker
+// threads (behind the progress service), over plain copies of the model.
 class Solver {
 public:
     Solver() = default;
@@ -112,8 +112,9 @@ protected:
     // A new portfolio of the scenario with its items prepared and the budget amounts given
     // (the scenario's own when null).
     std::unique_ptr<portfolio> newPortfolio(Scenario* s, const std::vector<double>* amounts);
-    // Solves one sweep step per amount list (the scenario's budgets as they would be); the
-    // base answers nothing. Steps without a proven optimum, and those after Cancel, are null.
+    // Solves one sweep step per amount list (the scenario's budgets as they would be), in any
+    // order and side by side as the subclass sees fit; the answers come back in step order. The
+    // base answers nothing. Steps without a proven optimum (Cancel among the reasons) are null.
     virtual std::vector<std::unique_ptr<portfolio>> optimizeSteps(
         Scenario* s, const std::vector<std::vector<double>>& amounts,
         const std::vector<double>& swept);

@@ -1,11 +1,15 @@
 #include "app/portfolio/SolverCBC.h"
 
+#include <memory>
+#include <stdexcept>
+
 #include <CoinError.hpp>
 
 #include "app/portfolio/CbcRun.h"
 #include "app/portfolio/MyEventHandler3.h"
 #include "app/portfolio/ProgramMessage.h"
 #include "app/portfolio/SolverDlg.h"
+#include "app/portfolio/StepPool.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "model/prefs/Scenario.h"
@@ -45,32 +49,82 @@ std::unique_ptr<portfolio> chosenportfolio(const solvermodel& model, Scenario* s
     return p;
 }
 
-// Solves the series on the calling (worker) thread and posts each step's solution to the UI
-// thread as it is found.
-void solveseries(const MipProblem& problem, const std::vector<std::vector<double>>& rhs,
-                 const std::vector<std::u16string>& labels, platform::ProgressReporter& progress,
-                 std::vector<MipSolution>& found) {
-    CbcRun run(problem);
-    std::u16string label;
-    MipMonitor monitor;
-    monitor.cancel = &progress.CancelFlag();
-    monitor.progress = [&](long k, double objective) {
-        progress.SetStatus(label + base::format(u"Iteration %ld:  Obj = %g", k, objective));
-    };
-    std::vector<double> start;
-    for (std::size_t k = 0; k < rhs.size() && !progress.Cancelled(); ++k) {
-        label = k < labels.size() ? labels[k] : std::u16string();
-        progress.SetStatus(label + u"Solving");
-        run.setRhs(rhs[k]);
-        MipSolution sol = run.solve(monitor, start.empty() ? nullptr : &start);
-        start = sol.status == MipStatus::Optimal && sol.incumbent ? sol.values
-                                                                   : std::vector<double>();
-        progress.Post([&found, sol = std::move(sol)] { found.push_back(sol); });
-        progress.Step();
+// The label the status text of a step starts with ("" when none was given).
+std::u16string labelof(const std::vector<std::u16string>& labels, int step) {
+    return step < static_cast<int>(labels.size()) ? labels[step] : std::u16string();
+}
+
+// What one worker thread does with its steps: its own CbcRun (its own copy of the problem and
+// of the loaded solver), the step's right-hand sides, a solve from scratch.
+class StepSolver {
+public:
+    StepSolver(const MipProblem& problem, const std::vector<std::vector<double>>& rhs,
+               const std::vector<std::u16string>& labels, platform::ProgressReporter& progress,
+               const std::atomic<int>& firstOpen, const std::atomic<bool>& stop,
+               std::vector<MipSolution>& found)
+        : run_(problem), rhs_(rhs), labels_(labels), progress_(progress), firstOpen_(firstOpen),
+          found_(found) {
+        monitor_.cancel = &progress.CancelFlag();
+        monitor_.stop = &stop;
+        // Only the first step not yet solved speaks: the status line follows the steps in order.
+        monitor_.progress = [this](long k, double objective) {
+            if (step_ != firstOpen_.load()) return;
+            progress_.SetStatus(labelof(labels_, step_) +
+                                base::format(u"Iteration %ld:  Obj = %g", k, objective));
+        };
     }
+
+    void operator()(int step) {
+        step_ = step;
+        run_.setRhs(rhs_[step]);
+        try {
+            found_[step] = run_.solve(monitor_);
+        } catch (const CoinError& e) {
+            throw std::runtime_error(e.message());
+        }
+    }
+
+private:
+    CbcRun run_;
+    const std::vector<std::vector<double>>& rhs_;
+    const std::vector<std::u16string>& labels_;
+    platform::ProgressReporter& progress_;
+    const std::atomic<int>& firstOpen_;
+    std::vector<MipSolution>& found_;
+    MipMonitor monitor_;
+    int step_ = -1;
+};
+
+// Solves the steps on worker threads (this one among them) into found, one slot per step;
+// steps that never ran keep a solution marked cancelled.
+void solvesteps(const MipProblem& problem, const std::vector<std::vector<double>>& rhs,
+                const std::vector<std::u16string>& labels, int workers,
+                platform::ProgressReporter& progress, std::vector<MipSolution>& found) {
+    for (MipSolution& sol : found)
+        sol.cancelled = true;
+    std::atomic<int> firstOpen{0};
+    progress.SetStatus(labelof(labels, 0) + u"Solving");
+    StepPoolRun run;
+    run.count = static_cast<int>(rhs.size());
+    run.workers = workers;
+    run.cancel = &progress.CancelFlag();
+    run.makeWorker = [&](const std::atomic<bool>& stop) -> StepWorker {
+        auto solver = std::make_shared<StepSolver>(problem, rhs, labels, progress, firstOpen,
+                                                   stop, found);
+        return [solver](int step) { (*solver)(step); };
+    };
+    run.onDone = [&](int done) {
+        firstOpen = done;
+        progress.SetDone(done);
+        if (done < run.count) progress.SetStatus(labelof(labels, done) + u"Solving");
+    };
+    StepPoolResult r = runSteps(run);
+    if (r.failed) progress.Fail(r.error);
 }
 
 } // namespace
+
+SolverCBC::SolverCBC() : workers_(availableCores()) {}
 
 SolverCBC::Series SolverCBC::runSeries(const MipProblem& problem,
                                       const std::vector<std::vector<double>>& rhs,
@@ -81,15 +135,13 @@ SolverCBC::Series SolverCBC::runSeries(const MipProblem& problem,
     options.total = static_cast<std::int64_t>(rhs.size());
     SolverDlg dialog;
     Series series;
-    // The steps arrive through the UI queue, so those proven before a Cancel are kept.
+    series.steps.resize(rhs.size());
+    // Every worker has been joined when RunProgress returns, so the steps are ours to read;
+    // those proven before a Cancel are kept.
     platform::ProgressResult r = platform::RunProgress(
         options,
         [&](platform::ProgressReporter& progress) {
-            try {
-                solveseries(problem, rhs, labels, progress, series.steps);
-            } catch (const CoinError& e) {
-                progress.Fail(base::fromUtf8(e.message()));
-            }
+            solvesteps(problem, rhs, labels, workers_, progress, series.steps);
         },
         view_ ? view_ : &dialog);
     series.cancelled = r.outcome == platform::ProgressOutcome::Cancelled;
@@ -107,7 +159,7 @@ SolveResult SolverCBC::optimize(Scenario* s, bool showMessages) {
     result.cancelled = series.cancelled;
     if (series.failed) {
         result.message = series.error;
-    } else if (series.cancelled || series.steps.empty()) {
+    } else if (series.cancelled || series.steps.empty() || series.steps.front().cancelled) {
         // Cancel keeps nothing, whatever the run had found: the scenario stays as it was.
         result.status = SolveStatus::StoppedNoIncumbent;
     } else {
@@ -148,9 +200,10 @@ std::vector<std::unique_ptr<portfolio>> SolverCBC::optimizeSteps(
     Series series = runSeries(problem, rhs, labels);
     sweep_.cancelled = series.cancelled;
     sweep_.error = series.error;
-    // A step cut short by Cancel has no proven optimum and is left out with those after it.
+    // Every step proven optimal is kept, whatever ended the others (Cancel stops the runs in
+    // progress short of a proof; steps not begun have none).
     for (std::size_t k = 0; k < series.steps.size() && k < out.size(); ++k)
-        if (series.steps[k].status == MipStatus::Optimal)
+        if (series.steps[k].status == MipStatus::Optimal && !series.steps[k].cancelled)
             out[k] = chosenportfolio(models[k], s, series.steps[k], &amounts[k]);
     return out;
 }

@@ -1,5 +1,5 @@
 // SolverCBC: the optimal method, the scenario's 0-1 program solved by branch and bound with Cbc
-// on a worker thread while SolverDlg shows its progress and offers Cancel.
+// on worker threads while SolverDlg shows its progress and offers Cancel.
 #pragma once
 
 #include <vector>
@@ -13,7 +13,8 @@ class ProgressView;
 
 class SolverCBC : public Solver {
 public:
-    SolverCBC() = default;
+    // As many workers as the process has cores.
+    SolverCBC();
 
     // Builds the model on the UI thread, solves a plain copy of it on a worker thread behind
     // the progress dialog, and makes a portfolio only of an incumbent that meets every row.
@@ -27,8 +28,11 @@ public:
 
     // The view the runs show (tests put their own); null: a new SolverDlg per run.
     void setView(platform::ProgressView* view) { view_ = view; }
+    // The threads a series of steps may use (at least 1).
+    void setWorkers(int workers) { workers_ = workers > 0 ? workers : 1; }
+    int workers() const { return workers_; }
 
-    // What runSeries answers: one solution per step that was run.
+    // What runSeries answers: one solution per step.
     struct Series {
         std::vector<MipSolution> steps;
         bool cancelled = false; // Cancel ended the series
@@ -36,9 +40,12 @@ public:
         std::u16string error;
     };
     // One run over a series of right-hand sides of the same program (a single solve has one,
-    // the problem's own): each step starts from the previous optimum when it still meets every
-    // row, and the status text starts with the step's label. The UI thread waits behind the
-    // progress service meanwhile; the worker sees only the plain problem.
+    // the problem's own). The steps are independent: each is solved from scratch on one of the
+    // worker threads, each thread with its own copy of the plain problem and its own solver,
+    // taking the steps in order. The progress counts the steps solved without a gap from the
+    // first, and the status text follows the first step not yet solved, starting with its
+    // label. Cancel stops every worker; the UI thread waits behind the progress service
+    // meanwhile. steps holds one solution per step; a step that never ran is marked cancelled.
     Series runSeries(const MipProblem& problem, const std::vector<std::vector<double>>& rhs,
                      const std::vector<std::u16string>& labels);
 
@@ -49,4 +56,5 @@ protected:
 
 private:
     platform::ProgressView* view_ = nullptr;
+    int workers_ = 1;
 };

@@ -10,6 +10,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/ShownObjects.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
 #include "base/parse.h"
@@ -111,21 +112,20 @@ int VariantWin::SelectedPosition() const {
     return working_ && selected_ ? working_->getIdx(selected_) : -1;
 }
 
-void VariantWin::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    // A scenario or alternative deleted elsewhere takes this window with it.
-    analysis* a = analysisShown;
-    const bool gone = !a || (scenario_ && a->scenarios.Find(scenario_) < 0) ||
-                      (alt_ && a->alts.Find(alt_) < 0);
-    if (gone && !closing_) {
-        closing_ = true;
-        scenario_ = nullptr;
-        alt_ = nullptr;
-        selected_ = nullptr;
-        working_.reset();
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
-        return;
-    }
-    CQZNAssess::OnUpdate(sender, hint, hintObject);
+void VariantWin::ListShownObjects(ShownObjects& shown) {
+    CQZNAssess::ListShownObjects(shown);
+    shown.Add(scenario_);
+    shown.Add(alt_);
+}
+
+void VariantWin::OnObjectDeleted(namedclass* object) {
+    // The working copy belongs to what went: nothing is brought back on closing.
+    closing_ = true;
+    scenario_ = nullptr;
+    alt_ = nullptr;
+    selected_ = nullptr;
+    working_.reset();
+    CQZNAssess::OnObjectDeleted(object);
 }
 
 // ---- selection and editing ----
@@ -393,8 +393,25 @@ void VariantWin::OnLButtonDown(unsigned flags, CPoint point) {
     CQZNAssess::OnLButtonDown(flags, point);
 }
 
+void VariantWin::CancelPointDrag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (GetCapture() == this) ReleaseCapture();
+    corner_ = start_;
+    if (highlight_) highlight_->SetBounds(start_.x, start_.y, start_.x + 10, start_.y + 10);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    Invalidate(true);
+}
+
+void VariantWin::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) CancelPointDrag();
+    CQZNAssess::OnCaptureChanged(wnd);
+}
+
 void VariantWin::OnMouseMove(unsigned flags, CPoint point) {
     if (!Usable()) return;
+    // A drag whose release never came (the button is up) ends where it began.
+    if (dragging_ && !(flags & MK_LBUTTON)) CancelPointDrag();
     TGPoint p = DrawingPointOf(point);
     if (!dragging_) {
         const bool over = highlight_ && !selected_->identity && highlight_->Contains(&p);
@@ -415,7 +432,7 @@ void VariantWin::OnLButtonUp(unsigned flags, CPoint point) {
     if (!dragging_) return;
     OnMouseMove(MK_LBUTTON, point);
     dragging_ = false;
-    ReleaseCapture();
+    if (GetCapture() == this) ReleaseCapture();
     if (theMainFrame)
         theMainFrame->AddUndoItem(std::make_unique<UndoItem>(start_, UndoItem::kChangeSuf));
     DropAt(corner_);

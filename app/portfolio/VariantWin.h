@@ -54,7 +54,9 @@ public:
     void FreePictures() override;
     void UpdateActiveEdit() override;
     strvect* GetTextLines() override { return nullptr; }
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when its scenario or alternative is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
+    void OnObjectDeleted(namedclass* object) override;
     // Undo of a drop: the selected variant goes back to the marker corner it was dragged from.
     void MovePoint(const pxg::TGPoint& corner, bool apply) override;
 
@@ -81,6 +83,8 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
     void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // A point drag whose capture went elsewhere ends where it began.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     void AddVariant(bool above);
@@ -98,6 +102,8 @@ private:
     bool Usable() const;
     // Typed value of a box of the table; false when it was refused.
     bool ApplyTyped(int id, double v);
+    // The point goes back where the drag began; the variant is left as it was.
+    void CancelPointDrag();
 
     // ---- the picture ----
     void DrawAxes();

@@ -9,6 +9,7 @@
 #include "app/results/RankingShared.h"
 #include "app/shell/UiFunctions.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"
 #include "graphics/TLabel.h"
@@ -114,7 +115,7 @@ void AltComparisonView::OnInitialUpdate() {
 }
 
 std::u16string AltComparisonView::MakeTitle() {
-    if (!settings.first || !settings.second || ObjectsGone()) return title;
+    if (!settings.first || !settings.second) return title;
     std::u16string made = base::format(u"Compare: %s", settings.first->name());
     made += u" vs. ";
     made += settings.second->name();
@@ -123,19 +124,11 @@ std::u16string AltComparisonView::MakeTitle() {
     return made;
 }
 
-bool AltComparisonView::ObjectsGone() {
-    return AnyObjectGone(analysisShown, {settings.first, settings.second, settings.compared});
-}
-
-void AltComparisonView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint == 1 && ObjectsGone()) {
-        settings.first = settings.second = nullptr;
-        settings.compared = nullptr;
-        CloseViewForDeletedObject(*this);
-        return;
-    }
-    if (!settings.compared && hint != 0) return; // closing already
-    CMavQZNView::OnUpdate(sender, hint, hintObject);
+void AltComparisonView::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(settings.first);
+    shown.Add(settings.second);
+    shown.Add(settings.compared);
 }
 
 int AltComparisonView::RightEnd(const std::vector<pxg::TLabel*>& labels) {

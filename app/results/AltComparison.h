@@ -41,15 +41,14 @@ void ChooseRows(Comparison& c, bool byImportance);
 class AltComparisonView : public CMavQZNView {
 public:
     void OnInitialUpdate() override;
-    // A deletion that took either alternative or the goal closes the window.
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when either alternative or the goal is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
 
     CompareSettings settings;
 
 protected:
     void SetTitle() { title = MakeTitle(); }
     std::u16string MakeTitle() override;
-    bool ObjectsGone();
     // The heading block; returns nothing, every picture starts with it.
     void DrawHeading(const Comparison& c);
     void DrawTable(const Comparison& c);

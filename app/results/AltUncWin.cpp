@@ -7,9 +7,9 @@
 #include "app/results/AltUncDlg.h"
 #include "app/results/SimulationRun.h"
 #include "app/shell/CMainFrame.h"
-#include "app/shell/ModelPresence.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolyshape.h"
@@ -82,17 +82,10 @@ void AltUncWin::OnInitialUpdate() {
     BuildPicture();
 }
 
-bool AltUncWin::StillShown() {
-    return analysisShown && HasAlternative(*analysisShown, alternative) &&
-           Holds(analysisShown->members, shownOn);
-}
-
-void AltUncWin::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint != 0 && !StillShown()) {
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
-        return;
-    }
-    CMavQZNView::OnUpdate(sender, hint, hintObject);
+void AltUncWin::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(alternative);
+    shown.Add(shownOn);
 }
 
 void AltUncWin::DrawNote(const char16_t* text) {
@@ -101,7 +94,7 @@ void AltUncWin::DrawNote(const char16_t* text) {
 }
 
 void AltUncWin::BuildPicture() {
-    if (!StillShown()) return;
+    if (!analysisShown || !alternative || !shownOn) return;
     SimulationOutcome run =
         SimulateAlternatives(*analysisShown, shownOn, showUtilities, {alternative});
     if (!run.completed || run.alternatives.empty()) {

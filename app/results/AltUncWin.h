@@ -17,9 +17,8 @@ public:
 
     void OnInitialUpdate() override;
     std::u16string MakeTitle() override;
-    // Closes the window when its alternative or member has left the analysis; otherwise any
-    // hint rebuilds.
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when its alternative or member is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
     CDialog* CreateOptionsDialog() override;
     bool ApplyOptions() override;
@@ -37,7 +36,6 @@ public:
                                             int bars);
 
 private:
-    bool StillShown();
     void DrawTexts(double lo, double hi, int n);
     void DrawHistogram(const std::vector<double>& sorted, double lo, double hi);
     void DrawCumulative(const std::vector<double>& sorted, double lo, double hi);

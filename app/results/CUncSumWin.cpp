@@ -5,12 +5,12 @@
 #include "app/results/SimulationRun.h"
 #include "app/results/UncSumDlg.h"
 #include "app/shell/CMainFrame.h"
-#include "app/shell/ModelPresence.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -74,16 +74,9 @@ void CUncSumWin::OnInitialUpdate() {
     BuildPicture();
 }
 
-bool CUncSumWin::StillShown() {
-    return analysisShown && Holds(analysisShown->members, shownOn);
-}
-
-void CUncSumWin::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint != 0 && !StillShown()) {
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
-        return;
-    }
-    CMavQZNView::OnUpdate(sender, hint, hintObject);
+void CUncSumWin::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(shownOn);
 }
 
 // A utility on the analysis's scale; a spread (the deviation) is scaled without the low end
@@ -98,7 +91,7 @@ std::u16string CUncSumWin::Figure(double value, bool spread) const {
 
 bool CUncSumWin::ComputeStatistics(std::vector<Row>& rows, std::u16string& note) {
     rows.clear();
-    if (!StillShown()) return false;
+    if (!analysisShown || !shownOn) return false;
     std::unique_ptr<qzint> order(
         setsort(analysisShown, shownOn, sortlist::alternatives, sortKey1, sortDir1));
     std::vector<alter*> alternatives;
@@ -131,7 +124,7 @@ bool CUncSumWin::ComputeStatistics(std::vector<Row>& rows, std::u16string& note)
 }
 
 void CUncSumWin::BuildPicture() {
-    if (!StillShown()) return;
+    if (!analysisShown || !shownOn) return;
     if (!rebuild) {
         if (tradeset* set = ViewPrefSet()) set->calcws();
     }
@@ -188,7 +181,7 @@ int CUncSumWin::DrawRows(const std::vector<Row>& rows, int headerY) {
 
 strvect* CUncSumWin::GetTextLines() {
     auto* lines = new strvect;
-    if (!StillShown()) return lines;
+    if (!analysisShown || !shownOn) return lines;
     analysis* a = analysisShown;
     std::u16string term = a->word(showUtilities ? vocab::utility : vocab::level);
     lines->add(

@@ -19,8 +19,8 @@ public:
 
     void OnInitialUpdate() override;
     std::u16string MakeTitle() override;
-    // Closes the window when its member has left the analysis; otherwise any hint rebuilds.
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when its member is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
     strvect* GetTextLines() override;
     CDialog* CreateOptionsDialog() override;
@@ -41,7 +41,6 @@ public:
     bool showUtilities = true;
 
 private:
-    bool StillShown();
     std::u16string Figure(double value, bool spread) const;
     int DrawRows(const std::vector<Row>& rows, int headerY);
 };

@@ -46,6 +46,7 @@ public:
     void MakeWorkingSet();
     // Remakes the working set when members or alternatives came or went since it was made.
     void FollowAnalysis();
+    void ObjectsRemoved(const std::vector<const void*>& objects) override;
     // The member's weight in the MUF of the working set that holds it; in global mode a goal's
     // is the sum of the measures under it; -1 otherwise.
     double WorkingWeight(member* m);
@@ -85,9 +86,14 @@ protected:
     void OnMouseMove(unsigned flags, CPoint point) override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // A bar drag whose capture went elsewhere ends at its last step.
+    void OnCaptureChanged(CWnd* wnd) override;
 
 private:
     void BeginDrag(CPoint point);
+    // Ends a bar drag that lost its mouse (the capture went, or a move came without the
+    // button): the weight stays as the last step left it.
+    void AbandonDrag();
     void DragTo(CPoint point);
     void EndDrag();
     void ApplyDrag();
@@ -104,6 +110,9 @@ private:
     // The working set's weights (every MUF's) when the drag began.
     std::vector<std::vector<double>> dragBase_;
     int madeAlternatives_ = -1, madeMembers_ = -1;
+    // The working set names an object that has been deleted since it was made (a count alone
+    // misses a deletion followed by an addition).
+    bool workingStale_ = false;
 };
 
 class DynamicSensBottom : public CQZStackWin, public SplitterPane {

@@ -62,7 +62,7 @@ void DynamicSensBottom::RequestRebuild() {
 }
 
 void DynamicSensBottom::OnDraw(CDC* dc) {
-    if (rebuildPending) {
+    if (rebuildPending && !IsClosingForLoss()) {
         rebuildPending = false;
         FreePictures();
         BuildPicture();

@@ -33,6 +33,7 @@ void DynamicSensTop::ReportFailure(const char* what, const std::exception& e) {
 
 void DynamicSensTop::OnMouseMove(unsigned flags, CPoint point) {
     if (editOpen) return;
+    if (barDragging && !(flags & MK_LBUTTON)) AbandonDrag();
     if (dragFlag && barDragging) {
         try {
             DragTo(point);
@@ -96,6 +97,22 @@ void DynamicSensTop::OnLButtonUp(unsigned flags, CPoint point) {
     dragFlag = false;
     if (GetCapture() == this) ReleaseCapture();
     SetCursor(LoadCursor(u"finger"));
+}
+
+void DynamicSensTop::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) AbandonDrag();
+    CQZNAssess::OnCaptureChanged(wnd);
+}
+
+void DynamicSensTop::AbandonDrag() {
+    if (!barDragging) return;
+    try {
+        EndDrag();
+    } catch (const std::exception& e) {
+        ReportFailure("Changing the weight", e);
+    }
+    dragFlag = false;
+    if (GetCapture() == this) ReleaseCapture();
 }
 
 void DynamicSensTop::BeginDrag(CPoint point) {

@@ -132,11 +132,20 @@ void DynamicSensTop::MakeWorkingSet() {
     RestoreWeights(*a, &w);
     madeAlternatives_ = a->numalts();
     madeMembers_ = a->nummembers();
+    workingStale_ = false;
+}
+
+void DynamicSensTop::ObjectsRemoved(const std::vector<const void*>& objects) {
+    CQZNAssess::ObjectsRemoved(objects);
+    // The copy may name any member or alternative: it is made anew before the next build.
+    workingStale_ = true;
 }
 
 void DynamicSensTop::FollowAnalysis() {
     analysis* a = analysisShown;
-    if (!a || (a->numalts() == madeAlternatives_ && a->nummembers() == madeMembers_)) return;
+    if (!a ||
+        (!workingStale_ && a->numalts() == madeAlternatives_ && a->nummembers() == madeMembers_))
+        return;
     // The copy still names what was deleted: a fresh one from the current set.
     MakeWorkingSet();
     resortCount = 1;

@@ -11,6 +11,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGEllipse.h"
 #include "graphics/TGPoint.h"
@@ -109,16 +110,15 @@ bool GraphAltWin::ApplyOptions() {
     return true;
 }
 
-void GraphAltWin::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint == 1 && AnyObjectGone(analysisShown, {settings.alternative, settings.graphed})) {
-        settings.alternative = nullptr;
-        settings.graphed = nullptr;
-        bars.Flush();
-        CloseViewForDeletedObject(*this);
-        return;
-    }
-    if (!settings.graphed && hint != 0) return; // closing already
-    CMavQZNView::OnUpdate(sender, hint, hintObject);
+void GraphAltWin::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(settings.alternative);
+    shown.Add(settings.graphed);
+}
+
+void GraphAltWin::OnObjectDeleted(namedclass* object) {
+    bars.Flush(); // the bars name the goal's members
+    CMavQZNView::OnObjectDeleted(object);
 }
 
 void GraphAltWin::MakeBars() {

@@ -31,8 +31,9 @@ public:
     CDialog* CreateOptionsDialog() override;
     bool ApplyOptions() override;
     void BuildPicture() override;
-    // A deletion that took the alternative or the goal closes the window.
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when the alternative or the goal is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
+    void OnObjectDeleted(namedclass* object) override;
     virtual void DrawBars();
     virtual void MakeBars();
 

@@ -9,6 +9,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGColor.h"
 #include "model/core/alter.h"
@@ -91,15 +92,15 @@ bool GraphPair::ApplyOptions() {
     return true;
 }
 
-void GraphPair::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint == 1 && AnyObjectGone(analysisShown, {xMeasure, yMeasure})) {
-        xMeasure = yMeasure = nullptr;
-        xSuf = ySuf = nullptr;
-        CloseViewForDeletedObject(*this);
-        return;
-    }
-    if (!xMeasure && hint != 0) return; // closing already
-    CMavQZNView::OnUpdate(sender, hint, hintObject);
+void GraphPair::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(xMeasure);
+    shown.Add(yMeasure);
+}
+
+void GraphPair::OnObjectDeleted(namedclass* object) {
+    xSuf = ySuf = nullptr; // the measures' SUFs went with them
+    CMavQZNView::OnObjectDeleted(object);
 }
 
 void GraphPair::BuildPicture() {

@@ -19,8 +19,9 @@ public:
     CDialog* CreateOptionsDialog() override;
     // One measure on both axes is refused ("Only one measure selected"): nothing changes.
     bool ApplyOptions() override;
-    // A deletion that took either measure closes the window.
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when either measure is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
+    void OnObjectDeleted(namedclass* object) override;
     // The part of curve v (number i) through piece a of x's SUF and piece b of y's.
     virtual void AddPieceCurve(int a, int b, double v, int i);
 

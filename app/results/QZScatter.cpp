@@ -10,6 +10,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "graphics/TGEllipse.h"
 #include "graphics/TGPoint.h"
@@ -147,21 +148,19 @@ CDialog* QZScatter::CreateOptionsDialog() {
     return new QZScatterDlg(theMainFrame, *this);
 }
 
-bool QZScatter::WatchedObjectGone() {
-    return AnyObjectGone(analysisShown,
-                         {settings.horizontal, settings.vertical, settings.bubble, scenario});
+void QZScatter::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    shown.Add(settings.horizontal);
+    shown.Add(settings.vertical);
+    shown.Add(settings.bubble);
+    shown.Add(scenario);
 }
 
-void QZScatter::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint == 1 && WatchedObjectGone()) {
-        settings.horizontal = settings.vertical = settings.bubble = nullptr;
-        scenario = nullptr;
-        lastHovered = nullptr;
-        statusLabel = nullptr;
-        CloseViewForDeletedObject(*this);
-        return;
-    }
-    CMavQZNView::OnUpdate(sender, hint, hintObject);
+void QZScatter::OnObjectDeleted(namedclass* object) {
+    // Both point into the pictures, which go.
+    lastHovered = nullptr;
+    statusLabel = nullptr;
+    CMavQZNView::OnObjectDeleted(object);
 }
 
 void QZScatter::BuildPicture() {

@@ -28,8 +28,9 @@ public:
     CDialog* CreateOptionsDialog() override;
     void BuildPicture() override;
     void OnHoverObject(const pxg::TGPoint& point, pxg::TGraphic* graphic) override;
-    // A deletion that took a member, alternative or the scenario shown closes the window.
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when a member or the scenario it shows is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
+    void OnObjectDeleted(namedclass* object) override;
 
     // A point's square (or bubble) filled with the colour item; a marker with a model object
     // also joins the hit-test picture.
@@ -61,7 +62,6 @@ private:
     void Apply(const QZScatterDlg* dialog);
     void SetTitle(bool initial);
     bool TakePortfolio();
-    bool WatchedObjectGone();
     int ItemIndex(namedclass* item);
     namedclass* ItemAt(int position, const std::vector<int>& ranking);
     bool Included(namedclass* item);

@@ -6,6 +6,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -81,21 +82,13 @@ CDialog* RankingDetails::CreateOptionsDialog() {
 }
 
 std::u16string RankingDetails::MakeTitle() {
-    if (!rankMember || MemberGone(analysisShown, rankMember)) return title;
+    if (!rankMember) return title;
     return base::format(u"Ranking for %s", rankMember->longname());
 }
 
-void RankingDetails::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint == 1 && MemberGone(analysisShown, rankMember)) {
-        // The grid holds only texts; nothing may follow the member once it is gone.
-        rankMember = nullptr;
-        segments = {};
-        flags.clear();
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
-        return;
-    }
-    if (!rankMember && hint != 0) return; // closing already
-    MavCUGSpread::OnUpdate(sender, hint, hintObject);
+void RankingDetails::ListShownObjects(ShownObjects& shown) {
+    MavCUGSpread::ListShownObjects(shown);
+    shown.Add(rankMember);
 }
 
 void RankingDetails::Put(int column, int row, const std::u16string& text) {

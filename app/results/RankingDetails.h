@@ -26,8 +26,8 @@ public:
     // settings and keeps this window as it is (false); otherwise the settings (true, refill).
     bool ApplyOptions() override;
     CDialog* CreateOptionsDialog() override;
-    // A deletion that took the rank member closes the window.
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The window closes when the rank member is deleted.
+    void ListShownObjects(ShownObjects& shown) override;
     // "Ranking for" and the rank member's long name.
     std::u16string MakeTitle() override;
 

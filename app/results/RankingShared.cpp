@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "app/shell/ModelPresence.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
@@ -46,10 +45,6 @@ std::u16string TakeText(char16_t* block) {
     std::u16string out = block ? block : u"";
     dllfree(block);
     return out;
-}
-
-bool MemberGone(analysis* a, member* m) {
-    return a && m && !Holds(a->members, m);
 }
 
 void AddTextLine(strvect& lines, std::u16string text) {

@@ -100,10 +100,6 @@ struct CutoffFailure {
 };
 std::vector<CutoffFailure> CutoffFailures(analysis& a, alter* x);
 
-// True when the member is no longer a goal or measure of the analysis (compared by address
-// only, so a member that has gone is never followed).
-bool MemberGone(analysis* a, member* m);
-
 // Appends a report line as a 335-character buffer holds it: cut after 334 characters.
 void AddTextLine(strvect& lines, std::u16string text);
 

@@ -51,9 +51,10 @@ public:
     bool OnCmdMsg(int id, int code, CmdArgs& args) override;
 
     // ---- change notification ----
-    // Marks the current document modified, updates every view of it but the sender with the
-    // hint, then empties the changed-object slots. After a name (3) or ID (15) change every
-    // view's caption is made anew, the sender's too.
+    // Marks the current document modified, updates every view of it with the hint but the
+    // sender and the views closing because what they showed was deleted, then empties the
+    // changed-object slots. After a name (3) or ID (15) change every view's caption is made
+    // anew, the sender's too.
     void AnalysisChanged(int hint, CView* sender);
     void ClearChangedObjects();
     static constexpr int kHintName = 3;
@@ -131,8 +132,17 @@ public:
     // Called by the graphic view base when a view is activated: another view than the one the
     // edits were made in empties the list, since undo works only within that window.
     void OnGraphicViewActivated(CView* view);
-    // The analysis tells the frame which objects a deletion removes, before it frees them.
+    // Every deletion of model objects ends here, the objects already freed (compared by address
+    // only): the undo records that name them go, and every window of the program hears of them
+    // (ShellView::ObjectsRemoved) before any update can rebuild it.
     void ObjectsRemoved(const std::vector<const void*>& objects);
+    // The object was freed and the replacement stands in its place: the undo records that name
+    // the old one go, and every window follows the replacement.
+    void ObjectReplaced(const void* old, namedclass* replacement);
+    // The analysis is about to be emptied and filled anew (File New, File Open, any start
+    // over; qznanalysis::beforeflush): every window of the program lets go of what it shows
+    // and closes.
+    void AnalysisReplaced();
 
     // ---- assessment ----
     void AssessCurrentSuf();

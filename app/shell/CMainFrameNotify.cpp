@@ -7,6 +7,7 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CQzn60Doc.h"
+#include "app/shell/ProgramViews.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/StatusText.h"
 #include "app/shell/ViewKind.h"
@@ -109,7 +110,7 @@ const CommandMap& CMainFrame::GetCommandMap() const {
 void CMainFrame::AnalysisChanged(int hint, CView* sender) {
     if (CQzn60Doc* doc = theCurrentDoc) {
         doc->SetModifiedFlag(true);
-        doc->UpdateAllViews(sender, hint);
+        UpdateViews(*doc, sender, hint);
     }
     // Captions name goals, measures, alternatives and sets: they follow names and IDs.
     if (hint == kHintName || hint == kHintId) RefreshCaptions();

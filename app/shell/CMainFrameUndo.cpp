@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/shell/ProgramViews.h"
 #include "app/shell/UndoLimit.h"
 #include "app/shell/WeakView.h"
 
@@ -47,6 +48,21 @@ void CMainFrame::DropStaleNewest() {
 void CMainFrame::ObjectsRemoved(const std::vector<const void*>& objects) {
     std::erase_if(undoList_,
                   [&](const std::unique_ptr<UndoItem>& r) { return r->RefersTo(objects); });
+    for (ShellView* view : ProgramViews())
+        view->ObjectsRemoved(objects);
+}
+
+void CMainFrame::ObjectReplaced(const void* old, namedclass* replacement) {
+    std::erase_if(undoList_,
+                  [&](const std::unique_ptr<UndoItem>& r) { return r->RefersTo({old}); });
+    for (ShellView* view : ProgramViews())
+        view->ObjectReplaced(old, replacement);
+}
+
+void CMainFrame::AnalysisReplaced() {
+    ClearUndo();
+    for (ShellView* view : ProgramViews())
+        view->AnalysisReplaced();
 }
 
 void CMainFrame::OnGraphicViewActivated(CView* view) {

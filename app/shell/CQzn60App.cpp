@@ -254,13 +254,13 @@ void CQzn60App::OnFilePageSetup() {
     CRect shown = Scaled(pageMargins, 1000, 1440);
     RoundMarginsToTens(shown);
     dialog.m_psd.margins = shown;
-    dialog.m_psd.printer = printerName;
+    dialog.m_psd.printer = GetPrinterName();
     if (dialog.DoModal() != IDOK) return;
     CRect chosen;
     dialog.GetMargins(&chosen);
     RoundMarginsToTens(chosen);
     pageMargins = Scaled(chosen, 1440, 1000);
-    printerName = dialog.GetDeviceName();
+    SelectPrinter(dialog.GetDeviceName());
 }
 
 void CQzn60App::OnAppAbout() {

@@ -50,7 +50,6 @@ public:
     bool exiting = false;
     // Printer margins in twips, kept for the next Printer Setup while the program runs.
     CRect pageMargins;
-    std::u16string printerName; // the printer chosen in Printer Setup; empty: the default
 
 protected:
     const CommandMap& GetCommandMap() const override;

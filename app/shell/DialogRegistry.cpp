@@ -109,7 +109,17 @@ const PropertyRunner* FindPropertyDialog(std::uint16_t classId) {
     return found == State().properties.end() ? nullptr : &found->second;
 }
 
+bool GroupQuestionBusy() {
+    return theMainFrame && theMainFrame->groupQuestion && theMainFrame->groupQuestion->Busy();
+}
+
 std::unique_ptr<GroupQuestion> MakeQuestion(const QuestionRequest& request) {
+    if (GroupQuestionBusy()) {
+        MessageBox(theMainFrame,
+                   u"Another group question is open. Close its window before asking a new one.",
+                   u"", MB_ICONINFORMATION | MB_OK);
+        return nullptr;
+    }
     std::unique_ptr<GroupQuestion> question;
     if (State().questions) question = State().questions(request);
     if (!question) TellNotAvailable(u"group question");

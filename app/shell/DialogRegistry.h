@@ -246,8 +246,12 @@ std::unique_ptr<CDialog> MakeDialog(int dialogId, const DialogRequest& request);
 std::optional<int> RunDialog(int dialogId, const DialogRequest& request);
 // The property dialog of the class, or null when none is registered.
 const PropertyRunner* FindPropertyDialog(std::uint16_t classId);
-// A new question, or null after telling the user group questions are not available yet.
+// A new question, or null after telling the user why not: another question is still being
+// put to the group, or group questions are not available yet.
 std::unique_ptr<GroupQuestion> MakeQuestion(const QuestionRequest& request);
+// Whether the main frame's current question is being put to the group (its window is open):
+// no other question may begin meanwhile.
+bool GroupQuestionBusy();
 
 // What the user calls a dialog, for "The %s dialog is not available yet."
 std::u16string DialogName(int dialogId);

@@ -62,6 +62,16 @@ int CutKind(std::uint16_t classId) {
     return 0;
 }
 
+// The copy on the clipboard keeps the ID numbers it was made with, so Undo of a cut brings
+// them back; whether a paste gives them to the new objects is the copy's own flag.
+void PasteIdsFromClipboard(bool keepIds) {
+    QZObject* held = theAnalysis ? theAnalysis->clipboard : nullptr;
+    if (auto* g = dynamic_cast<cutgoal*>(held))
+        g->setpreserveID(keepIds);
+    else if (auto* m = dynamic_cast<cutmeas*>(held))
+        m->preserveid = keepIds;
+}
+
 } // namespace
 
 ClipboardContent ClipboardHolds() {
@@ -95,9 +105,10 @@ bool CanPasteAt(int column, int row) {
     }
 }
 
-void CopyObject(namedclass* object) {
+void CopyObject(namedclass* object, bool keepIds) {
     if (!object) return;
     object->setcut(false, true);
+    PasteIdsFromClipboard(keepIds);
     UndoItem::NoteClipboardChanged();
 }
 
@@ -107,7 +118,7 @@ void CopyLevel(level* l) {
     UndoItem::NoteClipboardChanged();
 }
 
-bool CutObject(namedclass* object, CView* sender) {
+bool CutObject(namedclass* object, CView* sender, bool keepIds) {
     qznanalysis* a = theAnalysis;
     int kind = object ? CutKind(object->isA()) : 0;
     if (!kind || !a || !MayRemove(*a, object)) return false;
@@ -116,6 +127,7 @@ bool CutObject(namedclass* object, CView* sender) {
     object->cut(true);
     UndoItem::NoteClipboardChanged();
     if (InAnalysis(*a, gone)) return false; // the model refused after all
+    PasteIdsFromClipboard(keepIds);
     if (kind == UndoItem::kCutAlternative) {
         // The copy keeps the alternative's own name, not one made unique against it.
         if (a->clipboard)

@@ -27,14 +27,16 @@ ClipboardContent ClipboardHolds();
 bool CanPasteAt(int column, int row);
 
 // ---- copy ----
-// A measure, category, goal or alternative (ids kept).
-void CopyObject(namedclass* object);
+// A measure, category, goal or alternative. keepIds false: a paste of the copy gives the new
+// objects new ID numbers.
+void CopyObject(namedclass* object, bool keepIds = true);
 void CopyLevel(level* l);
 
 // ---- cut: the object goes to the clipboard and leaves the model; undo kinds 9 to 12 ----
 // "Can't delete last measure", "Can't delete last alternative", "Can't delete last goal",
-// "Can't delete overall goal" refuse without a change. True when the object was cut.
-bool CutObject(namedclass* object, CView* sender);
+// "Can't delete overall goal" refuse without a change. True when the object was cut. keepIds
+// false: a paste gives new ID numbers; Undo of the cut brings the object back with its own.
+bool CutObject(namedclass* object, CView* sender, bool keepIds = true);
 
 // ---- delete with undo: kinds 2, 4 (the goal with everything under it), 6, 8 ----
 bool DeleteObject(namedclass* object, CView* sender);

@@ -456,10 +456,12 @@ void PrefSheet::Replace(tradeset* converted) {
     converted->idstr = set->idstr;
     converted->comments = set->comments;
     analysis->scenarios.swap(set, converted);
+    const void* old = set;
     analysis->tsets.set(converted, number); // frees the shown set
+    set = converted;
+    if (theMainFrame) theMainFrame->ObjectReplaced(old, converted);
     converted->textschanged();
     analysis->setcurtrades(number, true);
-    set = converted;
 }
 
 void PrefSheet::AnnounceGroupChange() {

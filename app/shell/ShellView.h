@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+class namedclass;
 struct ViewStart;
 
 // The kinds of active window by which the main frame fits its menu and toolbar.
@@ -50,4 +52,16 @@ public:
     // The view's frame is about to close: text typed into the view's boxes is taken (or
     // refused) as leaving the box would.
     virtual void TakeTypedText() {}
+
+    // Model objects have left the analysis and are freed: they are compared by address, never
+    // followed. A view that showed one lets go of it and closes, or falls back to what it
+    // can show instead, before any rebuild can run.
+    virtual void ObjectsRemoved(const std::vector<const void*>& objects) {}
+    // An object was freed and another of another kind stands in its place (a preference set
+    // made a group): the view follows the replacement.
+    virtual void ObjectReplaced(const void* old, namedclass* replacement) {}
+    // The whole analysis is about to be replaced (File New, File Open): the view closes.
+    virtual void AnalysisReplaced() {}
+    // The view lost what it showed and waits for its frame to close: no update reaches it.
+    virtual bool IsClosingForLoss() const { return false; }
 };

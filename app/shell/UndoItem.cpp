@@ -240,15 +240,26 @@ bool UndoItem::Undo() {
     case kCutAlternative:
         if (a.pastealt()) Announce(18, false);
         break;
+    // Undo of a cut brings the object back as it was, ID numbers included, whatever a paste
+    // of the copy gives.
     case kCutMeasure:
-        if (auto* c = dynamic_cast<cutmeas*>(a.clipboard);
-            c && a.pastemeas(GoalOrOverall(a, c->parent)))
-            Announce(18, true);
+        if (auto* c = dynamic_cast<cutmeas*>(a.clipboard)) {
+            const bool pasteKeeps = c->preserveid;
+            c->preserveid = true;
+            measure* back = a.pastemeas(GoalOrOverall(a, c->parent));
+            if (a.clipboard == c) c->preserveid = pasteKeeps;
+            if (back) Announce(18, true);
+        }
         break;
     case kCutGoal:
-        if (auto* c = dynamic_cast<cutgoal*>(a.clipboard);
-            c && a.pastegoal(GoalOrOverall(a, c->parent)))
-            Announce(18, true);
+        if (auto* c = dynamic_cast<cutgoal*>(a.clipboard)) {
+            const bool pasteKeeps = c->preserveid;
+            c->setpreserveID(true);
+            goal* back = a.pastegoal(GoalOrOverall(a, c->parent));
+            // The paste may have let the copy go.
+            if (a.clipboard == c) c->setpreserveID(pasteKeeps);
+            if (back) Announce(18, true);
+        }
         break;
     case kCutCategory:
         if (auto* c = dynamic_cast<cutcat*>(a.clipboard); c && a.pastecat(c->catmeasure))

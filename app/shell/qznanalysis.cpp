@@ -48,6 +48,10 @@ bool qznanalysis::deltset(tradeset* t, bool flag) {
     return Removed(t, {}, [&] { return analysis::deltset(t, flag); });
 }
 
+void qznanalysis::beforeflush() {
+    if (theMainFrame && theAnalysis == this) theMainFrame->AnalysisReplaced();
+}
+
 int qznanalysis::message(const char16_t* text) {
     return AskYesNoCancel(text ? text : u"");
 }

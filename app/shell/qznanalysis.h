@@ -26,6 +26,9 @@ public:
     bool delalt(alter* a, bool flag) override;
     bool delcat(category* c, bool flag) override;
     bool deltset(tradeset* t, bool flag) override;
+    // File New, File Open and every other start over of the program's analysis: the windows
+    // close before anything is freed.
+    void beforeflush() override;
 
     bool assessing = false;        // an assessment window is open: the model must not change
     bool groupInputActive = false; // a group-input device is collecting answers

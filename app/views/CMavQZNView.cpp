@@ -8,12 +8,16 @@
 #include "app/shell/ViewColours.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/ShownObjects.h"
 #include "graphics/TChooser.h"
 #include "graphics/TGraphSpace.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolymark.h"
+#include "model/core/alter.h"
+#include "model/core/measure.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDC.h"
+#include "platform/core/CDocument.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/Services.h"
 
@@ -240,6 +244,7 @@ void CMavQZNView::FreePictures() {
 }
 
 void CMavQZNView::Rebuild() {
+    if (closingForLoss_) return;
     ViewPrefSetScope scope(*this);
     rebuild = true;
     FreePictures();
@@ -248,7 +253,7 @@ void CMavQZNView::Rebuild() {
 }
 
 void CMavQZNView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint != 0) {
+    if (hint != 0 && !closingForLoss_) {
         ViewPrefSetScope scope(*this);
         rebuild = true;
         // Every build starts from empty pictures, so a subclass never finds last build's.
@@ -259,7 +264,88 @@ void CMavQZNView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     CScrollView::OnUpdate(sender, hint, hintObject);
 }
 
+// ---- deleted model objects ----
+
+void CMavQZNView::ListShownObjects(ShownObjects& shown) {
+    shown.Add(shownAlternative);
+    shown.Add(shownMeasure);
+    shown.Add(shownMember);
+}
+
+void CMavQZNView::OnObjectDeleted(namedclass*) {
+    CloseForLostObject();
+}
+
+void CMavQZNView::ObjectsRemoved(const std::vector<const void*>& objects) {
+    // The view's own set falls back to the analysis's current one.
+    if (std::find(objects.begin(), objects.end(), static_cast<const void*>(prefSet_)) !=
+        objects.end())
+        prefSet_ = nullptr;
+    RepointGraphics(objects, nullptr);
+    ShownObjects shown;
+    ListShownObjects(shown);
+    for (namedclass* lost : shown.ClearGone(objects)) {
+        if (closingForLoss_) break;
+        OnObjectDeleted(lost);
+    }
+}
+
+void CMavQZNView::ObjectReplaced(const void* old, namedclass* replacement) {
+    if (old == prefSet_) prefSet_ = static_cast<tradeset*>(replacement);
+    RepointGraphics({old}, replacement);
+    ShownObjects shown;
+    ListShownObjects(shown);
+    shown.Replace(old, replacement);
+}
+
+void CMavQZNView::AnalysisReplaced() {
+    prefSet_ = nullptr;
+    ShownObjects shown;
+    ListShownObjects(shown);
+    shown.ClearAll();
+    // Even a window of nothing in particular holds graphics that point into the analysis.
+    CloseForLostObject();
+}
+
+void CMavQZNView::CloseForLostObject() {
+    if (closingForLoss_) return;
+    closingForLoss_ = true;
+    FreePictures();
+    if (IsWindow()) Invalidate(true);
+    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
+}
+
+namespace {
+
+void RepointIn(TPicture& p, const std::vector<const void*>& objects, namedclass* replacement) {
+    for (int i = 0; i < p.Count(); ++i) {
+        TGraphic* g = p.At(i);
+        if (!g) continue;
+        if (std::find(objects.begin(), objects.end(), static_cast<const void*>(g->modelObject)) !=
+            objects.end())
+            g->modelObject = replacement;
+        if (auto* inner = dynamic_cast<TPicture*>(g)) RepointIn(*inner, objects, replacement);
+    }
+}
+
+} // namespace
+
+void CMavQZNView::RepointGraphics(const std::vector<const void*>& objects,
+                                  namedclass* replacement) {
+    for (TPicture* p : {picture.get(), overlay.get(), extra.get(), auxiliary.get()})
+        RepointIn(*p, objects, replacement);
+}
+
+bool CMavQZNView::OnCmdMsg(int id, int code, CmdArgs& args) {
+    if (closingForLoss_) {
+        CDocument* doc = GetDocument();
+        return doc && doc->OnCmdMsg(id, code, args);
+    }
+    return CScrollView::OnCmdMsg(id, code, args);
+}
+
 void CMavQZNView::RefreshTitle() {
+    if (closingForLoss_) return;
     std::u16string made = MakeTitle();
     if (made.size() > kLongestTitle) made.resize(kLongestTitle);
     if (made == title) return;

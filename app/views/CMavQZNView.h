@@ -43,6 +43,7 @@ class CDialog;
 class CDocument;
 class LabelBox;
 class MFCPort;
+class ShownObjects;
 class alter;
 class analysis;
 class measure;
@@ -82,12 +83,29 @@ public:
     // Fills the pictures from the model.
     virtual void BuildPicture() {}
     virtual CDocument* GetViewDocument() { return GetDocument(); }
-    virtual void OnObjectDeleted(namedclass*) {}
+    // ---- the model objects the window shows ----
+    // Lists every pointer the window keeps to a model object it shows; a subclass lists its
+    // own and calls the base, which lists shownAlternative, shownMeasure and shownMember. When
+    // objects leave the analysis the base sets the pointers to them to null and calls
+    // OnObjectDeleted for each object lost. The view's own preference set is not listed: the
+    // base lets it fall back to the current set.
+    virtual void ListShownObjects(ShownObjects& shown);
+    // An object the window showed has been deleted (and freed: compare it, never follow it);
+    // the pointers listed to it are null already. The base closes the window; a window that can
+    // go on without the object falls back to another one instead.
+    virtual void OnObjectDeleted(namedclass* object);
     virtual void OnZoomChanged() {}
     // Frees the pictures, builds them again and repaints.
     virtual void Rebuild();
     // Edit Undo rebuilds the window its edit was made in.
     void RebuildPicture() override { Rebuild(); }
+    void ObjectsRemoved(const std::vector<const void*>& objects) override;
+    void ObjectReplaced(const void* old, namedclass* replacement) override;
+    void AnalysisReplaced() override;
+    bool IsClosingForLoss() const override { return closingForLoss_; }
+    // The window lost what it shows: its pictures go, nothing rebuilds them, no command reaches
+    // it, and its frame closes at the next message.
+    void CloseForLostObject();
     virtual void FreePictures();
     // The hover test for a mouse position in client pixels.
     virtual void TrackHover(CPoint point);
@@ -225,6 +243,9 @@ public:
     // Set by the graphic views that draw in black and white (patterns instead of colours).
     bool monochrome = false;
 
+    // A window closing for a lost object takes no command: the objects it names are gone.
+    bool OnCmdMsg(int id, int code, CmdArgs& args) override;
+
 protected:
     const CommandMap& GetCommandMap() const override;
 
@@ -239,6 +260,11 @@ protected:
     bool OnEraseBkgnd(CDC* dc) override;
     // Arrow and page keys scroll; Escape ends a drag without effect.
     void OnKeyDown(int key, int repeat, unsigned flags) override;
+    // A drag whose mouse capture goes elsewhere (another window takes it, a message box opens,
+    // the program loses activation) ends as Escape ends it.
+    void OnCaptureChanged(CWnd* wnd) override;
+    // Ends a selection drag without effect: the outline goes, Ctrl copies are taken back.
+    void CancelDrag();
     void OnToolTipNeedText(NMHDR* header, LRESULT* result);
 
     // ---- commands (printing, saving, clipboard) ----
@@ -298,7 +324,11 @@ private:
     void DrawForOutput(CDC& target);
     bool CopyPicture(pxg::TPicture* what);
 
+    // The graphics drawn for the objects point to the replacement (null for deleted objects).
+    void RepointGraphics(const std::vector<const void*>& objects, namedclass* replacement);
+
     tradeset* prefSet_ = nullptr;  // compared with the analysis's sets, never followed blindly
+    bool closingForLoss_ = false;  // see CloseForLostObject
     std::unique_ptr<CDC> dragDC_;  // the client DC of a drag
     bool printing_ = false;        // a real print (not a preview) is running
     CSize drawingTotal_;           // the scroll extent in drawing units

@@ -83,7 +83,9 @@ void CMavQZNView::BeginDrag(unsigned flags, const TGPoint& p) {
 }
 
 void CMavQZNView::OnMouseMove(unsigned flags, CPoint point) {
-    if (flags == 0) {
+    // Without the button held nothing is dragged: a drag whose release never came ends here.
+    if (!(flags & MK_LBUTTON)) {
+        if (dragging) CancelDrag();
         TrackHover(point);
         return;
     }
@@ -218,16 +220,26 @@ void CMavQZNView::OnRButtonDown(unsigned flags, CPoint point) {
     Default();
 }
 
+void CMavQZNView::CancelDrag() {
+    if (!dragging) return;
+    dragging = false;
+    // The drag ends as if it never began: the outline goes, Ctrl copies are taken back.
+    if (port->dc) outline->FastDraw(port.get());
+    for (auto& [copy, original] : dragCopies_) {
+        selection->AtPut(selection->IndexOf(copy), original);
+        picture->Free(copy);
+    }
+    EndDrag();
+    Invalidate(true);
+}
+
+void CMavQZNView::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) CancelDrag();
+}
+
 void CMavQZNView::OnKeyDown(int key, int repeat, unsigned flags) {
     if (key == VK_ESCAPE && dragging) {
-        // The drag ends as if it never began: the outline goes, Ctrl copies are taken back.
-        outline->FastDraw(port.get());
-        for (auto& [copy, original] : dragCopies_) {
-            selection->AtPut(selection->IndexOf(copy), original);
-            picture->Free(copy);
-        }
-        EndDrag();
-        Invalidate(true);
+        CancelDrag();
         return;
     }
     struct Step {

@@ -3,8 +3,10 @@
 #include "app/views/CMavQZNView.h"
 #include "app/views/TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "app/shell/UiFunctions.h"
 #include "app/views/MFCPort.h"
@@ -104,8 +106,11 @@ void CMavQZNView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     const int wide = static_cast<int>(std::trunc(right * 100.0 / zoomX + 0.5)) - std::min(left, 0);
     const int high = static_cast<int>(std::trunc(bottom * 100.0 / zoomY + 0.5)) - std::min(top, 0);
     pagesAcross = wide / pageWidth + 1;
-    printPages = pagesAcross * (high / pageHeight + 1);
-    if (info) info->SetMaxPage(static_cast<std::uint16_t>(printPages));
+    // Counted wide and clamped before narrowing: a drawing of more pages than the job can
+    // number is cut short at the last page number, never wrapped to a few pages.
+    const long long pages = static_cast<long long>(pagesAcross) * (high / pageHeight + 1);
+    printPages = static_cast<int>(std::min<long long>(pages, std::numeric_limits<int>::max()));
+    if (info) info->SetMaxPage(printPages);
     port->SetAssociation(TPXGPort::assocPrinter);
     printing_ = info && !info->m_bPreview;
 }

@@ -45,15 +45,32 @@ double TradeValue(const trade& t, int id) {
 
 } // namespace
 
+namespace {
+int openAssessments = 0;
+} // namespace
+
+void CQZNAssess::AssessmentOpened() {
+    ++openAssessments;
+    if (qznanalysis* a = Assessed()) a->assessing = true;
+}
+
+void CQZNAssess::AssessmentClosed() {
+    openAssessments = std::max(0, openAssessments - 1);
+    if (openAssessments > 0) return;
+    if (qznanalysis* a = Assessed()) a->assessing = false;
+}
+
+int CQZNAssess::OpenAssessments() {
+    return openAssessments;
+}
+
 CQZNAssess::CQZNAssess() {
-    if (qznanalysis* a = Assessed()) {
-        savedAssessing = a->assessing;
-        a->assessing = true;
-    }
+    if (qznanalysis* a = Assessed()) savedAssessing = a->assessing;
+    AssessmentOpened();
 }
 
 CQZNAssess::~CQZNAssess() {
-    if (qznanalysis* a = Assessed()) a->assessing = false;
+    AssessmentClosed();
     if (theMainFrame) theMainFrame->UpdateStatusText();
     activeEdit = nullptr;
     DeleteEdits();
@@ -83,8 +100,7 @@ void CQZNAssess::OnQuestionnaire() {
 
 void CQZNAssess::OnUpdateBeginGroup(CCmdUI* ui) {
     tradeset* set = ViewPrefSet();
-    if (theMainFrame && theMainFrame->groupQuestion && theMainFrame->groupQuestion->Busy()) set = nullptr;
-    ui->Enable(set && set->grpkind != 0);
+    ui->Enable(set && set->grpkind != 0 && !GroupQuestionBusy());
 }
 
 // ---- the mouse ----
@@ -99,6 +115,11 @@ void CQZNAssess::OnLButtonUp(unsigned flags, CPoint point) {
     dragFlag = false;
     ReleaseCapture();
     CMavQZNView::OnLButtonUp(flags, point);
+}
+
+void CQZNAssess::OnCaptureChanged(CWnd* wnd) {
+    if (wnd != this) dragFlag = false;
+    CMavQZNView::OnCaptureChanged(wnd);
 }
 
 void CQZNAssess::OnLButtonDblClk(unsigned flags, CPoint point) {

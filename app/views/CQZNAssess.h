@@ -37,6 +37,14 @@ public:
     CQZNAssess();
     ~CQZNAssess() override;
 
+    // The assessment windows open now (these views and the AHP sheets). Each marks the analysis
+    // as being assessed when it opens; only the last to close clears the mark, so closing one
+    // window leaves changes refused while another is open. A window that clears the mark itself
+    // (to let the command it posts pass) still may.
+    static void AssessmentOpened();
+    static void AssessmentClosed();
+    static int OpenAssessments();
+
     // ---- the view base's hooks ----
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
@@ -130,6 +138,8 @@ protected:
     const CommandMap& GetCommandMap() const override;
     void OnLButtonDown(unsigned flags, CPoint point) override;
     void OnLButtonUp(unsigned flags, CPoint point) override;
+    // The button is no longer held for this window once the capture went elsewhere.
+    void OnCaptureChanged(CWnd* wnd) override;
     void OnLButtonDblClk(unsigned flags, CPoint point) override;
     // Command 208: the boxes left are taken, unless the focus went to one of the window's
     // buttons, whose command takes them (taking them now could rebuild the button under the

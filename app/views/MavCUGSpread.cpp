@@ -9,12 +9,13 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-#include "model/core/goal.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"
+#include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/namedarr.h"
 #include "platform/core/CDC.h"
@@ -92,11 +93,15 @@ void MavCUGSpread::OnDraw(CDC* dc) {
 
 // ---- refilling ----
 
+void MavCUGSpread::ListShownObjects(ShownObjects& shown) {
+    CMavQZNView::ListShownObjects(shown);
+    // A table of a deleted goal shows the whole hierarchy instead.
+    shown.Refer(goalShown, analysisShown ? analysisShown->g(0) : nullptr);
+}
+
 void MavCUGSpread::Refill(bool underOwnSet) {
+    if (IsClosingForLoss()) return;
     refill = true;
-    // A file read beneath the view replaces every goal: the one shown may be gone.
-    if (analysisShown && goalShown && !analysisShown->goals.HasMember(goalShown))
-        goalShown = analysisShown->g(0);
     if (underOwnSet) {
         ViewPrefSetScope scope(*this);
         FillGrid();

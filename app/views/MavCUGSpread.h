@@ -105,6 +105,8 @@ public:
     // The kind code the key cells give an object, 0 for an object of no listed kind.
     static int KeyKind(namedclass* object);
 
+    void ListShownObjects(ShownObjects& shown) override;
+
     // ---- framework ----
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;

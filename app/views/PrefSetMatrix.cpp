@@ -8,6 +8,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/classids.h"
@@ -31,9 +32,28 @@ void PrefSetMatrix::TakeStart(ViewStart& start) {
     auto* options = dynamic_cast<PrefSetMatrixDlg*>(start.options);
     if (!firstCreation || !options) return;
     memberShown = options->memberShown;
-    entries = options->entries;
     memberMode = options->memberMode;
+    TakeEntries(options->entries);
     firstCreation = false;
+}
+
+void PrefSetMatrix::TakeEntries(const std::vector<int>& chosen) {
+    entries = chosen;
+    sets.clear();
+    if (memberMode || !analysisShown) return;
+    for (int entry : chosen)
+        if (tradeset* t = analysisShown->tset(entry)) sets.push_back(t);
+}
+
+void PrefSetMatrix::ListShownObjects(ShownObjects& shown) {
+    MavCUGSpread::ListShownObjects(shown);
+    shown.Add(memberShown);
+    shown.Add(sets);
+}
+
+void PrefSetMatrix::OnObjectDeleted(namedclass* object) {
+    std::erase(sets, nullptr);
+    if (!memberShown || (!memberMode && sets.empty())) MavCUGSpread::OnObjectDeleted(object);
 }
 
 void PrefSetMatrix::OnInitialUpdate() {
@@ -113,6 +133,11 @@ void PrefSetMatrix::FillGrid() {
     analysis* a = analysisShown;
     if (!a) return;
     SetDefaultCellStyle();
+    if (!memberMode) {
+        entries.clear();
+        for (tradeset* t : sets)
+            if (const int at = a->tsets.Find(t); at >= 0) entries.push_back(at);
+    }
     if (entries.empty()) {
         // Nothing chosen: the window closes itself.
         if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
@@ -170,8 +195,8 @@ void PrefSetMatrix::OnUpdateMatrix() {
     dialog.entries = entries;
     if (dialog.DoModal() != IDOK) return;
     memberShown = dialog.memberShown;
-    entries = dialog.entries;
     memberMode = dialog.memberMode;
+    TakeEntries(dialog.entries);
     title = MakeTitle();
     Rebuild();
 }

@@ -8,6 +8,7 @@
 #include "app/views/MavCUGSpread.h"
 
 class member;
+class tradeset;
 
 class PrefSetMatrix : public MavCUGSpread {
 public:
@@ -23,13 +24,21 @@ public:
     void OnInitialUpdate() override;
     std::u16string MakeTitle() override;
     void FillGrid() override;
+    // The window closes when its member, or the last of its sets, is deleted; a deleted set's
+    // column goes.
+    void ListShownObjects(ShownObjects& shown) override;
+    void OnObjectDeleted(namedclass* object) override;
 
     // The text a standard deviation cell shows: stretched by the scale's width (a utility or
     // mean cell shows UtilityText).
     static std::u16string DeviationText(double deviation, analysis* a);
 
     member* memberShown = nullptr;
-    std::vector<int> entries; // preference sets, or group members in member mode
+    // The chosen columns as the dialog gives them: the sets' positions, or the group members
+    // in member mode. Positions move when sets are deleted, so in set mode the sets themselves
+    // are kept, and the positions are taken from them before each fill.
+    std::vector<int> entries;
+    std::vector<tradeset*> sets;
     bool memberMode = false;
     // One row per alternative (by its number), one value per entry.
     std::vector<std::vector<double>> values;
@@ -42,6 +51,8 @@ protected:
     void OnUpdateNoText(CCmdUI* ui);
 
 private:
+    // Takes the dialog's entries (and in set mode the sets at those positions).
+    void TakeEntries(const std::vector<int>& chosen);
     void ComputeValues(analysis* a);
     // Headings and values, the rows in the order given (alternatives' numbers).
     void ShowValues(analysis* a, const std::vector<int>& order);

@@ -226,7 +226,7 @@ void QZSpread::FillCell(int col, int row) {
 }
 
 std::optional<std::u16string> QZSpread::LevelCellText(int col, int row) {
-    UpdateCellReadOnly(col, row);
+    UpdateCellReadOnlyQuietly(col, row);
     if (!ObjectAt(col, true)) return std::nullopt;
     level* l = LevelAt(col, row);
     if (!l) return std::nullopt;
@@ -245,8 +245,8 @@ std::optional<std::u16string> QZSpread::LevelCellText(int col, int row) {
 bool QZSpread::UpdateCellReadOnly(int col, int row) {
     if (col < 0 || row <= 0) return false;
     auto* a = dynamic_cast<qznanalysis*>(analysisShown);
-    if (a && a->assessing && !filling) {
-        ShowError(u"Preference assessment active. No changes allowed");
+    if (a && a->assessing) {
+        if (!filling && !quietReadOnly) ShowError(u"Preference assessment active. No changes allowed");
         grid.SetCellReadOnly(col, row, true);
         return true;
     }
@@ -256,6 +256,14 @@ bool QZSpread::UpdateCellReadOnly(int col, int row) {
     const bool readOnly = (o->isA() == cid::measure && static_cast<measure*>(o)->numcats() > 0) ||
                           (l->kind != 0 && l->kind != 8) || IsGroupLevel(l);
     grid.SetCellReadOnly(col, row, readOnly);
+    return readOnly;
+}
+
+bool QZSpread::UpdateCellReadOnlyQuietly(int col, int row) {
+    const bool was = quietReadOnly;
+    quietReadOnly = true;
+    const bool readOnly = UpdateCellReadOnly(col, row);
+    quietReadOnly = was;
     return readOnly;
 }
 

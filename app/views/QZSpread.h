@@ -45,6 +45,9 @@ public:
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    // The matrix shows whatever the analysis holds: a deleted object only leaves its rows,
+    // columns and selection.
+    void ListShownObjects(ShownObjects& shown) override;
 
     // ---- the spreadsheet base's operations ----
     void SetCellSizes() override;
@@ -70,9 +73,12 @@ public:
 
     // ---- own operations ----
     // Whether the data cell is read-only (a measure with categories, an uncertain level, a
-    // group level); stores it in the grid, which colours the cell. Outside a fill while
-    // assessing: "Preference assessment active. No changes allowed" and read-only.
+    // group level); stores it in the grid, which colours the cell. While assessing the cell is
+    // read-only, and a move to it says "Preference assessment active. No changes allowed":
+    // once for the cell the user moved to, never for the cells a fill or a refresh shows.
     virtual bool UpdateCellReadOnly(int col, int row);
+    // The same for a cell being shown, without the message.
+    bool UpdateCellReadOnlyQuietly(int col, int row);
     // The uncertain and group levels of every shown column, as a fill shows them.
     virtual void RefreshProbabilityCells();
     virtual void RefreshAllColumns();
@@ -114,6 +120,7 @@ public:
     double oldValue = 0.0;
     namedclass* currentObject = nullptr;
     bool filling = false;
+    bool quietReadOnly = false; // the cells are being shown, not moved to: no message
     std::vector<namedclass*> columnObjects; // by data column
     std::vector<alter*> rowObjects;         // row r holds rowObjects[r - 1]
     std::vector<int> alternativeOrder;

@@ -127,8 +127,7 @@ void QZSpread::OnUpdateDataEntryStatus(CCmdUI* ui) {
 
 void QZSpread::OnUpdateBeginGroup(CCmdUI* ui) {
     tradeset* set = Analysis() ? Analysis()->curtrades() : nullptr;
-    if (theMainFrame && theMainFrame->groupQuestion && theMainFrame->groupQuestion->Busy()) set = nullptr;
-    ui->Enable(set && set->grpkind != 0);
+    ui->Enable(set && set->grpkind != 0 && !GroupQuestionBusy());
 }
 
 // ---- adding and inserting ----
@@ -418,15 +417,21 @@ void QZSpread::OnBeginGroup() {
         return;
     }
     if (!theMainFrame) return;
-    theMainFrame->groupQuestion.reset();
-    set->curmem = 0;
-    set->setcurmem(true);
     QuestionRequest request;
     request.owner = this;
     request.kind = 10;
     request.lev = l;
+    // The question is made showing the consensus; the current question goes only once the new
+    // one exists, and a refusal leaves the shown slot as it was.
+    const int shown = set->curmem;
+    set->curmem = 0;
+    set->setcurmem(true);
     std::unique_ptr<GroupQuestion> question = MakeQuestion(request);
-    if (!question) return;
+    if (!question) {
+        set->curmem = shown;
+        set->setcurmem(true);
+        return;
+    }
     GroupQuestion* asked = question.get();
     theMainFrame->groupQuestion = std::move(question);
     groupAlternative_ = x;

@@ -11,6 +11,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/UndoItem.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/alter.h"
@@ -169,7 +170,7 @@ void QZSpread::GridCellChanged(int oldCol, int newCol, int oldRow, int newRow) {
     }
     measure* oldMeasure = dynamic_cast<measure*>(ObjectAt(oldCol, true));
     if (oldCol >= 0 && oldRow > 0 && oldMeasure && oldMeasure->labelled)
-        UpdateCellReadOnly(oldCol, oldRow);
+        UpdateCellReadOnlyQuietly(oldCol, oldRow);
     SetExpandState(newCol);
     analysis* a = analysisShown;
     if (newRow > 0 && newCol >= 0 && a) {
@@ -244,7 +245,17 @@ void QZSpread::ShowHeadingMenu(int menuId, CPoint point) {
 
 // ---- update hints ----
 
+void QZSpread::ListShownObjects(ShownObjects& shown) {
+    MavCUGSpread::ListShownObjects(shown);
+    shown.Refer(currentObject);
+    shown.Refer(columnObjects);
+    shown.Refer(rowObjects);
+    shown.Refer(groupAlternative_);
+    shown.Refer(groupObject_);
+}
+
 void QZSpread::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    if (IsClosingForLoss()) return;
     CMainFrame* frame = theMainFrame;
     auto heading = [this](namedclass* o, bool inColumns) {
         const int index = FindObjectRow(o, inColumns);

@@ -25,6 +25,7 @@ analysis::analysis(bool grp) : analysisbase(grp) {
 }
 
 analysis::~analysis() {
+    // The application's hook is not called here: its part of the object is gone.
     flush();
     brainstorm.flush();
     delgrpinput();
@@ -274,6 +275,7 @@ std::vector<Obj*> takeall(namedarr& arr) {
 } // namespace
 
 void analysis::flush() {
+    beforeflush();
     if (static_cast<long>(numalts()) * nummeas() >= kDiscardLevels)
         discardlater(takeall(alts));
     alts.flush();

@@ -73,6 +73,9 @@ public:
     virtual void chkreset(namedclass* o, int code) {}
     // A status-bar text for the application.
     virtual void updstatbar(const char16_t* text) {}
+    // Every object is about to be freed (a start over, a file read): the application lets go
+    // of what it shows. Not called by the destructor.
+    virtual void beforeflush() {}
     // A new non-owning array of every uncertain level, alternatives' first, then categories'.
     virtual levarr* getplevs();
     // A null text is ignored.
@@ -163,7 +166,8 @@ public:
     // Starts over: with fresh, an overall goal, a measure, an alternative, a preference set
     // and a scenario; without, an overall goal and a preference set for a reader to fill.
     void initqz(bool fresh);
-    // Empties alternatives, sets, members, goals, measures, clipboard, groups and scenarios.
+    // Empties alternatives, sets, members, goals, measures, clipboard, groups and scenarios,
+    // after telling beforeflush.
     void flush();
     // Numbers goals, then each measure followed by its categories, then the alternatives.
     void setunique();

@@ -61,10 +61,16 @@ void CBitmapButton::OnLButtonDown(unsigned, CPoint) {
     Invalidate(false);
 }
 
+void CBitmapButton::OnCaptureChanged(CWnd* wnd) {
+    if (wnd == this || !pressed_) return;
+    pressed_ = false;
+    Invalidate(false);
+}
+
 void CBitmapButton::OnLButtonUp(unsigned, CPoint p) {
     if (!pressed_) return;
     pressed_ = false;
-    ReleaseCapture();
+    if (GetCapture() == this) ReleaseCapture();
     Invalidate(false);
     CRect client;
     GetClientRect(&client);

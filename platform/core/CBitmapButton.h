@@ -23,6 +23,8 @@ protected:
     void OnPaint() override;
     void OnLButtonDown(unsigned flags, CPoint p) override;
     void OnLButtonUp(unsigned flags, CPoint p) override;
+    // A press whose capture went elsewhere lets the button up without a click.
+    void OnCaptureChanged(CWnd* wnd) override;
     void OnSetFocus(CWnd* oldWnd) override { Invalidate(false); }
     void OnKillFocus(CWnd* newWnd) override { Invalidate(false); }
 

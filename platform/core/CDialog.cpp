@@ -54,6 +54,7 @@ int CDialog::DoModal() {
     if (!owner)
         if (CWinApp* app = AfxGetApp()) owner = app->m_pMainWnd;
     result_ = IDCANCEL;
+    platform::CancelModes();
     CWnd* focus = platform::FocusWindow();
     HWND previousFocus = focus ? focus->GetSafeHwnd() : HWND{};
     if (!CreateFromTemplate(owner, false)) return -1;

@@ -2,6 +2,7 @@
 
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CWnd.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/Services.h"
 
 CMenu::CMenu(const CMenu& other) {
@@ -173,6 +174,7 @@ bool CMenu::RemoveMenu(int idOrPos, unsigned flags) {
 }
 
 int CMenu::TrackPopupMenu(unsigned flags, int x, int y, CWnd* owner) {
+    platform::CancelModes();
     int chosen = platform::Dialogs().TrackPopupMenu(*this, flags, CPoint(x, y), owner);
     if (flags & TPM_RETURNCMD) return chosen;
     if (chosen != 0 && owner && !(flags & TPM_NONOTIFY))

@@ -130,6 +130,7 @@ int CPropertySheet::DoModal() {
     ended_ = false;
     result_ = IDCANCEL;
     active_ = -1;
+    platform::CancelModes();
     if (!Create(title_, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, CRect(), owner, 0))
         return -1;
     int start = std::clamp(m_psh.nStartPage, 0, GetPageCount() - 1);

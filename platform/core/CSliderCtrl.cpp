@@ -58,16 +58,33 @@ void CSliderCtrl::UserMoveTo(int pos) {
 
 void CSliderCtrl::UserTrack(int pos) {
     if (!IsWindowEnabled()) return;
+    if (!tracking_) {
+        // The thumb taken by the mouse takes the focus, as a trackbar's press does: a cancel
+        // notice (WM_CANCELMODE) reaches it there.
+        trackStart_ = pos_;
+        if (GetFocus() != this) SetFocus();
+    }
+    tracking_ = true;
     pos_ = std::clamp(pos, min_, max_);
     NotifyChanged(platform::WindowChange::Content);
     Notify(TB_THUMBTRACK, pos_);
 }
 
 void CSliderCtrl::UserReleaseThumb() {
+    tracking_ = false;
     if (!IsWindowEnabled()) return;
     HWND self = GetSafeHwnd();
     Notify(TB_THUMBPOSITION, pos_);
     if (CWnd::FromHandle(self) == this) Notify(TB_ENDTRACK, 0);
+}
+
+void CSliderCtrl::OnCancelMode() {
+    CWnd::OnCancelMode();
+    if (!tracking_) return;
+    tracking_ = false;
+    pos_ = std::clamp(trackStart_, min_, max_);
+    NotifyChanged(platform::WindowChange::Content);
+    Notify(TB_ENDTRACK, 0);
 }
 
 void CSliderCtrl::UserKey(int virtualKey) {

@@ -61,9 +61,15 @@ public:
     // when let go, the position and the end of the track are reported.
     void UserTrack(int pos);
     void UserReleaseThumb();
+    // Whether the thumb is being dragged (between UserTrack and its release).
+    bool Tracking() const { return tracking_; }
 
 protected:
     void TakeStateFrom(CWnd& other) override;
+    // A drag cut short (a message box opens, the program loses activation) puts the thumb back
+    // where the drag began and ends the track: the owner never hears a position it was not
+    // given when the thumb was let go.
+    void OnCancelMode() override;
 
 private:
     void Notify(int code, int pos);
@@ -74,6 +80,8 @@ private:
     int pos_ = 0;
     int line_ = 1;
     int page_ = 20;
+    bool tracking_ = false;
+    int trackStart_ = 0;
     HWND leftBuddy_{};
     HWND rightBuddy_{};
 };

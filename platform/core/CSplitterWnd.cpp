@@ -149,7 +149,12 @@ void CSplitterWnd::OnLButtonDown(unsigned, CPoint p) {
 
 // The panes follow the bar as it moves: the one before it takes the room up to the bar, the
 // one after it gives or takes the difference, the others keep theirs.
-void CSplitterWnd::OnMouseMove(unsigned, CPoint p) {
+void CSplitterWnd::OnMouseMove(unsigned flags, CPoint p) {
+    // A bar whose release never came (the button is up) stays where the last move left it.
+    if (Tracking() && !(flags & MK_LBUTTON)) {
+        tracking_.index = -1;
+        if (GetCapture() == this) ReleaseCapture();
+    }
     if (!Tracking()) {
         // Over a bar the cursor says which way it moves.
         if (RowBarAt(p) >= 0 || ColumnBarAt(p) >= 0)

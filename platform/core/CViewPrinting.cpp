@@ -6,6 +6,7 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CView.h"
 #include "platform/core/CWinApp.h"
+#include "platform/core/MessageQueue.h"
 
 namespace {
 
@@ -21,7 +22,11 @@ void ReportPrintFailure(std::u16string_view reason) {
 bool CView::DoPreparePrinting(CPrintInfo* info) {
     if (!info) return false;
     info->m_pd.owner = this;
+    // The job starts on the program's printer; the print dialog may choose another.
+    if (CWinApp* app = AfxGetApp(); app && info->m_pd.printer.empty())
+        info->m_pd.printer = app->GetPrinterName();
     if (info->m_bPreview) return true;
+    if (!info->m_bDirect) platform::CancelModes();
     if (!info->m_bDirect && !platform::Dialogs().PrintDialog(info->m_pd)) return false;
     std::u16string error;
     info->m_printer = platform::Printers().Open(info->m_pd, error);

@@ -459,6 +459,8 @@ bool CWebBrowser::Print() {
     platform::PrintDialogRequest request;
     request.owner = this;
     request.flags |= PD_NOPAGENUMS;
+    if (CWinApp* app = AfxGetApp()) request.printer = app->GetPrinterName();
+    platform::CancelModes();
     if (!platform::Dialogs().PrintDialog(request)) return false;
     std::u16string error;
     std::shared_ptr<platform::Printer> printer = platform::Printers().Open(request, error);

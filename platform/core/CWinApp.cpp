@@ -186,6 +186,7 @@ void CWinApp::OnAppExit() {
 }
 
 int MessageBox(CWnd* owner, std::u16string_view text, std::u16string_view caption, unsigned type) {
+    platform::CancelModes();
     platform::MessageBoxRequest request;
     request.owner = owner;
     request.text = std::u16string(text);

@@ -81,6 +81,11 @@ public:
     void SetCommandLine(std::vector<std::u16string> args) { args_ = std::move(args); }
     virtual bool ProcessShellCommand(CCommandLineInfo& info);
 
+    // The printer the program prints on (Printer Setup chooses it); empty: the system's default.
+    // Every print job starts from it.
+    void SelectPrinter(std::u16string_view name) { printerName_ = std::u16string(name); }
+    const std::u16string& GetPrinterName() const { return printerName_; }
+
     // The framework's handlers, for the application's handler table.
     virtual void OnFileNew();
     virtual void OnFileOpen();
@@ -91,6 +96,7 @@ private:
     std::vector<CDocTemplate*> templates_;
     std::vector<std::u16string> args_;
     platform::Settings settings_;
+    std::u16string printerName_;
 };
 
 class CWinAppEx : public CWinApp {

@@ -479,6 +479,9 @@ bool CWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_CAPTURECHANGED:
         OnCaptureChanged(other(static_cast<WPARAM>(lParam)));
         return true;
+    case WM_CANCELMODE:
+        OnCancelMode();
+        return true;
     case WM_HELP:
         *result = OnHelpInfo();
         return true;
@@ -537,6 +540,9 @@ LRESULT CWnd::DefWindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
         // Every window here shows the arrow unless it sets a cursor of its own.
         SetCursor(LoadCursor(nullptr, IDC_ARROW));
         return 1;
+    case WM_CANCELMODE:
+        if (platform::CaptureWindow() == this) ReleaseCapture();
+        return 0;
     default:
         return 0;
     }

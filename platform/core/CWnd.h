@@ -210,6 +210,8 @@ protected:
     virtual bool OnSetCursor(CWnd* wnd, int hitTest, unsigned message);
     // The window lost the mouse capture to wnd (null when it was released).
     virtual void OnCaptureChanged(CWnd* wnd) {}
+    // WM_CANCELMODE (platform::CancelModes): the default releases the capture this window holds.
+    virtual void OnCancelMode() { Default(); }
     virtual bool OnMouseWheel(unsigned flags, short delta, CPoint p) { return Default() != 0; }
     virtual void OnHScroll(int code, int pos, CWnd* bar) { Default(); }
     virtual void OnVScroll(int code, int pos, CWnd* bar) { Default(); }

@@ -1,6 +1,7 @@
 #include "platform/core/CommonDialogs.h"
 
 #include "platform/core/CWnd.h"
+#include "platform/core/MessageQueue.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ std::u16string_view NamePart(std::u16string_view path) {
 
 // Asks the dialog service with a copy of the request and keeps the answer only on OK.
 template <typename Request, typename Asker> int Ask(Request& request, Asker ask) {
+    platform::CancelModes();
     Request copy = request;
     if (!ask(copy)) return IDCANCEL;
     request = std::move(copy);

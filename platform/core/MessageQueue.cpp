@@ -333,6 +333,14 @@ CWnd* SetCaptureWindow(CWnd* wnd) {
     return old;
 }
 
+void CancelModes() {
+    CWnd* capture = State().capture;
+    HWND captureHandle = capture ? capture->GetSafeHwnd() : HWND{};
+    if (capture) capture->SendMessage(WM_CANCELMODE);
+    CWnd* focus = State().focus;
+    if (focus && focus->GetSafeHwnd() != captureHandle) focus->SendMessage(WM_CANCELMODE);
+}
+
 CWnd* MouseWindow() {
     return WindowFromHandle(State().mouseWindow);
 }

@@ -81,6 +81,10 @@ CWnd* SetFocusWindow(CWnd* wnd);
 // (WM_CAPTURECHANGED) and the backend. Mouse input for another window goes to it instead.
 CWnd* CaptureWindow();
 CWnd* SetCaptureWindow(CWnd* wnd);
+// Something takes the user's input away (a message box or a dialog opens, a menu is tracked,
+// the program loses activation): the window holding the capture and the window with the focus
+// hear WM_CANCELMODE, whose default handling releases the capture, so every drag ends.
+void CancelModes();
 // The window the last mouse input went to, which shows the cursor; null when it has gone.
 CWnd* MouseWindow();
 

@@ -47,6 +47,7 @@ inline constexpr unsigned WM_MDITILE = 0x0226;
 inline constexpr unsigned WM_MDICASCADE = 0x0227;
 inline constexpr unsigned WM_MDIICONARRANGE = 0x0228;
 inline constexpr unsigned WM_CAPTURECHANGED = 0x0215;
+inline constexpr unsigned WM_CANCELMODE = 0x001F;
 inline constexpr unsigned WM_DROPFILES = 0x0233;
 inline constexpr unsigned WM_USER = 0x0400;
 // The framework's own: a bar shows the prompt of the command in wParam (0: the text before).

@@ -177,6 +177,8 @@ void GridCtrl::ClickDown(int col, int row, unsigned flags, CPoint p) {
 }
 
 void GridCtrl::OnMouseMove(unsigned flags, CPoint p) {
+    // A resize whose release never came (the button is up) ends at the size it reached.
+    if (resize_ && !(flags & MK_LBUTTON)) EndResize();
     if (resize_) {
         DragResize(p);
         return;

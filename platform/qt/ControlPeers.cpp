@@ -717,6 +717,8 @@ public:
         widget_->setRange(slider->GetRangeMin(), slider->GetRangeMax());
         widget_->setSingleStep(slider->GetLineSize());
         widget_->setPageStep(slider->GetPageSize());
+        // A drag the core cut short (WM_CANCELMODE) lets the thumb go here too.
+        if (widget_->isSliderDown() && !slider->Tracking()) widget_->setSliderDown(false);
         widget_->setValue(slider->GetPos());
     }
 

@@ -79,6 +79,17 @@ InputRouter::InputRouter(QtWindowHost& host) : host_(host) {
     qApp->installEventFilter(this);
     QObject::connect(qApp, &QApplication::focusChanged, this,
                      [this](QWidget*, QWidget* now) { FocusChanged(now); });
+    // The user switching to another program ends any drag, as a message box does.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                     [this](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) Deactivated();
+                     });
+}
+
+void InputRouter::Deactivated() {
+    if (host_.Releasing()) return;
+    CancelModes();
+    host_.Settle();
 }
 
 InputRouter::~InputRouter() {

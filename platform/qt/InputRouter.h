@@ -34,6 +34,8 @@ private:
     bool ContextMenu(QWidget* receiver, QContextMenuEvent* event);
     bool ToolTip(QWidget* receiver, QHelpEvent* event);
     void FocusChanged(QWidget* now);
+    // The program lost activation: the core cancels its modes (drags end).
+    void Deactivated();
     // Qt hands an event that a widget ignored on to its parents; the router takes it once.
     bool SeenBefore(QWidget* receiver, int type, unsigned long timestamp, int detail,
                     QPointF where);

@@ -494,31 +494,55 @@ TEST_F(Brainstorm, DroppingTheLastAlternativeOnTheBoardIsRefused) {
     board->GetWindowRect(&boardRect);
     CPoint release = boardRect.CenterPoint();
     Control().ScreenToClient(&release);
-    user.ExpectMessageBox(u"Can't delete last alternative", IDOK);
+    user.ExpectMessageBox(u"OK to delete " + std::u16string(last->longname()), IDYES)
+        .ExpectMessageBox(u"Can't delete last alternative", IDOK);
     Control().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
     platform::PumpMessages();
     EXPECT_EQ(theAnalysis->numalts(), 1);
     EXPECT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 0);
 }
 
-TEST_F(Brainstorm, AMeasureDraggedOntoTheBoardBecomesAnItem) {
+// An object that holds data (a measure's levels, a goal's members) goes onto the board only
+// when the user says so, asked as Edit > Delete asks; one that holds nothing goes at once.
+TEST_F(Brainstorm, AMeasureDraggedOntoTheBoardBecomesAnItemOnceTheUserAgrees) {
     OpenBoard();
-    Control().Expand(ItemOf(cost), TVE_EXPAND);
-    CMyTreeCtrl* before = &Control();
-    Control().SelectItem(ItemOf(price));
-    tree->currentObject = price;
-    Control().UserBeginDrag(ItemOf(price));
-    CRect boardRect;
-    board->GetWindowRect(&boardRect);
-    CPoint release = boardRect.CenterPoint();
-    Control().ScreenToClient(&release);
-    Control().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
-    // The drop rebuilt the outline while its control was still handling the release.
-    EXPECT_NE(&Control(), before);
-    platform::PumpMessages();
-    EXPECT_EQ(theAnalysis->measures.getstrindex(u"Price"), -1);
-    ASSERT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 1);
-    EXPECT_EQ(theAnalysis->brainstorm.nc(0)->namestr, u"Price");
+    goal* empty = AddGoal(*theAnalysis, u"Empty");
+    struct Case {
+        namedclass* object;
+        int answer; // 0: nothing is asked
+        bool goes;
+    } cases[] = {{price, IDNO, false}, {cost, IDCANCEL, false}, {empty, 0, true},
+                 {price, IDYES, true}};
+    for (const Case& c : cases) {
+        const std::u16string name = c.object->getname();
+        SCOPED_TRACE(base::toUtf8(name));
+        tree->Rebuild();
+        Control().Expand(ItemOf(cost), TVE_EXPAND);
+        CMyTreeCtrl* before = &Control();
+        Control().SelectItem(ItemOf(c.object));
+        tree->currentObject = c.object;
+        Control().UserBeginDrag(ItemOf(c.object));
+        CRect boardRect;
+        board->GetWindowRect(&boardRect);
+        CPoint release = boardRect.CenterPoint();
+        Control().ScreenToClient(&release);
+        const int items = theAnalysis->brainstorm.GetItemsInContainer();
+        if (c.answer)
+            user.ExpectMessageBox(u"OK to delete " + std::u16string(c.object->longname()),
+                                  c.answer);
+        Control().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+        // The drop rebuilt the outline while its control was still handling the release.
+        EXPECT_NE(&Control(), before);
+        platform::PumpMessages();
+        EXPECT_TRUE(user.Done());
+        const bool inModel = theAnalysis->measures.getstrindex(name.c_str()) >= 0 ||
+                             theAnalysis->goals.getstrindex(name.c_str()) >= 0;
+        EXPECT_EQ(inModel, !c.goes);
+        ASSERT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), items + (c.goes ? 1 : 0));
+        if (c.goes) {
+            EXPECT_EQ(theAnalysis->brainstorm.nc(items)->namestr, name);
+        }
+    }
 }
 
 TEST_F(Brainstorm, BoardItemsSurviveSavingAndFarPositionsAreDrawnInReach) {
@@ -530,7 +554,9 @@ TEST_F(Brainstorm, BoardItemsSurviveSavingAndFarPositionsAreDrawnInReach) {
     ASSERT_TRUE(theAnalysis->readqz(path.c_str()));
     ASSERT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), 1);
     EXPECT_EQ(theAnalysis->brainstorm.nc(0)->xpos, 5000000);
-    board->Rebuild();
+    // The read closed the windows on what it replaced: a new board shows what was read.
+    platform::PumpMessages();
+    OpenBoard();
     pxg::TGraphic* square = board->SquareOfItem(theAnalysis->brainstorm.nc(0));
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Left(), brainstormWin::kFarthest + 5);

@@ -221,6 +221,63 @@ TEST_F(GoalWin, PasteFollowsTheClipboardKind) {
     EXPECT_EQ(w.selectedObject, upkeep->categories.nc(0));
 }
 
+// A goal's Cut and Copy ask "Preserve ID numbers?": Yes pastes the goal and its members with
+// their ID numbers, No with new ones. Undo of a cut brings the goal back with its own.
+TEST_F(GoalWin, PreserveIdNumbersDecidesThePastedIds) {
+    cost->setid(u"C-7");
+    price->setid(u"P-7");
+    upkeep->setid(u"U-7");
+    const std::vector<std::u16string> own = {u"C-7", u"P-7", u"U-7"};
+    CQZGoalWin& w = OpenWith(true, 3);
+    auto ids = [](goal* g) {
+        std::vector<std::u16string> out = {g->idstr};
+        for (int i = 0; i < g->members.GetItemsInContainer(); ++i)
+            out.push_back(g->members.mem(i)->idstr);
+        return out;
+    };
+    auto takeCost = [&](int command, int answer) {
+        Select(w, theAnalysis->g(theAnalysis->goals.getstrindex(u"Cost")));
+        if (command == ID_EDIT_COPY)
+            user.ExpectMessageBox(u"Click Yes to copy picture, No to copy object.", IDNO);
+        user.ExpectMessageBox(u"Preserve ID numbers?", answer);
+        EXPECT_TRUE(Command(command));
+    };
+    // The IDs of the goal pasted under the overall goal.
+    auto paste = [&] {
+        const int goals = theAnalysis->numgoals();
+        Select(w, theAnalysis->g(0));
+        EXPECT_TRUE(Command(ID_EDIT_PASTE));
+        EXPECT_EQ(theAnalysis->numgoals(), goals + 1);
+        return ids(theAnalysis->g(theAnalysis->numgoals() - 1));
+    };
+    // New numbers come from the goal's place, none from the numbers copied.
+    auto allNew = [&](const std::vector<std::u16string>& got) {
+        EXPECT_EQ(got.size(), own.size());
+        for (const std::u16string& id : got)
+            for (const char16_t* kept : {u"C-", u"P-", u"U-"})
+                EXPECT_NE(id.rfind(kept, 0), 0u) << base::toUtf8(id);
+    };
+
+    // Beside the originals the kept numbers are made unique, as every ID is.
+    takeCost(ID_EDIT_COPY, IDYES);
+    EXPECT_EQ(paste(), (std::vector<std::u16string>{u"C-8", u"P-8", u"U-8"}));
+    ASSERT_TRUE(Command(ID_EDIT_UNDO)); // the paste goes
+    takeCost(ID_EDIT_COPY, IDNO);
+    allNew(paste());
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    takeCost(ID_EDIT_CUT, IDNO);
+    ASSERT_EQ(theAnalysis->goals.getstrindex(u"Cost"), -1);
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    goal* back = theAnalysis->g(theAnalysis->goals.getstrindex(u"Cost"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(ids(back), own) << "Undo of the cut brings the goal's own numbers back";
+    takeCost(ID_EDIT_CUT, IDYES);
+    EXPECT_EQ(paste(), own);
+    takeCost(ID_EDIT_CUT, IDNO);
+    allNew(paste());
+    EXPECT_TRUE(user.Done());
+}
+
 TEST_F(GoalWin, AddGoalOnACategoryGoesUnderItsMeasuresParent) {
     CQZGoalWin& w = OpenWith(true, 3);
     Select(w, low);

@@ -7,9 +7,15 @@
 
 #include <cmath>
 
+#include <filesystem>
+
+#include "app/assess/AHPSpread.h"
+#include "app/assess/MUFSheet.h"
 #include "app/group/GroupDevices.h"
 #include "app/group/QDlg.h"
 #include "app/group/QWin.h"
+#include "app/group/StationFiles.h"
+#include "app/group/networkentry.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/QZSpread.h"
@@ -17,10 +23,17 @@
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
+#include "model/core/classids.h"
+#include "model/core/dllfile.h"
+#include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
 #include "model/prefs/groupsets.h"
+#include "model/prefs/ahparray.h"
 #include "model/prefs/grpnum.h"
+#include "model/prefs/muf.h"
+#include "platform/core/CCmdTarget.h"
+#include "platform/core/CFrameWnd.h"
 #include "platform/core/WinConst.h"
 
 namespace {
@@ -277,6 +290,177 @@ TEST_F(GroupQuestion, DataMatrixCellTakesTheConsensus) {
     auto text = matrix.LevelCellText(col, row);
     ASSERT_TRUE(text);
     EXPECT_NE(text->find(u" (G)"), std::u16string::npos) << std::string(text->begin(), text->end());
+}
+
+// ---- a second question while one is put to the group ----
+
+// An AHP sheet on the overall goal's two measures (Price, Quality) under the group set, and
+// the group question window its Begin Group Assessment opened on that pair.
+class SecondQuestion : public GroupQuestion {
+protected:
+    AHPSpread& OpenAhp() {
+        // As the program makes a set current: the windows put back the one made so.
+        theAnalysis->setcurtrades(theAnalysis->numtradesets() - 1, true);
+        muf* m = theAnalysis->g(0)->muffor(theAnalysis->curtrades());
+        if (m->isA() != cid::ahpmuf) ReplaceMufByKind(m, cid::ahpmuf, theAnalysis);
+        frame().HideWeightsPane();
+        theAnalysis->setcurgoal(0);
+        theAnalysis->assessstate = 6;
+        frame().ContinueWeightAssessment();
+        platform::PumpMessages();
+        auto* sheet = dynamic_cast<AHPSpread*>(frame().lastView);
+        if (!sheet) throw std::runtime_error("no AHP sheet opened");
+        view = sheet;
+        frameWnd = sheet->GetParentFrame();
+        Resize(1000, 700);
+        return *sheet;
+    }
+    QWin& AskFromSheet(AHPSpread& sheet) {
+        sheet.grid.GotoCell(1, 0);
+        user.RunDialog(kQDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
+        if (!Command(ID_BEGIN_GROUP)) throw std::runtime_error("Begin Group Assessment greyed");
+        QWin* w = QWin::OpenWindow();
+        if (!w) throw std::runtime_error("no group question window opened");
+        asked = dynamic_cast<question*>(frame().groupQuestion.get());
+        if (!asked) throw std::runtime_error("no current question");
+        return *w;
+    }
+    void Activate(CView& v) {
+        frame().MDIActivate(dynamic_cast<CMDIChildWnd*>(v.GetParentFrame()));
+        platform::PumpMessages();
+    }
+    // The refused Begin, reaching the sheet as a stale command would.
+    void BeginAgainDirectly(AHPSpread& sheet) {
+        user.ExpectMessageBox(
+            u"Another group question is open. Close its window before asking a new one.", IDOK);
+        sheet.OnBeginGroupAssessment();
+        platform::PumpMessages();
+    }
+};
+
+TEST_F(SecondQuestion, AnAhpSheetBesideAnOpenQuestionIsGreyedAndTheAnswersStay) {
+    AHPSpread& sheet = OpenAhp();
+    QWin& w = AskFromSheet(sheet);
+    Type(w, 0, u"13");
+    Type(w, 1, u"25");
+    Activate(sheet);
+    EXPECT_FALSE(Enabled(ID_BEGIN_GROUP)) << "greyed while the question window is open";
+    EXPECT_FALSE(Command(ID_BEGIN_GROUP));
+    BeginAgainDirectly(sheet);
+    EXPECT_EQ(frame().groupQuestion.get(), asked) << "the open question stays current";
+    EXPECT_EQ(QWin::OpenWindow(), &w);
+    EXPECT_DOUBLE_EQ(Slot(2), 3);
+    EXPECT_DOUBLE_EQ(Slot(3), 0.2);
+    EXPECT_EQ(Bars(w).size(), 2u);
+    // Closing the window hands the answers to the sheet, which keeps the group's ratio.
+    user.RunDialog(kQEndDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
+    w.GetParentFrame()->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
+    ASSERT_TRUE(user.Done());
+    number* kept = sheet.matrix->n(sheet.pairA, sheet.pairB);
+    ASSERT_TRUE(kept && kept->isgrp());
+    auto* answers = dynamic_cast<grpnum*>(kept);
+    ASSERT_NE(answers, nullptr);
+    EXPECT_DOUBLE_EQ(answers->getv(2), 3);
+    EXPECT_DOUBLE_EQ(answers->getv(3), 0.2);
+    // The window is gone: Begin Group Assessment is offered again.
+    EXPECT_TRUE(Enabled(ID_BEGIN_GROUP));
+}
+
+// The data matrix, another asking view, refuses the same way while the sheet's question is
+// open, and leaves the slot the preference set shows as it was.
+TEST_F(SecondQuestion, TheDataMatrixRefusesTooAndKeepsTheShownSlot) {
+    AHPSpread& sheet = OpenAhp();
+    QWin& w = AskFromSheet(sheet);
+    Type(w, 0, u"13");
+    tradeset* set = theAnalysis->curtrades();
+    set->curmem = 3;
+    set->setcurmem(true);
+    auto& matrix = Open<QZSpread>(108);
+    Resize(900, 400);
+    user.ExpectMessageBox(u"Preference assessment active. No changes allowed", IDOK);
+    matrix.grid.GotoCell(0, matrix.FindObjectRow(theAnalysis->a(0), false));
+    EXPECT_FALSE(Enabled(ID_BEGIN_GROUP));
+    user.ExpectMessageBox(
+        u"Another group question is open. Close its window before asking a new one.", IDOK);
+    CmdArgs args;
+    matrix.OnCmdMsg(ID_BEGIN_GROUP, CN_COMMAND, args); // as a stale command would reach it
+    platform::PumpMessages();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(frame().groupQuestion.get(), asked);
+    EXPECT_DOUBLE_EQ(Slot(2), 3);
+    EXPECT_EQ(set->curmem, 3) << "the refused question left the shown slot";
+    EXPECT_EQ(QWin::OpenWindow(), &w);
+}
+
+// Shared-folder stations answer while the sheet's second Begin is refused and every window
+// is rebuilt; the stations' answers and re-entry notices land on the live question and its
+// window's labels. A window left without its question lets the device go before its labels
+// are freed, so later polls touch nothing (the sanitizers watch).
+TEST_F(SecondQuestion, StationPollsAfterARefusedQuestionTouchOnlyLiveLabels) {
+    const std::filesystem::path shared = configDir / "shared";
+    std::filesystem::create_directories(shared);
+    auto* stations = new networkentry();
+    stations->folder = base::fromUtf8(shared.string());
+    stations->members = 4;
+    delete theAnalysis->grpsettings;
+    theAnalysis->grpsettings = stations;
+    auto* group = static_cast<namedgroup*>(theAnalysis->curtrades());
+    group->devmap.Flush();
+    for (int r = 0; r < 4; ++r) group->devmap.add(r);
+    auto answer = [&](int station, const char16_t* text) {
+        const std::u16string path =
+            base::fromUtf8((shared / ("qznresp." + std::to_string(station))).string());
+        std::FILE* f = _dllfsopen(path.c_str(), u"w+b", SH_DENYRW);
+        ASSERT_NE(f, nullptr);
+        stationfiles::WriteResponse(f, {text, u""});
+        dllfclose(f);
+    };
+    auto message = [&](int station) {
+        const std::u16string path =
+            base::fromUtf8((shared / ("qznmsg." + std::to_string(station))).string());
+        std::FILE* f = _dllfsopen(path.c_str(), u"rb", SH_DENYRW);
+        if (!f) return std::u16string(u"(none)");
+        std::optional<std::u16string> text = stationfiles::ReadText(f);
+        dllfclose(f);
+        return text.value_or(u"(damaged)");
+    };
+    auto poll = [&] {
+        clock.Advance(stations->pollSecs * 1000);
+        platform::PumpMessages();
+    };
+    auto hasLabel = [](QWin& w, std::u16string_view text) {
+        for (int i = 0; i < w.picture->Count(); ++i)
+            if (auto* l = dynamic_cast<pxg::TLabel*>(w.picture->At(i)); l && l->GetText() == text)
+                return true;
+        return false;
+    };
+
+    AHPSpread& sheet = OpenAhp();
+    QWin& w = AskFromSheet(sheet);
+    answer(1, u"13");
+    poll();
+    EXPECT_DOUBLE_EQ(Slot(2), 3);
+    Activate(sheet);
+    BeginAgainDirectly(sheet);
+    frame().AnalysisChanged(4, nullptr); // every window rebuilds, the question's included
+    answer(2, u"27");
+    answer(3, u"35"); // out of range: the station is asked again on the window's message line
+    poll();
+    EXPECT_DOUBLE_EQ(Slot(3), 1.0 / 7);
+    EXPECT_FALSE(asked->responses->getass(4));
+    EXPECT_TRUE(hasLabel(w, u"Station 3 please reenter."));
+
+    // The window left without a question: its rebuild ends the stations' collection.
+    frame().groupQuestion.reset();
+    asked = nullptr;
+    frame().AnalysisChanged(4, nullptr);
+    EXPECT_EQ(message(1), u"NO QUESTION") << "the stations are told the question is over";
+    answer(4, u"15");
+    answer(3, u"19");
+    poll();
+    EXPECT_EQ(message(4), u"NO QUESTION") << "nobody reads the answers now";
+    EXPECT_EQ(QWin::OpenWindow(), &w);
 }
 
 } // namespace

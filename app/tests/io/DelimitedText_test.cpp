@@ -83,9 +83,9 @@ std::vector<ReaderCase> Cases() {
         // Line ends of every kind, mixed: CR LF, LF, and a CR alone.
         {"mixed line ends", false, "ALTERNATIVES\rNAME\tLABEL\nNAME\tM\r\nA\tx\r", {0, 1},
          {u"NAME", u"M"}, {u"A", u"x"}},
-        {"tab: a comma cuts a field name but not a record field", false,
+        {"tab: a comma stays in a field name and in a record field", false,
          "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tCost, total\r\nA, Inc\tx,y\r\n", {0, 1},
-         {u"NAME", u"Cost"}, {u"A, Inc", u"x,y"}},
+         {u"NAME", u"Cost, total"}, {u"A, Inc", u"x,y"}},
         {"fields keep 255 characters; trailing blanks leave names", false,
          "ALTERNATIVES\r\nNAME\tLABEL\r\nNAME\tM  \r\n" + longName + "\tx\r\n", {0, 1},
          {u"NAME", u"M"}, {std::u16string(255, u'n'), u"x"}},

@@ -2,8 +2,10 @@
 // portfolio windows and dialogs.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -36,6 +38,20 @@ protected:
             p->flags.set(1, i);
         delete scenario->portfolio;
         scenario->portfolio = p;
+    }
+    // Deletes the scenario as the scenarios dialog does: out of the list, the windows told, the
+    // deletion announced, then freed.
+    void DeleteScenario() {
+        scenarioarr& scenarios = theAnalysis->scenarios;
+        scenarios.SetOwnsElements(false);
+        scenarios.Detach(scenario);
+        scenarios.SetOwnsElements(true);
+        std::unique_ptr<Scenario> gone(scenario);
+        theMainFrame->ObjectsRemoved({scenario});
+        theMainFrame->changedScenario = scenario;
+        theMainFrame->AnalysisChanged(1, nullptr);
+        scenario = nullptr;
+        platform::PumpMessages();
     }
     Scenario* scenario = nullptr;
 };

@@ -263,9 +263,7 @@ TEST_F(Frontier, TheSelectionTravelsAmongTheLinkedWindowsAndDeletingTheScenarioC
     EXPECT_EQ(port->CurrentIndex(), 1);
 
     const int windows = static_cast<int>(theCurrentDoc->GetViews().size());
-    theMainFrame->changedScenario = scenario;
-    theMainFrame->AnalysisChanged(1, nullptr);
-    platform::PumpMessages();
+    DeleteScenario();
     EXPECT_EQ(static_cast<int>(theCurrentDoc->GetViews().size()), windows - 3);
 }
 

@@ -16,6 +16,8 @@
 #include "app/tests/portfolio/ExampleFixture.h"
 #include "model/core/alter.h"
 #include "model/core/member.h"
+#include "model/prefs/Scenario.h"
+#include "platform/core/CPropertySheet.h"
 
 namespace {
 
@@ -213,6 +215,29 @@ TEST_F(PortfolioWindow, ArrowKeysDoNothingInScenarioMode) {
     view->SendMessage(WM_KEYUP, VK_RIGHT, 0);
     EXPECT_EQ(win.CurrentIndex(), -1);
     EXPECT_EQ(scenario->portfolio, nullptr);
+}
+
+// Edit Scenario edits the window's own scenario, also when another one is current, and the
+// window stays on it; the sheet keeps the same scenario object.
+TEST_F(PortfolioWindow, EditScenarioKeepsTheWindowOnItsOwnScenario) {
+    PortfolioWin& win = OpenWindow();
+    ASSERT_EQ(win.ShownScenario(), scenario);
+    auto* other = new Scenario(theAnalysis->scenarios.GetItemsInContainer(), theAnalysis);
+    other->setname(u"Other Plans");
+    theAnalysis->scenarios.qzarray::add(other);
+    theAnalysis->curscen = theAnalysis->scenarios.GetItemsInContainer() - 1;
+    user.RunSheet(u"Scenario Properties", [](CPropertySheet& s) {
+        s.GetActivePage()->SetDlgItemText(107, u"edited here");
+        s.PressButton(PSBTN_OK);
+    });
+    win.SendMessage(WM_COMMAND, PortfolioWin::kEditScenario, 0);
+    platform::PumpMessages();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(win.ShownScenario(), scenario);
+    EXPECT_EQ(scenario->comments, u"edited here");
+    EXPECT_EQ(other->comments, u"");
+    EXPECT_TRUE(Painted(u"Portfolio selection for " + std::u16string(scenario->longname())));
+    EXPECT_TRUE(theAnalysis->assessing) << "the window still holds the analysis";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/portfolio/ScenarioSheet.h"
+#include "app/portfolio/SelScenDlg.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -16,6 +17,7 @@
 #include "model/prefs/Constraint.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/portfolio.h"
+#include "platform/core/CDialog.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CPropertySheet.h"
 
@@ -104,6 +106,32 @@ TEST_F(ScenarioSheetTest, WithAnAssessmentWindowOpenTheSheetIsReadOnly) {
     EXPECT_EQ(scenario->namestr, name);
     EXPECT_EQ(FirstBudget(scenario)->amount, amount);
     EXPECT_FALSE(theCurrentDoc->IsModified());
+}
+
+// Select/Change Scenarios > Properties beside an open portfolio window says why the sheet only
+// shows the scenario, as Add does, and stores nothing.
+TEST_F(ScenarioSheetTest, PropertiesBesideAnAssessmentWindowSayWhyTheSheetIsReadOnly) {
+    ASSERT_TRUE(Command(ID_PORTFOLIO_WINDOW));
+    ASSERT_TRUE(theAnalysis->assessing);
+    const std::u16string comments = scenario->comments;
+    user.RunDialog(SelScenDlg::kTemplateId, [this](CDialog& d) {
+            auto* list = d.GetDlgItemAs<CListBox>(SelScenDlg::kList);
+            list->SetCurSel(list->FindStringExact(-1, scenario->name()));
+            d.SendMessage(WM_COMMAND, SelScenDlg::kProperties, 0);
+            d.ClickButton(IDCANCEL);
+        })
+        .ExpectMessageBox(u"Scenario changes cannot be stored while an assessment window is "
+                          u"open.  The scenario is shown read-only.",
+                          IDOK);
+    Queue([](CPropertySheet& s) {
+        CDialog& names = Page(s, 0);
+        EXPECT_FALSE(names.GetDlgItem(ScenNamePg::kName)->IsWindowEnabled());
+        Type(names, ScenNamePg::kComments, u"typed anyway");
+    });
+    theMainFrame->SendMessage(WM_COMMAND, ID_SELECT_SCENARIOS, 0);
+    platform::PumpMessages();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(scenario->comments, comments);
 }
 
 TEST_F(ScenarioSheetTest, RenamingToATakenNameMakesItUniqueAndKeepsTheId) {

@@ -292,3 +292,128 @@ TEST(CbcRun, RightHandSidesChangeBetweenSolvesAndTheCancelFlagStops) {
 TEST_F(Optimal, SelfTestSolvesItsFixedProgram) {
     EXPECT_EQ(solver.selfTest(), u"CBC Solution 1 0\n");
 }
+
+namespace {
+
+// Ten projects on two budgets whose benefits are square roots (no two selections tie), two of
+// them exclusive and one needing another, so that the rows besides the budgets bind too.
+void tenProjects(Projects& f) {
+    for (int i = 0; i < 10; ++i)
+        f.project(std::sqrt(i + 2.0) / 4, {double(100 + 37 * i % 230), double(50 + 61 * i % 170)});
+    f.budget(0, 600);
+    f.budget(1, 400);
+    f.add(new ifThenConstraint(&f.a, f.alts[3], f.alts[7], ctype::notboth, f.s));
+    f.add(new ifThenConstraint(&f.a, f.alts[1], f.alts[4], ctype::ifthen, f.s));
+}
+
+double benefitOf(Projects& f, portfolio* p) {
+    double sum = 0;
+    for (int i : Projects::chosen(p))
+        sum += f.s->benefit(f.alts[i]);
+    return sum;
+}
+
+} // namespace
+
+TEST_F(Optimal, ASweepOnSeveralWorkersKeepsStepOrderAndEachStepsOptimumOnce) {
+    struct Case {
+        int workers;
+        int budget; // -1: both by their shares
+        double start, end, step;
+    };
+    const Case cases[] = {
+        {1, -1, 0, 2400, 100}, {3, -1, 0, 2400, 100}, {8, -1, 0, 2400, 100},
+        {8, 0, 0, 2000, 25},   {2, 1, 100, 900, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.workers << " workers, budget " << c.budget);
+        Projects f(2);
+        tenProjects(f);
+        sensitivity record(0, &f.a);
+        record.frontiermethod = 0;
+        record.budgetindex = c.budget;
+        record.startamount = c.start;
+        record.endamount = c.end;
+        record.increment = c.step;
+        solver.setWorkers(c.workers);
+        solver.computeSequence(f.s, &record);
+        const std::vector<double> swept = sweepAmounts(c.start, c.end, c.step);
+        EXPECT_EQ(solver.lastSweep().steps, static_cast<int>(swept.size()));
+        EXPECT_EQ(solver.lastSweep().proven, static_cast<int>(swept.size()));
+        EXPECT_FALSE(solver.lastSweep().cancelled);
+        EXPECT_EQ(f.budgetAt(0)->amount, 600);
+        EXPECT_EQ(f.budgetAt(1)->amount, 400);
+        // The optimum of every step, one after the other, with equal neighbours dropped.
+        std::vector<double> expected;
+        std::vector<std::vector<int>> lastPick;
+        for (double v : swept) {
+            Projects g(2);
+            tenProjects(g);
+            for (int b = 0; b < 2; ++b)
+                if (c.budget < 0)
+                    g.budgetAt(b)->amount = (b == 0 ? 0.6 : 0.4) * v;
+                else if (b == c.budget)
+                    g.budgetAt(b)->amount = v;
+            portfoliotest::EnumerationSolver oracle;
+            SolveResult best = oracle.optimize(g.s, false);
+            ASSERT_TRUE(best.chosen);
+            std::vector<int> pick = Projects::chosen(best.chosen.get());
+            if (!lastPick.empty() && lastPick.back() == pick) continue;
+            lastPick.push_back(pick);
+            expected.push_back(best.objective);
+        }
+        ASSERT_EQ(record.portfolios.GetItemsInContainer(), static_cast<int>(expected.size()));
+        double lastAmount = -1;
+        for (int k = 0; k < record.portfolios.GetItemsInContainer(); ++k) {
+            auto* p = static_cast<portfolio*>(record.portfolios.nc(k));
+            EXPECT_NEAR(benefitOf(f, p), expected[k], 1e-12) << k;
+            EXPECT_EQ(Projects::chosen(p), lastPick[k]) << k;
+            EXPECT_GT(p->getTotalBudget(), lastAmount) << "step order";
+            lastAmount = p->getTotalBudget();
+        }
+    }
+}
+
+TEST_F(Optimal, CancelStopsEveryWorkerOfASweepAndKeepsOnlyProvenSteps) {
+    Projects f(2);
+    tenProjects(f);
+    // Thirty more candidates whose costs follow their benefits: steps take a while.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> weight(300, 999);
+    for (int i = 0; i < 30; ++i) {
+        int w = weight(rng);
+        f.project((w + weight(rng) % 97) / 2000.0, {double(w), double(weight(rng))});
+    }
+    f.budgetAt(1)->amount = 7001;
+    sensitivity record(0, &f.a);
+    record.frontiermethod = 0;
+    record.budgetindex = 0;
+    record.startamount = 500;
+    record.endamount = 20000;
+    record.increment = 100;
+    solver.setWorkers(8);
+    bool cancelled = false;
+    platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
+        if (run.Snapshot().done >= 2 && !cancelled) {
+            run.Cancel();
+            cancelled = true;
+        }
+    });
+    solver.computeSequence(f.s, &record);
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(solver.lastSweep().cancelled);
+    EXPECT_LT(solver.lastSweep().proven, solver.lastSweep().steps);
+    EXPECT_GE(solver.lastSweep().proven, 2) << "the steps proven before Cancel are kept";
+    // Whatever was kept is the proven optimum of its step.
+    for (int k = 0; k < record.portfolios.GetItemsInContainer(); ++k) {
+        auto* p = static_cast<portfolio*>(record.portfolios.nc(k));
+        std::unique_ptr<Scenario> at(f.s->dup());
+        const int first = 0; // a literal 0 would also name the member overload
+        at->getBudget(first)->amount = p->budgetAmts.d(0);
+        SolverCBC single;
+        SolveResult best = single.optimize(at.get(), false);
+        ASSERT_EQ(best.status, SolveStatus::Optimal);
+        EXPECT_NEAR(benefitOf(f, p), best.objective, 1e-9) << k;
+    }
+    EXPECT_EQ(f.budgetAt(0)->amount, 600);
+}

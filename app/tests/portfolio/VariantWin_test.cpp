@@ -181,14 +181,7 @@ TEST_F(VariantWindow, DoneStoresOnlyChangesAndDropsWhatTheOldNumbersChose) {
 TEST_F(VariantWindow, DeletingTheScenarioClosesTheWindow) {
     OpenWindow();
     const int open = shelltest::ChildWindows(frame());
-    scenarioarr& scenarios = theAnalysis->scenarios;
-    scenarios.SetOwnsElements(false);
-    scenarios.Detach(scenario);
-    scenarios.SetOwnsElements(true);
-    std::unique_ptr<Scenario> gone(scenario);
-    theMainFrame->changedScenario = scenario;
-    theMainFrame->AnalysisChanged(1, nullptr);
-    platform::PumpMessages();
+    DeleteScenario();
     EXPECT_EQ(shelltest::ChildWindows(frame()), open - 1);
 }
 

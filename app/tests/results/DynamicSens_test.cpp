@@ -286,4 +286,22 @@ TEST_F(DynamicSens, DeletingAnAlternativeRemakesTheWorkingSet) {
     EXPECT_NEAR(W(top, 0), 0.2, 1e-12);
 }
 
+// A deletion and an addition leave the counts as they were: the working set is made anew all
+// the same, since the copy still names the deleted alternative.
+TEST_F(DynamicSens, ADeletionFollowedByAnAdditionRemakesTheWorkingSet) {
+    ThreeMeasures();
+    DynamicSensTop& top = Open();
+    top.working->setname(u"Made before the deletion");
+    auto& program = static_cast<qznanalysis&>(a());
+    const bool assessing = program.assessing;
+    program.assessing = false;
+    ASSERT_TRUE(a().delalt(a().a(2), true));
+    AddAlternative(a(), u"W");
+    program.assessing = assessing;
+    frame().AnalysisChanged(1, nullptr);
+    ASSERT_NE(top.working, nullptr);
+    EXPECT_NE(std::u16string(top.working->name()), u"Made before the deletion");
+    EXPECT_EQ(ranking->ranking.order.size(), 3u);
+}
+
 } // namespace

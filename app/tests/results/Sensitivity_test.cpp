@@ -201,6 +201,8 @@ TEST_F(Sensitivity, TableWithoutAlternativesPutsTheCaptionAt200) {
 
 TEST_F(Sensitivity, TableRefusesTheOverallGoalAndLeavesNoWindow) {
     MakeTwoByTwo(a());
+    // The windows on the analysis it started over have closed.
+    platform::PumpMessages();
     const std::size_t open = frame().MDIChildren().size();
     user.RunDialog(303, [&](CDialog& d) {
         static_cast<QZRankDlg&>(d).rankMember = a().g(0);

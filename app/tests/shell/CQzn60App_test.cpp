@@ -218,7 +218,7 @@ TEST_F(ShellTest, PrinterSetupConvertsTheMargins) {
     app.OnFilePageSetup();
     // 1240 × 1.44 = 1785.6; 1000 × 1.44 = 1440.
     EXPECT_EQ(app.pageMargins, CRect(1771, 1786, 0, 1440));
-    EXPECT_EQ(app.printerName, u"Office");
+    EXPECT_EQ(app.GetPrinterName(), u"Office");
 
     user.CancelPageSetup();
     app.OnFilePageSetup();

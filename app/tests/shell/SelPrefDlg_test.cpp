@@ -244,37 +244,53 @@ TEST_F(SelPrefDlgTest, PropertiesOpensTheTargetSetAndRelistsIt) {
     });
 }
 
-// Properties that make the set a named group replace the set's object. The dialog lists the
-// set, still by its name, and the group's members at once (it used to read the freed set and
-// show both lists empty until it was opened again), and the windows name the set as before.
-TEST_F(SelPrefDlgTest, PropertiesThatMakeANamedGroupRelistTheSetAndItsMembers) {
-    a().group = true;
-    frame().OpenWindow(108);
-    std::vector<std::u16string> sets, members;
-    user.RunDialog(IDD_SELECT_PREFSETS,
-                   [&](CDialog& d) {
-                       d.ClickButton(ID_PROPERTIES);
-                       for (int i = 0; i < Sets(d).GetCount(); ++i)
-                           sets.push_back(Sets(d).GetText(i));
-                       auto& list = *d.GetDlgItemAs<CListBox>(1012);
-                       for (int i = 0; i < list.GetCount(); ++i)
-                           members.push_back(list.GetText(i));
-                       d.ClickButton(IDOK);
-                   })
-        .RunSheet(u"Preference Set Properties",
-                  [](CPropertySheet& s) {
-                      s.SetActivePage(3);
-                      s.GetActivePage()->ClickButton(1002);
-                      s.PressButton(PSBTN_OK);
-                  })
-        .ExpectMessageBox(u"Make Alpha a named group preference set?", IDYES);
-    SelPrefDlg dialog(&frame());
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_TRUE(user.Done());
-    EXPECT_EQ(sets, std::vector<std::u16string>{u"Alpha"});
-    EXPECT_EQ(members, (std::vector<std::u16string>{u"Consensus", u"Average"}));
-    ASSERT_EQ(a().tset(0)->isA(), cid::namedgroup);
-    EXPECT_EQ(std::u16string(a().tset(0)->name()), u"Alpha") << "the set keeps its name";
+// Properties that make the set a group replace the set's object, with the real sheet: the
+// dialog lists the set, still by its name, and the group's members at once (it used to read the
+// freed set), and the windows name the set as before.
+class PropertiesMakeAGroup : public SelPrefDlgTest {
+protected:
+    void MakeGroup(int button, const char16_t* question, std::uint16_t classId) {
+        a().group = true;
+        frame().OpenWindow(108);
+        std::vector<std::u16string> sets, members;
+        user.RunDialog(IDD_SELECT_PREFSETS,
+                       [&](CDialog& d) {
+                           d.ClickButton(ID_PROPERTIES);
+                           for (int i = 0; i < Sets(d).GetCount(); ++i)
+                               sets.push_back(Sets(d).GetText(i));
+                           auto& list = *d.GetDlgItemAs<CListBox>(1012);
+                           for (int i = 0; i < list.GetCount(); ++i)
+                               members.push_back(list.GetText(i));
+                           d.ClickButton(IDOK);
+                       })
+            .RunSheet(u"Preference Set Properties",
+                      [&](CPropertySheet& s) {
+                          s.SetActivePage(3);
+                          s.GetActivePage()->ClickButton(button);
+                          s.PressButton(PSBTN_OK);
+                      })
+            .ExpectMessageBox(question, IDYES);
+        if (classId == cid::anongroup)
+            user.RunDialog(IDD_INPUT, [](CDialog& d) {
+                d.GetDlgItem(IDC_INPUT_EDIT)->SetWindowText(u"4");
+                d.ClickButton(IDOK);
+            });
+        SelPrefDlg dialog(&frame());
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(sets, std::vector<std::u16string>{u"Alpha"});
+        EXPECT_EQ(members, (std::vector<std::u16string>{u"Consensus", u"Average"}));
+        ASSERT_EQ(a().tset(0)->isA(), classId);
+        EXPECT_EQ(std::u16string(a().tset(0)->name()), u"Alpha") << "the set keeps its name";
+    }
+};
+
+TEST_F(PropertiesMakeAGroup, Named) {
+    MakeGroup(1002, u"Make Alpha a named group preference set?", cid::namedgroup);
+}
+
+TEST_F(PropertiesMakeAGroup, Anonymous) {
+    MakeGroup(1020, u"Make Alpha an anonymous group preference set?", cid::anongroup);
 }
 
 TEST_F(SelPrefDlgTest, TheMainFrameCommandOpensTheDialog) {

@@ -297,4 +297,31 @@ TEST_F(AssessBase, ClosingTheWindowEndsTheAssessment) {
     EXPECT_FALSE(theAnalysis->assessing);
 }
 
+// With two assessment windows open, closing either leaves changes refused until the other
+// closes too, whichever closes first.
+TEST_F(AssessBase, OnlyTheLastAssessmentWindowToCloseEndsTheAssessment) {
+    OpenBoxes();
+    CFrameWnd* first = frameWnd;
+    Open<BoxesView>(kAssessTemplate);
+    CFrameWnd* second = frameWnd;
+    for (bool firstGoesFirst : {true, false}) {
+        SCOPED_TRACE(firstGoesFirst ? "first window closed first" : "second window closed first");
+        if (!firstGoesFirst) {
+            Open<BoxesView>(kAssessTemplate);
+            first = frameWnd;
+            Open<BoxesView>(kAssessTemplate);
+            second = frameWnd;
+        }
+        (firstGoesFirst ? first : second)->DestroyWindow();
+        platform::PumpMessages();
+        EXPECT_TRUE(theAnalysis->assessing) << "the other window is still open";
+        EXPECT_EQ(theMainFrame->m_wndStatusBar.GetPaneText(1).rfind(u"Assessing: ", 0), 0u);
+        EXPECT_FALSE(Enabled(ID_ADD_ALTERNATIVE));
+        (firstGoesFirst ? second : first)->DestroyWindow();
+        platform::PumpMessages();
+        EXPECT_FALSE(theAnalysis->assessing);
+        EXPECT_EQ(CQZNAssess::OpenAssessments(), 0);
+    }
+}
+
 } // namespace

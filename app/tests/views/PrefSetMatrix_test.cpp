@@ -8,10 +8,12 @@
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/alter.h"
+#include "model/core/classids.h"
 #include "model/core/measure.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/CPropertySheet.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ class ResultsMatrix : public viewtest::ViewHarness {
 protected:
     // Levels 0, 0.5 and 1 on a measure from 0 to 1; set "Linear" is straight from 0 to 1, set
     // "Lifted" from 0.2 to 1. The scale shows 0 as 10 and 1 as 110, with one decimal.
-    PrefSetMatrix& OpenMatrix() {
+    // Unchosen sets are left out of the dialog's choice (all are chosen at first).
+    PrefSetMatrix& OpenMatrix(std::vector<std::u16string> unchosen = {}) {
         Start();
         analysis& a = *theAnalysis;
         cost = a.m(0);
@@ -37,9 +40,17 @@ protected:
         a.uscalelow = 10;
         a.uscalehigh = 110;
         a.udecimals = 1;
-        user.RunDialog(IDD_PREFSET_MATRIX, [](CDialog& d) {
+        if (addThird) {
+            tradeset* third = maketradeset(2, &a);
+            third->setname(u"Third");
+            a.addtset(third);
+        }
+        user.RunDialog(IDD_PREFSET_MATRIX, [unchosen](CDialog& d) {
             auto& members = *d.GetDlgItemAs<CListBox>(1012);
             members.UserSelect(members.FindStringExact(-1, u"Cost"));
+            auto& sets = *d.GetDlgItemAs<CListBox>(1011);
+            for (const std::u16string& name : unchosen)
+                sets.UserSelect(sets.FindStringExact(-1, name));
             d.ClickButton(IDOK);
         });
         // The openers' commands are enabled by having a handler, as menus enable them.
@@ -56,6 +67,7 @@ protected:
         return texts;
     }
     measure* cost = nullptr;
+    bool addThird = false;
 };
 
 using Texts = std::vector<std::u16string>;
@@ -81,6 +93,46 @@ TEST_F(ResultsMatrix, ResortingKeepsEachRowWhole) {
     ASSERT_TRUE(Command(ID_SORT));
     EXPECT_EQ(Row(m, 0), (Texts{u"Ann", u" 10.0", u" 30.0", u" 20.0", u" 14.1"}));
     EXPECT_EQ(Row(m, 2), (Texts{u"Cid", u" 110.0", u" 110.0", u" 110.0", u" 0.0"}));
+}
+
+// The window keeps the sets it was given, not their places: after a set before them is
+// deleted it shows the same sets under their own names, and a deleted set's column goes.
+TEST_F(ResultsMatrix, DeletedSetsTakeOnlyTheirOwnColumns) {
+    addThird = true;
+    auto& m = OpenMatrix({u"Lifted"});
+    EXPECT_EQ(Row(m, -1), (Texts{u"", u"Linear", u"Third", u"Mean", u"Std. Dev."}));
+    analysis& a = *theAnalysis;
+    a.setcurtrades(1, true);
+    ASSERT_TRUE(a.deltset(a.tset(0), true));
+    theMainFrame->AnalysisChanged(1, nullptr);
+    platform::PumpMessages();
+    EXPECT_EQ(Row(m, -1), (Texts{u"", u"Third", u"Mean", u"Std. Dev."}));
+    tradeset* third = a.tset(a.tsets.getstrindex(u"Third"));
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(a.deltset(third, true));
+    theMainFrame->AnalysisChanged(1, nullptr);
+    const HWND window = m.GetParentFrame()->GetSafeHwnd();
+    platform::PumpMessages();
+    EXPECT_EQ(CWnd::FromHandle(window), nullptr) << "the last of its sets went: the window closes";
+}
+
+// A set made a group through its properties stays the same set to the window.
+TEST_F(ResultsMatrix, ASetMadeAGroupKeepsItsColumn) {
+    auto& m = OpenMatrix();
+    theAnalysis->group = true;
+    user.RunSheet(u"Preference Set Properties",
+                  [](CPropertySheet& s) {
+                      s.SetActivePage(3);
+                      s.GetActivePage()->ClickButton(1002);
+                      s.PressButton(PSBTN_OK);
+                  })
+        .ExpectMessageBox(u"Make Lifted a named group preference set?", IDYES);
+    theMainFrame->EditObjectProperties(theAnalysis->tset(1), true);
+    platform::PumpMessages();
+    ASSERT_EQ(theAnalysis->tset(1)->isA(), cid::namedgroup);
+    ASSERT_EQ(m.sets.size(), 2u);
+    EXPECT_EQ(m.sets[1], theAnalysis->tset(1));
+    EXPECT_EQ(Row(m, -1), (Texts{u"", u"Linear", u"Lifted", u"Mean", u"Std. Dev."}));
 }
 
 } // namespace

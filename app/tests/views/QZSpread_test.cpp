@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/tests/views/ViewHarness.h"
@@ -312,6 +314,35 @@ TEST_F(DataMatrix, AssessingRefusesEditsAndSaysSoOnMoving) {
     EXPECT_FALSE(Enabled(ID_ADD_ALTERNATIVE));
     theAnalysis->assessing = false;
     EXPECT_TRUE(user.Done());
+}
+
+// Changes announced during an assessment (Utility Preferences, levels of an alternative, a
+// category) refresh the cells they touch without a word; each move says it once.
+TEST_F(DataMatrix, AssessingSaysSoOncePerMoveAndNeverPerRefreshedCell) {
+    auto& m = OpenMatrix(true);
+    theAnalysis->assessing = true;
+    struct Change {
+        const char* what;
+        int hint;
+        std::function<void()> mark;
+    } changes[] = {
+        {"utility display (all columns)", 17, [] {}},
+        {"uncertain levels", 6, [] {}},
+        {"an alternative's levels", 4, [this] { frame().changedAlternative = alpha; }},
+        {"a category", 2, [this] { frame().changedCategory = small; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.mark();
+        frame().AnalysisChanged(c.hint, nullptr);
+        platform::PumpMessages();
+        EXPECT_TRUE(user.Done()) << "a refresh spoke";
+        EXPECT_TRUE(m.grid.IsCellReadOnly(0, 1));
+    }
+    user.ExpectMessageBox(u"Preference assessment active. No changes allowed", IDOK);
+    m.grid.GotoCell(1, 2);
+    EXPECT_TRUE(user.Done());
+    theAnalysis->assessing = false;
 }
 
 TEST_F(DataMatrix, RefusedDeletionsAndEndingWithoutAQuestionRecordNothing) {

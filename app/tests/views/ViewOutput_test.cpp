@@ -176,9 +176,13 @@ TEST_F(Output, PagesAcrossAddOneAfterTheDivisionAndOverhangCounts) {
     CPrintInfo info;
     struct Case {
         int left, right, bottom;
-        int across, pages;
+        int across, pages, lastPage;
     };
-    for (Case c : {Case{0, 840, 700, 1, 1}, Case{-100, 840, 700, 2, 2}, Case{0, 850, 1600, 2, 4}}) {
+    // 300 by 300 pages: more than the job can number, held at the last page number (never
+    // wrapped past 65,536 to a few pages).
+    for (Case c : {Case{0, 850 * 299 + 10, 1100 * 299 + 10, 300, 90000, 65535},
+                   Case{0, 840, 700, 1, 1, 1}, Case{-100, 840, 700, 2, 2, 2},
+                   Case{0, 850, 1600, 2, 4, 4}}) {
         canvas.build = [c](CanvasView& v) {
             v.picture->Add(pxg::makerect(c.left, 0, c.right, c.bottom, 0, nullptr));
         };
@@ -186,7 +190,7 @@ TEST_F(Output, PagesAcrossAddOneAfterTheDivisionAndOverhangCounts) {
         canvas.OnBeginPrinting(&printer, &info);
         EXPECT_EQ(canvas.pagesAcross, c.across) << c.left << " " << c.right;
         EXPECT_EQ(canvas.printPages, c.pages) << c.left << " " << c.right;
-        EXPECT_EQ(info.GetMaxPage(), c.pages);
+        EXPECT_EQ(info.GetMaxPage(), c.lastPage);
         canvas.OnEndPrinting(&printer, &info);
     }
     // Each page shows its piece of the drawing, rows of pages across, at the view's zoom.
@@ -234,6 +238,27 @@ TEST_F(Output, PrintingTilesTheDrawingAndAFailedJobSaysSo) {
     Command(ID_FILE_PRINT);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(canvas.port->Association(), pxg::TPXGPort::assocWindow);
+}
+
+// The printer chosen in File > Printer Setup is the one every job starts on: the print
+// dialog proposes it and Print Direct prints on it.
+TEST_F(Output, PrinterSetupChoosesThePrinterOfEveryJob) {
+    CanvasView& canvas = OpenCanvas();
+    canvas.build = [](CanvasView& v) { v.picture->Add(pxg::makerect(0, 0, 100, 100, 0, nullptr)); };
+    canvas.Rebuild();
+    platform::RecordingPrinters printers;
+    platform::ServiceScope printing{{.printers = &printers}};
+    user.AnswerPageSetup([](platform::PageSetupRequest& r) { r.printer = u"Office"; });
+    app.OnFilePageSetup();
+    std::u16string proposed;
+    user.AnswerPrintDialog([&](platform::PrintDialogRequest& r) { proposed = r.printer; });
+    ASSERT_TRUE(Command(ID_FILE_PRINT));
+    EXPECT_EQ(proposed, u"Office");
+    ASSERT_TRUE(Command(ID_FILE_PRINT_DIRECT));
+    ASSERT_EQ(printers.Printers().size(), 2u);
+    EXPECT_EQ(printers.Document(0).settings.printer, u"Office");
+    EXPECT_EQ(printers.Document(1).settings.printer, u"Office");
+    EXPECT_TRUE(user.Done());
 }
 
 // ---- clipboard ----
