@@ -6,7 +6,6 @@
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"
-#include "model/core/discard.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
@@ -253,31 +252,8 @@ void analysis::initqz(bool fresh) {
     }
 }
 
-namespace {
-
-// From this many levels on, the alternatives are freed in the background: below it the
-// freeing takes a few milliseconds and is simply done in place.
-constexpr long kDiscardLevels = 1L << 18;
-
-// Empties the array without deleting its elements, which it gives out in position order.
-std::vector<Obj*> takeall(namedarr& arr) {
-    std::vector<Obj*> out;
-    out.reserve(arr.size());
-    for (int i = 0; i < arr.GetItemsInContainer(); ++i)
-        out.push_back(arr.at(i));
-    bool owned = arr.GetOwnsElements();
-    arr.SetOwnsElements(false);
-    arr.flush();
-    arr.SetOwnsElements(owned);
-    return out;
-}
-
-} // namespace
-
 void analysis::flush() {
     beforeflush();
-    if (static_cast<long>(numalts()) * nummeas() >= kDiscardLevels)
-        discardlater(takeall(alts));
     alts.flush();
     tsets.flush();
     members.flush();

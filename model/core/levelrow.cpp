@@ -103,7 +103,10 @@ bool plainnumber(const number* n) {
 } // namespace
 
 levelrow::~levelrow() {
-    Flush();
+    // Only the level objects are freed one by one; numbers, words and comments go with their
+    // blocks, unwritten: closing a large analysis would otherwise sweep every cell.
+    for (int i = count - 1; i >= 0; --i)
+        if (form(i) == kObject) delete object(i);
     ::operator delete(values);
     delete notes;
 }
