@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "base/format.h"
+#include "bench/LargeAnalysis.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/discard.h"
@@ -24,8 +24,6 @@
 #include "model/prefs/tradeset.h"
 
 namespace {
-
-constexpr int kMeasures = 100;
 
 // The value of a "Vm..." line of the process' status, in MB.
 double statusmb(const char* key) {
@@ -60,36 +58,6 @@ step measure(const char* name, const std::function<void()>& work) {
     return {name, s, statusmb("VmHWM:"), statusmb("VmRSS:")};
 }
 
-// 100 measures (range 0 to 100, every other one less is better) under five goals, and n
-// alternatives with levels from a fixed sequence.
-void build(analysis& a, int n) {
-    a.initqz(true);
-    goal* goals[5];
-    for (goal*& g : goals) {
-        g = makegoal(a.numgoals(), &a, a.g(0));
-        a.addgoal(g);
-    }
-    for (int i = 1; i < kMeasures; ++i)
-        a.addmeas(makemeasure(i, &a, goals[i % 5]));
-    for (int i = 0; i < kMeasures; ++i) {
-        a.m(i)->rangehigh = 100;
-        a.m(i)->morebetter = i % 2 == 0;
-        a.curtrades()->sufs.s(i)->initsuf();
-    }
-    std::uint64_t state = 12345;
-    for (int j = 0; j < n; ++j) {
-        alter* x = j == 0 ? a.a(0) : makealter(j, &a);
-        if (j > 0) a.addalt(x);
-        x->setname(base::format(u"Alternative %d", j + 1).c_str());
-        for (int i = 0; i < kMeasures; ++i) {
-            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            x->setlev(a.m(i), static_cast<double>(state >> 11) / 9007199254740992.0 * 100);
-        }
-    }
-    a.wtsstale = true;
-    a.curtrades()->calcws();
-}
-
 void LargeAnalysis(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<step> steps;
@@ -103,7 +71,7 @@ void LargeAnalysis(benchmark::State& state) {
         }
         bool ok = true;
         double idle = statusmb("VmRSS:");
-        steps.push_back(measure("build", [&] { build(*a, n); }));
+        steps.push_back(measure("build", [&] { bench::BuildLarge(*a, n); }));
         steps.push_back(measure("save", [&] { ok = ok && a->saveqz(f); }));
         steps.push_back(measure("close", [&] { a->flush(); }));
         steps.push_back(measure("  until freed", [&] { waitdiscards(); }));
@@ -123,7 +91,8 @@ void LargeAnalysis(benchmark::State& state) {
             state.SkipWithError("a step failed");
             return;
         }
-        std::printf("%d x %d analysis (resident before: %.0f MB)\n", n, kMeasures, idle);
+        std::printf("%d x %d analysis (resident before: %.0f MB)\n", n, bench::kLargeMeasures,
+                    idle);
         std::printf("  %-14s %10s %14s %14s\n", "step", "time (s)", "peak RSS (MB)",
                     "RSS after (MB)");
         for (const step& s : steps)

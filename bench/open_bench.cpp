@@ -4,7 +4,7 @@
 //
 // Each start runs in a process of its own (this program again, with --start [FILE]), so the
 // figures include nothing a previous start left behind. The analysis: 10,000 alternatives by
-// 100 measures under five goals, levels from a fixed sequence.
+// 100 measures under five goals (bench/LargeAnalysis.h).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -23,21 +23,13 @@
 #include <vector>
 
 #include "app/shell/CQzn60App.h"
-#include "base/format.h"
 #include "base/text.h"
-#include "model/core/alter.h"
-#include "model/core/analysis.h"
-#include "model/core/goal.h"
-#include "model/core/measure.h"
-#include "model/prefs/suf.h"
-#include "model/prefs/tradeset.h"
-#include "platform/core/MessageQueue.h"
+#include "bench/LargeAnalysis.h"
 #include "platform/qt/QtApplication.h"
 
 namespace {
 
 constexpr int kAlternatives = 10'000;
-constexpr int kMeasures = 100;
 
 double residentmb() {
     std::ifstream status("/proc/self/status");
@@ -79,32 +71,10 @@ int startprogram(const char* file) {
     std::_Exit(0);
 }
 
-// 100 measures (range 0 to 100) under five goals, n alternatives with levels from a fixed
-// sequence, written to the file.
+// The large analysis of n alternatives, written to the file.
 bool writeanalysis(const std::string& path, int n) {
     analysis a;
-    a.initqz(true);
-    goal* goals[5];
-    for (goal*& g : goals) {
-        g = makegoal(a.numgoals(), &a, a.g(0));
-        a.addgoal(g);
-    }
-    for (int i = 1; i < kMeasures; ++i)
-        a.addmeas(makemeasure(i, &a, goals[i % 5]));
-    for (int i = 0; i < kMeasures; ++i) {
-        a.m(i)->rangehigh = 100;
-        a.curtrades()->sufs.s(i)->initsuf();
-    }
-    std::uint64_t state = 12345;
-    for (int j = 0; j < n; ++j) {
-        alter* x = j == 0 ? a.a(0) : makealter(j, &a);
-        if (j > 0) a.addalt(x);
-        x->setname(base::format(u"Alternative %d", j + 1).c_str());
-        for (int i = 0; i < kMeasures; ++i) {
-            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            x->setlev(a.m(i), static_cast<double>(state >> 11) / 9007199254740992.0 * 100);
-        }
-    }
+    bench::BuildLarge(a, n);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool saved = a.saveqz(f);
@@ -165,14 +135,15 @@ void OpenLargeAnalysis(benchmark::State& state) {
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    const double levels = static_cast<double>(kAlternatives) * kMeasures;
+    const double levels = static_cast<double>(kAlternatives) * bench::kLargeMeasures;
     const double perlevel = (filerss - emptyrss) * 1024 * 1024 / levels;
     state.counters["usable_s"] = best;
     state.counters["empty_start_s"] = emptystart;
     state.counters["bytes_per_level"] = perlevel;
     std::printf("qzn60 FILE (%d x %d) until usable: %.3f s (without a file %.3f s); resident %.0f "
                 "MB, %.0f MB without a file: %.0f bytes per level\n",
-                kAlternatives, kMeasures, best, emptystart, filerss, emptyrss, perlevel);
+                kAlternatives, bench::kLargeMeasures, best, emptystart, filerss, emptyrss,
+                perlevel);
 }
 BENCHMARK(OpenLargeAnalysis)->Unit(benchmark::kSecond)->Iterations(3);
 
