@@ -4,7 +4,9 @@
 // building the alternatives and emptying the analysis again.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "bench/PythonReference.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/discard.h"
@@ -189,6 +192,111 @@ void Ranking(benchmark::State& state) {
     percell(state);
 }
 
+// The measures' overall weights under the goal's MUF: the products of the weights on the way
+// down. The tree here sums its members, so the overall utility is the weighted sum of the
+// measures' utilities with these weights.
+void overallweights(tradeset* t, goal* g, double w, std::vector<double>& out) {
+    muf* mf = g->muffor(t);
+    for (int i = 0; mf && i < mf->members.GetItemsInContainer(); ++i) {
+        auto* m = static_cast<member*>(mf->members.getobj(i));
+        double wi = w * mf->weights.d(i);
+        if (auto* meas = dynamic_cast<measure*>(m))
+            out[meas->index] += wi;
+        else if (auto* sub = dynamic_cast<goal*>(m))
+            overallweights(t, sub, wi, out);
+    }
+}
+
+// What the numpy reference reads: the levels as getlev gives them, measure by measure; every
+// SUF's pieces; the overall weights; and the model's utilities and order to compare with.
+bool writereference(analysis& a, const std::vector<double>& u, const std::vector<int>& order,
+                    const bench::ScratchFolder& folder) {
+    const int n = a.numalts();
+    const int m = a.nummeas();
+    std::vector<double> x;
+    x.reserve(static_cast<std::size_t>(n) * m);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j)
+            x.push_back(a.a(j)->getlev(a.m(i)));
+    std::vector<double> weights(m, 0.0);
+    overallweights(a.curtrades(), a.g(0), 1.0, weights);
+    std::string meta = "{\"n\": " + std::to_string(n) + ", \"m\": " + std::to_string(m);
+    meta += ", \"measures\": [";
+    for (int i = 0; i < m; ++i) {
+        measure* me = a.m(i);
+        suf* f = a.curtrades()->sufs.s(i);
+        meta += i ? ", " : "";
+        meta += "{\"low\": " + bench::Exact(me->rangelow) +
+                ", \"high\": " + bench::Exact(me->rangehigh) +
+                ", \"more\": " + (me->morebetter ? "true" : "false") + ", \"pieces\": [";
+        for (int k = 0; k < f->ranges.GetItemsInContainer(); ++k) {
+            sufrng* r = f->ranges.sr(k);
+            meta += k ? ", " : "";
+            meta += "[" + bench::Exact(r->xlo) + ", " + bench::Exact(r->xhi) + ", " +
+                    bench::Exact(r->a) + ", " + bench::Exact(r->b) + ", " + bench::Exact(r->c) +
+                    "]";
+        }
+        meta += "]}";
+    }
+    meta += "], \"weights\": [";
+    for (int i = 0; i < m; ++i)
+        meta += (i ? ", " : "") + bench::Exact(weights[i]);
+    meta += "]}";
+    return folder.write("levels.bin", x) && folder.write("utilities.bin", u) &&
+           folder.write("order.bin", order) && folder.write("meta.json", meta);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The ranking windows' call beside the same ranking in vectorised numpy (ranking_numpy.py),
+// in the same run: the medians of both, their ratio, and how far numpy's utilities and order
+// lie from the model's.
+void RankingVsNumpy(benchmark::State& state) {
+    analysis& a = model(state);
+    std::vector<double> u;
+    std::vector<int> order;
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        order = rankorder(&a, nullptr, 117, u);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        benchmark::DoNotOptimize(order.data());
+    }
+    bench::ScratchFolder folder;
+    if (!folder.ok() || !writereference(a, u, order, folder)) {
+        state.SkipWithError("cannot write the numpy reference's input");
+        return;
+    }
+    std::string output;
+    auto numpy = bench::RunPython("ranking_numpy.py", "'" + folder.path + "' 30", &output);
+    if (numpy.count("error") || !numpy.count("median_ms")) {
+        std::fprintf(stderr, "numpy reference failed:\n%s\n", output.c_str());
+        state.SkipWithError("the numpy reference failed (is python3-numpy installed?)");
+        return;
+    }
+    double model_ms = median(times);
+    double best = *std::min_element(times.begin(), times.end());
+    state.counters["model_ms"] = model_ms;
+    state.counters["model_best_ms"] = best;
+    state.counters["numpy_ms"] = numpy["median_ms"];
+    state.counters["numpy_best_ms"] = numpy["best_ms"];
+    state.counters["ratio"] = model_ms / numpy["median_ms"];
+    state.counters["max_diff"] = numpy["max_utility_difference"];
+    state.counters["same_order"] = numpy["same_order"];
+    std::printf("ranking %d x %d: model %.2f ms (best %.2f), numpy %.2f ms (best %.2f), "
+                "ratio %.2f, utilities within %.3g, same order %s\n",
+                a.numalts(), a.nummeas(), model_ms, best, numpy["median_ms"], numpy["best_ms"],
+                model_ms / numpy["median_ms"], numpy["max_utility_difference"],
+                numpy["same_order"] == 1 ? "yes" : "no");
+    if (numpy["max_utility_difference"] > 1e-9 || numpy["same_order"] != 1)
+        state.SkipWithError("numpy's ranking differs from the model's");
+}
+
 // The same through two calls, each working out every utility: the utilities one by one, then
 // setsort.
 void UtilitiesAndRanking(benchmark::State& state) {
@@ -263,6 +371,11 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark(name, fn)
                     ->Args({alts, measures})
                     ->Unit(benchmark::kMillisecond);
+            if (alts == 10'000 && measures == 100)
+                benchmark::RegisterBenchmark("RankingVsNumpy", RankingVsNumpy)
+                    ->Args({alts, measures})
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(60);
             for (auto [name, fn] : {std::pair<const char*, run>{"AddAlternatives", AddAlternatives},
                                     std::pair<const char*, run>{"Teardown", Teardown},
                                     std::pair<const char*, run>{"TeardownFreed", TeardownFreed}})

@@ -15,10 +15,9 @@ bool Untouched(analysis& a, alter* x) {
     if (x->namestr != u"NEW ALTERNATIVE" || !x->comments.empty()) return false;
     for (int i = 0; i < a.nummeas(); ++i) {
         measure* m = a.m(i);
-        level* l = x->getlevel(m);
-        if (l && l->entered) return false;
+        if (x->levelentered(m)) return false;
         for (int k = 0; k < m->numcats(); ++k)
-            if (level* c = x->getlevel(m->categories.c(k)); c && c->entered) return false;
+            if (x->levelentered(m->categories.c(k))) return false;
     }
     return true;
 }

@@ -34,15 +34,15 @@ std::u16string Copy(const char16_t* text) {
 }
 
 // A level's text from the library (labels and the like); the library's block is released here.
-std::u16string LevelText(level* l) {
-    char16_t* text = l ? l->strlev() : nullptr;
+std::u16string LevelText(alter* x, namedclass* column) {
+    char16_t* text = x->strlev(column);
     std::u16string copy = Copy(text);
     dllfree(text);
     return copy;
 }
 
-bool IsLabelLevel(const level* l) {
-    return l && (l->isA() == cid::labellevel || l->isA() == cid::lprob);
+bool IsLabelKind(std::uint16_t kind) {
+    return kind == cid::labellevel || kind == cid::lprob;
 }
 
 platform::ProgressOptions Options(std::u16string title, std::u16string status,
@@ -358,13 +358,14 @@ void QZExport::FillLevelsTable() {
         record.name = Copy(x->getname());
         record.cells.resize(columns.size());
         for (std::size_t j = 0; j < columns.size(); ++j) {
-            level* l = x->getlevel(columns[j]);
+            // Read without making level objects for the levels kept compactly.
+            std::uint16_t kind = x->levelclass(columns[j]);
             io::ExportTable::Cell& cell = record.cells[j];
-            if (fieldTypes[j] == kLabelField || IsLabelLevel(l)) {
+            if (fieldTypes[j] == kLabelField || IsLabelKind(kind)) {
                 cell.text = static_cast<std::int32_t>(table.texts.size());
-                table.texts.push_back(LevelText(l));
+                table.texts.push_back(LevelText(x, columns[j]));
             } else {
-                cell.number = l ? l->cv() : 0.0;
+                cell.number = x->levelvalue(columns[j]);
             }
         }
         table.records.push_back(std::move(record));

@@ -116,16 +116,17 @@ void CommentsSummary::ObjectSections() {
     }
 }
 
-void CommentsSummary::LevelRow(level* l, namedclass* owner, namedclass* alternative) {
+void CommentsSummary::LevelRow(const std::u16string& comments, namedclass* owner,
+                               namedclass* alternative) {
     // A one-character comment is taken for a stray key and left out (and not counted).
-    if (!l || l->comments.size() < 2) return;
+    if (comments.size() < 2) return;
     row_ += 2;
     // Copied one at a time: the long name is made through the buffer the name is handed in.
     const std::u16string where = owner->longname();
     const std::u16string who = alternative->name();
     SetCellText(kCaptionColumn, row_, base::format(u"%s for %s:", where, who));
     row_ += 1;
-    SetCellText(kCommentColumn, row_, l->comments);
+    SetCellText(kCommentColumn, row_, comments);
     SetCellText(kRowNumberColumn, row_, base::format(u"%d", row_));
     SetCellText(kLevelMarkColumn, row_, u"-9");
 }
@@ -137,9 +138,9 @@ void CommentsSummary::LevelComments() {
         alter* x = a->a(i);
         for (int j = 0; j < a->nummeas(); ++j) {
             measure* m = a->m(j);
-            LevelRow(x->getlevel(m), m, x);
+            LevelRow(x->levelcomments(m), m, x);
             for (int k = 0; k < m->numcats(); ++k)
-                LevelRow(x->getlevel(m->categories.c(k)), m->categories.c(k), x);
+                LevelRow(x->levelcomments(m->categories.c(k)), m->categories.c(k), x);
         }
     }
 }

@@ -38,7 +38,7 @@ private:
     void ObjectRow(namedclass* object, int index, int kind);
     void ObjectSections();
     void LevelComments();
-    void LevelRow(level* l, namedclass* owner, namedclass* alternative);
+    void LevelRow(const std::u16string& comments, namedclass* owner, namedclass* alternative);
     // The object a row's keys name, or null.
     namedclass* KeyedObject(int row);
 

@@ -83,6 +83,8 @@ public:
         return true;
     }
     virtual void GridReadOnlyChanged(int col, int row) {}
+    // A row that waits on demand (grid::GridCtrl::SetRowsOnDemand) is needed: its cells.
+    virtual void GridProvideRow(int row) {}
 
     // ---- helpers for the tables ----
     // The cell's text read as a number (0 when it holds none).

@@ -70,10 +70,14 @@ bool ConversionStaysFinite(analysis& a, measure& m, const UnitConversion& c) {
     if (m.uppercut < kNone && !finite(m.uppercut)) return false;
     if (m.lowercut > -kNone && !finite(m.lowercut)) return false;
     for (int i = 0; i < a.numalts(); ++i) {
-        level* l = a.a(i)->getlevel(&m);
-        if (!l) continue;
-        if (!finite(l->cv()) || !finite(l->probRange(true)) || !finite(l->probRange(false)))
+        // A level kept compactly is certain: its range is its value.
+        const levelrow& row = a.a(i)->levels;
+        if (level* l = row.stored(m.index)) {
+            if (!finite(l->cv()) || !finite(l->probRange(true)) || !finite(l->probRange(false)))
+                return false;
+        } else if (row.classid(m.index) != 0 && !finite(row.value(m.index))) {
             return false;
+        }
     }
     return true;
 }
@@ -96,7 +100,7 @@ void ConvertMeasureUnits(analysis& a, measure& m, const UnitConversion& c) {
     m.rangelow = low;
     m.rangehigh = high;
     for (int i = 0; i < a.numalts(); ++i)
-        if (level* l = a.a(i)->getlevel(&m)) l->xform(c.multiplier, c.addend);
+        a.a(i)->levels.xform(m.index, c.multiplier, c.addend);
     for (int i = 0; i < a.numtradesets(); ++i) {
         tradeset* t = a.tset(i);
         if (suf* f = t->sufs.s(m.index)) f->xform(c.multiplier, c.addend);
@@ -146,10 +150,8 @@ std::u16string JoinLabels(const measure& m) {
 }
 
 bool HasLabelProbabilities(analysis& a, measure& m) {
-    for (int i = 0; i < a.numalts(); ++i) {
-        level* l = a.a(i)->getlevel(&m);
-        if (l && l->isA() == cid::lprob) return true;
-    }
+    for (int i = 0; i < a.numalts(); ++i)
+        if (a.a(i)->levelclass(&m) == cid::lprob) return true;
     return false;
 }
 

@@ -82,6 +82,10 @@ void MyCug::GridReadOnlyChanged(int col, int row) {
     if (table) table->GridReadOnlyChanged(col, row);
 }
 
+void MyCug::GridProvideRow(int row) {
+    if (table) table->GridProvideRow(row);
+}
+
 void MyCug::GridLeftClick(int col, int row, bool down, const CRect& rect, CPoint p,
                           bool processed) {
     HWND self = GetSafeHwnd();

@@ -60,6 +60,7 @@ protected:
     bool GridCellTypeNotify(int typeId, int col, int row, int message,
                             std::u16string_view text) override;
     void GridReadOnlyChanged(int col, int row) override;
+    void GridProvideRow(int row) override;
     void GridLeftClick(int col, int row, bool down, const CRect& rect, CPoint p,
                        bool processed) override;
     void GridRightClick(int col, int row, bool down, const CRect& rect, CPoint p,

@@ -1,9 +1,15 @@
 // The data matrix: its settings, the fill, the cells' texts, read-only states and colours, the
 // lookups and the partial refreshes.
+//
+// A fill sets the headings and row 0 and leaves the alternatives' rows to the grid, which asks
+// for each row the first time it draws, measures, edits, copies, saves or sorts it: opening a
+// matrix of many alternatives costs the rows on the screen and the sample its column widths are
+// measured over, not every level's text.
 #include "app/views/QZSpread.h"
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -152,6 +158,30 @@ level* QZSpread::LevelAt(int col, int row) const {
     return x && o ? x->getlevel(o) : nullptr;
 }
 
+QZSpread::CellLevel QZSpread::LevelFactsAt(int col, int row) const {
+    auto* x = static_cast<alter*>(ObjectAt(row, false));
+    namedclass* o = ObjectAt(col, true);
+    CellLevel facts;
+    if (!x || !o) return facts;
+    if (o->isA() == cid::measure && !x->levels.stored(o->index)) {
+        // Kept compactly, or no level at all: a plain number, never a group one.
+        const std::uint16_t id = x->levelclass(o);
+        facts.present = id != 0;
+        facts.label = id == cid::labellevel;
+        facts.kind = facts.label ? 8 : 0;
+        facts.entered = facts.present && x->levelentered(o);
+        return facts;
+    }
+    level* l = x->getlevel(o);
+    if (!l) return facts;
+    facts.present = true;
+    facts.kind = l->kind;
+    facts.label = l->isA() == cid::labellevel;
+    facts.group = IsGroupLevel(l);
+    facts.entered = l->entered;
+    return facts;
+}
+
 // ---- the fill ----
 
 void QZSpread::FillGrid() {
@@ -185,26 +215,21 @@ void QZSpread::FillGrid() {
         grid.SetCellText(++c, -1, m->name());
         grid.SetCellText(c, 0, u" ");
         columnObjects.push_back(m);
-        MarkMeasureColumn(c, true);
+        // Row 0 here; the alternatives' rows are made read-only as they are filled.
+        MarkMeasureColumn(c, false);
         for (int k = 0; k < m->numcats(); ++k) {
             category* cat = m->categories.c(k);
             columnObjects.push_back(cat);
             grid.SetCellText(++c, -1, cat->name());
-            for (int r = 0; r <= a->numalts(); ++r)
-                grid.SetCellColors(c, r, kCategoryBack, kBlack);
+            grid.SetCellColors(c, 0, kCategoryBack, kBlack);
             const double multiplier = set ? set->catvals.d(m->index, cat->index, 0) : 1.0;
             grid.SetCellText(c, 0, base::format(u"%g", multiplier).substr(0, 354));
         }
     }
     grid.SetCellText(-1, 0, u"Category Multipliers");
-    for (int i = 0; i < static_cast<int>(alternativeOrder.size()); ++i) {
-        alter* x = a->a(alternativeOrder[i]);
-        rowObjects.push_back(x);
-        grid.SetCellText(-1, i + 1, x ? std::u16string(x->name()) : std::u16string());
-    }
-    for (int col = 0; col < columns; ++col)
-        for (int row = 1; row <= a->numalts(); ++row)
-            FillCell(col, row);
+    for (int i : alternativeOrder)
+        rowObjects.push_back(a->a(i));
+    grid.SetRowsOnDemand(1);
     SetCellSizes();
     ShowCategoryColumns();
     refill = false;
@@ -212,10 +237,28 @@ void QZSpread::FillGrid() {
     filling = false;
 }
 
+void QZSpread::GridProvideRow(int row) {
+    FillRow(row);
+}
+
+void QZSpread::FillRow(int row) {
+    alter* x = static_cast<alter*>(ObjectAt(row, false));
+    grid.SetCellText(-1, row, x ? std::u16string(x->name()) : std::u16string());
+    for (int col = 0; col < static_cast<int>(columnObjects.size()); ++col) {
+        namedclass* o = columnObjects[col];
+        if (o && o->isA() == cid::measure && static_cast<measure*>(o)->numcats() > 0)
+            grid.SetCellReadOnly(col, row, true);
+        else if (o && o->isA() == cid::category)
+            grid.SetCellColors(col, row, kCategoryBack, kBlack);
+        FillCell(col, row);
+    }
+}
+
 void QZSpread::FillCell(int col, int row) {
-    level* l = LevelAt(col, row);
+    if (!grid.RowProvided(row)) return;
+    const CellLevel l = LevelFactsAt(col, row);
     measure* m = dynamic_cast<measure*>(ObjectAt(col, true));
-    if (m && m->labelled && l && l->isA() == cid::labellevel) {
+    if (m && m->labelled && l.present && l.label) {
         SetLabelCell(col, row, true);
     } else if (const grid::GridCell* cell = grid.GetCell(col, row);
                cell && cell->Has(grid::GridCell::kType) && cell->Type() == grid::kCellDropList) {
@@ -227,16 +270,20 @@ void QZSpread::FillCell(int col, int row) {
 
 std::optional<std::u16string> QZSpread::LevelCellText(int col, int row) {
     UpdateCellReadOnlyQuietly(col, row);
-    if (!ObjectAt(col, true)) return std::nullopt;
-    level* l = LevelAt(col, row);
-    if (!l) return std::nullopt;
+    namedclass* o = ObjectAt(col, true);
+    auto* x = static_cast<alter*>(ObjectAt(row, false));
+    if (!o || !x) return std::nullopt;
+    // A measure's level kept compactly is read in place (a plain number: no group mark).
+    const bool compact = o->isA() == cid::measure && !x->levels.stored(o->index);
+    level* l = compact ? nullptr : x->getlevel(o);
+    if (compact ? x->levelclass(o) == 0 : !l) return std::nullopt;
     std::u16string text;
-    if (char16_t* s = l->strlev()) {
+    if (char16_t* s = compact ? x->strlev(o) : l->strlev()) {
         text = s;
         dllfree(s);
     }
     if (text.size() > 334) text.resize(334);
-    if (l->value) l->value->addg(text);
+    if (l && l->value) l->value->addg(text);
     return text.substr(0, 334);
 }
 
@@ -251,10 +298,10 @@ bool QZSpread::UpdateCellReadOnly(int col, int row) {
         return true;
     }
     namedclass* o = ObjectAt(col, true);
-    level* l = LevelAt(col, row);
-    if (!o || !l) return false;
+    const CellLevel l = LevelFactsAt(col, row);
+    if (!o || !l.present) return false;
     const bool readOnly = (o->isA() == cid::measure && static_cast<measure*>(o)->numcats() > 0) ||
-                          (l->kind != 0 && l->kind != 8) || IsGroupLevel(l);
+                          (l.kind != 0 && l.kind != 8) || l.group;
     grid.SetCellReadOnly(col, row, readOnly);
     return readOnly;
 }
@@ -269,11 +316,11 @@ bool QZSpread::UpdateCellReadOnlyQuietly(int col, int row) {
 
 void QZSpread::GridReadOnlyChanged(int col, int row) {
     if (col < 0 || row < 1) return;
-    level* l = LevelAt(col, row);
+    const CellLevel l = LevelFactsAt(col, row);
     namedclass* o = ObjectAt(col, true);
     COLORREF back = kWhite, text = kBlack;
-    if (l && o) {
-        const COLORREF status = l->entered ? kEnteredText : kNotEnteredText;
+    if (l.present && o) {
+        const COLORREF status = l.entered ? kEnteredText : kNotEnteredText;
         if (grid.IsCellReadOnly(col, row)) {
             back = kReadOnlyBack;
             text = dataEntryStatus ? status : kBlack;
@@ -433,9 +480,12 @@ void QZSpread::RefreshObjectCells(namedclass* object) {
 void QZSpread::RefreshAlternativeRow(int row, alter* x) {
     if (row < 1 || !x) return;
     CWaitCursor wait;
-    grid.SetCellText(-1, row, x->name());
-    for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c)
-        FillCell(c, row);
+    // A row not yet asked for is made whole, from the model as it is now, when it is.
+    if (grid.RowProvided(row)) {
+        grid.SetCellText(-1, row, x->name());
+        for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c)
+            FillCell(c, row);
+    }
     ShowCategoryColumns();
     grid.RedrawAll();
 }
@@ -452,6 +502,10 @@ void QZSpread::RefreshAllColumns() {
 
 void QZSpread::RefreshProbabilityCells() {
     analysis* a = analysisShown;
+    // Each alternative's row, found once rather than by a search per cell.
+    std::unordered_map<const alter*, int> rows;
+    for (int r = 1; r <= static_cast<int>(rowObjects.size()); ++r)
+        rows.emplace(rowObjects[r - 1], r);
     for (int i = 0; a && i < a->nummeas(); ++i) {
         measure* m = a->m(i);
         if (FindObjectRow(m, true) < 0) continue;
@@ -465,8 +519,13 @@ void QZSpread::RefreshProbabilityCells() {
             if (col < 0) continue;
             for (int j = 0; j < a->numalts(); ++j) {
                 alter* x = a->a(j);
+                auto found = rows.find(x);
+                const int row = found == rows.end() ? -1 : found->second;
+                // Rows not asked for yet are left alone, without making their level objects.
+                if (row <= 0 || !grid.RowProvided(row)) continue;
+                // A level kept compactly is certain and plain.
+                if (o == m && !x->levels.stored(m->index)) continue;
                 level* l = x->getlevel(o);
-                const int row = FindObjectRow(x, false);
                 if (l && row > 0 && (l->isprob() || IsGroupLevel(l))) FillCell(col, row);
             }
         }

@@ -70,6 +70,8 @@ public:
     bool GridCellTypeNotify(int typeId, int col, int row, int message,
                             std::u16string_view text) override;
     void GridReadOnlyChanged(int col, int row) override;
+    // An alternative's row, filled the first time the grid needs it (FillRow).
+    void GridProvideRow(int row) override;
 
     // ---- own operations ----
     // Whether the data cell is read-only (a measure with categories, an uncertain level, a
@@ -96,6 +98,16 @@ public:
     std::optional<std::u16string> LevelCellText(int col, int row);
     // The row's alternative's level on the column's measure or category; null when none.
     level* LevelAt(int col, int row) const;
+    // What showing a cell needs of its level. A measure's plain or label level is read where
+    // the alternative keeps it, without making a level object: a fill shows many levels.
+    struct CellLevel {
+        bool present = false;
+        int kind = 0;
+        bool label = false; // a label level
+        bool group = false; // its number is a group number
+        bool entered = false;
+    };
+    CellLevel LevelFactsAt(int col, int row) const;
     // A measure column: row 0 read-only, and with wholeColumn every row when the measure has
     // categories. Whether it has categories; false for a category column or none.
     bool MarkMeasureColumn(int col, bool wholeColumn);
@@ -130,7 +142,11 @@ protected:
     const CommandMap& GetCommandMap() const override;
 
     // The cell as a fill makes it: a label cell becomes a drop list, the text the level's.
+    // Nothing for a row the grid has not asked for yet: it is made whole when it is.
     void FillCell(int col, int row);
+    // An alternative's row as a fill makes it: its side heading and every data cell, coloured
+    // and made read-only as its column and level say.
+    void FillRow(int row);
     void SetExpandState(int col);
     void SetHeadingBack(int col, int row, COLORREF back);
     // The title "Matrix: " and the goal's long name.

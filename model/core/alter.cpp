@@ -37,14 +37,15 @@ text owned(char16_t* t) {
 
 } // namespace
 
-alter::alter(int i, analysis* a) : namedclass(a) {
-    levels.SetOwnsElements(true);
+alter::alter(int i, analysis* a) : namedclass(a), levels(this) {
     index = i;
     setid(base::format(u"%d", i + 1).c_str());
     setname(u"NEW ALTERNATIVE");
     uniquename();
-    for (int k = 0; a && k < a->nummeas(); ++k)
-        levels.add(newlevel(a->m(k), this));
+    if (!a) return;
+    levels.reserve(a->nummeas());
+    for (int k = 0; k < a->nummeas(); ++k)
+        levels.addnew(a->m(k));
 }
 
 level* alter::newlevel(measure* m, alter* x) {
@@ -110,13 +111,14 @@ double alter::getlev(namedclass* x) {
     switch (x->isA()) {
     case cid::measure: {
         auto* m = static_cast<measure*>(x);
-        auto* l = static_cast<level*>(levels.at(m->index));
-        if (!l) return 1.0;
-        if (m->labelled && l->isA() == cid::labellevel) {
-            auto* ll = static_cast<labellevel*>(l);
-            return m->labels ? m->labels->getidx(ll->label.c_str()) + 1.0 : 0.0;
-        }
-        return l->cv();
+        int i = m->index;
+        if (i < 0 || i >= levels.GetItemsInContainer()) return 1.0;
+        if (levels.plain(i)) return levels.numbers()[i];
+        std::uint16_t id = levels.classid(i);
+        if (id == 0) return 1.0;
+        if (m->labelled && id == cid::labellevel)
+            return m->labels ? m->labels->getidx(levels.label(i)->c_str()) + 1.0 : 0.0;
+        return levels.value(i);
     }
     case cid::goal:
         return static_cast<goal*>(x)->u(this, nullptr, nullptr);
@@ -130,10 +132,10 @@ double alter::getlev(namedclass* x) {
 }
 
 void alter::prefetchlevels() const {
-    // A plain value lies in the level itself, beside the pointer to it.
+    // The numbers lie together, eight to a cache line.
     int n = levels.GetItemsInContainer();
-    for (int i = 0; i < n; ++i)
-        __builtin_prefetch(levels.at(i));
+    for (int i = 0; i < n; i += 8)
+        __builtin_prefetch(levels.numbers() + i);
 }
 
 level* alter::getlevel(namedclass* x) {
@@ -143,24 +145,62 @@ level* alter::getlevel(namedclass* x) {
     return nullptr;
 }
 
+namespace {
+
+const std::u16string& nocomment() {
+    static const std::u16string none;
+    return none;
+}
+
+bool ismeasure(namedclass* x) {
+    return x && x->isA() == cid::measure;
+}
+
+} // namespace
+
+std::uint16_t alter::levelclass(namedclass* x) {
+    if (ismeasure(x)) return levels.classid(x->index);
+    level* l = getlevel(x);
+    return l ? l->isA() : 0;
+}
+
+double alter::levelvalue(namedclass* x) {
+    if (ismeasure(x)) return levels.value(x->index);
+    level* l = getlevel(x);
+    return l ? l->cv() : 0.0;
+}
+
+bool alter::levelentered(namedclass* x) {
+    if (ismeasure(x)) return levels.entered(x->index);
+    level* l = getlevel(x);
+    return l && l->entered;
+}
+
+const std::u16string& alter::levelcomments(namedclass* x) {
+    if (ismeasure(x)) return levels.comments(x->index);
+    level* l = getlevel(x);
+    return l ? l->comments : nocomment();
+}
+
 void alter::setlevel(namedclass* x, level* l) {
     if (!x || !l) return;
-    levarr* arr = nullptr;
-    int position = -1;
-    if (x->isA() == cid::measure) {
-        arr = &levels;
-        position = x->index;
-    } else if (x->isA() == cid::category) {
-        arr = &static_cast<category*>(x)->levels;
-        position = index;
+    if (x->isA() == cid::measure && x->index >= 0 &&
+        x->index < levels.GetItemsInContainer()) {
+        levels.set(l, x->index);
+        return;
     }
-    if (arr && position >= 0 && position < arr->GetItemsInContainer())
-        arr->set(l, position);
-    else
-        delete l; // ownership passed, and there is no slot to hold it
+    if (x->isA() == cid::category) {
+        levarr& arr = static_cast<category*>(x)->levels;
+        if (index >= 0 && index < arr.GetItemsInContainer()) {
+            arr.set(l, index);
+            return;
+        }
+    }
+    delete l; // ownership passed, and there is no slot to hold it
 }
 
 char16_t* alter::strlev(namedclass* x) {
+    if (x && x->isA() == cid::measure) return levels.strlev(x->index);
     level* l = getlevel(x);
     return l ? l->strlev() : nullptr;
 }
@@ -175,6 +215,10 @@ void alter::setlev(namedclass* x, double v) {
         }
         return;
     }
+    if (x->isA() == cid::measure) {
+        levels.setvalue(x->index, v, owner->curind());
+        return;
+    }
     level* l = getlevel(x);
     if (!l) return;
     l->value->set(v, owner->curind());
@@ -187,25 +231,23 @@ void alter::copyalt(alter* src) {
     int keep = owner ? owner->nummeas() : src->levels.GetItemsInContainer();
     while (src->levels.GetItemsInContainer() > keep)
         src->levels.erase(src->levels.GetItemsInContainer() - 1);
-    for (int i = 0; i < src->levels.GetItemsInContainer(); ++i) {
-        level* l = src->levels.l(i)->dup();
-        l->alt = this;
-        levels.add(l);
-    }
+    levels.reserve(src->levels.GetItemsInContainer());
+    for (int i = 0; i < src->levels.GetItemsInContainer(); ++i)
+        levels.addcopy(src->levels, i);
     setChampionInd(src->championInd.c_str());
     setChampionCo(src->championCo.c_str());
     altnumber = src->altnumber;
 }
 
 void alter::add(measure* m) {
-    levels.add(makelevel(m, this));
+    levels.addplain(m);
 }
 
 void alter::dup(measure* src, measure* m) {
-    level* from = levels.l(src->index);
-    level* l = from ? from->dup() : makelevel(m, this);
-    l->owner = m;
-    levels.add(l);
+    if (levels.classid(src->index) == 0)
+        levels.addplain(m);
+    else
+        levels.addcopy(levels, src->index, m);
 }
 
 void alter::del(measure* m) {
@@ -231,7 +273,7 @@ void alter::chkLabel(measure* m) {
     text t = owned(strlev(m));
     if (!m->badlabel(t ? t.get() : u"")) return;
     text worst = owned(m->strpref(0));
-    setlevel(m, makelabellevel(m, this, worst.get()));
+    levels.setlabel(m->index, m, worst.get());
 }
 
 bool alter::findprobs(member* x) {
@@ -240,7 +282,7 @@ bool alter::findprobs(member* x) {
             level* l = getlevel(m->categories.c(k));
             if (l && l->isprob()) return true;
         }
-        level* l = getlevel(m);
+        level* l = levels.stored(m->index);
         return l && l->isprob();
     }
     if (auto* g = dynamic_cast<goal*>(x)) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/core/levelrow.h"
 #include "model/core/namedclass.h"
 #include "model/core/typedarrs.h"
 
@@ -52,11 +53,19 @@ public:
     // level of that utility.
     virtual void setlev(namedclass* x, double v);
 
-    // The level object on a measure or category; null otherwise.
+    // The level object on a measure or category; null otherwise. For a measure level kept
+    // compactly the object is made now and kept (levelrow.h): the passes over every level
+    // read it through the operations below instead, which make none.
     level* getlevel(namedclass* x);
-    // Asks the memory system for every level and its value ahead of a utility calculation,
-    // which reads them in the hierarchy's order rather than in the order they lie in memory.
-    // Only a hint: nothing observable changes.
+    // What the level on a measure or category holds, read without making a level object:
+    // its class id (0 when there is none), its current value (cv; 0 when none), whether it
+    // was entered, its comment ("" when none).
+    std::uint16_t levelclass(namedclass* x);
+    double levelvalue(namedclass* x);
+    bool levelentered(namedclass* x);
+    const std::u16string& levelcomments(namedclass* x);
+    // Asks the memory system for the levels ahead of a utility calculation. Only a hint:
+    // nothing observable changes.
     void prefetchlevels() const;
     // Copies the named part with its ID, duplicates of src's levels and the texts.
     void copyalt(alter* src);
@@ -94,7 +103,7 @@ public:
     // True when any portfolio group of the analysis holds the alternative.
     bool inAGroup(analysis* a);
 
-    levarr levels;             // one per measure, owning
+    levelrow levels;           // one per measure, owning; kept compactly (levelrow.h)
     qzsort* results = nullptr; // the last simulation's values, ascending; owned
     float rowheight = -1.0f;   // -1: the default row height
     std::u16string championInd;

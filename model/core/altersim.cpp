@@ -1,6 +1,7 @@
 // The Monte Carlo simulation of an alternative and the statistics of its results.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "model/core/alter.h"
@@ -13,6 +14,7 @@
 #include "model/core/number.h"
 #include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
+#include "model/prefs/altutilities.h"
 #include "model/prefs/tradeset.h"
 
 namespace {
@@ -72,6 +74,77 @@ public:
         return util ? m->u(&scratch, t, nullptr) : scratch.getlev(m);
     }
 
+    // All runs at once: block by block, the draws of each run in the order run makes them,
+    // each run's levels kept per measure, then the member's utilities (or levels) of the
+    // block's runs together (runutilities), which are run's to the last bit. Only where every
+    // drawn level goes into a number the member reads as it is: no labelled measure drawn or
+    // combined, no label distribution. False, with the generator to be seeded again and
+    // nothing kept, where run must do the work: a part of the tree takes its own path, or a
+    // drawn level lies where no piece of its SUF is (the SUF reports and repairs itself there).
+    bool inblocks(member* m, bool util, tradeset* t, int runs, std::vector<double>& values) {
+        for (const drawn& d : draws)
+            if (d.labels || d.meas->labelled || !d.target) return false;
+        for (const combined& c : sums)
+            if (c.meas->labelled || !c.target) return false;
+        analysis* a = scratch.owner;
+        auto* asmeasure = dynamic_cast<measure*>(m);
+        // A goal's level is its utility under the current set.
+        std::unique_ptr<runutilities> plan;
+        if (util || !asmeasure) {
+            plan = std::make_unique<runutilities>(a, util ? t : a->curtrades(), m);
+            if (!plan->usable()) return false;
+        }
+        const int block = runutilities::block();
+        // Each run's level of every measure a draw or a sum sets; the others keep theirs.
+        std::vector<int> slot(a->nummeas(), -1);
+        int slots = 0;
+        for (const drawn& d : draws)
+            if (d.cat < 0 && slot[d.meas->index] < 0) slot[d.meas->index] = slots++;
+        for (const combined& c : sums)
+            if (slot[c.meas->index] < 0) slot[c.meas->index] = slots++;
+        std::vector<double> runlevels(static_cast<std::size_t>(slots) * block);
+        auto at = [&](measure* meas, int r) -> double& {
+            return runlevels[static_cast<std::size_t>(slot[meas->index]) * block + r];
+        };
+        std::vector<double> out(block);
+        for (int first = 0; first < runs; first += block) {
+            const int n = std::min(block, runs - first);
+            for (int r = 0; r < n; ++r) {
+                for (const drawn& d : draws) {
+                    double u = uniformdraw();
+                    if (d.cat >= 0)
+                        table[d.meas->index][d.cat] = d.source->invp(u);
+                    else
+                        at(d.meas, r) = d.source->invp(u);
+                }
+                for (const combined& c : sums) {
+                    const std::vector<double>& row = table[c.meas->index];
+                    double s = 0.0;
+                    for (std::size_t k = 0; k < row.size(); ++k)
+                        s += row[k] * c.mults[k];
+                    at(c.meas, r) = s;
+                }
+            }
+            if (!plan) {
+                for (int r = 0; r < n; ++r)
+                    values.push_back(slot[asmeasure->index] >= 0 ? at(asmeasure, r)
+                                                                  : scratch.getlev(asmeasure));
+                continue;
+            }
+            for (int k = 0; k < plan->columns(); ++k) {
+                measure* meas = plan->columnmeasure(k);
+                double* column = plan->levels(k);
+                if (meas->index >= 0 && meas->index < a->nummeas() && slot[meas->index] >= 0)
+                    std::copy_n(&at(meas, 0), n, column);
+                else
+                    std::fill_n(column, n, scratch.getlev(meas));
+            }
+            if (!plan->evaluate(n, out.data())) return false;
+            values.insert(values.end(), out.begin(), out.begin() + n);
+        }
+        return true;
+    }
+
 private:
     // What the alternative's setlev does for a measure, on a level found beforehand.
     void place(level* l, double v) {
@@ -87,7 +160,8 @@ private:
             measure* meas = a->m(i);
             if (meas != m && !m->isunder(meas, false, nullptr)) continue;
             bool affected = false;
-            if (level* l = source->getlevel(meas); uncertain(l)) {
+            // Only a level object can be uncertain.
+            if (level* l = source->levels.stored(i); uncertain(l)) {
                 draws.push_back({l, meas, -1, nullptr, dynamic_cast<lprob*>(l)});
                 affected = true;
             }
@@ -118,10 +192,10 @@ private:
         table.resize(a->nummeas());
         for (int i = 0; i < a->nummeas(); ++i) {
             measure* meas = a->m(i);
-            level* l = source->getlevel(meas);
-            if (l && (l->isA() == cid::labellevel || l->isA() == cid::lprob)) {
-                char16_t* text = l->strlev();
-                scratch.setlevel(meas, makelabellevel(meas, &scratch, text));
+            std::uint16_t id = source->levels.classid(i);
+            if (id == cid::labellevel || id == cid::lprob) {
+                char16_t* text = source->levels.strlev(i);
+                scratch.levels.setlabel(i, meas, text);
                 dllfree(text);
             } else {
                 scratch.setlev(meas, source->getlev(meas));
@@ -184,8 +258,12 @@ void alter::simulate(member* m, bool util, tradeset* t) {
         simulation sim(this, m);
         seeddraws(static_cast<std::uint32_t>(owner->simseed));
         values.reserve(runs);
-        for (int r = 0; r < runs; ++r)
-            values.push_back(sim.run(m, util, t));
+        if (!sim.inblocks(m, util, t, runs, values)) {
+            values.clear();
+            seeddraws(static_cast<std::uint32_t>(owner->simseed));
+            for (int r = 0; r < runs; ++r)
+                values.push_back(sim.run(m, util, t));
+        }
         // One stable sort gives the order of inserting each value after every value not
         // greater than it.
         std::stable_sort(values.begin(), values.end(), ascending);

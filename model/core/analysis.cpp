@@ -6,7 +6,6 @@
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"
-#include "model/core/discard.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
@@ -80,9 +79,10 @@ levarr* analysis::getplevs() {
     auto take = [found](level* l) {
         if (l && l->isprob()) found->add(l);
     };
+    // Only a level object can be uncertain: the compact cells are passed over.
     for (int i = 0; i < numalts(); ++i)
-        for (int k = 0; k < a(i)->levels.GetItemsInContainer(); ++k)
-            take(a(i)->levels.l(k));
+        for (int k = 0; a(i)->levels.uncertain() > 0 && k < a(i)->levels.GetItemsInContainer(); ++k)
+            take(a(i)->levels.stored(k));
     for (int i = 0; i < nummeas(); ++i)
         for (int c = 0; c < m(i)->numcats(); ++c) {
             category* cat = m(i)->categories.c(c);
@@ -185,7 +185,8 @@ int analysis::countlevcoms() {
             if (level* l = levels.l(k); l && l->comments.size() > 1) ++n;
     };
     for (int i = 0; i < numalts(); ++i)
-        count(a(i)->levels);
+        for (int k = 0; k < a(i)->levels.GetItemsInContainer(); ++k)
+            if (a(i)->levels.comments(k).size() > 1) ++n;
     for (int i = 0; i < nummeas(); ++i)
         for (int c = 0; c < m(i)->numcats(); ++c)
             count(m(i)->categories.c(c)->levels);
@@ -251,31 +252,8 @@ void analysis::initqz(bool fresh) {
     }
 }
 
-namespace {
-
-// From this many levels on, the alternatives are freed in the background: below it the
-// freeing takes a few milliseconds and is simply done in place.
-constexpr long kDiscardLevels = 1L << 18;
-
-// Empties the array without deleting its elements, which it gives out in position order.
-std::vector<Obj*> takeall(namedarr& arr) {
-    std::vector<Obj*> out;
-    out.reserve(arr.size());
-    for (int i = 0; i < arr.GetItemsInContainer(); ++i)
-        out.push_back(arr.at(i));
-    bool owned = arr.GetOwnsElements();
-    arr.SetOwnsElements(false);
-    arr.flush();
-    arr.SetOwnsElements(owned);
-    return out;
-}
-
-} // namespace
-
 void analysis::flush() {
     beforeflush();
-    if (static_cast<long>(numalts()) * nummeas() >= kDiscardLevels)
-        discardlater(takeall(alts));
     alts.flush();
     tsets.flush();
     members.flush();

@@ -19,6 +19,7 @@ class cutmeas;
 class goal;
 class intarray;
 class level;
+class levelrow;
 class mavgrpinput;
 class measure;
 class member;
@@ -201,6 +202,7 @@ public:
     // measure or category; a label level only on a measure with labels and a numeric one only
     // elsewhere ("Can't paste a label level here", "Can't paste a numeric level here").
     void pastelevel(levarr* arr, int position, alter* x, namedclass* target);
+    void pastelevel(levelrow* row, int position, alter* x, namedclass* target);
 
     // ---- stored settings ----
     std::int32_t simseed = 10000;

@@ -20,14 +20,6 @@ namespace {
 // pasted MUFs, terms and tradeoffs find them.
 constexpr int kPastedUnique = 10000;
 
-// A default level of a measure for an alternative: the least preferred label on a labelled
-// measure.
-level* defaultlevel(measure* m, alter* x) {
-    if (!m->labelled) return makelevel(m, x);
-    int n = m->numlabels();
-    return makelabellevel(m, x, n ? m->labels->str(n - 1) : nullptr);
-}
-
 // One level per alternative, each knowing its alternative and owner; the analysis may have
 // gained or lost alternatives since the copy was made.
 void fitlevels(levarr& levels, namedclass* owner, analysis& a) {
@@ -48,11 +40,8 @@ void fitlevels(alter* x, analysis& a) {
     while (x->levels.GetItemsInContainer() > n)
         x->levels.erase(x->levels.GetItemsInContainer() - 1);
     for (int i = x->levels.GetItemsInContainer(); i < n; ++i)
-        x->levels.add(defaultlevel(a.m(i), x));
-    for (int i = 0; i < n; ++i) {
-        x->levels.l(i)->alt = x;
-        x->levels.l(i)->owner = a.m(i);
-    }
+        x->levels.addnew(a.m(i));
+    x->levels.claim(a);
 }
 
 // Each paste raises the numbers of the copies once, so that a second paste of the same copy
@@ -208,34 +197,53 @@ category* analysis::pastecat(cutcat* c) {
     return made;
 }
 
-void analysis::pastelevel(levarr* arr, int position, alter* x, namedclass* target) {
-    auto* l = dynamic_cast<level*>(clipboard);
-    if (!l || !arr || !target) return;
+namespace {
+
+// The clipboard's level as one for the target: null, after the report, when the kinds do not
+// match (a label kind only on a labelled measure).
+level* pastedlevel(analysis& a, alter* x, namedclass* target) {
+    auto* l = dynamic_cast<level*>(a.clipboard);
+    if (!l || !target) return nullptr;
     bool labelkind = l->isA() == cid::labellevel || l->isA() == cid::lprob;
     bool labelled = target->isA() == cid::measure && static_cast<measure*>(target)->labelled;
     if (labelkind && !labelled) {
-        qzerror(u"Can't paste a label level here");
-        return;
+        a.qzerror(u"Can't paste a label level here");
+        return nullptr;
     }
     if (labelled && !labelkind) {
-        qzerror(u"Can't paste a numeric level here");
-        return;
+        a.qzerror(u"Can't paste a numeric level here");
+        return nullptr;
     }
-    if (position < 0 || position >= arr->GetItemsInContainer()) return;
+    return l;
+}
+
+} // namespace
+
+void analysis::pastelevel(levarr* arr, int position, alter* x, namedclass* target) {
+    level* l = arr ? pastedlevel(*this, x, target) : nullptr;
+    if (!l || position < 0 || position >= arr->GetItemsInContainer()) return;
     level* copy = l->dup();
     copy->alt = x;
     copy->owner = target;
     arr->set(copy, position);
 }
 
+void analysis::pastelevel(levelrow* row, int position, alter* x, namedclass* target) {
+    level* l = row ? pastedlevel(*this, x, target) : nullptr;
+    if (!l || position < 0 || position >= row->GetItemsInContainer()) return;
+    level* copy = l->dup();
+    copy->alt = x;
+    copy->owner = target;
+    row->set(copy, position);
+}
+
 // ---- the arrays' and objects' parts of a paste ----
 
 void alter::paste(cutmeas* cm, measure* m) {
-    level* saved = cm ? cm->levcopies.l(index) : nullptr;
-    level* l = saved ? saved->dup() : defaultlevel(m, this);
-    l->alt = this;
-    l->owner = m;
-    levels.add(l);
+    if (level* saved = cm ? cm->levcopies.l(index) : nullptr)
+        levels.addcopy(saved, m);
+    else
+        levels.addnew(m);
 }
 
 void category::paste(alter* x, cutalt* c) {

@@ -270,8 +270,8 @@ cutmeas::cutmeas(measure* m, bool iscut, bool keepid, analysis* a)
         taketrades(t, cuttrades, iscut, sides, a);
     }
     for (int j = 0; a && j < a->numalts(); ++j) {
-        level* l = a->a(j)->getlevel(m);
-        level* copy = l ? l->dup() : makelevel(this, nullptr);
+        level* copy = a->a(j)->levels.dupat(m->index);
+        if (!copy) copy = makelevel(this, nullptr);
         copy->owner = this;
         copy->alt = nullptr;
         levcopies.add(copy);

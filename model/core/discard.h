@@ -13,10 +13,9 @@ public:
     virtual ~discardable() = default;
 };
 
-// Deletes the garbage on a background thread and returns at once. Closing or replacing a large
-// analysis gives its alternatives and its index of their names here: freeing millions of
-// levels takes longer than the user should wait, and nothing but their owner ever refers to
-// them. What is handed over must touch nothing but itself when deleted.
+// Deletes the garbage on a background thread and returns at once. What is handed over must
+// touch nothing but itself when deleted. (Closing an analysis frees it in place: its levels are
+// kept in a few blocks per alternative, which free quickly.)
 void discardlater(std::unique_ptr<discardable> garbage);
 
 // The objects, deleted in the order given.

@@ -51,6 +51,15 @@ int trimto(qzarray& arr, int n) {
     return dropped;
 }
 
+int trimto(levelrow& row, int n) {
+    int dropped = 0;
+    while (row.GetItemsInContainer() > n) {
+        row.erase(row.GetItemsInContainer() - 1);
+        ++dropped;
+    }
+    return dropped;
+}
+
 // Pads a vector of ints with the value up to n entries or trims it to n; the change in count.
 int fitints(qzint& v, int n, int value) {
     int added = 0;
@@ -195,13 +204,10 @@ void filerepair::fitlevels(alter* x) {
     trimto(x->levels, nm);
     int added = 0;
     while (x->levels.GetItemsInContainer() < nm) {
-        x->levels.add(alter::newlevel(a.m(x->levels.GetItemsInContainer()), x));
+        x->levels.addnew(a.m(x->levels.GetItemsInContainer()));
         ++added;
     }
-    for (int i = 0; i < nm; ++i) {
-        x->levels.l(i)->alt = x;
-        x->levels.l(i)->owner = a.m(i);
-    }
+    x->levels.claim(a);
     if (added > 0) note(u"Alternative " + quoted(x) + u": " + countchange(added, u"level"));
 }
 

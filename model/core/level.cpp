@@ -147,7 +147,10 @@ double level::invp(double) {
 }
 
 char16_t* level::strlev() {
-    double v = cv();
+    return strvalue(cv());
+}
+
+char16_t* level::strvalue(double v) {
     std::u16string text = base::format(u"%g", std::fabs(v) < zerotolerance ? 0.0 : v);
     return dupstr(text.substr(0, 255).c_str());
 }

@@ -49,6 +49,8 @@ public:
     // The current value with "%g" (magnitude below 1e-10 prints 0); a new text released with
     // dllfree.
     virtual char16_t* strlev();
+    // A plain level's text for the value, as strlev gives it.
+    static char16_t* strvalue(double v);
     // value = a * value + b
     virtual void xform(double a, double b);
     // Respondent-slot edits; code 0 makes the value a plain number of respondent 0's value.

@@ -354,10 +354,16 @@ int measure::numcats() {
 double measure::probRange(bool best) {
     bool high = best == morebetter;
     double r = high ? -1e99 : 1e99;
+    // A compact cell is a certain level, whose range is its value at both ends.
     for (int i = 0; owner && i < owner->numalts(); ++i) {
-        level* l = owner->a(i)->getlevel(this);
-        if (!l) continue;
-        double end = l->probRange(high);
+        const levelrow& row = owner->a(i)->levels;
+        double end;
+        if (level* l = row.stored(index))
+            end = l->probRange(high);
+        else if (row.classid(index) != 0)
+            end = row.value(index);
+        else
+            continue;
         r = high ? std::max(r, end) : std::min(r, end);
     }
     return r;
@@ -414,20 +420,19 @@ void measure::addLabels(analysis* a) {
     for (int i = 0; i < a->numtradesets(); ++i)
         a->tset(i)->sufs.set(makedirectsuf(this), index);
     for (int i = 0; i < a->numalts(); ++i) {
-        alter* x = a->a(i);
-        labellevel* l = makelabellevel(this, x, u"Low");
-        if (level* old = x->getlevel(this)) l->comments = old->comments;
-        x->setlevel(this, l);
+        levelrow& row = a->a(i)->levels;
+        std::u16string kept = row.comments(index);
+        row.setlabel(index, this, u"Low");
+        row.setcomments(index, kept);
     }
 }
 
 void measure::delLabels(analysis* a) {
     for (int i = 0; i < a->numalts(); ++i) {
         alter* x = a->a(i);
-        level* l = makelevel(this, x);
-        if (level* old = x->getlevel(this)) l->comments = old->comments;
-        l->setlev(x->getlev(this));
-        x->setlevel(this, l);
+        std::u16string kept = x->levels.comments(index);
+        x->levels.setplain(index, this, x->getlev(this));
+        x->levels.setcomments(index, kept);
     }
     labelled = false;
     delete labels;
@@ -479,32 +484,32 @@ void measure::updLabels(analysis* a, strvect* list, bool replace) {
     }
     for (int i = 0; i < a->numalts(); ++i) {
         alter* x = a->a(i);
-        level* l = x->getlevel(this);
-        if (!l) continue;
-        std::unique_ptr<char16_t, decltype(&dllfree)> text(l->strlev(), &dllfree);
+        levelrow& row = x->levels;
+        std::uint16_t id = row.classid(index);
+        if (id == 0) continue;
+        std::unique_ptr<char16_t, decltype(&dllfree)> text(row.strlev(index), &dllfree);
         const char16_t* t = text ? text.get() : u"";
         bool known = list->getidx(t) >= 0;
-        if (l->isA() == cid::labellevel && !known) {
+        if (id == cid::labellevel && !known) {
             int at = labels ? labels->getidx(t) : -1;
-            static_cast<labellevel*>(l)->label = list->str(at < 0 || at >= n ? n - 1 : at);
-        } else if (l->isA() == cid::lprob && replace) {
+            row.setlabeltext(index, list->str(at < 0 || at >= n ? n - 1 : at));
+        } else if (id == cid::lprob && replace) {
             const char16_t* keep = known ? t : list->str(0);
             x->setlevel(this, makelabellevel(this, x, keep));
-        } else if (l->isA() == cid::lprob) {
-            static_cast<lprob*>(l)->relabel(labels, list);
+        } else if (id == cid::lprob) {
+            static_cast<lprob*>(row.stored(index))->relabel(labels, list);
         }
     }
     setlabels(list);
     // Label values are positions in the list, which has changed; a label distribution shows
     // its most probable label of the new list.
     for (int i = 0; i < a->numalts(); ++i) {
-        level* l = a->a(i)->getlevel(this);
-        if (l && l->isA() == cid::labellevel) {
-            auto* ll = static_cast<labellevel*>(l);
-            ll->value->set(labels->getidx(ll->label.c_str()) + 1.0);
-        } else if (l && l->isA() == cid::lprob) {
-            static_cast<lprob*>(l)->setlabel();
-        }
+        levelrow& row = a->a(i)->levels;
+        std::uint16_t id = row.classid(index);
+        if (id == cid::labellevel)
+            row.setnumber(index, labels->getidx(row.label(index)->c_str()) + 1.0);
+        else if (id == cid::lprob)
+            static_cast<lprob*>(row.stored(index))->setlabel();
     }
     for (int i = 0; i < a->numtradesets(); ++i) {
         suf* f = a->tset(i)->sufs.s(index);
@@ -517,8 +522,7 @@ void measure::initAlts() {
     for (int i = 0; i < owner->numalts(); ++i) {
         alter* x = owner->a(i);
         if (labelled)
-            x->setlevel(this, makelabellevel(this, x,
-                                             numlabels() ? labels->str(numlabels() - 1) : nullptr));
+            x->levels.setlabel(index, this, numlabels() ? labels->str(numlabels() - 1) : nullptr);
         else
             x->setlev(this, measpref(0));
     }

@@ -5,13 +5,13 @@
 #include <new>
 #include <numeric>
 #include <string>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/category.h"
-#include "model/core/discard.h"
 #include "model/core/goal.h"
 #include "model/core/namedclass.h"
 #include "model/core/qzint.h"
@@ -65,8 +65,6 @@ const std::u16string& textof(const namedclass* o, bool isname) {
     return isname ? o->namestr : o->idstr;
 }
 
-// From this many elements on, an emptied array's index is freed in the background.
-constexpr int kDiscardIndex = 4096;
 
 } // namespace
 
@@ -115,7 +113,7 @@ private:
         int copies = 0;
         const namedclass* element = nullptr;
     };
-    using bytext = std::unordered_multimap<std::size_t, const namedclass*>;
+    using bytext = std::pmr::unordered_multimap<std::size_t, const namedclass*>;
 
     static seen seenof(const namedclass* o) {
         return {hashof(o->namestr), hashof(o->idstr), !o->namestr.empty(), !o->idstr.empty(), 0, o};
@@ -137,9 +135,12 @@ private:
             }
     }
 
-    bytext names;
-    bytext ids;
-    std::unordered_map<const Obj*, seen> elements; // by address
+    // The entries come from a pool of their own, so that the index of a large array is freed
+    // in a few large blocks, not entry by entry.
+    std::pmr::unsynchronized_pool_resource pool;
+    bytext names{&pool};
+    bytext ids{&pool};
+    std::pmr::unordered_map<const Obj*, seen> elements{&pool}; // by address
 };
 
 namedarr::namedarr() {
@@ -196,11 +197,8 @@ void namedarr::set(namedclass* o, int position) {
 }
 
 void namedarr::flush() {
-    // Emptied as a whole, the index goes as a whole rather than element by element, and a
-    // large one is freed in the background: it holds a node per name and per ID. It is built
-    // again once the array is large enough to need it.
-    if (GetItemsInContainer() >= kDiscardIndex)
-        discardlater(std::move(index));
+    // Emptied as a whole, the index goes as a whole rather than element by element. It is
+    // built again once the array is large enough to need it.
     index.reset();
     watching = false;
     Flush();

@@ -137,6 +137,33 @@ listing listof(analysis* a, namedclass* context, int list, bool valued) {
 
 // Orders the positions stably by the keys: equal keys keep list order in both directions.
 // A value that is not a number sorts as the lowest.
+template <typename Key> std::vector<int> order(const std::vector<Key>& keys, bool ascending);
+
+// Numbers are sorted as pairs of the key and its position, ties going by position: the order
+// a stable sort gives, without looking each key up through its position.
+template <> std::vector<int> order(const std::vector<double>& keys, bool ascending) {
+    struct keyed {
+        double key;
+        int position;
+    };
+    std::vector<keyed> pairs(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        pairs[i] = {keys[i], static_cast<int>(i)};
+    auto less = [](double x, double y) {
+        if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
+        return x < y;
+    };
+    std::sort(pairs.begin(), pairs.end(), [&](const keyed& x, const keyed& y) {
+        if (ascending ? less(x.key, y.key) : less(y.key, x.key)) return true;
+        if (ascending ? less(y.key, x.key) : less(x.key, y.key)) return false;
+        return x.position < y.position;
+    });
+    std::vector<int> positions(keys.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        positions[i] = pairs[i].position;
+    return positions;
+}
+
 template <typename Key> std::vector<int> order(const std::vector<Key>& keys, bool ascending) {
     std::vector<int> positions(keys.size());
     std::iota(positions.begin(), positions.end(), 0);

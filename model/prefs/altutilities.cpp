@@ -15,13 +15,14 @@
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
-namespace {
+// The parts of the layout, named apart from the rest of the library.
+namespace altlayout {
 
 // Alternatives evaluated together, so that their levels and utilities stay in the cache
 // between the steps.
 constexpr int kBlock = 128;
 // How many alternatives ahead the levels are asked for while a block's levels are read.
-constexpr int kAhead = 2;
+constexpr int kAhead = 4;
 
 struct piece {
     double xlo, xhi, a, b, c;
@@ -49,20 +50,48 @@ struct term {
     int node;
 };
 
+// A laid-out column's level, read from an alternative's levels in the order they lie.
+struct cellread {
+    int index;  // the measure's position in an alternative's levels
+    int column; // the column it goes to
+    bool label; // a labelled measure: the label's position, through getlev
+};
+
 // A goal whose own MUF sums its members' utilities; its utilities for a block lie at the
 // node's position times kBlock in the layout's node utility array.
 struct node {
     std::vector<term> terms;
 };
 
+// The arrays a layout works in, kept by the thread from call to call: made afresh, a large
+// analysis' ranking would take fresh pages from the system (and clear them) every time. A
+// thread works with one layout at a time.
+struct workspace {
+    std::vector<double> xs, us, nodeus;
+
+    static double* sized(std::vector<double>& v, std::size_t n) {
+        if (v.size() < n) v.resize(n);
+        return v.data();
+    }
+};
+
+workspace& thisthread() {
+    thread_local workspace w;
+    return w;
+}
+
 bool exactly(const member* m, const std::type_info& type) {
     return typeid(*m) == type;
 }
 
+} // namespace altlayout
+
+using namespace altlayout;
+
 // The member's tree laid out for the set: nodes come after the nodes of their sub-goals.
-class layout {
+class utilitylayout {
 public:
-    layout(analysis* a, tradeset* t) : a(a), t(t) {}
+    utilitylayout(analysis* a, tradeset* t) : a(a), t(t) {}
 
     // False when some part of the tree does not sum its members.
     bool build(member* by) {
@@ -74,11 +103,16 @@ public:
         } else {
             return false;
         }
-        xs.assign(columns.size() * kBlock, 0.0);
-        us.assign(columns.size() * kBlock, 0.0);
-        nodeus.assign(nodes.size() * kBlock, 0.0);
+        // Every array is written before it is read: a level and utility of each laid-out
+        // column and plain alternative, a utility of each node.
+        workspace& w = thisthread();
+        xs = workspace::sized(w.xs, columns.size() * kBlock);
+        us = workspace::sized(w.us, columns.size() * kBlock);
+        nodeus = workspace::sized(w.nodeus, nodes.size() * kBlock);
         for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-            if (columns[i].dense) (columns[i].m->labelled ? labelled : numeric).push_back(i);
+            if (columns[i].dense) reads.push_back({columns[i].index, i, columns[i].m->labelled});
+        std::sort(reads.begin(), reads.end(),
+                  [](const cellread& x, const cellread& y) { return x.index < y.index; });
         return true;
     }
 
@@ -98,7 +132,48 @@ public:
         }
     }
 
+    // ---- level sets given column by column (runutilities) ----
+
+    bool alldense() const {
+        return std::all_of(columns.begin(), columns.end(), [](const column& c) { return c.dense; });
+    }
+    int columncount() const { return static_cast<int>(columns.size()); }
+    measure* columnmeasure(int i) const { return columns[i].m; }
+    double* levels(int i) { return xs + i * kBlock; }
+
+    // The utilities of n level sets whose levels lie in the level array; false when some
+    // level lies where no piece covers it.
+    bool evaluatesets(int n, double* out) {
+        for (int i = 0; i < columncount(); ++i)
+            if (!piecesonly(i, n)) return false;
+        for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+            sum(i, n);
+        const double* top = rootnode >= 0 ? &nodeus[rootnode * kBlock] : &us[rootcolumn * kBlock];
+        std::copy(top, top + n, out);
+        return true;
+    }
+
 private:
+    // A laid-out column's utilities from its pieces alone, as utilities finds them for plain
+    // alternatives; false when a level lies where no piece covers it.
+    bool piecesonly(int i, int n) {
+        const column& c = columns[i];
+        const double* x = &xs[i * kBlock];
+        double* u = &us[i * kBlock];
+        if (!c.dense) return false;
+        if (straight(c, x, u, n)) return true;
+        int count = static_cast<int>(c.pieces.size());
+        const piece* p = c.pieces.data();
+        for (int r = 0; r < n; ++r) {
+            int k = pieceindex(
+                x[r], count, c.low, c.high, c.more, [p](int j) { return p[j].xlo; },
+                [p](int j) { return p[j].xhi; });
+            if (k < 0) return false;
+            u[r] = pieceutility(p[k].a, p[k].b, p[k].c, x[r]);
+        }
+        return true;
+    }
+
     int addgoal(goal* g, int depth) {
         muf* mf = g->muffor(t);
         if (!mf || mf->combiner() != muf::combining::sum || depth > a->numgoals()) return -1;
@@ -146,31 +221,27 @@ private:
     alter* alternative(int j) const { return j < a->numalts() ? a->a(j) : nullptr; }
 
     // The block's alternatives and, for those of the plain class, their levels on the
-    // measures, as getlev reads them. The levels of the alternatives a little ahead are asked
-    // for meanwhile: they lie apart from each other, one block per level.
+    // measures, as getlev reads them: a compact plain level's number straight from the
+    // alternative's block of numbers, in the order the numbers lie; anything else through
+    // getlev. The levels of the alternatives a little ahead are asked for meanwhile: each
+    // alternative's lie together, apart from the next one's.
     void gather(int first, int n) {
         for (int r = 0; r < n; ++r) {
-            if (alter* ahead = alternative(first + r + kAhead)) prefetch(*ahead);
+            if (alter* ahead = alternative(first + r + kAhead)) ahead->levels.prefetch();
             alter* x = a->a(first + r);
             alts[r] = x;
             plain[r] = x && typeid(*x) == typeid(alter);
             if (!plain[r]) continue;
-            const levarr& levels = x->levels;
-            for (int i : numeric) {
-                auto* l = static_cast<const level*>(levels.at(columns[i].index));
-                xs[i * kBlock + r] = l ? l->cv() : 1.0;
+            const levelrow& levels = x->levels;
+            const double* numbers = levels.numbers();
+            const int count = levels.GetItemsInContainer();
+            double* at = xs + r;
+            for (const cellread& c : reads) {
+                at[c.column * kBlock] = !c.label && c.index < count && levels.plain(c.index)
+                                            ? numbers[c.index]
+                                            : x->alter::getlev(columns[c.column].m);
             }
-            for (int i : labelled)
-                xs[i * kBlock + r] = x->alter::getlev(columns[i].m);
         }
-    }
-
-    // Asks for the levels of the laid-out numeric measures only: a member low in the tree
-    // reads few of an alternative's many levels.
-    void prefetch(const alter& x) const {
-        const levarr& levels = x.levels;
-        for (int i : numeric)
-            __builtin_prefetch(levels.at(columns[i].index));
     }
 
     // The SUF's utilities of the levels: from the pieces as suf::u finds and evaluates them,
@@ -240,24 +311,21 @@ private:
     tradeset* t;
     std::vector<column> columns;
     std::vector<node> nodes;
-    std::vector<int> numeric;   // the laid-out columns of numeric measures
-    std::vector<int> labelled;  // the laid-out columns of labelled measures
-    std::vector<double> xs;     // the block's levels, column by column
-    std::vector<double> us;     // their utilities
-    std::vector<double> nodeus; // the nodes' utilities, node by node
+    std::vector<cellread> reads; // the laid-out columns' levels, in the order they lie
+    double* xs = nullptr;     // the block's levels, column by column
+    double* us = nullptr;     // their utilities
+    double* nodeus = nullptr; // the nodes' utilities, node by node
     int rootnode = -1;
     int rootcolumn = -1;
     std::array<alter*, kBlock> alts{};
     std::array<bool, kBlock> plain{};
 };
 
-} // namespace
-
 std::vector<double> altutilities(analysis* a, member* by) {
     std::vector<double> out(a ? a->numalts() : 0, 0.0);
     if (!a || !by) return out;
     tradeset* t = by->owner ? by->owner->curtrades() : nullptr;
-    layout plan(a, t);
+    utilitylayout plan(a, t);
     if (t && plan.build(by)) {
         plan.evaluate(by, out);
         return out;
@@ -265,4 +333,34 @@ std::vector<double> altutilities(analysis* a, member* by) {
     for (int j = 0; j < a->numalts(); ++j)
         out[j] = by->u(a->a(j), nullptr, nullptr);
     return out;
+}
+
+// ---- runutilities ----
+
+runutilities::runutilities(analysis* a, tradeset* t, member* by) {
+    if (!a || !t || !by) return;
+    plan = std::make_unique<utilitylayout>(a, t);
+    if (!plan->build(by) || !plan->alldense()) plan.reset();
+}
+
+runutilities::~runutilities() = default;
+
+int runutilities::block() {
+    return kBlock;
+}
+
+int runutilities::columns() const {
+    return plan ? plan->columncount() : 0;
+}
+
+measure* runutilities::columnmeasure(int k) const {
+    return plan->columnmeasure(k);
+}
+
+double* runutilities::levels(int k) {
+    return plan->levels(k);
+}
+
+bool runutilities::evaluate(int n, double* out) {
+    return plan && plan->evaluatesets(n, out);
 }

@@ -1,10 +1,14 @@
 // altutilities: every alternative's utility on a member, worked out once per alternative.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class analysis;
+class measure;
 class member;
+class tradeset;
+class utilitylayout;
 
 // Every alternative's utility on the member under the current preference set, in alternative
 // order: for each alternative what the member's u (alternative, no set, no scenario) answers;
@@ -21,3 +25,32 @@ class member;
 // a MUF of their own and a missing preference set (the whole member). Nothing is cached: the
 // layout is built afresh by every call, so no edit of the model can make it stale.
 std::vector<double> altutilities(analysis* a, member* by);
+
+// A member's utilities for many sets of levels at once, given measure by measure: the layout of
+// altutilities for the simulation's runs. For each set the same operations in the same order
+// as the member's u (set t, no scenario) over an alternative holding those levels.
+class runutilities {
+public:
+    // Laid out for the member under the set; usable is false when some part of the tree takes
+    // its own path (a MUF that does not sum, a goal without a MUF, a SUF of another kind).
+    runutilities(analysis* a, tradeset* t, member* by);
+    ~runutilities();
+    runutilities(const runutilities&) = delete;
+    runutilities& operator=(const runutilities&) = delete;
+
+    bool usable() const { return plan != nullptr; }
+    // How many sets one call takes at most.
+    static int block();
+    // The measures whose levels the member reads, one per column.
+    int columns() const;
+    measure* columnmeasure(int k) const;
+    // Where the next call reads column k's levels, one per set.
+    double* levels(int k);
+    // The member's utility for each of the n sets (n at most block()); false, with nothing to
+    // use, when some level lies inside its measure's range where no piece of the SUF is (the
+    // member's own path reports and repairs the SUF there).
+    bool evaluate(int n, double* out);
+
+private:
+    std::unique_ptr<utilitylayout> plan;
+};

@@ -453,6 +453,13 @@ void calcce(levarr& levels, tradeset* t) {
         if (level* l = levels.l(j); l && l->isprob()) l->calcce(t);
 }
 
+// Only level objects can be uncertain; the compact cells are passed over.
+void calcce(levelrow& levels, tradeset* t) {
+    if (levels.uncertain() == 0) return;
+    for (int j = 0; j < levels.GetItemsInContainer(); ++j)
+        if (level* l = levels.stored(j); l && l->isprob()) l->calcce(t);
+}
+
 } // namespace
 
 void tradeset::calcce() {

@@ -49,20 +49,23 @@ void tradeset::setnum(int slot, int code) {
     for (int i = 0; i < grplevs.GetItemsInContainer(); ++i)
         passto(grplevs.l(i), slot, code);
     if (!owner || owner->curtrades() != this) return;
+    // A compact cell holds a plain level or label with a plain number, which no code
+    // changes: only the level objects are visited.
     for (int j = 0; j < owner->numalts(); ++j) {
-        levarr& levels = owner->a(j)->levels;
+        levelrow& levels = owner->a(j)->levels;
         for (int i = 0; i < levels.GetItemsInContainer(); ++i)
-            passto(levels.l(i), slot, code);
+            passto(levels.stored(i), slot, code);
     }
 }
 
 void tradeset::savgrplevs() {
     grplevs.Flush();
     if (!owner) return;
+    // Group values are level objects: the compact cells hold plain numbers.
     for (int j = 0; j < owner->numalts(); ++j) {
-        levarr& levels = owner->a(j)->levels;
+        levelrow& levels = owner->a(j)->levels;
         for (int i = 0; i < levels.GetItemsInContainer(); ++i) {
-            level* l = levels.l(i);
+            level* l = levels.stored(i);
             if (l && l->isgrp()) grplevs.add(l->dup());
         }
     }

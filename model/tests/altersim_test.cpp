@@ -221,3 +221,118 @@ TEST_F(SimulateTest, Statistics) {
     EXPECT_NEAR(x->calcmean(), 7.0 / 3, 1e-15);
     EXPECT_NEAR(x->calcstddev(2), std::sqrt((1 + 0 + 4) / 2.0), 1e-15);
 }
+
+namespace {
+
+// An analysis whose overall goal sums a curved measure, a measure of two pieces (with a gap
+// between them when asked), a measure whose level its categories give (one of them uncertain),
+// a subgoal of its own MUF over a normal level, and a certain measure; every uncertain kind
+// that draws a number appears.
+struct blockmodel {
+    explicit blockmodel(bool gap) {
+        measure* curved = pm.firstmeasure(0, 10);
+        sufrng* r = pm.sufof(curved)->ranges.sr(0);
+        r->midu->set(0.7);
+        r->calcsuf();
+        measure* split = pm.addmeasure(nullptr, 0, 10);
+        suf* f = pm.sufof(split);
+        f->ranges.Flush();
+        f->ranges.add(makesufrng(10, gap ? 6 : 5, 1.0, 0.5));
+        f->ranges.add(makesufrng(gap ? 4 : 5, 0, 0.5, 0.0));
+        measure* parts = pm.addmeasure(nullptr, 0, 20);
+        category* c0 = makecategory(parts, &a);
+        a.addcat(c0);
+        category* c1 = makecategory(parts, &a);
+        a.addcat(c1);
+        pm.set()->catvals.set(0.5, parts->index, 1, 0);
+        goal* sub = pm.addgoal();
+        pm.set()->addmuffor(sub);
+        measure* under = pm.addmeasure(sub, 0, 10);
+        measure* fixed = pm.addmeasure(nullptr, 0, 10);
+        x = pm.addalt();
+        x->setlev(fixed, 7);
+        unif* u = makeunif(curved, x);
+        u->low = 1;
+        u->high = 9;
+        x->setlevel(curved, u);
+        x->setlevel(split, makeTriangle(split, x));
+        plc* p = makeplc(parts, x); // drawn, then replaced by the categories' sum
+        x->setlevel(parts, p);
+        disc* d = makedisc(c0, x);
+        d->values[0] = 4;
+        d->values[1] = 12;
+        x->setlevel(c0, d);
+        x->setlev(c1, 6);
+        norm* n = makenorm(under, x);
+        n->mean = 5;
+        n->stddev = 2;
+        x->setlevel(under, n);
+        a.simseed = 99;
+        a.simruns = 700;
+        a.wtsstale = true;
+        pm.set()->calcws();
+    }
+
+    // The runs through the member's own utility of an alternative that holds each run's
+    // levels: the uncertain levels under the member drawn in measure order (own level, then
+    // categories), the categories' sum set last.
+    std::vector<double> reference(member* m) {
+        alter probe(x->index, &a);
+        std::vector<std::vector<double>> table(a.nummeas());
+        for (int i = 0; i < a.nummeas(); ++i) {
+            probe.setlev(a.m(i), x->getlev(a.m(i)));
+            for (int k = 0; k < a.m(i)->numcats(); ++k)
+                table[i].push_back(x->getlev(a.m(i)->categories.c(k)));
+        }
+        referencedraws ref(static_cast<std::uint32_t>(a.simseed));
+        std::vector<double> out;
+        for (int run = 0; run < a.simruns; ++run) {
+            for (int i = 0; i < a.nummeas(); ++i) {
+                measure* meas = a.m(i);
+                if (meas != m && !m->isunder(meas, false, nullptr)) continue;
+                if (level* l = x->getlevel(meas); l->isprob())
+                    probe.setlev(meas, l->invp(ref.next()));
+                bool drawn = false;
+                for (int k = 0; k < meas->numcats(); ++k)
+                    if (level* l = x->getlevel(meas->categories.c(k)); l->isprob()) {
+                        table[i][k] = l->invp(ref.next());
+                        drawn = true;
+                    }
+                if (!drawn) continue;
+                double s = 0.0;
+                for (int k = 0; k < meas->numcats(); ++k)
+                    s += table[i][k] * pm.set()->catvals.n(i, k)->v(0);
+                probe.setlev(meas, s);
+            }
+            out.push_back(m->u(&probe, nullptr, nullptr));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    prefsmodel pm;
+    recordinganalysis& a = pm.a;
+    alter* x = nullptr;
+};
+
+} // namespace
+
+// The runs are drawn and evaluated block by block where the tree sums its members; the results
+// are those of the member's own utility to the last bit, and a drawn level in a gap of its SUF
+// repairs the SUF where the member's own utility would.
+TEST(SimulateInBlocks, ResultsAreTheMembersOwnUtilities) {
+    for (bool gap : {false, true}) {
+        blockmodel simulated(gap);
+        blockmodel own(gap);
+        for (int which : {0, 1}) {
+            member* m = which == 0 ? static_cast<member*>(simulated.pm.top())
+                                   : static_cast<member*>(simulated.a.m(2));
+            member* same = which == 0 ? static_cast<member*>(own.pm.top())
+                                      : static_cast<member*>(own.a.m(2));
+            simulated.x->simulate(m, true, nullptr);
+            EXPECT_EQ(resultsof(simulated.x), own.reference(same)) << gap << " " << which;
+        }
+        EXPECT_EQ(simulated.a.errors(), own.a.errors()) << gap;
+        EXPECT_EQ(simulated.a.errors().empty(), !gap);
+    }
+}

@@ -255,9 +255,8 @@ TEST(Analysis, DestroysWhatItOwns) {
     EXPECT_EQ(destroyed, 2);
 }
 
-// A large analysis gives its alternatives to the background on closing: the analysis is empty
-// and usable at once, and every alternative is freed once the discards are waited for. A small
-// one frees them in place.
+// Closing frees every alternative, of a small analysis and of a large one alike, and leaves the
+// analysis usable at once. (Waiting for discards finds nothing left to wait for.)
 TEST(Analysis, FlushFreesEveryAlternativeInPlaceOrInTheBackgroundBySize) {
     struct sizes {
         int measures;

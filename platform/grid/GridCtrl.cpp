@@ -1,5 +1,7 @@
 #include "platform/grid/GridCtrl.h"
 
+#include <algorithm>
+
 #include "platform/core/CDC.h"
 #include "platform/core/Services.h"
 
@@ -61,7 +63,41 @@ void GridCtrl::SetNumberCols(int count) {
 void GridCtrl::SetNumberRows(int count) {
     if (editing_) EndEdit(true);
     layout_.SetRowCount(count);
+    if (RowsOnDemand()) waiting_.resize(static_cast<std::size_t>(std::max(count, 0)), true);
     CountsChanged();
+}
+
+// Rows on demand.
+
+void GridCtrl::SetRowsOnDemand(int firstRow) {
+    onDemandFrom_ = std::max(firstRow, 0);
+    waiting_.assign(static_cast<std::size_t>(std::max(GetNumberRows(), 0)), true);
+    for (int row = 0; row < onDemandFrom_ && row < static_cast<int>(waiting_.size()); ++row)
+        waiting_[static_cast<std::size_t>(row)] = false;
+    Invalidate(false);
+}
+
+bool GridCtrl::RowProvided(int row) const {
+    return !RowsOnDemand() || row < 0 || row >= static_cast<int>(waiting_.size()) ||
+           !waiting_[static_cast<std::size_t>(row)];
+}
+
+void GridCtrl::ProvideWaiting(int row) const {
+    if (RowProvided(row)) return;
+    waiting_[static_cast<std::size_t>(row)] = false;
+    // The owner sets the row's cells through the ordinary operations; none of them needs a
+    // repaint of its own, the row is being looked at for the first time.
+    auto* self = const_cast<GridCtrl*>(this);
+    const bool was = self->providing_;
+    self->providing_ = true;
+    self->GridProvideRow(row);
+    self->providing_ = was;
+}
+
+void GridCtrl::ProvideRows(int first, int last) const {
+    if (!RowsOnDemand()) return;
+    for (int row = std::max(first, onDemandFrom_); row <= last; ++row)
+        ProvideWaiting(row);
 }
 
 // A current cell the grid no longer has moves to its last cell, quietly: nothing was chosen.
@@ -80,7 +116,7 @@ bool GridCtrl::InGrid(int col, int row) const {
 }
 
 void GridCtrl::Changed(int col, int row) {
-    if (InGrid(col, row)) RedrawCell(col, row);
+    if (!providing_ && InGrid(col, row)) RedrawCell(col, row);
 }
 
 void GridCtrl::RedrawCell(int col, int row) {
@@ -95,6 +131,7 @@ void GridCtrl::SetCell(int col, int row, const GridCell& cell) {
 }
 
 void GridCtrl::DeleteCell(int col, int row) {
+    Provide(row);
     cells_.Erase(col, row);
     Changed(col, row);
 }
@@ -102,6 +139,8 @@ void GridCtrl::DeleteCell(int col, int row) {
 void GridCtrl::ClearCells() {
     if (editing_) EndEdit(true);
     cells_.Clear();
+    onDemandFrom_ = -1;
+    waiting_.clear();
     Invalidate(false);
 }
 
@@ -113,7 +152,7 @@ const GridCell& GridCtrl::FallbackFor(int col, int row) const {
 
 GridCell GridCtrl::EffectiveCell(int col, int row) const {
     GridCell out;
-    if (const GridCell* own = cells_.Find(col, row)) out = *own;
+    if (const GridCell* own = GetCell(col, row)) out = *own;
     const GridCell& fallback = FallbackFor(col, row);
     out.FillFrom(fallback);
     if (&fallback != &gridDefault_) out.FillFrom(gridDefault_);
@@ -121,7 +160,7 @@ GridCell GridCtrl::EffectiveCell(int col, int row) const {
 }
 
 std::u16string_view GridCtrl::CellText(int col, int row) const {
-    const GridCell* cell = cells_.Find(col, row);
+    const GridCell* cell = GetCell(col, row);
     return cell ? std::u16string_view(cell->Text()) : std::u16string_view();
 }
 
@@ -131,6 +170,7 @@ void GridCtrl::SetCellText(int col, int row, std::u16string_view text) {
 
 void GridCtrl::SetRowTexts(int row, int firstCol, std::span<const std::u16string> texts) {
     if (texts.empty()) return;
+    Provide(row);
     GridCells::Row& cells = cells_.RowAt(row);
     auto at = cells.lower_bound(firstCol);
     for (std::size_t k = 0; k < texts.size(); ++k, ++at) {

@@ -76,8 +76,20 @@ public:
     int GetNumberCols() const { return layout_.ColumnCount(); }
     int GetNumberRows() const { return layout_.RowCount(); }
 
+    // Rows on demand: the rows from firstRow to the last are not filled ahead. The first time
+    // the grid needs any cell of such a row (to draw, measure, edit, copy, save or sort it) it
+    // asks GridProvideRow for the row's cells, so a table of many rows costs the rows looked at
+    // only. Rows added later wait on demand too; ClearCells ends it.
+    void SetRowsOnDemand(int firstRow);
+    bool RowsOnDemand() const { return onDemandFrom_ >= 0; }
+    // Whether the row's cells are there: true unless the row still waits on demand.
+    bool RowProvided(int row) const;
+
     // Cells. Column -1 is the side heading, row -1 the top heading, (-1, -1) the corner.
-    const GridCell* GetCell(int col, int row) const { return cells_.Find(col, row); }
+    const GridCell* GetCell(int col, int row) const {
+        Provide(row);
+        return cells_.Find(col, row);
+    }
     void SetCell(int col, int row, const GridCell& cell);
     void DeleteCell(int col, int row);
     // Removes every cell, headings and cells beyond the counts included; defaults stay.
@@ -221,6 +233,8 @@ public:
 protected:
     // Events. Defaults: a grid on its own.
     virtual void OnSetup() {}
+    // Rows on demand: the row's cells, set through the ordinary cell operations.
+    virtual void GridProvideRow(int row) {}
     virtual bool MayMoveToCell(int oldCol, int oldRow, int newCol, int newRow) { return true; }
     virtual void GridCellChanged(int oldCol, int newCol, int oldRow, int newRow) {}
     virtual bool MayEditCell(int col, int row, int key) { return true; }
@@ -287,7 +301,18 @@ private:
     };
 
     const GridCell& FallbackFor(int col, int row) const;
+    // Asks for the row's cells when it waits on demand; the cells are a cache of the owner's
+    // data, so a reader that is const may fill them.
+    void Provide(int row) const {
+        if (onDemandFrom_ >= 0 && row >= onDemandFrom_) ProvideWaiting(row);
+    }
+    void ProvideWaiting(int row) const;
+    void ProvideRows(int first, int last) const;
+    // The rows a column is measured over, from first on: every row, or with rows on demand
+    // those before them and an even sample of them.
+    std::vector<int> MeasuredRows(int first, int end) const;
     template <typename F> void Modify(int col, int row, F&& change) {
+        Provide(row);
         change(cells_.At(col, row));
         Changed(col, row);
     }
@@ -321,6 +346,10 @@ private:
     void PaintCurrent(CDC& dc) const;
 
     GridCells cells_;
+    // Rows on demand: the first row that may wait (-1: none does) and, by row, whether it does.
+    int onDemandFrom_ = -1;
+    mutable std::vector<bool> waiting_;
+    bool providing_ = false;
     GridLayout layout_;
     GridFonts fonts_;
     GridCell gridDefault_;

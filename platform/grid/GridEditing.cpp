@@ -98,7 +98,7 @@ bool GridCtrl::EndEdit(bool cancel) {
 }
 
 bool GridCtrl::StoreEdited(int col, int row, CWnd* editor, std::u16string_view text) {
-    const GridCell* old = cells_.Find(col, row);
+    const GridCell* old = GetCell(col, row);
     bool hadText = old && old->Has(GridCell::kText);
     std::u16string before = hadText ? old->Text() : std::u16string();
     SetCellText(col, row, text);

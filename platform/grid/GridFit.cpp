@@ -1,4 +1,7 @@
 // Measuring cells through the window's device context, and fitting columns and rows to them.
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/CDC.h"
 #include "platform/grid/GridCtrl.h"
 #include "platform/grid/GridLook.h"
@@ -8,6 +11,8 @@ namespace grid {
 namespace {
 
 constexpr CSize kLeastColumnSize(20, 5);
+// With rows on demand, how many of them a column's width is measured over.
+constexpr int kMeasuredSample = 256;
 
 // The widest line and the height of all lines.
 CSize TextSize(CDC& dc, std::u16string_view text, int lineHeight, bool multiLine) {
@@ -37,10 +42,24 @@ CSize GridCtrl::CellBestSize(CDC& dc, int col, int row) const {
     return CSize(text.cx + 2 * look::kMarginX + button, text.cy + 2 * look::kMarginY);
 }
 
+std::vector<int> GridCtrl::MeasuredRows(int first, int end) const {
+    std::vector<int> rows;
+    const int waitFrom = RowsOnDemand() ? std::max(onDemandFrom_, first) : end;
+    for (int row = first; row < std::min(waitFrom, end); ++row)
+        rows.push_back(row);
+    const int waiting = end - waitFrom;
+    if (waiting <= 0) return rows;
+    // An even sample, the first row of them included: measuring every row would fill them all.
+    const int taken = std::min(waiting, kMeasuredSample);
+    for (int k = 0; k < taken; ++k)
+        rows.push_back(waitFrom + static_cast<int>(static_cast<long long>(k) * waiting / taken));
+    return rows;
+}
+
 CSize GridCtrl::MeasureColumn(int col) {
     CClientDC dc(this);
     CSize best = kLeastColumnSize;
-    for (int row = -1; row < GetNumberRows(); ++row) {
+    for (int row : MeasuredRows(-1, GetNumberRows())) {
         CSize s = CellBestSize(dc, col, row);
         best.cx = std::max(best.cx, s.cx);
         best.cy = std::max(best.cy, s.cy);
@@ -63,7 +82,7 @@ void GridCtrl::BestFit(int firstCol, int lastCol, int sampleRows, unsigned flags
         int widest = kLeastColumnSize.cx;
         long long sum = 0;
         int counted = 0;
-        for (int row = firstRow; row < rows; ++row) {
+        for (int row : MeasuredRows(firstRow, rows)) {
             // A hidden row shows nothing to fit.
             if (row >= 0 && GetRowHeight(row) == 0) continue;
             int w = CellBestSize(dc, col, row).cx;

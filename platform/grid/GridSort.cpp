@@ -43,6 +43,8 @@ void GridCtrl::SortRows(std::span<const int> cols, unsigned flags, int firstRow,
     int last = lastRow < 0 ? GetNumberRows() - 1 : std::min(lastRow, GetNumberRows() - 1);
     if (first >= last || cols.empty()) return;
     int n = last - first + 1;
+    // Whole rows move: every row in the range is filled first.
+    ProvideRows(first, last);
     // The keys, looked up once: a missing cell stays missing.
     std::vector<std::vector<std::optional<GridCell>>> keys(cols.size());
     for (std::size_t k = 0; k < cols.size(); ++k)

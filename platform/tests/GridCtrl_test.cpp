@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestSupport.h"
 #include "base/format.h"
 #include "base/text.h"
@@ -77,6 +79,18 @@ protected:
     }
     std::optional<std::u16string> GridHint(int c, int r) override {
         return base::format(u"Col:%d Row:%ld", c, r);
+    }
+
+public:
+    // Rows on demand: the rows asked for, in order; each gets "p<col>,<row>" in columns 0
+    // to 2.
+    std::vector<int> provided;
+
+protected:
+    void GridProvideRow(int r) override {
+        provided.push_back(r);
+        for (int c = 0; c < 3; ++c)
+            SetCellText(c, r, base::format(u"p%d,%d", c, r));
     }
 };
 
@@ -604,4 +618,84 @@ TEST_F(Grids, TextsStayInsideTheirCells) {
     }
     EXPECT_TRUE(sawShort);
     EXPECT_TRUE(sawLong);
+}
+
+// Rows on demand are asked for once, the first time anything needs one of their cells: the
+// cells in view when drawn, a cell read, edited, copied or sorted; what is set afterwards
+// stays. Rows before the first on demand, and rows added later, behave as they should.
+TEST_F(Grids, RowsOnDemandAreAskedForOnceWhenNeeded) {
+    grid.SetNumberRows(1000);
+    grid.SetRowsOnDemand(1);
+    EXPECT_TRUE(grid.provided.empty());
+    EXPECT_TRUE(grid.RowProvided(0));
+    EXPECT_FALSE(grid.RowProvided(1));
+    EXPECT_EQ(grid.CellText(0, 0), u"a0");
+
+    // Drawing asks for the rows in view only.
+    auto device = std::make_shared<platform::RecordingDevice>();
+    device->SetBounds(CRect(0, 0, 400, 300));
+    CDC dc(device);
+    grid.Paint(dc, CRect(0, 0, 400, 300));
+    const int inView = static_cast<int>(grid.provided.size());
+    ASSERT_GT(inView, 0);
+    EXPECT_LE(inView, grid.ScrollInfo(true).page + 1);
+    EXPECT_EQ(grid.provided.front(), 1);
+    bool drawn = false;
+    for (const auto& call : device->Calls())
+        drawn = drawn || (call.op == platform::DrawCall::Op::Text && call.text == u"p0,1");
+    EXPECT_TRUE(drawn);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int row;
+        std::u16string text; // of column 0 afterwards
+    } cases[] = {
+        {"read", [&] { (void)grid.CellText(2, 900); }, 900, u"p0,900"},
+        {"edited", [&] { grid.EditCellText(0, 901, u"typed"); }, 901, u"typed"},
+        {"coloured", [&] { grid.SetCellColors(0, 902, RGB(1, 2, 3), 0); }, 902, u"p0,902"},
+        {"copied", [&] {
+             grid.EnableMultiSelect(true);
+             grid.SelectRange(0, 903, 0, 903);
+             grid.CopySelected();
+         }, 903, u"p0,903"},
+    };
+    for (const Case& c : cases) {
+        grid.provided.clear();
+        c.act();
+        EXPECT_EQ(grid.provided, std::vector<int>{c.row}) << c.what;
+        EXPECT_EQ(grid.CellText(0, c.row), c.text) << c.what;
+        EXPECT_TRUE(grid.provided.size() == 1) << c.what << ": asked for twice";
+    }
+    EXPECT_EQ(grid.EffectiveCell(0, 902).BackColor(), RGB(1, 2, 3));
+    EXPECT_EQ(std::get<std::u16string>(*GetClipboardData(platform::kTextFormat)),
+              u"p0,903\r\n");
+
+    // Measuring takes a sample of the waiting rows, the first of them included.
+    grid.provided.clear();
+    grid.SetNumberRows(5000);
+    grid.BestFit(1, 1, 0, 0);
+    EXPECT_LE(grid.provided.size(), 256u);
+    EXPECT_FALSE(grid.RowProvided(4999)) << "rows added later wait too";
+    grid.SetCellText(1, 1, u"the widest text of the column");
+    grid.BestFit(1, 1, 0, 0);
+    const int widest = grid.GetColWidth(1);
+    grid.SetCellText(1, 1, u"x");
+    grid.BestFit(1, 1, 0, 0);
+    EXPECT_LT(grid.GetColWidth(1), widest);
+
+    // Sorting moves whole rows: every row is asked for first.
+    grid.provided.clear();
+    grid.SortRows(0, grid::kSortDescending, 1);
+    for (int r = 1; r < 5000; ++r)
+        EXPECT_TRUE(grid.RowProvided(r)) << r;
+    EXPECT_EQ(grid.CellText(0, 1), u"typed");
+    EXPECT_EQ(grid.CellText(0, 2), u"p0,999");
+
+    // Clearing the cells ends it.
+    grid.ClearCells();
+    grid.provided.clear();
+    EXPECT_TRUE(grid.CellText(0, 10).empty());
+    EXPECT_TRUE(grid.provided.empty());
+    EXPECT_FALSE(grid.RowsOnDemand());
 }

@@ -11,6 +11,7 @@
 #include "app/shell/DialogRegistry.h"
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/QZMatrixDlg.h"
+#include "base/format.h"
 #include "platform/core/Clipboard.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
@@ -381,3 +382,113 @@ TEST_F(DataMatrix, OptionsDialogSelectsTheGoalByItsExactName) {
 }
 
 } // namespace
+
+// The data matrix of more alternatives than it measures or shows at once: rows never drawn are
+// made from the model only when something needs them, and every command still reaches them.
+class LargeDataMatrix : public viewtest::ViewHarness {
+protected:
+    static constexpr int kRows = 600;
+
+    // Alternatives "Alt 000" to "Alt 599", alternative j at level j on Cost; Weight is 1 + j.
+    QZSpread& OpenMatrix() {
+        Start();
+        analysis& a = *theAnalysis;
+        cost = a.m(0);
+        cost->setname(u"Cost");
+        weight = shelltest::AddMeasure(a, u"Weight");
+        while (a.numalts() < kRows)
+            shelltest::AddAlternative(a, u"x");
+        for (int j = 0; j < kRows; ++j) {
+            a.a(j)->setname(base::format(u"Alt %03d", j).c_str());
+            a.a(j)->setlev(cost, j);
+            a.a(j)->setlev(weight, 1 + j);
+        }
+        auto& matrix = Open<QZSpread>(108);
+        matrix.Rebuild();
+        Resize(900, 400);
+        return matrix;
+    }
+    // The alternative of a row, which the name order puts at row j + 1.
+    alter* At(int row) { return theAnalysis->a(row - 1); }
+    // The first row from the one given that the grid has not asked for yet.
+    int Waiting(QZSpread& m, int from) {
+        int row = from;
+        while (row <= kRows && m.grid.RowProvided(row))
+            ++row;
+        EXPECT_LE(row, kRows) << "every row from " << from << " was made";
+        return row;
+    }
+
+    measure *cost = nullptr, *weight = nullptr;
+};
+
+TEST_F(LargeDataMatrix, RowsAreMadeFromTheModelWhenFirstNeeded) {
+    auto& m = OpenMatrix();
+    ASSERT_EQ(m.grid.GetNumberRows(), kRows + 1);
+    int made = 0;
+    for (int r = 1; r <= kRows; ++r)
+        made += m.grid.RowProvided(r) ? 1 : 0;
+    EXPECT_LT(made, kRows / 2) << "the fill made every row";
+    const int far = Waiting(m, 400);
+    ASSERT_EQ(m.ObjectAt(far, false), At(far));
+    EXPECT_EQ(At(far)->levels.stored(cost->index), nullptr) << "no level object for it yet";
+    EXPECT_EQ(m.grid.CellText(-1, far), base::format(u"Alt %03d", far - 1));
+    EXPECT_EQ(m.grid.CellText(0, far), base::format(u"%d", far - 1));
+    EXPECT_EQ(m.grid.CellText(1, far), base::format(u"%d", far));
+    EXPECT_TRUE(m.grid.RowProvided(far));
+
+    // A change the matrix refreshes shows in rows drawn and in rows never drawn alike.
+    const int later = Waiting(m, far + 1);
+    At(2)->setlev(cost, 77);
+    At(later)->setlev(cost, 78);
+    m.RefreshObjectCells(cost);
+    EXPECT_EQ(m.grid.CellText(0, 2), u"77");
+    EXPECT_EQ(m.grid.CellText(0, later), u"78");
+}
+
+TEST_F(LargeDataMatrix, TypingAndPastingReachRowsNeverDrawn) {
+    auto& m = OpenMatrix();
+    const std::size_t before = theMainFrame->GetUndoList().size();
+    const int far = Waiting(m, 400);
+    ASSERT_TRUE(m.grid.EditCellText(0, far, u"42"));
+    EXPECT_EQ(At(far)->getlev(cost), 42);
+    EXPECT_EQ(m.grid.CellText(0, far), u"42");
+    EXPECT_EQ(theMainFrame->GetUndoList().size(), before + 1);
+
+    ASSERT_TRUE(OpenClipboard(&m.grid));
+    EmptyClipboard();
+    SetClipboardData(platform::kTextFormat, std::u16string(u"7"));
+    CloseClipboard();
+    m.grid.EnableMultiSelect(true);
+    m.grid.SelectRange(1, 560, 1, 570);
+    ASSERT_TRUE(m.grid.Paste());
+    for (int r = 560; r <= 570; ++r)
+        EXPECT_EQ(At(r)->getlev(weight), 7) << r;
+    EXPECT_EQ(At(571)->getlev(weight), 571) << "outside the selection";
+
+    m.grid.SelectRange(0, 590, 1, 591);
+    ASSERT_TRUE(m.grid.CopySelected());
+    EXPECT_EQ(std::get<std::u16string>(*GetClipboardData(platform::kTextFormat)),
+              u"589\t590\r\n590\t591\r\n");
+}
+
+// Saving writes every row, and sorting puts every row's own cells beside its name.
+TEST_F(LargeDataMatrix, SavingAndSortingCoverEveryRow) {
+    auto& m = OpenMatrix();
+    workbook::TextTable table = m.grid.TableWithHeadings();
+    ASSERT_EQ(table.rows, kRows + 2);
+    for (int j = 0; j < kRows; ++j) {
+        ASSERT_EQ(table.text(j + 2, 0), base::format(u"Alt %03d", j)) << j;
+        ASSERT_EQ(table.text(j + 2, 1), base::format(u"%d", j)) << j;
+        ASSERT_EQ(table.text(j + 2, 2), base::format(u"%d", j + 1)) << j;
+    }
+
+    // Names descending.
+    m.sortKey2 = 120;
+    m.sortDir2 = 126;
+    m.Rebuild();
+    EXPECT_EQ(m.grid.CellText(-1, 1), u"Alt 599");
+    EXPECT_EQ(m.grid.CellText(-1, kRows), u"Alt 000");
+    EXPECT_EQ(m.grid.CellText(0, kRows), u"0");
+    EXPECT_EQ(m.grid.CellText(1, 1), u"600");
+}
