@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/ProgramParts.h"
 #include "app/shell/CQzn60App.h"
 #include "base/text.h"
 #include "bench/LargeAnalysis.h"
@@ -58,7 +59,7 @@ int startprogram(const char* file) {
     char* argv[] = {name, platformflag, offscreen, nullptr};
     int argc = 3;
     platform::qt::Session session(argc, argv);
-    CQzn60App app;
+    CQzn60App app{ProgramComposition()};
     std::vector<std::u16string> args;
     if (file) args.push_back(base::fromUtf8(file));
     app.SetCommandLine(std::move(args));
