@@ -410,12 +410,7 @@ void AHPSpread::OnDestroy() {
     doneButton.reset();
     cancelButton.reset();
     if (!theAnalysis || !theMainFrame) return;
-    // Closed with its analysis (File New, File Open): the flow that would go on belongs to
-    // the analysis that is gone.
-    if (CQZNAssess::ClosingWithTheAnalysis(*this)) {
-        theAnalysis->assessing = false;
-        return;
-    }
+    if (CQZNAssess::EndedWithTheAnalysis(*this)) return;
     theAnalysis->wtsstale = true;
     theAnalysis->assessing = false;
     if (measureWindow) {

@@ -530,12 +530,7 @@ void SUFAssess::OnDestroy() {
     DeleteButtons();
     CQZNAssess::OnDestroy();
     if (!theAnalysis || !theMainFrame) return;
-    // Closed with its analysis (File New, File Open): the flow that would go on belongs to
-    // the analysis that is gone.
-    if (CQZNAssess::ClosingWithTheAnalysis(*this)) {
-        theAnalysis->assessing = false;
-        return;
-    }
+    if (CQZNAssess::EndedWithTheAnalysis(*this)) return;
     theAnalysis->assessing = false;
     theAnalysis->assessstate = 13;
     theMainFrame->PostMessage(WM_COMMAND, ID_UPDATE_TOOLBAR, 0);

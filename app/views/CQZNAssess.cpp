@@ -60,8 +60,10 @@ void CQZNAssess::AssessmentClosed() {
     if (qznanalysis* a = Assessed()) a->assessing = false;
 }
 
-bool CQZNAssess::ClosingWithTheAnalysis(const CMavQZNView& view) {
-    return view.IsClosingForLoss() || (theMainFrame && theMainFrame->closing);
+bool CQZNAssess::EndedWithTheAnalysis(const CMavQZNView& view) {
+    if (!view.IsClosingForLoss() && !(theMainFrame && theMainFrame->closing)) return false;
+    if (qznanalysis* a = Assessed()) a->assessing = false;
+    return true;
 }
 
 int CQZNAssess::OpenAssessments() {

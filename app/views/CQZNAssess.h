@@ -45,8 +45,9 @@ public:
     static void AssessmentClosed();
     static int OpenAssessments();
     // The window closes because its analysis goes (the document closes for File New or File
-    // Open, or the analysis is emptied): the assessment flow must not go on in the next one.
-    static bool ClosingWithTheAnalysis(const CMavQZNView& view);
+    // Open, or the analysis is emptied): the mark is cleared and true returned, for the flow
+    // must not go on in the next analysis.
+    static bool EndedWithTheAnalysis(const CMavQZNView& view);
 
     // ---- the view base's hooks ----
     void OnInitialUpdate() override;
