@@ -668,11 +668,24 @@ bool ChooseFromPopupMenu(std::u16string_view text) {
     return false;
 }
 
+namespace {
+
+// Chooses the file as a user typing its path would. selectFile alone leaves the name box as it
+// is once the box has the focus, and the dialog would then accept nothing and stay open.
+void ChooseFile(QFileDialog& dialog, const std::filesystem::path& file) {
+    const QString path = QString::fromStdString(file.string());
+    dialog.selectFile(path);
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    QMetaObject::invokeMethod(&dialog, "accept");
+}
+
+} // namespace
+
 bool AnswerFileDialog(const std::filesystem::path& file) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog) return false;
-    dialog->selectFile(QString::fromStdString(file.string()));
-    QMetaObject::invokeMethod(dialog, "accept");
+    ChooseFile(*dialog, file);
     return true;
 }
 
@@ -682,6 +695,7 @@ struct FileDialogAnswer::Impl {
     int timeoutMs = 0;
     QDeadlineTimer deadline;
     QPointer<QWidget> before = QApplication::activeModalWidget();
+    QPointer<QFileDialog> answeredDialog;
     QTimer poll;
     bool answered = false;
     bool timedOut = false;
@@ -696,14 +710,17 @@ struct FileDialogAnswer::Impl {
 
     // Runs from every loop, the dialog's own included.
     void Look() {
-        if (answered) return;
-        if (QFileDialog* dialog = Ours()) {
-            answered = true;
-            dialog->selectFile(QString::fromStdString(file.string()));
-            QMetaObject::invokeMethod(dialog, "accept");
-            return;
+        if (answered && !(answeredDialog && answeredDialog->isVisible())) return;
+        if (!answered) {
+            if (QFileDialog* dialog = Ours()) {
+                answered = true;
+                answeredDialog = dialog;
+                ChooseFile(*dialog, file);
+                return;
+            }
         }
         if (!deadline.hasExpired()) return;
+        // Nothing showed, or the dialog refused the answer: nothing may be left waiting.
         timedOut = true;
         CancelModal();
     }
@@ -726,7 +743,7 @@ bool FileDialogAnswer::Wait() {
     // comes back here.
     WaitUntil([this] { return impl_->answered || impl_->timedOut; }, impl_->timeoutMs + 60000);
     impl_->poll.stop();
-    return impl_->answered;
+    return impl_->answered && !impl_->timedOut;
 }
 
 std::vector<std::string> ClipboardTypes() {
