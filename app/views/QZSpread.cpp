@@ -371,14 +371,19 @@ void QZSpread::SetLabelCell(int col, int row, bool makeList) {
 
 // ---- sizes ----
 
+bool QZSpread::CategoryColumnExpanded(int col) const {
+    auto* cat = dynamic_cast<category*>(columnObjects[col]);
+    measure* m = cat ? cat->catmeasure : nullptr;
+    return m && m->index < static_cast<int>(expandedMeasures.size()) &&
+           expandedMeasures[m->index] == 1;
+}
+
 void QZSpread::ShowCategoryColumns() {
     int count = 0;
     for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c) {
         auto* cat = dynamic_cast<category*>(columnObjects[c]);
         if (!cat) continue;
-        measure* m = cat->catmeasure;
-        const bool expanded = m && m->index < static_cast<int>(expandedMeasures.size()) &&
-                              expandedMeasures[m->index] == 1;
+        const bool expanded = CategoryColumnExpanded(c);
         grid.ShowColumn(c, expanded);
         if (!expanded) continue;
         // A width the user gave the column is kept; otherwise it fits its contents, and is
@@ -401,6 +406,12 @@ void QZSpread::SetCellSizes() {
     if (!a) return;
     const float z = zoomFactor; // the factor the stored heading sizes were taken at
     const float ratio = zoomFactor / z;
+    // The multipliers' row shows only beside a shown category column; hidden, its heading must
+    // not widen or narrow the side headings' fit.
+    bool multipliersShown = false;
+    for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c)
+        multipliersShown = multipliersShown || CategoryColumnExpanded(c);
+    grid.ShowRow(0, multipliersShown);
     if (a->matrixscaley > 0)
         grid.SetRowHeight(-1, static_cast<int>(ratio * a->matrixscaley));
     else

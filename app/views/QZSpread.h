@@ -113,6 +113,7 @@ public:
     bool MarkMeasureColumn(int col, bool wholeColumn);
     // Shows the category columns of the expanded measures, hides the others, row 0 with them.
     void ShowCategoryColumns();
+    bool CategoryColumnExpanded(int col) const;
     void MarkEntered(int col, int row, bool value);
     void RefreshAlternativeRow(int row, alter* a);
     // The settings of a new matrix: template, options dialog, sort kind and stored sort keys.

@@ -150,6 +150,22 @@ TEST_F(DataMatrix, ExpandedCategoryColumnsAreAtLeastAnInchAndAQuarter) {
     }
 }
 
+// The side headings fit the alternatives' names on average; the hidden multipliers' row, whose
+// heading can be shorter than every name (as beside a new analysis's "NEW ALTERNATIVE" on the
+// screen), is no part of that average, or the names are cut.
+TEST_F(DataMatrix, SideHeadingsFitTheAlternativesNotTheHiddenMultipliersRow) {
+    auto& m = OpenMatrix();
+    alpha->setname(u"AN ALTERNATIVE NAMED AT LENGTH");
+    beta->setname(u"AN ALTERNATIVE NAMED AT LENGTH");
+    // As in a window's first fill, before anything hid the multipliers' row.
+    m.grid.ShowRow(0, true);
+    m.Rebuild();
+    ASSERT_EQ(m.grid.GetRowHeight(0), 0);
+    CClientDC dc(&m.grid);
+    ASSERT_LT(m.grid.CellBestSize(dc, -1, 0).cx, m.grid.CellBestSize(dc, -1, 1).cx);
+    EXPECT_GE(m.grid.GetColWidth(-1), m.grid.CellBestSize(dc, -1, 1).cx);
+}
+
 TEST_F(DataMatrix, CellsAreReadOnlyAndColouredByWhatTheirLevelAllows) {
     auto& m = OpenMatrix(true);
     const COLORREF red = QZSpread::kReadOnlyBack, green = QZSpread::kCategoryBack;
