@@ -8,5 +8,6 @@ static thread_local Rand15 theGenerator;
 
 void crtSrand(std::uint32_t seed) { theGenerator.seed(seed); }
 int crtRand() { return theGenerator.next(); }
+Rand15& crtGenerator() { return theGenerator; }
 
 } // namespace base

@@ -23,5 +23,8 @@ private:
 // The generator that stands in for srand/rand; each thread has its own.
 void crtSrand(std::uint32_t seed);
 int crtRand();
+// The calling thread's generator itself, for loops that draw many numbers at once: a copy
+// draws the same numbers as crtRand would, and assigned back it leaves the state crtRand would.
+Rand15& crtGenerator();
 
 } // namespace base

@@ -1,7 +1,11 @@
 // The Monte Carlo simulation of an alternative and the statistics of its results.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/core/alter.h"
@@ -12,6 +16,7 @@
 #include "model/core/lprob.h"
 #include "model/core/measure.h"
 #include "model/core/number.h"
+#include "model/core/problevel.h"
 #include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
 #include "model/prefs/altutilities.h"
@@ -22,6 +27,25 @@ namespace {
 // Plain (0) and label (8) levels are certain; every other kind is drawn.
 bool uncertain(level* l) {
     return l && l->kind != 0 && l->kind != 8;
+}
+
+// The arrays a simulation works in, kept by the thread from call to call: made afresh for each
+// alternative, they would come as fresh pages from the system every time (the heap gives its
+// top back after each simulation), each page cleared again.
+struct simspace {
+    std::vector<double> values, runlevels, uniforms, catlevels, out, othervalues;
+    std::vector<std::uint64_t> keys, otherkeys;
+};
+
+simspace& simspaceofthread() {
+    thread_local simspace w;
+    return w;
+}
+
+// At least n elements; what they hold is left to the caller.
+template <class T> T* simsized(std::vector<T>& v, std::size_t n) {
+    if (v.size() < n) v.resize(n);
+    return v.data();
 }
 
 // One uncertain level and where its draw goes.
@@ -102,29 +126,28 @@ public:
             if (d.cat < 0 && slot[d.meas->index] < 0) slot[d.meas->index] = slots++;
         for (const combined& c : sums)
             if (slot[c.meas->index] < 0) slot[c.meas->index] = slots++;
-        std::vector<double> runlevels(static_cast<std::size_t>(slots) * block);
+        simspace& w = simspaceofthread();
+        double* runlevels = simsized(w.runlevels, static_cast<std::size_t>(slots) * block);
         auto at = [&](measure* meas, int r) -> double& {
             return runlevels[static_cast<std::size_t>(slot[meas->index]) * block + r];
         };
-        std::vector<double> out(block);
+        // The block's draws, draw by draw: first the numbers from 0 to 1, then each draw's
+        // levels, a category's in a column of its own, a measure's where the run's level goes.
+        const std::size_t count = draws.size();
+        double* uniforms = simsized(w.uniforms, count * block);
+        double* catlevels = simsized(w.catlevels, count * block);
+        std::vector<double*> into(count);
+        for (std::size_t d = 0; d < count; ++d)
+            into[d] = draws[d].cat >= 0 ? &catlevels[d * block] : &at(draws[d].meas, 0);
+        std::vector<std::vector<const double*>> parts = sumparts(catlevels, block);
+        double* out = simsized(w.out, block);
         for (int first = 0; first < runs; first += block) {
             const int n = std::min(block, runs - first);
-            for (int r = 0; r < n; ++r) {
-                for (const drawn& d : draws) {
-                    double u = uniformdraw();
-                    if (d.cat >= 0)
-                        table[d.meas->index][d.cat] = d.source->invp(u);
-                    else
-                        at(d.meas, r) = d.source->invp(u);
-                }
-                for (const combined& c : sums) {
-                    const std::vector<double>& row = table[c.meas->index];
-                    double s = 0.0;
-                    for (std::size_t k = 0; k < row.size(); ++k)
-                        s += row[k] * c.mults[k];
-                    at(c.meas, r) = s;
-                }
-            }
+            uniformdraws(uniforms, n, static_cast<int>(count), block);
+            for (std::size_t d = 0; d < count; ++d)
+                invpcolumn(draws[d].source, &uniforms[d * block], into[d], n);
+            for (std::size_t s = 0; s < sums.size(); ++s)
+                combine(sums[s], parts[s], &at(sums[s].meas, 0), n);
             if (!plan) {
                 for (int r = 0; r < n; ++r)
                     values.push_back(slot[asmeasure->index] >= 0 ? at(asmeasure, r)
@@ -139,13 +162,39 @@ public:
                 else
                     std::fill_n(column, n, scratch.getlev(meas));
             }
-            if (!plan->evaluate(n, out.data())) return false;
-            values.insert(values.end(), out.begin(), out.begin() + n);
+            if (!plan->evaluate(n, out)) return false;
+            values.insert(values.end(), out, out + n);
         }
         return true;
     }
 
 private:
+    // Per combined measure, per category, where a run's drawn level of the category lies in
+    // the columns given; null for a category that keeps its level.
+    std::vector<std::vector<const double*>> sumparts(const double* columns, int block) const {
+        std::vector<std::vector<const double*>> parts;
+        for (const combined& c : sums) {
+            std::vector<const double*> part(c.mults.size(), nullptr);
+            for (std::size_t d = 0; d < draws.size(); ++d)
+                if (draws[d].meas == c.meas && draws[d].cat >= 0)
+                    part[draws[d].cat] = columns + d * block;
+            parts.push_back(std::move(part));
+        }
+        return parts;
+    }
+
+    // The combined measure's level in each of n runs: its categories' levels, drawn or kept,
+    // times their multipliers, added in category order as run adds them.
+    void combine(const combined& c, const std::vector<const double*>& part, double* to, int n) {
+        const std::vector<double>& kept = table[c.meas->index];
+        for (int r = 0; r < n; ++r) {
+            double s = 0.0;
+            for (std::size_t k = 0; k < kept.size(); ++k)
+                s += (part[k] ? part[k][r] : kept[k]) * c.mults[k];
+            to[r] = s;
+        }
+    }
+
     // What the alternative's setlev does for a measure, on a level found beforehand.
     void place(level* l, double v) {
         if (!l) return;
@@ -220,10 +269,44 @@ private:
     std::vector<std::vector<double>> table; // per measure, its category levels
 };
 
-// Ascending, NaN after every number, so that the order is total.
-constexpr auto ascending = [](double a, double b) {
-    return a < b || (!std::isnan(a) && std::isnan(b));
-};
+// The values ascending, NaN after every number, equal values (0 and -0 among them, and every
+// NaN) in the order they came: a stable sort on a key that orders as the values do, eight bits
+// at a time from the lowest, each pass skipped where every key has the same eight bits.
+void sortruns(std::vector<double>& values) {
+    const std::size_t n = values.size();
+    simspace& w = simspaceofthread();
+    std::uint64_t* keys = simsized(w.keys, n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = values[i] == 0.0 ? 0.0 : values[i];
+        std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+        constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+        keys[i] = std::isnan(v) ? ~std::uint64_t{0} : (bits & sign) ? ~bits : bits | sign;
+    }
+    std::vector<std::array<std::size_t, 256>> counts(8);
+    for (auto& c : counts)
+        c.fill(0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int pass = 0; pass < 8; ++pass)
+            ++counts[pass][(keys[i] >> (8 * pass)) & 0xFF];
+    std::uint64_t* otherkeys = simsized(w.otherkeys, n);
+    double* othervalues = simsized(w.othervalues, n);
+    double* from = values.data();
+    for (int pass = 0; pass < 8; ++pass) {
+        std::array<std::size_t, 256>& c = counts[pass];
+        if (std::find(c.begin(), c.end(), n) != c.end()) continue;
+        std::size_t at = 0;
+        for (std::size_t& slot : c)
+            at += std::exchange(slot, at);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t to = c[(keys[i] >> (8 * pass)) & 0xFF]++;
+            otherkeys[to] = keys[i];
+            othervalues[to] = from[i];
+        }
+        std::swap(keys, otherkeys);
+        std::swap(from, othervalues);
+    }
+    if (from != values.data()) std::copy_n(from, n, values.data());
+}
 
 // The values, already in order, as the results list. A list left by an earlier simulation
 // keeps its element objects and takes the new values into them.
@@ -251,7 +334,8 @@ void alter::simulate(member* m, bool util, tradeset* t) {
     if (!m || !owner) return;
     if (!t) t = owner->curtrades();
     int runs = clampsimruns(owner->simruns);
-    std::vector<double> values;
+    std::vector<double>& values = simspaceofthread().values;
+    values.clear();
     if (!findprobs(m)) {
         values.assign(runs, util ? m->u(this, t, nullptr) : getlev(m));
     } else {
@@ -266,7 +350,7 @@ void alter::simulate(member* m, bool util, tradeset* t) {
         }
         // One stable sort gives the order of inserting each value after every value not
         // greater than it.
-        std::stable_sort(values.begin(), values.end(), ascending);
+        sortruns(values);
     }
     fillresults(results, values);
 }

@@ -104,9 +104,11 @@ bool plainnumber(const number* n) {
 
 levelrow::~levelrow() {
     // Only the level objects are freed one by one; numbers, words and comments go with their
-    // blocks, unwritten: closing a large analysis would otherwise sweep every cell.
-    for (int i = count - 1; i >= 0; --i)
-        if (form(i) == kObject) delete object(i);
+    // blocks, unwritten: closing a large analysis would otherwise sweep every cell. A row that
+    // never held an object is not even read.
+    if (hadobjects)
+        for (int i = count - 1; i >= 0; --i)
+            if (form(i) == kObject) delete object(i);
     ::operator delete(values);
     delete notes;
 }
@@ -142,6 +144,7 @@ void levelrow::push(double number, std::uint32_t tag) {
     values[count] = number;
     tags[count] = tag;
     ++count;
+    if ((tag & kFormMask) == kObject) hadobjects = true;
 }
 
 void levelrow::pushobject(level* x) {
@@ -230,6 +233,7 @@ level* levelrow::materialize(int position) const {
     row->release(position);
     values[position] = asslot(l);
     tags[position] = kObject;
+    hadobjects = true;
     return l;
 }
 
@@ -275,6 +279,7 @@ void levelrow::set(level* x, int position) {
     if (x->isprob()) ++uncertaincount;
     values[position] = asslot(x);
     tags[position] = kObject;
+    hadobjects = true;
 }
 
 void levelrow::erase(int position) {

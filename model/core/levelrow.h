@@ -184,6 +184,8 @@ private:
     int count = 0;
     int capacity = 0;
     int uncertaincount = 0;
+    // Whether a cell has ever held an object; the destructor reads the words only then.
+    mutable bool hadobjects = false;
     // Comments of compact cells, by position, in position order.
     mutable std::vector<std::pair<int, std::u16string>>* notes = nullptr;
 };

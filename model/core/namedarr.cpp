@@ -136,11 +136,25 @@ private:
     }
 
     // The entries come from a pool of their own, so that the index of a large array is freed
-    // in a few large blocks, not entry by entry.
+    // in a few large blocks, not entry by entry. The maps are never destroyed: every byte they
+    // hold is the pool's, which gives it back as a whole when the index goes, and their
+    // destructors would only visit every entry of a large array to hand it back one by one.
+    struct tables {
+        explicit tables(std::pmr::memory_resource* r) : names(r), ids(r), elements(r) {}
+        bytext names;
+        bytext ids;
+        std::pmr::unordered_map<const Obj*, seen> elements; // by address
+    };
+    union unswept {
+        explicit unswept(std::pmr::memory_resource* r) : maps(r) {}
+        ~unswept() {}
+        tables maps;
+    };
     std::pmr::unsynchronized_pool_resource pool;
-    bytext names{&pool};
-    bytext ids{&pool};
-    std::pmr::unordered_map<const Obj*, seen> elements{&pool}; // by address
+    unswept held{&pool};
+    bytext& names = held.maps.names;
+    bytext& ids = held.maps.ids;
+    std::pmr::unordered_map<const Obj*, seen>& elements = held.maps.elements;
 };
 
 namedarr::namedarr() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <typeinfo>
 
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
@@ -328,13 +329,22 @@ void norm::calcce(tradeset* t) {
         value->set(cehard(t));
 }
 
-double norm::invp(double p) {
+namespace {
+
+// The normal distribution's inverse by the rational approximation of its tail.
+double normalinverse(double p, double mean, double stddev) {
     double a = p > 0.5 ? 1 - p : p;
     if (a <= 0.0001) a = 0.0001;
     double t = std::sqrt(std::log(1 / (a * a)));
     double z = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
                        (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
     return p <= 0.5 ? mean + z * stddev : mean - z * stddev;
+}
+
+} // namespace
+
+double norm::invp(double p) {
+    return normalinverse(p, mean, stddev);
 }
 
 void norm::xform(double a, double b) {
@@ -465,6 +475,42 @@ void Triangle::xform(double a, double b) {
     low = xf(low, a, b);
     mode = xf(mode, a, b);
     high = xf(high, a, b);
+}
+
+// ---- many draws at once ----
+
+namespace {
+
+// The kind's own invp, called directly so that it is compiled into the loop.
+template <class Kind> void eachinvp(Kind* l, const double* p, double* out, int n) {
+    for (int i = 0; i < n; ++i)
+        out[i] = l->Kind::invp(p[i]);
+}
+
+} // namespace
+
+void invpcolumn(level* l, const double* p, double* out, int n) {
+    const std::type_info& kind = typeid(*l);
+    if (kind == typeid(norm)) {
+        // The parameters in registers: the stores to out might otherwise be the level's.
+        const double mean = static_cast<norm*>(l)->mean;
+        const double stddev = static_cast<norm*>(l)->stddev;
+        for (int i = 0; i < n; ++i)
+            out[i] = normalinverse(p[i], mean, stddev);
+    } else if (kind == typeid(unif)) {
+        eachinvp(static_cast<unif*>(l), p, out, n);
+    } else if (kind == typeid(Triangle)) {
+        eachinvp(static_cast<Triangle*>(l), p, out, n);
+    } else if (kind == typeid(plc)) {
+        eachinvp(static_cast<plc*>(l), p, out, n);
+    } else if (kind == typeid(disc)) {
+        eachinvp(static_cast<disc*>(l), p, out, n);
+    } else if (kind == typeid(threept)) {
+        eachinvp(static_cast<threept*>(l), p, out, n);
+    } else {
+        for (int i = 0; i < n; ++i)
+            out[i] = l->invp(p[i]);
+    }
 }
 
 // ---- factories ----

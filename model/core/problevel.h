@@ -196,3 +196,7 @@ plc* makeplc(namedclass* owner, alter* alt);
 norm* makenorm(namedclass* owner, alter* alt);
 threept* makethreept(namedclass* owner, alter* alt);
 Triangle* makeTriangle(namedclass* owner, alter* alt);
+
+// The level's invp of each of n probabilities, out[i] = l->invp(p[i]) to the last bit: for the
+// kinds above in one loop each, without a call per probability.
+void invpcolumn(level* l, const double* p, double* out, int n);

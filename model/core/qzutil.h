@@ -79,3 +79,6 @@ double newdel(alter* a, alter* b, analysis* an);
 void seeddraws(std::uint32_t seed);
 // A draw from 0 to 1, both ends possible: an integer from 0 to 32767 divided by 32767.
 double uniformdraw();
+// The next runs * perrun draws, run by run: draw k of run r at out[k * stride + r], each the
+// number uniformdraw would give in its place.
+void uniformdraws(double* out, int runs, int perrun, int stride);

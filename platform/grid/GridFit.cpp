@@ -12,7 +12,7 @@ namespace {
 
 constexpr CSize kLeastColumnSize(20, 5);
 // With rows on demand, how many of them a column's width is measured over.
-constexpr int kMeasuredSample = 256;
+constexpr int kMeasuredSample = 128;
 
 // The widest line and the height of all lines.
 CSize TextSize(CDC& dc, std::u16string_view text, int lineHeight, bool multiLine) {
