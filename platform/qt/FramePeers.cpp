@@ -53,8 +53,11 @@ void FillPane(CWnd& frame, QWidget* client) {
 
 struct ResizeHook : QObject {
     std::function<void()> onResize;
+    std::function<void()> onShowOrHide;
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize && onResize) onResize();
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && onShowOrHide)
+            onShowOrHide();
         return false;
     }
 };
@@ -124,6 +127,10 @@ public:
             // must not cover the last tab's close button.
             hook_.onResize = [this] { ShowTabButtons(); };
             mdi_->installEventFilter(&hook_);
+            // Later, not while the area itself is hiding or showing a window.
+            windowHook_.onShowOrHide = [this] {
+                QTimer::singleShot(0, Guard(), [this] { ShowTabButtons(); });
+            };
         } else {
             auto* central = new QWidget(window_);
             window_->setCentralWidget(central);
@@ -150,6 +157,10 @@ public:
         if (dynamic_cast<CMDIChildWnd*>(&child) && mdi_) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(peer.Widget())) {
                 mdi_->addSubWindow(sub);
+                // The area gives every window a tab at once; a window not shown yet (one that
+                // asks a question while it is made) must not show a tab without a title.
+                sub->installEventFilter(&windowHook_);
+                QTimer::singleShot(0, Guard(), [this] { ShowTabButtons(); });
                 QObject::connect(sub, &QMdiSubWindow::aboutToActivate, Guard(),
                                  [this, h = child.GetSafeHwnd()] { AboutToActivate(h); });
             }
@@ -236,6 +247,14 @@ private:
         if (!mdi_ || mdi_->viewMode() != QMdiArea::TabbedView) return;
         auto* bar = mdi_->findChild<QTabBar*>();
         if (!bar) return;
+        // The area's tabs are in the order its windows were added. A window the program has
+        // not shown yet, or has already destroyed, has no tab to show.
+        const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+        for (int i = 0; i < bar->count() && i < windows.size(); ++i) {
+            const CWnd* child = WindowOf(windows[i]);
+            const bool shown = child && (child->GetStyle() & WS_VISIBLE);
+            if (bar->isTabVisible(i) != shown) bar->setTabVisible(i, shown);
+        }
         for (int i = 0; i < bar->count(); ++i) {
             QWidget* close = bar->tabButton(i, QTabBar::RightSide);
             if (!close) close = bar->tabButton(i, QTabBar::LeftSide);
@@ -333,6 +352,7 @@ private:
     // The active MDI window, handed over between the core and the area.
     HandOver activation_{[this] { ShowActiveChild(); }};
     ResizeHook hook_;
+    ResizeHook windowHook_;
     bool ownMenu_ = true;
     QString menuSignature_;
 };

@@ -553,6 +553,17 @@ bool ShownAsTabs(const CWnd& frame) {
            active->geometry() == mdi->viewport()->rect() && stack.last() == active;
 }
 
+std::vector<std::u16string> ShownTabTexts(const CWnd& frame) {
+    std::vector<std::u16string> out;
+    QMainWindow* window = MainWindowOf(frame);
+    auto* mdi = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    auto* bar = mdi ? mdi->findChild<QTabBar*>() : nullptr;
+    if (!bar) return out;
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->isTabVisible(i)) out.push_back(ToU16(bar->tabText(i)));
+    return out;
+}
+
 void ClickMdiTitle(const CWnd& childFrame) {
     auto* sub = qobject_cast<QMdiSubWindow*>(WidgetOf(childFrame));
     QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;

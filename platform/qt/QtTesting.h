@@ -99,6 +99,8 @@ std::vector<CRect> MdiWindowRects(const CWnd& frame);
 // Whether the MDI area shows its windows as tabs: tabbed, the active window filling the area
 // above the others, and nothing beside it to scroll to.
 bool ShownAsTabs(const CWnd& frame);
+// The texts of the MDI area's tabs that show, in their order.
+std::vector<std::u16string> ShownTabTexts(const CWnd& frame);
 // A click on an MDI window's tab, or on its title bar when it stands as a window of its own.
 void ClickMdiTitle(const CWnd& childFrame);
 

@@ -4,6 +4,7 @@
 // Assess, an item moved up, bundles clicked and a ratio typed, Done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/assess/BBAssess.h"
@@ -149,6 +150,47 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
     ASSERT_EQ(stored->members.GetItemsInContainer(), n);
     for (int i = 0; i < n; ++i)
         EXPECT_NEAR(stored->weights.d(i), scores[static_cast<std::size_t>(i)] / sum, 1e-9) << i;
+}
+
+// Review > Common Units for a measure with labels asks "Draw Histogram for Comfort?" while its
+// window is being made: the area shows no tab for that window (it would read "(Untitled)")
+// until the window shows with its title.
+TEST_F(ReviewProgram, AWindowAskingWhileItIsMadeHasNoTabUntilItShows) {
+    StartWithCopyOf("car-purchase.qzn");
+    Settle();
+    auto untitled = [](const std::vector<std::u16string>& tabs) {
+        return std::count_if(tabs.begin(), tabs.end(), [](const std::u16string& t) {
+            return t.empty() || t.find(u"Untitled") != std::u16string::npos;
+        });
+    };
+    auto comfort = [this] {
+        for (const std::u16string& t : ShownTabTexts(frame()))
+            if (t.find(u"Comfort") != std::u16string::npos) return true;
+        return false;
+    };
+    ASSERT_FALSE(comfort());
+    std::vector<std::u16string> whileAsked;
+    bool asked = false;
+    WhenModal<QZGetName>([](QZGetName& pick) {
+        auto* list = pick.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
+        ASSERT_NE(list, nullptr);
+        const int row = RowStarting(*list, u"Comfort");
+        ASSERT_GE(row, 0);
+        ChooseRow(*list, row);
+        pick.ClickButton(IDOK);
+    });
+    // The question's caption is the program's name; the picker before it has its own.
+    WhenModalShown(std::u16string(AfxGetApp()->m_pszAppName), [&] {
+        asked = ModalText() == u"Draw Histogram for Comfort?";
+        whileAsked = ShownTabTexts(frame());
+        AnswerModal(IDYES);
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Review"), u"&Common Units"));
+    ASSERT_TRUE(WaitUntil(comfort)) << "no window for Comfort came";
+    ASSERT_TRUE(asked) << "the question was not asked";
+    EXPECT_FALSE(whileAsked.empty());
+    EXPECT_EQ(untitled(whileAsked), 0);
+    EXPECT_EQ(untitled(ShownTabTexts(frame())), 0);
 }
 
 } // namespace
