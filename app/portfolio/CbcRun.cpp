@@ -1,5 +1,6 @@
 #include "app/portfolio/CbcRun.h"
 
+#include <iterator>
 #include <limits>
 #include <mutex>
 
@@ -206,10 +207,13 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
     if (start && problem_.feasible(*start))
         model.setBestSolution(start->data(), problem_.columns, COIN_DBL_MAX, true);
     if (driver.owns_lock()) {
-        // Preprocessing, its usual cuts and heuristics, then branch and bound; messages go to
-        // the handler only.
-        const char* args[] = {"Corvane", "-log", "1", "-solve", "-quit"};
-        CbcMain1(5, args, model, nullptr, settings);
+        // Preprocessing and the driver's heuristics, then branch and bound; messages go to the
+        // handler only. Measured over seeded random models of 200 and 1,000 candidates
+        // (bench/portfolio_bench): the root cut loop and the feasibility pump cost these
+        // knapsack-like models more than they save, about half the time of the full defaults.
+        const char* args[] = {"Corvane", "-log", "1", "-cuts", "off", "-feas", "off",
+                              "-solve", "-quit"};
+        CbcMain1(static_cast<int>(std::size(args)), args, model, nullptr, settings);
     } else {
         model.initialSolve();
         model.branchAndBound();
