@@ -29,7 +29,7 @@ constexpr int kSiblingGap = 25;      // horizontal display: between neighbouring
 constexpr int kVerticalGap = 20;     // vertical display: between parent and child shapes
 constexpr int kStub = 75;            // a node's own line toward its members
 constexpr int kShadowOffset = 10;
-constexpr COLORREF kFixedRed = RGB(255, 0, 0);
+constexpr COLORREF kGoalBoxFixedRed = RGB(255, 0, 0);
 
 bool IsGoal(const namedclass* o) {
     return o && o->isA() == cid::goal;
@@ -193,7 +193,7 @@ int GoalBox::DrawLines() {
     auto line = [&](int x1, int y1, int x2, int y2) {
         TLine* l = makeline(x1, y1, x2, y2, 1);
         if (nonAdditive) {
-            w.SetLineColor(l, kFixedRed);
+            w.SetLineColor(l, kGoalBoxFixedRed);
             l->GetPen()->width = 2;
         } else {
             w.SetLineColorByName(l, u"Lines");
