@@ -20,7 +20,10 @@
 #include "platform/core/CDC.h"
 #include "platform/core/GdiObjects.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+namespace ClassId = pxg::ClassId;
+using pxg::TGColor, pxg::TGEllipse, pxg::TLabel, pxg::TLine, pxg::TRectangle, pxg::TRoundRect,
+    pxg::TShape, pxg::TTextPen, pxg::makeline, pxg::tsBold;
 
 namespace {
 

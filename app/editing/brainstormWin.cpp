@@ -28,7 +28,9 @@
 #include "platform/core/Cursors.h"
 #include "platform/core/Services.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+namespace ClassId = pxg::ClassId;
+using pxg::TGPoint, pxg::TGraphic, pxg::TMathRect, pxg::TRectangle;
 
 namespace {
 

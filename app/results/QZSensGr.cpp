@@ -26,7 +26,9 @@
 #include "platform/core/Cursors.h"
 #include "app/shell/UiFunctions.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGPoint, pxg::TGraphic, pxg::TLine, pxg::TPolyline, pxg::TRectangle, pxg::makeline,
+    pxg::makepolyline, pxg::makerect;
 
 namespace {
 

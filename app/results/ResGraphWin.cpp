@@ -27,7 +27,8 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGPoint, pxg::TLine, pxg::TPolyline, pxg::makeline, pxg::makepolyline;
 
 namespace {
 
