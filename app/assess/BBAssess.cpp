@@ -42,7 +42,7 @@ constexpr COLORREF kGrey = RGB(210, 210, 210);
 constexpr COLORREF kRatioLine = RGB(200, 50, 50);
 
 // "%g" of a value, "?" while it is unknown.
-std::u16string Shown(double value, bool known) {
+std::u16string BeamShown(double value, bool known) {
     return known ? base::format(u"%g", value) : std::u16string(u"?");
 }
 
@@ -331,11 +331,11 @@ void BBAssess::DrawBoundColumn(int x, bool lower) {
             AddEllipse(x, y, item, set, lower ? RGB(90, 250, 180) : RGB(250, 180, 50));
             const int index = IndexOf(item);
             const double bound = lower ? bounds->getLBound(index) : bounds->getUBound(index);
-            AddEllipseText(x, y, Shown(bound, bound > 0), item, set);
+            AddEllipseText(x, y, BeamShown(bound, bound > 0), item, set);
         } else if (InBundle(selected, item, lower)) {
             AddEllipse(x, y, item, set, lower ? RGB(40, 200, 130) : RGB(250, 130, 0));
             const double s = Score(item);
-            AddEllipseText(x, y, Shown(s, s >= 0), item, set);
+            AddEllipseText(x, y, BeamShown(s, s >= 0), item, set);
         } else {
             AddEllipse(x, y, item, set, kGrey);
         }
@@ -356,7 +356,7 @@ void BBAssess::DrawScoresColumn(int x) {
             e->GetPen()->width = 3;
         }
         const double s = Score(item);
-        AddEllipseText(x, y, Shown(s, s >= 0), item, scoresSet.get());
+        AddEllipseText(x, y, BeamShown(s, s >= 0), item, scoresSet.get());
         if (isSelected) AddSlider(x, y);
     }
 }

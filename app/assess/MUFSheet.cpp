@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kGoals = 1009;
+constexpr int kMUFSheetGoals = 1009;
 constexpr unsigned kTabPageStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 
 } // namespace
@@ -25,7 +25,7 @@ bool MUFTab::OnInitDialog() {
 }
 
 void MUFTab::FillGoalList() {
-    auto* list = GetDlgItemAs<CListBox>(kGoals);
+    auto* list = GetDlgItemAs<CListBox>(kMUFSheetGoals);
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
     if (!list || !set) return;
     list->ResetContent();

@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr int kGoals = 1009;
+constexpr int kMUFWeightsGoals = 1009;
 constexpr int kMethods = 1014;
 constexpr int kRepresentatives = 1018;
-constexpr int kStatus = 1025;
-constexpr int kAssess = 1008;
-constexpr int kReset = 1016;
+constexpr int kMUFWeightsStatus = 1025;
+constexpr int kMUFWeightsAssess = 1008;
+constexpr int kMUFWeightsReset = 1016;
 
 struct Method {
     const char16_t* text;
@@ -69,7 +69,7 @@ muf* MakeMufOfKind(int classId, goal* g, tradeset* set, analysis* a) {
     return nullptr;
 }
 
-std::u16string Cut(std::u16string text) {
+std::u16string CutWeightsText(std::u16string text) {
     if (text.size() > 335) text.resize(335);
     return text;
 }
@@ -92,13 +92,13 @@ const CommandMap& MUFWeights::GetCommandMap() const {
     using M = CommandMap;
     static const M map(CPaneDialog::GetCommandMap(),
                        {
-                           M::On(kAssess, &MUFWeights::OnAssess),
-                           M::On(kReset, &MUFWeights::OnReset),
+                           M::On(kMUFWeightsAssess, &MUFWeights::OnAssess),
+                           M::On(kMUFWeightsReset, &MUFWeights::OnReset),
                            M::On(kRepresentatives, &MUFWeights::OnRepresentatives),
-                           M::OnControl(LBN_SELCHANGE, kGoals, &MUFWeights::OnGoalChange),
+                           M::OnControl(LBN_SELCHANGE, kMUFWeightsGoals, &MUFWeights::OnGoalChange),
                            M::OnControl(LBN_SELCHANGE, kMethods, &MUFWeights::OnMethodChange),
-                           M::OnUpdate(kAssess, &MUFWeights::OnUpdateAlways),
-                           M::OnUpdate(kReset, &MUFWeights::OnUpdateAlways),
+                           M::OnUpdate(kMUFWeightsAssess, &MUFWeights::OnUpdateAlways),
+                           M::OnUpdate(kMUFWeightsReset, &MUFWeights::OnUpdateAlways),
                        });
     return map;
 }
@@ -129,14 +129,14 @@ void MUFWeights::ShowStatus() {
     static const char16_t* const texts[] = {u"Status: Defaults Used", u"Status: Partial Assessment",
                                             u"Status: Assessment Completed"};
     int status = m->setstat();
-    if (status >= 0 && status <= 2) SetDlgItemText(kStatus, texts[status]);
+    if (status >= 0 && status <= 2) SetDlgItemText(kMUFWeightsStatus, texts[status]);
 }
 
 void MUFWeights::OnGoalChange() {
-    auto* list = GetDlgItemAs<CListBox>(kGoals);
+    auto* list = GetDlgItemAs<CListBox>(kMUFWeightsGoals);
     if (!list || !theAnalysis) return;
     int row = list->GetCurSel();
-    goal* g = GoalOfRow(kGoals, row < 0 ? 0 : row);
+    goal* g = GoalOfRow(kMUFWeightsGoals, row < 0 ? 0 : row);
     if (!g) return;
     theAnalysis->setcurgoal(g->index);
     sheet.SelectGoal(g);
@@ -191,7 +191,8 @@ void MUFWeights::OnAssess() {
         if (theMainFrame) theMainFrame->PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS);
         return;
     }
-    ShowError(Cut(base::format(u"%s has no members. Nothing to assess", m->mgoal->name())));
+    ShowError(
+        CutWeightsText(base::format(u"%s has no members. Nothing to assess", m->mgoal->name())));
     theAnalysis->assessstate = -1;
     m->status = 2;
 }
@@ -200,7 +201,8 @@ void MUFWeights::OnReset() {
     muf* m = sheet.CurrentMUF();
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
     if (!m || !set) return;
-    int answer = AskYesNoCancel(Cut(base::format(u"Reset MUF for %s?", m->mgoal->name())));
+    int answer =
+        AskYesNoCancel(CutWeightsText(base::format(u"Reset MUF for %s?", m->mgoal->name())));
     SetFocus();
     if (answer != IDYES) return;
     set->mufinit(m);

@@ -25,13 +25,13 @@
 namespace {
 
 constexpr std::size_t kNameLimit = 334;
-constexpr std::size_t kTextLimit = 18;
+constexpr std::size_t kProbIactAssTextLimit = 18;
 
 std::u16string LongName(member* m) {
     return m ? std::u16string(m->longname()).substr(0, kNameLimit) : std::u16string();
 }
 
-std::u16string Units(member* m) {
+std::u16string ProbUnits(member* m) {
     const char16_t* units = m ? m->getunits() : nullptr;
     return units ? units : u"";
 }
@@ -57,7 +57,7 @@ void ProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
     }
     // The box's check shows its messages and puts the kept value back: the typed text is
     // read first.
-    const std::u16string text = GetWindowText().substr(0, kTextLimit);
+    const std::u16string text = GetWindowText().substr(0, kProbIactAssTextLimit);
     GetValue();
     double percent = 0;
     if (!ProbIactAss::ReadPercent(text, percent)) return;
@@ -128,8 +128,8 @@ void ProbIactAss::BuildPicture() {
     AddTextButton(0, 425, 75, 70, 40, ID_TRADEOFF_CANCEL, u"Cancel", 0, true);
     AddTextLabel(100, 150, 25, base::format(u"%s A", alt));
     AddTextLabel(150, 185, 20, u"50 percent chance of");
-    AddTextLabel(200, 215, 20, base::format(u"%s = %g (%s)", n1, b1, Units(t->mem1)));
-    AddTextLabel(200, 245, 20, base::format(u"and %s = %g (%s)", n2, w2, Units(t->mem2)));
+    AddTextLabel(200, 215, 20, base::format(u"%s = %g (%s)", n1, b1, ProbUnits(t->mem1)));
+    AddTextLabel(200, 245, 20, base::format(u"and %s = %g (%s)", n2, w2, ProbUnits(t->mem2)));
     AddTextLabel(150, 280, 20, u"and 50 percent chance of");
     AddTextLabel(200, 310, 20, base::format(u"%s = %g and %s = %g", n1, w1, n2, b2));
     AddTextLabel(100, 350, 25, base::format(u"%s B", alt));
@@ -159,7 +159,7 @@ void ProbIactAss::ShowComplement(double percent) {
 
 void ProbIactAss::OnEqual() {
     if (!edit || !term) return CloseFrame();
-    const std::u16string typed = edit->GetWindowText().substr(0, kTextLimit);
+    const std::u16string typed = edit->GetWindowText().substr(0, kProbIactAssTextLimit);
     edit->GetValue();
     double percent = 0;
     if (ReadPercent(typed, percent)) {

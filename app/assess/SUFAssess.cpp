@@ -31,9 +31,6 @@ using pxg::TGPoint;
 
 namespace {
 
-constexpr int kLevelEdit = 3008;
-constexpr int kUtilityEdit = 3007;
-
 double DisplayUtility(double u) {
     return du(u, theAnalysis, false);
 }

@@ -121,6 +121,10 @@ protected:
     void OnCaptureChanged(CWnd* wnd) override;
 
 private:
+    // The ids of the level and utility boxes, shared by the files of the window.
+    static constexpr int kLevelEdit = 3008;
+    static constexpr int kUtilityEdit = 3007;
+
     pxg::TGPoint ToDrawingUnits(CPoint client);
     void AddRangeCurve(sufrng* range, pxg::TPolyline* line);
     void RedrawCurve();

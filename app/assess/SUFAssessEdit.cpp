@@ -26,8 +26,6 @@ using pxg::TGPoint;
 
 namespace {
 
-constexpr int kUtilityEdit = 3007;
-constexpr int kLevelEdit = 3008;
 constexpr int kEditEntered = 208;
 
 void ReplaceByPlainNumbers(sufrng* range) {

@@ -26,8 +26,6 @@ using pxg::TGPoint;
 
 namespace {
 
-constexpr int kUtilityEdit = 3007;
-constexpr int kLevelEdit = 3008;
 constexpr int kQuestionsAsked = 287;
 
 std::u16string Word(vocab w) {

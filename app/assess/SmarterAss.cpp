@@ -34,7 +34,7 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kImprovedText = RGB(0, 175, 0);
 constexpr COLORREF kPlainText = RGB(255, 0, 0);
-constexpr COLORREF kGrey = RGB(180, 180, 180);
+constexpr COLORREF kSmarterAssGrey = RGB(180, 180, 180);
 constexpr int kPixelsPerInch = 96;
 
 int Inches(double inches) {
@@ -230,7 +230,7 @@ void SmarterAss::ShowRow(int row, bool selected) {
     const COLORREF text = m.improved ? kImprovedText : kPlainText;
     for (int c = 0; c < 4; ++c)
         grid.SetCellColors(c, row, kWhite, text);
-    grid.SetCellColors(m.improved ? 1 : 2, row, kWhite, kGrey);
+    grid.SetCellColors(m.improved ? 1 : 2, row, kWhite, kSmarterAssGrey);
     for (int c = -1; c < 4; ++c)
         grid.SetCellFont(c, row, u"Arial", selected ? 18 : 14, gridZoom, false);
     if (selected && !m.enlarged) {

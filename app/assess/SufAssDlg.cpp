@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kPrefSetText = 1017;
 constexpr int kMeasures = 1009;
-constexpr int kMethods = 1011;
-constexpr int kStatus = 1012;
-constexpr int kAssess = 1008;
-constexpr int kReset = 1016;
+constexpr int kSufAssDlgMethods = 1011;
+constexpr int kSufAssDlgStatus = 1012;
+constexpr int kSufAssDlgAssess = 1008;
+constexpr int kSufAssDlgReset = 1016;
 
 const std::u16string kNumericMethods[] = {
     u"SUF",          u"Balance Beam SUF", u"AHP SUF",          u"Analytic Hierarchy Process",
@@ -51,16 +51,17 @@ const std::u16string* SufAssDlg::MethodTexts(bool labelled, int& count) {
 
 const CommandMap& SufAssDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(CPaneDialog::GetCommandMap(),
-                       {
-                           M::OnControl(LBN_SELCHANGE, kMeasures, &SufAssDlg::OnMeasureChange),
-                           M::OnControl(LBN_SELCHANGE, kMethods, &SufAssDlg::OnMethodChange),
-                           M::On(kAssess, &SufAssDlg::OnAssess),
-                           M::On(kReset, &SufAssDlg::OnReset),
-                           M::OnUpdate(kAssess, &SufAssDlg::OnUpdateButtons),
-                           M::OnUpdate(kReset, &SufAssDlg::OnUpdateButtons),
-                           M::OnUpdate(IDHELP, &SufAssDlg::OnUpdateButtons),
-                       });
+    static const M map(
+        CPaneDialog::GetCommandMap(),
+        {
+            M::OnControl(LBN_SELCHANGE, kMeasures, &SufAssDlg::OnMeasureChange),
+            M::OnControl(LBN_SELCHANGE, kSufAssDlgMethods, &SufAssDlg::OnMethodChange),
+            M::On(kSufAssDlgAssess, &SufAssDlg::OnAssess),
+            M::On(kSufAssDlgReset, &SufAssDlg::OnReset),
+            M::OnUpdate(kSufAssDlgAssess, &SufAssDlg::OnUpdateButtons),
+            M::OnUpdate(kSufAssDlgReset, &SufAssDlg::OnUpdateButtons),
+            M::OnUpdate(IDHELP, &SufAssDlg::OnUpdateButtons),
+        });
     return map;
 }
 
@@ -92,7 +93,7 @@ void SufAssDlg::FillPane() {
 }
 
 void SufAssDlg::FillMethods() {
-    auto* methods = GetDlgItemAs<CListBox>(kMethods);
+    auto* methods = GetDlgItemAs<CListBox>(kSufAssDlgMethods);
     if (!methods || !currentMeasure) return;
     methods->ResetContent();
     int count = 0;
@@ -107,7 +108,8 @@ void SufAssDlg::UpdateStatus() {
     if (!set || !currentMeasure) return;
     currentSuf = set->sufs.s(currentMeasure->index);
     if (!currentSuf) return;
-    if (const char16_t* text = StatusText(currentSuf->status)) SetDlgItemText(kStatus, text);
+    if (const char16_t* text = StatusText(currentSuf->status))
+        SetDlgItemText(kSufAssDlgStatus, text);
 }
 
 void SufAssDlg::OnMeasureChange() {
@@ -165,7 +167,7 @@ suf* SufAssDlg::SufForMethod(int row, bool& made) {
 // Another method replaces the SUF. An assessed SUF is only given up after the user agrees,
 // since its answers cannot be brought back.
 void SufAssDlg::OnMethodChange() {
-    auto* methods = GetDlgItemAs<CListBox>(kMethods);
+    auto* methods = GetDlgItemAs<CListBox>(kSufAssDlgMethods);
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
     if (!methods || !set || !currentMeasure) return;
     currentSuf = set->sufs.s(currentMeasure->index);
@@ -185,7 +187,7 @@ void SufAssDlg::OnMethodChange() {
 }
 
 void SufAssDlg::OnAssess() {
-    auto* methods = GetDlgItemAs<CListBox>(kMethods);
+    auto* methods = GetDlgItemAs<CListBox>(kSufAssDlgMethods);
     if (!methods || !theAnalysis || !theMainFrame) return;
     theUserChoice = methods->GetCurSel();
     theAnalysis->assessstate = 8;

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kQuestionsAsked = 287;
+constexpr int kTradeAssessCommandsQuestionsAsked = 287;
 
 // The end of the member's range with the lower (low = true) or higher utility.
 double EndByUtility(member* m, double a, double b, bool low) {
@@ -172,7 +172,7 @@ void TradeAssess::OnBeginGroup() {
         return;
     }
     if (theMainFrame->groupQuestion->Ask())
-        theMainFrame->PostMessage(WM_COMMAND, kQuestionsAsked, 0);
+        theMainFrame->PostMessage(WM_COMMAND, kTradeAssessCommandsQuestionsAsked, 0);
 }
 
 void TradeAssess::OnEndGroup() {
@@ -182,7 +182,7 @@ void TradeAssess::OnEndGroup() {
     const int result = question.Close();
     if (result == IDCANCEL) return;
     if (result == 114) {
-        theMainFrame->PostMessage(WM_COMMAND, kQuestionsAsked, 0);
+        theMainFrame->PostMessage(WM_COMMAND, kTradeAssessCommandsQuestionsAsked, 0);
         return;
     }
     double value = question.PlainAnswer();

@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int kColourA = 11;
-constexpr int kColourB = 1;
+constexpr int kTradeReviewColourA = 11;
+constexpr int kTradeReviewColourB = 1;
 
-std::u16string LongName(member* m) {
+std::u16string ReviewLongName(member* m) {
     return m ? std::u16string(m->longname()) : std::u16string();
 }
 
@@ -136,8 +136,8 @@ void TradeReview::BuildPicture() {
         px = XOf(x);
         py = YOf(y);
     };
-    plot(tradeoff->levA1, tradeoff->levA2, u"A", kColourA, setA.get(), pointAX, pointAY);
-    plot(tradeoff->levB1, tradeoff->levB2, u"B", kColourB, setB.get(), pointBX, pointBY);
+    plot(tradeoff->levA1, tradeoff->levA2, u"A", kTradeReviewColourA, setA.get(), pointAX, pointAY);
+    plot(tradeoff->levB1, tradeoff->levB2, u"B", kTradeReviewColourB, setB.get(), pointBX, pointBY);
     setA->FindBounds();
     setB->FindBounds();
     AddTextAndButtons();
@@ -150,18 +150,18 @@ std::u16string TradeReview::RatioText(trade* t) {
     const double d1 = std::fabs(t->u('A', 1) - t->u('B', 1));
     const double d2 = std::fabs(t->u('A', 2) - t->u('B', 2));
     const std::u16string weight = WeightWord();
-    if (d1 == 0) return base::format(u"%s will have 0 %s", LongName(t->mem2), weight);
-    return base::format(u"%s %s:%s %s = %g:1", LongName(t->mem1), weight, LongName(t->mem2),
-                        weight, d2 / d1);
+    if (d1 == 0) return base::format(u"%s will have 0 %s", ReviewLongName(t->mem2), weight);
+    return base::format(u"%s %s:%s %s = %g:1", ReviewLongName(t->mem1), weight,
+                        ReviewLongName(t->mem2), weight, d2 / d1);
 }
 
 std::u16string TradeReview::RepresentativeText(trade* t) {
     std::u16string text;
     const bool first = t->mufmem1 && t->mem1 != t->mufmem1;
     const bool second = t->mufmem2 && t->mem2 != t->mufmem2;
-    if (first) text = LongName(t->mem1) + u" represents " + LongName(t->mufmem1);
+    if (first) text = ReviewLongName(t->mem1) + u" represents " + ReviewLongName(t->mufmem1);
     if (first && second) text += u"  :  ";
-    if (second) text += LongName(t->mem2) + u" represents " + LongName(t->mufmem2);
+    if (second) text += ReviewLongName(t->mem2) + u" represents " + ReviewLongName(t->mufmem2);
     return text;
 }
 

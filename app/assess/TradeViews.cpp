@@ -28,7 +28,7 @@
 
 namespace {
 
-std::u16string NameAndUnits(member* m) {
+std::u16string TradeNameAndUnits(member* m) {
     const char16_t* units = m ? m->getunits() : nullptr;
     return base::format(u"%s (%s)", m ? m->name() : u"", std::u16string(units ? units : u""));
 }
@@ -204,8 +204,8 @@ void TrdByOne::BuildPicture() {
     for (measure* other : others) {
         std::unique_ptr<trade> t(within->calctrade(chosen, other));
         if (t) {
-            names.Add(AddTextLabel(25, y, 20, NameAndUnits(t->mem1)));
-            names.Add(AddTextLabel(25, y + 25, 20, NameAndUnits(t->mem2)));
+            names.Add(AddTextLabel(25, y, 20, TradeNameAndUnits(t->mem1)));
+            names.Add(AddTextLabel(25, y + 25, 20, TradeNameAndUnits(t->mem2)));
         }
         y += 75;
     }

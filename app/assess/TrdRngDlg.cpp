@@ -8,7 +8,7 @@
 
 namespace {
 
-std::u16string NameAndUnits(member* m) {
+std::u16string RangeNameAndUnits(member* m) {
     if (!m) return {};
     std::u16string name = m->name();
     const char16_t* units = m->getunits();
@@ -40,8 +40,8 @@ const CommandMap& TrdRngDlg::GetCommandMap() const {
 }
 
 bool TrdRngDlg::OnInitDialog() {
-    SetDlgItemText(4001, NameAndUnits(tradeoff->mem1));
-    SetDlgItemText(4002, NameAndUnits(tradeoff->mem2));
+    SetDlgItemText(4001, RangeNameAndUnits(tradeoff->mem1));
+    SetDlgItemText(4002, RangeNameAndUnits(tradeoff->mem2));
     double v[4] = {tradeoff->levA1, tradeoff->levB1, tradeoff->levA2, tradeoff->levB2};
     if (mode == kDirect) {
         SetWindowText(u"Directly enter the tradeoff");

@@ -24,11 +24,11 @@
 
 namespace {
 
-bool IsLabelMeasure(namedclass* o) {
+bool IsTreeLabelMeasure(namedclass* o) {
     return o && o->isA() == cid::measure && static_cast<measure*>(o)->labelled;
 }
 
-bool Assessing() {
+bool TreeAssessing() {
     return theAnalysis && theAnalysis->assessing;
 }
 
@@ -67,7 +67,7 @@ bool CMyTreeCtrl::IsLegalDropTarget(namedclass* dragged, namedclass* target) {
     case cid::measure:
         return target->isA() == cid::goal;
     case cid::category:
-        return target->isA() == cid::measure && !IsLabelMeasure(target);
+        return target->isA() == cid::measure && !IsTreeLabelMeasure(target);
     }
     return false;
 }
@@ -105,7 +105,7 @@ bool CMyTreeCtrl::IsItemInSubtree(HTREEITEM item, HTREEITEM top) const {
 // ---- the mouse ----
 
 void CMyTreeCtrl::OnLButtonDown(unsigned flags, CPoint point) {
-    if (Assessing()) return;
+    if (TreeAssessing()) return;
     lastMouse_ = point;
     HTREEITEM item = HitTest(point);
     namedclass* o = window->ObjectOfItem(item);
@@ -135,7 +135,7 @@ void CMyTreeCtrl::OnMouseMove(unsigned flags, CPoint point) {
     HWND self = GetSafeHwnd();
     if (window->splitter) window->splitter->ActivatePane(window);
     // The platform's handling, which begins a drag once the pressed mouse has moved far enough.
-    if (!dragging_ && FromHandle(self) == this && !Assessing()) DragDetected(flags, point);
+    if (!dragging_ && FromHandle(self) == this && !TreeAssessing()) DragDetected(flags, point);
 }
 
 void CMyTreeCtrl::OnLButtonUp(unsigned flags, CPoint point) {
@@ -184,7 +184,7 @@ void CMyTreeCtrl::OnRButtonDown(unsigned, CPoint point) {
 }
 
 void CMyTreeCtrl::OnKeyDown(int key, int repeat, unsigned flags) {
-    if (key == VK_F2 && !Assessing() && GetSelectedItem()) {
+    if (key == VK_F2 && !TreeAssessing() && GetSelectedItem()) {
         EditLabel(GetSelectedItem());
         return;
     }

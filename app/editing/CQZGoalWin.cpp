@@ -26,7 +26,9 @@
 #include "platform/core/CMenu.h"
 #include "platform/core/Cursors.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TAligned, pxg::TGPoint, pxg::TLabel, pxg::TLine, pxg::TMathRect, pxg::TQZTextPen,
+    pxg::makeTQZTextPen, pxg::makealigned, pxg::makeline;
 
 namespace {
 

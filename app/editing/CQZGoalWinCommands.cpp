@@ -34,11 +34,11 @@ category* AsCategory(namedclass* o) {
     return o && o->isA() == cid::category ? static_cast<category*>(o) : nullptr;
 }
 
-void Record(std::unique_ptr<UndoItem> item) {
+void RecordGoalUndo(std::unique_ptr<UndoItem> item) {
     if (theMainFrame) theMainFrame->AddUndoItem(std::move(item));
 }
 
-void Announce(int hint, CView* sender) {
+void AnnounceGoalChange(int hint, CView* sender) {
     if (theMainFrame) theMainFrame->AnalysisChanged(hint, sender);
 }
 
@@ -236,7 +236,7 @@ void CQZGoalWin::OnUtilityFunction() {
     set->calcws();
     analysisShown->modified = true;
     if (theMainFrame) theMainFrame->changedSet = set;
-    Announce(2, this);
+    AnnounceGoalChange(2, this);
     Refresh();
 }
 
@@ -262,9 +262,9 @@ void CQZGoalWin::OnAddGoal() {
     parent->boxopen = true;
     selectedObject = g;
     selectedBox = nullptr;
-    Record(std::make_unique<UndoItem>(g, UndoItem::kAddGoal));
+    RecordGoalUndo(std::make_unique<UndoItem>(g, UndoItem::kAddGoal));
     if (theMainFrame) theMainFrame->changedGoal = g;
-    Announce(18, this);
+    AnnounceGoalChange(18, this);
     a->recalctrades();
     a->modified = true;
     Refresh();
@@ -276,7 +276,7 @@ void CQZGoalWin::OnAddMeasure() {
     goal* parent = NewMemberParent();
     measure* m = makemeasure(a->nummeas(), a, parent);
     if (!m || !a->addmeas(m)) return;
-    Record(std::make_unique<UndoItem>(m, UndoItem::kAddMeasure));
+    RecordGoalUndo(std::make_unique<UndoItem>(m, UndoItem::kAddMeasure));
     if (theMainFrame) theMainFrame->EditObjectProperties(m, true);
     m->initAlts();
     parent->boxopen = true;
@@ -284,7 +284,7 @@ void CQZGoalWin::OnAddMeasure() {
     selectedBox = nullptr;
     a->recalctrades();
     if (theMainFrame) theMainFrame->changedMeasure = m;
-    Announce(18, this);
+    AnnounceGoalChange(18, this);
     a->modified = true;
     Refresh();
 }
@@ -366,19 +366,19 @@ void CQZGoalWin::OnPaste() {
     member* opened = under;
     if (held == ClipboardContent::kMeasure && under) {
         if (measure* p = PasteMeasure(under, this)) {
-            Record(std::make_unique<UndoItem>(p, UndoItem::kAddMeasure));
+            RecordGoalUndo(std::make_unique<UndoItem>(p, UndoItem::kAddMeasure));
             pasted = p;
         }
     } else if (held == ClipboardContent::kGoal && under) {
         if (goal* p = PasteGoal(under, this)) {
-            Record(std::make_unique<UndoItem>(p, UndoItem::kAddGoal));
+            RecordGoalUndo(std::make_unique<UndoItem>(p, UndoItem::kAddGoal));
             pasted = p;
         }
     } else if (held == ClipboardContent::kCategory) {
         measure* into = m ? m : (AsCategory(o) ? AsCategory(o)->catmeasure : nullptr);
         opened = into;
         if (category* p = into ? PasteCategory(into, this) : nullptr) {
-            Record(std::make_unique<UndoItem>(p, UndoItem::kAddCategory));
+            RecordGoalUndo(std::make_unique<UndoItem>(p, UndoItem::kAddCategory));
             pasted = p;
         }
     }

@@ -20,7 +20,10 @@
 #include "platform/core/CDC.h"
 #include "platform/core/GdiObjects.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+namespace ClassId = pxg::ClassId;
+using pxg::TGColor, pxg::TGEllipse, pxg::TLabel, pxg::TLine, pxg::TRectangle, pxg::TRoundRect,
+    pxg::TShape, pxg::TTextPen, pxg::makeline, pxg::tsBold;
 
 namespace {
 
@@ -29,7 +32,7 @@ constexpr int kSiblingGap = 25;      // horizontal display: between neighbouring
 constexpr int kVerticalGap = 20;     // vertical display: between parent and child shapes
 constexpr int kStub = 75;            // a node's own line toward its members
 constexpr int kShadowOffset = 10;
-constexpr COLORREF kFixedRed = RGB(255, 0, 0);
+constexpr COLORREF kGoalBoxFixedRed = RGB(255, 0, 0);
 
 bool IsGoal(const namedclass* o) {
     return o && o->isA() == cid::goal;
@@ -193,7 +196,7 @@ int GoalBox::DrawLines() {
     auto line = [&](int x1, int y1, int x2, int y2) {
         TLine* l = makeline(x1, y1, x2, y2, 1);
         if (nonAdditive) {
-            w.SetLineColor(l, kFixedRed);
+            w.SetLineColor(l, kGoalBoxFixedRed);
             l->GetPen()->width = 2;
         } else {
             w.SetLineColorByName(l, u"Lines");

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr int kGoals = 1001;
+constexpr int kHierarchyDlgGoals = 1001;
 constexpr int kHorizontal = 1002;
 constexpr int kVertical = 1003;
 constexpr int kLevels = 1004;
 constexpr int kShadows = 1005;
-constexpr int kStatus = 110;
+constexpr int kHierarchyDlgStatus = 110;
 // The description buttons in the order OK reads them; the last checked one wins.
 constexpr int kDescriptions[] = {530, 533, 529, 528, 531, 532};
 
@@ -44,7 +44,7 @@ int HierarchyDlg::ReadLevels(const std::u16string& text) {
 }
 
 bool HierarchyDlg::OnInitDialog() {
-    auto* list = GetDlgItemAs<CListBox>(kGoals);
+    auto* list = GetDlgItemAs<CListBox>(kHierarchyDlgGoals);
     if (list && analysis) {
         for (int i = 0; i < analysis->numgoals(); ++i)
             list->AddString(analysis->g(i)->name());
@@ -52,14 +52,14 @@ bool HierarchyDlg::OnInitDialog() {
     }
     SetDlgItemText(kLevels, base::format(u"%d", levels));
     CheckRadioButton(kHorizontal, kVertical, horizontal ? kHorizontal : kVertical);
-    CheckDlgButton(kStatus, status ? 1 : 0);
+    CheckDlgButton(kHierarchyDlgStatus, status ? 1 : 0);
     CheckDlgButton(kShadows, shadows ? 1 : 0);
     CheckRadioButton(528, 533, description);
     return QZDlg::OnInitDialog();
 }
 
 void HierarchyDlg::OnOK() {
-    auto* list = GetDlgItemAs<CListBox>(kGoals);
+    auto* list = GetDlgItemAs<CListBox>(kHierarchyDlgGoals);
     const int selected = list ? list->GetCurSel() : -1;
     goal* chosen = nullptr;
     if (selected >= 0 && analysis)
@@ -75,7 +75,7 @@ void HierarchyDlg::OnOK() {
     horizontal = IsDlgButtonChecked(kHorizontal) != 0;
     analysis->vertical = !horizontal;
     shadows = IsDlgButtonChecked(kShadows) != 0;
-    status = IsDlgButtonChecked(kStatus) != 0;
+    status = IsDlgButtonChecked(kHierarchyDlgStatus) != 0;
     description = 0;
     for (int id : kDescriptions)
         if (IsDlgButtonChecked(id)) description = id;

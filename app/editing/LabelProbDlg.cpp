@@ -30,7 +30,7 @@ constexpr int kBoxHeight = 14;
 constexpr int kBoxLimit = 254;
 constexpr int kScroll = 1107;
 constexpr int kTotal = 1108;
-constexpr int kComments = 107;
+constexpr int kLabelProbDlgComments = 107;
 constexpr int kTakeBox = CQZNAssess::kEditEnded;
 
 std::u16string PercentText(double share) { return base::format(u"% -.*f", 1, share * 100); }
@@ -108,7 +108,7 @@ bool LabelProbDlg::OnInitDialog() {
         for (int id : {kLabelIds[row], kSliderIds[row], LProbEdit::kFirstBox + row})
             if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
     ShowRows();
-    SetDlgItemText(kComments, level_->comments);
+    SetDlgItemText(kLabelProbDlgComments, level_->comments);
     return QZDlg::OnInitDialog();
 }
 
@@ -207,6 +207,6 @@ void LabelProbDlg::OnOK() {
     }
     if (positive <= 1) analysis->assessstate = 111;
     if (tradeset* t = analysis->curtrades()) level_->calcce(t);
-    level_->setcomments(editing::ReadWholeField(*this, kComments).c_str());
+    level_->setcomments(editing::ReadWholeField(*this, kLabelProbDlgComments).c_str());
     EndDialog(IDOK);
 }

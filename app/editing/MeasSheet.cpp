@@ -21,9 +21,9 @@ namespace {
 
 // Name page.
 constexpr int kName = 118;
-constexpr int kId = 110;
-constexpr int kGoalAbove = 103;
-constexpr int kComments = 107;
+constexpr int kMeasSheetId = 110;
+constexpr int kMeasSheetGoalAbove = 103;
+constexpr int kMeasSheetComments = 107;
 // Scale and Labels pages.
 constexpr int kLongName = 131;
 constexpr int kUseLabels = 115;
@@ -41,7 +41,7 @@ constexpr int kFlags = 116;
 constexpr int kPicker = 117;
 constexpr int kHideFlags = 118;
 constexpr int kShowLineColour = 208;
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kMeasSheetWhite = 0xFFFFFF;
 
 double Most(const measure& m) { return m.morebetter ? m.rangehigh : m.rangelow; }
 double Least(const measure& m) { return m.morebetter ? m.rangelow : m.rangehigh; }
@@ -71,15 +71,15 @@ measnamepage::measnamepage(MeasSheet& owner) : QZPropPage(326), owner_(owner) {}
 bool measnamepage::OnInitDialog() {
     initialised = true;
     measure* m = owner_.meas();
-    if (auto* goals = GetDlgItemAs<CComboBox>(kGoalAbove)) {
+    if (auto* goals = GetDlgItemAs<CComboBox>(kMeasSheetGoalAbove)) {
         for (int i = 0; i < analysis->numgoals(); ++i)
             goals->AddString(analysis->g(i)->name());
         if (m->parent) goals->SetCurSel(goals->FindStringExact(-1, m->parent->name()));
     }
-    SetDlgItemText(kId, m->id());
+    SetDlgItemText(kMeasSheetId, m->id());
     SetDlgItemText(kName, m->getname());
-    SetDlgItemText(kComments, m->comments);
-    for (int id : {kName, kId, kGoalAbove})
+    SetDlgItemText(kMeasSheetComments, m->comments);
+    for (int id : {kName, kMeasSheetId, kMeasSheetGoalAbove})
         Enable(*this, id, owner_.editable());
     if (owner_.editable())
         if (auto* name = GetDlgItemAs<CEdit>(kName)) {
@@ -177,7 +177,7 @@ void measlabelspage::OnUseLabelsAsFlags() {
         auto* box = GetDlgItemAs<CEdit>(kLabelsBox);
         int lines = box ? box->GetLineCount() : 0;
         while (m->flagcolors.GetItemsInContainer() <= lines)
-            m->flagcolors.add(static_cast<int>(kWhite));
+            m->flagcolors.add(static_cast<int>(kMeasSheetWhite));
     }
     EnableFields();
 }
@@ -194,7 +194,7 @@ int measlabelspage::CaretLine() {
     int line = box ? box->LineFromChar(-1) : 0;
     measure* m = owner_.meas();
     while (m->flagcolors.GetItemsInContainer() <= line)
-        m->flagcolors.add(static_cast<int>(kWhite));
+        m->flagcolors.add(static_cast<int>(kMeasSheetWhite));
     return line;
 }
 
@@ -348,7 +348,7 @@ void MeasSheet::ApplySheet() {
 }
 
 void MeasSheet::ApplyName() {
-    SetCommentsFromWindow(meas_, namePage.GetDlgItem(kComments));
+    SetCommentsFromWindow(meas_, namePage.GetDlgItem(kMeasSheetComments));
     std::u16string name = editing::ReadField(namePage, kName, editing::kLongNameChars);
     if (name != meas_->getname()) {
         meas_->setname(name.c_str());
@@ -356,7 +356,7 @@ void MeasSheet::ApplyName() {
         ChangedMeasure(meas_);
         editing::Announce(3);
     }
-    std::u16string id = editing::ReadField(namePage, kId, editing::kNameChars);
+    std::u16string id = editing::ReadField(namePage, kMeasSheetId, editing::kNameChars);
     if (id != meas_->id()) {
         meas_->setid(id.c_str());
         ChangedMeasure(meas_);
@@ -366,7 +366,7 @@ void MeasSheet::ApplyName() {
 }
 
 void MeasSheet::ApplyGoalAbove() {
-    std::u16string text = editing::ReadWholeField(namePage, kGoalAbove);
+    std::u16string text = editing::ReadWholeField(namePage, kMeasSheetGoalAbove);
     int at = analysis->goals.getstrindex(text.c_str());
     goal* target = at >= 0 ? analysis->g(at) : nullptr;
     if (!target || target == meas_->parent) return;

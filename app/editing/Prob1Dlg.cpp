@@ -10,7 +10,7 @@ constexpr int kSecond = 111;
 constexpr int kFirstLabel = 120;
 constexpr int kSecondLabel = 121;
 constexpr int kAlternativeName = 117;
-constexpr int kMeasureName = 118;
+constexpr int kProb1DlgMeasureName = 118;
 
 } // namespace
 
@@ -23,7 +23,7 @@ Prob1Dlg::Prob1Dlg(CWnd* parentWnd, const char16_t*, level* lev)
 }
 
 bool Prob1Dlg::OnInitDialog() {
-    ShowNames(kAlternativeName, kMeasureName);
+    ShowNames(kAlternativeName, kProb1DlgMeasureName);
     if (normLevel) {
         ShowNumber(kFirst, normLevel->mean);
         ShowNumber(kSecond, normLevel->stddev);

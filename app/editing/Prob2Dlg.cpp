@@ -9,8 +9,8 @@ constexpr int kTriangleKind = 10;
 constexpr int kLow = 110;
 constexpr int kMiddle = 111;
 constexpr int kHigh = 112;
-constexpr int kAlternativeName = 117;
-constexpr int kMeasureName = 118;
+constexpr int kProb2DlgAlternativeName = 117;
+constexpr int kProb2DlgMeasureName = 118;
 
 } // namespace
 
@@ -21,7 +21,7 @@ Prob2Dlg::Prob2Dlg(CWnd* parentWnd, const char16_t*, level* lev)
 }
 
 bool Prob2Dlg::OnInitDialog() {
-    ShowNames(kAlternativeName, kMeasureName);
+    ShowNames(kProb2DlgAlternativeName, kProb2DlgMeasureName);
     if (threeLevel) {
         ShowNumber(kLow, threeLevel->low);
         ShowNumber(kMiddle, threeLevel->mid);

@@ -16,12 +16,12 @@ namespace {
 
 constexpr int kDiscreteKind = 2;
 constexpr int kCount = 150;
-constexpr int kAlternativeName = 137;
-constexpr int kMeasureName = 138;
-constexpr int kTextLimit = 256;
+constexpr int kProb3DlgAlternativeName = 137;
+constexpr int kProb3DlgMeasureName = 138;
+constexpr int kProb3DlgTextLimit = 256;
 
 // Row i counts from 0.
-int ProbEdit(int i) {
+int ProbEditId(int i) {
     return 111 + 2 * i;
 }
 int LevelEdit(int i) {
@@ -62,7 +62,7 @@ bool Prob3Dlg::Refused(double count) const {
 
 bool Prob3Dlg::OnInitDialog() {
     theProbCountActive = false;
-    ShowNames(kAlternativeName, kMeasureName);
+    ShowNames(kProb3DlgAlternativeName, kProb3DlgMeasureName);
     ShowRows(StoredCount());
     SetDlgItemText(kCount, base::format(u"%d", StoredCount()));
     if (!discLevel) SetWindowText(u"Define a PLC Distribution");
@@ -81,13 +81,13 @@ void Prob3Dlg::ShowRows(int count) {
     for (int i = 0; i < kRows; ++i) {
         bool shown = i < count;
         SetDlgItemText(LevelEdit(i), shown ? base::format(u"%g", rows.values[i]) : u"");
-        SetDlgItemText(ProbEdit(i), shown ? base::format(u"%g", rows.probs[i]) : u"");
+        SetDlgItemText(ProbEditId(i), shown ? base::format(u"%g", rows.probs[i]) : u"");
     }
 }
 
 void Prob3Dlg::OnChangeCount() {
     if (!theProbCountActive) return;
-    std::u16string text = GetDlgItem(kCount)->GetWindowText(kTextLimit);
+    std::u16string text = GetDlgItem(kCount)->GetWindowText(kProb3DlgTextLimit);
     if (text.empty()) return;
     int stored = StoredCount();
     double typed = std::trunc(ParseNumberOrKeep(text, stored));
@@ -115,7 +115,7 @@ void Prob3Dlg::Rebuild(int count) {
 }
 
 void Prob3Dlg::OnOK() {
-    std::u16string text = GetDlgItem(kCount)->GetWindowText(kTextLimit);
+    std::u16string text = GetDlgItem(kCount)->GetWindowText(kProb3DlgTextLimit);
     double typed = 0.0;
     if (!text.empty() && !base::parseFiniteDouble(text, typed)) {
         ShowError(u"Data entry error.  Old value kept");
@@ -135,7 +135,7 @@ void Prob3Dlg::OnOK() {
     int count = static_cast<int>(typed);
     for (int i = 0; i < count; ++i) {
         rows.values[i] = ReadNumber(LevelEdit(i), rows.values[i]);
-        rows.probs[i] = ReadNumber(ProbEdit(i), rows.probs[i]);
+        rows.probs[i] = ReadNumber(ProbEditId(i), rows.probs[i]);
     }
     WriteLevel(count);
     EndDialog(IDOK);

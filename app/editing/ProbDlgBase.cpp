@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kTextLimit = 256; // 255 characters and the terminator
+constexpr int kProbDlgBaseTextLimit = 256; // 255 characters and the terminator
 
 std::u16string NameOf(namedclass* object) {
     return object ? std::u16string(object->name()) : std::u16string();
@@ -29,5 +29,5 @@ void ProbDlgBase::ShowNumber(int edit, double value) {
 }
 
 double ProbDlgBase::ReadNumber(int edit, double old) const {
-    return ParseNumberOrKeep(GetDlgItem(edit)->GetWindowText(kTextLimit), old);
+    return ParseNumberOrKeep(GetDlgItem(edit)->GetWindowText(kProbDlgBaseTextLimit), old);
 }

@@ -27,10 +27,10 @@ constexpr int kPlc = 503;
 constexpr int kUniform = 504;
 constexpr int kThreePoint = 505;
 constexpr int kTriangle = 506;
-constexpr int kAltName = 201;
+constexpr int kProbDlgAltName = 201;
 constexpr int kObjectName = 2018;
 constexpr int kValue = 2020;
-constexpr int kComments = 120;
+constexpr int kProbDlgComments = 120;
 constexpr int kEdit = 107;
 
 bool InRange(int count) { return count >= 1 && count <= 10; }
@@ -94,9 +94,9 @@ QZProbDlg::~QZProbDlg() = default;
 
 bool QZProbDlg::OnInitDialog() {
     editing::HideAssessPanes();
-    SetDlgItemText(kAltName, alt_ ? alt_->name() : u"");
+    SetDlgItemText(kProbDlgAltName, alt_ ? alt_->name() : u"");
     SetDlgItemText(kObjectName, object_ ? object_->name() : u"");
-    SetDlgItemText(kComments, level_ ? level_->comments : u"");
+    SetDlgItemText(kProbDlgComments, level_ ? level_->comments : u"");
     ShowValue();
     CheckRadioButton(kFirstKind, kLastKind, working_ ? KindButton(*working_) : kPoint);
     return QZDlg::OnInitDialog();
@@ -204,7 +204,7 @@ void QZProbDlg::OnOK() {
         static_cast<category*>(object_)->levels.set(placed, alt_->index);
     else
         alt_->setlevel(object_, placed);
-    placed->setcomments(editing::ReadWholeField(*this, kComments).c_str());
+    placed->setcomments(editing::ReadWholeField(*this, kProbDlgComments).c_str());
     editing::MarkModified();
     EndDialog(IDOK);
 }

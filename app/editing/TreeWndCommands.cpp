@@ -20,7 +20,7 @@
 
 namespace {
 
-void Announce(int hint, CView* sender) {
+void AnnounceTreeChange(int hint, CView* sender) {
     if (theMainFrame) theMainFrame->AnalysisChanged(hint, sender);
 }
 
@@ -161,7 +161,7 @@ bool TreeWnd::Rename(namedclass* o, const std::u16string& text) {
     }
     o->uniquename();
     NoteChanged(o);
-    Announce(3, this);
+    AnnounceTreeChange(3, this);
     analysisShown->modified = true;
     return true;
 }
@@ -241,7 +241,7 @@ void TreeWnd::OnAddGoal() {
     Append(std::make_unique<UndoItem>(g, UndoItem::kAddGoal));
     parent->treeexpanded = true;
     NoteChanged(g);
-    Announce(18, this);
+    AnnounceTreeChange(18, this);
     a->recalctrades();
     a->modified = true;
     Added(g);
@@ -259,7 +259,7 @@ void TreeWnd::OnAddMeasure() {
     a->recalctrades();
     a->modified = true;
     NoteChanged(m);
-    Announce(18, nullptr);
+    AnnounceTreeChange(18, nullptr);
     Added(m);
 }
 
@@ -275,7 +275,7 @@ void TreeWnd::OnAddCategory() {
     NoteChanged(c);
     a->recalctrades();
     a->modified = true;
-    Announce(18, this);
+    AnnounceTreeChange(18, this);
     Added(c);
 }
 
@@ -288,7 +288,7 @@ void TreeWnd::OnAddAlternative() {
     if (!a->addalt(x)) return;
     Append(std::make_unique<UndoItem>(x, UndoItem::kAddAlternative));
     NoteChanged(x);
-    Announce(18, this);
+    AnnounceTreeChange(18, this);
     a->recalctrades();
     a->modified = true;
     Added(x);

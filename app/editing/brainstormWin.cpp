@@ -28,7 +28,9 @@
 #include "platform/core/Cursors.h"
 #include "platform/core/Services.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+namespace ClassId = pxg::ClassId;
+using pxg::TGPoint, pxg::TGraphic, pxg::TMathRect, pxg::TRectangle;
 
 namespace {
 
@@ -39,7 +41,7 @@ int Clamped(int v) {
     return std::clamp(v, -brainstormWin::kFarthest, brainstormWin::kFarthest);
 }
 
-bool Assessing() {
+bool BrainstormAssessing() {
     return theAnalysis && theAnalysis->assessing;
 }
 
@@ -238,7 +240,7 @@ namedclass* brainstormWin::ItemAt(CPoint client) {
 }
 
 void brainstormWin::OnLButtonDown(unsigned flags, CPoint point) {
-    if (noteEditing || Assessing()) return;
+    if (noteEditing || BrainstormAssessing()) return;
     buttonDown_ = true;
     movedSinceDown_ = false;
     moved_ = false;
@@ -321,8 +323,8 @@ void brainstormWin::BeginImageDrag(CPoint client) {
 }
 
 void brainstormWin::OnMouseMove(unsigned flags, CPoint point) {
-    if (splitter && !noteEditing && !Assessing()) splitter->ActivatePane(this);
-    if (noteEditing || Assessing()) return;
+    if (splitter && !noteEditing && !BrainstormAssessing()) splitter->ActivatePane(this);
+    if (noteEditing || BrainstormAssessing()) return;
     // A press whose release never came (the button is up) ends without a drop.
     if (buttonDown_ && !(flags & MK_LBUTTON)) AbandonPress();
     if (!buttonDown_ || !(flags & MK_LBUTTON)) {
@@ -380,7 +382,7 @@ bool brainstormWin::OverTree(CPoint client) const {
 }
 
 void brainstormWin::OnLButtonUp(unsigned flags, CPoint point) {
-    if (noteEditing || Assessing() || !buttonDown_) return;
+    if (noteEditing || BrainstormAssessing() || !buttonDown_) return;
     buttonDown_ = false;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     if (imageDragging_) {
@@ -567,19 +569,19 @@ void brainstormWin::OnDelete() {
 }
 
 void brainstormWin::OnUpdateChosen(CCmdUI* ui) {
-    ui->Enable(!Assessing() && (activeItem || selection->Count() > 0));
+    ui->Enable(!BrainstormAssessing() && (activeItem || selection->Count() > 0));
 }
 
 void brainstormWin::OnUpdatePaste(CCmdUI* ui) {
-    ui->Enable(!Assessing() && !boardClipboard.empty());
+    ui->Enable(!BrainstormAssessing() && !boardClipboard.empty());
 }
 
 void brainstormWin::OnUpdateDelete(CCmdUI* ui) {
-    ui->Enable(!Assessing() && !noteEditing && (activeItem || selection->Count() > 0));
+    ui->Enable(!BrainstormAssessing() && !noteEditing && (activeItem || selection->Count() > 0));
 }
 
 void brainstormWin::OnUpdateNewItem(CCmdUI* ui) {
-    ui->Enable(!Assessing());
+    ui->Enable(!BrainstormAssessing());
 }
 
 void brainstormWin::OnUpdateNever(CCmdUI* ui) {

@@ -30,11 +30,11 @@ constexpr int kFolderField = 103;
 constexpr int kTestPortButton = 32807;
 
 // Numbers are read from the first six characters typed.
-constexpr int kNumberChars = 6;
+constexpr int kDeviceSetupDlgsNumberChars = 6;
 constexpr int kLongestInterval = 100;
 
 int fieldNumber(const CWnd& dialog, int id) {
-    long long n = base::parseInteger(editing::ReadField(dialog, id, kNumberChars));
+    long long n = base::parseInteger(editing::ReadField(dialog, id, kDeviceSetupDlgsNumberChars));
     return static_cast<int>(std::clamp<long long>(n, -99999, 999999));
 }
 

@@ -32,10 +32,10 @@ constexpr int kNamesLabel = 110;
 constexpr int kRowChars = 256;
 constexpr int kNameLineChars = 264;
 
-constexpr const char16_t* kMethods[] = {u"Reply System", u"Reply PS System", u"QZN Network",
-                                        u"Direct Entry"};
+constexpr const char16_t* kGroupSetupDlgsMethods[] = {u"Reply System", u"Reply PS System",
+                                                      u"QZN Network", u"Direct Entry"};
 
-std::u16string cut(std::u16string s, std::size_t most) {
+std::u16string cutSetupText(std::u16string s, std::size_t most) {
     if (s.size() > most) s.resize(most);
     return s;
 }
@@ -102,7 +102,8 @@ const CommandMap& SelGrpMethodDlg::GetCommandMap() const {
 
 bool SelGrpMethodDlg::OnInitDialog() {
     CListBox* list = listOf(*this, kMethodList);
-    for (const char16_t* m : kMethods) list->AddString(m);
+    for (const char16_t* m : kGroupSetupDlgsMethods)
+        list->AddString(m);
     cursel = methodOfDevice(analysis->grpsettings);
     if (cursel < 0) {
         // A bare settings record cannot ask anything: direct entry takes its place.
@@ -152,7 +153,8 @@ bool AssignGrpDlg::OnInitDialog() {
     CListBox* devices = listOf(*this, kDeviceList);
     if (auto* named = dynamic_cast<namedgroup*>(set_)) {
         for (int s = 2; s < named->respnames.GetItemsInContainer(); ++s)
-            members->AddString(cut(base::format(u" %s", named->respnames.str(s)), kRowChars));
+            members->AddString(
+                cutSetupText(base::format(u" %s", named->respnames.str(s)), kRowChars));
     } else if (auto* anon = dynamic_cast<anongroup*>(set_)) {
         for (int s = 2; s < anon->nslots; ++s)
             members->AddString(base::format(u" member %d", s - 1));
@@ -274,7 +276,7 @@ void GroupDlg::OnOK() {
     while (start <= text.size()) {
         std::size_t end = text.find_first_of(u"\r\n", start);
         if (end == std::u16string::npos) end = text.size();
-        const std::u16string line = cut(text.substr(start, end - start), kNameLineChars);
+        const std::u16string line = cutSetupText(text.substr(start, end - start), kNameLineChars);
         start = end + 1;
         if (line.empty()) continue;
         const int at = names.getidx(line.c_str());

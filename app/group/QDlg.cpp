@@ -29,12 +29,12 @@ constexpr int kBenchmarkChars = 18;
 
 // QEndDlg's controls (107 and 113 as in QDlg).
 constexpr int kConsensus = 111;
-constexpr int kCount = 120;
+constexpr int kQDlgCount = 120;
 constexpr int kSmallest = 125;
 constexpr int kLargest = 126;
 constexpr int kAggregate = 123;
 constexpr int kDeviation = 124;
-constexpr int kComments = 110;
+constexpr int kQDlgComments = 110;
 constexpr int kConsensusChars = 78;
 
 constexpr unsigned kTextBox = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL;
@@ -87,7 +87,7 @@ platform::DialogTemplate ResultsTemplate() {
                 {kConsensus, ControlKind::Edit},
                 {IDC_STATIC, ControlKind::GroupBox, u"Responses:"},
                 {IDC_STATIC, ControlKind::Static, u"Number:"},
-                {kCount, ControlKind::Static},
+                {kQDlgCount, ControlKind::Static},
                 {IDC_STATIC, ControlKind::Static, u"Minimum:"},
                 {kSmallest, ControlKind::Static},
                 {IDC_STATIC, ControlKind::Static, u"Maximum:"},
@@ -99,7 +99,7 @@ platform::DialogTemplate ResultsTemplate() {
                 {IDC_STATIC, ControlKind::Static, u"Aggregated by: "},
                 {kAggregation, ControlKind::Static, u"Average"},
                 {IDC_STATIC, ControlKind::Static, u"Comments:"},
-                {kComments, ControlKind::Edit, {}, kTextBox},
+                {kQDlgComments, ControlKind::Edit, {}, kTextBox},
                 {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON},
                 {QEndDlg::kRedo, ControlKind::PushButton, u"Redo"},
                 {QEndDlg::kDelete, ControlKind::PushButton, u"Delete"},
@@ -175,8 +175,8 @@ bool QEndDlg::OnInitDialog() {
     grpnum& r = *q_->responses;
     SetDlgItemText(kQuestionText, q_->text.c_str());
     if (CWnd* box = GetDlgItem(kQuestionText)) box->EnableWindow(false);
-    SetDlgItemText(kComments, r.grpcomments.c_str());
-    SetDlgItemText(kCount, base::format(u"%d", r.numresp()).c_str());
+    SetDlgItemText(kQDlgComments, r.grpcomments.c_str());
+    SetDlgItemText(kQDlgCount, base::format(u"%d", r.numresp()).c_str());
     SetDlgItemText(kSmallest, numberText(r.minval()).c_str());
     SetDlgItemText(kLargest, numberText(r.maxval()).c_str());
     const bool hadAggregate = r.getass(grpnum::average);
@@ -199,7 +199,7 @@ bool QEndDlg::proposeAggregate(bool hadAggregate, double earlier) {
 
 void QEndDlg::OnOK() {
     grpnum& r = *q_->responses;
-    r.setcomments(editing::ReadWholeField(*this, kComments).c_str());
+    r.setcomments(editing::ReadWholeField(*this, kQDlgComments).c_str());
     double c = QuestionNumber(editing::ReadField(*this, kConsensus, kConsensusChars));
     // A pairwise consensus below 1 favours the second element: its ratio is the reciprocal.
     const double tested = q_->kind == qkind::pairwise && c > 0 && c < 1 ? 1.0 / c : c;

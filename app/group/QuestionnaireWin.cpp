@@ -26,7 +26,7 @@ int tickX(int k) {
     return kScaleLeft + 702 * k / kPoints;
 }
 
-std::u16string cut(std::u16string s) {
+std::u16string cutQuestionnaireText(std::u16string s) {
     if (s.size() > kItemChars) s.resize(kItemChars);
     return s;
 }
@@ -88,10 +88,11 @@ void QuestionnaireWin::BuildPicture() {
     std::vector<std::u16string> items;
     if (comparesLabels) {
         const int n = m && m->labels ? m->numlabels() : 0;
-        for (int i = 0; i < n; ++i) items.push_back(cut(m->labels->str(i)));
+        for (int i = 0; i < n; ++i)
+            items.push_back(cutQuestionnaireText(m->labels->str(i)));
     } else if (namedarr* list = source->ComparedElements()) {
         for (int i = 0; i < list->GetItemsInContainer(); ++i)
-            items.push_back(cut(list->nc(i)->name()));
+            items.push_back(cutQuestionnaireText(list->nc(i)->name()));
     }
     AddAlignedLabel(375, 10, 25,
                     base::format(u"Compare the following based on the %s",

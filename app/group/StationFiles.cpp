@@ -143,7 +143,7 @@ bool StationMode(std::u16string_view mode, int& flags, bool& truncate, const cha
 }
 
 // Closes fd, keeping the errno of the failure.
-std::FILE* Refuse(int fd, int error) {
+std::FILE* RefuseStationFile(int fd, int error) {
     ::close(fd);
     errno = error;
     return nullptr;
@@ -170,18 +170,18 @@ std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int
         return nullptr;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0) return Refuse(fd, errno);
+    if (::fstat(fd, &st) != 0) return RefuseStationFile(fd, errno);
     // A second link would let the name reach a file elsewhere.
     if (!S_ISREG(st.st_mode) || st.st_nlink > 1) {
         if (notRegular) *notRegular = true;
-        return Refuse(fd, S_ISDIR(st.st_mode) ? EISDIR : EPERM);
+        return RefuseStationFile(fd, S_ISDIR(st.st_mode) ? EISDIR : EPERM);
     }
     int lock =
         shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
     if (::flock(fd, lock | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0))
-        return Refuse(fd, errno);
+        return RefuseStationFile(fd, errno);
     std::FILE* f = ::fdopen(fd, fdmode);
-    if (!f) return Refuse(fd, errno);
+    if (!f) return RefuseStationFile(fd, errno);
     return f;
 }
 

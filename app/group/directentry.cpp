@@ -14,7 +14,7 @@ constexpr int kEditWidth = 60;
 constexpr int kEditHeight = 30;
 constexpr int kFirstX = 200;
 constexpr int kColumnStep = 300;
-constexpr int kRowHeight = 35;
+constexpr int kDirectentryRowHeight = 35;
 constexpr int kNameOffset = 150;
 constexpr int kNameSize = 20;
 
@@ -57,7 +57,7 @@ int directentry::BeginInWindow(GroupWindow* window, int y) {
         x += kColumnStep;
         if ((s - 2) % 3 == 2 || s == n - 1) {
             x = kFirstX;
-            y += kRowHeight;
+            y += kDirectentryRowHeight;
         }
     }
     return y;

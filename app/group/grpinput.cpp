@@ -21,12 +21,12 @@ namespace {
 
 constexpr int kLineX[] = {50, 350, 650};
 constexpr int kLineSize = 25;
-constexpr int kRowHeight = 35;
+constexpr int kGrpinputRowHeight = 35;
 constexpr int kPairwiseKind = 8;
 
 // Colour numbers of scheme 3: plain answers and the first element, the second element.
-constexpr int kFirstColour = 9;
-constexpr int kSecondColour = 1;
+constexpr int kGrpinputFirstColour = 9;
+constexpr int kGrpinputSecondColour = 1;
 
 } // namespace
 
@@ -129,7 +129,7 @@ int grpinput::layoutRespondentLines(int y, double shownScale, std::vector<pxg::T
     int count = named->respnames.GetItemsInContainer();
     for (int s = 2; s < count; ++s) {
         int column = (s - 2) % 3;
-        if (s > 2 && column == 0) y += kRowHeight;
+        if (s > 2 && column == 0) y += kGrpinputRowHeight;
         std::u16string name = named->respnames.str(s);
         std::u16string text = base::format(u"%s - no data", name);
         if (responses && responses->getass(s)) {
@@ -139,7 +139,7 @@ int grpinput::layoutRespondentLines(int y, double shownScale, std::vector<pxg::T
         }
         lines.push_back(asswin->AddTextLabel(kLineX[column], y, kLineSize, text));
     }
-    return count > 2 ? y + kRowHeight : y;
+    return count > 2 ? y + kGrpinputRowHeight : y;
 }
 
 void grpinput::showAnswer(std::vector<pxg::TLabel*>& lines, int r, double stored) {
@@ -154,7 +154,7 @@ void grpinput::showAnswer(std::vector<pxg::TLabel*>& lines, int r, double stored
     std::u16string text = first ? base::format(u"%s - <- %g", name, stored)
                                 : base::format(u"%s - %g ->", name, stored);
     lines[r]->SetText(text.c_str());
-    lines[r]->SetColorNum(first ? kFirstColour : kSecondColour, 3, 2, false, 0);
+    lines[r]->SetColorNum(first ? kGrpinputFirstColour : kGrpinputSecondColour, 3, 2, false, 0);
 }
 
 void grpinput::flagDevice(std::vector<int>& flags, int i, pxg::TLabel* line,

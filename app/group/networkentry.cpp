@@ -29,7 +29,7 @@ constexpr std::int32_t kFirstStoredFolder = 31;
 constexpr std::size_t kResponseLimit = 254;
 constexpr int kAnsweringStations = 50;
 
-std::u16string cut(const std::u16string& text, std::size_t n) {
+std::u16string cutNetworkText(const std::u16string& text, std::size_t n) {
     return text.size() > n ? text.substr(0, n) : text;
 }
 
@@ -257,7 +257,7 @@ void networkentry::pollStation(int i) {
     if (!r || r->response.empty()) return;
     if (static_cast<std::size_t>(i) >= lastResponses.size()) return;
     bool ok = true;
-    std::u16string kept = cut(r->response, kResponseLimit);
+    std::u16string kept = cutNetworkText(r->response, kResponseLimit);
     if (kept != lastResponses[i]) {
         lastResponses[i] = kept;
         ok = takeresponse(i + 1, r->response);

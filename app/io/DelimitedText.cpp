@@ -291,7 +291,7 @@ bool IsLineEnd(char16_t c) {
     return c == u'\r' || c == u'\n';
 }
 
-char16_t Upper(char16_t c) {
+char16_t UpperChar(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
@@ -305,7 +305,7 @@ bool StartsWithTitle(std::u16string_view text) {
     constexpr std::u16string_view kTitle = u"ALTERNATIVE";
     if (text.size() < kTitle.size()) return false;
     for (std::size_t i = 0; i < kTitle.size(); ++i)
-        if (Upper(text[i]) != kTitle[i]) return false;
+        if (UpperChar(text[i]) != kTitle[i]) return false;
     return true;
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr std::size_t kLongestText = 255;
+constexpr std::size_t kExcelSufReaderLongestText = 255;
 constexpr int kLastPairColumn = 100;
 constexpr int kMostRanges = 99;
 // Labels or elements a table may name: as many as fit in a row's columns.
@@ -77,7 +77,7 @@ void QZExcel::ReadUtilityFunctions() {
         ana->uscalehigh = scale ? top : 1.0;
         ana->uscalelow = scale ? bottom : 0.0;
         for (int r = 15; !ReadCellText(1, r).empty(); ++r) {
-            const std::u16string name = ReadCellText(1, r, kLongestText);
+            const std::u16string name = ReadCellText(1, r, kExcelSufReaderLongestText);
             int k = ana->measures.getstrindex(name.c_str());
             if (k < 0) {
                 ShowError(base::format(u"Measure %s not found when importing utility functions", name));
@@ -242,7 +242,7 @@ bool QZExcel::ReadDirectBlock(measure* m, int& r, suf*& made) {
             c = 5;
             ++r;
         }
-        names.push_back(ReadCellText(c, r, kLongestText));
+        names.push_back(ReadCellText(c, r, kExcelSufReaderLongestText));
         utilities.push_back(du(CellNumber(c + 1, r), ana, true));
         c += 2;
     }
@@ -279,7 +279,7 @@ bool QZExcel::ReadAhpBlock(measure* m, int& r, suf*& made) {
     std::vector<std::u16string> names;
     std::vector<alter*> alts;
     for (int j = 0; j < n; ++j) {
-        names.push_back(ReadCellText(3 + j, r, kLongestText));
+        names.push_back(ReadCellText(3 + j, r, kExcelSufReaderLongestText));
         if (!alternatives) continue;
         int a = ana->alts.getstrindex(names.back().c_str());
         if (a < 0) {

@@ -34,7 +34,7 @@ namespace {
 
 constexpr double kNoCutoff = 1e99;
 // A direct SUF's pairs fill a row up to this column, then go on in column E of the next.
-constexpr int kLastPairColumn = 100;
+constexpr int kExcelTablesLastPairColumn = 100;
 
 std::u16string SetName(tradeset* set) {
     return set ? std::u16string(set->name()) : std::u16string();
@@ -398,7 +398,7 @@ void QZExcel::WriteSufRows(suf* s, int& r) {
         PutInt(4, r, n);
         int c = 5;
         for (int i = 0; i < n; ++i) {
-            if (c > kLastPairColumn) {
+            if (c > kExcelTablesLastPairColumn) {
                 c = 5;
                 ++r;
             }

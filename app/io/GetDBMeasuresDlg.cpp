@@ -16,10 +16,10 @@ namespace {
 
 constexpr int kMeasureList = 1011;
 constexpr int kFieldList = 1012;
-constexpr int kResetButton = 104;
+constexpr int kGetDBMeasuresDlgResetButton = 104;
 constexpr char16_t kDontUpdate[] = u"Don't Update";
 
-std::u16string Upper(std::u16string_view text) {
+std::u16string UpperText(std::u16string_view text) {
     std::u16string upper(text);
     for (char16_t& c : upper)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
@@ -46,7 +46,7 @@ const CommandMap& GetDBMeasuresDlg::GetCommandMap() const {
         CPropertyPage::GetCommandMap(),
         {M::OnControl(LBN_SELCHANGE, kMeasureList, &GetDBMeasuresDlg::OnSelchangeMeasures),
          M::OnControl(LBN_SELCHANGE, kFieldList, &GetDBMeasuresDlg::OnSelchangeFields),
-         M::On(kResetButton, &GetDBMeasuresDlg::OnReset)});
+         M::On(kGetDBMeasuresDlgResetButton, &GetDBMeasuresDlg::OnReset)});
     return map;
 }
 
@@ -131,10 +131,10 @@ void GetDBMeasuresDlg::PairAutomatically() {
 
 bool GetDBMeasuresDlg::PairByText(int column, const std::u16string& text, bool exact) {
     QZExport& f = *Format();
-    const std::u16string wanted = Upper(text);
+    const std::u16string wanted = UpperText(text);
     for (int row = 1; row < static_cast<int>(fieldOfRow_.size()); ++row) {
         if (rowItem[row] >= 0) continue;
-        std::u16string name = Upper(f.fieldNames[fieldOfRow_[row]]);
+        std::u16string name = UpperText(f.fieldNames[fieldOfRow_[row]]);
         bool match = exact ? name == wanted : name.compare(0, wanted.size(), wanted) == 0;
         if (!match) continue;
         Pair(column, row);

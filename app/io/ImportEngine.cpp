@@ -28,12 +28,12 @@
 
 namespace {
 
-bool IsMeasure(const namedclass* c) {
+bool IsMeasureObject(const namedclass* c) {
     return c && c->isA() == cid::measure;
 }
 
-bool IsLabelMeasure(const namedclass* c) {
-    return IsMeasure(c) && static_cast<const measure*>(c)->labelled;
+bool IsLabelMeasureObject(const namedclass* c) {
+    return IsMeasureObject(c) && static_cast<const measure*>(c)->labelled;
 }
 
 // The number a field stands for: its text read as a number, or the number itself.
@@ -89,14 +89,14 @@ void QZExport::SetFieldValue(std::optional<std::u16string_view> text, alter* alt
                         ? fieldColumns[static_cast<std::size_t>(field)]
                         : nullptr;
     if (!c || (type != kLabelField && type != kNumberField)) return;
-    if (type == kLabelField && !IsMeasure(c)) return; // a category takes no label
-    if (IsLabelMeasure(c) && type == kLabelField) {
+    if (type == kLabelField && !IsMeasureObject(c)) return; // a category takes no label
+    if (IsLabelMeasureObject(c) && type == kLabelField) {
         StoreLabel(static_cast<measure*>(c), alt, FieldText(text, value), learn);
         return;
     }
     double v = FieldValue(text, value);
     alt->setlev(c, v);
-    if (learn && IsMeasure(c)) Widen(static_cast<measure*>(c), v);
+    if (learn && IsMeasureObject(c)) Widen(static_cast<measure*>(c), v);
 }
 
 // ---- checks before anything changes ----
@@ -111,8 +111,9 @@ std::vector<bool> QZExport::NumberFields() const {
         }
         namedclass* c = i < fieldColumns.size() ? fieldColumns[i] : nullptr;
         if (!c) continue;
-        numbers[i] = fieldTypes[i] == kNumberField ||
-                     (fieldTypes[i] == kLabelField && IsMeasure(c) && !IsLabelMeasure(c));
+        numbers[i] =
+            fieldTypes[i] == kNumberField ||
+            (fieldTypes[i] == kLabelField && IsMeasureObject(c) && !IsLabelMeasureObject(c));
     }
     return numbers;
 }
@@ -203,7 +204,7 @@ void QZExport::CopyRecord(alter* record, alter* target) {
     for (std::size_t i = 0; i < fieldColumns.size(); ++i) {
         namedclass* c = fieldColumns[i];
         if (!c) continue;
-        if (IsLabelMeasure(c)) {
+        if (IsLabelMeasureObject(c)) {
             char16_t* label = record->strlev(c);
             if (labellevel* l = LabelLevelOf(target, static_cast<measure*>(c)))
                 l->setstrlev(label);

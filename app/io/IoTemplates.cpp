@@ -22,10 +22,10 @@ ControlTemplate Label(std::u16string text, unsigned style = 0) {
 ControlTemplate Button(int id, std::u16string text, unsigned style = 0) {
     return {id, ControlKind::PushButton, std::move(text), style};
 }
-ControlTemplate Radio(int id, std::u16string text, unsigned style = 0) {
+ControlTemplate RadioButton(int id, std::u16string text, unsigned style = 0) {
     return {id, ControlKind::RadioButton, std::move(text), style};
 }
-ControlTemplate Check(int id, std::u16string text) {
+ControlTemplate CheckBox(int id, std::u16string text) {
     return {id, ControlKind::CheckBox, std::move(text)};
 }
 ControlTemplate Frame(std::u16string text) {
@@ -38,25 +38,32 @@ ControlTemplate List(int id) {
 DialogTemplate ExportOptions() {
     return {IDD_EXPORT_OPTIONS,
             u"Export Options",
-            {Frame(u"Export:"), Radio(1110, u"Measure Levels", WS_GROUP), Radio(1104, u"Utilities"),
-             Radio(1109, u"Working Utility Function"), Radio(1111, u"Structure"),
-             Radio(1106, u"Weights"), Radio(1107, u"Probabilities"),
-             Radio(1105, u"Utility Functions"), Radio(1112, u"Group Info"),
-             Radio(1113, u"Portfolio Info"), Label(u"Export File Format:"), List(1108),
-             Button(IDOK, u"OK", BS_DEFPUSHBUTTON), Button(IDCANCEL, u"Cancel"),
-             Button(ID_HELP, u"&Help")}};
+            {Frame(u"Export:"), RadioButton(1110, u"Measure Levels", WS_GROUP),
+             RadioButton(1104, u"Utilities"), RadioButton(1109, u"Working Utility Function"),
+             RadioButton(1111, u"Structure"), RadioButton(1106, u"Weights"),
+             RadioButton(1107, u"Probabilities"), RadioButton(1105, u"Utility Functions"),
+             RadioButton(1112, u"Group Info"), RadioButton(1113, u"Portfolio Info"),
+             Label(u"Export File Format:"), List(1108), Button(IDOK, u"OK", BS_DEFPUSHBUTTON),
+             Button(IDCANCEL, u"Cancel"), Button(ID_HELP, u"&Help")}};
 }
 
 DialogTemplate ImportOptions() {
     return {IDD_IMPORT_OPTIONS,
             u"Import Options",
-            {Frame(u"Import from a matrix:"), Radio(1110, u"A new analysis ", WS_GROUP),
-             Radio(1106, u"A new analysis structure"), Radio(1104, u"Add new alternatives"),
-             Radio(1103, u"Update"), Radio(1105, u"Update and append "),
-             Frame(u"Import from a data table:"), Radio(1111, u"A new analysis structure"),
-             Radio(1107, u"Weights"), Radio(1109, u"Probabilities"),
-             Radio(1112, u"Utility Functions"), {1076, ControlKind::Static, {}, SS_CENTER},
-             Label(u"Import File Format:"), List(1108)}};
+            {Frame(u"Import from a matrix:"),
+             RadioButton(1110, u"A new analysis ", WS_GROUP),
+             RadioButton(1106, u"A new analysis structure"),
+             RadioButton(1104, u"Add new alternatives"),
+             RadioButton(1103, u"Update"),
+             RadioButton(1105, u"Update and append "),
+             Frame(u"Import from a data table:"),
+             RadioButton(1111, u"A new analysis structure"),
+             RadioButton(1107, u"Weights"),
+             RadioButton(1109, u"Probabilities"),
+             RadioButton(1112, u"Utility Functions"),
+             {1076, ControlKind::Static, {}, SS_CENTER},
+             Label(u"Import File Format:"),
+             List(1108)}};
 }
 
 DialogTemplate ImportFile() {
@@ -77,10 +84,13 @@ DialogTemplate ImportPairing() {
 DialogTemplate ImportUpdateOptions() {
     return {IDD_IMPORT_UPDATE_OPTIONS,
             u"Update and Append Options",
-            {Frame(u"Update options"), Check(1111, u"Select alternative for each record"),
-             Check(1112, u"Select alternative when no match found"), Frame(u"Append options"),
-             Check(1115, u"Append records matching existing alternatives"),
-             Check(1114, u"Apply cutoffs"), Label(u"Maximum number of alternatives to append"),
+            {Frame(u"Update options"),
+             CheckBox(1111, u"Select alternative for each record"),
+             CheckBox(1112, u"Select alternative when no match found"),
+             Frame(u"Append options"),
+             CheckBox(1115, u"Append records matching existing alternatives"),
+             CheckBox(1114, u"Apply cutoffs"),
+             Label(u"Maximum number of alternatives to append"),
              {1116, ControlKind::Edit, {}, ES_AUTOHSCROLL},
              Label(u"(highest ranking alternatives will be appended)")}};
 }

@@ -34,7 +34,7 @@ std::u16string Copy(const char16_t* text) {
 }
 
 // A level's text from the library (labels and the like); the library's block is released here.
-std::u16string LevelText(alter* x, namedclass* column) {
+std::u16string ExportLevelText(alter* x, namedclass* column) {
     char16_t* text = x->strlev(column);
     std::u16string copy = Copy(text);
     dllfree(text);
@@ -363,7 +363,7 @@ void QZExport::FillLevelsTable() {
             io::ExportTable::Cell& cell = record.cells[j];
             if (fieldTypes[j] == kLabelField || IsLabelKind(kind)) {
                 cell.text = static_cast<std::int32_t>(table.texts.size());
-                table.texts.push_back(LevelText(x, columns[j]));
+                table.texts.push_back(ExportLevelText(x, columns[j]));
             } else {
                 cell.number = x->levelvalue(columns[j]);
             }

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kFormats = 1108;
-constexpr int kLevels = 1110;
+constexpr int kExportDlgFormats = 1108;
+constexpr int kExportDlgLevels = 1110;
 constexpr int kUtilities = 1104;
 
 } // namespace
@@ -43,11 +43,11 @@ const CommandMap& QZExportDlg::GetCommandMap() const {
 }
 
 CListBox& QZExportDlg::Formats() const {
-    return *GetDlgItemAs<CListBox>(kFormats);
+    return *GetDlgItemAs<CListBox>(kExportDlgFormats);
 }
 
 bool QZExportDlg::OnInitDialog() {
-    CheckRadioButton(1104, 1113, kLevels);
+    CheckRadioButton(1104, 1113, kExportDlgLevels);
     io::FillFormatList(Formats(), true);
     return QZDlg::OnInitDialog();
 }
@@ -55,7 +55,7 @@ bool QZExportDlg::OnInitDialog() {
 bool QZExportDlg::OnKindClicked(int id) {
     if (std::find(std::begin(kKindButtons), std::end(kKindButtons), id) == std::end(kKindButtons))
         return false;
-    io::FillFormatList(Formats(), id == kLevels || id == kUtilities);
+    io::FillFormatList(Formats(), id == kExportDlgLevels || id == kUtilities);
     return true;
 }
 

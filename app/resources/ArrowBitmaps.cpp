@@ -7,7 +7,7 @@
 
 namespace app {
 
-namespace {
+namespace arrow_bitmaps {
 
 constexpr int kSize = 48;
 
@@ -25,9 +25,10 @@ platform::Image Arrow(bool up, bool pressed) {
     return image;
 }
 
-} // namespace
+} // namespace arrow_bitmaps
 
 void AddArrowBitmaps(platform::ResourceTable& table) {
+    using namespace arrow_bitmaps;
     table.AddBitmap(IDB_UPARROWU, Arrow(true, false));
     table.AddBitmap(IDB_UPARROWD, Arrow(true, true));
     table.AddBitmap(IDB_DOWNARROWU, Arrow(false, false));

@@ -6,7 +6,7 @@
 
 namespace app {
 
-namespace {
+namespace assess_dialogs {
 
 using platform::ControlKind;
 using platform::DialogTemplate;
@@ -91,9 +91,10 @@ DialogTemplate AhpPair() {
             }};
 }
 
-} // namespace
+} // namespace assess_dialogs
 
 void AddAssessDialogs(platform::ResourceTable& table) {
+    using namespace assess_dialogs;
     table.AddDialog(OrganizeTab());
     table.AddDialog(WeightsTab());
     table.AddDialog(InteractionsTab());

@@ -8,7 +8,7 @@
 
 namespace app {
 
-namespace {
+namespace dialogs {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -94,9 +94,10 @@ void AddSelectionDialogs(platform::ResourceTable& table) {
     table.AddDialog(Input());
 }
 
-} // namespace
+} // namespace dialogs
 
 void AddDialogs(platform::ResourceTable& table) {
+    using namespace dialogs;
     table.AddDialog(AboutBox());
     table.AddDialog(FacilitatorPane());
     table.AddDialog(SufPane());

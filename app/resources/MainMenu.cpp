@@ -7,7 +7,7 @@
 
 namespace app {
 
-namespace {
+namespace main_menu {
 
 using platform::MenuItemTemplate;
 using Items = std::vector<MenuItemTemplate>;
@@ -285,9 +285,10 @@ MenuItemTemplate HelpMenu() {
                            });
 }
 
-} // namespace
+} // namespace main_menu
 
 platform::MenuTemplate MainMenu() {
+    using namespace main_menu;
     return {IDR_MAINFRAME,
             {FileMenu(), EditMenu(), ViewMenu(), SufMenu(), TradeoffMenu(), SensitivityMenu(),
              AhpMenu(), HierarchyMenu(), MatrixMenu(), AssessMenu(), ReviewMenu(), ResultsMenu(),
@@ -295,6 +296,7 @@ platform::MenuTemplate MainMenu() {
 }
 
 platform::MenuTemplate TradeoffContextMenu() {
+    using namespace main_menu;
     return {IDR_TRADEOFF_CONTEXT, {TradeoffMenu()}};
 }
 

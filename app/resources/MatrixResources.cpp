@@ -7,7 +7,7 @@
 
 namespace app {
 
-namespace {
+namespace matrix_resources {
 
 using platform::ControlKind;
 using platform::DialogTemplate;
@@ -52,9 +52,10 @@ DialogTemplate MatrixOptions() {
             }};
 }
 
-} // namespace
+} // namespace matrix_resources
 
 void AddMatrixResources(platform::ResourceTable& table) {
+    using namespace matrix_resources;
     table.AddMenu(HeadingMenu(IDR_CATEGORY_MENU, u"Category Box Menu", true, {}));
     table.AddMenu(HeadingMenu(IDR_MEASURE_MENU, u"Measure Box Menu", true,
                               {Item(u"Change &Units", ID_CHANGE_UNITS),

@@ -6,7 +6,7 @@
 
 namespace app {
 
-namespace {
+namespace portfolio_dialogs {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -297,9 +297,10 @@ DialogTemplate AllocationConstraintPage() {
             }};
 }
 
-} // namespace
+} // namespace portfolio_dialogs
 
 void AddPortfolioDialogs(platform::ResourceTable& table) {
+    using namespace portfolio_dialogs;
     table.AddDialog(SolverProgress());
     table.AddDialog(PortfolioSort());
     table.AddDialog(ScenarioSelection());

@@ -5,7 +5,7 @@
 
 namespace app {
 
-namespace {
+namespace preference_dialogs {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -189,9 +189,10 @@ DialogTemplate PrefGroupPage() {
             }};
 }
 
-} // namespace
+} // namespace preference_dialogs
 
 void AddPreferenceDialogs(platform::ResourceTable& table) {
+    using namespace preference_dialogs;
     for (const DialogTemplate& dialog :
          {BackupOptions(), NameOptions(), UtilityOptions(), ViewColors(), SelectPrefSets(),
           PrefSetMatrix(), PrefNamePage(), PrefStatPage(), PrefStructPage(), PrefGroupPage()})

@@ -8,7 +8,7 @@
 
 namespace app {
 
-namespace {
+namespace property_dialogs {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -150,9 +150,10 @@ DialogTemplate ProbabilisticLevel() {
              {IDCANCEL, ControlKind::PushButton, u"Cancel"}}};
 }
 
-} // namespace
+} // namespace property_dialogs
 
 void AddPropertyDialogs(platform::ResourceTable& table) {
+    using namespace property_dialogs;
     for (DialogTemplate t : {GoalName(), GoalPosition(), Alternative(), Category(), MeasureName(),
                              MeasureScale(), MeasureLabels(), ChangeUnits(), LabelProbabilities(),
                              ProbabilisticLevel()})

@@ -7,7 +7,7 @@
 
 namespace app {
 
-namespace {
+namespace ranking_dialogs {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -117,9 +117,10 @@ DialogTemplate ResultsGraphOptions() {
     return t;
 }
 
-} // namespace
+} // namespace ranking_dialogs
 
 void AddRankingDialogs(platform::ResourceTable& table) {
+    using namespace ranking_dialogs;
     table.AddDialog(RankingSelection());
     table.AddDialog(RankingGraphOptions());
     table.AddDialog(SensitivityGraphOptions());

@@ -7,7 +7,7 @@
 
 namespace app {
 
-namespace {
+namespace results_graph_dialogs {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -125,9 +125,10 @@ DialogTemplate GraphAlternativeOptions() {
     return t;
 }
 
-} // namespace
+} // namespace results_graph_dialogs
 
 void AddResultsGraphDialogs(platform::ResourceTable& table) {
+    using namespace results_graph_dialogs;
     table.AddDialog(ScatterOptions());
     table.AddDialog(PairOptions());
     table.AddDialog(CompareOptions());

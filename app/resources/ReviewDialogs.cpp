@@ -7,7 +7,7 @@
 
 namespace app {
 
-namespace {
+namespace review_dialogs {
 
 using platform::ControlKind;
 using platform::DialogTemplate;
@@ -63,9 +63,10 @@ DialogTemplate WeightGraphOptions() {
             }};
 }
 
-} // namespace
+} // namespace review_dialogs
 
 void AddReviewDialogs(platform::ResourceTable& table) {
+    using namespace review_dialogs;
     table.AddDialog(ComputeUtilities());
     table.AddDialog(TradeoffSummaryOptions());
     table.AddDialog(WeightGraphOptions());

@@ -4,7 +4,7 @@
 
 namespace app {
 
-namespace {
+namespace splash_bitmap {
 
 constexpr COLORREF kBackground = RGB(239, 255, 241); // the windows' default background
 constexpr COLORREF kTitle = RGB(117, 0, 0);          // and text colour
@@ -23,9 +23,10 @@ void DrawText(CDC& dc, std::u16string_view text, int top, int bottom, int points
     dc.SelectObject(old);
 }
 
-} // namespace
+} // namespace splash_bitmap
 
 bool LoadSplashBitmap(CBitmap& bitmap) {
+    using namespace splash_bitmap;
     CDC dc;
     if (!dc.CreateCompatibleDC(nullptr)) return false;
     CBitmap image;

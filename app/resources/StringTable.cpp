@@ -7,7 +7,7 @@
 
 namespace app {
 
-namespace {
+namespace string_table {
 
 constexpr char16_t kAnalysisDocString[] =
     u"\nUntitled\nAnalysis\nCorvane Files (*.qzn)\n.qzn\nQzn\nQzn Analysis";
@@ -187,9 +187,10 @@ constexpr Prompt kPrompts[] = {
 
 constexpr char16_t kRecentFilePrompt[] = u"Open this analysis file";
 
-} // namespace
+} // namespace string_table
 
 void AddStrings(platform::ResourceTable& table) {
+    using namespace string_table;
     table.AddString(IDR_MAINFRAME, u"Corvane v8.0");
     table.AddString(108, kAnalysisDocString);
     table.AddString(102, kAnalysisDocString);

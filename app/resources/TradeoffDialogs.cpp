@@ -7,7 +7,7 @@
 
 namespace app {
 
-namespace {
+namespace tradeoff_dialogs {
 
 using platform::ControlKind;
 using platform::DialogTemplate;
@@ -54,9 +54,10 @@ DialogTemplate TradeoffRange() {
             }};
 }
 
-} // namespace
+} // namespace tradeoff_dialogs
 
 void AddTradeoffDialogs(platform::ResourceTable& table) {
+    using namespace tradeoff_dialogs;
     table.AddDialog(TradeoffPairs());
     table.AddDialog(TradeoffRange());
 }

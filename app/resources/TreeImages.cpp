@@ -10,7 +10,7 @@
 
 namespace app {
 
-namespace {
+namespace tree_images {
 
 constexpr int kWidth = 20;
 constexpr int kHeight = 16;
@@ -37,9 +37,10 @@ void Cross(platform::Image& image, int index, COLORREF c) {
     Stroke(image, offset, 15, 3, 5, 13, c);
 }
 
-} // namespace
+} // namespace tree_images
 
 void AddTreeImages(platform::ResourceTable& table) {
+    using namespace tree_images;
     platform::Image images(4 * kWidth, kHeight, RGB(255, 255, 255));
     Check(images, 0, RGB(0, 128, 0));
     Cross(images, 1, RGB(220, 0, 0));

@@ -6,7 +6,7 @@
 
 namespace app {
 
-namespace {
+namespace uncertainty_dialogs {
 
 using platform::ControlKind;
 using platform::ControlTemplate;
@@ -123,9 +123,10 @@ DialogTemplate AnalysisSummary() {
              Button(IDOK, u"OK", BS_DEFPUSHBUTTON), Button(ID_HELP, u"Help")}};
 }
 
-} // namespace
+} // namespace uncertainty_dialogs
 
 void AddUncertaintyDialogs(platform::ResourceTable& table) {
+    using namespace uncertainty_dialogs;
     table.AddDialog(NormalDistribution());
     table.AddDialog(ThreePointDistribution());
     table.AddDialog(DiscreteDistribution());

@@ -6,7 +6,7 @@
 
 namespace app {
 
-namespace {
+namespace view_resources {
 
 using platform::ControlKind;
 using platform::DialogTemplate;
@@ -68,9 +68,10 @@ DialogTemplate SortOne() {
             }};
 }
 
-} // namespace
+} // namespace view_resources
 
 void AddViewResources(platform::ResourceTable& table) {
+    using namespace view_resources;
     table.AddMenu(ViewContextMenu());
     // Shown over graphics that stand for an object of the analysis.
     table.AddCursor(u"finger", platform::CursorShape::Hand);

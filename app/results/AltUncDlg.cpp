@@ -14,8 +14,8 @@ constexpr int kMembers = 111;
 constexpr int kCumulative = 105;
 constexpr int kBars = 106;
 constexpr int kHistogram = 107;
-constexpr int kUtilities = 112;
-constexpr int kLevels = 113;
+constexpr int kAltUncDlgUtilities = 112;
+constexpr int kAltUncDlgLevels = 113;
 constexpr int kBarsLimit = 79; // 78 characters and the terminator
 
 } // namespace
@@ -54,8 +54,8 @@ bool AltUncDlg::OnInitDialog() {
     SetDlgItemText(kBars, base::format(u"%d", bars));
     CheckDlgButton(kCumulative, showCumulative);
     CheckDlgButton(kHistogram, showHistogram);
-    CheckDlgButton(kUtilities, showUtilities);
-    CheckDlgButton(kLevels, !showUtilities);
+    CheckDlgButton(kAltUncDlgUtilities, showUtilities);
+    CheckDlgButton(kAltUncDlgLevels, !showUtilities);
     UpdateLevelsChoice(*this, Members(), *analysis);
     return QZDlg::OnInitDialog();
 }
@@ -76,7 +76,7 @@ void AltUncDlg::OnOK() {
     }
     if (member* m = SelectedMember(Members(), *analysis)) chosenMember = m;
     bars = ReadWholeNumber(*this, kBars, kBarsLimit, bars, kMinBars, kMaxBars);
-    showUtilities = IsDlgButtonChecked(kUtilities) != 0;
+    showUtilities = IsDlgButtonChecked(kAltUncDlgUtilities) != 0;
     showCumulative = IsDlgButtonChecked(kCumulative) != 0;
     showHistogram = IsDlgButtonChecked(kHistogram) != 0;
     EndDialog(IDOK);

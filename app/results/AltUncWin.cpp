@@ -23,9 +23,9 @@
 namespace {
 
 // The plot's frame in drawing units.
-constexpr int kLeft = 150, kRight = 550, kTop = 75, kBottom = 400;
+constexpr int kLeft = 150, kRight = 550, kAltUncWinTop = 75, kAltUncWinBottom = 400;
 constexpr int kWidth = kRight - kLeft;
-constexpr int kHeight = kBottom - kTop;
+constexpr int kHeight = kAltUncWinBottom - kAltUncWinTop;
 constexpr int kTextHeight = 20;
 constexpr int kCurvePoints = 100;
 constexpr double kBinSlack = 1e-10;
@@ -89,7 +89,7 @@ void AltUncWin::ListShownObjects(ShownObjects& shown) {
 }
 
 void AltUncWin::DrawNote(const char16_t* text) {
-    AddAlignedLabel((kLeft + kRight) / 2, kTop, kTextHeight, text, 6);
+    AddAlignedLabel((kLeft + kRight) / 2, kAltUncWinTop, kTextHeight, text, 6);
     SizeToPicture(0);
 }
 
@@ -105,8 +105,10 @@ void AltUncWin::BuildPicture() {
     const std::vector<double>& r = run.alternatives.front().results;
     if (r.empty()) return;
     auto* frame = pxg::makepolyline(0);
-    for (auto [x, y] :
-         {std::pair{kLeft, kTop}, {kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}})
+    for (auto [x, y] : {std::pair{kLeft, kAltUncWinTop},
+                        {kLeft, kAltUncWinBottom},
+                        {kRight, kAltUncWinBottom},
+                        {kRight, kAltUncWinTop}})
         frame->Add(new pxg::TGPoint(x, y));
     picture->Add(frame);
 
@@ -145,12 +147,12 @@ void AltUncWin::DrawTexts(double lo, double hi, int n) {
     if (showCumulative) {
         AddAlignedLabel(130, 237, kTextHeight, u"Prob.", 2);
         AddAlignedLabel(140, 380, kTextHeight, u"0.0", 2);
-        AddAlignedLabel(140, kTop, kTextHeight, u"1.0", 2);
+        AddAlignedLabel(140, kAltUncWinTop, kTextHeight, u"1.0", 2);
     }
     if (showHistogram) {
         AddAlignedLabel(570, 237, kTextHeight, u"Count", 0);
         AddAlignedLabel(560, 380, kTextHeight, u"0", 0);
-        AddAlignedLabel(560, kTop, kTextHeight, base::format(u"%d", n), 0);
+        AddAlignedLabel(560, kAltUncWinTop, kTextHeight, base::format(u"%d", n), 0);
     }
 }
 
@@ -178,8 +180,8 @@ void AltUncWin::DrawHistogram(const std::vector<double>& sorted, double lo, doub
     for (int j = 0; j < bars; ++j) {
         int x = kLeft + static_cast<int>(j * barWidth);
         int h = static_cast<int>(-kHeight * counts[j] / n);
-        auto* bar =
-            pxg::makerect(x, kBottom + h, static_cast<int>(x + barWidth) - 1, kBottom, 0, nullptr);
+        auto* bar = pxg::makerect(x, kAltUncWinBottom + h, static_cast<int>(x + barWidth) - 1,
+                                  kAltUncWinBottom, 0, nullptr);
         bar->colorPenAndText = false;
         bar->SetColorNum(3, 0, 2, false, 0);
         picture->Add(bar);
@@ -194,11 +196,11 @@ void AltUncWin::DrawCumulative(const std::vector<double>& sorted, double lo, dou
     const int step = n > kCurvePoints ? n / kCurvePoints : 1;
     const double last = std::max(n - 1, 1);
     auto* curve = pxg::makepolyline(0);
-    curve->Add(new pxg::TGPoint(kLeft, kBottom));
+    curve->Add(new pxg::TGPoint(kLeft, kAltUncWinBottom));
     for (int i = 0; i < n; i += step)
         curve->Add(new pxg::TGPoint(AxisX(sorted[i], lo, hi),
-                                    kBottom + static_cast<int>(-kHeight * i / last)));
-    curve->Add(new pxg::TGPoint(kRight, kTop));
+                                    kAltUncWinBottom + static_cast<int>(-kHeight * i / last)));
+    curve->Add(new pxg::TGPoint(kRight, kAltUncWinTop));
     curve->lineWidth = 2;
     curve->SetColorNum(11, 3, 2, false, 0);
     picture->Add(curve);

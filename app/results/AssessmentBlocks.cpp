@@ -40,14 +40,14 @@
 
 namespace {
 
-constexpr int kTextHeight = 20;
+constexpr int kAssessmentBlocksTextHeight = 20;
 constexpr int kColumnGap = 30;
 
-std::u16string Word(const BlockContext& c, vocab w) {
+std::u16string BlockWord(const BlockContext& c, vocab w) {
     return c.a->word(w);
 }
 
-std::u16string Units(member* m) {
+std::u16string BlockUnits(member* m) {
     const char16_t* units = m ? m->getunits() : nullptr;
     return units ? units : u"";
 }
@@ -57,7 +57,7 @@ class Columns {
 public:
     Columns(CMavQZNView& view, int x) : view_(view), x_(x) {}
     void Add(int y, std::u16string_view text, namedclass* model = nullptr) {
-        labels_.Add(view_.AddTextLabel(x_, y, kTextHeight, text, model));
+        labels_.Add(view_.AddTextLabel(x_, y, kAssessmentBlocksTextHeight, text, model));
     }
     void Next() {
         x_ = std::max(x_, labels_.CalcCorners(view_.space.get(), view_.port.get())) + kColumnGap;
@@ -127,7 +127,7 @@ void WriteRangeTable(ReportWriter& out, suf* f, const BlockContext& c) {
             out.Cell(row[k], indents[k]);
         out.Row(row[5], indents[5]);
     }
-    std::u16string level = Word(c, vocab::level), utility = Word(c, vocab::utility);
+    std::u16string level = BlockWord(c, vocab::level), utility = BlockWord(c, vocab::utility);
     out.Cell(u"range", 2);
     for (int k = 0; k < 5; ++k)
         out.Cell(k % 2 == 0 ? level : utility, indents[k]);
@@ -185,12 +185,13 @@ void WriteTwoColumns(ReportWriter& out, const TwoColumns& t) {
 
 void WriteDirectTable(ReportWriter& out, directsuf* f, const BlockContext& c) {
     measure* m = f->meas;
-    out.Line(base::format(u"%s: %s assessed directly:", m->name(), Word(c, vocab::utility)), 1, m);
+    out.Line(base::format(u"%s: %s assessed directly:", m->name(), BlockWord(c, vocab::utility)), 1,
+             m);
     bool labels = m->labelled;
     ReportItems items = labels ? LabelItems(m) : AlternativeItems(c, true);
     TwoColumns t;
-    t.header1 = labels ? u"Label" : Word(c, vocab::alternative);
-    t.header2 = Word(c, vocab::utility);
+    t.header1 = labels ? u"Label" : BlockWord(c, vocab::alternative);
+    t.header2 = BlockWord(c, vocab::utility);
     for (std::size_t k = 0; k < items.names.size(); ++k) {
         int index = labels ? int(k) : static_cast<alter*>(items.objects[k])->index;
         double v = index < f->utils.GetItemsInContainer() ? f->utils.d(index) : 0.0;
@@ -327,7 +328,7 @@ void WriteSufMatrix(ReportWriter& out, mavahpsuf* f, const BlockContext& c) {
     if (kind == cid::ahpsuf) format = u"%s: a %s function assessed using an AHP SUF:";
     if (kind != cid::ahpsuf && f->ahpmat && f->ahpmat->adjust)
         format = u"%s: a %s function assessed using adjusted AHP:";
-    out.Line(base::format(format, m->name(), Word(c, vocab::utility)), 1, m);
+    out.Line(base::format(format, m->name(), BlockWord(c, vocab::utility)), 1, m);
     if (!f->ahpmat) return;
     f->ahpmat->calclmax();
     WriteNamedMatrix(out, SufMatrix(f, c));
@@ -381,7 +382,7 @@ void WriteTradeoffRows(ReportWriter& out, trade* t) {
         const std::pair<member*, std::pair<double, double>> sides[2] = {
             {t->mem1, {t->levA1, t->levB1}}, {t->mem2, {t->levA2, t->levB2}}};
         for (const auto& [m, levels] : sides) {
-            out.Cell(base::format(u"%s (%s)", m->name(), Units(m)), 2, m);
+            out.Cell(base::format(u"%s (%s)", m->name(), BlockUnits(m)), 2, m);
             out.Cell(G(levels.first), 8);
             out.Row(G(levels.second), 10);
         }
@@ -391,7 +392,7 @@ void WriteTradeoffRows(ReportWriter& out, trade* t) {
 
 void WriteTradeoffs(ReportWriter& out, addmuf* f, goal* g, const BlockContext& c) {
     out.Line(base::format(u"%s: a %s function based on these tradeoffs:", g->name(),
-                          Word(c, vocab::utility)),
+                          BlockWord(c, vocab::utility)),
              1, g);
     const int count = f->trades.GetItemsInContainer();
     if (out.Text()) {
@@ -408,8 +409,9 @@ void WriteTradeoffs(ReportWriter& out, addmuf* f, goal* g, const BlockContext& c
         trade* t = f->trades.tr(i);
         if (!t || !t->mem1 || !t->mem2) continue;
         int row = top + 50 + 75 * static_cast<int>(shown.size());
-        columns.Add(row, base::format(u"%s (%s)", t->mem1->name(), Units(t->mem1)), t->mem1);
-        columns.Add(row + 25, base::format(u"%s (%s)", t->mem2->name(), Units(t->mem2)), t->mem2);
+        columns.Add(row, base::format(u"%s (%s)", t->mem1->name(), BlockUnits(t->mem1)), t->mem1);
+        columns.Add(row + 25, base::format(u"%s (%s)", t->mem2->name(), BlockUnits(t->mem2)),
+                    t->mem2);
         shown.push_back(t);
     }
     columns.Next();
@@ -430,9 +432,9 @@ void WriteTradeoffs(ReportWriter& out, addmuf* f, goal* g, const BlockContext& c
 // ---- the other MUF kinds ----
 
 void WriteDirectWeights(ReportWriter& out, directmuf* f, goal* g, const BlockContext& c) {
-    std::u16string weight = Word(c, vocab::weight);
+    std::u16string weight = BlockWord(c, vocab::weight);
     out.Line(base::format(u"%s: a %s function with directly entered %ss:", g->name(),
-                          Word(c, vocab::utility), weight),
+                          BlockWord(c, vocab::utility), weight),
              1, g);
     TwoColumns t;
     t.x = 125;
@@ -449,9 +451,9 @@ void WriteDirectWeights(ReportWriter& out, directmuf* f, goal* g, const BlockCon
 }
 
 void WriteRatios(ReportWriter& out, addmuf* f, goal* g, const BlockContext& c) {
-    std::u16string weight = Word(c, vocab::weight);
+    std::u16string weight = BlockWord(c, vocab::weight);
     out.Line(base::format(u"%s: a %s function assessed using %s Ratios:", g->name(),
-                          Word(c, vocab::utility), weight),
+                          BlockWord(c, vocab::utility), weight),
              1, g);
     out.Cell(u"Members", 2);
     out.Row(base::format(u"%s Ratio", weight), 7);
@@ -467,7 +469,7 @@ void WriteRatios(ReportWriter& out, addmuf* f, goal* g, const BlockContext& c) {
 
 void WriteSmart(ReportWriter& out, smartmuf* f, goal* g, const BlockContext& c) {
     out.Line(base::format(u"%s: a %s function assessed with the SMART method:", g->name(),
-                          Word(c, vocab::utility)),
+                          BlockWord(c, vocab::utility)),
              1, g);
     TwoColumns t;
     t.header1 = u"Member";
@@ -483,17 +485,17 @@ void WriteSmart(ReportWriter& out, smartmuf* f, goal* g, const BlockContext& c) 
 
 void WriteSmarter(ReportWriter& out, smartermuf* f, goal* g, const BlockContext& c) {
     out.Line(base::format(u"%s: a %s function assessed with the SMARTER method:", g->name(),
-                          Word(c, vocab::utility)),
+                          BlockWord(c, vocab::utility)),
              1, g);
     TwoColumns t;
     t.header1 = u"Member";
-    t.header2 = base::format(u"%s Order", Word(c, vocab::importance));
+    t.header2 = base::format(u"%s Order", BlockWord(c, vocab::importance));
     for (auto [m, i] : SortedMembers(f, g, c)) {
         t.names.push_back(m->longname());
         t.objects.push_back(m);
         t.values.push_back(base::format(u"%d", static_cast<int>(Entry(f->ranks, i))));
     }
-    t.names.push_back(base::format(u"Minimum %s", Word(c, vocab::weight)));
+    t.names.push_back(base::format(u"Minimum %s", BlockWord(c, vocab::weight)));
     t.objects.push_back(nullptr);
     t.values.push_back(G(f->minweight));
     WriteTwoColumns(out, t);
@@ -501,9 +503,9 @@ void WriteSmarter(ReportWriter& out, smartermuf* f, goal* g, const BlockContext&
 }
 
 void WriteAhpMuf(ReportWriter& out, ahpmuf* f, goal* g, const BlockContext& c) {
-    out.Line(
-        base::format(u"%s: a %s function assessed using AHP:", g->name(), Word(c, vocab::utility)),
-        1, g);
+    out.Line(base::format(u"%s: a %s function assessed using AHP:", g->name(),
+                          BlockWord(c, vocab::utility)),
+             1, g);
     ahparray* cells = f->ahpmat;
     if (!cells || (cells->isA() != cid::ahpreparray && cells->isA() != cid::ahparray)) return;
     cells->calclmax();
@@ -544,7 +546,7 @@ void WriteSufBlock(ReportWriter& out, suf* f, const BlockContext& c) {
     case cid::BalanceSUF: {
         auto* beam = static_cast<BalanceSUF*>(f);
         out.Line(base::format(u"%s: a %s function assessed using balance beam:", f->meas->name(),
-                              Word(c, vocab::utility)),
+                              BlockWord(c, vocab::utility)),
                  1, f->meas);
         WriteBounds(out, beam->bset, AlternativeItems(c, false));
         out.Advance(25);
@@ -578,7 +580,7 @@ void WriteMufBlock(ReportWriter& out, muf* f, goal* g, const BlockContext& c) {
         break;
     case cid::BalanceMUF: {
         out.Line(base::format(u"%s: a %s function assessed using balance beam:", g->name(),
-                              Word(c, vocab::utility)),
+                              BlockWord(c, vocab::utility)),
                  1, g);
         WriteBounds(out, static_cast<BalanceMUF*>(f)->bset, MemberItems(f));
         break;

@@ -25,7 +25,8 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGraphic, pxg::TLabel;
 
 CQZMeasEquiv::CQZMeasEquiv() {
     titleFormat = u"Equiv. Ranking for %s";

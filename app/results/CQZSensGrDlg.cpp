@@ -13,11 +13,11 @@
 namespace {
 
 constexpr int kList = 119;
-constexpr int kCount = 114;
+constexpr int kSensGrDlgCount = 114;
 constexpr int kLocalRank = 113;
 constexpr int kOverallRank = 111;
-constexpr int kName = 112;
-constexpr int kOrderButtons[] = {kLocalRank, kOverallRank, kName};
+constexpr int kSensGrDlgName = 112;
+constexpr int kOrderButtons[] = {kLocalRank, kOverallRank, kSensGrDlgName};
 
 } // namespace
 
@@ -44,7 +44,7 @@ bool CQZSensGrDlg::OnInitDialog() {
         if (m != overall) list.AddString(m->name());
     }
     if (sensitivityMember) list.SelectString(-1, sensitivityMember->name());
-    SetDlgItemText(kCount, base::format(u"%d", lineCount));
+    SetDlgItemText(kSensGrDlgCount, base::format(u"%d", lineCount));
     CheckRadioButton(kOverallRank, kLocalRank, kOrderButtons[std::clamp(labelOrder, 0, 2)]);
     return QZDlg::OnInitDialog();
 }
@@ -56,11 +56,11 @@ void CQZSensGrDlg::OnOK() {
         if (member* m = analysis->mem(analysis->members.getstrindex(text.c_str())))
             sensitivityMember = m;
     }
-    if (!ReadCount(*this, kCount, lineCount)) return;
+    if (!ReadCount(*this, kSensGrDlgCount, lineCount)) return;
     lineCount = std::min(lineCount, analysis->numalts());
-    labelOrder = IsDlgButtonChecked(kLocalRank)     ? 0
-                 : IsDlgButtonChecked(kOverallRank) ? 1
-                 : IsDlgButtonChecked(kName)        ? 2
-                                                    : labelOrder;
+    labelOrder = IsDlgButtonChecked(kLocalRank)       ? 0
+                 : IsDlgButtonChecked(kOverallRank)   ? 1
+                 : IsDlgButtonChecked(kSensGrDlgName) ? 2
+                                                      : labelOrder;
     EndDialog(IDOK);
 }

@@ -24,7 +24,8 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGraphic, pxg::TRectangle, pxg::makeellipse, pxg::makerect;
 using rankbars::RowY;
 
 namespace {

@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int kTitleHeight = 25;
-constexpr int kTextHeight = 20;
-constexpr int kColumnStep = 100;
+constexpr int kUncSumWinTextHeight = 20;
+constexpr int kUncSumWinColumnStep = 100;
 constexpr int kRowStep = 25;
 constexpr std::size_t kLineLimit = 334; // a 335-character line buffer
 const char16_t* const kHeaders[7] = {u"Mean", u"Std. Dev.", u"Median", u"Min.",
@@ -146,7 +146,7 @@ void CUncSumWin::BuildPicture() {
     if (ComputeStatistics(rows, note))
         lastY = DrawRows(rows, headerY);
     else
-        AddTextLabel(50, headerY + 30, kTextHeight, note);
+        AddTextLabel(50, headerY + 30, kUncSumWinTextHeight, note);
     AddPrefSetCaption(lastY + 50, 50);
     AlignPictureLeft();
     SizeToPicture(0);
@@ -156,25 +156,27 @@ void CUncSumWin::BuildPicture() {
 // last row's y.
 int CUncSumWin::DrawRows(const std::vector<Row>& rows, int headerY) {
     labelarr names;
-    names.Add(AddTextLabel(50, headerY, kTextHeight, analysisShown->word(vocab::alternative)));
+    names.Add(
+        AddTextLabel(50, headerY, kUncSumWinTextHeight, analysisShown->word(vocab::alternative)));
     int y = headerY + 5;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         y = headerY + 30 + kRowStep * static_cast<int>(k);
-        names.Add(
-            AddTextLabel(50, y, kTextHeight, rows[k].alternative->name(), rows[k].alternative));
+        names.Add(AddTextLabel(50, y, kUncSumWinTextHeight, rows[k].alternative->name(),
+                               rows[k].alternative));
     }
     const int x = names.CalcCorners(space.get(), port.get()) + 50;
     for (int c = 0; c < 7; ++c)
-        AddTextLabel(x + kColumnStep * c, headerY, kTextHeight, kHeaders[c]);
+        AddTextLabel(x + kUncSumWinColumnStep * c, headerY, kUncSumWinTextHeight, kHeaders[c]);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const int rowY = headerY + 30 + kRowStep * static_cast<int>(k);
         if (!rows[k].uncertain) {
-            AddTextLabel(x, rowY, kTextHeight, rows[k].certain);
-            AddTextLabel(x + kColumnStep, rowY, kTextHeight, u"No uncertainties");
+            AddTextLabel(x, rowY, kUncSumWinTextHeight, rows[k].certain);
+            AddTextLabel(x + kUncSumWinColumnStep, rowY, kUncSumWinTextHeight, u"No uncertainties");
             continue;
         }
         for (int c = 0; c < 7; ++c)
-            AddTextLabel(x + kColumnStep * c, rowY, kTextHeight, rows[k].figures[c]);
+            AddTextLabel(x + kUncSumWinColumnStep * c, rowY, kUncSumWinTextHeight,
+                         rows[k].figures[c]);
     }
     return y;
 }

@@ -28,7 +28,7 @@ constexpr int kCommentColumn = 2;
 constexpr int kRowNumberColumn = 3;
 constexpr int kLevelMarkColumn = 4;
 
-std::vector<int> Sorted(analysis* a, namedclass* context, int list, int key, int order) {
+std::vector<int> SortedComments(analysis* a, namedclass* context, int list, int key, int order) {
     std::unique_ptr<qzint> positions(setsort(a, context, list, key, order));
     std::vector<int> out;
     for (int k = 0; positions && k < positions->GetItemsInContainer(); ++k)
@@ -98,20 +98,20 @@ void CommentsSummary::ObjectSections() {
     analysis* a = analysisShown;
     const int key = sortKey1, order = sortDir1;
     Section(a->word(vocab::alternative));
-    for (int i : Sorted(a, nullptr, sortlist::alternatives, key, order))
+    for (int i : SortedComments(a, nullptr, sortlist::alternatives, key, order))
         ObjectRow(a->a(i), i, kKeyAlternative);
     Section(a->word(vocab::prefset));
-    for (int i : Sorted(a, nullptr, sortlist::prefsets, key, order))
+    for (int i : SortedComments(a, nullptr, sortlist::prefsets, key, order))
         ObjectRow(a->tset(i), i, kKeyPrefSet);
     Section(a->word(vocab::goal));
-    for (int i : Sorted(a, nullptr, sortlist::goals, key, order))
+    for (int i : SortedComments(a, nullptr, sortlist::goals, key, order))
         ObjectRow(a->g(i), i, kKeyGoal);
     Section(a->word(vocab::measure));
-    for (int i : Sorted(a, nullptr, sortlist::measures, key, order)) {
+    for (int i : SortedComments(a, nullptr, sortlist::measures, key, order)) {
         measure* m = a->m(i);
         ObjectRow(m, i, kKeyMeasure);
         // A category row keys its measure's index as its kind, which no double click opens.
-        for (int k : Sorted(a, m, sortlist::categories, key, order))
+        for (int k : SortedComments(a, m, sortlist::categories, key, order))
             ObjectRow(m->categories.c(k), k, i);
     }
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kFirst = 111, kSecond = 110, kGoal = 113, kLines = 112;
+constexpr int kCompAltDlgFirst = 111, kCompAltDlgSecond = 110, kGoal = 113, kLines = 112;
 constexpr int kImportance = 103, kGraph = 105, kMeasuresUnder = 107, kLabelDifferences = 293;
 
 } // namespace
@@ -44,13 +44,13 @@ int CompAltDlg::SelectedIndex(int id, namedarr& among) const {
 
 bool CompAltDlg::OnInitDialog() {
     for (int i = 0; i < analysis->numalts(); ++i) {
-        List(kFirst).AddString(analysis->a(i)->name());
-        List(kSecond).AddString(analysis->a(i)->name());
+        List(kCompAltDlgFirst).AddString(analysis->a(i)->name());
+        List(kCompAltDlgSecond).AddString(analysis->a(i)->name());
     }
     for (int i = 0; i < analysis->numgoals(); ++i)
         List(kGoal).AddString(analysis->g(i)->name());
-    if (settings.first) Select(kFirst, std::u16string(settings.first->name()).c_str());
-    if (settings.second) Select(kSecond, std::u16string(settings.second->name()).c_str());
+    if (settings.first) Select(kCompAltDlgFirst, std::u16string(settings.first->name()).c_str());
+    if (settings.second) Select(kCompAltDlgSecond, std::u16string(settings.second->name()).c_str());
     if (settings.compared) Select(kGoal, std::u16string(settings.compared->name()).c_str());
     SetDlgItemText(kLines, base::format(u"%d", settings.detailLines));
     // Only the first button of each pair is set from the setting, the second left clear.
@@ -67,8 +67,8 @@ void CompAltDlg::OnOK() {
         ShowError(u"Data entry error");
         return;
     }
-    const int first = SelectedIndex(kFirst, analysis->alts);
-    const int second = SelectedIndex(kSecond, analysis->alts);
+    const int first = SelectedIndex(kCompAltDlgFirst, analysis->alts);
+    const int second = SelectedIndex(kCompAltDlgSecond, analysis->alts);
     const int compared = SelectedIndex(kGoal, analysis->goals);
     if (first >= 0) settings.first = analysis->a(first);
     if (second >= 0) settings.second = analysis->a(second);

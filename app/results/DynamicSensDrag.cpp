@@ -18,7 +18,8 @@
 #include "platform/core/CDC.h"
 #include "platform/core/Cursors.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGPoint, pxg::makerect;
 
 namespace {
 

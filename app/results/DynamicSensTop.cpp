@@ -32,7 +32,8 @@
 #include "platform/core/CDC.h"
 #include "platform/core/Cursors.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TLabel, pxg::TRectangle, pxg::makerect;
 
 namespace {
 

@@ -12,8 +12,9 @@
 
 namespace {
 
-constexpr int kAlternatives = 108, kGoals = 111, kBars = 109;
-constexpr int kGoalMembers = 110, kMeasuresUnder = 104, kByWeight = 105, kOriginalOrder = 107;
+constexpr int kGraphAltDlgAlternatives = 108, kGraphAltDlgGoals = 111, kGraphAltDlgBars = 109;
+constexpr int kGoalMembers = 110, kGraphAltDlgMeasuresUnder = 104, kByWeight = 105,
+              kOriginalOrder = 107;
 constexpr int kProportional = 112, kEqualWidths = 113, kPetal = 106, kBarGraph = 103;
 constexpr int kMostBars = 14;
 
@@ -36,13 +37,14 @@ GraphAltDlg::GraphAltDlg(CWnd* parentWnd, const GraphAltSettings& from)
 
 const CommandMap& GraphAltDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::OnControl(LBN_SELCHANGE, kAlternatives, &GraphAltDlg::OnChoiceChanged),
-                           M::OnControl(LBN_SELCHANGE, kGoals, &GraphAltDlg::OnChoiceChanged),
-                           M::On(kGoalMembers, &GraphAltDlg::OnChoiceChanged),
-                           M::On(kMeasuresUnder, &GraphAltDlg::OnChoiceChanged),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::OnControl(LBN_SELCHANGE, kGraphAltDlgAlternatives, &GraphAltDlg::OnChoiceChanged),
+            M::OnControl(LBN_SELCHANGE, kGraphAltDlgGoals, &GraphAltDlg::OnChoiceChanged),
+            M::On(kGoalMembers, &GraphAltDlg::OnChoiceChanged),
+            M::On(kGraphAltDlgMeasuresUnder, &GraphAltDlg::OnChoiceChanged),
+        });
     return map;
 }
 
@@ -57,20 +59,21 @@ int GraphAltDlg::SelectedIndex(int id, namedarr& among) const {
 
 bool GraphAltDlg::OnInitDialog() {
     for (int i = 0; i < analysis->numalts(); ++i)
-        List(kAlternatives).AddString(analysis->a(i)->name());
+        List(kGraphAltDlgAlternatives).AddString(analysis->a(i)->name());
     for (int i = 0; i < analysis->numgoals(); ++i)
-        List(kGoals).AddString(analysis->g(i)->name());
+        List(kGraphAltDlgGoals).AddString(analysis->g(i)->name());
     if (settings.alternative) {
         const std::u16string name = settings.alternative->name();
-        List(kAlternatives).SetCurSel(List(kAlternatives).FindStringExact(-1, name));
+        List(kGraphAltDlgAlternatives)
+            .SetCurSel(List(kGraphAltDlgAlternatives).FindStringExact(-1, name));
     }
     if (settings.graphed) {
         const std::u16string name = settings.graphed->name();
-        List(kGoals).SetCurSel(List(kGoals).FindStringExact(-1, name));
+        List(kGraphAltDlgGoals).SetCurSel(List(kGraphAltDlgGoals).FindStringExact(-1, name));
     }
-    SetDlgItemText(kBars, base::format(u"%d", settings.bars));
+    SetDlgItemText(kGraphAltDlgBars, base::format(u"%d", settings.bars));
     CheckDlgButton(kGoalMembers, settings.goalMembers);
-    CheckDlgButton(kMeasuresUnder, !settings.goalMembers);
+    CheckDlgButton(kGraphAltDlgMeasuresUnder, !settings.goalMembers);
     CheckDlgButton(kByWeight, settings.sortByWeight);
     CheckDlgButton(kOriginalOrder, !settings.sortByWeight);
     CheckDlgButton(kProportional, settings.proportional);
@@ -81,24 +84,24 @@ bool GraphAltDlg::OnInitDialog() {
 }
 
 void GraphAltDlg::OnChoiceChanged() {
-    const int g = SelectedIndex(kGoals, analysis->goals);
+    const int g = SelectedIndex(kGraphAltDlgGoals, analysis->goals);
     if (g < 0) return;
-    const bool members = IsDlgButtonChecked(kMeasuresUnder) == 0;
-    SetDlgItemText(kBars, base::format(u"%d", DefaultBarCount(analysis->g(g), members)));
+    const bool members = IsDlgButtonChecked(kGraphAltDlgMeasuresUnder) == 0;
+    SetDlgItemText(kGraphAltDlgBars, base::format(u"%d", DefaultBarCount(analysis->g(g), members)));
 }
 
 void GraphAltDlg::OnOK() {
     int bars = 0;
-    if (!ReadWholeCount(GetDlgItemText(kBars), bars)) {
+    if (!ReadWholeCount(GetDlgItemText(kGraphAltDlgBars), bars)) {
         ShowError(u"Data entry error");
         return;
     }
-    const int x = SelectedIndex(kAlternatives, analysis->alts);
+    const int x = SelectedIndex(kGraphAltDlgAlternatives, analysis->alts);
     if (x >= 0) {
         settings.alternative = analysis->a(x);
         analysis->setcuralt(x);
     }
-    const int g = SelectedIndex(kGoals, analysis->goals);
+    const int g = SelectedIndex(kGraphAltDlgGoals, analysis->goals);
     if (g >= 0) settings.graphed = analysis->g(g);
     settings.bars = bars;
     settings.goalMembers = IsDlgButtonChecked(kGoalMembers) != 0;

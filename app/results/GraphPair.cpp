@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kLeft = 200, kRight = 650, kBottom = 400, kTop = 75;
+constexpr int kGraphPairLeft = 200, kGraphPairRight = 650, kGraphPairBottom = 400,
+              kGraphPairTop = 75;
 
 std::u16string StrFor(member* m, double value) {
     return m ? TakeText(m->strfor(value)) : std::u16string();
@@ -120,7 +121,7 @@ void GraphPair::BuildPicture() {
         AddCornerLabels();
     DrawAlternatives();
     DrawFrameAndTitles();
-    AddPrefSetCaption(500, kLeft);
+    AddPrefSetCaption(500, kGraphPairLeft);
     AlignPictureLeft();
 }
 
@@ -132,8 +133,10 @@ void GraphPair::AddPieceCurve(int a, int b, double v, int i) {
 void GraphPair::AddCornerLabels() {
     tradeset* set = analysisShown->curtrades();
     for (double u : {1.0, 0.0}) {
-        const int X = PlotAt(kLeft, kRight - kLeft, xMeasure->measpct(xMeasure->invu(u, set)));
-        const int Y = PlotAt(kBottom, kTop - kBottom, yMeasure->measpct(yMeasure->invu(u, set)));
+        const int X = PlotAt(kGraphPairLeft, kGraphPairRight - kGraphPairLeft,
+                             xMeasure->measpct(xMeasure->invu(u, set)));
+        const int Y = PlotAt(kGraphPairBottom, kGraphPairTop - kGraphPairBottom,
+                             yMeasure->measpct(yMeasure->invu(u, set)));
         AddTextLabel(X + 1, Y - 15, 15, UtilityText(u, analysisShown));
     }
 }
@@ -148,13 +151,13 @@ void GraphPair::DrawAlternatives() {
         const double px = rangepct(x->getlev(xMeasure), xMeasure->rangelow, xMeasure->rangehigh);
         const double py = rangepct(x->getlev(yMeasure), yMeasure->rangelow, yMeasure->rangehigh);
         if (!(px >= 0 && px <= 1 && py >= 0 && py <= 1)) break;
-        AddCrossMarker(PlotAt(kLeft, kRight - kLeft, px), PlotAt(kBottom, kTop - kBottom, py), 5,
-                       &black);
+        AddCrossMarker(PlotAt(kGraphPairLeft, kGraphPairRight - kGraphPairLeft, px),
+                       PlotAt(kGraphPairBottom, kGraphPairTop - kGraphPairBottom, py), 5, &black);
     }
 }
 
 void GraphPair::DrawFrameAndTitles() {
-    AddHollowFrame(*this, kLeft, kTop, kRight, kBottom);
+    AddHollowFrame(*this, kGraphPairLeft, kGraphPairTop, kGraphPairRight, kGraphPairBottom);
     const std::u16string xName = xMeasure->name(), yName = yMeasure->name();
     AddAlignedLabel(425, 25, 24,
                     base::format(u"Pairwise Utility Function for %s and %s", xName.c_str(),
@@ -165,8 +168,8 @@ void GraphPair::DrawFrameAndTitles() {
     AddAlignedLabel(425, 425, 17,
                     base::format(u"%s (%s)", xMeasure->name(), xMeasure->units.c_str()), 6,
                     xMeasure);
-    AddAlignedLabel(190, kTop, 15, StrFor(yMeasure, yMeasure->rangehigh), 2);
+    AddAlignedLabel(190, kGraphPairTop, 15, StrFor(yMeasure, yMeasure->rangehigh), 2);
     AddAlignedLabel(190, 380, 15, StrFor(yMeasure, yMeasure->rangelow), 2);
-    AddTextLabel(kLeft, 401, 15, StrFor(xMeasure, xMeasure->rangelow));
-    AddAlignedLabel(kRight, 401, 15, StrFor(xMeasure, xMeasure->rangehigh), 2);
+    AddTextLabel(kGraphPairLeft, 401, 15, StrFor(xMeasure, xMeasure->rangelow));
+    AddAlignedLabel(kGraphPairRight, 401, 15, StrFor(xMeasure, xMeasure->rangehigh), 2);
 }

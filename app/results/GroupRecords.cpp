@@ -59,7 +59,7 @@ void WalkGroupMatrix(const ahparray* cells, const std::u16string& head, const Na
 namespace {
 
 constexpr auto Vector = WalkGroupVector;
-constexpr auto Matrix = WalkGroupMatrix;
+constexpr auto WalkMatrix = WalkGroupMatrix;
 
 void Levels(analysis& a, tradeset* set, const GroupNumberVisitor& visit) {
     std::u16string word = a.word(vocab::level);
@@ -93,14 +93,14 @@ void Sufs(analysis& a, tradeset* set, bool highFirst, const GroupNumberVisitor& 
             auto* own = static_cast<ahpsuf*>(f);
             for (int k = 0; k < own->alts.GetItemsInContainer(); ++k)
                 names.push_back(own->alts.a(k)->name());
-            Matrix(own->ahpmat, base::format(u"%s AHP ratio for ", m->name()), names, visit);
+            WalkMatrix(own->ahpmat, base::format(u"%s AHP ratio for ", m->name()), names, visit);
             break;
         }
         case cid::ahpaltsuf:
         case cid::ahplabsuf:
-            Matrix(static_cast<mavahpsuf*>(f)->ahpmat,
-                   base::format(u"%s AHP ratio for ", m->name()), LabelsOrAlternatives(a, m),
-                   visit);
+            WalkMatrix(static_cast<mavahpsuf*>(f)->ahpmat,
+                       base::format(u"%s AHP ratio for ", m->name()), LabelsOrAlternatives(a, m),
+                       visit);
             break;
         case cid::directsuf:
             Vector(
@@ -133,8 +133,8 @@ void Mufs(tradeset* set, const GroupNumberVisitor& visit) {
                    base::format(u"SMARTER rank order for %s for", goalName), MemberNames(f), visit);
             break;
         case cid::ahpmuf:
-            Matrix(static_cast<ahpmuf*>(f)->ahpmat, base::format(u"%s AHP ratio for ", goalName),
-                   MemberNames(f), visit);
+            WalkMatrix(static_cast<ahpmuf*>(f)->ahpmat,
+                       base::format(u"%s AHP ratio for ", goalName), MemberNames(f), visit);
             break;
         default:
             break;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kUtilities = 112;
-constexpr int kLevels = 113;
+constexpr int kMemberChoiceUtilities = 112;
+constexpr int kMemberChoiceLevels = 113;
 
 } // namespace
 
@@ -35,10 +35,10 @@ member* SelectedMember(const CListBox& list, analysis& a) {
 void UpdateLevelsChoice(CDialog& dialog, const CListBox& list, analysis& a) {
     member* m = SelectedMember(list, a);
     bool isMeasure = m && m->isA() == cid::measure;
-    dialog.GetDlgItem(kLevels)->EnableWindow(isMeasure);
+    dialog.GetDlgItem(kMemberChoiceLevels)->EnableWindow(isMeasure);
     if (isMeasure) return;
-    dialog.CheckDlgButton(kUtilities, 1);
-    dialog.CheckDlgButton(kLevels, 0);
+    dialog.CheckDlgButton(kMemberChoiceUtilities, 1);
+    dialog.CheckDlgButton(kMemberChoiceLevels, 0);
 }
 
 int ReadWholeNumber(CDialog& dialog, int edit, int limit, int old, int low, int high) {

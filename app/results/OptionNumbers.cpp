@@ -6,7 +6,7 @@
 
 namespace {
 
-std::u16string_view Trimmed(std::u16string_view text) {
+std::u16string_view TrimmedOption(std::u16string_view text) {
     const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
@@ -18,7 +18,7 @@ std::u16string_view Trimmed(std::u16string_view text) {
 } // namespace
 
 bool ReadWholeCount(std::u16string_view text, int& value) {
-    text = Trimmed(text);
+    text = TrimmedOption(text);
     std::size_t end = 0;
     const long long read = base::parseInteger(text, &end);
     if (text.empty() || end != text.size() || read < INT_MIN || read > INT_MAX) return false;
@@ -27,5 +27,5 @@ bool ReadWholeCount(std::u16string_view text, int& value) {
 }
 
 bool ReadFiniteNumber(std::u16string_view text, double& value) {
-    return base::parseFiniteDouble(Trimmed(text), value);
+    return base::parseFiniteDouble(TrimmedOption(text), value);
 }

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kHorizontal = 110;
-constexpr int kVertical = 111;
-constexpr int kAlternatives = 112;
-constexpr int kLines = 114;
+constexpr int kPairDlgHorizontal = 110;
+constexpr int kPairDlgVertical = 111;
+constexpr int kPairDlgAlternatives = 112;
+constexpr int kPairDlgLines = 114;
 constexpr int kUtility = 103;
 constexpr int kUtilityLabel = 104;
 constexpr int kReadLimit = 78;
@@ -34,9 +34,9 @@ const CommandMap& PairDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZDlg::GetCommandMap(),
                        {
-                           M::OnControl(EN_CHANGE, kLines, &PairDlg::OnLinesChanged),
-                           M::OnControl(EN_UPDATE, kLines, &PairDlg::OnLinesChanged),
-                           M::OnControl(EN_KILLFOCUS, kLines, &PairDlg::OnLinesChanged),
+                           M::OnControl(EN_CHANGE, kPairDlgLines, &PairDlg::OnLinesChanged),
+                           M::OnControl(EN_UPDATE, kPairDlgLines, &PairDlg::OnLinesChanged),
+                           M::OnControl(EN_KILLFOCUS, kPairDlgLines, &PairDlg::OnLinesChanged),
                        });
     return map;
 }
@@ -68,11 +68,11 @@ void PairDlg::EnableUtility(bool enable) {
 }
 
 bool PairDlg::OnInitDialog() {
-    FillList(kHorizontal, horizontalMeasure);
-    FillList(kVertical, verticalMeasure);
+    FillList(kPairDlgHorizontal, horizontalMeasure);
+    FillList(kPairDlgVertical, verticalMeasure);
     singleLine = utilityLines == 1;
-    SetDlgItemText(kAlternatives, base::format(u"%d", alternativesShown));
-    SetDlgItemText(kLines, base::format(u"%d", utilityLines));
+    SetDlgItemText(kPairDlgAlternatives, base::format(u"%d", alternativesShown));
+    SetDlgItemText(kPairDlgLines, base::format(u"%d", utilityLines));
     if (singleLine)
         SetDlgItemText(kUtility, base::format(u"%g", du(utilityToShow, analysis, false)));
     else
@@ -83,7 +83,7 @@ bool PairDlg::OnInitDialog() {
 
 void PairDlg::OnLinesChanged() {
     if (!analysis) return;
-    const long long lines = base::parseInteger(GetDlgItemText(kLines).substr(0, kReadLimit));
+    const long long lines = base::parseInteger(GetDlgItemText(kPairDlgLines).substr(0, kReadLimit));
     if (lines == 1 && !singleLine) {
         singleLine = true;
         EnableUtility(true);
@@ -98,7 +98,8 @@ void PairDlg::OnLinesChanged() {
 
 void PairDlg::OnOK() {
     double utility = kNoUtility;
-    const long long typedLines = base::parseInteger(GetDlgItemText(kLines).substr(0, kReadLimit));
+    const long long typedLines =
+        base::parseInteger(GetDlgItemText(kPairDlgLines).substr(0, kReadLimit));
     const int lines = static_cast<int>(std::clamp<long long>(typedLines, 1, 255));
     if (lines == 1) {
         const double typed = base::parseDouble(GetDlgItemText(kUtility).substr(0, kReadLimit));
@@ -110,10 +111,10 @@ void PairDlg::OnOK() {
         const double high = std::max(analysis->uscalelow, analysis->uscalehigh);
         utility = epschk(du(std::clamp(typed, low, high), analysis, true));
     }
-    if (measure* m = ChosenMeasure(kVertical)) verticalMeasure = m;
-    if (measure* m = ChosenMeasure(kHorizontal)) horizontalMeasure = m;
+    if (measure* m = ChosenMeasure(kPairDlgVertical)) verticalMeasure = m;
+    if (measure* m = ChosenMeasure(kPairDlgHorizontal)) horizontalMeasure = m;
     const long long alternatives =
-        base::parseInteger(GetDlgItemText(kAlternatives).substr(0, kReadLimit));
+        base::parseInteger(GetDlgItemText(kPairDlgAlternatives).substr(0, kReadLimit));
     alternativesShown = static_cast<int>(std::clamp<long long>(alternatives, 0, analysis->numalts()));
     utilityLines = lines;
     utilityToShow = utility;

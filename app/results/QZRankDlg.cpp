@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kList = 101;
+constexpr int kRankDlgList = 101;
 constexpr int kUncertainties = 102;
 constexpr int kGroupRange = 103;
 constexpr int kPercent = 1086;
@@ -43,14 +43,14 @@ const CommandMap& QZRankDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZDlg::GetCommandMap(),
                        {
-                           M::OnControl(LBN_SELCHANGE, kList, &QZRankDlg::OnSelChangeList),
-                           M::OnControl(LBN_DBLCLK, kList, &QZRankDlg::OnOK),
+                           M::OnControl(LBN_SELCHANGE, kRankDlgList, &QZRankDlg::OnSelChangeList),
+                           M::OnControl(LBN_DBLCLK, kRankDlgList, &QZRankDlg::OnOK),
                        });
     return map;
 }
 
 CListBox& QZRankDlg::List() const {
-    return *GetDlgItemAs<CListBox>(kList);
+    return *GetDlgItemAs<CListBox>(kRankDlgList);
 }
 
 member* QZRankDlg::SelectedMember() const {

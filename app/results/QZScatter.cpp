@@ -31,10 +31,11 @@
 
 namespace {
 
-constexpr int kLeft = 150, kRight = 600, kBottom = 400, kTop = 75;
-constexpr int kWidth = kRight - kLeft, kHeight = kTop - kBottom;
+constexpr int kScatterLeft = 150, kScatterRight = 600, kScatterBottom = 400, kScatterTop = 75;
+constexpr int kScatterWidth = kScatterRight - kScatterLeft,
+              kScatterHeight = kScatterTop - kScatterBottom;
 
-std::u16string StrFor(member* m, double value) {
+std::u16string ScatterStrFor(member* m, double value) {
     return m ? TakeText(m->strfor(value)) : std::u16string();
 }
 
@@ -232,7 +233,7 @@ void QZScatter::BuildScatterPicture() {
     AddTextLabel(50, 30, 25, caption);
     if (settings.portfolio && !budgets) {
         // Without a budget there is no cost axis to plot the items on.
-        AddTextLabel(kLeft, 200, 20, u"No budgets defined");
+        AddTextLabel(kScatterLeft, 200, 20, u"No budgets defined");
         AlignPictureLeft();
         return;
     }
@@ -264,11 +265,11 @@ void QZScatter::BuildScatterPicture() {
 void QZScatter::DrawScatterAxes(double xMin, double xMax, double yMin, double yMax) {
     member* h = settings.horizontal;
     member* v = settings.vertical;
-    AddAlignedLabel(140, kTop, 15, StrFor(v, yMax), 2);
-    AddAlignedLabel(140, 380, 15, StrFor(v, yMin), 2);
-    AddTextLabel(kLeft, 401, 15, StrFor(h, xMin));
-    AddAlignedLabel(kRight, 401, 15, StrFor(h, xMax), 2);
-    AddHollowFrame(*this, kLeft, kTop, kRight, kBottom);
+    AddAlignedLabel(140, kScatterTop, 15, ScatterStrFor(v, yMax), 2);
+    AddAlignedLabel(140, 380, 15, ScatterStrFor(v, yMin), 2);
+    AddTextLabel(kScatterLeft, 401, 15, ScatterStrFor(h, xMin));
+    AddAlignedLabel(kScatterRight, 401, 15, ScatterStrFor(h, xMax), 2);
+    AddHollowFrame(*this, kScatterLeft, kScatterTop, kScatterRight, kScatterBottom);
     AddAlignedLabel(130, 237, 17, v ? v->name() : u"", 2, v);
     AddAlignedLabel(130, 267, 17, u"(" + (v ? v->units : std::u16string()) + u")", 2);
     const std::u16string hName = settings.portfolio ? u"Total Cost" : (h ? h->name() : u"");
@@ -291,7 +292,8 @@ void QZScatter::DrawPoints(const std::vector<int>& ranking, double xMin, double 
             const double root = u > 0 && std::isfinite(u) ? std::sqrt(2500 * u) : 0;
             r = std::clamp(static_cast<int>(std::min(root, 1e6)), 2, 50);
         }
-        const int X = PlotAt(kLeft, kWidth, px), Y = PlotAt(kBottom, kHeight, py);
+        const int X = PlotAt(kScatterLeft, kScatterWidth, px),
+                  Y = PlotAt(kScatterBottom, kScatterHeight, py);
         const int k = ItemIndex(item);
         const bool labelled = k >= 0 && k < static_cast<int>(labelFlags.size()) && labelFlags[k];
         std::u16string colour;
@@ -316,18 +318,18 @@ void QZScatter::DrawLegend() {
     analysis& a = *analysisShown;
     int y = 500;
     if (settings.sizeBubbles && settings.bubble) {
-        AddTextLabel(kLeft, y - 10, 20,
+        AddTextLabel(kScatterLeft, y - 10, 20,
                      base::format(u"Circle area indicates %s for %s",
                                   a.word(vocab::utility).c_str(), settings.bubble->longname()));
         y += 50;
     }
     if (!settings.portfolio) {
-        AddPrefSetCaption(y, kLeft);
+        AddPrefSetCaption(y, kScatterLeft);
         return;
     }
-    AddMarker(kLeft, y, 5, u"Unlabeled", nullptr);
+    AddMarker(kScatterLeft, y, 5, u"Unlabeled", nullptr);
     AddTextLabel(165, y - 10, 20, u"Included in current portfolio");
-    AddMarker(kLeft, y + 30, 5, u"Label 2", nullptr);
+    AddMarker(kScatterLeft, y + 30, 5, u"Label 2", nullptr);
     AddTextLabel(165, y + 20, 20, u"Not included in current portfolio");
 }
 

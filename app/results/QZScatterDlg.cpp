@@ -14,15 +14,15 @@ namespace {
 
 constexpr int kOk = 101;
 constexpr int kCancel = 102;
-constexpr int kHorizontal = 111;
-constexpr int kVertical = 110;
+constexpr int kScatterDlgHorizontal = 111;
+constexpr int kScatterDlgVertical = 110;
 constexpr int kSizeBubbles = 116;
 constexpr int kBubble = 117;
 constexpr int kShown = 112;
 constexpr int kLabelled = 113;
-constexpr int kLines = 114;
+constexpr int kScatterDlgLines = 114;
 constexpr int kLabelLines = 115;
-constexpr int kMultiplier = 1015;
+constexpr int kScatterDlgMultiplier = 1015;
 constexpr int kMultiplierLabel = 1019;
 constexpr int kHorizontalLabel = 1111;
 constexpr int kVerticalLabel = 1112;
@@ -58,15 +58,15 @@ QZScatterDlg::QZScatterDlg(CWnd* parentWnd, const QZScatter& window) : QZDlg(307
 
 const CommandMap& QZScatterDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::On(kOk, &QZScatterDlg::OnOK),
-                           M::On(kCancel, &QZScatterDlg::OnCancel),
-                           M::OnControl(LBN_SELCHANGE, kHorizontal,
-                                        &QZScatterDlg::OnHorizontalChanged),
-                           M::OnControl(LBN_SELCHANGE, kVertical, &QZScatterDlg::OnVerticalChanged),
-                           M::On(kSizeBubbles, &QZScatterDlg::OnBubblesClicked),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::On(kOk, &QZScatterDlg::OnOK),
+            M::On(kCancel, &QZScatterDlg::OnCancel),
+            M::OnControl(LBN_SELCHANGE, kScatterDlgHorizontal, &QZScatterDlg::OnHorizontalChanged),
+            M::OnControl(LBN_SELCHANGE, kScatterDlgVertical, &QZScatterDlg::OnVerticalChanged),
+            M::On(kSizeBubbles, &QZScatterDlg::OnBubblesClicked),
+        });
     return map;
 }
 
@@ -89,29 +89,29 @@ bool QZScatterDlg::OnInitDialog() {
     if (settings.frontier) {
         SetDlgItemText(kVerticalLabel, u"Benefit Member");
         SetDlgItemText(kHorizontalLabel, u"Cost Member");
-        for (int id : {kShown, kLabelled, kLines, kLabelLines, 1011, 1012, kSizeBubbles, kBubble,
-                       1013})
+        for (int id : {kShown, kLabelled, kScatterDlgLines, kLabelLines, 1011, 1012, kSizeBubbles,
+                       kBubble, 1013})
             GetDlgItem(id)->ShowWindow(SW_HIDE);
-        SetDlgItemText(kMultiplier, base::format(u"%g", settings.multiplier));
+        SetDlgItemText(kScatterDlgMultiplier, base::format(u"%g", settings.multiplier));
         SetWindowText(u"Efficient Frontier Options");
     } else {
         GetDlgItem(kMultiplierLabel)->ShowWindow(SW_HIDE);
-        GetDlgItem(kMultiplier)->ShowWindow(SW_HIDE);
+        GetDlgItem(kScatterDlgMultiplier)->ShowWindow(SW_HIDE);
     }
-    for (int id : {kHorizontal, kVertical, kBubble})
+    for (int id : {kScatterDlgHorizontal, kScatterDlgVertical, kBubble})
         for (int i = 0; i < analysis->nummembers(); ++i)
             List(id).AddString(analysis->mem(i)->name());
-    Select(kHorizontal, settings.horizontal);
-    Select(kVertical, settings.vertical);
+    Select(kScatterDlgHorizontal, settings.horizontal);
+    Select(kScatterDlgVertical, settings.vertical);
     Select(kBubble, settings.bubble);
-    currentHorizontal_ = Selected(kHorizontal);
-    currentVertical_ = Selected(kVertical);
+    currentHorizontal_ = Selected(kScatterDlgHorizontal);
+    currentVertical_ = Selected(kScatterDlgVertical);
     linesAllowed_ = false;
     SetDlgItemText(kShown, base::format(u"%d", settings.shown));
     SetDlgItemText(kLabelled, base::format(u"%d", settings.labelled));
-    SetDlgItemText(kLines, base::format(u"%d", settings.utilityLines));
+    SetDlgItemText(kScatterDlgLines, base::format(u"%d", settings.utilityLines));
     if (settings.portfolio)
-        for (int id : {kVertical, kHorizontal, kLabelLines, kLines})
+        for (int id : {kScatterDlgVertical, kScatterDlgHorizontal, kLabelLines, kScatterDlgLines})
             GetDlgItem(id)->EnableWindow(false);
     ApplyEnablingRule();
     CheckDlgButton(kLabelLines, settings.labelLines);
@@ -123,7 +123,7 @@ void QZScatterDlg::ApplyEnablingRule() {
     member* v = currentVertical_;
     const bool related = settings.portfolio || (h && v && (h == v || v->isunder(h, false, nullptr) ||
                                                            h->isunder(v, false, nullptr)));
-    SetDlgItemText(kLines, related ? u"0" : u"4");
+    SetDlgItemText(kScatterDlgLines, related ? u"0" : u"4");
     if (related) CheckDlgButton(kLabelLines, 0);
     linesAllowed_ = !related;
     GetDlgItem(kBubble)->EnableWindow(settings.sizeBubbles);
@@ -131,12 +131,12 @@ void QZScatterDlg::ApplyEnablingRule() {
 }
 
 void QZScatterDlg::OnHorizontalChanged() {
-    if (member* m = Selected(kHorizontal)) currentHorizontal_ = m;
+    if (member* m = Selected(kScatterDlgHorizontal)) currentHorizontal_ = m;
     ApplyEnablingRule();
 }
 
 void QZScatterDlg::OnVerticalChanged() {
-    if (member* m = Selected(kVertical)) currentVertical_ = m;
+    if (member* m = Selected(kScatterDlgVertical)) currentVertical_ = m;
     ApplyEnablingRule();
 }
 
@@ -155,7 +155,7 @@ bool QZScatterDlg::TakeCounts() {
         labelled > shown)
         return false;
     settings.labelled = labelled;
-    if (linesAllowed_ && (!ReadWholeCount(GetDlgItemText(kLines), lines) || lines < 0 ||
+    if (linesAllowed_ && (!ReadWholeCount(GetDlgItemText(kScatterDlgLines), lines) || lines < 0 ||
                           lines > kMaxLines))
         return false;
     settings.utilityLines = linesAllowed_ ? lines : 0;
@@ -164,14 +164,14 @@ bool QZScatterDlg::TakeCounts() {
 }
 
 void QZScatterDlg::OnOK() {
-    if (member* m = Selected(kHorizontal)) settings.horizontal = m;
-    if (member* m = Selected(kVertical)) settings.vertical = m;
+    if (member* m = Selected(kScatterDlgHorizontal)) settings.horizontal = m;
+    if (member* m = Selected(kScatterDlgVertical)) settings.vertical = m;
     settings.sizeBubbles = IsDlgButtonChecked(kSizeBubbles) != 0;
     settings.bubble = settings.sizeBubbles ? Selected(kBubble) : nullptr;
     bool taken = true;
     if (settings.frontier) {
         double multiplier = 0;
-        taken = ReadFiniteNumber(GetDlgItemText(kMultiplier), multiplier);
+        taken = ReadFiniteNumber(GetDlgItemText(kScatterDlgMultiplier), multiplier);
         if (taken) settings.multiplier = multiplier;
     } else {
         taken = TakeCounts();

@@ -18,9 +18,10 @@
 
 namespace {
 
-constexpr int kLeft = 150, kRight = 600, kBottom = 400, kTop = 75;
+constexpr int kScatterFrontierLeft = 150, kScatterFrontierRight = 600, kScatterFrontierBottom = 400,
+              kScatterFrontierTop = 75;
 
-std::u16string StrFor(member* m, double value) {
+std::u16string FrontierStrFor(member* m, double value) {
     return m ? TakeText(m->strfor(value)) : std::u16string();
 }
 
@@ -60,11 +61,12 @@ std::vector<int> QZScatter::FrontierOrder() {
 void QZScatter::DrawFrontierAxes(double bTotal, double cTotal) {
     member* benefit = settings.vertical;
     member* cost = settings.horizontal;
-    AddAlignedLabel(140, kTop, 15, StrFor(benefit, bTotal), 2);
-    AddAlignedLabel(140, 380, 15, StrFor(benefit, 0), 2);
-    AddTextLabel(kLeft, 401, 15, StrFor(cost, 0));
-    AddAlignedLabel(kRight, 401, 15, StrFor(cost, cTotal), 2);
-    AddHollowFrame(*this, kLeft, kTop, kRight, kBottom);
+    AddAlignedLabel(140, kScatterFrontierTop, 15, FrontierStrFor(benefit, bTotal), 2);
+    AddAlignedLabel(140, 380, 15, FrontierStrFor(benefit, 0), 2);
+    AddTextLabel(kScatterFrontierLeft, 401, 15, FrontierStrFor(cost, 0));
+    AddAlignedLabel(kScatterFrontierRight, 401, 15, FrontierStrFor(cost, cTotal), 2);
+    AddHollowFrame(*this, kScatterFrontierLeft, kScatterFrontierTop, kScatterFrontierRight,
+                   kScatterFrontierBottom);
     AddAlignedLabel(130, 237, 17, benefit ? benefit->name() : u"", 2);
     AddAlignedLabel(130, 267, 17, u"(cum. " + (benefit ? benefit->units : std::u16string()) + u")",
                     2);
@@ -85,16 +87,19 @@ void QZScatter::BuildFrontierPicture() {
     const double bTotal = order.empty() ? 0 : cumBenefits[order.back()];
     const double cTotal = order.empty() ? 0 : cumCosts[order.back()];
     DrawFrontierAxes(bTotal, cTotal);
-    statusLabel = AddTextLabel(kLeft, 475, 17, u"");
+    statusLabel = AddTextLabel(kScatterFrontierLeft, 475, 17, u"");
     pxg::TPolyline* curve = pxg::makepolyline(0);
-    curve->Add(pxg::makepoint(kLeft, kBottom));
+    curve->Add(pxg::makepoint(kScatterFrontierLeft, kScatterFrontierBottom));
     std::vector<std::pair<int, pxg::TGPoint>> points;
     double b = 0, c = 0;
     for (int k : order) {
         b += benefits[k], c += costs[k];
         const double px = rangepct(c, 0, cTotal), py = rangepct(b, 0, bTotal);
         if (!(px >= 0 && px <= 1 && py >= 0 && py <= 1)) break;
-        const int X = PlotAt(kLeft, kRight - kLeft, px), Y = PlotAt(kBottom, kTop - kBottom, py);
+        const int X = PlotAt(kScatterFrontierLeft, kScatterFrontierRight - kScatterFrontierLeft,
+                             px),
+                  Y = PlotAt(kScatterFrontierBottom, kScatterFrontierTop - kScatterFrontierBottom,
+                             py);
         curve->Add(pxg::makepoint(X, Y));
         points.push_back({k, pxg::TGPoint(X, Y)});
     }
@@ -109,7 +114,7 @@ void QZScatter::BuildFrontierPicture() {
             AddMarker(p.x, p.y, 5, u"Unlabeled", x);
         }
     }
-    AddPrefSetCaption(525, kLeft);
+    AddPrefSetCaption(525, kScatterFrontierLeft);
     AlignPictureLeft();
 }
 

@@ -26,18 +26,21 @@
 #include "platform/core/Cursors.h"
 #include "app/shell/UiFunctions.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGPoint, pxg::TGraphic, pxg::TLine, pxg::TPolyline, pxg::TRectangle, pxg::makeline,
+    pxg::makepolyline, pxg::makerect;
 
 namespace {
 
-constexpr int kLeft = 150, kRight = 550, kTop = 75, kBottom = 400, kHeight = 325;
+constexpr int kSensGrLeft = 150, kSensGrRight = 550, kSensGrTop = 75, kSensGrBottom = 400,
+              kSensGrHeight = 325;
 constexpr int kLabelX = 575;
 
 int YOf(double fraction) {
-    return kBottom + static_cast<int>(std::trunc(-kHeight * fraction));
+    return kSensGrBottom + static_cast<int>(std::trunc(-kSensGrHeight * fraction));
 }
 
-void Widen(TGraphic* g, int width) {
+void SensWiden(TGraphic* g, int width) {
     g->GetPen()->width = width;
 }
 
@@ -131,9 +134,9 @@ void QZSensGr::MakeLines(const std::vector<double>& left, const std::vector<doub
     for (int s = 0; s < count; ++s) {
         const int x = overall->i(s);
         auto* line = new SensLine;
-        line->startX = kLeft;
+        line->startX = kSensGrLeft;
         line->startY = YOf(rangepct(left[x], lo, hi));
-        line->endX = kRight;
+        line->endX = kSensGrRight;
         line->endY = YOf(rangepct(right[x], lo, hi));
         line->labelX = kLabelX;
         line->labelPosition = byLabel ? byLabel->findnum(x) : s;
@@ -160,7 +163,10 @@ void QZSensGr::MakeLines(const std::vector<double>& left, const std::vector<doub
 void QZSensGr::DrawFrame(double lo, double hi) {
     analysis& a = *analysisShown;
     TPolyline* frame = makepolyline(0);
-    for (auto [x, y] : {std::pair{kLeft, kTop}, {kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}})
+    for (auto [x, y] : {std::pair{kSensGrLeft, kSensGrTop},
+                        {kSensGrLeft, kSensGrBottom},
+                        {kSensGrRight, kSensGrBottom},
+                        {kSensGrRight, kSensGrTop}})
         frame->Add(new TGPoint(x, y));
     picture->Add(frame);
     AddAlignedLabel(130, 237, 25, a.word(vocab::utility), 2);
@@ -168,28 +174,28 @@ void QZSensGr::DrawFrame(double lo, double hi) {
                     base::format(u"Percent of %s on %s", a.word(vocab::weight),
                                  rankMember->longname()),
                     6, rankMember);
-    AddAlignedLabel(140, kTop, 20, UtilityText(hi, &a), 2);
+    AddAlignedLabel(140, kSensGrTop, 20, UtilityText(hi, &a), 2);
     AddAlignedLabel(140, 375, 20, UtilityText(lo, &a), 2);
-    AddTextLabel(kLeft, 410, 20, u"0");
-    AddAlignedLabel(kRight, 410, 20, u"100", 2);
+    AddTextLabel(kSensGrLeft, 410, 20, u"0");
+    AddAlignedLabel(kSensGrRight, 410, 20, u"100", 2);
     const double w = rankMember->overallweight;
-    const int x = static_cast<int>(std::trunc(kLeft + 400 * w));
+    const int x = static_cast<int>(std::trunc(kSensGrLeft + 400 * w));
     picture->Add(makeline(x, 425, x, 50, 0));
     AddAlignedLabel(x, 425, 20, WeightMarkerText(w), 6);
     for (int i = 1; i <= 9; ++i)
-        AddVerticalTick(kLeft + static_cast<int>(std::trunc(i * 0.1 * 400)), 400, 10);
+        AddVerticalTick(kSensGrLeft + static_cast<int>(std::trunc(i * 0.1 * 400)), 400, 10);
 }
 
 void QZSensGr::DrawLines() {
     for (int k = 0; k < lines.GetItemsInContainer(); ++k) {
         const SensLine& l = *lines.item(k);
         TLine* line = makeline(l.startX, l.startY, l.endX, l.endY, 0);
-        Widen(line, 2);
+        SensWiden(line, 2);
         ColorByRank(line, l.labelPosition);
         picture->Add(line);
         AddTextLabel(l.labelX + 50, l.labelY, 20, l.alternative->name(), l.alternative);
         TLine* stroke = makeline(l.labelX, l.labelY + 10, l.labelX + 35, l.labelY + 10, 0);
-        Widen(stroke, 2);
+        SensWiden(stroke, 2);
         ColorByRank(stroke, l.labelPosition);
         picture->Add(stroke);
         for (auto [x, y] : {std::pair{l.startX, l.startY}, {l.endX, l.endY}}) {

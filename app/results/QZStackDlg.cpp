@@ -13,16 +13,17 @@
 
 namespace {
 
-constexpr int kList = 119;
-constexpr int kUncertainties = 102, kGroupRange = 103, kStacked = 105, kFlags = 106,
-              kDetails = 107;
+constexpr int kStackDlgList = 119;
+constexpr int kStackDlgUncertainties = 102, kStackDlgGroupRange = 103, kStacked = 105,
+              kStackDlgFlags = 106, kDetails = 107;
 constexpr int kSegments = 114;
-constexpr int kByWeight = 113, kByName = 111, kById = 112;
-constexpr int kRows = 118, kColumns = 120;
-constexpr int kMembers = 110, kMeasures = 104;
-constexpr int kAltRank = 115, kAltName = 116, kAltId = 117;
-constexpr int kStackControls[] = {kByWeight, kByName, kById, kMembers, kMeasures,
-                                  kRows,     kColumns, kSegments};
+constexpr int kStackDlgByWeight = 113, kByName = 111, kById = 112;
+constexpr int kRows = 118, kStackDlgColumns = 120;
+constexpr int kStackDlgMembers = 110, kStackDlgMeasures = 104;
+constexpr int kAltRank = 115, kStackDlgAltName = 116, kAltId = 117;
+constexpr int kStackControls[] = {kStackDlgByWeight, kByName,           kById,
+                                  kStackDlgMembers,  kStackDlgMeasures, kRows,
+                                  kStackDlgColumns,  kSegments};
 constexpr int kMaxSegments = 14;
 
 int SegmentCount(member* m, bool measuresMode) {
@@ -80,19 +81,19 @@ const CommandMap& QZStackDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZDlg::GetCommandMap(),
                        {
-                           M::OnControl(LBN_SELCHANGE, kList, &QZStackDlg::OnSelChange),
-                           M::OnControl(LBN_DBLCLK, kList, &QZStackDlg::OnOK),
-                           M::On(kUncertainties, &QZStackDlg::OnUncertainties),
-                           M::On(kGroupRange, &QZStackDlg::OnGroupRange),
+                           M::OnControl(LBN_SELCHANGE, kStackDlgList, &QZStackDlg::OnSelChange),
+                           M::OnControl(LBN_DBLCLK, kStackDlgList, &QZStackDlg::OnOK),
+                           M::On(kStackDlgUncertainties, &QZStackDlg::OnUncertainties),
+                           M::On(kStackDlgGroupRange, &QZStackDlg::OnGroupRange),
                            M::On(kStacked, &QZStackDlg::OnStacked),
-                           M::On(kMembers, &QZStackDlg::OnWhatToShow),
-                           M::On(kMeasures, &QZStackDlg::OnWhatToShow),
+                           M::On(kStackDlgMembers, &QZStackDlg::OnWhatToShow),
+                           M::On(kStackDlgMeasures, &QZStackDlg::OnWhatToShow),
                        });
     return map;
 }
 
 CListBox& QZStackDlg::List() const {
-    return *GetDlgItemAs<CListBox>(kList);
+    return *GetDlgItemAs<CListBox>(kStackDlgList);
 }
 
 bool QZStackDlg::OnInitDialog() {
@@ -104,27 +105,27 @@ bool QZStackDlg::OnInitDialog() {
         GetDlgItem(id)->EnableWindow(false);
     UpdateForMember(!options.segmentsAreMembers, false);
     if (!analysis->group) {
-        GetDlgItem(kGroupRange)->ShowWindow(SW_HIDE);
+        GetDlgItem(kStackDlgGroupRange)->ShowWindow(SW_HIDE);
         options.showGroupRange = false;
     }
-    CheckDlgButton(options.segmentsAreMembers ? kMembers : kMeasures, 1);
+    CheckDlgButton(options.segmentsAreMembers ? kStackDlgMembers : kStackDlgMeasures, 1);
     const int segmentButton = options.segmentKey == 120   ? kByName
                               : options.segmentKey == 121 ? kById
-                                                          : kByWeight;
+                                                          : kStackDlgByWeight;
     if (options.segmentKey >= 120 && options.segmentKey <= 122) CheckDlgButton(segmentButton, 1);
-    const int altButton = options.altKey == 111   ? kAltName
-                          : options.altKey == 112 ? kAltId
+    const int altButton = options.altKey == 111                            ? kStackDlgAltName
+                          : options.altKey == 112                          ? kAltId
                           : options.altKey == 113 || options.altKey == 115 ? kAltRank
-                                                                            : 0;
+                                                                           : 0;
     if (altButton) CheckDlgButton(altButton, 1);
-    CheckDlgButton(options.legendByColumns ? kColumns : kRows, 1);
-    CheckDlgButton(kUncertainties, options.showUncertainties);
-    CheckDlgButton(kGroupRange, options.showGroupRange);
+    CheckDlgButton(options.legendByColumns ? kStackDlgColumns : kRows, 1);
+    CheckDlgButton(kStackDlgUncertainties, options.showUncertainties);
+    CheckDlgButton(kStackDlgGroupRange, options.showGroupRange);
     CheckDlgButton(kStacked, options.showStacked && dynamic_cast<goal*>(options.rankMember));
     CheckDlgButton(kDetails, options.detailsAsSpreadsheet);
     // The two spreads exclude each other.
-    if (options.showUncertainties) GetDlgItem(kGroupRange)->EnableWindow(false);
-    if (options.showGroupRange) GetDlgItem(kUncertainties)->EnableWindow(false);
+    if (options.showUncertainties) GetDlgItem(kStackDlgGroupRange)->EnableWindow(false);
+    if (options.showGroupRange) GetDlgItem(kStackDlgUncertainties)->EnableWindow(false);
     return QZDlg::OnInitDialog();
 }
 
@@ -147,8 +148,8 @@ void QZStackDlg::UpdateForMember(bool measuresMode, bool reset) {
         GetDlgItem(kStacked)->EnableWindow(false);
         EnableStackControls(false);
     }
-    GetDlgItem(kFlags)->EnableWindow(analysis->numflags() > 0);
-    CheckDlgButton(kFlags, options.showFlags);
+    GetDlgItem(kStackDlgFlags)->EnableWindow(analysis->numflags() > 0);
+    CheckDlgButton(kStackDlgFlags, options.showFlags);
     SetDlgItemText(kSegments, base::format(u"%d", options.segmentsToShow));
 }
 
@@ -158,15 +159,15 @@ void QZStackDlg::EnableStackControls(bool enable) {
 }
 
 void QZStackDlg::OnSelChange() {
-    UpdateForMember(IsDlgButtonChecked(kMeasures) != 0, true);
+    UpdateForMember(IsDlgButtonChecked(kStackDlgMeasures) != 0, true);
 }
 
 void QZStackDlg::OnUncertainties() {
-    GetDlgItem(kGroupRange)->EnableWindow(IsDlgButtonChecked(kUncertainties) == 0);
+    GetDlgItem(kStackDlgGroupRange)->EnableWindow(IsDlgButtonChecked(kStackDlgUncertainties) == 0);
 }
 
 void QZStackDlg::OnGroupRange() {
-    GetDlgItem(kUncertainties)->EnableWindow(IsDlgButtonChecked(kGroupRange) == 0);
+    GetDlgItem(kStackDlgUncertainties)->EnableWindow(IsDlgButtonChecked(kStackDlgGroupRange) == 0);
 }
 
 void QZStackDlg::OnStacked() {
@@ -174,7 +175,7 @@ void QZStackDlg::OnStacked() {
 }
 
 void QZStackDlg::OnWhatToShow() {
-    UpdateForMember(IsDlgButtonChecked(kMeasures) != 0, true);
+    UpdateForMember(IsDlgButtonChecked(kStackDlgMeasures) != 0, true);
 }
 
 bool QZStackDlg::ReadSegmentCount() {
@@ -198,17 +199,17 @@ void QZStackDlg::OnOK() {
             options.rankMember = m;
     }
     if (!ReadSegmentCount()) return;
-    options.segmentsAreMembers = IsDlgButtonChecked(kMembers) != 0;
-    options.showUncertainties = IsDlgButtonChecked(kUncertainties) != 0;
-    options.showGroupRange = IsDlgButtonChecked(kGroupRange) != 0;
-    options.showFlags = IsDlgButtonChecked(kFlags) != 0;
+    options.segmentsAreMembers = IsDlgButtonChecked(kStackDlgMembers) != 0;
+    options.showUncertainties = IsDlgButtonChecked(kStackDlgUncertainties) != 0;
+    options.showGroupRange = IsDlgButtonChecked(kStackDlgGroupRange) != 0;
+    options.showFlags = IsDlgButtonChecked(kStackDlgFlags) != 0;
     options.detailsAsSpreadsheet = IsDlgButtonChecked(kDetails) != 0;
-    options.legendByColumns = IsDlgButtonChecked(kColumns) != 0;
+    options.legendByColumns = IsDlgButtonChecked(kStackDlgColumns) != 0;
     options.showStacked = IsDlgButtonChecked(kStacked) != 0;
     if (IsDlgButtonChecked(kByName)) options.segmentKey = 120, options.segmentOrder = 125;
     if (IsDlgButtonChecked(kById)) options.segmentKey = 121, options.segmentOrder = 125;
-    if (IsDlgButtonChecked(kByWeight)) options.segmentKey = 122, options.segmentOrder = 126;
-    if (IsDlgButtonChecked(kAltName)) options.altKey = 111, options.altOrder = 116;
+    if (IsDlgButtonChecked(kStackDlgByWeight)) options.segmentKey = 122, options.segmentOrder = 126;
+    if (IsDlgButtonChecked(kStackDlgAltName)) options.altKey = 111, options.altOrder = 116;
     if (IsDlgButtonChecked(kAltId)) options.altKey = 112, options.altOrder = 116;
     if (IsDlgButtonChecked(kAltRank)) options.altKey = 113, options.altOrder = 117;
     EndDialog(IDOK);

@@ -22,7 +22,9 @@
 #include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGPen, pxg::TGraphic, pxg::TLine, pxg::TRectangle, pxg::makeellipse, pxg::makeline,
+    pxg::makerect;
 
 namespace rankbars {
 

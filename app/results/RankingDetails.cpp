@@ -26,7 +26,7 @@ constexpr const char16_t* kPercentileHeads[] = {u"PMin", u"P05", u"P25", u"PMedi
 constexpr double kPercentiles[] = {0.0, 0.05, 0.25, 0.5, 0.75, 0.95};
 constexpr int kPercentileColumns = 7;
 
-std::u16string G(double value) {
+std::u16string GNumber(double value) {
     return base::format(u"%g", value);
 }
 
@@ -209,13 +209,13 @@ int RankingDetails::WriteMemberColumns(int column, int heading) {
         Put(column, heading, segments.members[i]->name());
         if (IsSegmentShown(i))
             for (std::size_t k = 0; k < ranking.order.size(); ++k)
-                Put(column, RowOf(heading, k), G(segments.Part(i, ranking.order[k])));
+                Put(column, RowOf(heading, k), GNumber(segments.Part(i, ranking.order[k])));
         ++column;
     }
     if (!segments.hasOther) return column;
     Put(column, heading, u"Other");
     for (std::size_t k = 0; k < ranking.order.size(); ++k)
-        Put(column, RowOf(heading, k), G(segments.OtherPart(ranking.order[k])));
+        Put(column, RowOf(heading, k), GNumber(segments.OtherPart(ranking.order[k])));
     return column + 1;
 }
 
@@ -234,8 +234,8 @@ int RankingDetails::WritePercentileColumns(int column, int heading) {
         }
         if (v) {
             for (int p = 0; p < kPercentileColumns - 1; ++p)
-                Put(column + p, row, G(SimulatedPercentile(*v, kPercentiles[p])));
-            Put(column + kPercentileColumns - 1, row, G(v->d(v->GetItemsInContainer() - 1)));
+                Put(column + p, row, GNumber(SimulatedPercentile(*v, kPercentiles[p])));
+            Put(column + kPercentileColumns - 1, row, GNumber(v->d(v->GetItemsInContainer() - 1)));
             continue;
         }
         const std::u16string shown = UtilityText(ranking.utilities[i], &a);
@@ -250,8 +250,8 @@ int RankingDetails::WriteGroupColumns(int column, int heading) {
     Put(column + 1, heading, u"Group Max");
     for (std::size_t k = 0; k < ranking.order.size(); ++k) {
         const int row = RowOf(heading, k);
-        Put(column, row, G(groupRange.low[ranking.order[k]]));
-        Put(column + 1, row, G(groupRange.high[ranking.order[k]]));
+        Put(column, row, GNumber(groupRange.low[ranking.order[k]]));
+        Put(column + 1, row, GNumber(groupRange.high[ranking.order[k]]));
     }
     return column + 2;
 }

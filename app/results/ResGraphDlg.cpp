@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kList = 119;
-constexpr int kCount = 114;
+constexpr int kResGraphDlgList = 119;
+constexpr int kResGraphDlgCount = 114;
 constexpr int kCountLabel = 1089;
-constexpr int kByWeight = 113, kByName = 111, kById = 112;
-constexpr int kMembers = 110, kMeasures = 104;
+constexpr int kResGraphDlgByWeight = 113, kResGraphDlgByName = 111, kResGraphDlgById = 112;
+constexpr int kResGraphDlgMembers = 110, kResGraphDlgMeasures = 104;
 
 } // namespace
 
@@ -34,11 +34,11 @@ ResGraphDlg::ResGraphDlg(CWnd* parentWnd, bool graphMode)
 }
 
 CListBox& ResGraphDlg::List() const {
-    return *GetDlgItemAs<CListBox>(kList);
+    return *GetDlgItemAs<CListBox>(kResGraphDlgList);
 }
 
 void ResGraphDlg::ShowCount() {
-    SetDlgItemText(kCount, base::format(u"%d", alternativesToShow));
+    SetDlgItemText(kResGraphDlgCount, base::format(u"%d", alternativesToShow));
 }
 
 bool ResGraphDlg::OnInitDialog() {
@@ -47,11 +47,12 @@ bool ResGraphDlg::OnInitDialog() {
         list.AddString(analysis->g(i)->name());
     if (graphGoal) list.SelectString(-1, graphGoal->name());
     ShowCount();
-    CheckRadioButton(kMeasures, kMembers, axesAreMembers ? kMembers : kMeasures);
+    CheckRadioButton(kResGraphDlgMeasures, kResGraphDlgMembers,
+                     axesAreMembers ? kResGraphDlgMembers : kResGraphDlgMeasures);
     // The axes are offered by weight each time the options open.
     axisKey = 113;
     axisOrder = 117;
-    CheckRadioButton(kByName, kByWeight, kByWeight);
+    CheckRadioButton(kResGraphDlgByName, kResGraphDlgByWeight, kResGraphDlgByWeight);
     if (resultsGraphMode) {
         SetWindowText(u"Ranking Results Graph Options");
         SetDlgItemText(kCountLabel, u"Number of alternatives to show");
@@ -65,10 +66,10 @@ void ResGraphDlg::OnOK() {
         const std::u16string text = List().GetText(selected);
         if (goal* g = analysis->g(analysis->goals.getstrindex(text.c_str()))) graphGoal = g;
     }
-    if (!ReadCount(*this, kCount, alternativesToShow, 79)) return;
-    axesAreMembers = IsDlgButtonChecked(kMembers) != 0;
-    if (IsDlgButtonChecked(kByName)) axisKey = 111, axisOrder = 116;
-    if (IsDlgButtonChecked(kById)) axisKey = 112, axisOrder = 116;
-    if (IsDlgButtonChecked(kByWeight)) axisKey = 113, axisOrder = 117;
+    if (!ReadCount(*this, kResGraphDlgCount, alternativesToShow, 79)) return;
+    axesAreMembers = IsDlgButtonChecked(kResGraphDlgMembers) != 0;
+    if (IsDlgButtonChecked(kResGraphDlgByName)) axisKey = 111, axisOrder = 116;
+    if (IsDlgButtonChecked(kResGraphDlgById)) axisKey = 112, axisOrder = 116;
+    if (IsDlgButtonChecked(kResGraphDlgByWeight)) axisKey = 113, axisOrder = 117;
     EndDialog(IDOK);
 }

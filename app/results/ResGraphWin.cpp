@@ -27,13 +27,15 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGPoint, pxg::TLine, pxg::TPolyline, pxg::makeline, pxg::makepolyline;
 
 namespace {
 
-constexpr int kSpacing = 150, kTop = 75, kBottom = 400, kHeight = 325;
+constexpr int kSpacing = 150, kResGraphWinTop = 75, kResGraphWinBottom = 400,
+              kResGraphWinHeight = 325;
 
-int AxisX(int i) {
+int ResAxisX(int i) {
     return kSpacing + kSpacing * i;
 }
 
@@ -112,7 +114,7 @@ int ResGraphWin::MeasureAxisNames() {
     int widest = 0;
     for (member* m : axes) {
         labelarr one;
-        one.Add(AddTextLabel(kSpacing, kBottom, 20, m->name()));
+        one.Add(AddTextLabel(kSpacing, kResGraphWinBottom, 20, m->name()));
         widest = std::max(widest, one.CalcCorners(space.get(), port.get()) - kSpacing);
     }
     FreePictures();
@@ -123,17 +125,18 @@ void ResGraphWin::DrawFrame() {
     analysis& a = *analysisShown;
     const int n = static_cast<int>(axes.size());
     TPolyline* frame = makepolyline(0);
-    frame->Add(new TGPoint(kSpacing, kTop));
-    frame->Add(new TGPoint(kSpacing, kBottom));
-    frame->Add(new TGPoint(kSpacing * n, kBottom));
+    frame->Add(new TGPoint(kSpacing, kResGraphWinTop));
+    frame->Add(new TGPoint(kSpacing, kResGraphWinBottom));
+    frame->Add(new TGPoint(kSpacing * n, kResGraphWinBottom));
     picture->Add(frame);
     AddAlignedLabel(130, 237, 25, a.word(vocab::utility), 2);
-    AddAlignedLabel(140, kTop, 20, UtilityText(1, &a), 2);
+    AddAlignedLabel(140, kResGraphWinTop, 20, UtilityText(1, &a), 2);
     AddAlignedLabel(140, 375, 20, UtilityText(0, &a), 2);
     for (int i = 0; i < n; ++i) {
-        const int x = AxisX(i);
-        if (i > 0) picture->Add(makeline(x, kTop, x, kBottom, 0));
-        AddTextLabel(x, kBottom, axisNameSize, axes[static_cast<std::size_t>(axisOrder[i])]->name());
+        const int x = ResAxisX(i);
+        if (i > 0) picture->Add(makeline(x, kResGraphWinTop, x, kResGraphWinBottom, 0));
+        AddTextLabel(x, kResGraphWinBottom, axisNameSize,
+                     axes[static_cast<std::size_t>(axisOrder[i])]->name());
     }
 }
 
@@ -148,8 +151,9 @@ void ResGraphWin::DrawLines() {
         TPolyline* line = makepolyline(0);
         for (std::size_t i = 0; i < axisOrder.size(); ++i) {
             const double u = rangepct(utilities[static_cast<std::size_t>(axisOrder[i])][x], 0, 1);
-            line->Add(new TGPoint(AxisX(static_cast<int>(i)),
-                                  kBottom + static_cast<int>(std::trunc(-kHeight * u))));
+            line->Add(new TGPoint(ResAxisX(static_cast<int>(i)),
+                                  kResGraphWinBottom +
+                                      static_cast<int>(std::trunc(-kResGraphWinHeight * u))));
         }
         line->GetPen()->width = 2;
         line->lineWidth = 2;

@@ -55,7 +55,7 @@ std::unique_ptr<analysis> ReadCopy(const std::string& bytes, bool group) {
 }
 
 // Where the live analysis's objects stand in the copy: the same positions.
-struct Positions {
+struct SimulationPositions {
     bool isGoal = false;
     int memberIndex = 0;
     std::vector<int> alternatives;
@@ -78,9 +78,9 @@ AlternativeSimulation SimulateOne(alter* x, member* m, bool utilities) {
 }
 
 // The alternatives from first, every stride-th, on a copy of the thread's own.
-void SimulateSlice(const std::string& bytes, bool group, const Positions& at, bool utilities,
-                   std::size_t first, std::size_t stride, std::vector<AlternativeSimulation>& out,
-                   platform::ProgressReporter& progress) {
+void SimulateSlice(const std::string& bytes, bool group, const SimulationPositions& at,
+                   bool utilities, std::size_t first, std::size_t stride,
+                   std::vector<AlternativeSimulation>& out, platform::ProgressReporter& progress) {
     std::unique_ptr<analysis> copy = ReadCopy(bytes, group);
     copy->setcurtrades(at.set, true);
     member* m = at.isGoal ? static_cast<member*>(copy->g(at.memberIndex))
@@ -95,7 +95,7 @@ void SimulateSlice(const std::string& bytes, bool group, const Positions& at, bo
 // The alternatives shared among threads, each simulating on its own copy; every alternative
 // reseeds its thread's generator, so the figures do not depend on the sharing.
 std::vector<AlternativeSimulation> SimulateSlices(const std::string& bytes, bool group,
-                                                  const Positions& at, bool utilities,
+                                                  const SimulationPositions& at, bool utilities,
                                                   platform::ProgressReporter& progress) {
     std::vector<AlternativeSimulation> out(at.alternatives.size());
     std::size_t threads = std::min<std::size_t>(
@@ -130,7 +130,7 @@ SimulationOutcome SimulateAlternatives(analysis& live, member* m, bool utilities
                                        const std::vector<alter*>& alternatives) {
     SimulationOutcome outcome;
     if (!m) return outcome;
-    Positions at;
+    SimulationPositions at;
     at.isGoal = m->isA() == cid::goal;
     at.memberIndex = at.isGoal ? live.goals.Find(m) : live.measures.Find(m);
     for (alter* x : alternatives)

@@ -12,10 +12,10 @@
 namespace {
 
 constexpr int kTitle = 1001;
-constexpr int kComments = 1002;
-constexpr int kAlternatives = 1004, kAlternativesLabel = 1003;
-constexpr int kMeasures = 1011, kMeasuresLabel = 1010;
-constexpr int kGoals = 1009, kGoalsLabel = 1008;
+constexpr int kSummaryDlgComments = 1002;
+constexpr int kSummaryDlgAlternatives = 1004, kAlternativesLabel = 1003;
+constexpr int kSummaryDlgMeasures = 1011, kMeasuresLabel = 1010;
+constexpr int kSummaryDlgGoals = 1009, kGoalsLabel = 1008;
 constexpr int kSets = 1007, kSetsLabel = 1006;
 constexpr int kTitleLimit = 255; // 254 characters and the terminator
 constexpr int kCurrentSetHint = 8;
@@ -29,9 +29,9 @@ const CommandMap& SummaryDlg::GetCommandMap() const {
     static const M map(
         QZDlg::GetCommandMap(),
         {
-            M::OnControl(LBN_DBLCLK, kAlternatives, &SummaryDlg::OnDblClkAlternatives),
-            M::OnControl(LBN_DBLCLK, kMeasures, &SummaryDlg::OnDblClkMeasures),
-            M::OnControl(LBN_DBLCLK, kGoals, &SummaryDlg::OnDblClkGoals),
+            M::OnControl(LBN_DBLCLK, kSummaryDlgAlternatives, &SummaryDlg::OnDblClkAlternatives),
+            M::OnControl(LBN_DBLCLK, kSummaryDlgMeasures, &SummaryDlg::OnDblClkMeasures),
+            M::OnControl(LBN_DBLCLK, kSummaryDlgGoals, &SummaryDlg::OnDblClkGoals),
             M::OnControl(LBN_DBLCLK, kSets, &SummaryDlg::OnDblClkPrefSets),
         });
     return map;
@@ -45,13 +45,15 @@ void SummaryDlg::FillList(int listId, int labelId, namedarr& items, const std::u
 }
 
 bool SummaryDlg::OnInitDialog() {
-    FillList(kAlternatives, kAlternativesLabel, analysis->alts, analysis->word(vocab::alternative));
-    FillList(kMeasures, kMeasuresLabel, analysis->measures, analysis->word(vocab::measure));
-    FillList(kGoals, kGoalsLabel, analysis->goals, analysis->word(vocab::goal));
+    FillList(kSummaryDlgAlternatives, kAlternativesLabel, analysis->alts,
+             analysis->word(vocab::alternative));
+    FillList(kSummaryDlgMeasures, kMeasuresLabel, analysis->measures,
+             analysis->word(vocab::measure));
+    FillList(kSummaryDlgGoals, kGoalsLabel, analysis->goals, analysis->word(vocab::goal));
     FillList(kSets, kSetsLabel, analysis->tsets, analysis->word(vocab::prefset));
     if (tradeset* current = analysis->curtrades())
         GetDlgItemAs<CListBox>(kSets)->SelectString(-1, std::u16string(current->name()));
-    SetDlgItemText(kComments, analysis->comments);
+    SetDlgItemText(kSummaryDlgComments, analysis->comments);
     SetDlgItemText(kTitle, analysis->title);
     return QZDlg::OnInitDialog();
 }
@@ -70,15 +72,15 @@ void SummaryDlg::OpenSelected(int listId, namedarr& items, bool fullName) {
 }
 
 void SummaryDlg::OnDblClkAlternatives() {
-    OpenSelected(kAlternatives, analysis->alts, false);
+    OpenSelected(kSummaryDlgAlternatives, analysis->alts, false);
 }
 
 void SummaryDlg::OnDblClkMeasures() {
-    OpenSelected(kMeasures, analysis->measures, false);
+    OpenSelected(kSummaryDlgMeasures, analysis->measures, false);
 }
 
 void SummaryDlg::OnDblClkGoals() {
-    OpenSelected(kGoals, analysis->goals, false);
+    OpenSelected(kSummaryDlgGoals, analysis->goals, false);
 }
 
 void SummaryDlg::OnDblClkPrefSets() {
@@ -87,7 +89,7 @@ void SummaryDlg::OnDblClkPrefSets() {
 
 void SummaryDlg::OnOK() {
     std::u16string title = GetDlgItem(kTitle)->GetWindowText(kTitleLimit);
-    std::u16string comments = GetDlgItemText(kComments);
+    std::u16string comments = GetDlgItemText(kSummaryDlgComments);
     // A new title or comment must survive closing the analysis: it is an edit like any other.
     bool edited = title != analysis->title || comments != analysis->comments;
     analysis->title = title;

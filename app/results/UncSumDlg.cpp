@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int kMembers = 111;
-constexpr int kUtilities = 112;
-constexpr int kLevels = 113;
+constexpr int kUncSumDlgMembers = 111;
+constexpr int kUncSumDlgUtilities = 112;
+constexpr int kUncSumDlgLevels = 113;
 
 } // namespace
 
@@ -24,20 +24,20 @@ UncSumDlg::UncSumDlg(CUncSumWin* window)
 
 const CommandMap& UncSumDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {M::OnControl(LBN_SELCHANGE, kMembers, &UncSumDlg::OnSelChangeMember)});
+    static const M map(QZDlg::GetCommandMap(), {M::OnControl(LBN_SELCHANGE, kUncSumDlgMembers,
+                                                             &UncSumDlg::OnSelChangeMember)});
     return map;
 }
 
 CListBox& UncSumDlg::Members() const {
-    return *GetDlgItemAs<CListBox>(kMembers);
+    return *GetDlgItemAs<CListBox>(kUncSumDlgMembers);
 }
 
 bool UncSumDlg::OnInitDialog() {
     FillMemberList(Members(), *analysis,
                    chosenMember ? std::u16string(chosenMember->longname()) : std::u16string());
-    CheckDlgButton(kUtilities, showUtilities);
-    CheckDlgButton(kLevels, !showUtilities);
+    CheckDlgButton(kUncSumDlgUtilities, showUtilities);
+    CheckDlgButton(kUncSumDlgLevels, !showUtilities);
     UpdateLevelsChoice(*this, Members(), *analysis);
     return QZDlg::OnInitDialog();
 }
@@ -48,6 +48,6 @@ void UncSumDlg::OnSelChangeMember() {
 
 void UncSumDlg::OnOK() {
     if (member* m = SelectedMember(Members(), *analysis)) chosenMember = m;
-    showUtilities = IsDlgButtonChecked(kUtilities) != 0;
+    showUtilities = IsDlgButtonChecked(kUncSumDlgUtilities) != 0;
     EndDialog(IDOK);
 }

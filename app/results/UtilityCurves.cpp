@@ -32,7 +32,7 @@ const CurveVariant kPairCurves{200,   650, 400, 75, false, false, 0, u"",
 namespace {
 
 constexpr double kTiny = 1e-10;
-constexpr COLORREF kGrey = RGB(193, 193, 193);
+constexpr COLORREF kUtilityCurvesGrey = RGB(193, 193, 193);
 // A drawing position further out than this is no place on any page: the point is left out
 // rather than converted.
 constexpr double kFarthest = 1e6;
@@ -227,7 +227,7 @@ void UtilityCurves::Draw(CMavQZNView& view, const std::vector<CurvePoint>& point
             pxg::TLabel* label = view.AddTextLabel(aside ? p.X - 50 : p.X + 1,
                                                    aside ? p.Y : p.Y - 15, 15, text);
             if (coloured) label->SetColorNum(i, 4, 2, view.monochrome, n);
-            if (!variant_.pairLook) view.SetLineColor(label, kGrey);
+            if (!variant_.pairLook) view.SetLineColor(label, kUtilityCurvesGrey);
         }
         const bool marked = piecePair ? (p.t == 0 || p.t == 48 || p.t == 100) : p.t % 10 == 0;
         if (variant_.pairLook && n == 1 && marked) {
@@ -242,6 +242,6 @@ void UtilityCurves::Draw(CMavQZNView& view, const std::vector<CurvePoint>& point
             vertices.push_back({p.X, p.Y});
     }
     line->AddPoints(vertices);
-    if (!variant_.pairLook) view.SetLineColor(line, kGrey);
+    if (!variant_.pairLook) view.SetLineColor(line, kUtilityCurvesGrey);
     view.picture->Add(line);
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr int kMinutes = 1015;
 constexpr int kTimedBackup = 1016;
 constexpr int kKeepBackup = 1017;
-constexpr int kReadLimit = 80; // 79 characters and the terminator
+constexpr int kBackupOptsDlgReadLimit = 80; // 79 characters and the terminator
 
 } // namespace
 
@@ -42,7 +42,8 @@ void BackupOptsDlg::OnOK() {
     analysis->keepbackup = IsDlgButtonChecked(kKeepBackup) == BST_CHECKED;
     if (analysis->autobackup) {
         // Text that is no number reads as 0 and so becomes the shortest interval.
-        long long minutes = base::parseInteger(GetDlgItem(kMinutes)->GetWindowText(kReadLimit));
+        long long minutes =
+            base::parseInteger(GetDlgItem(kMinutes)->GetWindowText(kBackupOptsDlgReadLimit));
         analysis->backupmins =
             static_cast<std::int32_t>(std::clamp<long long>(minutes, kMinMinutes, kMaxMinutes));
     }

@@ -15,7 +15,7 @@ namespace {
 // Longer texts are no paths here (PATH_MAX counts the terminator).
 constexpr std::size_t kLongestPath = 4095;
 
-fs::path PathOf(std::u16string_view text) {
+fs::path HelpPathOf(std::u16string_view text) {
     return fs::path(base::toUtf8(text));
 }
 
@@ -40,7 +40,7 @@ bool UsablePath(std::u16string_view text) {
 std::optional<std::u16string> Existing(std::u16string_view path) {
     if (!UsablePath(path)) return std::nullopt;
     std::error_code error;
-    fs::path p = PathOf(path);
+    fs::path p = HelpPathOf(path);
     if (!fs::exists(p, error)) return std::nullopt;
     fs::path full = fs::absolute(p, error);
     if (error) return std::nullopt;
@@ -74,9 +74,9 @@ std::optional<std::u16string> FromRegistration(const HelpSearchPlaces& places,
 std::optional<std::u16string> FromHelpList(const HelpSearchPlaces& places,
                                            std::u16string_view bare) {
     std::error_code error;
-    if (places.helpList.empty() || !fs::is_regular_file(PathOf(places.helpList), error))
+    if (places.helpList.empty() || !fs::is_regular_file(HelpPathOf(places.helpList), error))
         return std::nullopt;
-    platform::Settings list(PathOf(places.helpList));
+    platform::Settings list(HelpPathOf(places.helpList));
     std::optional<std::u16string> entry = list.GetString(u"files", bare);
     if (!entry || entry->size() <= 1 || entry->size() > kLongestPath) return std::nullopt;
     std::size_t comma = entry->find(u',');

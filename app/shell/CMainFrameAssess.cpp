@@ -59,7 +59,7 @@ enum WeightStep : int {
 
 constexpr int kStepSufAssess = 8;
 constexpr int kConsistencyState = 200;
-constexpr int kAssessNew = 8;
+constexpr int kMainFrameAssessAssessNew = 8;
 constexpr int kReview = 11;
 
 // The term of the MUF when it is exactly of the kind T; otherwise a new term of that kind
@@ -382,8 +382,10 @@ void CMainFrame::AssessWeightRatios(muf* m) {
         request.subject = m;
         std::optional<int> ended = RunDialog(kTradeAssDlg, request);
         int state = analysis->assessstate;
-        if (ended != 2 || (state != kAssessNew && state != kReview) || !theHeldTradeoff) break;
-        AskRatio(ratios, state == kAssessNew);
+        if (ended != 2 || (state != kMainFrameAssessAssessNew && state != kReview) ||
+            !theHeldTradeoff)
+            break;
+        AskRatio(ratios, state == kMainFrameAssessAssessNew);
     }
     analysis->assessstate = -1;
 }

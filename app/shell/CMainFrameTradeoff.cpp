@@ -31,7 +31,7 @@ enum TradeoffState : int {
     kKeep = 108,
     kDelete = 109,
     kRedo = 279,
-    kCancel = 281,
+    kMainFrameTradeoffCancel = 281,
     kNextWindow = 573,
 };
 
@@ -169,7 +169,7 @@ void CMainFrame::OnStoreTradeoff() {
         return RunTradeoffDialog();
     case kRedo:
         return OpenTradeBegin(false);
-    case kCancel:
+    case kMainFrameTradeoffCancel:
         DiscardNewTradeoff();
         return RunTradeoffDialog();
     }
@@ -177,7 +177,7 @@ void CMainFrame::OnStoreTradeoff() {
 
 // 572: the start window's choice of the next window, or its Cancel.
 void CMainFrame::OnTradeoffStart() {
-    if (analysis->assessstate == kCancel) {
+    if (analysis->assessstate == kMainFrameTradeoffCancel) {
         analysis->assessstate = kContinue;
         DiscardNewTradeoff();
         return RunTradeoffDialog();
@@ -191,7 +191,7 @@ void CMainFrame::OnTradeoffStart() {
 // 574: the assessment window's Equal or Cancel.
 void CMainFrame::OnTradeoffAssessed() {
     if (analysis->assessstate == kKeep) return OpenTradeReview();
-    if (analysis->assessstate != kCancel) return;
+    if (analysis->assessstate != kMainFrameTradeoffCancel) return;
     analysis->assessstate = kContinue;
     DiscardNewTradeoff();
     RunTradeoffDialog();
@@ -222,7 +222,7 @@ void CMainFrame::EndConsistency() {
 // 577: the consistency review gives up or asks for an adjustment.
 void CMainFrame::OnConsistencyAdjust() {
     int state = analysis->assessstate;
-    if (state == kGiveUp || state == kConsistencyGiveUp || state == kCancel)
+    if (state == kGiveUp || state == kConsistencyGiveUp || state == kMainFrameTradeoffCancel)
         return EndConsistency();
     if (state != kConsistencyAdjust || !theHeldTradeoff) return;
     muf* own = MufOfTradeoff(*analysis, theHeldTradeoff);
@@ -286,7 +286,8 @@ void CMainFrame::ReviseByConsistency() {
 // 579: the start window of a consistency adjustment chose its next window, or cancelled.
 void CMainFrame::OnConsistencyAssess() {
     int state = analysis->assessstate;
-    if (state == kCancel || (state == kNextWindow && theUserChoice == kReviewChoice))
+    if (state == kMainFrameTradeoffCancel ||
+        (state == kNextWindow && theUserChoice == kReviewChoice))
         return EndConsistency();
     if (state != kNextWindow) return;
     if (theUserChoice == kFreeFloatChoice) theUserChoice = kAssessChoice;

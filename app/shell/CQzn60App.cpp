@@ -22,7 +22,7 @@ constexpr int kDataMatrixTemplate = 108;
 constexpr int kRecentFiles = 5;
 
 // a × b / c rounded to the nearest integer, halves away from zero, as Windows' MulDiv.
-int MulDiv(int a, int b, int c) {
+int RoundedMulDiv(int a, int b, int c) {
     if (c == 0) return -1;
     std::int64_t product = static_cast<std::int64_t>(a) * b;
     std::int64_t half = (c < 0 ? -c : c) / 2;
@@ -40,8 +40,10 @@ int RoundToTens(int v) {
 }
 
 CRect Scaled(const CRect& r, int numerator, int denominator) {
-    return {MulDiv(r.left, numerator, denominator), MulDiv(r.top, numerator, denominator),
-            MulDiv(r.right, numerator, denominator), MulDiv(r.bottom, numerator, denominator)};
+    return {RoundedMulDiv(r.left, numerator, denominator),
+            RoundedMulDiv(r.top, numerator, denominator),
+            RoundedMulDiv(r.right, numerator, denominator),
+            RoundedMulDiv(r.bottom, numerator, denominator)};
 }
 
 // The help is the folder of pages the build puts beside the program; a program run from its

@@ -19,11 +19,11 @@
 
 namespace {
 
-void Announce(int hint, CView* sender) {
+void AnnounceClipboardChange(int hint, CView* sender) {
     if (theMainFrame) theMainFrame->AnalysisChanged(hint, sender);
 }
 
-void Record(std::unique_ptr<UndoItem> item) {
+void RecordClipboardUndo(std::unique_ptr<UndoItem> item) {
     if (theMainFrame) theMainFrame->AddUndoItem(std::move(item));
 }
 
@@ -135,9 +135,9 @@ bool CutObject(namedclass* object, CView* sender, bool keepIds) {
     } else {
         a->recalctrades();
     }
-    Record(std::make_unique<UndoItem>(kind));
+    RecordClipboardUndo(std::make_unique<UndoItem>(kind));
     a->modified = true;
-    Announce(1, sender);
+    AnnounceClipboardChange(1, sender);
     return true;
 }
 
@@ -175,8 +175,8 @@ bool DeleteObject(namedclass* object, CView* sender) {
     }
     }
     if (!removed) return false;
-    Record(std::move(record));
-    Announce(1, sender);
+    RecordClipboardUndo(std::move(record));
+    AnnounceClipboardChange(1, sender);
     return true;
 }
 
@@ -190,10 +190,10 @@ measure* PasteMeasure(goal* under, CView* sender) {
     a->recalctrades();
     CMainFrame* frame = theMainFrame;
     if (frame) frame->changedMeasure = m;
-    Announce(18, sender);
+    AnnounceClipboardChange(18, sender);
     for (int i = 0; frame && i < m->numcats(); ++i) {
         frame->changedCategory = m->categories.c(i);
-        Announce(18, sender);
+        AnnounceClipboardChange(18, sender);
     }
     return m;
 }
@@ -206,7 +206,7 @@ goal* PasteGoal(goal* under, CView* sender) {
     if (!g) return nullptr;
     a->recalctrades();
     if (theMainFrame) theMainFrame->changedGoal = g;
-    Announce(18, sender);
+    AnnounceClipboardChange(18, sender);
     return g;
 }
 
@@ -217,7 +217,7 @@ category* PasteCategory(measure* m, CView* sender) {
     if (!c) return nullptr;
     a->recalctrades();
     if (theMainFrame) theMainFrame->changedCategory = c;
-    Announce(18, sender);
+    AnnounceClipboardChange(18, sender);
     return c;
 }
 
@@ -226,7 +226,7 @@ alter* PasteAlternative(CView* sender) {
     alter* x = a ? a->pastealt() : nullptr;
     if (!x) return nullptr;
     if (theMainFrame) theMainFrame->changedAlternative = x;
-    Announce(18, sender);
+    AnnounceClipboardChange(18, sender);
     a->modified = true;
     return x;
 }
@@ -250,7 +250,7 @@ bool PasteLevel(alter* x, namedclass* target, CView* sender) {
         return false;
     }
     if (theMainFrame) theMainFrame->changedAlternative = x;
-    Announce(4, sender);
+    AnnounceClipboardChange(4, sender);
     a->modified = true;
     return true;
 }

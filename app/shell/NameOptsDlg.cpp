@@ -24,12 +24,12 @@ constexpr int kOtherText = 1075;
 constexpr int kFootSet = 1072;
 constexpr int kFootTitle = 1073;
 constexpr int kFootOther = 1074;
-constexpr int kByName = 112;
+constexpr int kNameOptsDlgByName = 112;
 constexpr int kByBoth = 114;
 constexpr int kTermLimit = 20;      // 19 characters and the terminator
 constexpr int kFootnoteLimit = 255; // 254 characters and the terminator
 
-int Check(bool on) {
+int CheckState(bool on) {
     return on ? BST_CHECKED : BST_UNCHECKED;
 }
 
@@ -42,11 +42,11 @@ bool NameOptsDlg::OnInitDialog() {
         SetDlgItemText(term.control, analysis->word(term.word));
     SetDlgItemText(kTitleText, analysis->title);
     SetDlgItemText(kOtherText, analysis->othertext);
-    if (analysis->namedisplay >= kByName && analysis->namedisplay <= kByBoth)
-        CheckRadioButton(kByName, kByBoth, analysis->namedisplay);
-    CheckDlgButton(kFootSet, Check(analysis->footset));
-    CheckDlgButton(kFootTitle, Check(analysis->foottitle));
-    CheckDlgButton(kFootOther, Check(analysis->footother));
+    if (analysis->namedisplay >= kNameOptsDlgByName && analysis->namedisplay <= kByBoth)
+        CheckRadioButton(kNameOptsDlgByName, kByBoth, analysis->namedisplay);
+    CheckDlgButton(kFootSet, CheckState(analysis->footset));
+    CheckDlgButton(kFootTitle, CheckState(analysis->foottitle));
+    CheckDlgButton(kFootOther, CheckState(analysis->footother));
     return QZDlg::OnInitDialog();
 }
 
@@ -59,7 +59,8 @@ void NameOptsDlg::OnOK() {
         if (goal* g = analysis->g(i)) g->setunits(units.c_str());
     analysis->title = GetDlgItem(kTitleText)->GetWindowText(kFootnoteLimit);
     analysis->othertext = GetDlgItem(kOtherText)->GetWindowText(kFootnoteLimit);
-    if (int style = GetCheckedRadioButton(kByName, kByBoth)) analysis->namedisplay = style;
+    if (int style = GetCheckedRadioButton(kNameOptsDlgByName, kByBoth))
+        analysis->namedisplay = style;
     analysis->footset = IsDlgButtonChecked(kFootSet) == BST_CHECKED;
     analysis->foottitle = IsDlgButtonChecked(kFootTitle) == BST_CHECKED;
     analysis->footother = IsDlgButtonChecked(kFootOther) == BST_CHECKED;

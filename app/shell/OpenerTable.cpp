@@ -4,7 +4,7 @@
 
 namespace {
 
-using Check = OpenerCheck;
+using Needs = OpenerCheck;
 constexpr auto kSpread = CMainFrame::CaptionFrom::kSpreadView;
 
 std::vector<OpenerRow> MakeRows() {
@@ -28,7 +28,7 @@ std::vector<OpenerRow> MakeRows() {
     rank.dialogChooses = true;
     row(ID_RANKING_RESULTS, 105).dialogId = kQZRankDlg;
     auto& equivalents = row(ID_MEASURE_EQUIVALENTS, 115);
-    equivalents.check = Check::kPickMeasure;
+    equivalents.check = Needs::kPickMeasure;
     equivalents.stateFromResult = true;
     row(ID_UNCERTAINTY_SUMMARY, 148).dialogId = kUncSumDlg;
     auto& dynamic = row(ID_DYNAMIC_SENSITIVITY, 121);
@@ -49,12 +49,12 @@ std::vector<OpenerRow> MakeRows() {
     frontier.dialogMode = 1;
     frontier.stateFromResult = true;
     auto& graph = row(ID_RANKING_GRAPH, 149);
-    graph.check = Check::kTwoAlternatives;
+    graph.check = Needs::kTwoAlternatives;
     graph.dialogId = kResGraphDlg;
     row(ID_RESULTS_MATRIX, 102).caption = kSpread;
     row(ID_PREFSET_SUMMARY, 159).dialogId = kPrefSetMatrixDlg;
     auto& groupSummary = row(ID_GROUP_SUMMARY, 159);
-    groupSummary.check = Check::kNamedGroup;
+    groupSummary.check = Needs::kNamedGroup;
     groupSummary.dialogId = kPrefSetMatrixDlg;
     groupSummary.dialogMode = 1;
     row(ID_CUTOFF_SUMMARY, 153);
@@ -64,19 +64,19 @@ std::vector<OpenerRow> MakeRows() {
     compare.dialogId = kCompAltDlg;
     compare.dialogChooses = true;
     auto& commonUnits = row(ID_REVIEW_COMMON_UNITS, 107);
-    commonUnits.check = Check::kPickMeasure;
+    commonUnits.check = Needs::kPickMeasure;
     commonUnits.stateFromResult = true; // the SUF graph reads the picked measure there
     row(ID_COMPUTE_UTILITIES, 0).dialogId = kCompUtilDlg;
     auto& single = row(ID_SINGLE_TRADEOFFS, 134);
-    single.check = Check::kTwoMembers;
+    single.check = Needs::kTwoMembers;
     auto& bubble = row(ID_TRADEOFF_SUMMARY, 131);
     bubble.dialogId = kBubbleDlg;
     bubble.okOnly = true;
     auto& byOne = row(ID_TRADEOFFS_BY_ONE, 138);
-    byOne.check = Check::kPickMeasureByName;
+    byOne.check = Needs::kPickMeasureByName;
     byOne.stateFromResult = true;
     auto& pairs = row(ID_GRAPH_PAIRS, 111);
-    pairs.check = Check::kTwoMeasures;
+    pairs.check = Needs::kTwoMeasures;
     pairs.dialogId = kPairDlg;
     row(ID_PERCENTAGE_WEIGHTS, 156);
     row(ID_MUF_FORMULAS, 154);

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kEntries = 1011;
-constexpr int kMembers = 1012;
+constexpr int kPrefSetMatrixDlgMembers = 1012;
 // A group set's first two members hold combined values and are never preselected.
 constexpr int kFirstNamedMember = 2;
 
@@ -28,7 +28,7 @@ CListBox& PrefSetMatrixDlg::Entries() const {
 }
 
 CListBox& PrefSetMatrixDlg::Members() const {
-    return *GetDlgItemAs<CListBox>(kMembers);
+    return *GetDlgItemAs<CListBox>(kPrefSetMatrixDlgMembers);
 }
 
 std::vector<std::u16string> PrefSetMatrixDlg::EntryNames() const {

@@ -28,18 +28,18 @@
 namespace {
 
 // Name page.
-constexpr int kName = 1001;
-constexpr int kId = 1010;
-constexpr int kComments = 1007;
+constexpr int kPrefSheetName = 1001;
+constexpr int kPrefSheetId = 1010;
+constexpr int kPrefSheetComments = 1007;
 // The other pages name the set in their first label.
 constexpr int kSetName = 1001;
 // Status page.
-constexpr int kStatus = 1015;
+constexpr int kPrefSheetStatus = 1015;
 constexpr int kResetSufs = 1009;
 constexpr int kResetMufs = 1013;
 constexpr int kResetMultipliers = 1014;
 // Structure page.
-constexpr int kGoals = 1012;
+constexpr int kPrefSheetGoals = 1012;
 constexpr int kCommonUnits = 1011;
 constexpr int kWeights = 1016;
 // Group page.
@@ -47,7 +47,7 @@ constexpr int kAnonymous = 1020;
 constexpr int kNamed = 1002;
 constexpr int kDefineGroup = 1019;
 
-constexpr int kTextLimit = 255;     // names and IDs
+constexpr int kPrefSheetTextLimit = 255; // names and IDs
 constexpr int kQuestionLimit = 335; // questions and the number typed
 constexpr int kLargestGroup = 100;  // respondents plus the two summary slots stay below it
 constexpr int kSummarySlots = 2;    // "Consensus" and "Average" come before the respondents
@@ -76,8 +76,8 @@ muf* MakeMuf(int kind, goal* g, tradeset* set) {
     }
 }
 
-std::u16string Limited(std::u16string text) {
-    if (text.size() > kTextLimit) text.resize(kTextLimit);
+std::u16string PrefLimited(std::u16string text) {
+    if (text.size() > kPrefSheetTextLimit) text.resize(kPrefSheetTextLimit);
     return text;
 }
 
@@ -127,12 +127,12 @@ bool PrefNamePage::OnInitDialog() {
     initialised = true;
     tradeset* set = Sheet().set;
     bool editable = Sheet().editable;
-    SetDlgItemText(kName, set->getname());
-    SetDlgItemText(kId, set->id());
-    SetDlgItemText(kComments, set->comments);
-    GetDlgItem(kName)->EnableWindow(editable);
-    GetDlgItem(kId)->EnableWindow(editable);
-    if (editable) GetDlgItemAs<CEdit>(kName)->SetSel(0, -1);
+    SetDlgItemText(kPrefSheetName, set->getname());
+    SetDlgItemText(kPrefSheetId, set->id());
+    SetDlgItemText(kPrefSheetComments, set->comments);
+    GetDlgItem(kPrefSheetName)->EnableWindow(editable);
+    GetDlgItem(kPrefSheetId)->EnableWindow(editable);
+    if (editable) GetDlgItemAs<CEdit>(kPrefSheetName)->SetSel(0, -1);
     return CPropertyPage::OnInitDialog();
 }
 
@@ -152,7 +152,7 @@ std::u16string PrefStatPage::StatusText(tradeset* set) {
 bool PrefStatPage::OnInitDialog() {
     initialised = true;
     ShowSetName();
-    SetDlgItemText(kStatus, StatusText(Sheet().set));
+    SetDlgItemText(kPrefSheetStatus, StatusText(Sheet().set));
     for (int box : {kResetSufs, kResetMufs, kResetMultipliers}) {
         CheckDlgButton(box, BST_UNCHECKED);
         GetDlgItem(box)->EnableWindow(Sheet().editable);
@@ -166,7 +166,7 @@ bool PrefStructPage::OnInitDialog() {
     initialised = true;
     ShowSetName();
     tradeset* set = Sheet().set;
-    auto* goals = GetDlgItemAs<CListBox>(kGoals);
+    auto* goals = GetDlgItemAs<CListBox>(kPrefSheetGoals);
     goals->ResetContent();
     for (int i = 0; i < analysis->numgoals(); ++i)
         goals->AddString(analysis->g(i)->name());
@@ -182,7 +182,7 @@ bool PrefStructPage::OnInitDialog() {
     for (const char16_t* text : PrefSheet::kCommonUnitsMethods)
         units->AddString(text);
     units->SetCurSel(set->sufkind);
-    for (int control : {kGoals, kWeights, kCommonUnits})
+    for (int control : {kPrefSheetGoals, kWeights, kCommonUnits})
         GetDlgItem(control)->EnableWindow(Sheet().editable);
     return CPropertyPage::OnInitDialog();
 }
@@ -220,7 +220,8 @@ void PrefGroupPage::EnableDefineGroup(bool enable) {
 
 void PrefGroupPage::TakeTypedName() {
     PrefSheet& s = Sheet();
-    if (s.namePage.IsWindow()) s.set->setname(Limited(s.namePage.GetDlgItemText(kName)).c_str());
+    if (s.namePage.IsWindow())
+        s.set->setname(PrefLimited(s.namePage.GetDlgItemText(kPrefSheetName)).c_str());
 }
 
 std::optional<int> PrefGroupPage::AskNumberInGroup(const std::u16string& initial) {
@@ -326,7 +327,7 @@ void PrefSheet::Announce(int hint) {
 void PrefSheet::ApplyChanges() {
     if (applied) return;
     applied = true;
-    if (namePage.IsWindow()) SetCommentsFromWindow(set, namePage.GetDlgItem(kComments));
+    if (namePage.IsWindow()) SetCommentsFromWindow(set, namePage.GetDlgItem(kPrefSheetComments));
     if (!editable) return;
     ApplyNames();
     std::vector<int> flags;
@@ -356,8 +357,8 @@ void PrefSheet::ApplyChanges() {
 void PrefSheet::ApplyNames() {
     if (!namePage.IsWindow()) return;
     const std::u16string name = set->namestr, id = set->idstr;
-    set->setname(Limited(namePage.GetDlgItemText(kName)).c_str());
-    set->setid(Limited(namePage.GetDlgItemText(kId)).c_str());
+    set->setname(PrefLimited(namePage.GetDlgItemText(kPrefSheetName)).c_str());
+    set->setid(PrefLimited(namePage.GetDlgItemText(kPrefSheetId)).c_str());
     set->uniquename();
     // The windows are not told of a change, but the captions that name the set follow.
     if ((set->namestr != name || set->idstr != id) && theMainFrame) theMainFrame->RefreshCaptions();
@@ -365,7 +366,7 @@ void PrefSheet::ApplyNames() {
 
 std::vector<int> PrefSheet::ChosenMufFlags() {
     std::vector<int> flags(static_cast<std::size_t>(analysis->numgoals()), 0);
-    auto* goals = structPage.GetDlgItemAs<CListBox>(kGoals);
+    auto* goals = structPage.GetDlgItemAs<CListBox>(kPrefSheetGoals);
     for (int item : goals->GetSelItems()) {
         std::u16string text = goals->GetText(item);
         int index = analysis->goals.getstrindex(text.c_str());

@@ -28,7 +28,7 @@ constexpr std::size_t kItemNameLength = 255;
 constexpr struct {
     vocab word;
     const char* attribute;
-} kTerms[] = {
+} kPreferencesFileTerms[] = {
     {vocab::measure, "MeasureName"}, {vocab::goal, "GoalName"},
     {vocab::alternative, "AltName"}, {vocab::prefset, "PrefsetName"},
     {vocab::utility, "UtilityName"}, {vocab::level, "LevelName"},
@@ -45,19 +45,19 @@ constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
 
 // ---- writing ----
 
-void AppendText(pugi::xml_node parent, const char* text) {
+void AppendPreferenceText(pugi::xml_node parent, const char* text) {
     parent.append_child(pugi::node_pcdata).set_value(text);
 }
 
 // Every attribute is followed by a line break and a tab in the element's content.
 void SetTextAttribute(pugi::xml_node element, const char* name, std::u16string_view value) {
     element.append_attribute(name).set_value(base::toUtf8(value).c_str());
-    AppendText(element, "\n\t");
+    AppendPreferenceText(element, "\n\t");
 }
 
 void SetNumberAttribute(pugi::xml_node element, const char* name, std::int32_t value) {
     element.append_attribute(name).set_value(std::to_string(value).c_str());
-    AppendText(element, "\n\t");
+    AppendPreferenceText(element, "\n\t");
 }
 
 // The shortest text that reads back as the same number; whole numbers have no fraction.
@@ -66,23 +66,23 @@ void SetNumberAttribute(pugi::xml_node element, const char* name, double value) 
     auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
     *end = 0;
     element.append_attribute(name).set_value(text);
-    AppendText(element, "\n\t");
+    AppendPreferenceText(element, "\n\t");
 }
 
 void WriteColorScheme(const PreferenceColorView& view, const ViewColours& entry,
                       pugi::xml_node parent) {
-    AppendText(parent, "\n\t\t");
+    AppendPreferenceText(parent, "\n\t\t");
     pugi::xml_node scheme = parent.append_child("ColorScheme");
     scheme.append_attribute("View").set_value(base::toUtf8(view.name).c_str());
     scheme.append_attribute("ID").set_value(view.viewid);
     std::size_t items = std::min<std::size_t>(entry.itemnames.size(), ViewColours::maxColors);
     for (std::size_t j = 0; j < items; ++j) {
-        AppendText(scheme, "\n\t\t\t");
+        AppendPreferenceText(scheme, "\n\t\t\t");
         pugi::xml_node color = scheme.append_child("Color");
         color.append_attribute("Name").set_value(base::toUtf8(entry.itemnames[j]).c_str());
         color.append_attribute("RGB").set_value(static_cast<unsigned>(entry.colors[j]));
     }
-    AppendText(scheme, "\n\t\t");
+    AppendPreferenceText(scheme, "\n\t\t");
 }
 
 // ---- reading ----
@@ -109,7 +109,7 @@ std::int32_t GetClampedAttribute(pugi::xml_node element, const char* name, int l
 }
 
 // At most n units, never half of a surrogate pair.
-std::u16string Cut(std::u16string text, std::size_t n) {
+std::u16string CutPreferenceText(std::u16string text, std::size_t n) {
     if (text.size() <= n) return text;
     if (n > 0 && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
     text.resize(n);
@@ -117,7 +117,7 @@ std::u16string Cut(std::u16string text, std::size_t n) {
 }
 
 void ReadColor(pugi::xml_node color, std::size_t position, ViewColours& entry) {
-    std::u16string name = Cut(GetTextAttribute(color, "Name"), kItemNameLength);
+    std::u16string name = CutPreferenceText(GetTextAttribute(color, "Name"), kItemNameLength);
     if (position < entry.itemnames.size())
         entry.itemnames[position] = std::move(name);
     else
@@ -140,9 +140,9 @@ void ReadColorScheme(pugi::xml_node scheme, ViewColourTable& colours) {
 }
 
 void ReadNamePreferences(pugi::xml_node names, analysis& a) {
-    for (const auto& term : kTerms)
+    for (const auto& term : kPreferencesFileTerms)
         a.words[static_cast<int>(term.word)] =
-            Cut(GetTextAttribute(names, term.attribute), kTermLength);
+            CutPreferenceText(GetTextAttribute(names, term.attribute), kTermLength);
     const std::u16string& units = a.word(vocab::utility);
     for (int i = 0; i < a.numgoals(); ++i)
         if (goal* g = a.g(i)) g->setunits(units.c_str());
@@ -214,35 +214,35 @@ void BuildPreferencesDocument(pugi::xml_document& doc, const analysis& a,
     pugi::xml_node root = doc.append_child(kRoot);
     root.append_attribute("type").set_value("QZN Preferences");
 
-    AppendText(root, "\n\t");
+    AppendPreferenceText(root, "\n\t");
     pugi::xml_node colorPrefs = root.append_child("ColorPreferences");
     for (const PreferenceColorView& view : PreferenceColorViews())
         if (const ViewColours* entry = colours.ForView(view.viewid); entry && entry->modified)
             WriteColorScheme(view, *entry, colorPrefs);
-    AppendText(colorPrefs, "\n\t");
+    AppendPreferenceText(colorPrefs, "\n\t");
 
     pugi::xml_node names = root.append_child("NamePreferences");
-    for (const auto& term : kTerms)
+    for (const auto& term : kPreferencesFileTerms)
         SetTextAttribute(names, term.attribute, a.word(term.word));
     SetNumberAttribute(names, "NameType", a.namedisplay);
-    AppendText(root, "\n");
+    AppendPreferenceText(root, "\n");
 
     pugi::xml_node utility = root.append_child("UtilityPreferences");
     SetNumberAttribute(utility, "UDecimals", a.udecimals);
     SetNumberAttribute(utility, "UMin", a.uscalelow);
     SetNumberAttribute(utility, "UMax", a.uscalehigh);
-    AppendText(root, "\n");
+    AppendPreferenceText(root, "\n");
 
     pugi::xml_node simulation = root.append_child("SimulationPreferences");
     SetNumberAttribute(simulation, "NumSim", a.simruns);
     SetNumberAttribute(simulation, "SimSeed", a.simseed);
-    AppendText(root, "\n");
+    AppendPreferenceText(root, "\n");
 
     pugi::xml_node backup = root.append_child("BackupPreferences");
     SetNumberAttribute(backup, "TimeBackupOn", a.autobackup ? 1 : 0);
     SetNumberAttribute(backup, "TimeBackupMin", a.backupmins);
     SetNumberAttribute(backup, "KeepBackupOn", a.keepbackup ? 1 : 0);
-    AppendText(root, "\n");
+    AppendPreferenceText(root, "\n");
 }
 
 bool SavePreferencesFile(std::u16string_view path, const analysis& a,

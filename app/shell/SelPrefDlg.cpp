@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kSets = 1011;
-constexpr int kMembers = 1012;
+constexpr int kSelPrefDlgSets = 1011;
+constexpr int kSelPrefDlgMembers = 1012;
 constexpr int kAdd = 3105;
-constexpr int kDelete = 105;
+constexpr int kSelPrefDlgDelete = 105;
 constexpr int kCopyWeights = 106;
 constexpr int kCopySufs = 107;
 constexpr int kNamedGroup = 1;
@@ -25,7 +25,7 @@ constexpr int kAnonymousGroup = 2;
 constexpr int kAverage = 1; // the anonymous group's second entry
 constexpr int kLongNameLimit = 355;
 
-std::u16string LongName(tradeset* set) {
+std::u16string SetLongName(tradeset* set) {
     return std::u16string(set->longname()).substr(0, kLongNameLimit);
 }
 
@@ -35,25 +35,26 @@ SelPrefDlg::SelPrefDlg(CWnd* parentWnd) : QZDlg(IDD_SELECT_PREFSETS, parentWnd) 
 
 const CommandMap& SelPrefDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::On(kAdd, &SelPrefDlg::OnAdd),
-                           M::On(kDelete, &SelPrefDlg::OnDelete),
-                           M::On(ID_PROPERTIES, &SelPrefDlg::OnProperties),
-                           M::OnControl(LBN_DBLCLK, kSets, &SelPrefDlg::OnOK),
-                           M::OnControl(LBN_SELCHANGE, kSets, &SelPrefDlg::OnSelChangeSets),
-                           M::On(kCopyWeights, &SelPrefDlg::OnCopyWeights),
-                           M::On(kCopySufs, &SelPrefDlg::OnCopySufs),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::On(kAdd, &SelPrefDlg::OnAdd),
+            M::On(kSelPrefDlgDelete, &SelPrefDlg::OnDelete),
+            M::On(ID_PROPERTIES, &SelPrefDlg::OnProperties),
+            M::OnControl(LBN_DBLCLK, kSelPrefDlgSets, &SelPrefDlg::OnOK),
+            M::OnControl(LBN_SELCHANGE, kSelPrefDlgSets, &SelPrefDlg::OnSelChangeSets),
+            M::On(kCopyWeights, &SelPrefDlg::OnCopyWeights),
+            M::On(kCopySufs, &SelPrefDlg::OnCopySufs),
+        });
     return map;
 }
 
 CListBox& SelPrefDlg::Sets() const {
-    return *GetDlgItemAs<CListBox>(kSets);
+    return *GetDlgItemAs<CListBox>(kSelPrefDlgSets);
 }
 
 CListBox& SelPrefDlg::Members() const {
-    return *GetDlgItemAs<CListBox>(kMembers);
+    return *GetDlgItemAs<CListBox>(kSelPrefDlgMembers);
 }
 
 bool SelPrefDlg::OnInitDialog() {
@@ -165,7 +166,7 @@ void SelPrefDlg::OnDelete() {
     }
     tradeset* set = SelectedSet();
     if (!set) return;
-    if (ConfirmBox(base::format(u"OK to delete %s?", LongName(set))) != IDOK) return;
+    if (ConfirmBox(base::format(u"OK to delete %s?", SetLongName(set))) != IDOK) return;
     if (set == analysis->curtrades()) analysis->setcurtrades(set->index == 0 ? 1 : 0, true);
     analysis->deltset(set, true);
     if (theMainFrame) theMainFrame->AnalysisChanged(1, nullptr);
@@ -208,16 +209,16 @@ void SelPrefDlg::CopyAssessments(bool weights) {
         target = analysis->tset(PickSet(u"Select a preference set to copy to"));
         if (!target) return;
         if (target == source) {
-            ShowError(base::format(u"Can't copy from %s onto itself", LongName(source)));
+            ShowError(base::format(u"Can't copy from %s onto itself", SetLongName(source)));
             return;
         }
     } else {
         target = analysis->tset(source->index == 0 ? 1 : 0);
     }
-    std::u16string sourceName = LongName(source);
+    std::u16string sourceName = SetLongName(source);
     std::u16string question = base::format(weights ? u"Copy all weight assessments from %s to %s?"
                                                    : u"Copy all SUF assessments from %s to %s?",
-                                           sourceName, LongName(target));
+                                           sourceName, SetLongName(target));
     if (AskYesNoCancel(question) != IDYES) return;
     CopyInto(source, target, weights);
     // The copies are edits like any other: the document must ask to be saved.

@@ -10,7 +10,7 @@ namespace {
 constexpr int kItems = 1007;
 constexpr int kBackgroundSample = 1008;
 constexpr int kItemSample = 1009;
-constexpr int kPicker = 354;
+constexpr int kViewColorDlgPicker = 354;
 constexpr int kMakeDefault = 3;
 constexpr int kPreview = 1010;
 constexpr int kDefaultsViewId = 103;
@@ -44,7 +44,7 @@ bool ViewColorDlg::OnInitDialog() {
     background_.SubclassDlgItem(kBackgroundSample, this);
     item_.SubclassDlgItem(kItemSample, this);
     COLORREF first = working_.colors[0];
-    DDX_ColourPicker(this, false, kPicker, picker_, first);
+    DDX_ColourPicker(this, false, kViewColorDlgPicker, picker_, first);
     auto* list = GetDlgItemAs<CListBox>(kItems);
     for (const std::u16string& name : working_.itemnames)
         list->AddString(name);

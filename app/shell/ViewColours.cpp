@@ -2,35 +2,35 @@
 
 namespace {
 
-struct Item {
+struct ColourItem {
     const char16_t* name;
     COLORREF color;
 };
 
 struct KindItems {
     int viewid;
-    std::vector<Item> items;
+    std::vector<ColourItem> items;
 };
 
 // Sixteen colours that several kinds cycle through, with their own names.
-std::vector<Item> Cycle(const char16_t* const (&names)[16]) {
+std::vector<ColourItem> Cycle(const char16_t* const (&names)[16]) {
     static constexpr COLORREF colors[16] = {
         RGB(10, 10, 10),    RGB(227, 10, 10),   RGB(10, 227, 10),   RGB(10, 10, 227),
         RGB(227, 227, 10),  RGB(227, 10, 227),  RGB(10, 227, 227),  RGB(227, 227, 227),
         RGB(100, 100, 100), RGB(250, 100, 100), RGB(100, 250, 100), RGB(100, 100, 250),
         RGB(250, 250, 100), RGB(250, 100, 250), RGB(100, 250, 250), RGB(250, 250, 250)};
-    std::vector<Item> out;
+    std::vector<ColourItem> out;
     for (int i = 0; i < 16; ++i)
         out.push_back({names[i], colors[i]});
     return out;
 }
 
-std::vector<Item> StackItems() {
+std::vector<ColourItem> StackItems() {
     static constexpr const char16_t* names[16] = {
         u"Stack 1",  u"Stack 2",  u"Stack 3",  u"Stack 4",  u"Stack 5",  u"Stack 6",
         u"Stack 7",  u"Stack 8",  u"Stack 9",  u"Stack 10", u"Stack 11", u"Stack 12",
         u"Stack 13", u"Stack 14", u"Stack 15", u"Stack 16"};
-    std::vector<Item> out = Cycle(names);
+    std::vector<ColourItem> out = Cycle(names);
     out.push_back({u"Bars", RGB(0, 128, 0)});
     out.push_back({u"Failed cutoff bars", RGB(255, 164, 164)});
     out.push_back({u"Range lines", RGB(0, 0, 0)});
@@ -39,7 +39,7 @@ std::vector<Item> StackItems() {
 
 // The sensitivity graph lists "Line 8" twice and stops at "Line 15"; it asks only for
 // "Line 1" to "Line 14", so the first "Line 8" is the one in use.
-std::vector<Item> LineItems() {
+std::vector<ColourItem> LineItems() {
     static constexpr const char16_t* names[16] = {u"Line 1",  u"Line 2",  u"Line 3",  u"Line 4",
                                                   u"Line 5",  u"Line 6",  u"Line 7",  u"Line 8",
                                                   u"Line 8",  u"Line 9",  u"Line 10", u"Line 11",
@@ -47,19 +47,19 @@ std::vector<Item> LineItems() {
     return Cycle(names);
 }
 
-std::vector<Item> BarItems() {
+std::vector<ColourItem> BarItems() {
     static constexpr const char16_t* names[16] = {
         u"Bar 1", u"Bar 2",  u"Bar 3",  u"Bar 4",  u"Bar 5",  u"Bar 6",  u"Bar 7",  u"Bar 8",
         u"Bar 9", u"Bar 10", u"Bar 11", u"Bar 12", u"Bar 13", u"Bar 14", u"Bar 15", u"Bar 16"};
     return Cycle(names);
 }
 
-std::vector<Item> ScatterItems() {
+std::vector<ColourItem> ScatterItems() {
     static constexpr const char16_t* names[16] = {u"Label 1", u"Label 2", u"Label 3", u"Label 4",
                                                   u"Label 5", u"Label 6", u"Label 7", u"Label 8",
                                                   u"",        u"",        u"",        u"",
                                                   u"",        u"",        u"",        u""};
-    std::vector<Item> out = Cycle(names);
+    std::vector<ColourItem> out = Cycle(names);
     out.resize(8);
     out[7].color = RGB(167, 167, 167);
     out.push_back({u"Unlabeled", RGB(0, 145, 0)});
@@ -137,7 +137,7 @@ void ViewColourTable::SetDefaults() {
         entries_[static_cast<std::size_t>(i)].viewid = firstViewId + i;
     for (const KindItems& kind : KindDefaults()) {
         ViewColours* entry = ForView(kind.viewid);
-        for (const Item& item : kind.items)
+        for (const ColourItem& item : kind.items)
             entry->add(item.name, item.color);
     }
 }

@@ -21,7 +21,9 @@
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/Services.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGPoint, pxg::TGraphSpace, pxg::TGraphic, pxg::TMathRect, pxg::TPicture, pxg::TRectangle,
+    pxg::TSubpicture, pxg::makepolymark;
 
 namespace {
 

@@ -19,7 +19,10 @@
 #include "graphics/TPolymark.h"
 #include "platform/core/CommonDialogs.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+namespace ClassId = pxg::ClassId;
+using pxg::TGColor, pxg::TGPen, pxg::TGraphic, pxg::TLabel, pxg::TLogFont, pxg::TQZTextPen,
+    pxg::TTextPen;
 
 namespace {
 

@@ -23,7 +23,11 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDC.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+namespace ClassId = pxg::ClassId;
+using pxg::TAligned, pxg::TGBrush, pxg::TGColor, pxg::TGPen, pxg::TGraphic, pxg::TLabel, pxg::TLine,
+    pxg::TPicture, pxg::TRectangle, pxg::TTextPen, pxg::makealigned, pxg::makelabel, pxg::makeline,
+    pxg::makerect;
 
 namespace {
 

@@ -17,7 +17,10 @@
 #include "platform/core/CMenu.h"
 #include "platform/core/Cursors.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+namespace ClassId = pxg::ClassId;
+using pxg::TChooser, pxg::TGPoint, pxg::TGRegion, pxg::TGraphic, pxg::TMathRect, pxg::makechooser,
+    pxg::makeregion;
 
 namespace {
 

@@ -22,7 +22,8 @@
 #include "platform/core/CommonDialogs.h"
 #include "platform/core/Services.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGraphSpace, pxg::TGraphic, pxg::TPXGPort, pxg::TPicture;
 
 namespace {
 

@@ -20,7 +20,16 @@
 #include "platform/core/Clipboard.h"
 #include "platform/core/Services.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+namespace ClassId = pxg::ClassId;
+using pxg::TAligned, pxg::TBrushHandle, pxg::TBrushObject, pxg::TCursorHandle, pxg::TDCHandle,
+    pxg::TEllipticalArc, pxg::TFontHandle, pxg::TFontObject, pxg::TGBitmap, pxg::TGBrush,
+    pxg::TGEllipse, pxg::TGIcon, pxg::TGPalette, pxg::TGPen, pxg::TGPoint, pxg::TGRegion,
+    pxg::TGraphSpace, pxg::TGraphic, pxg::TInstanceHandle, pxg::TLabel, pxg::TLine, pxg::TLogFont,
+    pxg::TMathRect, pxg::TMavColor, pxg::TPXGPort, pxg::TPhysPoint, pxg::TPie, pxg::TPolygon,
+    pxg::TPolyline, pxg::TPolyshape, pxg::TQZTextPen, pxg::TRectangle, pxg::TRegionHandle,
+    pxg::TRegionObject, pxg::TRoundRect, pxg::TSymCursor, pxg::TSymFont, pxg::TTextPen, pxg::tsBold,
+    pxg::tsItalic, pxg::tsStrikeOut, pxg::tsUnderline;
 
 namespace {
 

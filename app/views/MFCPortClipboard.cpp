@@ -15,7 +15,9 @@
 #include "platform/core/CDC.h"
 #include "platform/core/Clipboard.h"
 
-using namespace pxg;
+// Names, not the namespace: the files compiled after this one in its batch see them too.
+using pxg::TGBitmap, pxg::TGraphSpace, pxg::TGraphic, pxg::TLabel, pxg::TPicture, pxg::makepicture,
+    pxg::pxgbuf, pxg::pxgiostr;
 
 namespace {
 

@@ -14,7 +14,7 @@ namespace editing {
 
 namespace {
 
-std::u16string_view Trimmed(std::u16string_view text) {
+std::u16string_view TrimmedField(std::u16string_view text) {
     auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
     while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
@@ -46,12 +46,12 @@ std::u16string ReadWholeField(const CWnd& dialog, int id) {
 }
 
 double ReadNumber(std::u16string_view text, double old) {
-    if (Trimmed(text).empty()) return old;
+    if (TrimmedField(text).empty()) return old;
     return ParseNumberOrKeep(text, old);
 }
 
 double ReadCutoff(std::u16string_view text, double old, double none) {
-    std::u16string_view t = Trimmed(text);
+    std::u16string_view t = TrimmedField(text);
     if (t.empty() || IsNone(t)) return none;
     return ParseNumberOrKeep(text, old);
 }
