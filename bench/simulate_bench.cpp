@@ -246,15 +246,20 @@ void SimulateThreads(benchmark::State& state) {
     std::unique_ptr<analysis> a = build();
     a->simruns = kRuns;
     const std::string bytes = savedbytes(*a);
-    // Each alternative's values kept until the end, as the windows keep them.
-    auto slice = [&bytes](int first, int stride, double* cpu) {
+    // Each alternative's values kept until the end, as the windows keep them; or, with the
+    // second argument 1, in the alternative's results list as simulate leaves them.
+    const bool lists = state.range(1) != 0;
+    auto slice = [&bytes, lists](int first, int stride, double* cpu) {
         double start = threadseconds();
         std::unique_ptr<analysis> copy = copyof(bytes);
         if (!copy) return;
         std::vector<std::vector<double>> values;
         for (int j = first; j < kAlternatives; j += stride) {
             values.emplace_back();
-            copy->a(j)->simulatevalues(copy->g(0), true, nullptr, values.back());
+            if (lists)
+                copy->a(j)->simulate(copy->g(0), true, nullptr);
+            else
+                copy->a(j)->simulatevalues(copy->g(0), true, nullptr, values.back());
         }
         *cpu = threadseconds() - start;
     };
@@ -284,17 +289,20 @@ void SimulateThreads(benchmark::State& state) {
     state.counters["all_Msteps_per_s"] = kSteps / all / 1e6;
     state.counters["speedup"] = one / all;
     state.counters["cpu_ratio"] = allcpu / onecpu;
-    std::printf("simulation %d x %d, %d runs: one thread %.1f M steps/s, %d threads %.1f M "
+    std::printf("simulation %d x %d, %d runs%s: one thread %.1f M steps/s, %d threads %.1f M "
                 "steps/s, speed-up %.2f; CPU of the %d threads over one thread's %.2f\n",
-                kAlternatives, kMeasures, kRuns, kSteps / one / 1e6, threads, kSteps / all / 1e6,
-                one / all, threads, allcpu / onecpu);
+                kAlternatives, kMeasures, kRuns, lists ? " into results lists" : "",
+                kSteps / one / 1e6, threads, kSteps / all / 1e6, one / all, threads,
+                allcpu / onecpu);
 }
 
 void ThreadCounts(benchmark::internal::Benchmark* b) {
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (int n = 2; n < cores; n *= 2)
-        b->Arg(n);
-    b->Arg(cores);
+    for (int lists : {0, 1}) {
+        for (int n = 2; n < cores; n *= 2)
+            b->Args({n, lists});
+        b->Args({cores, lists});
+    }
 }
 BENCHMARK(SimulateThreads)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->Iterations(2);
 
