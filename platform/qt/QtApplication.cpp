@@ -19,6 +19,7 @@
 #include "platform/core/Beep.h"
 #include <QtWidgets/QStyleFactory>
 
+#include "base/heap.h"
 #include "base/text.h"
 #include "platform/core/AutoAnswerDialogs.h"
 #include "platform/core/CWinApp.h"
@@ -198,7 +199,11 @@ struct Session::Impl {
     std::unique_ptr<ServiceScope> scope;
 };
 
+// The room the heap keeps at its top, in large pages: opening a large analysis fits in it.
+constexpr std::size_t kHeapRoom = std::size_t{64} << 20;
+
 Session::Session(int& argc, char** argv) {
+    base::PrepareHeap(kHeapRoom);
     auto* application = MakeApplication(argc, argv);
     impl_ = std::make_unique<Impl>();
     impl_->application.reset(application);
