@@ -12,6 +12,11 @@ namespace base {
 // system library's own (a sanitizer's, another system's).
 void PrepareHeap(std::size_t slack);
 
+// The room the program's heap keeps: opening a large analysis fits in it, and threads that
+// simulate side by side do not give their memory back and fault it in again between
+// alternatives.
+inline constexpr std::size_t programheaproom = std::size_t{64} << 20;
+
 // Whether the heap's top room may be backed with large pages; false where unknown.
 bool HeapTopUsesLargePages();
 

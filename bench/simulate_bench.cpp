@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/heap.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
@@ -243,6 +244,8 @@ double threadseconds() {
 // the threads together over that of the one thread (1 where the threads take no more CPU
 // between them than one thread alone, that is where they scale but for want of free cores).
 void SimulateThreads(benchmark::State& state) {
+    // The heap as the program's session sets it.
+    base::PrepareHeap(base::programheaproom);
     std::unique_ptr<analysis> a = build();
     a->simruns = kRuns;
     const std::string bytes = savedbytes(*a);

@@ -199,11 +199,8 @@ struct Session::Impl {
     std::unique_ptr<ServiceScope> scope;
 };
 
-// The room the heap keeps at its top, in large pages: opening a large analysis fits in it.
-constexpr std::size_t kHeapRoom = std::size_t{64} << 20;
-
 Session::Session(int& argc, char** argv) {
-    base::PrepareHeap(kHeapRoom);
+    base::PrepareHeap(base::programheaproom);
     auto* application = MakeApplication(argc, argv);
     impl_ = std::make_unique<Impl>();
     impl_->application.reset(application);
