@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/heap.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
@@ -227,43 +229,84 @@ std::unique_ptr<analysis> copyof(std::string bytes) {
     return read ? std::move(copy) : nullptr;
 }
 
-// Every alternative simulated on every core, as the uncertainty windows share them: each thread
-// reads its own copy of the analysis and simulates every n-th alternative. Steps per second and
-// the speed-up over one thread doing the same (copy included).
-void SimulateAllCores(benchmark::State& state) {
+// CPU time of the calling thread: on a loaded machine the wall time of several threads says
+// more about the other programs than about the simulation.
+double threadseconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Every alternative simulated on several threads, as the uncertainty windows share them: each
+// thread reads its own copy of the analysis and simulates every n-th alternative into plain
+// values. Steps per
+// second and the speed-up over one thread doing the same (copy included); and the CPU time of
+// the threads together over that of the one thread (1 where the threads take no more CPU
+// between them than one thread alone, that is where they scale but for want of free cores).
+void SimulateThreads(benchmark::State& state) {
+    // The heap as the program's session sets it.
+    base::PrepareHeap(base::programheaproom);
     std::unique_ptr<analysis> a = build();
     a->simruns = kRuns;
     const std::string bytes = savedbytes(*a);
-    auto slice = [&bytes](int first, int stride) {
+    // Each alternative's values kept until the end, as the windows keep them; or, with the
+    // second argument 1, in the alternative's results list as simulate leaves them.
+    const bool lists = state.range(1) != 0;
+    auto slice = [&bytes, lists](int first, int stride, double* cpu) {
+        double start = threadseconds();
         std::unique_ptr<analysis> copy = copyof(bytes);
         if (!copy) return;
-        for (int j = first; j < kAlternatives; j += stride)
-            copy->a(j)->simulate(copy->g(0), true, nullptr);
+        std::vector<std::vector<double>> values;
+        for (int j = first; j < kAlternatives; j += stride) {
+            values.emplace_back();
+            if (lists)
+                copy->a(j)->simulate(copy->g(0), true, nullptr);
+            else
+                copy->a(j)->simulatevalues(copy->g(0), true, nullptr, values.back());
+        }
+        *cpu = threadseconds() - start;
     };
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    double one = 1e99;
-    double all = 1e99;
+    const int threads = static_cast<int>(state.range(0));
+    double one = 1e99, all = 1e99, onecpu = 1e99, allcpu = 1e99;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        slice(0, 1);
+        double cpu = 0;
+        slice(0, 1, &cpu);
         one = std::min(one, seconds(start));
+        onecpu = std::min(onecpu, cpu);
+        std::vector<double> cpus(threads, 0.0);
         start = std::chrono::steady_clock::now();
         std::vector<std::thread> helpers;
         for (int t = 0; t < threads; ++t)
-            helpers.emplace_back(slice, t, threads);
+            helpers.emplace_back(slice, t, threads, &cpus[t]);
         for (std::thread& h : helpers)
             h.join();
         all = std::min(all, seconds(start));
+        double sum = 0;
+        for (double c : cpus)
+            sum += c;
+        allcpu = std::min(allcpu, sum);
     }
     state.counters["threads"] = threads;
     state.counters["one_Msteps_per_s"] = kSteps / one / 1e6;
     state.counters["all_Msteps_per_s"] = kSteps / all / 1e6;
     state.counters["speedup"] = one / all;
-    std::printf("simulation %d x %d, %d runs: one thread %.1f M steps/s, %d threads %.1f M "
-                "steps/s, speed-up %.2f\n",
-                kAlternatives, kMeasures, kRuns, kSteps / one / 1e6, threads, kSteps / all / 1e6,
-                one / all);
+    state.counters["cpu_ratio"] = allcpu / onecpu;
+    std::printf("simulation %d x %d, %d runs%s: one thread %.1f M steps/s, %d threads %.1f M "
+                "steps/s, speed-up %.2f; CPU of the %d threads over one thread's %.2f\n",
+                kAlternatives, kMeasures, kRuns, lists ? " into results lists" : "",
+                kSteps / one / 1e6, threads, kSteps / all / 1e6, one / all, threads,
+                allcpu / onecpu);
 }
-BENCHMARK(SimulateAllCores)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int lists : {0, 1}) {
+        for (int n = 2; n < cores; n *= 2)
+            b->Args({n, lists});
+        b->Args({cores, lists});
+    }
+}
+BENCHMARK(SimulateThreads)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -17,7 +17,6 @@
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/member.h"
-#include "model/core/qzvect.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/Progress.h"
 
@@ -66,14 +65,12 @@ AlternativeSimulation SimulateOne(alter* x, member* m, bool utilities) {
     if (!x || !m) return {};
     AlternativeSimulation out;
     out.uncertain = x->findprobs(m);
-    x->simulate(m, utilities, nullptr);
+    // Straight into the figures: the copy's results list would only be read once and freed.
+    x->simulatevalues(m, utilities, nullptr, out.results);
     if (!out.uncertain) out.certain = utilities ? m->u(x, nullptr, nullptr) : x->getlev(m);
-    int n = x->results ? x->results->GetItemsInContainer() : 0;
-    out.results.reserve(n);
-    for (int k = 0; k < n; ++k)
-        out.results.push_back(x->results->d(k));
-    out.mean = n > 0 ? x->calcmean() : 0.0;
-    out.deviation = x->calcstddev(out.mean);
+    int n = static_cast<int>(out.results.size());
+    out.mean = n > 0 ? simmean(out.results.data(), n) : 0.0;
+    out.deviation = simstddev(out.results.data(), n, out.mean);
     return out;
 }
 

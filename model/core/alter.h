@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/core/levelrow.h"
 #include "model/core/namedclass.h"
@@ -90,6 +91,10 @@ public:
     // ascending order. The draws are seeded with the analysis' seed, so the same seed gives
     // the same results; without uncertain levels every run records the same value.
     void simulate(member* m, bool util, tradeset* t);
+    // The values simulate would put in results, in the same order, into values (replacing what
+    // it held) with results left as they are: a caller that only reads the figures makes no
+    // element object per run, and threads simulating side by side do not wait on the heap.
+    void simulatevalues(member* m, bool util, tradeset* t, std::vector<double>& values);
     // The mean of results; -1e99 when there are none.
     double calcmean();
     // The sample standard deviation of results about the mean given (divided by n - 1, by 1
@@ -118,3 +123,7 @@ alter* makealter(int index, analysis* a);
 // maxsimruns. A count read from a file goes through it.
 constexpr std::int32_t maxsimruns = 100000;
 std::int32_t clampsimruns(std::int32_t stored);
+
+// calcmean and calcstddev over n values given as they are.
+double simmean(const double* values, int n);
+double simstddev(const double* values, int n, double mean);

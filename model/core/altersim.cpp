@@ -330,49 +330,75 @@ std::int32_t clampsimruns(std::int32_t stored) {
     return std::clamp<std::int32_t>(stored, 1, maxsimruns);
 }
 
-void alter::simulate(member* m, bool util, tradeset* t) {
+void alter::simulatevalues(member* m, bool util, tradeset* t, std::vector<double>& values) {
+    values.clear();
     if (!m || !owner) return;
     if (!t) t = owner->curtrades();
     int runs = clampsimruns(owner->simruns);
-    std::vector<double>& values = simspaceofthread().values;
-    values.clear();
     if (!findprobs(m)) {
         values.assign(runs, util ? m->u(this, t, nullptr) : getlev(m));
-    } else {
-        simulation sim(this, m);
-        seeddraws(static_cast<std::uint32_t>(owner->simseed));
-        values.reserve(runs);
-        if (!sim.inblocks(m, util, t, runs, values)) {
-            values.clear();
-            seeddraws(static_cast<std::uint32_t>(owner->simseed));
-            for (int r = 0; r < runs; ++r)
-                values.push_back(sim.run(m, util, t));
-        }
-        // One stable sort gives the order of inserting each value after every value not
-        // greater than it.
-        sortruns(values);
+        return;
     }
+    simulation sim(this, m);
+    seeddraws(static_cast<std::uint32_t>(owner->simseed));
+    values.reserve(runs);
+    if (!sim.inblocks(m, util, t, runs, values)) {
+        values.clear();
+        seeddraws(static_cast<std::uint32_t>(owner->simseed));
+        for (int r = 0; r < runs; ++r)
+            values.push_back(sim.run(m, util, t));
+    }
+    // One stable sort gives the order of inserting each value after every value not greater
+    // than it.
+    sortruns(values);
+}
+
+void alter::simulate(member* m, bool util, tradeset* t) {
+    if (!m || !owner) return;
+    std::vector<double>& values = simspaceofthread().values;
+    simulatevalues(m, util, t, values);
     fillresults(results, values);
+}
+
+namespace {
+
+// The mean of the n values at(0) .. at(n - 1), summed about the first value, so that runs of one
+// value give that value exactly.
+template <class At> double meanof(At at, int n) {
+    if (n <= 0) return -1e99;
+    double first = at(0);
+    double sum = 0.0;
+    for (int k = 0; k < n; ++k)
+        sum += at(k) - first;
+    return first + sum / n;
+}
+
+template <class At> double stddevof(At at, int n, double mean) {
+    if (n <= 0) return 0.0;
+    double sum = 0.0;
+    for (int k = 0; k < n; ++k) {
+        double d = at(k) - mean;
+        sum += d * d;
+    }
+    return std::sqrt(sum / (n < 2 ? 1 : n - 1));
+}
+
+} // namespace
+
+double simmean(const double* values, int n) {
+    return meanof([values](int k) { return values[k]; }, n);
+}
+
+double simstddev(const double* values, int n, double mean) {
+    return stddevof([values](int k) { return values[k]; }, n, mean);
 }
 
 double alter::calcmean() {
     int n = results ? results->GetItemsInContainer() : 0;
-    if (n == 0) return -1e99;
-    // Summed about the first value, so that runs of one value give that value exactly.
-    double first = results->d(0);
-    double sum = 0.0;
-    for (int k = 0; k < n; ++k)
-        sum += results->d(k) - first;
-    return first + sum / n;
+    return meanof([this](int k) { return results->d(k); }, n);
 }
 
 double alter::calcstddev(double mean) {
     int n = results ? results->GetItemsInContainer() : 0;
-    if (n == 0) return 0.0;
-    double sum = 0.0;
-    for (int k = 0; k < n; ++k) {
-        double d = results->d(k) - mean;
-        sum += d * d;
-    }
-    return std::sqrt(sum / (n < 2 ? 1 : n - 1));
+    return stddevof([this](int k) { return results->d(k); }, n, mean);
 }

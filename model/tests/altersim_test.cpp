@@ -193,6 +193,40 @@ TEST_F(SimulateTest, MeanOverManyRunsMatchesTheExpectedUtility) {
     EXPECT_NEAR(x->calcstddev(mean), 0.1725477221, 0.005);
 }
 
+// The plain values are the results list's, bit for bit, on every path the simulation takes:
+// no uncertainty, the block path, categories and labels (run by run); the list is not touched.
+TEST_F(SimulateTest, PlainValuesAreTheResultsList) {
+    m1->addLabels(&a);
+    lprob* l = makelprob(m1, x, u"High");
+    l->probs.Flush();
+    for (double p : {0.25, 0.25, 0.5})
+        l->probs.add(p);
+    x->setlevel(m1, l);
+    struct row {
+        const char* what;
+        member* on;
+        bool util;
+    };
+    x->setlev(m0, 7);
+    for (bool uncertainfirst : {false, true}) {
+        if (uncertainfirst) uniform(m0, x, 2, 9);
+        for (row r : {row{"goal", pm.top(), true}, row{"measure", m0, false},
+                      row{"labels", m1, false}}) {
+            x->simulate(r.on, r.util, nullptr);
+            std::vector<double> want = resultsof(x);
+            std::vector<double> got{99.0};
+            x->simulatevalues(r.on, r.util, nullptr, got);
+            EXPECT_EQ(got, want) << r.what << uncertainfirst;
+            EXPECT_EQ(resultsof(x), want) << r.what;
+            int n = static_cast<int>(got.size());
+            EXPECT_EQ(simmean(got.data(), n), x->calcmean()) << r.what;
+            EXPECT_EQ(simstddev(got.data(), n, 0.5), x->calcstddev(0.5)) << r.what;
+        }
+    }
+    EXPECT_EQ(simmean(nullptr, 0), -1e99);
+    EXPECT_EQ(simstddev(nullptr, 0, 1), 0);
+}
+
 TEST_F(SimulateTest, RunCountsAreKeptSane) {
     uniform(m0, x, 0, 10);
     struct row {

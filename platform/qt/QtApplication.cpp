@@ -19,6 +19,7 @@
 #include "platform/core/Beep.h"
 #include <QtWidgets/QStyleFactory>
 
+#include "base/heap.h"
 #include "base/text.h"
 #include "platform/core/AutoAnswerDialogs.h"
 #include "platform/core/CWinApp.h"
@@ -199,6 +200,7 @@ struct Session::Impl {
 };
 
 Session::Session(int& argc, char** argv) {
+    base::PrepareHeap(base::programheaproom);
     auto* application = MakeApplication(argc, argv);
     impl_ = std::make_unique<Impl>();
     impl_->application.reset(application);
