@@ -23,6 +23,7 @@
 #include "app/portfolio/FrontierWin.h"
 #include "app/portfolio/OrderOfBuy.h"
 #include "app/portfolio/SolverCBC.h"
+#include "app/portfolio/StepPool.h"
 #include "app/program/ProgramParts.h"
 #include "app/resources/AppResources.h"
 #include "app/shell/CQzn60App.h"
@@ -134,6 +135,13 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// The CPU seconds every thread of the process has used.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // One line of the table of setups: the median of several solves with the standard driver and
 // with the setup the runs beside it make themselves.
 struct SetupRow {
@@ -232,9 +240,12 @@ void FrontierSweep50Steps(benchmark::State& state) {
         sweepAmounts(record.startamount, record.endamount, record.increment);
     SolverCBC solver;
     double sweepSeconds = 0.0;
+    double sweepCpu = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = processSeconds();
         solver.computeSequence(s, &record);
+        sweepCpu = processSeconds() - c0;
         sweepSeconds = secondsSince(t0);
         state.SetIterationTime(sweepSeconds);
     }
@@ -243,6 +254,7 @@ void FrontierSweep50Steps(benchmark::State& state) {
     // From scratch: each step's budgets on a copy of the scenario, a model built and solved.
     double worstGap = 0.0;
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = processSeconds();
     std::vector<double> scratch;
     for (double v : swept) {
         std::unique_ptr<Scenario> copy(s->dup());
@@ -254,6 +266,7 @@ void FrontierSweep50Steps(benchmark::State& state) {
                               : -1.0);
     }
     const double scratchSeconds = secondsSince(t0);
+    const double scratchCpu = processSeconds() - c0;
     // Equal neighbours were kept once: a step's portfolio is the last one at or below it.
     int unproven = 0;
     for (std::size_t k = 0; k < swept.size(); ++k) {
@@ -269,9 +282,12 @@ void FrontierSweep50Steps(benchmark::State& state) {
     state.counters["portfolios"] = record.portfolios.GetItemsInContainer();
     state.counters["scratch_s"] = scratchSeconds;
     state.counters["worst_benefit_gap"] = worstGap;
-    std::printf("sweep of %zu steps: %.3f s; one after the other from scratch: %.3f s; "
-                "worst benefit gap %.3g\n",
-                swept.size(), sweepSeconds, scratchSeconds, worstGap);
+    state.counters["sweep_cpu_s"] = sweepCpu;
+    state.counters["scratch_cpu_s"] = scratchCpu;
+    std::printf("sweep of %zu steps: %.3f s (%.3f s CPU on %d workers); one after the other from "
+                "scratch: %.3f s (%.3f s CPU); worst benefit gap %.3g\n",
+                swept.size(), sweepSeconds, sweepCpu, availableCores(), scratchSeconds,
+                scratchCpu, worstGap);
 }
 BENCHMARK(FrontierSweep50Steps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
