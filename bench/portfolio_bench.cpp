@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "app/portfolio/CbcRun.h"
 #include "app/portfolio/FrontierWin.h"
 #include "app/portfolio/OrderOfBuy.h"
 #include "app/portfolio/SolverCBC.h"
+#include "app/portfolio/StepPool.h"
 #include "app/program/ProgramParts.h"
 #include "app/resources/AppResources.h"
 #include "app/shell/CQzn60App.h"
@@ -125,6 +128,91 @@ void printTable() {
     }
 }
 
+// The CPU seconds this thread has used.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The CPU seconds every thread of the process has used.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// One line of the table of setups: the median of several solves with the standard driver and
+// with the setup the runs beside it make themselves.
+struct SetupRow {
+    int candidates = 0;
+    unsigned seed = 0;
+    double driverWall = 0.0;
+    double driverCpu = 0.0;
+    double ownWall = 0.0;
+    double ownCpu = 0.0;
+    bool same = false;
+};
+std::vector<SetupRow> setups;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Median wall and CPU seconds of solving the problem `runs` times with the run; the objective
+// of the last solve, or NaN when a solve had no proven optimum.
+double timedSolves(CbcRun& run, int runs, double& wall, double& cpu) {
+    std::vector<double> walls;
+    std::vector<double> cpus;
+    double objective = 0.0;
+    for (int k = 0; k < runs; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadSeconds();
+        MipSolution sol = run.solve(MipMonitor{});
+        cpus.push_back(threadSeconds() - c0);
+        walls.push_back(secondsSince(t0));
+        objective = sol.status == MipStatus::Optimal ? sol.objective : std::nan("");
+    }
+    wall = median(walls);
+    cpu = median(cpus);
+    return objective;
+}
+
+// One solve with Cbc's standard driver against one with the setup the sweep's other workers
+// make themselves, on the same model; both must reach the same proven optimum.
+void DriverAgainstOwnSetup(benchmark::State& state, int candidates, unsigned seed) {
+    RandomScenario r = makeScenario(candidates, seed);
+    const MipProblem p = MipProblem::from(buildsolvermodel(r.s), r.s->iterLimit);
+    CbcRun driver(p);
+    CbcRun own(p);
+    own.setOwnSetupOnly(true);
+    SetupRow row;
+    row.candidates = r.candidates;
+    row.seed = seed;
+    const int runs = candidates <= 1000 ? 3 : 1;
+    for (auto _ : state) {
+        const double a = timedSolves(driver, runs, row.driverWall, row.driverCpu);
+        const double b = timedSolves(own, runs, row.ownWall, row.ownCpu);
+        row.same = std::fabs(a - b) <= 1e-6;
+        state.SetIterationTime(row.driverWall + row.ownWall);
+    }
+    if (!row.same) state.SkipWithError("the setups disagree or one has no proven optimum");
+    state.counters["driver_cpu_s"] = row.driverCpu;
+    state.counters["own_cpu_s"] = row.ownCpu;
+    setups.push_back(row);
+}
+
+void printSetups() {
+    if (setups.empty()) return;
+    std::printf("\n%10s %6s %12s %12s %12s %12s %9s %s\n", "candidates", "seed", "driver wall",
+                "driver cpu", "own wall", "own cpu", "cpu ratio", "");
+    for (const SetupRow& r : setups)
+        std::printf("%10d %6u %12.3f %12.3f %12.3f %12.3f %9.2f %s\n", r.candidates, r.seed,
+                    r.driverWall, r.driverCpu, r.ownWall, r.ownCpu, r.ownCpu / r.driverCpu,
+                    r.same ? "same" : "DIFFER");
+}
+
 // The benefit of a selection: the sum of its items' benefits in the scenario.
 double benefitOf(portfolio* p, Scenario* s) {
     double sum = 0.0;
@@ -152,9 +240,12 @@ void FrontierSweep50Steps(benchmark::State& state) {
         sweepAmounts(record.startamount, record.endamount, record.increment);
     SolverCBC solver;
     double sweepSeconds = 0.0;
+    double sweepCpu = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = processSeconds();
         solver.computeSequence(s, &record);
+        sweepCpu = processSeconds() - c0;
         sweepSeconds = secondsSince(t0);
         state.SetIterationTime(sweepSeconds);
     }
@@ -163,6 +254,7 @@ void FrontierSweep50Steps(benchmark::State& state) {
     // From scratch: each step's budgets on a copy of the scenario, a model built and solved.
     double worstGap = 0.0;
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = processSeconds();
     std::vector<double> scratch;
     for (double v : swept) {
         std::unique_ptr<Scenario> copy(s->dup());
@@ -174,6 +266,7 @@ void FrontierSweep50Steps(benchmark::State& state) {
                               : -1.0);
     }
     const double scratchSeconds = secondsSince(t0);
+    const double scratchCpu = processSeconds() - c0;
     // Equal neighbours were kept once: a step's portfolio is the last one at or below it.
     int unproven = 0;
     for (std::size_t k = 0; k < swept.size(); ++k) {
@@ -189,9 +282,12 @@ void FrontierSweep50Steps(benchmark::State& state) {
     state.counters["portfolios"] = record.portfolios.GetItemsInContainer();
     state.counters["scratch_s"] = scratchSeconds;
     state.counters["worst_benefit_gap"] = worstGap;
-    std::printf("sweep of %zu steps: %.3f s; one after the other from scratch: %.3f s; "
-                "worst benefit gap %.3g\n",
-                swept.size(), sweepSeconds, scratchSeconds, worstGap);
+    state.counters["sweep_cpu_s"] = sweepCpu;
+    state.counters["scratch_cpu_s"] = scratchCpu;
+    std::printf("sweep of %zu steps: %.3f s (%.3f s CPU on %d workers); one after the other from "
+                "scratch: %.3f s (%.3f s CPU); worst benefit gap %.3g\n",
+                swept.size(), sweepSeconds, sweepCpu, availableCores(), scratchSeconds,
+                scratchCpu, worstGap);
 }
 BENCHMARK(FrontierSweep50Steps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -311,9 +407,19 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(1);
+    for (int n : sizes)
+        for (unsigned seed : portfoliobench::kSeeds)
+            benchmark::RegisterBenchmark(
+                ("DriverAgainstOwnSetup/" + std::to_string(n) + "/seed:" + std::to_string(seed))
+                    .c_str(),
+                [n, seed](benchmark::State& st) { DriverAgainstOwnSetup(st, n, seed); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printTable();
+    printSetups();
     return 0;
 }

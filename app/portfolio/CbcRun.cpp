@@ -1,22 +1,19 @@
 #include "app/portfolio/CbcRun.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <mutex>
 
 #include <CbcHeuristic.hpp>
-#include <CbcHeuristicFPump.hpp>
 #include <CbcHeuristicGreedy.hpp>
 #include <CbcHeuristicLocal.hpp>
 #include <CbcHeuristicRINS.hpp>
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
-#include <CglClique.hpp>
-#include <CglFlowCover.hpp>
-#include <CglGomory.hpp>
-#include <CglKnapsackCover.hpp>
-#include <CglMixedIntegerRounding2.hpp>
+#include <CglPreProcess.hpp>
 #include <CglProbing.hpp>
+#include <ClpFactorization.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <OsiClpSolverInterface.hpp>
 
@@ -86,58 +83,85 @@ std::unique_ptr<OsiClpSolverInterface> load(const MipProblem& p) {
     return solver;
 }
 
-// The model set up without the standard driver, for runs beside the one that has it. Measured
-// on seeded random portfolio models (budget knapsacks, group counts, pairs, shares and variants;
-// bench/portfolio_bench) over the budgets a sweep runs through: the cuts that pay at the root
-// (probing, Gomory, knapsack covers, cliques, MIR, flow covers) kept in the tree only where they
-// did, the rounding, greedy, pump, RINS and local-search heuristics, and Clp's fast node
-// resolves. Preprocessing, two-step MIR cuts, other strong-branching settings and Cbc's own
-// threads made these models slower.
+// The runs beside the one with the standard driver set the model up as that driver does with
+// its root cut loop and feasibility pump left out, which measured as fast as the driver and
+// often faster on seeded random portfolio models of 200 and 1,000 candidates
+// (bench/portfolio_bench, DriverAgainstOwnSetup): integer preprocessing (below), its rounding,
+// greedy, RINS and solution-combining heuristics, and its simplex and branching settings. Cut
+// generators in the tree and the coefficient dive made these models slower.
 void configure(CbcModel& model) {
     // Prune only what cannot beat the incumbent by more than rounding: benefits are arbitrary
     // reals, so the default increment could stop short of the true optimum.
     model.setCutoffIncrement(kCutoffIncrement);
     model.setAllowableGap(1e-10);
     model.setAllowableFractionGap(0.0);
+    CbcRounding rounding(model);
+    rounding.setHeuristicName("rounding");
+    model.addHeuristic(&rounding);
+    CbcHeuristicGreedyCover cover(model);
+    cover.setHeuristicName("greedy cover");
+    model.addHeuristic(&cover);
+    CbcHeuristicGreedyEquality equality(model);
+    equality.setHeuristicName("greedy equality");
+    model.addHeuristic(&equality);
+    CbcHeuristicRINS rins(model);
+    rins.setHeuristicName("RINS");
+    rins.setFractionSmall(0.5);
+    rins.setDecayFactor(5.0);
+    model.addHeuristic(&rins);
+    CbcHeuristicLocal combine(model);
+    combine.setHeuristicName("combine solutions");
+    combine.setFractionSmall(0.5);
+    combine.setSearchType(1);
+    model.addHeuristic(&combine);
+    model.setNumberStrong(5);
+    // Trust pseudo-costs after fewer strong branchings on small models.
+    const int n = model.solver()->getNumCols();
+    model.setNumberBeforeTrust(n <= 50 ? 1000 : n <= 100 ? 100 : n <= 300 ? 50 : 10);
+}
+
+// The simplex settings for branch and bound: work regions and factorisations kept between
+// nodes, dense factorisation of small bases, a hundred iterations per strong-branching trial, and
+// Cbc's fast node solves on small models.
+void tunelp(CbcModel& model) {
+    auto* clp = dynamic_cast<OsiClpSolverInterface*>(model.solver());
+    if (!clp) return;
+    ClpSimplex* lp = clp->getModelPtr();
+    const int rows = clp->getNumRows();
+    const int columns = clp->getNumCols();
+    if (rows < 300 && columns < 500) {
+        clp->setupForRepeatedUse(2, 1);
+        lp->setSpecialOptions(lp->specialOptions() | 2048 | 4096);
+    } else {
+        clp->setupForRepeatedUse(0, 1);
+    }
+    clp->setSpecialOptions(1 | 32 | 1024);
+    lp->factorization()->setGoDenseThreshold(40);
+    clp->setIntParam(OsiMaxNumIterationHotStart, 100);
+    model.setSpecialOptions(model.specialOptions() | 2 | 512);
+    if (rows + columns < 500) model.setFastNodeDepth(-12);
+}
+
+// Integer preprocessing as the standard driver runs it: ten passes of presolve with probing,
+// cliques turned into equalities where that looks useful. Returns the reduced problem (owned by
+// process), or null when it found that no selection meets every row.
+OsiSolverInterface* preprocess(CglPreProcess& process, OsiClpSolverInterface& original) {
+    process.messageHandler()->setLogLevel(0);
     CglProbing probing;
     probing.setUsingObjective(1);
     probing.setMaxPass(1);
-    probing.setMaxPassRoot(3);
-    probing.setMaxProbe(10);
-    probing.setMaxProbeRoot(50);
-    probing.setMaxLook(10);
+    probing.setMaxPassRoot(1);
+    probing.setMaxProbeRoot(std::min(3000, original.getNumCols()));
+    probing.setMaxElements(100);
+    probing.setMaxElementsRoot(200);
     probing.setMaxLookRoot(50);
-    probing.setMaxElements(200);
     probing.setRowCuts(3);
-    CglGomory gomory;
-    gomory.setLimit(300);
-    CglKnapsackCover knapsack;
-    CglClique clique;
-    clique.setStarCliqueReport(false);
-    clique.setRowCliqueReport(false);
-    CglMixedIntegerRounding2 mir;
-    CglFlowCover flow;
-    const int ifTheyPay = -98; // at the root, then in the tree where they paid there
-    model.addCutGenerator(&probing, ifTheyPay, "Probing");
-    model.addCutGenerator(&gomory, ifTheyPay, "Gomory");
-    model.addCutGenerator(&knapsack, ifTheyPay, "Knapsack");
-    model.addCutGenerator(&clique, ifTheyPay, "Clique");
-    model.addCutGenerator(&mir, ifTheyPay, "MixedIntegerRounding2");
-    model.addCutGenerator(&flow, ifTheyPay, "FlowCover");
-    CbcRounding rounding(model);
-    model.addHeuristic(&rounding);
-    CbcHeuristicGreedyCover greedy(model);
-    model.addHeuristic(&greedy);
-    CbcHeuristicFPump pump(model);
-    pump.setMaximumPasses(20);
-    model.addHeuristic(&pump);
-    CbcHeuristicRINS rins(model);
-    model.addHeuristic(&rins);
-    CbcHeuristicLocal local(model);
-    model.addHeuristic(&local);
-    // Keep work regions, no perturbation, early exits and reused factorisations between nodes.
-    if (auto* clp = dynamic_cast<OsiClpSolverInterface*>(model.solver()))
-        clp->setSpecialOptions(clp->specialOptions() | 1 | 2 | 4 | 8);
+    process.addCutGenerator(&probing);
+    original.setSpecialOptions(original.specialOptions() | 1024);
+    const int cliquesToEqualities = 2;
+    const int passes = 10;
+    const int tuning = 6;
+    return process.preProcessNonDefault(original, cliquesToEqualities, passes, tuning);
 }
 
 MipStatus statusof(const CbcModel& model, bool incumbent) {
@@ -183,10 +207,14 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
         out.cancelled = true;
         return out;
     }
-    // Cbc's standard driver searches these models best (bench/portfolio_bench), but it keeps
-    // settings in static variables: one run at a time may use it. Runs on other threads at the
-    // same moment set the model up themselves.
+    // Cbc's standard driver keeps settings in static variables: one run at a time may use it.
+    // Runs on other threads at the same moment set the model up themselves.
     std::unique_lock<std::mutex> driver(DriverLock(), std::try_to_lock);
+    if (ownSetupOnly_ && driver.owns_lock()) driver.unlock();
+    return driver.owns_lock() ? solveWithDriver(monitor, start) : solveOwn(monitor, start);
+}
+
+MipSolution CbcRun::solveWithDriver(const MipMonitor& monitor, const std::vector<double>* start) {
     MyMsgHandler messages;
     MipRunControl control;
     control.monitor = &monitor;
@@ -195,36 +223,60 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
     // its own CbcRun, share nothing.
     CbcModel model(*solver_);
     CbcSolverUsefulData settings;
-    if (driver.owns_lock()) CbcMain0(model, settings);
+    CbcMain0(model, settings);
     model.passInMessageHandler(&messages);
-    if (!driver.owns_lock()) {
-        model.setLogLevel(1);
-        model.solver()->messageHandler()->setLogLevel(0);
-        configure(model);
-    }
     MyEventHandler3 events(&control);
     model.passInEventHandler(&events);
     if (start && problem_.feasible(*start))
         model.setBestSolution(start->data(), problem_.columns, COIN_DBL_MAX, true);
-    if (driver.owns_lock()) {
-        // Preprocessing and the driver's heuristics, then branch and bound; messages go to the
-        // handler only. Measured over seeded random models of 200 and 1,000 candidates
-        // (bench/portfolio_bench): the root cut loop and the feasibility pump cost these
-        // knapsack-like models more than they save, about half the time of the full defaults.
-        const char* args[] = {"Corvane", "-log", "1", "-cuts", "off", "-feas", "off",
-                              "-solve", "-quit"};
-        CbcMain1(static_cast<int>(std::size(args)), args, model, nullptr, settings);
-    } else {
-        model.initialSolve();
-        model.branchAndBound();
-    }
-    return finish(model, control, monitor, messages);
+    // Preprocessing and the driver's heuristics, then branch and bound; messages go to the
+    // handler only. Measured over seeded random models of 200 and 1,000 candidates
+    // (bench/portfolio_bench): the root cut loop and the feasibility pump cost these
+    // knapsack-like models more than they save, about half the time of the full defaults.
+    const char* args[] = {"Corvane", "-log", "1", "-cuts", "off", "-feas", "off",
+                          "-solve", "-quit"};
+    CbcMain1(static_cast<int>(std::size(args)), args, model, nullptr, settings);
+    return finish(model, model.bestSolution(), control, monitor, messages);
 }
 
-MipSolution CbcRun::finish(const CbcModel& model, const MipRunControl& control,
+MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double>* start) {
+    // Preprocessing renumbers and fixes columns: a run given a start solves the model as loaded,
+    // so that the start reaches the search as it is.
+    const bool withStart = start && problem_.feasible(*start);
+    OsiClpSolverInterface original(*solver_);
+    CglPreProcess process;
+    OsiSolverInterface* reduced = withStart ? &original : preprocess(process, original);
+    // Preprocessing that finds no selection meeting every row leaves the proof to branch and
+    // bound on the model as loaded, as its tolerances are looser.
+    if (!reduced) reduced = &original;
+    MyMsgHandler messages;
+    MipRunControl control;
+    control.monitor = &monitor;
+    control.iterationLimit = problem_.iterationLimit;
+    CbcModel model(*reduced);
+    model.passInMessageHandler(&messages);
+    model.setLogLevel(1);
+    model.solver()->messageHandler()->setLogLevel(0);
+    configure(model);
+    tunelp(model);
+    MyEventHandler3 events(&control);
+    model.passInEventHandler(&events);
+    if (withStart) model.setBestSolution(start->data(), problem_.columns, COIN_DBL_MAX, true);
+    model.initialSolve();
+    model.branchAndBound();
+    const double* best = model.bestSolution();
+    if (best && reduced != &original) {
+        // The best selection of the reduced problem, carried back to every original column.
+        model.solver()->setColSolution(best);
+        process.postProcess(*model.solver());
+        best = original.getColSolution();
+    }
+    return finish(model, best, control, monitor, messages);
+}
+
+MipSolution CbcRun::finish(const CbcModel& model, const double* best, const MipRunControl& control,
                            const MipMonitor& monitor, const MyMsgHandler& messages) const {
     MipSolution out;
-    const double* best = model.bestSolution();
     out.cancelled = monitor.stopping();
     out.iterations = model.getIterationCount();
     out.lastLine = base::fromUtf8(messages.lastLine());

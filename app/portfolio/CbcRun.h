@@ -27,6 +27,10 @@ public:
     void setRhs(int row, double rhs);
     void setRhs(const std::vector<double>& rhs);
 
+    // Every solve of this run sets the model up itself, never with the standard driver, as runs
+    // beside the one that has it do (for measuring and testing that setup).
+    void setOwnSetupOnly(bool own) { ownSetupOnly_ = own; }
+
     // Solves from scratch to optimality, or until the iteration limit or the monitor stops it.
     // A start that meets every row under the current right-hand sides is handed to the solver
     // as its first incumbent. The solution's values are there only when they meet every row.
@@ -34,10 +38,15 @@ public:
 
 private:
     MipSolution solveWithoutColumns() const;
-    // The solution of a finished run: its best selection kept only when it meets every row.
-    MipSolution finish(const CbcModel& model, const MipRunControl& control,
+    MipSolution solveWithDriver(const MipMonitor& monitor, const std::vector<double>* start);
+    // The model preprocessed and set up without the driver, its answer carried back.
+    MipSolution solveOwn(const MipMonitor& monitor, const std::vector<double>* start);
+    // The solution of a finished run: its best selection (best, one value per column of the
+    // problem, or null) kept only when it meets every row.
+    MipSolution finish(const CbcModel& model, const double* best, const MipRunControl& control,
                        const MipMonitor& monitor, const MyMsgHandler& messages) const;
 
     MipProblem problem_;
     std::unique_ptr<OsiClpSolverInterface> solver_;
+    bool ownSetupOnly_ = false;
 };

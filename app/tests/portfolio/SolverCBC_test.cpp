@@ -10,8 +10,16 @@
 #include "app/tests/portfolio/PortfolioFixture.h"
 #include "base/text.h"
 #include "model/core/sensitivity.h"
+#include "model/prefs/solvermodel.h"
 
 using portfoliotest::Projects;
+
+// CoinUtils 2.11's presolve loses a 40-byte array in presolve_dupmajor on some models that the
+// integer preprocessing of runs beside the standard driver reaches (a fault of the library, not
+// of ours): the leak checker leaves that one allocation alone.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:presolve_dupmajor\n";
+}
 
 namespace {
 
@@ -282,6 +290,58 @@ TEST(CbcRun, RightHandSidesChangeBetweenSolvesAndTheCancelFlagStops) {
     run.setRhs({0, 4}); // at least 4 of 3 columns
     EXPECT_EQ(run.solve(none).status, MipStatus::Infeasible);
 
+    std::atomic<bool> cancel{true};
+    MipMonitor stopping;
+    stopping.cancel = &cancel;
+    run.setRhs({5, 1});
+    EXPECT_NE(run.solve(stopping).status, MipStatus::Optimal);
+}
+
+TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScenarios) {
+    // Runs that cannot have the standard driver preprocess the model themselves and carry the
+    // answer back: same status, same objective, a selection meeting every row.
+    int optimal = 0;
+    int infeasible = 0;
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        Projects f(3);
+        std::mt19937 rng(seed);
+        portfoliotest::randomScenario(f, rng);
+        const MipProblem p = MipProblem::from(buildsolvermodel(f.s), f.s->iterLimit);
+        CbcRun driver(p);
+        CbcRun own(p);
+        own.setOwnSetupOnly(true);
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        const MipSolution expected = driver.solve(MipMonitor{});
+        const MipSolution got = own.solve(MipMonitor{});
+        ASSERT_EQ(got.status, expected.status);
+        if (got.status == MipStatus::Infeasible) {
+            EXPECT_FALSE(got.incumbent);
+            ++infeasible;
+            continue;
+        }
+        ASSERT_EQ(got.status, MipStatus::Optimal);
+        EXPECT_TRUE(p.feasible(got.values));
+        EXPECT_NEAR(got.objective, expected.objective, 1e-9);
+        ++optimal;
+    }
+    EXPECT_GE(optimal, 40);
+    EXPECT_GE(infeasible, 1);
+}
+
+TEST(CbcRun, TheSetupBesideTheDriverTakesAStartAndStopsOnCancel) {
+    MipProblem p;
+    p.columns = 3;
+    p.objective = {5, 4, 3};
+    p.rows = {solverrow::fromdense({2, 3, 1}, 'L', 5), solverrow::fromdense({1, 1, 1}, 'G', 1)};
+    CbcRun run(p);
+    run.setOwnSetupOnly(true);
+    MipMonitor none;
+    const std::vector<double> start = {0, 0, 1};
+    MipSolution a = run.solve(none, &start);
+    EXPECT_EQ(a.status, MipStatus::Optimal);
+    EXPECT_EQ(MipProblem::selection(a.values), (std::vector<int>{1, 1, 0}));
+    run.setRhs({0, 4}); // at least 4 of 3 columns
+    EXPECT_EQ(run.solve(none).status, MipStatus::Infeasible);
     std::atomic<bool> cancel{true};
     MipMonitor stopping;
     stopping.cancel = &cancel;
