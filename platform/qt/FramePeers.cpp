@@ -51,7 +51,8 @@ void FillPane(CWnd& frame, QWidget* client) {
     }
 }
 
-struct ResizeHook : QObject {
+// Hears a widget's size changes, and its showing and hiding, for the peer that installed it.
+struct WidgetHook : QObject {
     std::function<void()> onResize;
     std::function<void()> onShowOrHide;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -127,10 +128,7 @@ public:
             // must not cover the last tab's close button.
             hook_.onResize = [this] { ShowTabButtons(); };
             mdi_->installEventFilter(&hook_);
-            // Later, not while the area itself is hiding or showing a window.
-            windowHook_.onShowOrHide = [this] {
-                QTimer::singleShot(0, Guard(), [this] { ShowTabButtons(); });
-            };
+            windowHook_.onShowOrHide = [this] { ShowTabButtonsLater(); };
         } else {
             auto* central = new QWidget(window_);
             window_->setCentralWidget(central);
@@ -160,7 +158,7 @@ public:
                 // The area gives every window a tab at once; a window not shown yet (one that
                 // asks a question while it is made) must not show a tab without a title.
                 sub->installEventFilter(&windowHook_);
-                QTimer::singleShot(0, Guard(), [this] { ShowTabButtons(); });
+                ShowTabButtonsLater();
                 QObject::connect(sub, &QMdiSubWindow::aboutToActivate, Guard(),
                                  [this, h = child.GetSafeHwnd()] { AboutToActivate(h); });
             }
@@ -241,6 +239,11 @@ private:
         if (tabbed && info.m_bDocumentMenu && !documents_) MakeDocumentMenu();
         if (documents_) documents_->setVisible(tabbed && info.m_bDocumentMenu);
         ShowTabButtons();
+    }
+
+    // Later, not while the area itself is adding, hiding or showing a window.
+    void ShowTabButtonsLater() {
+        QTimer::singleShot(0, Guard(), [this] { ShowTabButtons(); });
     }
 
     void ShowTabButtons() {
@@ -351,8 +354,8 @@ private:
     bool closeOnActiveOnly_ = false;
     // The active MDI window, handed over between the core and the area.
     HandOver activation_{[this] { ShowActiveChild(); }};
-    ResizeHook hook_;
-    ResizeHook windowHook_;
+    WidgetHook hook_;
+    WidgetHook windowHook_;
     bool ownMenu_ = true;
     QString menuSignature_;
 };
@@ -502,7 +505,7 @@ private:
 
     QPointer<ChildFrameWindow> window_;
     QPointer<QWidget> client_;
-    ResizeHook hook_;
+    WidgetHook hook_;
     AreaWatch areaWatch_;
     bool placed_ = false;
     QSize ownSize_; // the size the window was given to follow the area

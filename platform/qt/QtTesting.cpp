@@ -88,6 +88,12 @@ QMainWindow* MainWindowOf(const CWnd& frame) {
     return qobject_cast<QMainWindow*>(WidgetOf(frame));
 }
 
+// The main window's MDI area; null when it has none.
+QMdiArea* MdiAreaOf(const CWnd& frame) {
+    QMainWindow* window = MainWindowOf(frame);
+    return window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+}
+
 } // namespace
 
 std::u16string ShownText(const CWnd& wnd) {
@@ -524,15 +530,13 @@ std::vector<std::u16string> ShownPanes(const CWnd& frame) {
 }
 
 int MdiWindowCount(const CWnd& frame) {
-    QMainWindow* window = MainWindowOf(frame);
-    auto* mdi = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    QMdiArea* mdi = MdiAreaOf(frame);
     return mdi ? static_cast<int>(mdi->subWindowList().size()) : 0;
 }
 
 std::vector<CRect> MdiWindowRects(const CWnd& frame) {
     std::vector<CRect> out;
-    QMainWindow* window = MainWindowOf(frame);
-    auto* mdi = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    QMdiArea* mdi = MdiAreaOf(frame);
     if (!mdi) return out;
     for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::StackingOrder))
         out.push_back(ToCRect(sub->geometry()));
@@ -540,8 +544,7 @@ std::vector<CRect> MdiWindowRects(const CWnd& frame) {
 }
 
 bool ShownAsTabs(const CWnd& frame) {
-    QMainWindow* window = MainWindowOf(frame);
-    auto* mdi = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    QMdiArea* mdi = MdiAreaOf(frame);
     if (!mdi || mdi->viewMode() != QMdiArea::TabbedView) return false;
     if (mdi->horizontalScrollBar()->isVisible() || mdi->verticalScrollBar()->isVisible())
         return false;
@@ -555,8 +558,7 @@ bool ShownAsTabs(const CWnd& frame) {
 
 std::vector<std::u16string> ShownTabTexts(const CWnd& frame) {
     std::vector<std::u16string> out;
-    QMainWindow* window = MainWindowOf(frame);
-    auto* mdi = window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    QMdiArea* mdi = MdiAreaOf(frame);
     auto* bar = mdi ? mdi->findChild<QTabBar*>() : nullptr;
     if (!bar) return out;
     for (int i = 0; i < bar->count(); ++i)
