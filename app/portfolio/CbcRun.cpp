@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 
+#include <CbcCompareObjective.hpp>
 #include <CbcHeuristic.hpp>
 #include <CbcHeuristicGreedy.hpp>
 #include <CbcHeuristicLocal.hpp>
@@ -83,12 +84,14 @@ std::unique_ptr<OsiClpSolverInterface> load(const MipProblem& p) {
     return solver;
 }
 
-// The runs beside the one with the standard driver set the model up as that driver does with
-// its root cut loop and feasibility pump left out, which measured as fast as the driver and
-// often faster on seeded random portfolio models of 200 and 1,000 candidates
-// (bench/portfolio_bench, DriverAgainstOwnSetup): integer preprocessing (below), its rounding,
-// greedy, RINS and solution-combining heuristics, and its simplex and branching settings. Cut
-// generators in the tree and the coefficient dive made these models slower.
+// The runs without the standard driver preprocess the model as that driver does (below), with
+// its rounding, greedy, RINS and solution-combining heuristics and its simplex and branching
+// settings, its root cut loop and feasibility pump left out. They take the open node with the
+// best bound first and leave out the driver's reduced model after a hundred nodes and its fast
+// depth-first node solves: on seeded random portfolio models of 200 and 1,000 candidates
+// (bench/portfolio_bench) that needed a third of the nodes the driver's settings did, and the
+// driver itself was slower on most of them. Cut generators in the tree and the coefficient dive
+// made these models slower.
 void configure(CbcModel& model) {
     // Prune only what cannot beat the incumbent by more than rounding: benefits are arbitrary
     // reals, so the default increment could stop short of the true optimum.
@@ -115,6 +118,8 @@ void configure(CbcModel& model) {
     combine.setSearchType(1);
     model.addHeuristic(&combine);
     model.setNumberStrong(5);
+    CbcCompareObjective bestBound;
+    model.setNodeComparison(bestBound);
     // Trust pseudo-costs after fewer strong branchings on small models.
     const int n = model.solver()->getNumCols();
     model.setNumberBeforeTrust(n <= 50 ? 1000 : n <= 100 ? 100 : n <= 300 ? 50 : 10);
@@ -122,7 +127,7 @@ void configure(CbcModel& model) {
 
 // The simplex settings for branch and bound: work regions and factorisations kept between
 // nodes, dense factorisation of small bases, a hundred iterations per strong-branching trial, and
-// Cbc's fast node solves on small models.
+// integer solutions checked from the current basis.
 void tunelp(CbcModel& model) {
     auto* clp = dynamic_cast<OsiClpSolverInterface*>(model.solver());
     if (!clp) return;
@@ -138,8 +143,7 @@ void tunelp(CbcModel& model) {
     clp->setSpecialOptions(1 | 32 | 1024);
     lp->factorization()->setGoDenseThreshold(40);
     clp->setIntParam(OsiMaxNumIterationHotStart, 100);
-    model.setSpecialOptions(model.specialOptions() | 2 | 512);
-    if (rows + columns < 500) model.setFastNodeDepth(-12);
+    model.setSpecialOptions(model.specialOptions() | 2);
 }
 
 // Integer preprocessing as the standard driver runs it: ten passes of presolve with probing,
@@ -245,7 +249,8 @@ MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double
     const bool withStart = start && problem_.feasible(*start);
     OsiClpSolverInterface original(*solver_);
     CglPreProcess process;
-    OsiSolverInterface* reduced = withStart ? &original : preprocess(process, original);
+    OsiSolverInterface* reduced =
+        withStart || !preprocess_ ? &original : preprocess(process, original);
     // Preprocessing that finds no selection meeting every row leaves the proof to branch and
     // bound on the model as loaded, as its tolerances are looser.
     if (!reduced) reduced = &original;
@@ -259,6 +264,7 @@ MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double
     model.solver()->messageHandler()->setLogLevel(0);
     configure(model);
     tunelp(model);
+    if (threads_ > 1) model.setNumberThreads(threads_);
     MyEventHandler3 events(&control);
     model.passInEventHandler(&events);
     if (withStart) model.setBestSolution(start->data(), problem_.columns, COIN_DBL_MAX, true);
@@ -271,7 +277,12 @@ MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double
         process.postProcess(*model.solver());
         best = original.getColSolution();
     }
-    return finish(model, best, control, monitor, messages);
+    MipSolution out = finish(model, best, control, monitor, messages);
+    // A relaxation found infeasible ends the run without a message of the model's own; the
+    // user is told what the standard driver would say.
+    if (out.status == MipStatus::Infeasible && out.lastLine.empty())
+        out.lastLine = u"Result - Problem proven infeasible\n";
+    return out;
 }
 
 MipSolution CbcRun::finish(const CbcModel& model, const double* best, const MipRunControl& control,

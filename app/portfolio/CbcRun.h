@@ -30,6 +30,12 @@ public:
     // Every solve of this run sets the model up itself, never with the standard driver, as runs
     // beside the one that has it do (for measuring and testing that setup).
     void setOwnSetupOnly(bool own) { ownSetupOnly_ = own; }
+    // The threads Cbc itself may search the tree of a solve with when it sets the model up
+    // without the standard driver (1: the run's own thread only).
+    void setThreads(int threads) { threads_ = threads > 1 ? threads : 1; }
+    // Whether a solve set up without the driver preprocesses the model first (the default).
+    // Some small models are proven faster as they stand.
+    void setPreprocess(bool preprocess) { preprocess_ = preprocess; }
 
     // Solves from scratch to optimality, or until the iteration limit or the monitor stops it.
     // A start that meets every row under the current right-hand sides is handed to the solver
@@ -49,4 +55,6 @@ private:
     MipProblem problem_;
     std::unique_ptr<OsiClpSolverInterface> solver_;
     bool ownSetupOnly_ = false;
+    int threads_ = 1;
+    bool preprocess_ = true;
 };

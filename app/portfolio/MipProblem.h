@@ -57,8 +57,11 @@ using MipProgress = std::function<void(long iterations, double objective)>;
 struct MipMonitor {
     const std::atomic<bool>* cancel = nullptr; // the user's Cancel
     const std::atomic<bool>* stop = nullptr;   // the computation ends early for another reason
+    const std::atomic<bool>* overtaken = nullptr; // another run of the same step has ended it
     MipProgress progress;
 
     bool cancelled() const { return cancel && cancel->load(); }
-    bool stopping() const { return cancelled() || (stop && stop->load()); }
+    bool stopping() const {
+        return cancelled() || (stop && stop->load()) || (overtaken && overtaken->load());
+    }
 };

@@ -2,18 +2,19 @@
 // scenario's iteration limit.
 #pragma once
 
+#include <atomic>
 #include <limits>
 
 #include <CbcEventHandler.hpp>
 
 #include "app/portfolio/MipProblem.h"
 
-// What one run's handlers share (the model clones its handler): the monitor, the limit, and
-// whether the limit stopped the run.
+// What one run's handlers share (the model clones its handler, once per thread of a run with
+// Cbc's threads): the monitor, the limit, and whether the limit stopped the run.
 struct MipRunControl {
     const MipMonitor* monitor = nullptr;
     long iterationLimit = std::numeric_limits<long>::max();
-    bool limitReached = false;
+    std::atomic<bool> limitReached{false};
 };
 
 class MyEventHandler3 : public CbcEventHandler {

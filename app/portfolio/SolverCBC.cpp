@@ -5,6 +5,7 @@
 
 #include <CoinError.hpp>
 
+#include "app/portfolio/CbcRace.h"
 #include "app/portfolio/CbcRun.h"
 #include "app/portfolio/MyEventHandler3.h"
 #include "app/portfolio/ProgramMessage.h"
@@ -55,15 +56,16 @@ std::u16string labelof(const std::vector<std::u16string>& labels, int step) {
 }
 
 // What one worker thread does with its steps: its own CbcRun (its own copy of the problem and
-// of the loaded solver), the step's right-hand sides, a solve from scratch.
+// of the loaded solver), the step's right-hand sides, a solve from scratch. With cores to spare
+// (fewer steps than cores) each step is raced on its share of them instead.
 class StepSolver {
 public:
     StepSolver(const MipProblem& problem, const std::vector<std::vector<double>>& rhs,
-               const std::vector<std::u16string>& labels, platform::ProgressReporter& progress,
-               const std::atomic<int>& firstOpen, const std::atomic<bool>& stop,
-               std::vector<MipSolution>& found)
-        : run_(problem), rhs_(rhs), labels_(labels), progress_(progress), firstOpen_(firstOpen),
-          found_(found) {
+               const std::vector<std::u16string>& labels, int cores,
+               platform::ProgressReporter& progress, const std::atomic<int>& firstOpen,
+               const std::atomic<bool>& stop, std::vector<MipSolution>& found)
+        : problem_(problem), rhs_(rhs), labels_(labels), cores_(cores), progress_(progress),
+          firstOpen_(firstOpen), found_(found) {
         monitor_.cancel = &progress.CancelFlag();
         monitor_.stop = &stop;
         // Only the first step not yet solved speaks: the status line follows the steps in order.
@@ -76,18 +78,26 @@ public:
 
     void operator()(int step) {
         step_ = step;
-        run_.setRhs(rhs_[step]);
         try {
-            found_[step] = run_.solve(monitor_);
+            found_[step] = cores_ > 1 ? raceSolve(problem_, rhs_[step], monitor_, cores_)
+                                      : solveHere(step);
         } catch (const CoinError& e) {
             throw std::runtime_error(e.message());
         }
     }
 
 private:
-    CbcRun run_;
+    MipSolution solveHere(int step) {
+        if (!run_) run_ = std::make_unique<CbcRun>(problem_);
+        run_->setRhs(rhs_[step]);
+        return run_->solve(monitor_);
+    }
+
+    const MipProblem& problem_;
+    std::unique_ptr<CbcRun> run_;
     const std::vector<std::vector<double>>& rhs_;
     const std::vector<std::u16string>& labels_;
+    const int cores_;
     platform::ProgressReporter& progress_;
     const std::atomic<int>& firstOpen_;
     std::vector<MipSolution>& found_;
@@ -108,9 +118,11 @@ void solvesteps(const MipProblem& problem, const std::vector<std::vector<double>
     run.count = static_cast<int>(rhs.size());
     run.workers = workers;
     run.cancel = &progress.CancelFlag();
+    // Fewer steps than workers leave cores over: each step gets its share for a race.
+    const int cores = run.count > 0 && run.count < workers ? workers / run.count : 1;
     run.makeWorker = [&](const std::atomic<bool>& stop) -> StepWorker {
-        auto solver = std::make_shared<StepSolver>(problem, rhs, labels, progress, firstOpen,
-                                                   stop, found);
+        auto solver = std::make_shared<StepSolver>(problem, rhs, labels, cores, progress,
+                                                   firstOpen, stop, found);
         return [solver](int step) { (*solver)(step); };
     };
     run.onDone = [&](int done) {

@@ -20,6 +20,9 @@ namespace {
 
 // The UI thread waits for its worker in slices this long at most, so that it keeps pumping.
 constexpr int kLongestSliceMs = 25;
+// Work that ends within this time is noticed within the shortest slice: a solve of a few tens
+// of milliseconds should not wait out a slice as long as itself.
+constexpr std::int64_t kQuickWorkMs = 250;
 
 std::function<void(ProgressRun&)>& Hook() {
     static std::function<void(ProgressRun&)> hook;
@@ -195,7 +198,8 @@ void ProgressRun::WaitForWork() {
         // short slices so that quick work ends quickly; headless, the worker's news wakes us.
         if (EventLoop* loop = Loop(); loop && !QuitPosted()) {
             loop->RunFor(sliceMs_);
-            sliceMs_ = std::min(sliceMs_ * 2, kLongestSliceMs);
+            if (CurrentClock().NowMs() - start >= kQuickWorkMs)
+                sliceMs_ = std::min(sliceMs_ * 2, kLongestSliceMs);
         } else {
             state_->WaitForNews(std::chrono::milliseconds(kLongestSliceMs));
         }

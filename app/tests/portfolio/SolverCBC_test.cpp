@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/portfolio/CbcRace.h"
 #include "app/portfolio/CbcRun.h"
 #include "app/portfolio/SolverDlg.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
@@ -14,11 +15,14 @@
 
 using portfoliotest::Projects;
 
-// CoinUtils 2.11's presolve loses a 40-byte array in presolve_dupmajor on some models that the
-// integer preprocessing of runs beside the standard driver reaches (a fault of the library, not
-// of ours): the leak checker leaves that one allocation alone.
+// Faults of the libraries, not of ours, that the leak checker leaves alone: CoinUtils 2.11's
+// presolve loses a 40-byte array in presolve_dupmajor on some models that the integer
+// preprocessing of runs beside the standard driver reaches, and Cbc 2.10 loses the open nodes of
+// a search on its threads that an event stops (a race the other run has won).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:presolve_dupmajor\n";
+    return "leak:presolve_dupmajor\n"
+           "leak:CbcModel::doOneNode\n"
+           "leak:CbcModel::chooseBranch\n";
 }
 
 namespace {
@@ -308,21 +312,32 @@ TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScena
         portfoliotest::randomScenario(f, rng);
         const MipProblem p = MipProblem::from(buildsolvermodel(f.s), f.s->iterLimit);
         CbcRun driver(p);
-        CbcRun own(p);
-        own.setOwnSetupOnly(true);
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         const MipSolution expected = driver.solve(MipMonitor{});
-        const MipSolution got = own.solve(MipMonitor{});
-        ASSERT_EQ(got.status, expected.status);
-        if (got.status == MipStatus::Infeasible) {
-            EXPECT_FALSE(got.incumbent);
-            ++infeasible;
-            continue;
+        // Preprocessed, as the model stands, and on Cbc's threads; last, the race of two runs.
+        for (int setup = 0; setup < 4; ++setup) {
+            SCOPED_TRACE(::testing::Message() << "setup " << setup);
+            MipSolution got;
+            if (setup < 3) {
+                CbcRun own(p);
+                own.setOwnSetupOnly(true);
+                own.setPreprocess(setup != 1);
+                own.setThreads(setup == 2 ? 3 : 1);
+                got = own.solve(MipMonitor{});
+            } else {
+                got = raceSolve(p, p.rhs(), MipMonitor{}, 2);
+            }
+            ASSERT_EQ(got.status, expected.status);
+            if (got.status == MipStatus::Infeasible) {
+                EXPECT_FALSE(got.incumbent);
+                EXPECT_FALSE(got.lastLine.empty()) << "the line the user is shown";
+                continue;
+            }
+            ASSERT_EQ(got.status, MipStatus::Optimal);
+            EXPECT_TRUE(p.feasible(got.values));
+            EXPECT_NEAR(got.objective, expected.objective, 1e-9);
         }
-        ASSERT_EQ(got.status, MipStatus::Optimal);
-        EXPECT_TRUE(p.feasible(got.values));
-        EXPECT_NEAR(got.objective, expected.objective, 1e-9);
-        ++optimal;
+        ++(expected.status == MipStatus::Infeasible ? infeasible : optimal);
     }
     EXPECT_GE(optimal, 40);
     EXPECT_GE(infeasible, 1);
@@ -347,6 +362,72 @@ TEST(CbcRun, TheSetupBesideTheDriverTakesAStartAndStopsOnCancel) {
     stopping.cancel = &cancel;
     run.setRhs({5, 1});
     EXPECT_NE(run.solve(stopping).status, MipStatus::Optimal);
+}
+
+namespace {
+
+// A knapsack of n columns on two budgets, each holding about a third of what all would cost;
+// with atLeast, a row asking for more columns than exist (no selection meets it).
+MipProblem twoBudgetKnapsack(int n, unsigned seed, bool atLeast) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    MipProblem p;
+    p.columns = n;
+    std::vector<double> a(n), b(n), ones(n, 1.0);
+    double sa = 0;
+    double sb = 0;
+    for (int j = 0; j < n; ++j) {
+        p.objective.push_back(0.05 + unit(rng));
+        a[j] = std::round(100 * p.objective[j] * (0.6 + 0.8 * unit(rng)) + 20 * unit(rng) + 1);
+        b[j] = std::round(100 * unit(rng) + 1);
+        sa += a[j];
+        sb += b[j];
+    }
+    p.rows = {solverrow::fromdense(a, 'L', std::round(sa / 3)),
+              solverrow::fromdense(b, 'L', std::round(sb / 3))};
+    if (atLeast) p.rows.push_back(solverrow::fromdense(ones, 'G', n + 1));
+    return p;
+}
+
+} // namespace
+
+TEST(CbcRace, TheRaceOfTheDriverAndThreadsProvesTheSingleRunsAnswer) {
+    // 600 columns: the driver's run against the one on Cbc's threads.
+    for (unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        const MipProblem p = twoBudgetKnapsack(600, seed, false);
+        ASSERT_GT(cbcThreadsFor(p, 3), 1);
+        CbcRun single(p);
+        const MipSolution expected = single.solve(MipMonitor{});
+        ASSERT_EQ(expected.status, MipStatus::Optimal);
+        const MipSolution raced = raceSolve(p, p.rhs(), MipMonitor{}, 4);
+        ASSERT_EQ(raced.status, MipStatus::Optimal);
+        EXPECT_FALSE(raced.cancelled);
+        EXPECT_TRUE(p.feasible(raced.values));
+        EXPECT_NEAR(raced.objective, expected.objective, 1e-9);
+    }
+    const MipProblem none = twoBudgetKnapsack(600, 3, true);
+    const MipSolution r = raceSolve(none, none.rhs(), MipMonitor{}, 4);
+    EXPECT_EQ(r.status, MipStatus::Infeasible);
+    EXPECT_FALSE(r.incumbent);
+}
+
+TEST(CbcRace, CancelStopsBothRunsAndTheRhsOfTheStepIsSolved) {
+    const MipProblem p = twoBudgetKnapsack(600, 4, false);
+    std::atomic<bool> cancel{true};
+    MipMonitor stopping;
+    stopping.cancel = &cancel;
+    for (int cores : {2, 4}) {
+        const MipSolution r = raceSolve(p, p.rhs(), stopping, cores);
+        EXPECT_NE(r.status, MipStatus::Optimal) << cores << " cores";
+        EXPECT_TRUE(r.cancelled) << cores << " cores";
+    }
+    // The step's own right-hand sides, not the problem's: nothing fits a budget of zero.
+    std::vector<double> rhs = p.rhs();
+    rhs[0] = 0;
+    const MipSolution empty = raceSolve(p, rhs, MipMonitor{}, 2);
+    ASSERT_EQ(empty.status, MipStatus::Optimal);
+    EXPECT_EQ(empty.objective, 0.0);
 }
 
 TEST_F(Optimal, SelfTestSolvesItsFixedProgram) {

@@ -1,0 +1,22 @@
+// CbcRace: one solve run twice side by side with two setups (for larger models Cbc's standard
+// driver and a setup without it on Cbc's own threads; for small ones the model with and without
+// preprocessing). Neither setup is the faster on every portfolio model, so the first proof ends
+// both.
+#pragma once
+
+#include <vector>
+
+#include "app/portfolio/MipProblem.h"
+
+// Solves the problem under the right-hand sides (one per row) on up to `cores` threads, this one
+// among them; with fewer than two it is one run on this thread. The answer is the first proven
+// optimum or proof of infeasibility; when neither run reaches a proof (Cancel, the stop, the
+// iteration limit), the better incumbent of the two. Only the first run reports progress.
+// Throws what a run throws, once both have ended.
+MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
+                      const MipMonitor& monitor, int cores);
+
+// The threads Cbc may use for the run set up without the driver, given the cores it has: models
+// of fewer than 500 columns are solved faster by one thread than by Cbc's threads, and more than
+// four were not measured to help.
+int cbcThreadsFor(const MipProblem& problem, int cores);
