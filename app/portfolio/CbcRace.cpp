@@ -31,6 +31,7 @@ MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
     run.setOwnSetupOnly(!setup.driver);
     run.setPreprocess(setup.preprocess);
     run.setThreads(setup.threads);
+    run.setBestBoundFirst(!setup.driver);
     return run.solve(monitor);
 }
 

@@ -86,13 +86,9 @@ std::unique_ptr<OsiClpSolverInterface> load(const MipProblem& p) {
 
 // The runs without the standard driver preprocess the model as that driver does (below), with
 // its rounding, greedy, RINS and solution-combining heuristics and its simplex and branching
-// settings, its root cut loop and feasibility pump left out. They take the open node with the
-// best bound first and leave out the driver's reduced model after a hundred nodes and its fast
-// depth-first node solves: on seeded random portfolio models of 200 and 1,000 candidates
-// (bench/portfolio_bench) that needed a third of the nodes the driver's settings did, and the
-// driver itself was slower on most of them. Cut generators in the tree and the coefficient dive
-// made these models slower.
-void configure(CbcModel& model) {
+// settings, its root cut loop and feasibility pump left out. Cut generators in the tree and the
+// coefficient dive made the seeded random portfolio models of bench/portfolio_bench slower.
+void configure(CbcModel& model, bool bestBoundFirst) {
     // Prune only what cannot beat the incumbent by more than rounding: benefits are arbitrary
     // reals, so the default increment could stop short of the true optimum.
     model.setCutoffIncrement(kCutoffIncrement);
@@ -119,16 +115,18 @@ void configure(CbcModel& model) {
     model.addHeuristic(&combine);
     model.setNumberStrong(5);
     CbcCompareObjective bestBound;
-    model.setNodeComparison(bestBound);
+    if (bestBoundFirst) model.setNodeComparison(bestBound);
     // Trust pseudo-costs after fewer strong branchings on small models.
     const int n = model.solver()->getNumCols();
     model.setNumberBeforeTrust(n <= 50 ? 1000 : n <= 100 ? 100 : n <= 300 ? 50 : 10);
 }
 
 // The simplex settings for branch and bound: work regions and factorisations kept between
-// nodes, dense factorisation of small bases, a hundred iterations per strong-branching trial, and
-// integer solutions checked from the current basis.
-void tunelp(CbcModel& model) {
+// nodes, dense factorisation of small bases, a hundred iterations per strong-branching trial,
+// integer solutions checked from the current basis. The driver's search dives depth first,
+// solves the nodes of small models fast and tries a reduced model after a hundred nodes; the
+// search by best bound first leaves both out.
+void tunelp(CbcModel& model, bool bestBoundFirst) {
     auto* clp = dynamic_cast<OsiClpSolverInterface*>(model.solver());
     if (!clp) return;
     ClpSimplex* lp = clp->getModelPtr();
@@ -143,7 +141,8 @@ void tunelp(CbcModel& model) {
     clp->setSpecialOptions(1 | 32 | 1024);
     lp->factorization()->setGoDenseThreshold(40);
     clp->setIntParam(OsiMaxNumIterationHotStart, 100);
-    model.setSpecialOptions(model.specialOptions() | 2);
+    model.setSpecialOptions(model.specialOptions() | 2 | (bestBoundFirst ? 0 : 512));
+    if (!bestBoundFirst && rows + columns < 500) model.setFastNodeDepth(-12);
 }
 
 // Integer preprocessing as the standard driver runs it: ten passes of presolve with probing,
@@ -262,8 +261,8 @@ MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double
     model.passInMessageHandler(&messages);
     model.setLogLevel(1);
     model.solver()->messageHandler()->setLogLevel(0);
-    configure(model);
-    tunelp(model);
+    configure(model, bestBoundFirst_);
+    tunelp(model, bestBoundFirst_);
     if (threads_ > 1) model.setNumberThreads(threads_);
     MyEventHandler3 events(&control);
     model.passInEventHandler(&events);

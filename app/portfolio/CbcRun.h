@@ -36,6 +36,11 @@ public:
     // Whether a solve set up without the driver preprocesses the model first (the default).
     // Some small models are proven faster as they stand.
     void setPreprocess(bool preprocess) { preprocess_ = preprocess; }
+    // Whether a solve set up without the driver takes the open node of the best bound first,
+    // rather than diving as the driver does. Measured on bench/portfolio_bench's random models:
+    // best bound first proves a single model faster, while a sweep's steps side by side on
+    // every core go faster with the driver's search.
+    void setBestBoundFirst(bool best) { bestBoundFirst_ = best; }
 
     // Solves from scratch to optimality, or until the iteration limit or the monitor stops it.
     // A start that meets every row under the current right-hand sides is handed to the solver
@@ -57,4 +62,5 @@ private:
     bool ownSetupOnly_ = false;
     int threads_ = 1;
     bool preprocess_ = true;
+    bool bestBoundFirst_ = false;
 };
