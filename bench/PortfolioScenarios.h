@@ -27,6 +27,9 @@ namespace portfoliobench {
 
 // The seeds every size is measured on.
 inline constexpr unsigned kSeeds[] = {11, 23, 37, 41, 59};
+// Further seeds for 200 and 1,000 candidates, which the solver's settings were not chosen on:
+// they show how far the figures of the first seeds carry.
+inline constexpr unsigned kCheckSeeds[] = {101, 103, 107, 109, 113, 127, 131, 137};
 // The scenario the budget sweep runs over: 1,000 candidates, the first seed.
 inline constexpr unsigned kSweepSeed = 11;
 

@@ -1,11 +1,11 @@
 // Benchmark of the optimal portfolio against glpsol: seeded random scenarios of 200 and 1,000
-// candidates (3,000 with --with-3000) solved by SolverCBC, and the same models written as CPLEX
-// LP files and solved by glpsol in the same run, each glpsol run time-limited
-// (--glpsol-seconds=N, default 120). A table at the end gives both times, their ratio and both
-// objectives. Then a 50-step budget sweep over the 1,000-candidate scenario against solving each
-// step from scratch one after the other; every step's benefit must agree. Last, the frontier
-// window for 1,000 portfolios and the piano roll of 2,000 items by 21 columns, built and drawn
-// on the Qt backend offscreen.
+// candidates (3,000 with --with-3000), with further check seeds at 200 and 1,000, solved by
+// SolverCBC, and the same models written as CPLEX LP files and solved by glpsol in the same run,
+// each glpsol run time-limited (--glpsol-seconds=N, default 120). A table at the end gives both
+// times, their ratio and both objectives. Then a 50-step budget sweep over the 1,000-candidate
+// scenario against solving each step from scratch one after the other; every step's benefit
+// must agree. Last, the frontier window for 1,000 portfolios and the piano roll of 2,000 items
+// by 21 columns, built and drawn on the Qt backend offscreen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -398,8 +398,14 @@ int main(int argc, char** argv) {
     argc = kept;
     std::vector<int> sizes = {200, 1000};
     if (with3000) sizes.push_back(3000);
-    for (int n : sizes)
-        for (unsigned seed : portfoliobench::kSeeds)
+    std::vector<unsigned> seeds(std::begin(portfoliobench::kSeeds),
+                                std::end(portfoliobench::kSeeds));
+    for (int n : sizes) {
+        std::vector<unsigned> these = seeds;
+        if (n <= 1000)
+            these.insert(these.end(), std::begin(portfoliobench::kCheckSeeds),
+                         std::end(portfoliobench::kCheckSeeds));
+        for (unsigned seed : these)
             benchmark::RegisterBenchmark(
                 ("OptimumAgainstGlpsol/" + std::to_string(n) + "/seed:" + std::to_string(seed))
                     .c_str(),
@@ -407,6 +413,7 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(1);
+    }
     for (int n : sizes)
         for (unsigned seed : portfoliobench::kSeeds)
             benchmark::RegisterBenchmark(
