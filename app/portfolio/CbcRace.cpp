@@ -10,17 +10,13 @@
 
 namespace {
 
-// Whether a run's answer ends the race: a proof either way, not cut short by a stop.
 constexpr int kSmallModel = 500; // columns
 
-bool proven(const MipSolution& s) {
-    return !s.cancelled && (s.status == MipStatus::Optimal || s.status == MipStatus::Infeasible);
-}
-
-// How one of the two runs sets the model up.
+// How one of the runs sets the model up.
 struct Setup {
     bool driver = true;
     bool preprocess = true;
+    bool bestBoundFirst = false;
     int threads = 1;
 };
 
@@ -30,29 +26,36 @@ MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
     run.setRhs(rhs);
     run.setOwnSetupOnly(!setup.driver);
     run.setPreprocess(setup.preprocess);
+    run.setBestBoundFirst(setup.bestBoundFirst);
     run.setThreads(setup.threads);
-    run.setBestBoundFirst(!setup.driver);
     return run.solve(monitor);
 }
 
-// The two setups raced for a model. Small models: with and without preprocessing, each without
-// the driver, whose start-up alone takes longer than many of them need and which cannot be
-// stopped before its preprocessing ends. Larger ones: the driver against the setup without
-// it, the latter on Cbc's threads.
-void setups(const MipProblem& problem, int cores, Setup (&out)[2]) {
+// The setups raced for a model on the given cores (at least two). Small models: best bound
+// first with and without preprocessing and, with a third core, the driver's diving search on
+// the preprocessed model; none with the driver itself, whose start-up alone takes longer than
+// many of them need and which cannot be stopped before its preprocessing ends. Larger ones:
+// the driver against best bound first on Cbc's threads.
+std::vector<Setup> setups(const MipProblem& problem, int cores) {
     if (problem.columns < kSmallModel) {
-        out[0] = {false, true, 1};
-        out[1] = {false, false, 1};
-    } else {
-        out[0] = {true, true, 1};
-        out[1] = {false, true, cbcThreadsFor(problem, cores - 1)};
+        std::vector<Setup> small = {{false, true, true, 1}, {false, false, true, 1}};
+        if (cores >= 3) small.push_back({false, true, false, 1});
+        return small;
     }
+    return {{true, true, false, 1}, {false, true, true, cbcThreadsFor(problem, cores - 1)}};
 }
 
-// The answer of two runs of which none reached a proof: the better incumbent.
-MipSolution better(MipSolution a, MipSolution b) {
-    if (b.incumbent && (!a.incumbent || b.objective > a.objective)) return b;
-    return a;
+// Whether a run's answer ends the race: a proof either way, not cut short by a stop.
+bool proven(const MipSolution& s) {
+    return !s.cancelled && (s.status == MipStatus::Optimal || s.status == MipStatus::Infeasible);
+}
+
+// The answer of runs of which none reached a proof: the best incumbent.
+MipSolution best(std::vector<MipSolution>& answers) {
+    MipSolution* out = &answers.front();
+    for (MipSolution& a : answers)
+        if (a.incumbent && (!out->incumbent || a.objective > out->objective)) out = &a;
+    return *out;
 }
 
 } // namespace
@@ -64,16 +67,16 @@ int cbcThreadsFor(const MipProblem& problem, int cores) {
 MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
                       const MipMonitor& monitor, int cores) {
     if (cores < 2) return solveOne(problem, rhs, monitor, Setup{});
-    Setup setup[2];
-    setups(problem, cores, setup);
+    const std::vector<Setup> setup = setups(problem, cores);
+    const int count = static_cast<int>(setup.size());
     std::atomic<bool> over{false};
     std::atomic<int> first{-1};
-    MipSolution answers[2];
-    std::exception_ptr failures[2];
+    std::vector<MipSolution> answers(count);
+    std::vector<std::exception_ptr> failures(count);
     auto racer = [&](int k) {
         MipMonitor mine = monitor;
         mine.overtaken = &over;
-        if (k == 1) mine.progress = nullptr;
+        if (k > 0) mine.progress = nullptr;
         try {
             answers[k] = solveOne(problem, rhs, mine, setup[k]);
             int none = -1;
@@ -83,18 +86,21 @@ MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
             over = true;
         }
     };
-    std::thread other;
-    try {
-        other = std::thread(racer, 1);
-    } catch (const std::system_error&) {
-        return solveOne(problem, rhs, monitor, Setup{}); // no thread to be had: one run
+    std::vector<std::thread> others;
+    for (int k = 1; k < count; ++k) {
+        try {
+            others.emplace_back(racer, k);
+        } catch (const std::system_error&) {
+            answers[k].cancelled = true; // no thread to be had: the others race
+        }
     }
     racer(0);
-    other.join();
+    for (std::thread& t : others)
+        t.join();
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
     if (first >= 0) return answers[first];
-    MipSolution out = better(answers[0], answers[1]);
+    MipSolution out = best(answers);
     out.cancelled = monitor.stopping();
     return out;
 }

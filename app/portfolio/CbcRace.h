@@ -1,7 +1,7 @@
-// CbcRace: one solve run twice side by side with two setups (for larger models Cbc's standard
-// driver and a setup without it on Cbc's own threads; for small ones the model with and without
-// preprocessing). Neither setup is the faster on every portfolio model, so the first proof ends
-// both.
+// CbcRace: one solve run several times side by side with different setups (for larger models
+// Cbc's standard driver and a search by best bound first on Cbc's own threads; for small ones
+// best bound first with and without preprocessing, and the driver's diving search). No setup is
+// the fastest on every portfolio model, so the first proof ends them all.
 #pragma once
 
 #include <vector>
@@ -10,9 +10,9 @@
 
 // Solves the problem under the right-hand sides (one per row) on up to `cores` threads, this one
 // among them; with fewer than two it is one run on this thread. The answer is the first proven
-// optimum or proof of infeasibility; when neither run reaches a proof (Cancel, the stop, the
-// iteration limit), the better incumbent of the two. Only the first run reports progress.
-// Throws what a run throws, once both have ended.
+// optimum or proof of infeasibility; when no run reaches a proof (Cancel, the stop, the
+// iteration limit), the best incumbent among them. Only the first run reports progress.
+// Throws what a run throws, once all have ended.
 MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
                       const MipMonitor& monitor, int cores);
 

@@ -15,8 +15,9 @@ struct StepPoolRun {
     int workers = 1; // threads; never more than there are steps
     // Cancel from outside (the progress service's flag); may be null.
     const std::atomic<bool>* cancel = nullptr;
-    // Called once on every worker thread. stop is set when the run is to end early (Cancel or
-    // another worker's failure): long steps poll it.
+    // Called once on every worker thread. stop is set when the run is to end early: at once when
+    // another worker fails, and on Cancel once a worker looks for its next step. Long steps poll
+    // it beside Cancel.
     std::function<StepWorker(const std::atomic<bool>& stop)> makeWorker;
     // The number of steps finished without a gap from the first, each time it grows; calls come
     // one at a time, in increasing order, from any worker thread.

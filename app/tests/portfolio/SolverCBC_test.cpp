@@ -314,7 +314,7 @@ TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScena
         CbcRun driver(p);
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         const MipSolution expected = driver.solve(MipMonitor{});
-        // Preprocessed, as the model stands, and on Cbc's threads; last, the race of two runs.
+        // Preprocessed, as the model stands, and on Cbc's threads; last, the race of three runs.
         for (int setup = 0; setup < 4; ++setup) {
             SCOPED_TRACE(::testing::Message() << "setup " << setup);
             MipSolution got;
@@ -325,7 +325,7 @@ TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScena
                 own.setThreads(setup == 2 ? 3 : 1);
                 got = own.solve(MipMonitor{});
             } else {
-                got = raceSolve(p, p.rhs(), MipMonitor{}, 2);
+                got = raceSolve(p, p.rhs(), MipMonitor{}, 3);
             }
             ASSERT_EQ(got.status, expected.status);
             if (got.status == MipStatus::Infeasible) {
