@@ -35,14 +35,19 @@ MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
 // first with and without preprocessing and, with a third core, the driver's diving search on
 // the preprocessed model; none with the driver itself, whose start-up alone takes longer than
 // many of them need and which cannot be stopped before its preprocessing ends. Larger ones:
-// the driver against best bound first on Cbc's threads.
+// the driver against best bound first on Cbc's threads and, on the cores left over, the
+// driver's diving search on Cbc's threads.
 std::vector<Setup> setups(const MipProblem& problem, int cores) {
     if (problem.columns < kSmallModel) {
         std::vector<Setup> small = {{false, true, true, 1}, {false, false, true, 1}};
         if (cores >= 3) small.push_back({false, true, false, 1});
         return small;
     }
-    return {{true, true, false, 1}, {false, true, true, cbcThreadsFor(problem, cores - 1)}};
+    const int threads = cbcThreadsFor(problem, cores - 1);
+    std::vector<Setup> large = {{true, true, false, 1}, {false, true, true, threads}};
+    if (cores - 1 - threads >= 1)
+        large.push_back({false, true, false, cbcThreadsFor(problem, cores - 1 - threads)});
+    return large;
 }
 
 // Whether a run's answer ends the race: a proof either way, not cut short by a stop.

@@ -392,7 +392,7 @@ MipProblem twoBudgetKnapsack(int n, unsigned seed, bool atLeast) {
 } // namespace
 
 TEST(CbcRace, TheRaceOfTheDriverAndThreadsProvesTheSingleRunsAnswer) {
-    // 600 columns: the driver's run against the one on Cbc's threads.
+    // 600 columns: the driver's run against the ones on Cbc's threads.
     for (unsigned seed : {1u, 2u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         const MipProblem p = twoBudgetKnapsack(600, seed, false);
@@ -400,14 +400,16 @@ TEST(CbcRace, TheRaceOfTheDriverAndThreadsProvesTheSingleRunsAnswer) {
         CbcRun single(p);
         const MipSolution expected = single.solve(MipMonitor{});
         ASSERT_EQ(expected.status, MipStatus::Optimal);
-        const MipSolution raced = raceSolve(p, p.rhs(), MipMonitor{}, 4);
-        ASSERT_EQ(raced.status, MipStatus::Optimal);
-        EXPECT_FALSE(raced.cancelled);
-        EXPECT_TRUE(p.feasible(raced.values));
-        EXPECT_NEAR(raced.objective, expected.objective, 1e-9);
+        for (int cores : {4, 6}) { // with six, a third run dives on the cores left over
+            const MipSolution raced = raceSolve(p, p.rhs(), MipMonitor{}, cores);
+            ASSERT_EQ(raced.status, MipStatus::Optimal) << cores << " cores";
+            EXPECT_FALSE(raced.cancelled);
+            EXPECT_TRUE(p.feasible(raced.values));
+            EXPECT_NEAR(raced.objective, expected.objective, 1e-9);
+        }
     }
     const MipProblem none = twoBudgetKnapsack(600, 3, true);
-    const MipSolution r = raceSolve(none, none.rhs(), MipMonitor{}, 4);
+    const MipSolution r = raceSolve(none, none.rhs(), MipMonitor{}, 6);
     EXPECT_EQ(r.status, MipStatus::Infeasible);
     EXPECT_FALSE(r.incumbent);
 }
