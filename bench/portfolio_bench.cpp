@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +30,7 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/GlpsolRun.h"
+#include "bench/CpuTime.h"
 #include "bench/PortfolioScenarios.h"
 #include "model/core/sensitivity.h"
 #include "model/prefs/portfolio.h"
@@ -62,6 +62,11 @@ struct Row {
 };
 std::vector<Row> table;
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 // Our optimum (median of several runs) and glpsol's on the same model.
 void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed) {
     app::AddPortfolioDialogs(platform::Resources());
@@ -82,8 +87,7 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
             row.ourOptimal = ours.status == SolveStatus::Optimal;
             row.ourObjective = ours.objective;
         }
-        std::sort(times.begin(), times.end());
-        row.ours = times[times.size() / 2];
+        row.ours = median(times);
         state.SetIterationTime(row.ours);
     }
     GlpsolAnswer g = runGlpsol(p, glpsolSeconds);
@@ -128,20 +132,6 @@ void printTable() {
     }
 }
 
-// The CPU seconds this thread has used.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// The CPU seconds every thread of the process has used.
-double processSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 // One line of the table of setups: the median of several solves with the standard driver and
 // with the setup the runs beside it make themselves.
 struct SetupRow {
@@ -155,11 +145,6 @@ struct SetupRow {
 };
 std::vector<SetupRow> setups;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 // Median wall and CPU seconds of solving the problem `runs` times with the run; the objective
 // of the last solve, or NaN when a solve had no proven optimum.
 double timedSolves(CbcRun& run, int runs, double& wall, double& cpu) {
@@ -168,9 +153,9 @@ double timedSolves(CbcRun& run, int runs, double& wall, double& cpu) {
     double objective = 0.0;
     for (int k = 0; k < runs; ++k) {
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = threadSeconds();
+        const double c0 = benchcpu::thread();
         MipSolution sol = run.solve(MipMonitor{});
-        cpus.push_back(threadSeconds() - c0);
+        cpus.push_back(benchcpu::thread() - c0);
         walls.push_back(secondsSince(t0));
         objective = sol.status == MipStatus::Optimal ? sol.objective : std::nan("");
     }
@@ -186,7 +171,7 @@ void DriverAgainstOwnSetup(benchmark::State& state, int candidates, unsigned see
     const MipProblem p = MipProblem::from(buildsolvermodel(r.s), r.s->iterLimit);
     CbcRun driver(p);
     CbcRun own(p);
-    own.setOwnSetupOnly(true);
+    own.setSetup({.driver = false});
     SetupRow row;
     row.candidates = r.candidates;
     row.seed = seed;
@@ -243,9 +228,9 @@ void FrontierSweep50Steps(benchmark::State& state) {
     double sweepCpu = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = processSeconds();
+        const double c0 = benchcpu::process();
         solver.computeSequence(s, &record);
-        sweepCpu = processSeconds() - c0;
+        sweepCpu = benchcpu::process() - c0;
         sweepSeconds = secondsSince(t0);
         state.SetIterationTime(sweepSeconds);
     }
@@ -254,7 +239,7 @@ void FrontierSweep50Steps(benchmark::State& state) {
     // From scratch: each step's budgets on a copy of the scenario, a model built and solved.
     double worstGap = 0.0;
     const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = processSeconds();
+    const double c0 = benchcpu::process();
     std::vector<double> scratch;
     for (double v : swept) {
         std::unique_ptr<Scenario> copy(s->dup());
@@ -266,7 +251,7 @@ void FrontierSweep50Steps(benchmark::State& state) {
                               : -1.0);
     }
     const double scratchSeconds = secondsSince(t0);
-    const double scratchCpu = processSeconds() - c0;
+    const double scratchCpu = benchcpu::process() - c0;
     // Equal neighbours were kept once: a step's portfolio is the last one at or below it.
     int unproven = 0;
     for (std::size_t k = 0; k < swept.size(); ++k) {
@@ -377,6 +362,17 @@ void PianoRoll2000Items(benchmark::State& state) {
 }
 BENCHMARK(PianoRoll2000Items)->Unit(benchmark::kMillisecond);
 
+// One run of a benchmark on the scenario of n candidates drawn from the seed.
+void registerPerSeed(const std::string& name, int n, unsigned seed,
+                     void (*bench)(benchmark::State&, int, unsigned)) {
+    benchmark::RegisterBenchmark(
+        (name + "/" + std::to_string(n) + "/seed:" + std::to_string(seed)).c_str(),
+        [n, seed, bench](benchmark::State& st) { bench(st, n, seed); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -398,31 +394,18 @@ int main(int argc, char** argv) {
     argc = kept;
     std::vector<int> sizes = {200, 1000};
     if (with3000) sizes.push_back(3000);
-    std::vector<unsigned> seeds(std::begin(portfoliobench::kSeeds),
-                                std::end(portfoliobench::kSeeds));
     for (int n : sizes) {
-        std::vector<unsigned> these = seeds;
+        std::vector<unsigned> seeds(std::begin(portfoliobench::kSeeds),
+                                    std::end(portfoliobench::kSeeds));
         if (n <= 1000)
-            these.insert(these.end(), std::begin(portfoliobench::kCheckSeeds),
+            seeds.insert(seeds.end(), std::begin(portfoliobench::kCheckSeeds),
                          std::end(portfoliobench::kCheckSeeds));
-        for (unsigned seed : these)
-            benchmark::RegisterBenchmark(
-                ("OptimumAgainstGlpsol/" + std::to_string(n) + "/seed:" + std::to_string(seed))
-                    .c_str(),
-                [n, seed](benchmark::State& st) { OptimumAgainstGlpsol(st, n, seed); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(1);
+        for (unsigned seed : seeds)
+            registerPerSeed("OptimumAgainstGlpsol", n, seed, OptimumAgainstGlpsol);
     }
     for (int n : sizes)
         for (unsigned seed : portfoliobench::kSeeds)
-            benchmark::RegisterBenchmark(
-                ("DriverAgainstOwnSetup/" + std::to_string(n) + "/seed:" + std::to_string(seed))
-                    .c_str(),
-                [n, seed](benchmark::State& st) { DriverAgainstOwnSetup(st, n, seed); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(1);
+            registerPerSeed("DriverAgainstOwnSetup", n, seed, DriverAgainstOwnSetup);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,13 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/heap.h"
+#include "bench/CpuTime.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
@@ -229,14 +229,6 @@ std::unique_ptr<analysis> copyof(std::string bytes) {
     return read ? std::move(copy) : nullptr;
 }
 
-// CPU time of the calling thread: on a loaded machine the wall time of several threads says
-// more about the other programs than about the simulation.
-double threadseconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Every alternative simulated on several threads, as the uncertainty windows share them: each
 // thread reads its own copy of the analysis and simulates every n-th alternative into plain
 // values. Steps per
@@ -253,7 +245,7 @@ void SimulateThreads(benchmark::State& state) {
     // second argument 1, in the alternative's results list as simulate leaves them.
     const bool lists = state.range(1) != 0;
     auto slice = [&bytes, lists](int first, int stride, double* cpu) {
-        double start = threadseconds();
+        double start = benchcpu::thread();
         std::unique_ptr<analysis> copy = copyof(bytes);
         if (!copy) return;
         std::vector<std::vector<double>> values;
@@ -264,7 +256,7 @@ void SimulateThreads(benchmark::State& state) {
             else
                 copy->a(j)->simulatevalues(copy->g(0), true, nullptr, values.back());
         }
-        *cpu = threadseconds() - start;
+        *cpu = benchcpu::thread() - start;
     };
     const int threads = static_cast<int>(state.range(0));
     double one = 1e99, all = 1e99, onecpu = 1e99, allcpu = 1e99;

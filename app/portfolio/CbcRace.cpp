@@ -12,22 +12,13 @@ namespace {
 
 constexpr int kSmallModel = 500; // columns
 
-// How one of the runs sets the model up.
-struct Setup {
-    bool driver = true;
-    bool preprocess = true;
-    bool bestBoundFirst = false;
-    int threads = 1;
-};
+using Setup = CbcRun::Setup;
 
 MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
                      const MipMonitor& monitor, const Setup& setup) {
     CbcRun run(problem);
     run.setRhs(rhs);
-    run.setOwnSetupOnly(!setup.driver);
-    run.setPreprocess(setup.preprocess);
-    run.setBestBoundFirst(setup.bestBoundFirst);
-    run.setThreads(setup.threads);
+    run.setSetup(setup);
     return run.solve(monitor);
 }
 

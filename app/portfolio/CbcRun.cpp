@@ -213,7 +213,7 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
     // Cbc's standard driver keeps settings in static variables: one run at a time may use it.
     // Runs on other threads at the same moment set the model up themselves.
     std::unique_lock<std::mutex> driver(DriverLock(), std::try_to_lock);
-    if (ownSetupOnly_ && driver.owns_lock()) driver.unlock();
+    if (!setup_.driver && driver.owns_lock()) driver.unlock();
     return driver.owns_lock() ? solveWithDriver(monitor, start) : solveOwn(monitor, start);
 }
 
@@ -249,7 +249,7 @@ MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double
     OsiClpSolverInterface original(*solver_);
     CglPreProcess process;
     OsiSolverInterface* reduced =
-        withStart || !preprocess_ ? &original : preprocess(process, original);
+        withStart || !setup_.preprocess ? &original : preprocess(process, original);
     // Preprocessing that finds no selection meeting every row leaves the proof to branch and
     // bound on the model as loaded, as its tolerances are looser.
     if (!reduced) reduced = &original;
@@ -261,9 +261,9 @@ MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double
     model.passInMessageHandler(&messages);
     model.setLogLevel(1);
     model.solver()->messageHandler()->setLogLevel(0);
-    configure(model, bestBoundFirst_);
-    tunelp(model, bestBoundFirst_);
-    if (threads_ > 1) model.setNumberThreads(threads_);
+    configure(model, setup_.bestBoundFirst);
+    tunelp(model, setup_.bestBoundFirst);
+    if (setup_.threads > 1) model.setNumberThreads(setup_.threads);
     MyEventHandler3 events(&control);
     model.passInEventHandler(&events);
     if (withStart) model.setBestSolution(start->data(), problem_.columns, COIN_DBL_MAX, true);

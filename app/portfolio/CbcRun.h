@@ -27,20 +27,21 @@ public:
     void setRhs(int row, double rhs);
     void setRhs(const std::vector<double>& rhs);
 
-    // Every solve of this run sets the model up itself, never with the standard driver, as runs
-    // beside the one that has it do (for measuring and testing that setup).
-    void setOwnSetupOnly(bool own) { ownSetupOnly_ = own; }
-    // The threads Cbc itself may search the tree of a solve with when it sets the model up
-    // without the standard driver (1: the run's own thread only).
-    void setThreads(int threads) { threads_ = threads > 1 ? threads : 1; }
-    // Whether a solve set up without the driver preprocesses the model first (the default).
-    // Some small models are proven faster as they stand.
-    void setPreprocess(bool preprocess) { preprocess_ = preprocess; }
-    // Whether a solve set up without the driver takes the open node of the best bound first,
-    // rather than diving as the driver does. Measured on bench/portfolio_bench's random models:
-    // best bound first proves a single model faster, while a sweep's steps side by side on
-    // every core go faster with the driver's search.
-    void setBestBoundFirst(bool best) { bestBoundFirst_ = best; }
+    // How the solves of this run set the model up.
+    struct Setup {
+        // Cbc's standard driver, when no run on another thread holds it; otherwise, or when
+        // false, the model is set up as the fields below say.
+        bool driver = true;
+        // Integer preprocessing first; some small models are proven faster as they stand.
+        bool preprocess = true;
+        // The open node of the best bound first, rather than diving as the driver does.
+        // Measured on bench/portfolio_bench's random models: best bound first proves a single
+        // model faster, while a sweep's steps side by side on every core go faster diving.
+        bool bestBoundFirst = false;
+        // The threads Cbc itself may search the tree with (1: the run's own thread only).
+        int threads = 1;
+    };
+    void setSetup(const Setup& setup) { setup_ = setup; }
 
     // Solves from scratch to optimality, or until the iteration limit or the monitor stops it.
     // A start that meets every row under the current right-hand sides is handed to the solver
@@ -59,8 +60,5 @@ private:
 
     MipProblem problem_;
     std::unique_ptr<OsiClpSolverInterface> solver_;
-    bool ownSetupOnly_ = false;
-    int threads_ = 1;
-    bool preprocess_ = true;
-    bool bestBoundFirst_ = false;
+    Setup setup_;
 };

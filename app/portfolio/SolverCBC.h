@@ -43,10 +43,11 @@ public:
     // the problem's own). The steps are independent: each is solved from scratch on one of the
     // worker threads, each thread with its own copy of the plain problem and its own solver,
     // taking the steps in order; with fewer steps than workers, each step is raced on its share
-    // of them (CbcRace), so that a single solve uses the cores too. The progress counts the steps solved without a gap from the
-    // first, and the status text follows the first step not yet solved, starting with its
-    // label. Cancel stops every worker; the UI thread waits behind the progress service
-    // meanwhile. steps holds one solution per step; a step that never ran is marked cancelled.
+    // of them (CbcRace), so that a single solve uses the cores too. The progress counts the
+    // steps solved without a gap from the first, and the status text follows the first step not
+    // yet solved, starting with its label. Cancel stops every worker; the UI thread waits behind
+    // the progress service meanwhile. steps holds one solution per step; a step that never ran
+    // is marked cancelled.
     Series runSeries(const MipProblem& problem, const std::vector<std::vector<double>>& rhs,
                      const std::vector<std::u16string>& labels);
 

@@ -279,26 +279,35 @@ TEST_F(Optimal, CancelDuringASweepKeepsOnlyOptimaAndTheBudgets) {
 }
 
 TEST(CbcRun, RightHandSidesChangeBetweenSolvesAndTheCancelFlagStops) {
+    // With the standard driver and with the setup of the runs beside it.
     MipProblem p;
     p.columns = 3;
     p.objective = {5, 4, 3};
     p.rows = {solverrow::fromdense({2, 3, 1}, 'L', 5), solverrow::fromdense({1, 1, 1}, 'G', 1)};
-    CbcRun run(p);
-    MipMonitor none;
-    MipSolution a = run.solve(none);
-    EXPECT_EQ(a.status, MipStatus::Optimal);
-    EXPECT_EQ(MipProblem::selection(a.values), (std::vector<int>{1, 1, 0}));
-    run.setRhs(0, 3);
-    MipSolution b = run.solve(none, &a.values); // the old optimum no longer fits: not used
-    EXPECT_EQ(MipProblem::selection(b.values), (std::vector<int>{1, 0, 1}));
-    run.setRhs({0, 4}); // at least 4 of 3 columns
-    EXPECT_EQ(run.solve(none).status, MipStatus::Infeasible);
+    for (bool driver : {true, false}) {
+        SCOPED_TRACE(driver ? "driver" : "own setup");
+        CbcRun run(p);
+        run.setSetup({.driver = driver});
+        MipMonitor none;
+        MipSolution a = run.solve(none);
+        EXPECT_EQ(a.status, MipStatus::Optimal);
+        EXPECT_EQ(MipProblem::selection(a.values), (std::vector<int>{1, 1, 0}));
+        const std::vector<double> start = {0, 0, 1}; // fits, but is not the best
+        MipSolution started = run.solve(none, &start);
+        EXPECT_EQ(started.status, MipStatus::Optimal);
+        EXPECT_EQ(MipProblem::selection(started.values), (std::vector<int>{1, 1, 0}));
+        run.setRhs(0, 3);
+        MipSolution b = run.solve(none, &a.values); // the old optimum no longer fits: not used
+        EXPECT_EQ(MipProblem::selection(b.values), (std::vector<int>{1, 0, 1}));
+        run.setRhs({0, 4}); // at least 4 of 3 columns
+        EXPECT_EQ(run.solve(none).status, MipStatus::Infeasible);
 
-    std::atomic<bool> cancel{true};
-    MipMonitor stopping;
-    stopping.cancel = &cancel;
-    run.setRhs({5, 1});
-    EXPECT_NE(run.solve(stopping).status, MipStatus::Optimal);
+        std::atomic<bool> cancel{true};
+        MipMonitor stopping;
+        stopping.cancel = &cancel;
+        run.setRhs({5, 1});
+        EXPECT_NE(run.solve(stopping).status, MipStatus::Optimal);
+    }
 }
 
 TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScenarios) {
@@ -320,9 +329,9 @@ TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScena
             MipSolution got;
             if (setup < 3) {
                 CbcRun own(p);
-                own.setOwnSetupOnly(true);
-                own.setPreprocess(setup != 1);
-                own.setThreads(setup == 2 ? 3 : 1);
+                own.setSetup({.driver = false,
+                              .preprocess = setup != 1,
+                              .threads = setup == 2 ? 3 : 1});
                 got = own.solve(MipMonitor{});
             } else {
                 got = raceSolve(p, p.rhs(), MipMonitor{}, 3);
@@ -343,26 +352,6 @@ TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScena
     EXPECT_GE(infeasible, 1);
 }
 
-TEST(CbcRun, TheSetupBesideTheDriverTakesAStartAndStopsOnCancel) {
-    MipProblem p;
-    p.columns = 3;
-    p.objective = {5, 4, 3};
-    p.rows = {solverrow::fromdense({2, 3, 1}, 'L', 5), solverrow::fromdense({1, 1, 1}, 'G', 1)};
-    CbcRun run(p);
-    run.setOwnSetupOnly(true);
-    MipMonitor none;
-    const std::vector<double> start = {0, 0, 1};
-    MipSolution a = run.solve(none, &start);
-    EXPECT_EQ(a.status, MipStatus::Optimal);
-    EXPECT_EQ(MipProblem::selection(a.values), (std::vector<int>{1, 1, 0}));
-    run.setRhs({0, 4}); // at least 4 of 3 columns
-    EXPECT_EQ(run.solve(none).status, MipStatus::Infeasible);
-    std::atomic<bool> cancel{true};
-    MipMonitor stopping;
-    stopping.cancel = &cancel;
-    run.setRhs({5, 1});
-    EXPECT_NE(run.solve(stopping).status, MipStatus::Optimal);
-}
 
 namespace {
 
