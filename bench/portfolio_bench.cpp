@@ -54,7 +54,7 @@ struct Row {
     unsigned seed = 0;
     int rows = 0;
     double ours = 0.0;   // median seconds of our runs
-    double theirs = 0.0; // glpsol's seconds
+    double theirs = 0.0; // median seconds of glpsol's runs
     bool glpsolOptimal = false;
     double ourObjective = 0.0;
     double glpsolObjective = 0.0;
@@ -67,7 +67,7 @@ double median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Our optimum (median of several runs) and glpsol's on the same model.
+// Our optimum and glpsol's on the same model, each the median of several runs.
 void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed) {
     app::AddPortfolioDialogs(platform::Resources());
     RandomScenario r = makeScenario(candidates, seed);
@@ -77,9 +77,11 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
     row.candidates = r.candidates;
     row.seed = seed;
     row.rows = static_cast<int>(p.rows.size());
+    // Each side's time is the median of several runs where they are short: a single run of
+    // either swings by a third on a loaded machine.
+    const int runs = candidates <= 1000 ? 3 : 1;
     std::vector<double> times;
     for (auto _ : state) {
-        const int runs = candidates <= 1000 ? 3 : 1;
         for (int k = 0; k < runs; ++k) {
             const auto t0 = std::chrono::steady_clock::now();
             SolveResult ours = solver.optimize(r.s, false);
@@ -90,8 +92,13 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
         row.ours = median(times);
         state.SetIterationTime(row.ours);
     }
-    GlpsolAnswer g = runGlpsol(p, glpsolSeconds);
-    row.theirs = g.seconds;
+    std::vector<double> theirTimes;
+    GlpsolAnswer g;
+    for (int k = 0; k < runs; ++k) {
+        g = runGlpsol(p, glpsolSeconds);
+        theirTimes.push_back(g.seconds);
+    }
+    row.theirs = median(theirTimes);
     row.glpsolOptimal = g.ran && g.status == 'o';
     row.glpsolObjective = g.objective;
     if (!row.ourOptimal) state.SkipWithError("no proven optimum");
