@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -23,16 +27,23 @@ MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
 }
 
 // The setups raced for a model on the given cores (at least two). Small models: best bound
-// first with and without preprocessing and, with a third core, the driver's diving search on
-// the preprocessed model; none with the driver itself, whose start-up alone takes longer than
-// many of them need and which cannot be stopped before its preprocessing ends. Larger ones:
-// the driver against best bound first on Cbc's threads and, on the cores left over, the
-// driver's diving search on Cbc's threads.
+// first with and without preprocessing; with a third core, the driver's diving search on the
+// preprocessed model; on further cores, best bound first trusting pseudo-costs at once or
+// after one strong branching, which is several times faster on some of them and far slower on
+// others. None uses the driver itself, whose start-up alone takes longer than many of them
+// need and which cannot be stopped before its preprocessing ends. Larger ones: the driver
+// against best bound first on Cbc's threads and, on the cores left over, the driver's diving
+// search on Cbc's threads.
 std::vector<Setup> setups(const MipProblem& problem, int cores) {
     if (problem.columns < kSmallModel) {
-        std::vector<Setup> small = {{false, true, true, 1}, {false, false, true, 1}};
-        if (cores >= 3) small.push_back({false, true, false, 1});
-        return small;
+        // In the order they are given cores, each measured to help where the ones before it
+        // have run (bench/portfolio_bench, 200 candidates).
+        const std::vector<Setup> small = {
+            {false, true, true, 1},     {false, false, true, 1},   {false, true, false, 1},
+            {false, true, true, 1, 0},  {false, true, true, 1, 1}, {false, false, true, 1, 0},
+            {false, false, true, 1, 1},
+        };
+        return {small.begin(), small.begin() + std::min<std::size_t>(cores, small.size())};
     }
     const int threads = cbcThreadsFor(problem, cores - 1);
     std::vector<Setup> large = {{true, true, false, 1}, {false, true, true, threads}};
@@ -54,6 +65,80 @@ MipSolution best(std::vector<MipSolution>& answers) {
     return *out;
 }
 
+// What the runs of one race share. The runs that lose may still be ending when the answer has
+// gone back, so they hold it with the caller and see nothing of the caller's.
+struct Race {
+    Race(const MipProblem& p, const std::vector<double>& r, std::vector<Setup> s)
+        : problem(p), rhs(r), setup(std::move(s)), answers(setup.size()),
+          failures(setup.size()) {}
+
+    // Run k under the monitor; the first proof ends the others.
+    void run(int k, const MipMonitor& monitor) {
+        try {
+            answers[k] = solveOne(problem, rhs, monitor, setup[k]);
+            int none = -1;
+            if (proven(answers[k]) && first.compare_exchange_strong(none, k)) over = true;
+        } catch (...) {
+            failures[k] = std::current_exception();
+            over = true;
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        --running;
+        changed.notify_all();
+    }
+
+    bool ended() {
+        std::lock_guard<std::mutex> hold(lock);
+        return running == 0;
+    }
+
+    const MipProblem problem;
+    const std::vector<double> rhs;
+    const std::vector<Setup> setup;
+    std::atomic<bool> over{false};
+    std::atomic<int> first{-1};
+    std::vector<MipSolution> answers;
+    std::vector<std::exception_ptr> failures;
+    std::mutex lock;
+    std::condition_variable changed;
+    int running = 0; // runs begun and not ended (under lock)
+};
+
+// The threads of runs that lost a race and may still be ending: a few milliseconds of a small
+// model's solve, which the caller no longer waits for. They are joined once found ended, and
+// all of them before the program ends.
+class Stragglers {
+public:
+    ~Stragglers() {
+        for (Entry& e : entries_)
+            for (std::thread& t : e.threads)
+                t.join();
+    }
+    void keep(std::shared_ptr<Race> race, std::vector<std::thread> threads) {
+        std::lock_guard<std::mutex> hold(lock_);
+        std::erase_if(entries_, [](Entry& e) {
+            if (!e.race->ended()) return false;
+            for (std::thread& t : e.threads)
+                t.join();
+            return true;
+        });
+        entries_.push_back({std::move(race), std::move(threads)});
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<Race> race;
+        std::vector<std::thread> threads;
+    };
+    std::mutex lock_;
+    std::vector<Entry> entries_;
+};
+
+Stragglers& stragglers() {
+    static Stragglers threads;
+    return threads;
+}
+
 } // namespace
 
 int cbcThreadsFor(const MipProblem& problem, int cores) {
@@ -63,40 +148,43 @@ int cbcThreadsFor(const MipProblem& problem, int cores) {
 MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
                       const MipMonitor& monitor, int cores) {
     if (cores < 2) return solveOne(problem, rhs, monitor, Setup{});
-    const std::vector<Setup> setup = setups(problem, cores);
-    const int count = static_cast<int>(setup.size());
-    std::atomic<bool> over{false};
-    std::atomic<int> first{-1};
-    std::vector<MipSolution> answers(count);
-    std::vector<std::exception_ptr> failures(count);
-    auto racer = [&](int k) {
-        MipMonitor mine = monitor;
-        mine.overtaken = &over;
-        if (k > 0) mine.progress = nullptr;
-        try {
-            answers[k] = solveOne(problem, rhs, mine, setup[k]);
-            int none = -1;
-            if (proven(answers[k]) && first.compare_exchange_strong(none, k)) over = true;
-        } catch (...) {
-            failures[k] = std::current_exception();
-            over = true;
-        }
-    };
+    auto race = std::make_shared<Race>(problem, rhs, setups(problem, cores));
+    const int count = static_cast<int>(race->setup.size());
+    // The other runs watch the race only; the user's Cancel and the stop reach them through it.
+    MipMonitor theirs;
+    theirs.overtaken = &race->over;
+    race->running = count; // no other thread yet
     std::vector<std::thread> others;
     for (int k = 1; k < count; ++k) {
         try {
-            others.emplace_back(racer, k);
+            others.emplace_back([race, k, theirs] { race->run(k, theirs); });
         } catch (const std::system_error&) {
-            answers[k].cancelled = true; // no thread to be had: the others race
+            race->answers[k].cancelled = true; // no thread to be had: the others race
+            std::lock_guard<std::mutex> hold(race->lock);
+            --race->running;
         }
     }
-    racer(0);
+    MipMonitor mine = monitor;
+    mine.overtaken = &race->over;
+    race->run(0, mine);
+    {
+        std::unique_lock<std::mutex> hold(race->lock);
+        while (race->first < 0 && race->running > 0) {
+            if (monitor.stopping()) race->over = true;
+            race->changed.wait_for(hold, std::chrono::milliseconds(5));
+        }
+    }
+    race->over = true;
+    if (race->first >= 0) {
+        MipSolution out = race->answers[race->first];
+        stragglers().keep(race, std::move(others));
+        return out;
+    }
     for (std::thread& t : others)
         t.join();
-    for (const std::exception_ptr& failure : failures)
+    for (const std::exception_ptr& failure : race->failures)
         if (failure) std::rethrow_exception(failure);
-    if (first >= 0) return answers[first];
-    MipSolution out = best(answers);
+    MipSolution out = best(race->answers);
     out.cancelled = monitor.stopping();
     return out;
 }

@@ -12,8 +12,9 @@
 // Solves the problem under the right-hand sides (one per row) on up to `cores` threads, this one
 // among them; with fewer than two it is one run on this thread. The answer is the first proven
 // optimum or proof of infeasibility; when no run reaches a proof (Cancel, the stop, the
-// iteration limit), the best incumbent among them. Only the first run reports progress.
-// Throws what a run throws, once all have ended.
+// iteration limit), the best incumbent among them. Only the first run reports progress. A proof
+// comes back at once; the other runs, told to stop, end on their own threads. Without a proof,
+// throws what a run threw, once all have ended.
 MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
                       const MipMonitor& monitor, int cores);
 

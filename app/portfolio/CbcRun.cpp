@@ -88,7 +88,7 @@ std::unique_ptr<OsiClpSolverInterface> load(const MipProblem& p) {
 // its rounding, greedy, RINS and solution-combining heuristics and its simplex and branching
 // settings, its root cut loop and feasibility pump left out. Cut generators in the tree and the
 // coefficient dive made the seeded random portfolio models of bench/portfolio_bench slower.
-void configure(CbcModel& model, bool bestBoundFirst) {
+void configure(CbcModel& model, const CbcRun::Setup& setup) {
     // Prune only what cannot beat the incumbent by more than rounding: benefits are arbitrary
     // reals, so the default increment could stop short of the true optimum.
     model.setCutoffIncrement(kCutoffIncrement);
@@ -115,10 +115,15 @@ void configure(CbcModel& model, bool bestBoundFirst) {
     model.addHeuristic(&combine);
     model.setNumberStrong(5);
     CbcCompareObjective bestBound;
-    if (bestBoundFirst) model.setNodeComparison(bestBound);
-    // Trust pseudo-costs after fewer strong branchings on small models.
+    if (setup.bestBoundFirst) model.setNodeComparison(bestBound);
+    // Unless the setup says otherwise, pseudo-costs are trusted after fewer strong branchings
+    // the larger the model.
     const int n = model.solver()->getNumCols();
-    model.setNumberBeforeTrust(n <= 50 ? 1000 : n <= 100 ? 100 : n <= 300 ? 50 : 10);
+    model.setNumberBeforeTrust(setup.beforeTrust >= 0 ? setup.beforeTrust
+                               : n <= 50              ? 1000
+                               : n <= 100             ? 100
+                               : n <= 300             ? 50
+                                                      : 10);
 }
 
 // The simplex settings for branch and bound: work regions and factorisations kept between
@@ -261,7 +266,7 @@ MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double
     model.passInMessageHandler(&messages);
     model.setLogLevel(1);
     model.solver()->messageHandler()->setLogLevel(0);
-    configure(model, setup_.bestBoundFirst);
+    configure(model, setup_);
     tunelp(model, setup_.bestBoundFirst);
     if (setup_.threads > 1) model.setNumberThreads(setup_.threads);
     MyEventHandler3 events(&control);

@@ -40,6 +40,10 @@ public:
         bool bestBoundFirst = false;
         // The threads Cbc itself may search the tree with (1: the run's own thread only).
         int threads = 1;
+        // Strong branchings on a column before its pseudo-costs are trusted; below zero, by
+        // the model's size. Trusting at once proves some small models several times faster
+        // and others far slower: the race runs both beside the default.
+        int beforeTrust = -1;
     };
     void setSetup(const Setup& setup) { setup_ = setup; }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "app/portfolio/CbcRace.h"
 #include "app/portfolio/CbcRun.h"
 #include "app/portfolio/SolverDlg.h"
@@ -323,18 +325,25 @@ TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScena
         CbcRun driver(p);
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         const MipSolution expected = driver.solve(MipMonitor{});
-        // Preprocessed, as the model stands, and on Cbc's threads; last, the race of three runs.
-        for (int setup = 0; setup < 4; ++setup) {
+        // Preprocessed, as the model stands, on Cbc's threads, trusting pseudo-costs at once
+        // and after one strong branching; last, the races of three runs and of every setup.
+        const CbcRun::Setup own[] = {
+            {.driver = false},
+            {.driver = false, .preprocess = false},
+            {.driver = false, .threads = 3},
+            {.driver = false, .bestBoundFirst = true, .beforeTrust = 0},
+            {.driver = false, .preprocess = false, .bestBoundFirst = true, .beforeTrust = 1},
+        };
+        const int setups = static_cast<int>(std::size(own));
+        for (int setup = 0; setup < setups + 2; ++setup) {
             SCOPED_TRACE(::testing::Message() << "setup " << setup);
             MipSolution got;
-            if (setup < 3) {
-                CbcRun own(p);
-                own.setSetup({.driver = false,
-                              .preprocess = setup != 1,
-                              .threads = setup == 2 ? 3 : 1});
-                got = own.solve(MipMonitor{});
+            if (setup < setups) {
+                CbcRun run(p);
+                run.setSetup(own[setup]);
+                got = run.solve(MipMonitor{});
             } else {
-                got = raceSolve(p, p.rhs(), MipMonitor{}, 3);
+                got = raceSolve(p, p.rhs(), MipMonitor{}, setup == setups ? 3 : 7);
             }
             ASSERT_EQ(got.status, expected.status);
             if (got.status == MipStatus::Infeasible) {
