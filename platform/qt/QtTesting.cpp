@@ -587,6 +587,14 @@ bool ShownFocused(const CWnd& wnd) {
     return WindowOf(QApplication::focusWidget()) == &wnd;
 }
 
+bool WaitUntilActive(const CWnd& wnd, int timeoutMs) {
+    QWidget* w = WidgetOf(wnd);
+    if (!w) return false;
+    const bool active = w->isActiveWindow() || QTest::qWaitForWindowActive(w->window(), timeoutMs);
+    Host().Settle();
+    return active;
+}
+
 namespace {
 
 QWidget* KeyboardTarget() {

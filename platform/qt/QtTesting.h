@@ -68,6 +68,10 @@ std::u16string ToolTipOf(const CWnd& control);
 // keys and text that go wherever that focus is (to the active window when no widget has it;
 // nowhere when no window is active), as a keyboard's do.
 bool ShownFocused(const CWnd& wnd);
+// Waits, at most timeoutMs, until the top-level window the window is in is the active one. On a
+// real display the window manager activates a window it has just shown in its own time (up to
+// a second on a loaded machine), and only then does the keyboard reach it.
+bool WaitUntilActive(const CWnd& wnd, int timeoutMs);
 void PressKeyWhereFocused(int virtualKey, bool shift = false, bool control = false);
 void TypeWhereFocused(std::u16string_view text);
 
