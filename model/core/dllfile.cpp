@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "base/text.h"
 
@@ -62,6 +64,23 @@ const char* fdmode(std::u16string_view mode) {
     }
 }
 
+// The time a shared open waits for an exclusive holder to let go.
+constexpr auto kSharedWait = std::chrono::milliseconds(1000);
+
+// Takes the lock. A shared one waits a moment for an exclusive holder: the program holds a file
+// exclusively only while it reads or writes it whole, and a holder that denies only writers
+// would let a reader in at once where the sharing flags are the system's own. A reader is not
+// refused because another instance opened the same file in that moment.
+bool takelock(int fd, int lock) {
+    const auto until = std::chrono::steady_clock::now() + kSharedWait;
+    while (::flock(fd, lock | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK || lock != LOCK_SH || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 } // namespace
 
 std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
@@ -83,7 +102,7 @@ std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
         errno = EISDIR;
         return nullptr;
     }
-    if (::flock(fd, lock | LOCK_NB) != 0 || (m.truncate && ::ftruncate(fd, 0) != 0)) {
+    if (!takelock(fd, lock) || (m.truncate && ::ftruncate(fd, 0) != 0)) {
         int err = errno;
         ::close(fd);
         errno = err;

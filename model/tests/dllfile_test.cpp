@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "base/tests/Scratch.h"
 
@@ -79,6 +81,26 @@ TEST_F(DllFile, DenyFlagsKeepOthersOut) {
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(contents(check), "data+");
     dllfclose(check);
+}
+
+TEST_F(DllFile, AReaderWaitsForABriefExclusiveHolder) {
+    // Another instance reads the file in the moment this one opens it.
+    std::u16string name = path("analysis.qzn");
+    std::FILE* held = _dllfsopen(name.c_str(), u"w+b", SH_DENYWR);
+    ASSERT_NE(held, nullptr);
+    std::fputs("data", held);
+    std::fflush(held);
+    std::thread other([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        dllfclose(held);
+    });
+    std::FILE* reader = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
+    other.join();
+    ASSERT_NE(reader, nullptr) << "the reader was refused";
+    EXPECT_EQ(contents(reader), "data");
+    // A writer that denies others does not wait.
+    EXPECT_EQ(_dllfsopen(name.c_str(), u"r+b", SH_DENYWR), nullptr);
+    dllfclose(reader);
 }
 
 TEST_F(DllFile, IsemptyClosesAnEmptyFileAndLeavesAByteToRead) {

@@ -109,8 +109,12 @@ protected:
 
     // Opens the example through File > Open and waits until its alternatives are there.
     void OpenExample(const char* name) {
-        platform::qt::testing::FileDialogAnswer open(std::filesystem::path(QZN_EXAMPLES_DIR) / name,
-                                                     true);
+        // A copy of the test's own: tests side by side would otherwise read one file at once.
+        const std::filesystem::path copies = folder / "examples";
+        std::filesystem::create_directories(copies);
+        std::filesystem::copy_file(std::filesystem::path(QZN_EXAMPLES_DIR) / name, copies / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        platform::qt::testing::FileDialogAnswer open(copies / name, true);
         ASSERT_TRUE(platform::qt::testing::ChooseMenuItem(frame(), PopupOf(u"&File"),
                                                           u"&Open...\tCtrl+O"));
         ASSERT_TRUE(open.Wait()) << "no Open dialog";
