@@ -39,16 +39,20 @@ std::vector<Setup> setups(const MipProblem& problem, int cores) {
         // In the order they are given cores, each measured to help where the ones before it
         // have run (bench/portfolio_bench, 200 candidates).
         const std::vector<Setup> small = {
-            {false, true, true, 1},     {false, false, true, 1},   {false, true, false, 1},
-            {false, true, true, 1, 0},  {false, true, true, 1, 1}, {false, false, true, 1, 0},
-            {false, false, true, 1, 1},
+            {.driver = false, .bestBoundFirst = true},
+            {.driver = false, .preprocess = false, .bestBoundFirst = true},
+            {.driver = false},
+            {.driver = false, .bestBoundFirst = true, .beforeTrust = 0},
+            {.driver = false, .bestBoundFirst = true, .beforeTrust = 1},
+            {.driver = false, .preprocess = false, .bestBoundFirst = true, .beforeTrust = 0},
+            {.driver = false, .preprocess = false, .bestBoundFirst = true, .beforeTrust = 1},
         };
         return {small.begin(), small.begin() + std::min<std::size_t>(cores, small.size())};
     }
     const int threads = cbcThreadsFor(problem, cores - 1);
-    std::vector<Setup> large = {{true, true, false, 1}, {false, true, true, threads}};
+    std::vector<Setup> large = {{}, {.driver = false, .bestBoundFirst = true, .threads = threads}};
     if (cores - 1 - threads >= 1)
-        large.push_back({false, true, false, cbcThreadsFor(problem, cores - 1 - threads)});
+        large.push_back({.driver = false, .threads = cbcThreadsFor(problem, cores - 1 - threads)});
     return large;
 }
 

@@ -1,8 +1,8 @@
 // CbcRace: one solve run several times side by side with different setups (for larger models
 // Cbc's standard driver, and a search by best bound first and the driver's diving search on Cbc's
-// own threads; for small ones best bound first with and without preprocessing, and the driver's
-// diving search). No setup is the fastest on every portfolio model, so the first proof ends them
-// all.
+// own threads; for small ones best bound first with and without preprocessing, the driver's
+// diving search, and best bound first trusting pseudo-costs early). No setup is the fastest on
+// every portfolio model, so the first proof ends them all.
 #pragma once
 
 #include <vector>
