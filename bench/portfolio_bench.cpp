@@ -43,6 +43,8 @@ using portfoliobench::makeScenario;
 using portfoliobench::RandomScenario;
 
 int glpsolSeconds = 120;
+constexpr double kShortRun = 0.25; // seconds
+constexpr int kShortRuns = 9;
 
 double secondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -78,8 +80,9 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
     row.seed = seed;
     row.rows = static_cast<int>(p.rows.size());
     // Each side's time is the median of several runs where they are short: a single run of
-    // either swings by a third on a loaded machine.
-    const int runs = candidates <= 1000 ? 3 : 1;
+    // either swings by a third on a loaded machine, and a run of a few hundredths of a second
+    // by more than the two differ, so those are run most often.
+    int runs = candidates <= 1000 ? 3 : 1;
     std::vector<double> times;
     for (auto _ : state) {
         for (int k = 0; k < runs; ++k) {
@@ -88,6 +91,7 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
             times.push_back(secondsSince(t0));
             row.ourOptimal = ours.status == SolveStatus::Optimal;
             row.ourObjective = ours.objective;
+            if (k == 0 && runs > 1 && times.front() < kShortRun) runs = kShortRuns;
         }
         row.ours = median(times);
         state.SetIterationTime(row.ours);

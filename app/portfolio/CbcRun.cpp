@@ -114,6 +114,10 @@ void configure(CbcModel& model, const CbcRun::Setup& setup) {
     combine.setSearchType(1);
     model.addHeuristic(&combine);
     model.setNumberStrong(5);
+    // The search looks at the clock several times a node; the processor time it would read by
+    // default costs a system call each time, some 5 % of a small model's solve. No limit of
+    // ours is in time.
+    model.setUseElapsedTime(true);
     CbcCompareObjective bestBound;
     if (setup.bestBoundFirst) model.setNodeComparison(bestBound);
     // Unless the setup says otherwise, pseudo-costs are trusted after fewer strong branchings
@@ -240,9 +244,10 @@ MipSolution CbcRun::solveWithDriver(const MipMonitor& monitor, const std::vector
     // Preprocessing and the driver's heuristics, then branch and bound; messages go to the
     // handler only. Measured over seeded random models of 200 and 1,000 candidates
     // (bench/portfolio_bench): the root cut loop and the feasibility pump cost these
-    // knapsack-like models more than they save, about half the time of the full defaults.
-    const char* args[] = {"Corvane", "-log", "1", "-cuts", "off", "-feas", "off",
-                          "-solve", "-quit"};
+    // knapsack-like models more than they save, about half the time of the full defaults. The
+    // clock is read as elapsed time, as below.
+    const char* args[] = {"Corvane", "-log",  "1",       "-cuts", "off",   "-feas",
+                          "off",     "-timeM", "elapsed", "-solve", "-quit"};
     CbcMain1(static_cast<int>(std::size(args)), args, model, nullptr, settings);
     return finish(model, model.bestSolution(), control, monitor, messages);
 }

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr std::int64_t kQuietMs = 500; // shorter single solves show no progress dialog
+
 SolveStatus solvestatus(MipStatus s) {
     switch (s) {
     case MipStatus::Optimal:
@@ -140,8 +142,10 @@ SolverCBC::SolverCBC() : workers_(availableCores()) {}
 
 SolverCBC::Series SolverCBC::runSeries(const MipProblem& problem,
                                       const std::vector<std::vector<double>>& rhs,
-                                      const std::vector<std::u16string>& labels) {
+                                      const std::vector<std::u16string>& labels,
+                                      std::int64_t openDelayMs) {
     platform::ProgressOptions options;
+    options.openDelayMs = openDelayMs;
     options.title = u"Finding Optimum Portfolio";
     options.status = u"Solver Status: Not Started";
     options.total = static_cast<std::int64_t>(rhs.size());
@@ -167,7 +171,9 @@ SolveResult SolverCBC::optimize(Scenario* s, bool showMessages) {
     if (!s) return result;
     solvermodel model = buildsolvermodel(s);
     MipProblem problem = MipProblem::from(model, s->iterLimit);
-    Series series = runSeries(problem, {problem.rhs()}, {});
+    // Most single solves end within milliseconds: a dialog that flashed up would only cost
+    // them time (opening it takes about a millisecond, a tenth of a small model's solve).
+    Series series = runSeries(problem, {problem.rhs()}, {}, kQuietMs);
     result.cancelled = series.cancelled;
     if (series.failed) {
         result.message = series.error;

@@ -2,6 +2,7 @@
 // on worker threads while SolverDlg shows its progress and offers Cancel.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "app/portfolio/MipProblem.h"
@@ -17,7 +18,7 @@ public:
     SolverCBC();
 
     // Builds the model on the UI thread, solves a plain copy of it on a worker thread behind
-    // the progress dialog, and makes a portfolio only of an incumbent that meets every row.
+    // the progress dialog (shown only once the solve has lasted half a second), and makes a portfolio only of an incumbent that meets every row.
     // With showMessages, a run without a proven optimum shows the solver's last line (Cancel
     // shows nothing).
     SolveResult optimize(Scenario* s, bool showMessages) override;
@@ -45,11 +46,12 @@ public:
     // taking the steps in order; with fewer steps than workers, each step is raced on its share
     // of them (CbcRace), so that a single solve uses the cores too. The progress counts the
     // steps solved without a gap from the first, and the status text follows the first step not
-    // yet solved, starting with its label. Cancel stops every worker; the UI thread waits behind
+    // yet solved, starting with its label. The dialog opens after openDelayMs (a sweep's at
+    // once, as it counts the steps). Cancel stops every worker; the UI thread waits behind
     // the progress service meanwhile. steps holds one solution per step; a step that never ran
     // is marked cancelled.
     Series runSeries(const MipProblem& problem, const std::vector<std::vector<double>>& rhs,
-                     const std::vector<std::u16string>& labels);
+                     const std::vector<std::u16string>& labels, std::int64_t openDelayMs = 0);
 
 protected:
     std::vector<std::unique_ptr<portfolio>> optimizeSteps(

@@ -172,44 +172,52 @@ TEST_F(Optimal, CancelStoresNothingAndShowsNothing) {
     Projects f;
     hardKnapsack(f);
     int turns = 0;
-    bool sawDialog = false;
     platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
         ++turns;
-        auto* dlg = dynamic_cast<SolverDlg*>(run.View());
-        ASSERT_NE(dlg, nullptr);
-        if (!run.ViewOpen() || dlg->Cancelled()) return;
-        sawDialog = true;
-        EXPECT_EQ(dlg->GetWindowText(), u"Finding Optimum Portfolio");
-        EXPECT_EQ(dlg->GetDlgItemText(SolverDlg::kHeading), u"Portfolio Optimization in Progress");
-        EXPECT_TRUE(dlg->ClickButton(IDCANCEL));
-        EXPECT_TRUE(run.Snapshot().cancelRequested);
+        run.Cancel();
     });
     SolveResult r = solver.optimize(f.s, true); // Cancel shows no message box
-    EXPECT_TRUE(sawDialog);
+    EXPECT_GT(turns, 0);
     EXPECT_TRUE(r.cancelled);
     EXPECT_FALSE(r.chosen);
     EXPECT_NE(r.status, SolveStatus::Optimal);
     EXPECT_TRUE(user.Asked().empty());
 }
 
-TEST_F(Optimal, TheDialogShowsTheSolverStatusAndGoesAtTheEnd) {
+TEST_F(Optimal, AQuickSolveShowsNoDialogAndASweepShowsItsStatusAndGoesAtTheEnd) {
     Projects f;
     portfoliotest::fourProjects(f);
+    bool opened = false;
+    {
+        platform::ProgressHookScope hook(
+            [&](platform::ProgressRun& run) { opened = opened || run.ViewOpen(); });
+        EXPECT_EQ(solver.optimize(f.s, false).status, SolveStatus::Optimal);
+    }
+    EXPECT_FALSE(opened) << "a solve of milliseconds flashed the progress dialog up";
     std::vector<std::u16string> statuses;
-    HWND dialog;
+    HWND dialog{};
     platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
         auto* dlg = dynamic_cast<SolverDlg*>(run.View());
         if (!dlg || !run.ViewOpen()) return;
         dialog = dlg->GetSafeHwnd();
+        EXPECT_EQ(dlg->GetWindowText(), u"Finding Optimum Portfolio");
+        EXPECT_EQ(dlg->GetDlgItemText(SolverDlg::kHeading), u"Portfolio Optimization in Progress");
         statuses.push_back(dlg->GetDlgItemText(SolverDlg::kStatus));
     });
-    EXPECT_EQ(solver.optimize(f.s, false).status, SolveStatus::Optimal);
+    sensitivity record(0, &f.a);
+    record.frontiermethod = 0;
+    record.budgetindex = -1;
+    record.startamount = 0;
+    record.endamount = 14000;
+    record.increment = 500;
+    solver.computeSequence(f.s, &record);
     ASSERT_FALSE(statuses.empty());
-    // Whatever the worker had reached when the dialog looked: not started, solving, or the
-    // solver's own progress line.
+    // Whatever the workers had reached when the dialog looked: not started, or a step's label
+    // followed by solving or the solver's own progress line.
     for (const std::u16string& text : statuses)
-        EXPECT_TRUE(text == u"Solver Status: Not Started" || text == u"Solving" ||
-                    text.starts_with(u"Iteration "))
+        EXPECT_TRUE(text == u"Solver Status: Not Started" ||
+                    (text.starts_with(u"Budget = ") &&
+                     (text.ends_with(u"Solving") || text.find(u"Iteration ") != text.npos)))
             << base::toUtf8(text);
     EXPECT_EQ(CWnd::FromHandle(dialog), nullptr);
 }
