@@ -81,9 +81,12 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
     row.rows = static_cast<int>(p.rows.size());
     // Each side's time is the median of several runs where they are short: a single run of
     // either swings by a third on a loaded machine, and a run of a few hundredths of a second
-    // by more than the two differ, so those are run most often.
+    // by more than the two differ, so those are run most often. Our runs and glpsol's take
+    // turns, so that both meet the machine in the same state.
     int runs = candidates <= 1000 ? 3 : 1;
     std::vector<double> times;
+    std::vector<double> theirTimes;
+    GlpsolAnswer g;
     for (auto _ : state) {
         for (int k = 0; k < runs; ++k) {
             const auto t0 = std::chrono::steady_clock::now();
@@ -91,16 +94,13 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
             times.push_back(secondsSince(t0));
             row.ourOptimal = ours.status == SolveStatus::Optimal;
             row.ourObjective = ours.objective;
-            if (k == 0 && runs > 1 && times.front() < kShortRun) runs = kShortRuns;
+            g = runGlpsol(p, glpsolSeconds);
+            theirTimes.push_back(g.seconds);
+            if (k == 0 && runs > 1 && std::max(times.front(), theirTimes.front()) < kShortRun)
+                runs = kShortRuns;
         }
         row.ours = median(times);
         state.SetIterationTime(row.ours);
-    }
-    std::vector<double> theirTimes;
-    GlpsolAnswer g;
-    for (int k = 0; k < runs; ++k) {
-        g = runGlpsol(p, glpsolSeconds);
-        theirTimes.push_back(g.seconds);
     }
     row.theirs = median(theirTimes);
     row.glpsolOptimal = g.ran && g.status == 'o';

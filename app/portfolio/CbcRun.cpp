@@ -152,6 +152,9 @@ void tunelp(CbcModel& model, bool bestBoundFirst) {
     clp->setIntParam(OsiMaxNumIterationHotStart, 100);
     model.setSpecialOptions(model.specialOptions() | 2 | (bestBoundFirst ? 0 : 512));
     if (!bestBoundFirst && rows + columns < 500) model.setFastNodeDepth(-12);
+    // The simplex's fast dives print every node to standard output at the message level the
+    // model hands it, unless told to print less, as the standard driver tells it.
+    clp->setHintParam(OsiDoReducePrint, true, OsiHintTry);
 }
 
 // Integer preprocessing as the standard driver runs it: ten passes of presolve with probing,

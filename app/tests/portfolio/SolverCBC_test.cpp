@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <iterator>
+#include <random>
 
 #include "app/portfolio/CbcRace.h"
 #include "app/portfolio/CbcRun.h"
@@ -16,6 +22,7 @@
 #include "model/prefs/solvermodel.h"
 
 using portfoliotest::Projects;
+namespace fs = std::filesystem;
 
 // Faults of the libraries, not of ours, that the leak checker leaves alone: CoinUtils 2.11's
 // presolve loses a 40-byte array in presolve_dupmajor on some models that the integer
@@ -318,6 +325,39 @@ TEST(CbcRun, RightHandSidesChangeBetweenSolvesAndTheCancelFlagStops) {
         run.setRhs({5, 1});
         EXPECT_NE(run.solve(stopping).status, MipStatus::Optimal);
     }
+}
+
+TEST(CbcRun, TheDivingSetupWritesNothingToStandardOutput) {
+    // Ten knapsack rows over 120 columns: a search deep enough for the simplex's fast dives,
+    // which print every node unless told otherwise.
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> weight(300, 999);
+    MipProblem p;
+    p.columns = 120;
+    for (int c = 0; c < p.columns; ++c)
+        p.objective.push_back(weight(rng) / 1000.0);
+    for (int r = 0; r < 10; ++r) {
+        std::vector<double> row;
+        for (int c = 0; c < p.columns; ++c)
+            row.push_back(weight(rng));
+        p.rows.push_back(solverrow::fromdense(row, 'L', 19200 + r));
+    }
+    CbcRun run(p);
+    run.setSetup({.driver = false});
+    const fs::path out = fs::path(::testing::TempDir()) / "cbc-stdout.txt";
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 1);
+    MipSolution s = run.solve(MipMonitor{});
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(file);
+    EXPECT_EQ(s.status, MipStatus::Optimal);
+    EXPECT_EQ(fs::file_size(out), 0u) << "the search printed its nodes";
+    fs::remove(out);
 }
 
 TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScenarios) {
