@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -91,11 +93,6 @@ struct Race {
         changed.notify_all();
     }
 
-    bool ended() {
-        std::lock_guard<std::mutex> hold(lock);
-        return running == 0;
-    }
-
     const MipProblem problem;
     const std::vector<double> rhs;
     const std::vector<Setup> setup;
@@ -108,38 +105,66 @@ struct Race {
     int running = 0; // runs begun and not ended (under lock)
 };
 
-// The threads of runs that lost a race and may still be ending: a few milliseconds of a small
-// model's solve, which the caller no longer waits for. They are joined once found ended, and
-// all of them before the program ends.
-class Stragglers {
+// The threads the runs of races go on, kept from one race to the next: a thread started anew
+// took a quarter to half a millisecond here, and the last of six began its run 2 to 4 ms late,
+// a tenth of a small model's solve. A run that lost goes on ending after its race has answered
+// (a few milliseconds); a race that finds no thread free meanwhile starts another. All of them
+// are joined before the program ends.
+class RacePool {
 public:
-    ~Stragglers() {
-        for (Entry& e : entries_)
-            for (std::thread& t : e.threads)
-                t.join();
+    ~RacePool() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            closing_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
     }
-    void keep(std::shared_ptr<Race> race, std::vector<std::thread> threads) {
+
+    // Hands the job to a free thread; false when none could be had.
+    bool run(std::function<void()> job) {
         std::lock_guard<std::mutex> hold(lock_);
-        std::erase_if(entries_, [](Entry& e) {
-            if (!e.race->ended()) return false;
-            for (std::thread& t : e.threads)
-                t.join();
-            return true;
-        });
-        entries_.push_back({std::move(race), std::move(threads)});
+        if (free_ == 0) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+            ++free_;
+        }
+        --free_;
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
+        return true;
     }
 
 private:
-    struct Entry {
-        std::shared_ptr<Race> race;
-        std::vector<std::thread> threads;
-    };
+    void work() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [this] { return closing_ || !jobs_.empty(); });
+            if (jobs_.empty()) return; // closing, with nothing left to run
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            hold.unlock();
+            job();
+            job = nullptr; // what the job holds goes before the thread counts as free
+            hold.lock();
+            ++free_;
+        }
+    }
+
     std::mutex lock_;
-    std::vector<Entry> entries_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    int free_ = 0; // threads neither running a job nor promised one
+    bool closing_ = false;
 };
 
-Stragglers& stragglers() {
-    static Stragglers threads;
+RacePool& pool() {
+    static RacePool threads;
     return threads;
 }
 
@@ -158,11 +183,8 @@ MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
     MipMonitor theirs;
     theirs.overtaken = &race->over;
     race->running = count; // no other thread yet
-    std::vector<std::thread> others;
     for (int k = 1; k < count; ++k) {
-        try {
-            others.emplace_back([race, k, theirs] { race->run(k, theirs); });
-        } catch (const std::system_error&) {
+        if (!pool().run([race, k, theirs] { race->run(k, theirs); })) {
             race->answers[k].cancelled = true; // no thread to be had: the others race
             std::lock_guard<std::mutex> hold(race->lock);
             --race->running;
@@ -171,21 +193,15 @@ MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
     MipMonitor mine = monitor;
     mine.overtaken = &race->over;
     race->run(0, mine);
-    {
-        std::unique_lock<std::mutex> hold(race->lock);
-        while (race->first < 0 && race->running > 0) {
-            if (monitor.stopping()) race->over = true;
-            race->changed.wait_for(hold, std::chrono::milliseconds(5));
-        }
+    std::unique_lock<std::mutex> hold(race->lock);
+    while (race->first < 0 && race->running > 0) {
+        if (monitor.stopping()) race->over = true;
+        race->changed.wait_for(hold, std::chrono::milliseconds(5));
     }
     race->over = true;
-    if (race->first >= 0) {
-        MipSolution out = race->answers[race->first];
-        stragglers().keep(race, std::move(others));
-        return out;
-    }
-    for (std::thread& t : others)
-        t.join();
+    // The runs that lost end on their own; the proof goes back at once.
+    if (race->first >= 0) return race->answers[race->first];
+    hold.unlock();
     for (const std::exception_ptr& failure : race->failures)
         if (failure) std::rethrow_exception(failure);
     MipSolution out = best(race->answers);
