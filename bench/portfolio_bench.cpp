@@ -43,8 +43,11 @@ using portfoliobench::makeScenario;
 using portfoliobench::RandomScenario;
 
 int glpsolSeconds = 120;
-constexpr double kShortRun = 0.25; // seconds
-constexpr int kShortRuns = 9;
+// How many runs each side gets, by the longer of the first two: the shorter the runs, the more
+// they swing, and runs of two minutes (glpsol's limit) are not repeated.
+int runsFor(double seconds) {
+    return seconds < 0.25 ? 9 : seconds < 10.0 ? 3 : 1;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -79,11 +82,11 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
     row.candidates = r.candidates;
     row.seed = seed;
     row.rows = static_cast<int>(p.rows.size());
-    // Each side's time is the median of several runs where they are short: a single run of
-    // either swings by a third on a loaded machine, and a run of a few hundredths of a second
-    // by more than the two differ, so those are run most often. Our runs and glpsol's take
-    // turns, so that both meet the machine in the same state.
-    int runs = candidates <= 1000 ? 3 : 1;
+    // Each side's time is the median of several runs where they are short (runsFor): a single
+    // run of either swings by a third on a loaded machine, and a run of a few hundredths of a
+    // second by more than the two differ. Our runs and glpsol's take turns, so that both meet
+    // the machine in the same state.
+    int runs = 1;
     std::vector<double> times;
     std::vector<double> theirTimes;
     GlpsolAnswer g;
@@ -96,8 +99,7 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
             row.ourObjective = ours.objective;
             g = runGlpsol(p, glpsolSeconds);
             theirTimes.push_back(g.seconds);
-            if (k == 0 && runs > 1 && std::max(times.front(), theirTimes.front()) < kShortRun)
-                runs = kShortRuns;
+            if (k == 0) runs = runsFor(std::max(times.front(), theirTimes.front()));
         }
         row.ours = median(times);
         state.SetIterationTime(row.ours);
@@ -116,6 +118,31 @@ void OptimumAgainstGlpsol(benchmark::State& state, int candidates, unsigned seed
             std::fabs(row.ourObjective - row.glpsolObjective) <= 1e-6 ? 1 : 0;
     }
     table.push_back(row);
+}
+
+// For each size, over the seeds glpsol proved: both sums of times, their ratio, and the highest
+// ratio of a single seed.
+void printSizeSummaries() {
+    std::printf("\n%10s %6s %10s %14s %8s %10s\n", "candidates", "seeds", "ours (s)", "glpsol (s)",
+                "ratio", "highest");
+    std::vector<int> sizes;
+    for (const Row& r : table)
+        if (std::find(sizes.begin(), sizes.end(), r.candidates) == sizes.end())
+            sizes.push_back(r.candidates);
+    for (int n : sizes) {
+        int seeds = 0;
+        double ours = 0.0, theirs = 0.0, highest = 0.0;
+        for (const Row& r : table) {
+            if (r.candidates != n || !r.glpsolOptimal) continue;
+            ++seeds;
+            ours += r.ours;
+            theirs += r.theirs;
+            highest = std::max(highest, r.ours / r.theirs);
+        }
+        if (seeds > 0)
+            std::printf("%10d %6d %10.3f %14.3f %8.3f %10.3f\n", n, seeds, ours, theirs,
+                        ours / theirs, highest);
+    }
 }
 
 void printTable() {
@@ -141,6 +168,7 @@ void printTable() {
         std::printf("%10d %6u %6d %10.3f %14s %8s %14.9f %14s %s\n", r.candidates, r.seed, r.rows,
                     r.ours, theirs, ratio, r.ourObjective, theirObj, verdict);
     }
+    printSizeSummaries();
 }
 
 // One line of the table of setups: the median of several solves with the standard driver and
