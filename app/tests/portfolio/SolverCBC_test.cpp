@@ -53,6 +53,16 @@ void hardKnapsack(Projects& f) {
     f.budget(0, 7001);
 }
 
+// The record of a frontier by the optimal method: the budget (-1: the total) from start to
+// end in steps.
+void optimalSweep(sensitivity& record, int budget, double start, double end, double step) {
+    record.frontiermethod = 0;
+    record.budgetindex = budget;
+    record.startamount = start;
+    record.endamount = end;
+    record.increment = step;
+}
+
 } // namespace
 
 TEST_F(Optimal, AgreesWithEnumerationOnSeededRandomScenarios) {
@@ -212,11 +222,7 @@ TEST_F(Optimal, AQuickSolveShowsNoDialogAndASweepShowsItsStatusAndGoesAtTheEnd) 
         statuses.push_back(dlg->GetDlgItemText(SolverDlg::kStatus));
     });
     sensitivity record(0, &f.a);
-    record.frontiermethod = 0;
-    record.budgetindex = -1;
-    record.startamount = 0;
-    record.endamount = 14000;
-    record.increment = 500;
+    optimalSweep(record, -1, 0, 14000, 500);
     solver.computeSequence(f.s, &record);
     ASSERT_FALSE(statuses.empty());
     // Whatever the workers had reached when the dialog looked: not started, or a step's label
@@ -233,11 +239,7 @@ TEST_F(Optimal, ASweepSolvesEveryStepToItsOptimumAndLeavesTheBudgetsAlone) {
     Projects f;
     portfoliotest::fourProjects(f);
     sensitivity record(0, &f.a);
-    record.frontiermethod = 0;
-    record.budgetindex = -1;
-    record.startamount = 0;
-    record.endamount = 14000;
-    record.increment = 500;
+    optimalSweep(record, -1, 0, 14000, 500);
     solver.computeSequence(f.s, &record);
     EXPECT_EQ(f.budgetAt(0)->amount, 10000);
     // Each portfolio is the enumerated best at its amount; equal neighbours appear once.
@@ -271,11 +273,7 @@ TEST_F(Optimal, CancelDuringASweepKeepsOnlyOptimaAndTheBudgets) {
     Projects f;
     portfoliotest::fourProjects(f);
     sensitivity record(0, &f.a);
-    record.frontiermethod = 0;
-    record.budgetindex = 0;
-    record.startamount = 1000;
-    record.endamount = 14000;
-    record.increment = 1000;
+    optimalSweep(record, 0, 1000, 14000, 1000);
     bool cancelled = false;
     platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
         if (run.Snapshot().done >= 3 && !cancelled) {
@@ -519,11 +517,7 @@ TEST_F(Optimal, ASweepOnSeveralWorkersKeepsStepOrderAndEachStepsOptimumOnce) {
         Projects f(2);
         tenProjects(f);
         sensitivity record(0, &f.a);
-        record.frontiermethod = 0;
-        record.budgetindex = c.budget;
-        record.startamount = c.start;
-        record.endamount = c.end;
-        record.increment = c.step;
+        optimalSweep(record, c.budget, c.start, c.end, c.step);
         solver.setWorkers(c.workers);
         solver.computeSequence(f.s, &record);
         const std::vector<double> swept = sweepAmounts(c.start, c.end, c.step);
@@ -575,11 +569,7 @@ TEST_F(Optimal, CancelStopsEveryWorkerOfASweepAndKeepsOnlyProvenSteps) {
     }
     f.budgetAt(1)->amount = 7001;
     sensitivity record(0, &f.a);
-    record.frontiermethod = 0;
-    record.budgetindex = 0;
-    record.startamount = 500;
-    record.endamount = 20000;
-    record.increment = 100;
+    optimalSweep(record, 0, 500, 20000, 100);
     solver.setWorkers(8);
     bool cancelled = false;
     platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
