@@ -18,9 +18,9 @@ public:
     SolverCBC();
 
     // Builds the model on the UI thread, solves a plain copy of it on a worker thread behind
-    // the progress dialog (shown only once the solve has lasted half a second), and makes a portfolio only of an incumbent that meets every row.
-    // With showMessages, a run without a proven optimum shows the solver's last line (Cancel
-    // shows nothing).
+    // the progress dialog (shown only once the solve has lasted half a second), and makes a
+    // portfolio only of an incumbent that meets every row. With showMessages, a run without a
+    // proven optimum shows the solver's last line (Cancel shows nothing).
     SolveResult optimize(Scenario* s, bool showMessages) override;
     // Solves a small fixed program directly and through Cbc; the report names both solutions.
     std::u16string selfTest() override;

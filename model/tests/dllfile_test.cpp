@@ -28,6 +28,15 @@ std::string contents(std::FILE* f) {
     return s;
 }
 
+// The file created under the sharing flag and left open, "data" written and flushed.
+std::FILE* holding(const std::u16string& name, int shflag) {
+    std::FILE* f = _dllfsopen(name.c_str(), u"w+b", shflag);
+    if (!f) return nullptr;
+    std::fputs("data", f);
+    std::fflush(f);
+    return f;
+}
+
 } // namespace
 
 TEST_F(DllFile, OpensUtf16Names) {
@@ -56,10 +65,8 @@ TEST_F(DllFile, RefusesWhatCannotBeOpened) {
 
 TEST_F(DllFile, DenyFlagsKeepOthersOut) {
     std::u16string name = path("station.grp");
-    std::FILE* writer = _dllfsopen(name.c_str(), u"w+b", SH_DENYRW);
+    std::FILE* writer = holding(name, SH_DENYRW);
     ASSERT_NE(writer, nullptr);
-    std::fputs("data", writer);
-    std::fflush(writer);
     // Neither a reader nor a second writer gets in, and the file is not truncated.
     EXPECT_EQ(_dllfsopen(name.c_str(), u"rb", SH_DENYNO), nullptr);
     EXPECT_EQ(_dllfsopen(name.c_str(), u"w+b", SH_DENYRW), nullptr);
@@ -86,10 +93,8 @@ TEST_F(DllFile, DenyFlagsKeepOthersOut) {
 TEST_F(DllFile, AReaderWaitsForABriefExclusiveHolder) {
     // Another instance reads the file in the moment this one opens it.
     std::u16string name = path("analysis.qzn");
-    std::FILE* held = _dllfsopen(name.c_str(), u"w+b", SH_DENYWR);
+    std::FILE* held = holding(name, SH_DENYWR);
     ASSERT_NE(held, nullptr);
-    std::fputs("data", held);
-    std::fflush(held);
     std::thread other([held] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         dllfclose(held);
