@@ -33,9 +33,12 @@ MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
 // preprocessed model; on further cores, best bound first trusting pseudo-costs at once or
 // after one strong branching, which is several times faster on some of them and far slower on
 // others. None uses the driver itself, whose start-up alone takes longer than many of them
-// need and which cannot be stopped before its preprocessing ends. Larger ones: the driver
-// against best bound first on Cbc's threads and, on the cores left over, the driver's diving
-// search on Cbc's threads.
+// need and which cannot be stopped before its preprocessing ends. Larger ones, each on Cbc's
+// threads: the driver on half the cores, which proves the long models first and on threads
+// about twice as fast as alone (1,000 candidates, seed 101: 4.4 to 5.2 s against 10 to 12 s);
+// best bound first on the others but one, which proves some models first (3,000 candidates,
+// seed 11); the driver's diving search on the last (3,000 candidates, seed 23). Both with
+// rounding cuts at the root.
 std::vector<Setup> setups(const MipProblem& problem, int cores) {
     if (problem.columns < kSmallModel) {
         // In the order they are given cores, each measured to help where the ones before it
@@ -51,10 +54,15 @@ std::vector<Setup> setups(const MipProblem& problem, int cores) {
         };
         return {small.begin(), small.begin() + std::min<std::size_t>(cores, small.size())};
     }
-    const int threads = cbcThreadsFor(problem, cores - 1);
-    std::vector<Setup> large = {{}, {.driver = false, .bestBoundFirst = true, .threads = threads}};
-    if (cores - 1 - threads >= 1)
-        large.push_back({.driver = false, .threads = cbcThreadsFor(problem, cores - 1 - threads)});
+    const int driver = std::max(1, cores / 2);
+    const int rest = cores - driver;
+    const int bestBound = cbcThreadsFor(problem, rest > 1 ? rest - 1 : rest);
+    std::vector<Setup> large = {
+        {.threads = driver},
+        {.driver = false, .bestBoundFirst = true, .threads = bestBound, .rootCuts = true}};
+    if (rest > bestBound)
+        large.push_back(
+            {.driver = false, .threads = cbcThreadsFor(problem, rest - bestBound), .rootCuts = true});
     return large;
 }
 

@@ -1,8 +1,8 @@
 // CbcRace: one solve run several times side by side with different setups (for larger models
-// Cbc's standard driver, and a search by best bound first and the driver's diving search on Cbc's
-// own threads; for small ones best bound first with and without preprocessing, the driver's
-// diving search, and best bound first trusting pseudo-costs early). No setup is the fastest on
-// every portfolio model, so the first proof ends them all.
+// Cbc's standard driver, a search by best bound first and the driver's diving search, all on
+// Cbc's own threads; for small ones best bound first with and without preprocessing, the
+// driver's diving search, and best bound first trusting pseudo-costs early). No setup is the
+// fastest on every portfolio model, so the first proof ends them all.
 #pragma once
 
 #include <vector>
@@ -18,7 +18,7 @@
 MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
                       const MipMonitor& monitor, int cores);
 
-// The threads Cbc may use for the run set up without the driver, given the cores it has: models
-// of fewer than 500 columns are solved faster by one thread than by Cbc's threads, and more than
+// The threads Cbc may use for a run set up without the driver, given the cores it has: models of
+// fewer than 500 columns are solved faster by one thread than by Cbc's threads, and more than
 // four were not measured to help.
 int cbcThreadsFor(const MipProblem& problem, int cores);

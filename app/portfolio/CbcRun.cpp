@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <string>
 
 #include <CbcCompareObjective.hpp>
 #include <CbcHeuristic.hpp>
@@ -12,6 +13,7 @@
 #include <CbcHeuristicRINS.hpp>
 #include <CbcModel.hpp>
 #include <CbcSolver.hpp>
+#include <CglMixedIntegerRounding2.hpp>
 #include <CglPreProcess.hpp>
 #include <CglProbing.hpp>
 #include <ClpFactorization.hpp>
@@ -86,8 +88,9 @@ std::unique_ptr<OsiClpSolverInterface> load(const MipProblem& p) {
 
 // The runs without the standard driver preprocess the model as that driver does (below), with
 // its rounding, greedy, RINS and solution-combining heuristics and its simplex and branching
-// settings, its root cut loop and feasibility pump left out. Cut generators in the tree and the
-// coefficient dive made the seeded random portfolio models of bench/portfolio_bench slower.
+// settings, its root cut loop (but for the rounding cuts a setup may ask for) and feasibility
+// pump left out. Cut generators in the tree and the coefficient dive made the seeded random
+// portfolio models of bench/portfolio_bench slower.
 void configure(CbcModel& model, const CbcRun::Setup& setup) {
     // Prune only what cannot beat the incumbent by more than rounding: benefits are arbitrary
     // reals, so the default increment could stop short of the true optimum.
@@ -118,6 +121,10 @@ void configure(CbcModel& model, const CbcRun::Setup& setup) {
     // default costs a system call each time, some 5 % of a small model's solve. No limit of
     // ours is in time.
     model.setUseElapsedTime(true);
+    CglMixedIntegerRounding2 mixedIntegerRounding;
+    const int atTheRootOnly = -99;
+    if (setup.rootCuts)
+        model.addCutGenerator(&mixedIntegerRounding, atTheRootOnly, "MixedIntegerRounding2");
     CbcCompareObjective bestBound;
     if (setup.bestBoundFirst) model.setNodeComparison(bestBound);
     // Unless the setup says otherwise, pseudo-costs are trusted after fewer strong branchings
@@ -229,11 +236,18 @@ MipSolution CbcRun::solve(const MipMonitor& monitor, const std::vector<double>* 
     return driver.owns_lock() ? solveWithDriver(monitor, start) : solveOwn(monitor, start);
 }
 
+long CbcRun::iterationLimit() const {
+    const long threads = std::max(1, setup_.threads);
+    const long limit = problem_.iterationLimit;
+    return limit > std::numeric_limits<long>::max() / threads ? std::numeric_limits<long>::max()
+                                                              : limit * threads;
+}
+
 MipSolution CbcRun::solveWithDriver(const MipMonitor& monitor, const std::vector<double>* start) {
     MyMsgHandler messages;
     MipRunControl control;
     control.monitor = &monitor;
-    control.iterationLimit = problem_.iterationLimit;
+    control.iterationLimit = iterationLimit();
     // The model works on its own copy of the loaded problem: runs on other threads, each with
     // its own CbcRun, share nothing.
     CbcModel model(*solver_);
@@ -248,10 +262,14 @@ MipSolution CbcRun::solveWithDriver(const MipMonitor& monitor, const std::vector
     // handler only. Measured over seeded random models of 200 and 1,000 candidates
     // (bench/portfolio_bench): the root cut loop and the feasibility pump cost these
     // knapsack-like models more than they save, about half the time of the full defaults. The
-    // clock is read as elapsed time, as below.
-    const char* args[] = {"Corvane", "-log",  "1",       "-cuts", "off",   "-feas",
-                          "off",     "-timeM", "elapsed", "-solve", "-quit"};
-    CbcMain1(static_cast<int>(std::size(args)), args, model, nullptr, settings);
+    // clock is read as elapsed time, as below. On more than one thread the driver searches the
+    // tree on Cbc's threads.
+    const std::string threads = std::to_string(setup_.threads);
+    std::vector<const char*> args = {"Corvane", "-log",    "1",       "-cuts", "off",
+                                     "-feas",   "off",     "-timeM",  "elapsed"};
+    if (setup_.threads > 1) args.insert(args.end(), {"-threads", threads.c_str()});
+    args.insert(args.end(), {"-solve", "-quit"});
+    CbcMain1(static_cast<int>(args.size()), args.data(), model, nullptr, settings);
     return finish(model, model.bestSolution(), control, monitor, messages);
 }
 
@@ -269,7 +287,7 @@ MipSolution CbcRun::solveOwn(const MipMonitor& monitor, const std::vector<double
     MyMsgHandler messages;
     MipRunControl control;
     control.monitor = &monitor;
-    control.iterationLimit = problem_.iterationLimit;
+    control.iterationLimit = iterationLimit();
     CbcModel model(*reduced);
     model.passInMessageHandler(&messages);
     model.setLogLevel(1);

@@ -38,12 +38,17 @@ public:
         // Measured on bench/portfolio_bench's random models: best bound first proves a single
         // model faster, while a sweep's steps side by side on every core go faster diving.
         bool bestBoundFirst = false;
-        // The threads Cbc itself may search the tree with (1: the run's own thread only).
+        // The threads Cbc itself may search the tree with (1: the run's own thread only), the
+        // driver's run as the others.
         int threads = 1;
         // Strong branchings on a column before its pseudo-costs are trusted; below zero, by
         // the model's size. Trusting at once proves some small models several times faster
         // and others far slower: the race runs both beside the default.
         int beforeTrust = -1;
+        // Mixed-integer rounding cuts at the root, for the setups without the driver. They
+        // halved the search of some models of 1,000 and 3,000 candidates; the smaller models
+        // were measured faster without cuts.
+        bool rootCuts = false;
     };
     void setSetup(const Setup& setup) { setup_ = setup; }
 
@@ -53,6 +58,9 @@ public:
     MipSolution solve(const MipMonitor& monitor, const std::vector<double>* start = nullptr);
 
 private:
+    // The iterations a solve may take, counted over all of its threads: the problem's limit on
+    // each, so that a search on several threads stops after about as long as on one.
+    long iterationLimit() const;
     MipSolution solveWithoutColumns() const;
     MipSolution solveWithDriver(const MipMonitor& monitor, const std::vector<double>* start);
     // The model preprocessed and set up without the driver, its answer carried back.

@@ -24,7 +24,7 @@ struct MipProblem {
     int columns = 0;
     std::vector<double> objective;
     std::vector<solverrow> rows;
-    int iterationLimit = 1000000; // simplex iterations over the whole run
+    int iterationLimit = 1000000; // simplex iterations over the whole run, per thread of it
 
     // The plain copy of a scenario's model (no pointer into the analysis survives).
     static MipProblem from(const solvermodel& model, int iterationLimit);

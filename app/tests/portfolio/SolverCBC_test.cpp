@@ -371,12 +371,14 @@ TEST_F(Optimal, TheSetupBesideTheDriverFindsTheDriversOptimumOnSeededRandomScena
         CbcRun driver(p);
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         const MipSolution expected = driver.solve(MipMonitor{});
-        // Preprocessed, as the model stands, on Cbc's threads, trusting pseudo-costs at once
-        // and after one strong branching; last, the races of three runs and of every setup.
+        // Preprocessed, as the model stands, on Cbc's threads, with cuts at the root, trusting
+        // pseudo-costs at once and after one strong branching; last, the races of three runs
+        // and of every setup.
         const CbcRun::Setup own[] = {
             {.driver = false},
             {.driver = false, .preprocess = false},
             {.driver = false, .threads = 3},
+            {.driver = false, .bestBoundFirst = true, .rootCuts = true},
             {.driver = false, .bestBoundFirst = true, .beforeTrust = 0},
             {.driver = false, .preprocess = false, .bestBoundFirst = true, .beforeTrust = 1},
         };
@@ -436,7 +438,7 @@ MipProblem twoBudgetKnapsack(int n, unsigned seed, bool atLeast) {
 } // namespace
 
 TEST(CbcRace, TheRaceOfTheDriverAndThreadsProvesTheSingleRunsAnswer) {
-    // 600 columns: the driver's run against the ones on Cbc's threads.
+    // 600 columns: the driver on Cbc's threads, alone and against best bound first on them.
     for (unsigned seed : {1u, 2u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         const MipProblem p = twoBudgetKnapsack(600, seed, false);
@@ -444,7 +446,23 @@ TEST(CbcRace, TheRaceOfTheDriverAndThreadsProvesTheSingleRunsAnswer) {
         CbcRun single(p);
         const MipSolution expected = single.solve(MipMonitor{});
         ASSERT_EQ(expected.status, MipStatus::Optimal);
-        for (int cores : {4, 6}) { // with six, a third run dives on the cores left over
+        CbcRun threaded(p);
+        threaded.setSetup({.threads = 3});
+        const MipSolution alone = threaded.solve(MipMonitor{});
+        ASSERT_EQ(alone.status, MipStatus::Optimal);
+        EXPECT_TRUE(p.feasible(alone.values));
+        EXPECT_NEAR(alone.objective, expected.objective, 1e-9);
+        // Each of its threads stops the search at the iteration limit.
+        MipProblem limited = p;
+        limited.iterationLimit = 1;
+        CbcRun stopped(limited);
+        stopped.setSetup({.threads = 3});
+        const MipSolution cut = stopped.solve(MipMonitor{});
+        EXPECT_TRUE(cut.status == MipStatus::StoppedIncumbent ||
+                    cut.status == MipStatus::StoppedNoIncumbent);
+        // Two cores: the driver and best bound first, one thread each. Six: the driver on three
+        // threads, best bound first on two and the dive on one.
+        for (int cores : {2, 6}) {
             const MipSolution raced = raceSolve(p, p.rhs(), MipMonitor{}, cores);
             ASSERT_EQ(raced.status, MipStatus::Optimal) << cores << " cores";
             EXPECT_FALSE(raced.cancelled);
