@@ -486,6 +486,24 @@ TEST(CbcRace, CancelStopsBothRunsAndTheRhsOfTheStepIsSolved) {
         EXPECT_NE(r.status, MipStatus::Optimal) << cores << " cores";
         EXPECT_TRUE(r.cancelled) << cores << " cores";
     }
+    // Cancel while the driver searches on Cbc's threads, asked at its first progress report.
+    std::atomic<bool> later{false};
+    std::atomic<int> reports{0};
+    MipMonitor midway;
+    midway.cancel = &later;
+    midway.progress = [&](long, double) {
+        ++reports;
+        later = true;
+    };
+    CbcRun threaded(twoBudgetKnapsack(600, 4, false));
+    threaded.setSetup({.threads = 3});
+    const MipSolution r = threaded.solve(midway);
+    ASSERT_GT(reports.load(), 0);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_NE(r.status, MipStatus::Optimal);
+    const MipSolution full = threaded.solve(MipMonitor{});
+    ASSERT_EQ(full.status, MipStatus::Optimal);
+    EXPECT_LT(r.iterations, full.iterations) << "the search went on after Cancel";
     // The step's own right-hand sides, not the problem's: nothing fits a budget of zero.
     std::vector<double> rhs = p.rhs();
     rhs[0] = 0;
