@@ -35,7 +35,7 @@ MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
 // others. None uses the driver itself, whose start-up alone takes longer than many of them
 // need and which cannot be stopped before its preprocessing ends. Larger ones, each on Cbc's
 // threads: the driver on half the cores, which proves the long models first and on threads
-// about twice as fast as alone (1,000 candidates, seed 101: 4.4 to 5.2 s against 10 to 12 s);
+// about twice as fast as alone (1,000 candidates, seed 101: 4.4 to 6.2 s against 10 to 12 s);
 // best bound first on the others but one, which proves some models first (3,000 candidates,
 // seed 11); the driver's diving search on the last (3,000 candidates, seed 23). Both with
 // rounding cuts at the root.
@@ -56,7 +56,7 @@ std::vector<Setup> setups(const MipProblem& problem, int cores) {
     }
     const int driver = std::max(1, cores / 2);
     const int rest = cores - driver;
-    const int bestBound = cbcThreadsFor(problem, rest > 1 ? rest - 1 : rest);
+    const int bestBound = cbcThreadsFor(problem, std::max(1, rest - 1));
     std::vector<Setup> large = {
         {.threads = driver},
         {.driver = false, .bestBoundFirst = true, .threads = bestBound, .rootCuts = true}};

@@ -121,10 +121,11 @@ void configure(CbcModel& model, const CbcRun::Setup& setup) {
     // default costs a system call each time, some 5 % of a small model's solve. No limit of
     // ours is in time.
     model.setUseElapsedTime(true);
-    CglMixedIntegerRounding2 mixedIntegerRounding;
-    const int atTheRootOnly = -99;
-    if (setup.rootCuts)
+    if (setup.rootCuts) {
+        CglMixedIntegerRounding2 mixedIntegerRounding; // the model keeps a copy
+        const int atTheRootOnly = -99;
         model.addCutGenerator(&mixedIntegerRounding, atTheRootOnly, "MixedIntegerRounding2");
+    }
     CbcCompareObjective bestBound;
     if (setup.bestBoundFirst) model.setNodeComparison(bestBound);
     // Unless the setup says otherwise, pseudo-costs are trusted after fewer strong branchings
