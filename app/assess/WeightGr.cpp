@@ -11,6 +11,7 @@
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
 #include "app/views/RankingShared.h"
+#include "app/views/RespondentSweep.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
@@ -173,26 +174,18 @@ void WeightGr::ComputeRanges(tradeset* set) {
             highest[static_cast<std::size_t>(row)] = std::max(highest[static_cast<std::size_t>(row)], w);
         }
     };
-    const int saved = set->curmem;
     const int slots = set->grpsize();
-    auto recompute = [&] {
+    if (slots <= 2) {
         theAnalysis->wtsstale = true;
         set->calcws();
-    };
-    if (slots > 2) {
-        for (int slot = 2; slot < slots; ++slot) {
-            set->curmem = slot;
-            set->setcurmem(false);
-            recompute();
-            take();
-        }
-    } else {
-        recompute();
+        take();
+        return;
+    }
+    RespondentSweep sweep(*theAnalysis, *set);
+    for (int slot = 2; slot < slots; ++slot) {
+        sweep.Show(slot);
         take();
     }
-    set->curmem = saved;
-    set->setcurmem(false);
-    recompute();
 }
 
 void WeightGr::BuildPicture() {

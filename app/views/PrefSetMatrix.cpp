@@ -1,6 +1,7 @@
 #include "app/views/PrefSetMatrix.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/PrefSetMatrixDlg.h"
@@ -8,6 +9,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/RespondentSweep.h"
 #include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -83,13 +85,14 @@ std::u16string PrefSetMatrix::DeviationText(double deviation, analysis* a) {
 
 void PrefSetMatrix::ComputeValues(analysis* a) {
     values.assign(a->numalts(), {});
-    tradeset* set = a->curtrades();
+    // A member's results are worked out in the group's own numbers: the sweep puts the group
+    // back as it was however the computation ends.
+    std::optional<RespondentSweep> sweep;
+    if (memberMode && a->curtrades()) sweep.emplace(*a, *a->curtrades());
     for (int entry : entries) {
         if (memberMode) {
-            if (!set) break;
-            set->curmem = entry;
-            a->wtsstale = true;
-            set->calcws();
+            if (!sweep) break;
+            sweep->Show(entry);
         } else {
             if (!a->tset(entry)) continue;
             a->setcurtrades(entry, true);
@@ -144,8 +147,6 @@ void PrefSetMatrix::FillGrid() {
         return;
     }
     const int startSet = a->cursetidx;
-    tradeset* set = a->curtrades();
-    const int member = set ? set->curmem : 0;
     // The first set orders the rows by its values.
     if (!memberMode && a->tset(entries.front())) a->setcurtrades(entries.front(), true);
     std::vector<int> order;
@@ -153,11 +154,6 @@ void PrefSetMatrix::FillGrid() {
     for (int r = 0; sorted && r < sorted->GetItemsInContainer(); ++r)
         order.push_back(sorted->i(r));
     ComputeValues(a);
-    if (memberMode && set) {
-        set->curmem = member;
-        a->wtsstale = true;
-        set->calcws();
-    }
     grid.ClearCells();
     dataCols = static_cast<int>(entries.size()) + 2;
     dataRows = a->numalts();

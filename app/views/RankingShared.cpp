@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/views/RespondentSweep.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
@@ -29,14 +30,6 @@ std::vector<int> Positions(const qzint* order) {
     for (int k = 0; k < order->GetItemsInContainer(); ++k)
         out.push_back(order->i(k));
     return out;
-}
-
-// Applies a respondent slot of the set and recomputes its weights.
-void ApplySlot(analysis& a, tradeset* set, int slot) {
-    set->curmem = slot;
-    set->setcurmem(false);
-    a.wtsstale = true;
-    set->calcws();
 }
 
 } // namespace
@@ -107,16 +100,15 @@ GroupRange SweepGroupRange(analysis& a, tradeset* set, member* by) {
     const int n = a.numalts();
     range.low.assign(n, 1e99);
     range.high.assign(n, -1e99);
-    const int remembered = set->curmem;
+    RespondentSweep sweep(a, *set);
     for (int slot = 2; slot < set->grpsize(); ++slot) {
-        ApplySlot(a, set, slot);
+        sweep.Show(slot);
         std::vector<double> u = altutilities(&a, by);
         for (int x = 0; x < n; ++x) {
             range.low[x] = std::min(range.low[x], u[x]);
             range.high[x] = std::max(range.high[x], u[x]);
         }
     }
-    ApplySlot(a, set, remembered);
     return range;
 }
 
