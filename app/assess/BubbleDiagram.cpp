@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -22,11 +23,45 @@
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
 #include "model/prefs/muf.h"
+#include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CButton.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/Cursors.h"
+
+namespace {
+
+// For the time of the walk the set's tradeoff list holds the tradeoffs its weights imply as
+// well as its own; afterwards the set has its own list back, the very tradeoffs it had, since
+// the list is saved with the analysis and only looking must not add to it.
+class ImpliedTradeoffs {
+public:
+    explicit ImpliedTradeoffs(tradeset& set)
+        : set_(set), implied_(set.owner && set.owner->impliedtrades) {
+        for (int i = 0; i < set.settrades.GetItemsInContainer(); ++i)
+            own_.push_back(set.settrades.tr(i));
+        set.settrades.SetOwnsElements(false);
+        set.settrades.Flush();
+        set.settrades.SetOwnsElements(true);
+        set.collecttrades(true);
+    }
+    ~ImpliedTradeoffs() {
+        set_.settrades.Flush();
+        for (trade* t : own_)
+            set_.settrades.add(t);
+        if (set_.owner) set_.owner->impliedtrades = implied_;
+    }
+    ImpliedTradeoffs(const ImpliedTradeoffs&) = delete;
+    ImpliedTradeoffs& operator=(const ImpliedTradeoffs&) = delete;
+
+private:
+    tradeset& set_;
+    bool implied_;
+    std::vector<trade*> own_;
+};
+
+} // namespace
 
 // ---- the options dialog ----
 
@@ -121,7 +156,10 @@ std::vector<std::vector<int>> BubbleDiagram::WalkLevels(std::vector<int>& parent
     a.chainmatrix = matrix.get();
     a.chaindepth = 0;
     a.chainmaxdepth = 0;
-    set->cntchn(options.start);
+    {
+        ImpliedTradeoffs walked(*set);
+        set->cntchn(options.start);
+    }
     a.chainvisited = a.chaincount = a.chainparent = a.chainheight = nullptr;
     a.chainmatrix = nullptr;
     std::vector<std::vector<int>> levels{{options.start->index}};
@@ -215,7 +253,6 @@ void BubbleDiagram::BuildPicture() {
     tradeset* set = ViewPrefSet();
     if (!set || !options.start) return;
     set->calcws();
-    set->collecttrades(true);
     if (frameWindow) frameWindow->SetWindowText(base::format(u"Tradeoff Graph: %s", set->name()));
     std::vector<int> parent;
     std::vector<std::vector<int>> levels = WalkLevels(parent);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/assess/BubbleDiagram.h"
 #include "app/assess/TradeViews.h"
@@ -85,6 +86,24 @@ TEST_F(CarReview, BubblesStartAtTheChosenMeasureAndLabelOnlyVisibleWeights) {
     // Options again: the same settings come back.
     std::unique_ptr<CDialog> again(w.CreateOptionsDialog());
     EXPECT_EQ(static_cast<BubbleDlg*>(again.get())->options.colorMode, 1);
+}
+
+// The walk follows the tradeoffs the weights imply, but the set keeps the very list it had:
+// the list is saved with the analysis, and looking at the graph must not add to it.
+TEST_F(CarReview, BubblesWalkImpliedTradeoffsAndTheSetKeepsItsOwn) {
+    tradeset* set = theAnalysis->curtrades();
+    std::vector<trade*> own;
+    for (int i = 0; i < set->settrades.GetItemsInContainer(); ++i)
+        own.push_back(set->settrades.tr(i));
+    const bool implied = theAnalysis->impliedtrades;
+    BubbleDiagram& w = OpenBubbles(0);
+    EXPECT_EQ(static_cast<int>(w.elements.size()), theAnalysis->nummeas())
+        << "every measure is reached through implied tradeoffs";
+    std::vector<trade*> after;
+    for (int i = 0; i < set->settrades.GetItemsInContainer(); ++i)
+        after.push_back(set->settrades.tr(i));
+    EXPECT_EQ(after, own);
+    EXPECT_EQ(theAnalysis->impliedtrades, implied);
 }
 
 TEST_F(CarReview, ColourByMufListsOnlyGoalsWithTheirOwnMuf) {
