@@ -231,7 +231,8 @@ void MUFIact::OnReset() {
     int answer = AskYesNoCancel(text);
     SetFocus();
     if (answer != IDYES) return;
-    switch (TermKind(m)) {
+    const auto kind = TermKind(m);
+    switch (kind) {
     case cid::smallkiact:
         m->setiact(makesmallkiact(nullptr, 0.0, theAnalysis));
         break;
@@ -246,6 +247,7 @@ void MUFIact::OnReset() {
     default:
         m->setiact(makeinteract());
     }
+    if (kind != cid::multiact) sheet.MarkEdited();
     theAnalysis->wtsstale = true;
     set->calcws();
     ShowStatus();

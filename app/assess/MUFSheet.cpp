@@ -97,14 +97,19 @@ void MUFSheet::OnDestroy() {
 
 void MUFSheet::ShowPane(bool show, bool delay, bool activate) {
     CDockablePane::ShowPane(show, delay, activate);
-    if (show)
+    if (show) {
+        edited = false;
         RefreshTabs();
-    else
+    } else if (edited || (theAnalysis && theAnalysis->wtsstale)) {
         StoreWeights(true);
+    } else if (theMainFrame) {
+        theMainFrame->weightsPaneShown = false;
+    }
 }
 
 void MUFSheet::StoreWeights(bool leaving) {
     if (!theAnalysis) return;
+    edited = false;
     theAnalysis->wtsstale = true;
     tradeset* set = theAnalysis->curtrades();
     if (set) set->calcws();

@@ -109,10 +109,15 @@ public:
     MUFSheet();
     ~MUFSheet() override;
 
+    // Hiding stores the weights when a tab changed the model since the pane was shown, or the
+    // weights wait to be recomputed; a pane only looked at leaves the analysis unchanged.
     void ShowPane(bool show, bool delay, bool activate) override;
     // Recomputes the weights, announces hint 11 and refreshes the tabs; hiding or destroying
     // also clears the main frame's record that the pane is shown.
     void StoreWeights(bool leaving = false);
+    // A tab changed the model (a method, a reset, representatives, an interaction term):
+    // hiding the pane stores it.
+    void MarkEdited() { edited = true; }
     void RefreshTabs();
     void SelectGoal(goal* g);
     goal* CurrentGoal();
@@ -124,6 +129,7 @@ public:
     MUFIact interactions{*this};
     int currentGoalIndex = 0;
     analysis* shownAnalysis = nullptr;
+    bool edited = false;
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;

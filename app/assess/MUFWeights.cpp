@@ -152,6 +152,7 @@ void MUFWeights::OnMethodChange() {
     int row = methods->GetCurSel();
     if (row < 0 || row >= kMethodCount) return;
     if (!ReplaceMuf(m, row)) return;
+    sheet.MarkEdited();
     if (sheet.interactions.IsWindow()) sheet.interactions.RefillLists();
     ShowStatus();
     SelectMethodRow();
@@ -159,7 +160,10 @@ void MUFWeights::OnMethodChange() {
 
 bool MUFWeights::ReplaceMuf(muf* old, int row) {
     if (old->isA() == kMethodRows[row].classId) {
-        if (auto* smart = dynamic_cast<smartmuf*>(old); smart && row == 0) smart->smartflag = 1;
+        if (auto* smart = dynamic_cast<smartmuf*>(old); smart && row == 0 && !smart->smartflag) {
+            smart->smartflag = 1;
+            sheet.MarkEdited();
+        }
         return false;
     }
     if (row == 1 && old->status > 0 &&
@@ -179,6 +183,7 @@ void MUFWeights::OnRepresentatives() {
         return;
     }
     m->allowreps = IsDlgButtonChecked(kRepresentatives) ? 1 : 0;
+    sheet.MarkEdited();
 }
 
 void MUFWeights::OnAssess() {
@@ -195,6 +200,7 @@ void MUFWeights::OnAssess() {
         CutWeightsText(base::format(u"%s has no members. Nothing to assess", m->mgoal->name())));
     theAnalysis->assessstate = -1;
     m->status = 2;
+    sheet.MarkEdited();
 }
 
 void MUFWeights::OnReset() {
@@ -206,6 +212,7 @@ void MUFWeights::OnReset() {
     SetFocus();
     if (answer != IDYES) return;
     set->mufinit(m);
+    sheet.MarkEdited();
     theAnalysis->wtsstale = true;
     set->calcws();
     if (sheet.interactions.IsWindow()) sheet.interactions.RefillLists();

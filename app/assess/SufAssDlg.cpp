@@ -174,6 +174,8 @@ void SufAssDlg::OnMethodChange() {
     int row = methods->GetCurSel();
     bool made = false;
     suf* chosen = SufForMethod(row, made);
+    // The row may have changed the adjustment of the SUF it keeps.
+    if (chosen) edited = true;
     if (!made) return;
     if (currentSuf && currentSuf->status > 0 &&
         ConfirmBox(u"Some preference information may be lost. OK?") != IDOK) {
@@ -214,21 +216,35 @@ void SufAssDlg::OnUpdateButtons(CCmdUI* ui) {
 
 void SufAssDlg::ShowPane(bool show, bool delay, bool activate) {
     CPaneDialog::ShowPane(show, delay, activate);
-    if (show)
+    if (show) {
+        edited = false;
         FillPane();
-    else
-        StoreWeights();
+    } else {
+        Leave();
+    }
 }
 
 void SufAssDlg::OnClose() {
-    StoreWeights();
+    Leave();
     CPaneDialog::OnClose();
+}
+
+// A method chosen here replaced or adjusted a SUF: the windows hear of it and the analysis is
+// marked changed, so that the choice is saved.
+void SufAssDlg::Leave() {
+    const bool changed = edited;
+    if (changed || (theAnalysis && theAnalysis->wtsstale)) StoreWeights();
+    if (!theMainFrame) return;
+    theMainFrame->sufPaneShown = false;
+    if (!changed || !theAnalysis) return;
+    theMainFrame->changedSet = theAnalysis->curtrades();
+    theMainFrame->AnalysisChanged(12, nullptr);
 }
 
 void SufAssDlg::StoreWeights() {
     if (!theAnalysis) return;
+    edited = false;
     theAnalysis->wtsstale = true;
     if (tradeset* set = theAnalysis->curtrades()) set->calcws();
     theAnalysis->modified = true;
-    if (theMainFrame) theMainFrame->sufPaneShown = false;
 }

@@ -17,7 +17,8 @@ public:
 
     // Reads the current SUF again and shows its status.
     virtual void UpdateStatus();
-    // Showing fills the pane; hiding recomputes the weights.
+    // Showing fills the pane; hiding recomputes the weights when a method was chosen since it
+    // was shown, or the weights wait to be recomputed: a pane only looked at changes nothing.
     void ShowPane(bool show, bool delay, bool activate) override;
     void FillPane();
 
@@ -43,5 +44,9 @@ private:
     // The SUF the method row asks for: the current one when it already is of that kind, a new
     // one otherwise (null for a row the measure does not have).
     suf* SufForMethod(int row, bool& made);
+    // Hiding or closing: the weights are stored when the pane changed a SUF.
+    void Leave();
     void StoreWeights();
+
+    bool edited = false;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/classids.h"
@@ -143,6 +145,26 @@ TEST_F(WeightsPane, TheCloseBoxHidesThePaneAndWeightsShowsItAgain) {
     EXPECT_TRUE(frame().weightsPaneShown);
     EXPECT_EQ(theAnalysis->assessstate, -1);
     EXPECT_TRUE(frame().m_wndSufPane.HasCloseButton());
+}
+
+// Hiding stores only what the pane changed: a pane only looked at leaves the weights to the bit
+// and the document unmarked; a method chosen in it is announced and marks the document.
+TEST_F(WeightsPane, HidingStoresOnlyWhatThePaneChanged) {
+    std::vector<double> weights;
+    for (int k = 0; k < OverallMuf()->weights.GetItemsInContainer(); ++k)
+        weights.push_back(OverallMuf()->weights.n(k)->value);
+    ASSERT_TRUE(Command(ID_WINDOW_CLOSE_ALL));
+    EXPECT_FALSE(frame().weightsPaneShown);
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    for (int k = 0; k < OverallMuf()->weights.GetItemsInContainer(); ++k)
+        EXPECT_EQ(OverallMuf()->weights.n(k)->value, weights[k]) << k;
+
+    ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
+    Pick(sheet->weights, 1014, u"Direct Entry (additive)");
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    ASSERT_TRUE(Command(ID_WINDOW_CLOSE_ALL));
+    EXPECT_EQ(OverallMuf()->isA(), cid::directmuf);
+    EXPECT_TRUE(theCurrentDoc->IsModified());
 }
 
 TEST_F(WeightsPane, AGoalWithoutMembersIsReportedAndMarkedDone) {

@@ -113,6 +113,20 @@ TEST_F(SufPane, HidingRecomputesTheWeightsAndResetAsks) {
     EXPECT_EQ(Status(), u"Not Started");
 }
 
+// Hiding stores only what the pane changed: a pane only looked at leaves the weights as they
+// were and the document unmarked; a method chosen in it is announced and marks the document.
+TEST_F(SufPane, HidingStoresOnlyWhatThePaneChanged) {
+    frame().HideSufPane();
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    ASSERT_TRUE(Command(ID_ASSESS_SUFS));
+    PickMeasure(u"Safety");
+    PickMethod(u"AHP SUF");
+    EXPECT_FALSE(theCurrentDoc->IsModified());
+    frame().HideSufPane();
+    EXPECT_EQ(SufOf(u"Safety")->isA(), cid::ahpsuf);
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+}
+
 TEST_F(SufPane, AssessOpensTheEditorOnACopy) {
     PickMeasure(u"Safety");
     pane->ClickButton(1008);
