@@ -65,9 +65,11 @@ void SelScenDlg::Announce(Scenario* s, int hint) {
     theMainFrame->AnalysisChanged(hint, nullptr);
 }
 
+// The scenario that is current already is taken as it is: nothing changed, nothing is told.
 bool SelScenDlg::SelectCurrent() {
     const int index = SelectedIndex();
     if (index < 0) return false;
+    if (index == analysis->curscen) return true;
     analysis->curscen = index;
     Announce(analysis->scen(index), kCurrentScenario);
     return true;

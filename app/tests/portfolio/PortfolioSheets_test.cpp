@@ -8,6 +8,7 @@
 #include "app/portfolio/SelScenDlg.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60Doc.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -178,6 +179,34 @@ TEST_F(ScenarioSelection, AddCopiesAndSelectMakesCurrent) {
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0], copy);
     EXPECT_EQ(theAnalysis->curscen, current);
+}
+
+// Model Summary and Select on the scenario that is current already change nothing: the
+// document is not marked; another scenario becomes current and is.
+TEST_F(ScenarioSelection, OnlyAnotherScenarioMarksTheAnalysisChanged) {
+    ASSERT_GE(theAnalysis->scenarios.GetItemsInContainer(), 2);
+    const int current = theAnalysis->curscen;
+    theCurrentDoc->SetModifiedFlag(false);
+    for (int button : {static_cast<int>(SelScenDlg::kModelSummary), static_cast<int>(IDOK)}) {
+        user.RunDialog(SelScenDlg::kTemplateId, [button](CDialog& d) {
+            d.ClickButton(button);
+            if (button != IDOK) d.ClickButton(IDCANCEL);
+        });
+        theMainFrame->SendMessage(WM_COMMAND, ID_SELECT_SCENARIOS, 0);
+        platform::PumpMessages();
+        EXPECT_EQ(theAnalysis->curscen, current);
+        EXPECT_FALSE(theCurrentDoc->IsModified()) << "button " << button;
+    }
+    const std::u16string other = theAnalysis->scen(current == 0 ? 1 : 0)->name();
+    user.RunDialog(SelScenDlg::kTemplateId, [&](CDialog& d) {
+        auto* list = d.GetDlgItemAs<CListBox>(SelScenDlg::kList);
+        list->SetCurSel(list->FindStringExact(-1, other));
+        d.ClickButton(IDOK);
+    });
+    theMainFrame->SendMessage(WM_COMMAND, ID_SELECT_SCENARIOS, 0);
+    platform::PumpMessages();
+    EXPECT_EQ(std::u16string(theAnalysis->scen(theAnalysis->curscen)->name()), other);
+    EXPECT_TRUE(theCurrentDoc->IsModified());
 }
 
 TEST_F(ScenarioSelection, CancelAtTheCopyQuestionAddsNothing) {
