@@ -1,6 +1,7 @@
 #include "model/prefs/muf.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +20,13 @@ namespace {
 // The kinds whose weights are entered rather than derived keep them through calcmuf.
 bool keepsweights(std::uint16_t id) {
     return id == cid::smartmuf || id == cid::smartermuf || id == cid::directmuf;
+}
+
+// Weights whose sum is 1 within rounding are normalised already: divided by their sum again
+// they would move by a rounding step at every recomputation, so that recomputing weights
+// nothing changed would change them.
+bool sumsto1(double sum, int n) {
+    return std::fabs(sum - 1.0) <= 4.0 * n * std::numeric_limits<double>::epsilon();
 }
 
 // A goal with exactly one member stands for that member in implied tradeoffs.
@@ -295,8 +303,9 @@ void muf::computek() {
         s = 0.0;
         for (double wi : w)
             s += wi;
-        for (double& wi : w)
-            wi /= s;
+        if (!sumsto1(s, n))
+            for (double& wi : w)
+                wi /= s;
     }
     for (int i = 0; i < n; ++i)
         weights.set(w[i], i);
@@ -324,13 +333,14 @@ void muf::computek() {
 }
 
 void muf::renorm() {
+    const int n = weights.GetItemsInContainer();
     double s = 0.0;
-    for (int i = 0; i < weights.GetItemsInContainer(); ++i)
+    for (int i = 0; i < n; ++i)
         s += weights.d(i);
-    if (s == 0.0) s = 1.0;
-    for (int i = 0; i < weights.GetItemsInContainer(); ++i)
-        weights.set(weights.d(i) / s, i);
     k = 0.0;
+    if (s == 0.0 || sumsto1(s, n)) return;
+    for (int i = 0; i < n; ++i)
+        weights.set(weights.d(i) / s, i);
 }
 
 void muf::multrenorm() {

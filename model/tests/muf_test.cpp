@@ -77,6 +77,12 @@ TEST_F(MufTest, RenormalisingAndMultiplicativeRenormalising) {
     setweights(m, {0, 0});
     m->renorm();
     EXPECT_EQ(weightsof(m), (std::vector<double>{0, 0}));
+    // These sum to 1 - 2^-53: normalised already, they stay to the bit, where dividing them by
+    // their sum again would move them at every recomputation.
+    const std::vector<double> normalised = {0.6588442315322043, 0.3411557684677956};
+    setweights(m, normalised);
+    m->renorm();
+    EXPECT_EQ(weightsof(m), normalised);
 
     // p = 1.5 * 1.5 - 1 = 1.25: k = 1.25, weights 0.5 / 1.25.
     setweights(m, {0.5, 0.5});
