@@ -320,7 +320,12 @@ void CQzn60Doc::OnCloseDocument() {
     auto* app = dynamic_cast<CQzn60App*>(AfxGetApp());
     // While the program exits the framework destroys the windows and ExitInstance frees us.
     if (app && app->exiting) return;
-    if (CMainFrame* frame = theMainFrame) {
+    // Closing lasts as long as the close: File Open closes the previous document after the
+    // new one is read, and a flag left set would keep the status text and the autosave copy
+    // from ever being written again, and make every later window end as if the analysis went.
+    CMainFrame* frame = theMainFrame;
+    const bool wasClosing = frame && frame->closing;
+    if (frame) {
         frame->closing = true;
         frame->ClearChangedObjects();
         if (frame->facilitatorShown) {
@@ -331,4 +336,5 @@ void CQzn60Doc::OnCloseDocument() {
         frame->HideSufPane();
     }
     CDocument::OnCloseDocument();
+    if (frame && theMainFrame == frame) frame->closing = wasClosing;
 }

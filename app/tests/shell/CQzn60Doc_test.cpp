@@ -104,6 +104,23 @@ TEST_F(DocTest, SaveNewAndOpenAgain) {
     EXPECT_TRUE(user.Done());
 }
 
+// File Open closes the previous document after it has read the new one: afterwards nothing is
+// closing any more, so the status text follows the analysis and the autosave copy is written.
+TEST_F(DocTest, AfterFileOpenNothingIsClosing) {
+    std::u16string plan = In("Plan.qzn");
+    ASSERT_TRUE(SaveAs(plan));
+    app.OnFileNew();
+    user.ChooseFile(plan);
+    app.OnFileOpen();
+    ASSERT_EQ(theCurrentDoc->filePath, plan);
+    EXPECT_FALSE(frame().closing);
+    theAnalysis->curtrades()->setname(u"Renamed");
+    frame().UpdateStatusText();
+    EXPECT_EQ(frame().m_wndStatusBar.GetPaneText(1), u"PS: Renamed");
+    EXPECT_TRUE(theCurrentDoc->AutoSave());
+    EXPECT_TRUE(Exists(In("Plan.QZS")));
+}
+
 TEST_F(DocTest, FileOpenAsksTheSaveQuestionAndCancelKeepsEverything) {
     std::u16string plan = In("Plan.qzn");
     ASSERT_TRUE(SaveAs(plan));
