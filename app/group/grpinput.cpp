@@ -142,19 +142,22 @@ int grpinput::layoutRespondentLines(int y, double shownScale, std::vector<pxg::T
     return count > 2 ? y + kGrpinputRowHeight : y;
 }
 
+// The line is redrawn with every answer: the bars move on their own, but an answer that changes
+// with no comment and no re-entry redraws nothing else.
 void grpinput::showAnswer(std::vector<pxg::TLabel*>& lines, int r, double stored) {
     if (!isnamedgrp() || r < 0 || static_cast<std::size_t>(r) >= lines.size() || !lines[r]) return;
     AskedQuestion* q = question();
     std::u16string name = respondentName(r);
     if (!q || q->Kind() != kPairwiseKind) {
         lines[r]->SetText(base::format(u"%s - %g", name, stored).c_str());
-        return;
+    } else {
+        bool first = firstpref != 0;
+        std::u16string text = first ? base::format(u"%s - <- %g", name, stored)
+                                    : base::format(u"%s - %g ->", name, stored);
+        lines[r]->SetText(text.c_str());
+        lines[r]->SetColorNum(first ? kGrpinputFirstColour : kGrpinputSecondColour, 3, 2, false, 0);
     }
-    bool first = firstpref != 0;
-    std::u16string text = first ? base::format(u"%s - <- %g", name, stored)
-                                : base::format(u"%s - %g ->", name, stored);
-    lines[r]->SetText(text.c_str());
-    lines[r]->SetColorNum(first ? kGrpinputFirstColour : kGrpinputSecondColour, 3, 2, false, 0);
+    if (asswin) asswin->Redraw();
 }
 
 void grpinput::flagDevice(std::vector<int>& flags, int i, pxg::TLabel* line,
