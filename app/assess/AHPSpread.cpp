@@ -37,13 +37,13 @@
 
 AHPSpread::AHPSpread() {
     viewId = 118;
-    CQZNAssess::AssessmentOpened();
+    CQZNAssess::AssessmentOpened(this);
     if (theMainFrame) theMainFrame->UpdateStatusText();
     sortKind = 0;
 }
 
 AHPSpread::~AHPSpread() {
-    CQZNAssess::AssessmentClosed();
+    CQZNAssess::AssessmentClosed(this);
     if (theMainFrame) theMainFrame->UpdateStatusText();
 }
 

@@ -46,18 +46,39 @@ double TradeValue(const trade& t, int id) {
 } // namespace
 
 namespace {
-int openAssessments = 0;
+// In the order they opened.
+std::vector<CView*> openAssessments;
 } // namespace
 
-void CQZNAssess::AssessmentOpened() {
-    ++openAssessments;
+void CQZNAssess::AssessmentOpened(CView* window) {
+    openAssessments.push_back(window);
     if (qznanalysis* a = Assessed()) a->assessing = true;
 }
 
-void CQZNAssess::AssessmentClosed() {
-    openAssessments = std::max(0, openAssessments - 1);
-    if (openAssessments > 0) return;
+void CQZNAssess::AssessmentClosed(CView* window) {
+    std::erase(openAssessments, window);
+    if (!openAssessments.empty()) return;
     if (qznanalysis* a = Assessed()) a->assessing = false;
+}
+
+std::u16string CQZNAssess::RefusalWhileAssessing() {
+    std::u16string text = u"Preference assessment active. No changes allowed";
+    std::vector<std::u16string> captions;
+    for (CView* view : openAssessments) {
+        CFrameWnd* frame = view->GetSafeHwnd() ? view->GetParentFrame() : nullptr;
+        std::u16string caption = frame ? frame->GetWindowText() : std::u16string();
+        if (!caption.empty() &&
+            std::find(captions.begin(), captions.end(), caption) == captions.end())
+            captions.push_back(std::move(caption));
+    }
+    if (captions.empty()) return text;
+    std::u16string names;
+    for (const std::u16string& c : captions)
+        names += (names.empty() ? u"\"" : u", \"") + c + u"\"";
+    text += base::format(captions.size() == 1 ? u"\nClose the window %s to make changes."
+                                              : u"\nClose the windows %s to make changes.",
+                         names);
+    return text;
 }
 
 bool CQZNAssess::EndedWithTheAnalysis(const CMavQZNView& view) {
@@ -67,16 +88,16 @@ bool CQZNAssess::EndedWithTheAnalysis(const CMavQZNView& view) {
 }
 
 int CQZNAssess::OpenAssessments() {
-    return openAssessments;
+    return static_cast<int>(openAssessments.size());
 }
 
 CQZNAssess::CQZNAssess() {
     if (qznanalysis* a = Assessed()) savedAssessing = a->assessing;
-    AssessmentOpened();
+    AssessmentOpened(this);
 }
 
 CQZNAssess::~CQZNAssess() {
-    AssessmentClosed();
+    AssessmentClosed(this);
     if (theMainFrame) theMainFrame->UpdateStatusText();
     activeEdit = nullptr;
     DeleteEdits();

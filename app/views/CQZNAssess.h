@@ -41,9 +41,12 @@ public:
     // as being assessed when it opens; only the last to close clears the mark, so closing one
     // window leaves changes refused while another is open. A window that clears the mark itself
     // (to let the command it posts pass) still may.
-    static void AssessmentOpened();
-    static void AssessmentClosed();
+    static void AssessmentOpened(CView* window);
+    static void AssessmentClosed(CView* window);
     static int OpenAssessments();
+    // "Preference assessment active. No changes allowed", and on a line of its own the windows
+    // to close before changes are allowed again, by their captions.
+    static std::u16string RefusalWhileAssessing();
     // The window closes because its analysis goes (the document closes for File New or File
     // Open, or the analysis is emptied): the mark is cleared and true returned, for the flow
     // must not go on in the next analysis.

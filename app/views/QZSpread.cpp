@@ -16,6 +16,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CQZNAssess.h"
 #include "app/views/QZMatrixDlg.h"
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -293,7 +294,7 @@ bool QZSpread::UpdateCellReadOnly(int col, int row) {
     if (col < 0 || row <= 0) return false;
     auto* a = dynamic_cast<qznanalysis*>(analysisShown);
     if (a && a->assessing) {
-        if (!filling && !quietReadOnly) ShowError(u"Preference assessment active. No changes allowed");
+        if (!filling && !quietReadOnly) ShowError(CQZNAssess::RefusalWhileAssessing());
         grid.SetCellReadOnly(col, row, true);
         return true;
     }

@@ -13,6 +13,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/UndoItem.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CQZNAssess.h"
 #include "app/views/QZMatrixDlg.h"
 #include "base/format.h"
 #include "model/core/alter.h"
@@ -362,7 +363,7 @@ bool QZSpread::DefineLabelProbability(int col, int row, measure* m, alter* x) {
 
 void QZSpread::OnProbabilityComments() {
     if (Assessing()) {
-        ShowError(u"Preference assessment active. No changes allowed");
+        ShowError(CQZNAssess::RefusalWhileAssessing());
         return;
     }
     const int c = grid.GetCurrentCol(), r = grid.GetCurrentRow();

@@ -378,7 +378,10 @@ TEST_F(SecondQuestion, TheDataMatrixRefusesTooAndKeepsTheShownSlot) {
     set->setcurmem(true);
     auto& matrix = Open<QZSpread>(108);
     Resize(900, 400);
-    user.ExpectMessageBox(u"Preference assessment active. No changes allowed", IDOK);
+    user.ExpectMessageBox(u"Preference assessment active. No changes allowed\nClose the windows "
+                          u"\"AHP Matrix for OVERALL Goal\", \"Group question assessment\" to "
+                          u"make changes.",
+                          IDOK);
     matrix.grid.GotoCell(0, matrix.FindObjectRow(theAnalysis->a(0), false));
     EXPECT_FALSE(Enabled(ID_BEGIN_GROUP));
     user.ExpectMessageBox(

@@ -333,6 +333,26 @@ TEST_F(DataMatrix, AssessingRefusesEditsAndSaysSoOnMoving) {
     EXPECT_TRUE(user.Done());
 }
 
+// The refusal says which window keeps the analysis from changing, on a line of its own: the
+// user has a way out.
+TEST_F(DataMatrix, TheRefusalNamesTheWindowToClose) {
+    auto& m = OpenMatrix();
+    CFrameWnd* sensitivity = theMainFrame->OpenWindow(121, false);
+    platform::PumpMessages();
+    ASSERT_NE(sensitivity, nullptr);
+    ASSERT_TRUE(theAnalysis->assessing);
+    const std::u16string caption = sensitivity->GetWindowText();
+    ASSERT_FALSE(caption.empty());
+    user.ExpectMessageBox(u"Preference assessment active. No changes allowed\nClose the window \"" +
+                              caption + u"\" to make changes.",
+                          IDOK);
+    m.grid.GotoCell(0, 1);
+    EXPECT_TRUE(user.Done());
+    sensitivity->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
+    EXPECT_FALSE(theAnalysis->assessing);
+}
+
 // Changes announced during an assessment (Utility Preferences, levels of an alternative, a
 // category) refresh the cells they touch without a word; each move says it once.
 TEST_F(DataMatrix, AssessingSaysSoOncePerMoveAndNeverPerRefreshedCell) {
