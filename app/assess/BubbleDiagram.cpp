@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "app/shell/CMainFrame.h"
+#include "app/shell/ImpliedTradeoffs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/shell/qznanalysis.h"
@@ -23,45 +23,11 @@
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
 #include "model/prefs/muf.h"
-#include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CButton.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/Cursors.h"
-
-namespace {
-
-// For the time of the walk the set's tradeoff list holds the tradeoffs its weights imply as
-// well as its own; afterwards the set has its own list back, the very tradeoffs it had, since
-// the list is saved with the analysis and only looking must not add to it.
-class ImpliedTradeoffs {
-public:
-    explicit ImpliedTradeoffs(tradeset& set)
-        : set_(set), implied_(set.owner && set.owner->impliedtrades) {
-        for (int i = 0; i < set.settrades.GetItemsInContainer(); ++i)
-            own_.push_back(set.settrades.tr(i));
-        set.settrades.SetOwnsElements(false);
-        set.settrades.Flush();
-        set.settrades.SetOwnsElements(true);
-        set.collecttrades(true);
-    }
-    ~ImpliedTradeoffs() {
-        set_.settrades.Flush();
-        for (trade* t : own_)
-            set_.settrades.add(t);
-        if (set_.owner) set_.owner->impliedtrades = implied_;
-    }
-    ImpliedTradeoffs(const ImpliedTradeoffs&) = delete;
-    ImpliedTradeoffs& operator=(const ImpliedTradeoffs&) = delete;
-
-private:
-    tradeset& set_;
-    bool implied_;
-    std::vector<trade*> own_;
-};
-
-} // namespace
 
 // ---- the options dialog ----
 
@@ -157,6 +123,7 @@ std::vector<std::vector<int>> BubbleDiagram::WalkLevels(std::vector<int>& parent
     a.chaindepth = 0;
     a.chainmaxdepth = 0;
     {
+        // The walk follows the tradeoffs the weights imply as well.
         ImpliedTradeoffs walked(*set);
         set->cntchn(options.start);
     }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/ImpliedTradeoffs.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/TradeoffHandOver.h"
@@ -546,7 +547,9 @@ void CMainFrame::OnConsistencyCheckStart() {
     qznanalysis& a = *analysis;
     tradeset* set = a.curtrades();
     if (!set) return;
-    set->collecttrades(true);
+    // The check works with the tradeoffs the weights imply as well; a check that ends before
+    // its window opens leaves the set its own list.
+    ImpliedTradeoffs implied(*set);
     if (set->settrades.GetItemsInContainer() == 0) {
         ShowError(u"No tradeoffs found. can't do consistency checks");
         return;
@@ -586,10 +589,10 @@ void CMainFrame::OnConsistencyCheckStart() {
     if (!direct && (!withFirst || !withSecond))
         return refuse(u"couldn't find tradeoffs for members");
     std::unique_ptr<trade> working(direct ? direct->dup() : set->calctrade(first, second));
+    if (!working) return refuse(u"Sorry, can't compute this tradeoff");
     theDirectMatch = direct ? 1 : 0;
     theTradeoffToRevise = direct;
     theTradeoffToReviseKnown = direct != nullptr;
-    if (!working) return refuse(u"Sorry, can't compute this tradeoff");
     working->fixupgoals(set);
     DestroyHeldTradeoff();
     theHeldTradeoff = working->dup();
@@ -597,5 +600,6 @@ void CMainFrame::OnConsistencyCheckStart() {
     start.mufAssessed = theHeldTradeoff->tgoal ? theHeldTradeoff->tgoal->muffor(set) : nullptr;
     start.tradeoff = theHeldTradeoff;
     start.review = true;
+    implied.Keep();
     if (CView* view = OpenView(168, start)) view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
 }

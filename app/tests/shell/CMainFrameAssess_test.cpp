@@ -368,6 +368,25 @@ TEST_F(AssessTest, ConsistencyChecksNeedTradeoffsAndTwoMembersApart) {
     EXPECT_EQ(Opened(), nullptr);
 }
 
+// The check works with the tradeoffs the weights imply; one cancelled at its pair, or refused,
+// leaves the set its own tradeoff list (the very objects), which the file saves.
+TEST_F(AssessTest, AConsistencyCheckEndedBeforeItsWindowLeavesTheSetsOwnTradeoffs) {
+    std::vector<trade*> own;
+    for (int i = 0; i < set()->settrades.GetItemsInContainer(); ++i)
+        own.push_back(set()->settrades.tr(i));
+    const bool implied = a().impliedtrades;
+    user.RunDialog(IDD_GET2, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    Command(ID_CONSISTENCY_CHECKS);
+    RunPosted();
+    EXPECT_TRUE(user.Done());
+    EXPECT_FALSE(a().assessing);
+    std::vector<trade*> after;
+    for (int i = 0; i < set()->settrades.GetItemsInContainer(); ++i)
+        after.push_back(set()->settrades.tr(i));
+    EXPECT_EQ(after, own);
+    EXPECT_EQ(a().impliedtrades, implied);
+}
+
 TEST_F(AssessTest, SufDoneOpensTheSetsPropertiesEditableUnlessAssessing) {
     std::vector<bool> editable;
     ScopedPropertyDialog sheet(cid::tradeset, [&](namedclass* o, bool e) {
