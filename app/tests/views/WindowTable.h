@@ -316,6 +316,9 @@ public:
     std::u16string openPath, savePath;
     std::vector<std::u16string> messages;
     std::vector<int> dialogs;
+    // The user who backs out instead: every dialog without a script, property sheet, file
+    // dialog and question is cancelled.
+    bool cancelling = false;
 
     int MessageBox(const platform::MessageBoxRequest& r) override {
         messages.push_back(r.text);
@@ -323,6 +326,8 @@ public:
         auto has = [&](int b) {
             return std::find(buttons.begin(), buttons.end(), b) != buttons.end();
         };
+        if (cancelling && has(IDCANCEL)) return IDCANCEL;
+        if (cancelling && has(IDNO)) return IDNO;
         if (r.text.starts_with(u"Save changes") && has(IDNO)) return IDNO;
         if (r.text.starts_with(u"Draw Histogram") && has(IDNO)) return IDNO;
         if (has(IDYES)) return IDYES;
@@ -330,6 +335,7 @@ public:
         return buttons.empty() ? IDOK : buttons.front();
     }
     bool FileDialog(platform::FileDialogRequest& r) override {
+        if (cancelling) return false;
         r.path = r.open ? openPath : savePath;
         return !r.path.empty();
     }
@@ -345,6 +351,9 @@ public:
         auto alive = [&] { return CWnd::FromHandle(self) == &d && !d.IsEnded(); };
         if (auto it = scripts.find(d.GetTemplateId()); it != scripts.end()) {
             it->second(d);
+        } else if (cancelling) {
+            if (d.GetDlgItem(IDCANCEL)) d.ClickButton(IDCANCEL);
+            if (alive()) d.EndDialog(IDCANCEL);
         } else {
             Pick(d);
             for (const auto& [id, on] : checks)
@@ -361,7 +370,7 @@ public:
     }
     void RunModal(CPropertySheet& s) override {
         const HWND self = s.GetSafeHwnd();
-        s.PressButton(PSBTN_OK);
+        s.PressButton(cancelling ? PSBTN_CANCEL : PSBTN_OK);
         if (CWnd::FromHandle(self) == &s && !s.IsEnded()) s.EndDialog(IDCANCEL);
     }
 
