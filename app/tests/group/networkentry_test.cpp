@@ -222,23 +222,13 @@ TEST_F(NetworkTest, AnswersLandInTheirRespondentsSlots) {
     EXPECT_EQ(Message(4), u"RECEIVED");
     EXPECT_TRUE(window.Has(u"Cy - 60"));
     EXPECT_EQ(q.calls.size(), 3u);
-    device->endass();
-}
 
-// A changed answer with no comment and no re-entry redraws the window, so that its line shows
-// the new number at once and not the old one until something else repaints.
-TEST_F(NetworkTest, AChangedAnswerRedrawsItsLine) {
-    ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 1);
-    StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
-    Answer(1, u"0.35");
-    Poll();
-    ASSERT_TRUE(window.Has(u"Ann - 0.35"));
+    // A changed answer with no comment and no re-entry redraws the window: its line shows the
+    // new number at once, not the old one until something else repaints.
     const int redraws = window.redraws;
-    Answer(1, u"0.45");
+    Answer(1, u"45");
     Poll();
-    EXPECT_TRUE(window.Has(u"Ann - 0.45"));
+    EXPECT_TRUE(window.Has(u"Ann - 45"));
     EXPECT_GT(window.redraws, redraws);
     device->endass();
 }

@@ -14,10 +14,11 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/GroupQuestionSteps.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/views/QZSpread.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
@@ -76,22 +77,9 @@ TEST_F(GroupProgram, AGroupAnswersACellOfTheDataMatrix) {
 
     platform::ScriptedResponder user{platform::testing::FailTest()};
     platform::ServiceScope answering{{.dialogs = &user}};
-    user.RunDialog(kQDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
-    ASSERT_TRUE(ChooseMenuItem(frame(), MenuIndex(frame(), u"&Assess"),
-                               u"&Begin Group Assessment..."));
-    QWin* window = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (window = QWin::OpenWindow()) != nullptr; }))
-        << "no group question window";
-    Settle();
+    QWin* window = AskTheGroup(frame(), user, {u"30000", u"30000", u"34000", u"26000"});
+    ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->EditCount(), 4);
-    const char16_t* answers[] = {u"30000", u"30000", u"34000", u"26000"};
-    for (int r = 0; r < 4; ++r) {
-        WtEdit* box = window->EditAt(r);
-        box->SetFocus();
-        box->SetWindowText(answers[r]);
-        box->SendMessage(WM_KEYDOWN, VK_TAB, 0);
-        Settle();
-    }
     EXPECT_EQ(window->overlay->Count(), 3) << "one bar per distinct answer";
     if (const char* shot = std::getenv("QZN_GROUP_SCREENSHOT"))
         platform::qt::SaveScreenshot(frame(), shot);

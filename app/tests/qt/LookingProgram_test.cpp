@@ -15,6 +15,7 @@
 #include "app/group/QWin.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZRankWin.h"
+#include "app/tests/qt/GroupQuestionSteps.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "app/views/PrefSetMatrix.h"
 #include "app/views/WtEdit.h"
@@ -53,16 +54,8 @@ protected:
         return -1;
     }
 
-    // Assess > Weights, the overall goal, Direct Entry, Assess: the window.
     DirectAssWin* DirectEntry() {
-        MUFSheet& sheet = WeightsPane();
-        Pick(sheet.weights, 1009, u"OVERALL");
-        Pick(sheet.weights, 1014, u"Direct Entry (additive)");
-        sheet.weights.ClickButton(1008);
-        DirectAssWin* w = WaitForView<DirectAssWin>();
-        if (w) w->GetParentFrame()->MoveWindow(0, 0, 1100, 700);
-        Settle();
-        return w;
+        return AssessOverallWeights<DirectAssWin>(u"Direct Entry (additive)", 1100, 700);
     }
 
     // Ranking Results on the overall goal: each alternative's utility as the window shows it.
@@ -108,21 +101,9 @@ TEST_F(LookingProgram, GroupSummaryLeavesTheConsensusTheRankingShows) {
     Settle();
     ASSERT_EQ(direct->activeRow, price);
 
-    user.RunDialog(kQDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
-    ASSERT_TRUE(ChooseMenuItem(frame(), Menu(u"&Assess"), u"&Begin Group Assessment..."));
-    QWin* window = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (window = QWin::OpenWindow()) != nullptr; }))
-        << "no group question window";
-    Settle();
+    QWin* window = AskTheGroup(frame(), user, {u"0.5", u"0.4", u"0.6", u"0.45"});
+    ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->EditCount(), 4);
-    const char16_t* answers[] = {u"0.5", u"0.4", u"0.6", u"0.45"};
-    for (int r = 0; r < 4; ++r) {
-        WtEdit* box = window->EditAt(r);
-        box->SetFocus();
-        box->SetWindowText(answers[r]);
-        box->SendMessage(WM_KEYDOWN, VK_TAB, 0);
-        Settle();
-    }
     user.RunDialog(kQEndDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
     window->GetParentFrame()->PostMessage(WM_CLOSE);
     ASSERT_TRUE(WaitUntil([&] { return QWin::OpenWindow() == nullptr && user.Done(); }))

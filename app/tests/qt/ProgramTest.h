@@ -99,6 +99,19 @@ protected:
         Settle();
         return *sheet;
     }
+    // Assess > Weights, the overall goal, the method, Assess: the method's window, sized for
+    // its rows (null after 20 s).
+    template <class Window>
+    Window* AssessOverallWeights(std::u16string_view method, int width, int height) {
+        MUFSheet& sheet = WeightsPane();
+        Pick(sheet.weights, 1009, u"OVERALL");
+        Pick(sheet.weights, 1014, method);
+        sheet.weights.ClickButton(1008);
+        Window* w = WaitForView<Window>();
+        if (w) w->GetParentFrame()->MoveWindow(0, 0, width, height);
+        Settle();
+        return w;
+    }
     // The window of the kind the program opened last, once it is there (null after 20 s).
     template <class View> View* WaitForView() {
         View* v = nullptr;

@@ -53,14 +53,7 @@ protected:
         return nullptr;
     }
     QZSmart* OpenSmart() {
-        MUFSheet& sheet = WeightsPane();
-        Pick(sheet.weights, 1009, u"OVERALL");
-        Pick(sheet.weights, 1014, u"Smart Method (swing weights)");
-        sheet.weights.ClickButton(1008);
-        QZSmart* smart = WaitForView<QZSmart>();
-        if (smart) smart->GetParentFrame()->MoveWindow(0, 0, 1100, 800);
-        Settle();
-        return smart;
+        return AssessOverallWeights<QZSmart>(u"Smart Method (swing weights)", 1100, 800);
     }
     TradeAssess* OpenTradeoffAssessment() {
         MUFSheet& sheet = WeightsPane();
