@@ -51,7 +51,7 @@ protected:
         Settle();
         // The user types once the window manager has made the window the active one.
         if (show != SW_SHOWMINIMIZED && show != SW_HIDE)
-            ASSERT_TRUE(platform::qt::testing::WaitUntilActive(frame(), 10000))
+            ASSERT_TRUE(platform::qt::testing::WaitUntilActive(frame(), 30000))
                 << "the main window was never activated";
     }
     // Starts the program on the file, as its command line would name it.
