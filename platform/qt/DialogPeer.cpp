@@ -2,12 +2,22 @@
 // the template form; the top-level kind is a Qt dialog whose closing and keys go to the core.
 #include <algorithm>
 
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/core/CDialog.h"
+#include "platform/qt/DialogFit.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
@@ -68,6 +78,16 @@ void SizeControl(QWidget* w, const ControlTemplate& c) {
     }
 }
 
+// The surface of a top-level dialog asks for the size its form wants: the size its controls
+// need, however little of it the screen has room for.
+class FormSurface : public SurfaceWidget {
+public:
+    explicit FormSurface(QWidget* parent) : SurfaceWidget(parent, RGB(240, 240, 240)) {}
+    QSize sizeHint() const override {
+        return layout() ? layout()->totalSizeHint() : SurfaceWidget::sizeHint();
+    }
+};
+
 bool Grows(const ControlTemplate& c) {
     return c.kind == ControlKind::ListBox || c.kind == ControlKind::TreeView ||
            (c.kind == ControlKind::Edit && (c.style & ES_MULTILINE));
@@ -75,7 +95,8 @@ bool Grows(const ControlTemplate& c) {
 
 } // namespace
 
-TemplateForm::TemplateForm(QtWindowHost& host, QWidget* content, const DialogTemplate& t)
+TemplateForm::TemplateForm(QtWindowHost& host, QWidget* content, const DialogTemplate& t,
+                           bool scrolls)
     : host_(host), content_(content), template_(&t), plan_(PlanDialog(t)) {
     slots_.resize(t.controls.size());
     for (std::size_t i = 0; i < t.controls.size(); ++i)
@@ -83,11 +104,11 @@ TemplateForm::TemplateForm(QtWindowHost& host, QWidget* content, const DialogTem
     auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     outer->setSpacing(kSpacing + 4);
-    auto* body = new QGridLayout;
-    body->setHorizontalSpacing(kSpacing + 3);
-    body->setVerticalSpacing(kSpacing);
-    body->setColumnStretch(1, 1);
-    BuildInto(body, plan_.body);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(kSpacing + 3);
+    grid->setVerticalSpacing(kSpacing);
+    grid->setColumnStretch(1, 1);
+    BuildInto(grid, plan_.body);
     // A form taller than its controls need keeps them at the top, unless one of them can use
     // the height (a list, a tree, a text of many lines).
     bool grows = std::any_of(t.controls.begin(), t.controls.end(), [](const ControlTemplate& c) {
@@ -95,8 +116,20 @@ TemplateForm::TemplateForm(QtWindowHost& host, QWidget* content, const DialogTem
                c.kind == ControlKind::Custom ||
                (c.kind == ControlKind::Edit && (c.style & ES_MULTILINE));
     });
-    outer->addLayout(body, grows ? 1 : 0);
-    if (!grows) outer->addStretch(1);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addLayout(grid, grows ? 1 : 0);
+    if (!grows) body->addStretch(1);
+    if (scrolls) {
+        // The body scrolls where the screen is too small for it; the buttons stay in view.
+        auto* inner = new QWidget;
+        inner->setLayout(body);
+        auto* area = new BodyScrollArea;
+        area->SetBody(inner);
+        outer->addWidget(area, 1);
+    } else {
+        outer->addLayout(body, 1);
+    }
     if (!plan_.buttons.empty()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(kSpacing);
@@ -224,24 +257,76 @@ bool TemplateForm::Place(CWnd& child, QtPeer& peer) {
     return true;
 }
 
-void TemplateForm::Fill(int index, CWnd& child, QtPeer& peer) {
+void TemplateForm::Put(int index, QWidget* w) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
-    QWidget* w = peer.Widget();
-    const ControlTemplate& c = template_->controls[static_cast<std::size_t>(index)];
-    peer.SetManaged(true);
-    SizeControl(w, c);
+    SizeControl(w, template_->controls[static_cast<std::size_t>(index)]);
     slot.box->layout()->addWidget(w);
     slot.widget = w;
     if (auto* group = qobject_cast<QGroupBox*>(w); group && slot.members) {
         auto* inner = new QVBoxLayout(group);
         inner->addWidget(slot.members);
     }
+}
+
+void TemplateForm::Fill(int index, CWnd& child, QtPeer& peer) {
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    QWidget* w = peer.Widget();
+    peer.SetManaged(true);
+    Put(index, w);
     auto* follow = new FollowVisibility;
     follow->box = slot.box;
     follow->setParent(w);
     w->installEventFilter(follow);
     slot.box->setVisible(child.GetStyle() & WS_VISIBLE);
     w->setVisible(child.GetStyle() & WS_VISIBLE);
+}
+
+namespace {
+
+// A widget of the kind the control's peer makes, with the template's text, to measure a form
+// before its controls are made.
+QWidget* StandIn(const ControlTemplate& c) {
+    const QString text = ToQString(WithoutMnemonics(c.text));
+    switch (c.kind) {
+    case ControlKind::Static: {
+        auto* label = new QLabel(text);
+        label->setWordWrap(c.text.size() > kLongLabel ||
+                           c.text.find(u'\n') != std::u16string::npos);
+        return label;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(text);
+    case ControlKind::PushButton:
+        return new QPushButton(text);
+    case ControlKind::CheckBox:
+        return new QCheckBox(text);
+    case ControlKind::RadioButton:
+        return new QRadioButton(text);
+    case ControlKind::Edit:
+        if (c.style & ES_MULTILINE) return new QPlainTextEdit;
+        return new QLineEdit;
+    case ControlKind::ListBox:
+        return new QListWidget;
+    case ControlKind::TreeView:
+        return new QTreeWidget;
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox;
+        combo->setMinimumContentsLength(12);
+        return combo;
+    }
+    default:
+        return new QWidget;
+    }
+}
+
+} // namespace
+
+QSize TemplateForm::ExpectedSize(QtWindowHost& host, const DialogTemplate& t) {
+    QWidget content;
+    TemplateForm form(host, &content, t);
+    for (std::size_t i = 0; i < t.controls.size(); ++i)
+        form.Put(static_cast<int>(i), StandIn(t.controls[i]));
+    return content.minimumSizeHint();
 }
 
 void TemplateForm::Remove(const CWnd& child) {
@@ -287,7 +372,7 @@ public:
                 new CoreDialogWidget(ownerPeer ? ownerPeer->Widget() : nullptr, [h] { Cancel(h); });
             auto* layout = new QVBoxLayout(window);
             layout->setContentsMargins(0, 0, 0, 0);
-            content_ = new SurfaceWidget(window, RGB(240, 240, 240));
+            content_ = new FormSurface(window);
             layout->addWidget(content_);
             SetWidget(window);
             Bind(content_, dialog.GetSafeHwnd());
@@ -295,8 +380,11 @@ public:
         content_->SetPreferredSize(QSize(0, 0));
         content_->setFocusPolicy(Qt::NoFocus);
         if (const DialogTemplate* t = Resources().FindDialog(dialog.GetTemplateId()))
-            form_ = std::make_unique<TemplateForm>(host, content_, *t);
-        if (!child) KeepMinimumWidth();
+            form_ = std::make_unique<TemplateForm>(host, content_, *t, !child);
+        if (!child) {
+            KeepMinimumWidth();
+            KeepDialogInWorkArea(Widget());
+        }
         if (form_ && form_->Complete()) Settled(); // a template without controls
     }
 
@@ -322,11 +410,8 @@ public:
             CRect r;
             wnd.GetWindowRect(&r);
             // The program places dialogs; their size is the layout's.
-            if (ToQRect(r).topLeft() != Widget()->geometry().topLeft() && !r.IsRectEmpty()) {
-                auto applying = host_.Applying(Widget());
-                // The client area goes there; move() would place the window's frame.
-                Widget()->setGeometry(QRect(QPoint(r.left, r.top), Widget()->size()));
-            }
+            if (ToQRect(r).topLeft() != Widget()->geometry().topLeft() && !r.IsRectEmpty())
+                PlaceDialog(host_, Widget(), QPoint(r.left, r.top));
             return;
         }
         QtPeer::Sync(wnd, what);
@@ -349,12 +434,13 @@ private:
         settled_ = true;
         if (w->isWindow()) {
             auto applying = host_.Applying(w);
-            w->adjustSize();
+            w->resize(WantedSize(w));
             if (QWidget* owner = w->parentWidget()) {
                 QRect area = owner->window()->geometry();
                 w->setGeometry(
                     QRect(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
             }
+            FitInWorkArea(w);
         }
         if (form_) form_->Report();
         host_.ReportGeometry(w);

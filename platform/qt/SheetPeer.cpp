@@ -10,8 +10,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/core/CPropertySheet.h"
+#include "platform/core/Resources.h"
+#include "platform/qt/DialogFit.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/qt/TemplateForm.h"
 
 namespace platform::qt {
 
@@ -50,6 +53,8 @@ public:
             layout->addWidget(line);
         } else {
             tabs_ = new QTabWidget(window_);
+            // Every page's tab in view: the sheet is as wide as its tabs.
+            tabs_->setUsesScrollButtons(false);
             layout->addWidget(tabs_, 1);
             QObject::connect(tabs_, &QTabWidget::currentChanged, Guard(),
                              [this](int index) { TabChosen(index); });
@@ -75,6 +80,7 @@ public:
         }
         layout->addLayout(row);
         SetWidget(window_);
+        KeepDialogInWorkArea(window_);
         MakePlaces(sheet);
         host.Poll(sheet);
     }
@@ -88,10 +94,10 @@ public:
             return;
         }
         peer.SetManaged(true);
-        places_[static_cast<std::size_t>(index)]->layout()->addWidget(peer.Widget());
+        places_[static_cast<std::size_t>(index)]->SetBody(peer.Widget());
         if (window_ && !window_->isVisible()) {
             auto applying = host_.Applying(window_);
-            window_->adjustSize();
+            window_->resize(WantedSize(window_));
         }
     }
 
@@ -99,10 +105,8 @@ public:
         if (what == WindowChange::Geometry && window_) {
             CRect r;
             wnd.GetWindowRect(&r);
-            if (!r.IsRectEmpty() && ToQRect(r).topLeft() != window_->geometry().topLeft()) {
-                auto applying = host_.Applying(window_);
-                window_->setGeometry(QRect(QPoint(r.left, r.top), window_->size()));
-            }
+            if (!r.IsRectEmpty() && ToQRect(r).topLeft() != window_->geometry().topLeft())
+                PlaceDialog(host_, window_, QPoint(r.left, r.top));
             return;
         }
         QtPeer::Sync(wnd, what);
@@ -160,18 +164,21 @@ private:
         return button;
     }
 
-    // A place for every page, filled when the page is made.
+    // A place for every page, filled when the page is made. Each asks for the room its page
+    // is expected to take, so that the sheet opens at the size of its largest page and does
+    // not grow as the user goes through them; a page the screen is too small for scrolls.
     void MakePlaces(CPropertySheet& sheet) {
         auto applying = host_.Applying(window_);
-        std::vector<QPointer<QWidget>> old = places_;
+        std::vector<QPointer<BodyScrollArea>> old = places_;
         places_.clear();
         for (int i = 0; i < sheet.GetPageCount(); ++i) {
-            auto* place = new QWidget;
-            auto* layout = new QVBoxLayout(place);
-            layout->setContentsMargins(0, 0, 0, 0);
+            auto* place = new BodyScrollArea;
             CPropertyPage* page = sheet.GetPage(i);
+            if (const DialogTemplate* t =
+                    page ? Resources().FindDialog(page->GetTemplateId()) : nullptr)
+                place->SetExpectedSize(TemplateForm::ExpectedSize(host_, *t));
             if (QtPeer* peer = page ? PeerOf(*page) : nullptr; peer && peer->Widget())
-                layout->addWidget(peer->Widget());
+                place->SetBody(peer->Widget());
             if (tabs_) tabs_->addTab(place, ToQString(page ? page->GetCaption() : u""));
             if (stack_) stack_->addWidget(place);
             places_.push_back(place);
@@ -202,7 +209,7 @@ private:
     QPointer<QStackedWidget> stack_;
     QPointer<QLabel> heading_;
     QPointer<QPushButton> back_, next_, finish_, cancel_, apply_, ok_;
-    std::vector<QPointer<QWidget>> places_;
+    std::vector<QPointer<BodyScrollArea>> places_;
     bool wizard_ = false;
 };
 

@@ -21,8 +21,10 @@ class QtWindowHost;
 
 class TemplateForm {
 public:
-    // Lays the places out on content, which keeps the layout.
-    TemplateForm(QtWindowHost& host, QWidget* content, const DialogTemplate& t);
+    // Lays the places out on content, which keeps the layout. A form that scrolls keeps all
+    // but its bottom row of buttons in a scroll area.
+    TemplateForm(QtWindowHost& host, QWidget* content, const DialogTemplate& t,
+                 bool scrolls = false);
 
     // Puts the child's widget into its place when it is one of the template's controls (in
     // the order they are made, or by id for a control that takes another's place); false for
@@ -33,6 +35,9 @@ public:
     bool Complete() const { return made_ >= static_cast<int>(slots_.size()); }
     // Tells every placed control where the layout put it.
     void Report();
+    // The size a form of the template takes once its controls are made, measured on widgets
+    // that stand in for them (texts the program puts in later can make it larger).
+    static QSize ExpectedSize(QtWindowHost& host, const DialogTemplate& t);
 
 private:
     struct Slot {
@@ -44,6 +49,7 @@ private:
     QWidget* Build(const LayoutItem& item);
     void BuildInto(QGridLayout* grid, const std::vector<LayoutItem>& items);
     QWidget* SlotBox(int index, Qt::Alignment align = {});
+    void Put(int index, QWidget* w);
     void Fill(int index, CWnd& child, QtPeer& peer);
 
     QtWindowHost& host_;
