@@ -4,12 +4,15 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QStyleOptionComboBox>
 
 #include "platform/core/CButton.h"
 #include "platform/core/WinConst.h"
@@ -40,9 +43,17 @@ bool IsField(const ControlTemplate& c) {
            c.kind == Kind::Custom;
 }
 
-bool EndsWithColon(const std::u16string& text) {
+// A label names the value after it: "Name:", "Minimum - ", "N = ".
+bool EndsAsLabel(const std::u16string& text) {
     auto end = text.find_last_not_of(u' ');
-    return end != std::u16string::npos && text[end] == u':';
+    return end != std::u16string::npos &&
+           (text[end] == u':' || text[end] == u'-' || text[end] == u'=');
+}
+
+// A value a label names: not itself a label, nor a line of a legend ("Red X: incomplete").
+// A label before a text of either kind heads the lines under it.
+bool IsValue(const std::u16string& text) {
+    return !EndsAsLabel(text) && text.find(u':') == std::u16string::npos;
 }
 
 class Planner {
@@ -136,8 +147,8 @@ private:
                 ++pos;
                 return {LayoutItem::Kind::Above, {Index(start), Index(pos - 1)}, {}};
             }
-            bool pairs =
-                IsField(next) || (next.kind == Kind::Static && EndsWithColon(At(start).text));
+            bool pairs = IsField(next) || (next.kind == Kind::Static &&
+                                           EndsAsLabel(At(start).text) && IsValue(next.text));
             if (pairs) {
                 ++pos;
                 return {LayoutItem::Kind::Pair, {Index(start), Index(pos - 1)}, {}};
@@ -262,9 +273,29 @@ TextPlace DrawnButtonPlace(const QWidget& w, const CWnd& wnd) {
     return {text, w.rect().adjusted(3, 3, -3, -3), TextSize(QFontMetrics(InterfaceFont()), text)};
 }
 
+// A drop list shows its current text in its field, beside the arrow.
+TextPlace ComboPlace(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                QStyle::SC_ComboBoxEditField, &combo);
+    const QString text = combo.currentText();
+    return {text, field, TextSize(combo.fontMetrics(), text)};
+}
+
+// An edit box scrolls a long text sideways, but a line must show its full height.
+TextPlace LineEditPlace(const QLineEdit& edit) {
+    QRect area = edit.contentsRect().marginsRemoved(edit.textMargins());
+    const QString text = edit.text().isEmpty() ? QStringLiteral("X") : edit.text();
+    return {text, area, QSize(0, edit.fontMetrics().height())};
+}
+
 TextPlace PlaceOf(const QWidget& w, const CWnd& wnd) {
     if (auto* label = qobject_cast<const QLabel*>(&w); label && label->pixmap().isNull())
         return LabelPlace(*label);
+    if (auto* combo = qobject_cast<const QComboBox*>(&w)) return ComboPlace(*combo);
+    if (auto* edit = qobject_cast<const QLineEdit*>(&w)) return LineEditPlace(*edit);
     if (auto* button = qobject_cast<const QAbstractButton*>(&w)) return ButtonPlace(*button);
     if (auto* group = qobject_cast<const QGroupBox*>(&w)) return GroupPlace(*group);
     if (auto* button = dynamic_cast<const CButton*>(&wnd);

@@ -51,9 +51,9 @@ struct ClippedText {
     CSize needed;
     CSize shown;
 };
-// The texts of the labels, push buttons, check boxes, radio buttons and group boxes among the
-// window's controls, at any depth, that do not fit as they now show. Hidden controls and
-// empty texts do not count.
+// The texts of the labels, push buttons, check boxes, radio buttons, group boxes and drop
+// lists among the window's controls, at any depth, that do not fit as they now show, and the
+// edit boxes too low for a line of their text. Hidden controls and empty texts do not count.
 std::vector<ClippedText> ClippedTexts(const CWnd& window);
 
 } // namespace platform::qt

@@ -36,6 +36,25 @@ TEST(DialogLayout, LabelsPairWithTheirFields) {
     EXPECT_TRUE(plan.buttons.empty());
 }
 
+// A heading over labelled values stands alone, and each label names the value after it.
+TEST(DialogLayout, LabelsUnderAHeadingPairWithTheirValues) {
+    DialogPlan plan = PlanDialog(Make({{-1, K::Static, u"Range:"},
+                                       {-1, K::Static, u"Minimum - "},
+                                       {10, K::Static},
+                                       {-1, K::Static, u"Maximum - "},
+                                       {11, K::Static},
+                                       {-1, K::Static, u"N = "},
+                                       {12, K::Static, u"3"},
+                                       {-1, K::Static, u"Key - "},
+                                       {-1, K::Static, u"Green: complete"},
+                                       {-1, K::Static, u"Red: incomplete"}}));
+    ASSERT_EQ(Kinds(plan.body),
+              (std::vector<L>{L::Full, L::Pair, L::Pair, L::Pair, L::Full, L::Full, L::Full}));
+    EXPECT_EQ(plan.body[1].controls, (std::vector<int>{1, 2}));
+    EXPECT_EQ(plan.body[2].controls, (std::vector<int>{3, 4}));
+    EXPECT_EQ(plan.body[3].controls, (std::vector<int>{5, 6}));
+}
+
 // A label that wraps would need more lines beside its field than the field's row gives.
 TEST(DialogLayout, LongLabelsGoOverTheirFields) {
     const std::u16string longest(kLongLabel, u'x');
