@@ -689,12 +689,33 @@ CPoint CDC::AlignedOrigin(CPoint ref, std::u16string_view text, bool advance) {
     return origin;
 }
 
+namespace {
+
+std::function<void(const platform::DrawnText&)>& DrawnTextObserver() {
+    static std::function<void(const platform::DrawnText&)> observer;
+    return observer;
+}
+
+} // namespace
+
+void platform::SetDrawnTextObserver(std::function<void(const DrawnText&)> observer) {
+    DrawnTextObserver() = std::move(observer);
+}
+
+void platform::TellDrawnText(const DrawnText& text) {
+    if (DrawnTextObserver()) DrawnTextObserver()(text);
+}
+
 bool CDC::TextOut(int x, int y, std::u16string_view text) {
     if (!device_) return true;
     bool updateCp = state_.textAlign & TA_UPDATECP;
     CPoint ref = Map(updateCp ? state_.position : CPoint(x, y));
     CPoint origin = AlignedOrigin(ref, text, updateCp);
     device_->Text(origin, text, Snapshot());
+    if (DeviceFont().lfEscapement == 0) {
+        const CRect drawn(origin, device_->TextExtent(text, DeviceFont()));
+        platform::TellDrawnText({std::u16string(text), drawn, drawn});
+    }
     return true;
 }
 

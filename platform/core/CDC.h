@@ -1,8 +1,10 @@
 // The device context: GDI's drawing state, mapping and text layout over a drawing device.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,19 @@ class CWnd;
 namespace platform {
 struct Metafile;
 class Printer;
+
+// A text a device context drew, in device pixels: where its lines went, and the room it was
+// laid out in (DrawText's rectangle; a text drawn at a point has none but its own). Text
+// turned by its font's escapement is not told.
+struct DrawnText {
+    std::u16string text;
+    CRect drawn;
+    CRect room;
+};
+// Hears of every text drawn on a device from now on; an empty one stops it. Tests look at
+// what the program draws through it.
+void SetDrawnTextObserver(std::function<void(const DrawnText&)> observer);
+void TellDrawnText(const DrawnText& text);
 }
 
 // A device context in the manner of GDI. Pens, brushes, fonts and bitmaps are values: selecting

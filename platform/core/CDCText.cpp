@@ -105,6 +105,25 @@ private:
     int tabWidth_ = 1;
 };
 
+// Where the lines went, for the drawn-text observer; text that is not clipped has all the
+// room it takes.
+void TellLaidOut(const std::vector<std::u16string>& lines, const CRect& area, int top,
+                 const Layout& layout, unsigned format) {
+    if (lines.empty()) return;
+    std::u16string text;
+    CRect drawn;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int width = layout.Measure(lines[i]);
+        int x = area.left;
+        if (format & DT_CENTER) x = area.left + (area.Width() - width) / 2;
+        if (format & DT_RIGHT) x = area.right - width;
+        const int y = top + static_cast<int>(i) * layout.LineHeight();
+        drawn.UnionRect(drawn, CRect(x, y, x + width, y + layout.LineHeight()));
+        text += (i ? u"\n" : u"") + lines[i];
+    }
+    platform::TellDrawnText({text, drawn, (format & DT_NOCLIP) ? drawn : area});
+}
+
 } // namespace
 
 int CDC::DrawText(std::u16string_view text, CRect* rect, unsigned format) {
@@ -162,6 +181,7 @@ int CDC::DrawText(std::u16string_view text, CRect* rect, unsigned format) {
                 if (!segment.empty()) device_->Text({x + offset, y}, segment, s);
             });
         }
+        TellLaidOut(lines, area, top, layout, format);
     }
     int height =
         single && (format & (DT_VCENTER | DT_BOTTOM)) ? top + lineHeight - area.top : total;

@@ -37,10 +37,12 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionTab>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QTreeWidgetItemIterator>
@@ -564,6 +566,44 @@ std::vector<std::u16string> ShownTabTexts(const CWnd& frame) {
     for (int i = 0; i < bar->count(); ++i)
         if (bar->isTabVisible(i)) out.push_back(ToU16(bar->tabText(i)));
     return out;
+}
+
+std::vector<std::u16string> CutTabTitles(const CWnd& window) {
+    std::vector<std::u16string> cut;
+    QWidget* top = WidgetOf(window);
+    if (!top) return cut;
+    for (QTabBar* bar : top->window()->findChildren<QTabBar*>()) {
+        if (!bar->isVisible()) continue;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue;
+            QStyleOptionTab option;
+            option.initFrom(bar);
+            option.rect = bar->tabRect(i);
+            option.text = bar->tabText(i);
+            option.icon = bar->tabIcon(i);
+            option.iconSize = bar->iconSize();
+            option.shape = bar->shape();
+            option.documentMode = bar->documentMode();
+            for (auto side : {QTabBar::LeftSide, QTabBar::RightSide})
+                if (QWidget* button = bar->tabButton(i, side); button && button->isVisible())
+                    (side == QTabBar::LeftSide ? option.leftButtonSize : option.rightButtonSize) =
+                        button->size();
+            const QRect text = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+            const QRect room(text.left(), 0, text.width(), bar->height()); // its columns
+            // Where the strip shows its tabs: not under its scroll buttons, not past its ends.
+            QRegion shown(bar->rect());
+            for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
+                if (arrow->isVisible()) shown -= arrow->geometry();
+            if (!shown.intersects(room)) continue; // scrolled out of sight, not cut
+            const QString least = bar->elideMode() == Qt::ElideNone
+                                      ? option.text
+                                      : QStringLiteral("\u2026"); // elided, at least this is left
+            if (bar->fontMetrics().horizontalAdvance(least) > room.width() ||
+                QRegion(room) - shown != QRegion())
+                cut.push_back(ToU16(option.text));
+        }
+    }
+    return cut;
 }
 
 void ClickMdiTitle(const CWnd& childFrame) {

@@ -107,6 +107,9 @@ bool ShownAsTabs(const CWnd& frame);
 std::vector<std::u16string> ShownTabTexts(const CWnd& frame);
 // A click on an MDI window's tab, or on its title bar when it stands as a window of its own.
 void ClickMdiTitle(const CWnd& childFrame);
+// The titles of the window's tabs, in any of its tab strips, that show cut: too wide for their
+// tab and not elided with "…".
+std::vector<std::u16string> CutTabTitles(const CWnd& window);
 
 // The modal window on top (a message box or a common dialog): its title and text, and a click
 // on its button for the answer (IDOK, IDYES ...); false when there is none or no such button.
