@@ -35,6 +35,17 @@
 #include "platform/core/CButton.h"
 #include "platform/core/CFrameWnd.h"
 
+namespace {
+
+// A statistic of a consistent matrix is zero give or take the rounding of its computation; it
+// shows as 0, never as "-0.000" or a power of ten, and so does anything else the three places
+// shown round to zero.
+double StatisticShown(double value) {
+    return std::fabs(value) < 0.0005 ? 0.0 : value;
+}
+
+} // namespace
+
 AHPSpread::AHPSpread() {
     viewId = 118;
     CQZNAssess::AssessmentOpened(this);
@@ -216,9 +227,10 @@ void AHPSpread::RefreshCells() {
     }
     std::u16string corner;
     if (!crOnly && !hideStatistics)
-        corner = base::format(u"l-max = %.3f\r\nC.I. = %.3f\r\n", lmax, ci);
-    if (!hideStatistics) corner += base::format(u"C.R. = %.3g", cr);
+        corner = base::format(u"l-max = %.3f\r\nC.I. = %.3f\r\n", lmax, StatisticShown(ci));
+    if (!hideStatistics) corner += base::format(u"C.R. = %.3g", StatisticShown(cr));
     grid.SetCellText(-1, -1, corner);
+    grid.FitToText(-1, -1, -1, -1);
     grid.RedrawAll();
 }
 

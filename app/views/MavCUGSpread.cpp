@@ -157,6 +157,9 @@ void MavCUGSpread::SetCellSizes() {
     SizeCellsUniformly();
     if (dataCols > 0) grid.BestFit(0, dataCols - 1, 0, grid::kFitTopHeading);
     grid.BestFit(-1, -1, 0, grid::kFitTopHeading);
+    // Headings of several lines (the corner's statistics, a wrapped name) take their lines.
+    grid.FitToText(-1, dataCols - 1, -1, -1);
+    grid.FitToText(-1, -1, 0, dataRows - 1);
 }
 
 // ---- cells and key cells ----

@@ -242,9 +242,19 @@ void QZSpread::GridProvideRow(int row) {
     FillRow(row);
 }
 
+// The heading column is as wide as the names are on average: a longer name wraps, and its row
+// takes the lines, unless the user gave the row its height.
+void QZSpread::FitRowHeading(int row) {
+    auto* x = static_cast<alter*>(ObjectAt(row, false));
+    if (x && x->rowheight > 0) return;
+    grid.FitToText(-1, -1, row, row);
+}
+
 void QZSpread::FillRow(int row) {
     alter* x = static_cast<alter*>(ObjectAt(row, false));
     grid.SetCellText(-1, row, x ? std::u16string(x->name()) : std::u16string());
+    // A row made on demand once the table is laid out fits its heading as the fill's rows did.
+    if (!filling) FitRowHeading(row);
     for (int col = 0; col < static_cast<int>(columnObjects.size()); ++col) {
         namedclass* o = columnObjects[col];
         if (o && o->isA() == cid::measure && static_cast<measure*>(o)->numcats() > 0)
@@ -435,11 +445,14 @@ void QZSpread::SetCellSizes() {
     }
     for (int r = 1; r <= static_cast<int>(rowObjects.size()); ++r) {
         const int stored = rowObjects[r - 1] ? static_cast<int>(rowObjects[r - 1]->rowheight) : 0;
-        if (stored > 0)
+        if (stored > 0) {
             grid.SetRowHeight(r, static_cast<int>(stored * zoomFactor));
-        else
+        } else {
             grid.SetRowHeight(r, std::max(grid.GetRowHeight(r), static_cast<int>(ratio * rowHeight)));
+            if (grid.RowProvided(r)) FitRowHeading(r);
+        }
     }
+    FitRowHeading(0);
     grid.SetUserSizingMode(1);
 }
 

@@ -148,6 +148,7 @@ protected:
     // An alternative's row as a fill makes it: its side heading and every data cell, coloured
     // and made read-only as its column and level say.
     void FillRow(int row);
+    void FitRowHeading(int row);
     void SetExpandState(int col);
     void SetHeadingBack(int col, int row, COLORREF back);
     // The title "Matrix: " and the goal's long name.

@@ -156,6 +156,12 @@ public:
     CSize MeasureColumn(int col);
     // Widens the column and heightens the row when the cell's best size is larger.
     void FitCell(int col, int row);
+    // The room the cell's text takes at its column's width: a multi-line text's wrapped lines,
+    // and the width of its longest line or word; an eliding cell asks for no width.
+    CSize CellTextNeeds(CDC& dc, int col, int row) const;
+    // Widens the shown columns and heightens the shown rows of the block (-1 for the headings)
+    // whose cells' texts need more room than they have.
+    void FitToText(int firstCol, int lastCol, int firstRow, int lastRow);
     // Fits the widths of columns first to last (-1 for the side heading) to their cells in
     // the first sampleRows rows (0: all).
     void BestFit(int firstCol, int lastCol, int sampleRows = 0, unsigned flags = kFitTopHeading);

@@ -42,6 +42,43 @@ CSize GridCtrl::CellBestSize(CDC& dc, int col, int row) const {
     return CSize(text.cx + 2 * look::kMarginX + button, text.cy + 2 * look::kMarginY);
 }
 
+CSize GridCtrl::CellTextNeeds(CDC& dc, int col, int row) const {
+    GridCell cell = EffectiveCell(col, row);
+    if (cell.Text().empty()) return CSize(0, 0);
+    dc.SelectObject(CellFont(cell));
+    const int button = cell.Type() == kCellDropList ? look::kDropButtonWidth : 0;
+    const bool multi = cell.Type() == kCellNormal && (cell.TypeStyle() & kStyleMultiLine);
+    const bool shrinks = cell.Type() == kCellNormal && (cell.TypeStyle() & kStyleEllipsis);
+    // Wrapped at the room the column gives: a word longer than that stands out of it.
+    CRect text(0, 0, std::max(1, GetColWidth(col) - 2 * look::kMarginX - button), 0);
+    dc.DrawText(cell.Text(), &text,
+                DT_CALCRECT | DT_NOPREFIX | (multi ? DT_WORDBREAK : DT_SINGLELINE));
+    const int width = shrinks ? 0 : text.Width() + 2 * look::kMarginX + button;
+    return CSize(width, text.Height() + 2 * look::kMarginY);
+}
+
+void GridCtrl::FitToText(int firstCol, int lastCol, int firstRow, int lastRow) {
+    CClientDC dc(this);
+    lastCol = std::min(lastCol, GetNumberCols() - 1);
+    lastRow = std::min(lastRow, GetNumberRows() - 1);
+    auto shown = [this](int col, int row) { return GetColWidth(col) > 0 && GetRowHeight(row) > 0; };
+    // Widths first: how high a wrapped text stands depends on them.
+    for (int col = std::max(firstCol, -1); col <= lastCol; ++col)
+        for (int row = std::max(firstRow, -1); row <= lastRow; ++row)
+            if (shown(col, row)) {
+                const int width = CellTextNeeds(dc, col, row).cx;
+                if (width > GetColWidth(col)) layout_.SetColumnWidth(col, width);
+            }
+    for (int row = std::max(firstRow, -1); row <= lastRow; ++row)
+        for (int col = std::max(firstCol, -1); col <= lastCol; ++col)
+            if (shown(col, row)) {
+                const int height = CellTextNeeds(dc, col, row).cy;
+                if (height > GetRowHeight(row)) layout_.SetRowHeight(row, height);
+            }
+    ScrollStateChanged();
+    Invalidate(false);
+}
+
 std::vector<int> GridCtrl::MeasuredRows(int first, int end) const {
     std::vector<int> rows;
     const int waitFrom = RowsOnDemand() ? std::max(onDemandFrom_, first) : end;

@@ -13,6 +13,7 @@
 #include "app/assess/AHPDlg.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/assess/WeightWindows.h"
+#include "base/format.h"
 #include "base/text.h"
 #include "model/core/classids.h"
 #include "model/core/measure.h"
@@ -115,6 +116,23 @@ TEST_F(Ahp, PrioritiesOfAKnownMatrix) {
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(w.matrix->priority(i), expected[i], 5e-5) << i;
     EXPECT_GT(w.cr, 0);
+}
+
+// A consistent matrix has no inconsistency to show: its statistics, zero give or take the
+// rounding of their computation, show as zeros, never as "-0.000" or a power of ten.
+TEST_F(Ahp, AConsistentMatrixShowsZeroStatistics) {
+    AHPSpread& w = OpenGoal(u"OVERALL");
+    ASSERT_EQ(w.n, 4);
+    const double weights[][4] = {
+        {8, 4, 2, 1}, {27, 9, 3, 1}, {5, 5, 5, 5}, {6, 3, 2, 1}, {10, 5, 2, 1}};
+    for (const auto& v : weights) {
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                ASSERT_TRUE(w.grid.EditCellText(b, a, base::format(u"%g", v[a] / v[b])));
+        const std::u16string corner(w.grid.CellText(-1, -1));
+        EXPECT_NE(corner.find(u"C.I. = 0.000\r\n"), std::u16string::npos) << base::toUtf8(corner);
+        EXPECT_TRUE(corner.ends_with(u"C.R. = 0")) << base::toUtf8(corner);
+    }
 }
 
 TEST_F(Ahp, TwoItemsAreAlwaysConsistent) {
