@@ -174,12 +174,8 @@ void SmarterAss::BuildPicture() {
         orderColumnWidth = 0;
     }
     marks.resize(static_cast<std::size_t>(n));
-    for (int r = 0; r < n; ++r) {
-        RowMarks& m = marks[static_cast<std::size_t>(r)];
-        m.improved = false;
-        if (m.enlarged) grid.SetRowHeight(r, static_cast<int>(grid.GetRowHeight(r) * 0.8));
-        m.enlarged = false;
-    }
+    for (RowMarks& m : marks)
+        m.improved = m.enlarged = false;
     grid.SetCellText(-1, -1, u"Order");
     grid.SetCellText(0, -1, u"Name");
     grid.SetCellText(1, -1, u"Least Preferred");
@@ -207,6 +203,8 @@ void SmarterAss::BuildPicture() {
     }
     grid.SetCellText(-1, n, base::format(u"%g", minWeight));
     grid.SetCellText(0, n, u"Minimum Weight (click here to change)");
+    grid.FitToText(-1, 3, -1, -1);
+    grid.FitToText(-1, 3, n, n);
     SelectRow(0);
     ShiftControls();
     grid.RedrawAll();
@@ -233,13 +231,13 @@ void SmarterAss::ShowRow(int row, bool selected) {
     grid.SetCellColors(m.improved ? 1 : 2, row, kWhite, kSmarterAssGrey);
     for (int c = -1; c < 4; ++c)
         grid.SetCellFont(c, row, u"Arial", selected ? 18 : 14, gridZoom, false);
-    if (selected && !m.enlarged) {
-        grid.SetRowHeight(row, static_cast<int>(grid.GetRowHeight(row) * 1.25));
-        m.enlarged = true;
-    } else if (!selected && m.enlarged) {
-        grid.SetRowHeight(row, static_cast<int>(grid.GetRowHeight(row) * 0.8));
-        m.enlarged = false;
-    }
+    // The height comes from the zoomed default each time, not from the row's last one, so
+    // selecting and leaving a row gives back the height it had; a text in the larger font
+    // takes the room it needs.
+    const int height = Inches(0.2) * gridZoom / 100;
+    grid.SetRowHeight(row, selected ? height * 5 / 4 : height);
+    m.enlarged = selected;
+    grid.FitToText(-1, 3, row, row);
 }
 
 void SmarterAss::EnableRowButtons() {
@@ -511,12 +509,10 @@ void SmarterAss::ZoomGrid(int newZoom) {
     grid.SetColWidth(-1, scale(grid.GetColWidth(-1)));
     for (int c = 0; c < 3; ++c)
         grid.SetColWidth(c, scale(grid.GetColWidth(c)));
-    for (int r = 0; r < n; ++r)
-        grid.SetRowHeight(r, scale(grid.GetRowHeight(r)));
     grid.SetDefaultFontSize(u"Arial", 14, gridZoom);
     for (int r = 0; r < n; ++r)
-        for (int c = -1; c < 4; ++c)
-            grid.SetCellFont(c, r, u"Arial", r == selectedRow ? 18 : 14, gridZoom, false);
+        ShowRow(r, r == selectedRow);
+    grid.FitToText(-1, 3, -1, -1);
     grid.RedrawAll();
 }
 

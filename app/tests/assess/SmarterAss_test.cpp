@@ -125,6 +125,45 @@ TEST_F(Smarter, TheWeightsToApproveShowWhole) {
     EXPECT_EQ(w.grid.CellText(-1, -1), u"Order");
 }
 
+// The selected row is shown larger; selecting, improving and leaving rows again and again
+// gives every row back the height it had, and each row is high enough for its texts, in the
+// larger font too.
+TEST_F(Smarter, RowsKeepTheirHeightsAndShowTheirTextsWhateverIsSelected) {
+    SmarterAss& w = OpenSmarter();
+    ASSERT_EQ(w.n, 4);
+    auto heights = [&w] {
+        std::vector<int> h;
+        for (int r = 0; r < w.n; ++r)
+            h.push_back(w.grid.GetRowHeight(r));
+        return h;
+    };
+    auto textsFit = [&w](const char* when) {
+        CClientDC dc(&w.grid);
+        for (int r = -1; r <= w.n; ++r)
+            for (int c = -1; c < 4; ++c)
+                EXPECT_LE(w.grid.CellTextNeeds(dc, c, r).cy, w.grid.GetRowHeight(r))
+                    << when << ", row " << r << ", column " << c;
+    };
+    // Each row once selected: a column a larger font needs wider has widened.
+    for (int r = w.n - 1; r >= 0; --r)
+        w.SelectRow(r);
+    const std::vector<int> first = heights();
+    EXPECT_GT(first[0], first[1]) << "the selected row is the larger";
+    textsFit("at first");
+    for (int round = 0; round < 3; ++round)
+        for (int r = 0; r < w.n; ++r) {
+            w.SelectRow(r);
+            Command(SmarterAss::kImprove);
+        }
+    Command(SmarterAss::kStartOver);
+    for (int r = w.n - 1; r >= 0; --r)
+        w.SelectRow(r);
+    EXPECT_EQ(heights(), first);
+    textsFit("after improving");
+    ASSERT_TRUE(Command(DirectAssWin::kDone));
+    textsFit("with the weights to approve");
+}
+
 TEST_F(Smarter, TiedRanksGiveCentroidWeightsThatTheModelRepeats) {
     SmarterAss& w = OpenSmarter();
     w.SelectRow(2);
