@@ -165,9 +165,14 @@ std::u16string TradeReview::RepresentativeText(trade* t) {
     return text;
 }
 
+// Centred on x, or as near as keeps the line right of the drawing's left edge.
 void TradeReview::AddRatioAndRepresentatives(int x) {
-    AddAlignedLabel(x, 550, 20, RatioText(tradeoff), 6);
-    AddAlignedLabel(x, 580, 16, RepresentativeText(tradeoff), 6);
+    constexpr int kMargin = 10;
+    const std::u16string lines[] = {RatioText(tradeoff), RepresentativeText(tradeoff)};
+    const int sizes[] = {20, 16}, ys[] = {550, 580};
+    for (int i = 0; i < 2; ++i)
+        AddAlignedLabel(std::max(x, kMargin + TextWidth(lines[i], sizes[i]) / 2), ys[i], sizes[i],
+                        lines[i], 6);
 }
 
 void TradeReview::AddHeading(int x, const char16_t* first, const char16_t* second) {

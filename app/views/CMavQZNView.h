@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,8 @@ public:
     // Alignment 0 starts the text at x, 2 ends it there, 6 centres it on x.
     pxg::TAligned* AddAlignedLabel(int x, int y, int height, std::u16string_view text,
                                    std::int16_t alignment, namedclass* model = nullptr);
+    // The width, in drawing units, of the text as a label of that height shows it.
+    int TextWidth(std::u16string_view text, int height);
     LabelBox* AddLabelBox(int left, int top, int right, int bottom, int height,
                           std::u16string_view text, int format, namedclass* model = nullptr,
                           pxg::TPicture* picture = nullptr);
@@ -171,6 +174,14 @@ public:
     void AddPrefSetCaption(int y, int x, strvect* lines = nullptr);
     void AddInteractionNote(int x, int y, strvect* lines = nullptr);
     void DrawLabelList(int y, int x, trade* tradeoff);
+    // A text that ends (or, centred, is centred) gap units left of the tradeoff frame.
+    struct LeftText {
+        std::u16string text;
+        int height;
+        int gap;
+        bool centred = false;
+    };
+    int FrameLeft(trade* t, int mode, std::initializer_list<LeftText> texts);
     // ---- the tradeoff graph (drawing units; the frame spans y 100 to 350, 250 wide) ----
     // Axes, names, ranges (of range, else t), the alternatives' crosses (at most 15) and, but
     // in mode 2, the A / B / A-B table (mode 1 spaces its rows wider). Returns the frame's left.
@@ -322,6 +333,7 @@ private:
     pxg::TGPoint ToDrawing(CPoint client);
     pxg::TGraphic* FirstSelectedLabel() const;
     void SaveMetafile(const std::u16string& path);
+    // A bitmap in the format the path's extension names (one an encoder knows).
     void SaveRaster(const std::u16string& path);
     // The main, overlay and extra pictures on target, with the memory or metafile mapping.
     void DrawForOutput(CDC& target);

@@ -91,6 +91,13 @@ TAligned* CMavQZNView::AddAlignedLabel(int x, int y, int height, std::u16string_
     return label;
 }
 
+int CMavQZNView::TextWidth(std::u16string_view text, int height) {
+    std::unique_ptr<TPicture> scratch(pxg::makepicture(0));
+    TLabel* measured = AddTextLabel(0, 0, height, text, nullptr, scratch.get());
+    measured->CalcCorner(space.get(), port.get());
+    return measured->Width();
+}
+
 LabelBox* CMavQZNView::AddLabelBox(int left, int top, int right, int bottom, int height,
                                    std::u16string_view text, int format, namedclass* model,
                                    TPicture* target) {

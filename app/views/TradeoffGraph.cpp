@@ -146,29 +146,31 @@ int CMavQZNView::DrawTradeoffFrame(trade* t, int mode, trade* range) {
     trade* r = range ? range : t;
     member* m1 = t->mem1;
     member* m2 = t->mem2;
-    // The y axis name's width, measured on a label that is not kept.
-    std::unique_ptr<pxg::TPicture> scratch(pxg::makepicture(0));
-    TLabel* measured = AddTextLabel(0, 0, 22, m2->name(), nullptr, scratch.get());
-    measured->CalcCorner(space.get(), port.get());
-    const int w = measured->Width();
-    scratch.reset();
+    const double xLow = std::min(r->levA1, r->levB1), xHigh = std::max(r->levA1, r->levB1);
+    const double yLow = std::min(r->levA2, r->levB2), yHigh = std::max(r->levA2, r->levB2);
+    std::u16string high, low;
+    FormatLevelText(m2, yHigh, high, 256);
+    FormatLevelText(m2, yLow, low, 256);
+    const std::u16string units = u"(" + Units(m2) + u")";
+    const std::u16string xName = NameAndUnits(m1, u"%s (%s)");
+    const int left = FrameLeft(t, mode,
+                               {{m2->name(), 22, 20},
+                                {units, 22, 20},
+                                {high, 20, 10},
+                                {low, 20, 10},
+                                {xName, 22, -125, true}});
 
-    AddAlignedLabel(w + 10, 225, 22, m2->name(), 2, m2);
-    const int left = w + 30;
-    AddAlignedLabel(left - 20, 255, 22, u"(" + Units(m2) + u")", 2);
+    AddAlignedLabel(left - 20, 225, 22, m2->name(), 2, m2);
+    AddAlignedLabel(left - 20, 255, 22, units, 2);
     pxg::TRectangle* frame = makerect(left, kBottom, left + kSide, kTop, 0, nullptr);
     frame->colorPenAndText = false;
     frame->SetColorNum(7, 0, 0, false, 0);
     picture->Add(frame);
-    AddAlignedLabel(left + 125, 375, 22, NameAndUnits(m1, u"%s (%s)"), 6, m1);
+    AddAlignedLabel(left + 125, 375, 22, xName, 6, m1);
 
-    const double xLow = std::min(r->levA1, r->levB1), xHigh = std::max(r->levA1, r->levB1);
-    const double yLow = std::min(r->levA2, r->levB2), yHigh = std::max(r->levA2, r->levB2);
     std::u16string text;
-    FormatLevelText(m2, yHigh, text, 256);
-    AddAlignedLabel(left - 10, kTop, 20, text, 2);
-    FormatLevelText(m2, yLow, text, 256);
-    AddAlignedLabel(left - 10, 330, 20, text, 2);
+    AddAlignedLabel(left - 10, kTop, 20, high, 2);
+    AddAlignedLabel(left - 10, 330, 20, low, 2);
     FormatLevelText(m1, xLow, text, 256);
     AddTextLabel(left, 351, 20, text);
     if (FormatLevelText(m1, xHigh, text, 256))
@@ -179,6 +181,25 @@ int CMavQZNView::DrawTradeoffFrame(trade* t, int mode, trade* range) {
     DrawAlternativeCrosses(left, m1, m2, xLow, xHigh, yLow, yHigh);
     if (mode == 2) return left;
     DrawTradeoffTable(left, t, mode);
+    return left;
+}
+
+// The frame stands right of the texts that end a gap before it (the y axis's name, units and
+// range, the table's row names), however wide they are; 30 units are the least, as for an
+// empty axis name.
+int CMavQZNView::FrameLeft(trade* t, int mode, std::initializer_list<LeftText> texts) {
+    constexpr int kMargin = 10;
+    int left = 30;
+    auto keep = [&](const LeftText& l) {
+        const int width = TextWidth(l.text, l.height);
+        left = std::max(left, kMargin + (l.centred ? width / 2 : width) + l.gap);
+    };
+    for (const LeftText& l : texts)
+        keep(l);
+    if (mode != 2) {
+        keep({NameAndUnits(t->mem1, u"%s (%s):"), 20, -45});
+        keep({NameAndUnits(t->mem2, u"%s (%s):"), 20, -45});
+    }
     return left;
 }
 
