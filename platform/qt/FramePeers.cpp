@@ -234,6 +234,8 @@ private:
             mdi_->setDocumentMode(true);
             mdi_->setTabsMovable(true);
             mdi_->setTabsClosable(info.m_bActiveTabCloseButton || info.m_bTabCloseButton);
+            // Many windows share the strip: a title that no longer fits ends in "…".
+            if (auto* bar = mdi_->findChild<QTabBar*>()) bar->setElideMode(Qt::ElideRight);
         }
         closeOnActiveOnly_ = info.m_bActiveTabCloseButton && !info.m_bTabCloseButton;
         if (tabbed && info.m_bDocumentMenu && !documents_) MakeDocumentMenu();

@@ -141,8 +141,15 @@ public:
         grid::GridCtrl* g = GridOf(Handle());
         QtPeer* peer = PeerOf(child);
         bool editor = dynamic_cast<grid::GridEdit*>(&child) || dynamic_cast<grid::GridDropList*>(&child);
-        if (g && peer && peer->Widget() && editor)
-            peer->Widget()->setFont(FontFor(g->EditorFont().Log()).font);
+        if (g && peer && peer->Widget() && editor) {
+            QWidget* w = peer->Widget();
+            w->setFont(FontFor(g->EditorFont().Log()).font);
+            // The cell gives the editor its place; an editor needs more room for its frame (and
+            // a drop list for its arrow) than the cell for its text, and takes it over the
+            // cells beside and below rather than cutting the text.
+            w->setMinimumSize(qobject_cast<QComboBox*>(w) ? w->sizeHint()
+                                                          : QSize(0, w->sizeHint().height()));
+        }
         if (!dynamic_cast<grid::GridDropList*>(&child)) return;
         HWND h = child.GetSafeHwnd();
         QTimer::singleShot(0, Guard(), [h] {
