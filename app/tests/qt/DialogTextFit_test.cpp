@@ -1,22 +1,99 @@
 // Every dialog template of the program laid out on the Qt backend at the interface font: the
 // text of each label, push button, check box, radio button and group box fits its control.
+// And the texts the windows draw (headings, grid headings and cells, assessment tables) lie in
+// the rectangles they were laid out in and right of and below the window's edges, and the tab
+// titles fit their tabs or end in "…".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "app/assess/AHPSpread.h"
+#include "app/assess/MUFSheet.h"
+#include "app/assess/SmarterAss.h"
+#include "app/assess/TradeAssDlg.h"
+#include "app/assess/TradeAssess.h"
+#include "app/assess/TradeReview.h"
+#include "app/shell/CQzn60Doc.h"
 #include "app/tests/qt/ProgramTest.h"
+#include "app/views/QZSpread.h"
 #include "base/text.h"
+#include "model/core/measure.h"
 #include "platform/core/CButton.h"
+#include "platform/core/CDC.h"
 #include "platform/core/CDialog.h"
+#include "platform/core/CListBox.h"
 #include "platform/core/Resources.h"
 #include "platform/core/WinConst.h"
 #include "platform/qt/DialogLayout.h"
+#include "platform/qt/Peers.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 
+#include <QtWidgets/QTabBar>
+
 namespace {
+
+using namespace platform::qt::testing;
+
+// What the program draws into its windows: every text with the room it was laid out in.
+class DrawnTexts {
+public:
+    DrawnTexts() {
+        platform::SetDrawnTextObserver(
+            [this](const platform::DrawnText& t) { drawn_.push_back(t); });
+    }
+    ~DrawnTexts() { platform::SetDrawnTextObserver({}); }
+    DrawnTexts(const DrawnTexts&) = delete;
+    DrawnTexts& operator=(const DrawnTexts&) = delete;
+
+    // Paints the window and every window in it anew, as a whole repaint does, and describes the
+    // texts it drew cut: out of the rectangle they were laid out in, or left of or above the
+    // window's edge (the windows looked at are at the start of their scrolling).
+    std::string CutIn(CWnd& window, const std::string& name) {
+        drawn_.clear();
+        Repaint(window);
+        return Cut(name);
+    }
+    // The texts drawn cut since the last repaint.
+    std::string Cut(const std::string& name) {
+        std::string cut;
+        for (const platform::DrawnText& t : drawn_) {
+            const CRect& d = t.drawn;
+            const CRect& r = t.room;
+            const bool inside =
+                d.left >= r.left && d.top >= r.top && d.right <= r.right && d.bottom <= r.bottom;
+            if (inside && d.left >= 0 && d.top >= 0) continue;
+            cut += name + ": \"" + base::toUtf8(t.text) + "\" drawn at " + Describe(d) + " in " +
+                   Describe(r) + "\n";
+        }
+        return cut;
+    }
+    bool Drew(std::u16string_view text) const {
+        for (const platform::DrawnText& t : drawn_)
+            if (t.text.find(text) != std::u16string::npos) return true;
+        return false;
+    }
+
+private:
+    static void Repaint(CWnd& wnd) {
+        if (!wnd.IsWindowVisible()) return;
+        wnd.Invalidate(false);
+        wnd.UpdateWindow();
+        for (CWnd* child : std::vector<CWnd*>(wnd.Children()))
+            Repaint(*child);
+    }
+    static std::string Describe(const CRect& r) {
+        return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+               std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+    }
+
+    std::vector<platform::DrawnText> drawn_;
+};
 
 using namespace programtest;
 using platform::qt::ClippedText;
@@ -67,6 +144,183 @@ TEST_F(DialogTextFit, EveryTemplatesTextsFitTheirControls) {
     }
     EXPECT_EQ(laidOut, static_cast<int>(ids.size()));
     EXPECT_EQ(clipped, "");
+}
+
+// ---- windows ----
+
+class WindowTextFit : public ProgramTest {
+protected:
+    WindowTextFit() : ProgramTest("qzn60-windowfit-qt") {}
+
+    // The texts the window's controls (boxes, an editor open in a grid) show cut.
+    static std::string ControlsCut(const CWnd& window, const std::string& name) {
+        std::string cut;
+        for (const ClippedText& c : ClippedTexts(window))
+            cut += name + ": control " + std::to_string(c.id) + " \"" + base::toUtf8(c.text) +
+                   "\" needs " + std::to_string(c.needed.cx) + "x" + std::to_string(c.needed.cy) +
+                   ", shows " + std::to_string(c.shown.cx) + "x" + std::to_string(c.shown.cy) +
+                   "\n";
+        return cut;
+    }
+    // Assess > Weights for the goal by the method; a question the change asks first ("Some
+    // preference information may be lost. OK?") is answered OK.
+    void ChooseWeightMethod(std::u16string_view goalName, std::u16string_view method) {
+        MUFSheet& sheet = WeightsPane();
+        Pick(sheet.weights, 1009, goalName);
+        auto* box = sheet.weights.GetDlgItemAs<CListBox>(1014);
+        ASSERT_NE(box, nullptr);
+        const int row = box->FindStringExact(-1, method);
+        ASSERT_GE(row, 0) << base::toUtf8(method);
+        WhenModalShown([] { AnswerModal(IDOK); });
+        ChooseRow(*box, row);
+        Settle();
+    }
+    void ClickAssessWeights() {
+        auto* sheet = dynamic_cast<MUFSheet*>(&frame().m_wndWeightsPane);
+        ASSERT_NE(sheet, nullptr);
+        auto* assess = sheet->weights.GetDlgItemAs<CButton>(1008);
+        ASSERT_NE(assess, nullptr);
+        Click(*assess);
+    }
+    template <class View> View& Opened(const char* what) {
+        View* v = WaitForView<View>();
+        if (!v) throw std::runtime_error(std::string("no ") + what + " opened");
+        Settle();
+        return *v;
+    }
+
+    DrawnTexts texts;
+};
+
+// Names longer than the heading column's average width wrap, and their rows take the lines;
+// a labelled level's drop list, open for editing, shows the level whole.
+TEST_F(WindowTextFit, MatrixRowHeadingsAndLabelEditorsShowWhole) {
+    StartWithCopyOf("car-purchase.qzn");
+    QZSpread* matrix = nullptr;
+    for (CView* v : theCurrentDoc->GetViews())
+        if (auto* m = dynamic_cast<QZSpread*>(v)) matrix = m;
+    ASSERT_NE(matrix, nullptr) << "the matrix opens with the file";
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(matrix->GetParentFrame())) child->MDIActivate();
+    Settle();
+    EXPECT_EQ(texts.CutIn(*matrix, "matrix"), "");
+    EXPECT_TRUE(texts.Drew(u"hatchback"));
+    int labelled = -1;
+    for (int c = 0; c < matrix->grid.GetNumberCols(); ++c)
+        if (auto* m = dynamic_cast<measure*>(matrix->ObjectAt(c, true)); m && m->labelled)
+            labelled = c;
+    ASSERT_GE(labelled, 0) << "the example has a measure with labels";
+    // The row with the longest label in that column.
+    int longest = 1;
+    for (int r = 1; r < matrix->grid.GetNumberRows(); ++r)
+        if (matrix->grid.CellText(labelled, r).size() >
+            matrix->grid.CellText(labelled, longest).size())
+            longest = r;
+    ASSERT_TRUE(matrix->grid.StartEdit(labelled, longest));
+    Settle();
+    ASSERT_NE(matrix->grid.Editor(), nullptr);
+    // The drop list opens its list as it shows; the list waits while the box is looked at.
+    EXPECT_TRUE(WaitUntil([&] { return ControlsCut(*matrix, "matrix").empty(); }, 3000))
+        << ControlsCut(*matrix, "matrix");
+    matrix->grid.EndEdit(true);
+    Settle();
+}
+
+// The AHP corner's three statistics lines, and never a negative zero among them.
+TEST_F(WindowTextFit, TheAhpCornerShowsItsStatisticsWhole) {
+    StartWithCopyOf("car-purchase.qzn");
+    ChooseWeightMethod(u"OVERALL", u"Analytic Hierarchy Process (AHP)");
+    ClickAssessWeights();
+    AHPSpread& ahp = Opened<AHPSpread>("AHP window");
+    const std::u16string corner(ahp.grid.CellText(-1, -1));
+    EXPECT_NE(corner.find(u"C.R. = "), std::u16string::npos) << base::toUtf8(corner);
+    EXPECT_EQ(corner.find(u"-0"), std::u16string::npos) << base::toUtf8(corner);
+    EXPECT_EQ(texts.CutIn(ahp, "AHP"), "");
+    EXPECT_TRUE(texts.Drew(u"C.R. = "));
+}
+
+// SMARTER's rows keep their heights and show their texts, the selected row's larger font
+// included, through improving every row and on the page of weights to approve.
+TEST_F(WindowTextFit, SmarterRowsShowTheirTextsThroughImprovesAndDone) {
+    StartWithCopyOf("car-purchase.qzn");
+    ChooseWeightMethod(u"OVERALL", u"Smarter Method (rank order centroid)");
+    ClickAssessWeights();
+    SmarterAss& w = Opened<SmarterAss>("SMARTER window");
+    EXPECT_EQ(texts.CutIn(w, "ordering"), "");
+    for (int r = 0; r < w.n; ++r) {
+        w.SelectRow(r);
+        ASSERT_TRUE(PressButton(w, u"Improve"));
+        Settle();
+        EXPECT_EQ(texts.CutIn(w, "after improving row " + std::to_string(r)), "");
+    }
+    ASSERT_TRUE(PressButton(w, u"Done"));
+    Settle();
+    EXPECT_EQ(texts.CutIn(w, "weights to approve"), "");
+    EXPECT_TRUE(texts.Drew(u"Weight"));
+}
+
+// The review, start and assessment windows of a tradeoff between members with long names and
+// units: the axis, table and ratio texts are laid out from their widths.
+TEST_F(WindowTextFit, TradeoffWindowsShowTheirLabelsWhole) {
+    StartWithCopyOf("site-selection.qzn");
+    MUFSheet& sheet = WeightsPane();
+    Pick(sheet.weights, 1009, u"OVERALL");
+    WhenModal<TradeAssDlg>([](TradeAssDlg& d) {
+        auto* previous = d.GetDlgItemAs<CListBox>(TradeAssDlg::kPrevious);
+        previous->UserSelect(RowStarting(*previous, u"Economics vs. Access"));
+        d.ClickButton(TradeAssDlg::kReview);
+    });
+    ClickAssessWeights();
+    TradeReview& review = Opened<TradeReview>("review window");
+    EXPECT_EQ(texts.CutIn(review, "review"), "");
+    EXPECT_TRUE(texts.Drew(u"minutes to motorway"));
+    ASSERT_TRUE(PressButton(review, u"Redo"));
+    TradeBegin& begin = Opened<TradeBegin>("start window");
+    EXPECT_EQ(texts.CutIn(begin, "start"), "");
+    ASSERT_TRUE(PressButton(begin, u"A"));
+    TradeAssess& assess = Opened<TradeAssess>("assessment window");
+    EXPECT_EQ(texts.CutIn(assess, "assessment"), "");
+    EXPECT_TRUE(texts.Drew(u"Weight = "));
+    WhenModal<TradeAssDlg>([](TradeAssDlg& d) { d.ClickButton(IDOK); });
+    ASSERT_TRUE(PressButton(assess, u"Cancel"));
+    EXPECT_TRUE(WaitUntil([] { return !theAnalysis->assessing; }, 10000));
+}
+
+// With many windows the tabs narrow: a title that no longer fits ends in "…".
+TEST_F(WindowTextFit, TabTitlesOfManyWindowsFitOrEndInAnEllipsis) {
+    StartWithCopyOf("supplier-choice.qzn");
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(frame().OpenWindow(i % 2 ? 117 : 108), nullptr);
+    Settle();
+    EXPECT_GE(ShownTabTexts(frame()).size(), 8u);
+    EXPECT_EQ(CutTabTitles(frame()), std::vector<std::u16string>{});
+}
+
+// The checks themselves: a text drawn in too small a rectangle or left of the window's edge,
+// and a tab title cut without an ellipsis, are found; a text with its room is not.
+TEST_F(WindowTextFit, TextsDrawnCutAndTabTitlesCutAreFound) {
+    Start();
+    CClientDC dc(&frame());
+    CRect small(20, 20, 40, 40), roomy(20, 50, 400, 80);
+    dc.DrawText(u"Too long for twenty pixels", &small, DT_SINGLELINE);
+    dc.DrawText(u"Shown whole", &roomy, DT_SINGLELINE);
+    dc.TextOut(-30, 100, u"Left of the edge");
+    const std::string cut = texts.Cut("frame");
+    EXPECT_NE(cut.find("Too long for twenty pixels"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("Left of the edge"), std::string::npos) << cut;
+    EXPECT_EQ(cut.find("Shown whole"), std::string::npos) << cut;
+
+    QWidget* window = platform::qt::PeerOf(frame())->Widget();
+    auto* bar = new QTabBar(window);
+    bar->setElideMode(Qt::ElideNone);
+    bar->setExpanding(false);
+    bar->setStyleSheet(QStringLiteral("QTabBar::tab { max-width: 40px; }"));
+    bar->addTab(QStringLiteral("A title much wider than its tab"));
+    bar->setGeometry(0, 0, 200, 30);
+    bar->show();
+    Settle();
+    const std::vector<std::u16string> tabs = CutTabTitles(frame());
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), u"A title much wider than its tab"), tabs.end());
+    delete bar;
 }
 
 // The check itself: texts put where the program fixes their room find too little of it.
