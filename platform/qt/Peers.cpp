@@ -6,6 +6,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
@@ -122,6 +124,10 @@ QtPeer::~QtPeer() {
     if (widget_) {
         Bind(widget_, {});
         widget_->hide();
+        // A closed window leaves its MDI area (and its tab) at once, not when the event loop it
+        // was closed in next runs: a modal dialog opened meanwhile would show it behind itself.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget_.data()); sub && sub->mdiArea())
+            sub->mdiArea()->removeSubWindow(sub);
         widget_->deleteLater();
     }
 }

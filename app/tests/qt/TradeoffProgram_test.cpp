@@ -118,11 +118,19 @@ TEST_F(TradeoffProgram, CostsByTradeoffsThenAConsistencyCheck) {
         return review && !dynamic_cast<TradeAssess*>(review) && !dynamic_cast<TradeBegin*>(review);
     }));
     Settle();
-    WhenModal<TradeAssDlg>([](TradeAssDlg& d) { d.ClickButton(IDOK); });
+    // The pair dialog comes back over the windows as they are after OK: the review is gone.
+    std::vector<std::u16string> tabsBehind;
+    WhenModal<TradeAssDlg>([&](TradeAssDlg& d) {
+        tabsBehind = ShownTabTexts(frame());
+        d.ClickButton(IDOK);
+    });
     ASSERT_TRUE(PressButton(*review, u"OK"));
     ASSERT_TRUE(WaitUntil([&] { return !theAnalysis->assessing; }, 10000));
     ASSERT_EQ(CostsMuf()->trades.GetItemsInContainer(), 1);
     EXPECT_NE(CostsMuf()->weightof(CostsMuf()->members.mem(0)), priceWeightBefore);
+    EXPECT_FALSE(tabsBehind.empty());
+    for (const std::u16string& tab : tabsBehind)
+        EXPECT_EQ(tab.find(u"Review Tradeoff"), std::u16string::npos) << base::toUtf8(tab);
 
     WhenModal<Get2Dlg>([](Get2Dlg& d) {
         auto* first = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
