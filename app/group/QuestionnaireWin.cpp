@@ -6,6 +6,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CQZNAssess.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
@@ -52,16 +53,17 @@ CMavQZNView* QuestionnaireWin::rankOrder() const {
                                                           : nullptr;
 }
 
+// The sheet is a window of its own beside its source, and says so in its title.
 void QuestionnaireWin::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     if (auto* source = dynamic_cast<CMavQZNView*>(assessSource_.Get())) {
         copyDrawing(*source);
-        title = source->title;
+        title = u"Questionnaire: " + source->title;
         textOutput = rankOrder() != nullptr;
     }
     if (auto* ahp = dynamic_cast<CMavQZNView*>(ahpSource_.Get())) {
         BuildPicture();
-        title = ahp->title;
+        title = u"Questionnaire: " + ahp->title;
     }
     AlignPictureLeft();
     SizeToPicture();
@@ -71,7 +73,24 @@ void QuestionnaireWin::copyDrawing(CMavQZNView& source) {
     picture->FreeAll();
     picture->CopyFrom(source.picture.get());
     if (source.overlay && source.overlay->Count() > 0) picture->Add(source.overlay->Copy());
+    if (auto* assess = dynamic_cast<CQZNAssess*>(&source)) copyBoxes(*assess);
     snapshot_.reset(picture->Copy());
+}
+
+// What the window's boxes hold is part of the question (the values to weigh, the budgets):
+// each shown box is drawn, with its text, where the window shows it. Buttons are commands and
+// have no place on paper.
+void QuestionnaireWin::copyBoxes(CQZNAssess& source) {
+    constexpr int kTextHeight = 16, kInset = 4;
+    for (std::size_t i = 0; i < source.edits.size(); ++i) {
+        if (!(source.edits[i]->GetStyle() & WS_VISIBLE)) continue;
+        const int x = source.editPositions[i].x + source.horizontalShift;
+        const int y = source.editPositions[i].y;
+        const int w = source.editSizes[i].x, h = source.editSizes[i].y;
+        picture->Add(pxg::makerect(x, y, x + w, y + h, 0, nullptr));
+        AddTextLabel(x + kInset, y + (h - kTextHeight) / 2, kTextHeight,
+                     source.edits[i]->GetWindowText());
+    }
 }
 
 void QuestionnaireWin::BuildPicture() {

@@ -9,6 +9,8 @@
 #include "app/views/CMavQZNView.h"
 #include "app/views/QuestionnaireSources.h"
 
+class CQZNAssess;
+
 inline constexpr int kQuestionnaireTemplate = 164;
 
 class QuestionnaireWin : public CMavQZNView {
@@ -28,6 +30,7 @@ private:
     PairwiseQuestionnaireSource* pairwise() const;
     CMavQZNView* rankOrder() const;
     void copyDrawing(CMavQZNView& source);
+    void copyBoxes(CQZNAssess& source);
 
     // The last drawing, which rebuilds show again once the source has gone (or for a copy of
     // an assessment view, which does not follow that view).

@@ -93,16 +93,15 @@ CFrameWnd* CMainFrame::OpenWindow(int templateId, bool tellUser) {
 
 // ---- questionnaires, evaluation form and group input ----
 
-// The questionnaire window reads its source from the frame and takes the source's caption.
+// The questionnaire window reads its source from the frame; it is a window of its own, with
+// its own caption (which names the source).
 void CMainFrame::OpenQuestionnaireOn(CView* assessView, CView* ahpView) {
     questionnaireSource[0] = assessView;
     questionnaireSource[1] = ahpView;
     ViewStart start;
     start.questionSources[0] = assessView;
     start.questionSources[1] = ahpView;
-    CView* view = OpenView(164, start);
-    auto* source = dynamic_cast<ShellView*>(assessView ? assessView : ahpView);
-    if (view && source) view->GetParentFrame()->SetWindowText(source->GetViewTitle());
+    OpenView(164, start);
 }
 
 void CMainFrame::OpenQuestionnaire(CView* assessView) {

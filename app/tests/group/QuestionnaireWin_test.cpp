@@ -165,7 +165,7 @@ TEST_F(RealSources, TheComparisonSheetOfAGoalGivesARowPerPairOfItsMembers) {
 
     QuestionnaireWin& q = AskQuestionnaire();
     EXPECT_FALSE(q.comparesLabels);
-    EXPECT_EQ(q.title, ahp.title);
+    EXPECT_EQ(q.title, u"Questionnaire: " + ahp.title);
     const std::vector<std::u16string> texts = Texts(q, 0);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(),
@@ -207,7 +207,7 @@ TEST_F(RealSources, TheRankWindowsQuestionnaireSavesItsLinesWhileItIsOpen) {
     std::unique_ptr<strvect> own(ranks.GetTextLines());
 
     QuestionnaireWin& q = AskQuestionnaire();
-    EXPECT_EQ(q.title, ranks.title);
+    EXPECT_EQ(q.title, u"Questionnaire: " + ranks.title);
     EXPECT_TRUE(q.textOutput) << "Save as Text is on";
     std::unique_ptr<strvect> lines(q.GetTextLines());
     ASSERT_EQ(lines->GetItemsInContainer(), own->GetItemsInContainer());
@@ -228,7 +228,7 @@ TEST_F(RealSources, AnotherWeightWindowsQuestionnaireIsADrawingWithoutText) {
     goal* overall = Goal(u"OVERALL");
     DirectAssWin& direct = OpenWeights<DirectAssWin>(overall, 2);
     QuestionnaireWin& q = AskQuestionnaire();
-    EXPECT_EQ(q.title, direct.title);
+    EXPECT_EQ(q.title, u"Questionnaire: " + direct.title);
     EXPECT_FALSE(Texts(q, 0).empty());
     EXPECT_FALSE(q.textOutput) << "Save as Text is off";
 }

@@ -5,21 +5,26 @@
 // through Portfolio > Select/Change Scenarios, decides the next portfolio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/group/QuestionnaireWin.h"
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/ScenarioSheet.h"
 #include "app/portfolio/SelScenDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "base/format.h"
+#include "base/text.h"
+#include "graphics/TLabel.h"
+#include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/prefs/portfolio.h"
 #include "platform/core/ScriptedResponder.h"
@@ -81,6 +86,36 @@ TEST_F(PortfolioProgram, ComputesTheOptimalPortfolioOfTheExample) {
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
     if (const char* keep = std::getenv("QZN_KEEP_SCREENSHOT"))
         fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+}
+
+// Assess > Questionnaire with the portfolio window active: a sheet of its own, under its own
+// tab, drawn with the budget boxes the window shows.
+TEST_F(PortfolioProgram, TheQuestionnaireOfThePortfolioWindowIsAWindowOfItsOwn) {
+    Start();
+    OpenExample("project-portfolio.qzn");
+    PortfolioWin* win = OpenPortfolioWindow();
+    ASSERT_NE(win, nullptr);
+    std::vector<std::u16string> budgets;
+    for (const auto& box : win->edits)
+        budgets.push_back(box->GetWindowText());
+    ASSERT_FALSE(budgets.empty());
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&Questionnaire"));
+    QuestionnaireWin* sheet = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        return (sheet = dynamic_cast<QuestionnaireWin*>(frame().lastView));
+    })) << "no questionnaire opened";
+    Settle();
+    EXPECT_EQ(sheet->GetParentFrame()->GetWindowText(), u"Questionnaire: " + win->title);
+    const std::vector<std::u16string> tabs = ShownTabTexts(frame());
+    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), win->title), 1);
+    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), u"Questionnaire: " + win->title), 1);
+    std::vector<std::u16string> drawn;
+    for (int i = 0; i < sheet->picture->Count(); ++i)
+        if (auto* label = dynamic_cast<pxg::TLabel*>(sheet->picture->At(i)))
+            drawn.push_back(label->GetText());
+    for (const std::u16string& budget : budgets)
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), budget), drawn.end())
+            << base::toUtf8(budget);
 }
 
 TEST_F(PortfolioProgram, ABudgetChangedInTheScenarioSheetDecidesTheNextPortfolio) {

@@ -389,7 +389,7 @@ TEST_F(OpenersTest, AGroupQuestionReplacesABareSettingsRecord) {
     EXPECT_EQ(shownIn, Active());
 }
 
-TEST_F(OpenersTest, QuestionnairesTakeTheirSourceAndItsCaption) {
+TEST_F(OpenersTest, QuestionnairesTakeTheirSourceAndHaveTheirOwnCaption) {
     CFrameWnd* source = frame().OpenWindow(120);
     auto* assess = dynamic_cast<TestView*>(source->GetActiveView());
     frame().OpenQuestionnaire(assess);
@@ -399,7 +399,8 @@ TEST_F(OpenersTest, QuestionnairesTakeTheirSourceAndItsCaption) {
     EXPECT_EQ(questionnaire->start.questionSources[0], assess);
     EXPECT_EQ(frame().questionnaireSource[0], assess);
     EXPECT_EQ(frame().questionnaireSource[1], nullptr);
-    EXPECT_EQ(questionnaire->GetParentFrame()->GetWindowText(), assess->title);
+    EXPECT_EQ(questionnaire->GetParentFrame()->GetWindowText(), questionnaire->title);
+    EXPECT_NE(questionnaire->GetParentFrame()->GetWindowText(), assess->title);
     frame().OpenQuestionnaireForAhp(assess);
     EXPECT_EQ(frame().questionnaireSource[0], nullptr);
     EXPECT_EQ(Active()->start.questionSources[1], assess);
