@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -209,15 +210,33 @@ std::vector<std::u16string> Settings::Sections() const {
 
 } // namespace platform
 
+namespace {
+
+// The one name of a file, whatever path led to it: absolute, without "." and "..", through
+// its links. A path that cannot be made absolute stays as it is.
+std::u16string CanonicalPath(std::u16string_view path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(base::toUtf8(path)), error);
+    if (error) return std::u16string(path);
+    const fs::path canonical = fs::weakly_canonical(absolute, error);
+    return base::fromUtf8((error ? absolute.lexically_normal() : canonical).string());
+}
+
+} // namespace
+
 CRecentFileList::CRecentFileList(int startId, std::u16string section, std::u16string entryFormat,
                                  int size)
     : startId_(startId), section_(std::move(section)), entryFormat_(std::move(entryFormat)),
       size_(std::max(0, size)) {}
 
+// A file is listed once, by its canonical path, however it was named when opened (relative on
+// the command line, absolute from the Open dialog).
 void CRecentFileList::Add(std::u16string_view path) {
     if (path.empty() || size_ == 0) return;
-    std::erase(files_, path);
-    files_.insert(files_.begin(), std::u16string(path));
+    const std::u16string file = CanonicalPath(path);
+    std::erase(files_, file);
+    files_.insert(files_.begin(), file);
     if (GetCount() > size_) files_.resize(static_cast<std::size_t>(size_));
 }
 
@@ -229,8 +248,9 @@ void CRecentFileList::ReadList(const platform::Settings& settings) {
     files_.clear();
     for (int i = 0; i < size_; ++i) {
         auto v = settings.GetString(section_, base::format(entryFormat_, i + 1));
-        if (v && !v->empty() && std::find(files_.begin(), files_.end(), *v) == files_.end())
-            files_.push_back(*v);
+        if (!v || v->empty()) continue;
+        const std::u16string file = CanonicalPath(*v);
+        if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
     }
 }
 

@@ -6,8 +6,22 @@
 #include <sstream>
 
 #include "base/tests/Scratch.h"
+#include "base/text.h"
 
 namespace {
+
+// Works in the folder until the end of the scope, as a program started there does.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder)
+        : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+
+private:
+    std::filesystem::path before_;
+};
 
 std::string ReadText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -130,4 +144,31 @@ TEST(RecentFileList, KeepsTheNewestFirstAndSurvivesAReload) {
     CRecentFileList names(0xE110, u"R", u"File%d", 4);
     names.Add(u"/home/someone/analyses/a rather long folder name/R&D plan.qzn");
     EXPECT_EQ(names.GetDisplayName(0, 30), u"&1 /home/someone/.../R&&D plan.qzn");
+}
+
+// One file named three ways (relative from the command line, absolute from the Open dialog,
+// through a link) is listed once, by its canonical path; so is a list that stored it twice.
+TEST(RecentFileList, AFileIsListedOnceHoweverItWasNamed) {
+    const testsupport::TempFolder dir;
+    const std::filesystem::path folder = std::filesystem::canonical(dir.path());
+    std::filesystem::create_directories(folder / "examples");
+    std::ofstream(folder / "examples" / "plan.qzn") << "x";
+    std::filesystem::create_directory_symlink(folder / "examples", folder / "linked");
+    const InFolder here(folder);
+    CRecentFileList list(0xE110, u"Recent File List", u"File%d", 5);
+    list.Add(u"examples/plan.qzn");
+    list.Add(base::fromUtf8((folder / "examples" / "plan.qzn").string()));
+    list.Add(u"./linked/../examples/./plan.qzn");
+    list.Add(u"linked/plan.qzn");
+    const std::u16string canonical = base::fromUtf8((folder / "examples" / "plan.qzn").string());
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list[0], canonical);
+
+    platform::Settings settings(folder / "app.ini");
+    settings.WriteString(u"Recent File List", u"File1", u"examples/plan.qzn");
+    settings.WriteString(u"Recent File List", u"File2", canonical);
+    CRecentFileList read(0xE110, u"Recent File List", u"File%d", 5);
+    read.ReadList(settings);
+    ASSERT_EQ(read.GetCount(), 1);
+    EXPECT_EQ(read[0], canonical);
 }
