@@ -34,17 +34,22 @@ constexpr int kMetafileFilter = 5;
 constexpr char16_t kTextFilter[] = u"Word file|*.doc|Text file|*.txt||";
 constexpr unsigned kSaveFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
 // Failure codes of picture files, with their texts, as the image encoders report them.
-constexpr unsigned kNotSupported = 0x80070032;
 constexpr unsigned kWriteFault = 0x8007001D;
 
-// The encoder a file's extension names; empty when no encoder knows it.
-std::u16string EncoderFor(const std::u16string& path) {
+// The extension of the file's name (not of a folder's), in lower case; empty without one.
+std::u16string ExtensionOf(const std::u16string& path) {
     const std::size_t dot = path.rfind(u'.');
     const std::size_t slash = path.find_last_of(u"/\\");
     if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return {};
     std::u16string ext = path.substr(dot + 1);
     for (char16_t& c : ext)
         if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    return ext;
+}
+
+// The encoder a file's extension names; empty when no encoder knows it.
+std::u16string EncoderFor(const std::u16string& path) {
+    const std::u16string ext = ExtensionOf(path);
     if (ext == u"bmp" || ext == u"dib") return u"BMP";
     if (ext == u"jpg" || ext == u"jpeg" || ext == u"jpe" || ext == u"jfif") return u"JPEG";
     if (ext == u"gif") return u"GIF";
@@ -141,8 +146,12 @@ void CMavQZNView::OnSaveAsGraphic() {
     if (dialog.DoModal() != IDOK) return;
     std::u16string path = dialog.GetPathName();
     const int filter = std::clamp(dialog.m_ofn.filterIndex, 1, 5);
-    if (path.find(u'.') == std::u16string::npos) path += u"." + std::u16string(kGraphicExtensions[filter - 1]);
-    if (filter == kMetafileFilter)
+    // A typed extension of one of the offered formats chooses the format; any other name gets
+    // the chosen filter's extension, and its format.
+    const bool metafile = ExtensionOf(path) == kGraphicExtensions[kMetafileFilter - 1];
+    if (!metafile && EncoderFor(path).empty())
+        path += u"." + std::u16string(kGraphicExtensions[filter - 1]);
+    if (metafile || (filter == kMetafileFilter && EncoderFor(path).empty()))
         SaveMetafile(path);
     else
         SaveRaster(path);
@@ -170,10 +179,6 @@ void CMavQZNView::DrawForOutput(CDC& target) {
 
 void CMavQZNView::SaveRaster(const std::u16string& path) {
     const std::u16string encoder = EncoderFor(path);
-    if (encoder.empty()) {
-        ReportImageFailure(this, kNotSupported, u"No picture format is known for the file's extension.");
-        return;
-    }
     SizeToPicture(0);
     const int width = drawingTotal_.cx + 50, height = drawingTotal_.cy + 50;
     CDC memory;

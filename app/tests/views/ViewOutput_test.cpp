@@ -79,32 +79,37 @@ TEST_F(Output, A500By300DrawingSavesAsA570By370Bitmap) {
     EXPECT_EQ(Int32At(bmp, 22), 370);
 }
 
-TEST_F(Output, TheExtensionChoosesTheEncoderAndTheFilterOnlyAddsAMissingOne) {
+// A typed extension of an offered format chooses the format, whatever the filter (the
+// metafile filter is the one preselected); any other name gets the filter's extension.
+TEST_F(Output, TheTypedExtensionChoosesTheFormatAndTheFilterCompletesOtherNames) {
     OpenCanvas();
     struct Case {
         const char* typed;
         int filter;
         const char* file;
-        std::u16string format;
+        std::u16string format; // empty: an enhanced metafile
     };
     const Case cases[] = {
         {"chart", 4, "chart.png", u"PNG"},
         {"chart.jpg", 4, "chart.jpg", u"JPEG"},
         {"pic", 3, "pic.gif", u"GIF"},
-        {"a.b/pic", 1, "a.b/pic", u""},
+        {"shot.png", 5, "shot.png", u"PNG"},
+        {"photo.JPEG", 5, "photo.JPEG", u"JPEG"},
+        {"drawing.emf", 1, "drawing.emf", u""},
+        {"drawing", 5, "drawing.emf", u""},
+        {"a.b/pic", 1, "a.b/pic.bmp", u"BMP"},
+        {"chart.v2", 4, "chart.v2.png", u"PNG"},
     };
     fs::create_directories(folder / "a.b");
     for (const Case& c : cases) {
         images.asked.clear();
         user.ChooseFile(Path(c.typed), c.filter);
-        if (c.format.empty())
-            user.ExpectMessageBox(u"Save image failed:\n80070032 - No picture format is known "
-                                  u"for the file's extension.",
-                                  IDOK);
         Command(ID_SAVE_AS_GRAPHIC);
         if (c.format.empty()) {
-            EXPECT_TRUE(images.asked.empty());
-            EXPECT_FALSE(fs::exists(folder / c.file));
+            EXPECT_TRUE(images.asked.empty()) << c.typed;
+            const std::string emf = ReadAll(folder / c.file);
+            ASSERT_GT(emf.size(), 44u) << c.typed;
+            EXPECT_EQ(emf.substr(40, 4), " EMF") << c.typed; // the header's signature
             continue;
         }
         ASSERT_EQ(images.asked.size(), 1u) << c.typed;
