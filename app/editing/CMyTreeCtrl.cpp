@@ -53,6 +53,26 @@ bool HoldsData(analysis& a, namedclass* o) {
     return false;
 }
 
+// The question before an object that holds data goes onto the board, where only its name
+// stays: it says what goes with the object.
+std::u16string BoardDeleteQuestion(analysis& a, namedclass* o) {
+    const std::u16string name = o->longname();
+    switch (o->isA()) {
+    case cid::measure:
+    case cid::category:
+        return base::format(
+            u"Delete %s and every %s's %s on it? Only its name stays, on the board.", name,
+            a.word(vocab::alternative), a.word(vocab::level));
+    case cid::alter:
+        return base::format(
+            u"Delete %s and its %ss on every %s? Only its name stays, on the board.", name,
+            a.word(vocab::level), a.word(vocab::measure));
+    default:
+        return base::format(u"Delete %s and all it holds? Only its name stays, on the board.",
+                            name);
+    }
+}
+
 } // namespace
 
 // A control rebuilt away in the middle of a drag takes its picture with it.
@@ -298,10 +318,8 @@ void CMyTreeCtrl::MoveObjectToBoard(CPoint screen) {
     namedclass* o = draggedObject_;
     brainstormWin* board = window->board;
     if (!o || o == model->g(0) || !board || !InAnalysis(*model, o)) return;
-    // The board keeps only the name: the user is asked as Edit > Delete asks.
-    if (HoldsData(*model, o) &&
-        AskYesNoCancel(base::format(u"OK to delete %s", o->longname())) != IDYES)
-        return;
+    // The board keeps only the name: the user is asked first, as Edit > Delete asks.
+    if (HoldsData(*model, o) && AskYesNoCancel(BoardDeleteQuestion(*model, o)) != IDYES) return;
     CPoint at = screen;
     board->ScreenToDrawing(&at);
     const std::u16string name = o->getname();

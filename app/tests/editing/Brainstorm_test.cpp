@@ -494,7 +494,10 @@ TEST_F(Brainstorm, DroppingTheLastAlternativeOnTheBoardIsRefused) {
     board->GetWindowRect(&boardRect);
     CPoint release = boardRect.CenterPoint();
     Control().ScreenToClient(&release);
-    user.ExpectMessageBox(u"OK to delete " + std::u16string(last->longname()), IDYES)
+    user.ExpectMessageBox(u"Delete " + std::u16string(last->longname()) +
+                              u" and its Levels on every Measure? Only its name stays, on the "
+                              u"board.",
+                          IDYES)
         .ExpectMessageBox(u"Can't delete last alternative", IDOK);
     Control().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
     platform::PumpMessages();
@@ -511,8 +514,13 @@ TEST_F(Brainstorm, AMeasureDraggedOntoTheBoardBecomesAnItemOnceTheUserAgrees) {
         namedclass* object;
         int answer; // 0: nothing is asked
         bool goes;
-    } cases[] = {{price, IDNO, false}, {cost, IDCANCEL, false}, {empty, 0, true},
-                 {price, IDYES, true}};
+        std::u16string asked; // after the object's long name
+    } cases[] = {{price, IDNO, false,
+                  u" and every Alternative's Level on it? Only its name stays, on the board."},
+                 {cost, IDCANCEL, false, u" and all it holds? Only its name stays, on the board."},
+                 {empty, 0, true, u""},
+                 {price, IDYES, true,
+                  u" and every Alternative's Level on it? Only its name stays, on the board."}};
     for (const Case& c : cases) {
         const std::u16string name = c.object->getname();
         SCOPED_TRACE(base::toUtf8(name));
@@ -528,7 +536,7 @@ TEST_F(Brainstorm, AMeasureDraggedOntoTheBoardBecomesAnItemOnceTheUserAgrees) {
         Control().ScreenToClient(&release);
         const int items = theAnalysis->brainstorm.GetItemsInContainer();
         if (c.answer)
-            user.ExpectMessageBox(u"OK to delete " + std::u16string(c.object->longname()),
+            user.ExpectMessageBox(u"Delete " + std::u16string(c.object->longname()) + c.asked,
                                   c.answer);
         Control().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
         // The drop rebuilt the outline while its control was still handling the release.
