@@ -533,6 +533,8 @@ LRESULT CWnd::DefWindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
     case WM_MOUSEMOVE:
         platform::Windows().DefaultInput(*this, {hwnd_, msg, wParam, lParam});
         return 0;

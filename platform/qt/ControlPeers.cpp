@@ -2,9 +2,11 @@
 // list boxes, combo boxes and trees, each bound to its Qt widget both ways. The core keeps the
 // state; a widget shows it, and what the user does to the widget reaches the core through the
 // control's user calls, after which the widget shows the core's state again.
+#include <QtCore/QMimeData>
 #include <QtGui/QCursor>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -18,20 +20,19 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QToolTip>
-#include <QtWidgets/QVBoxLayout>
-#include <QtGui/QPixmap>
-#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
 
 #include "platform/core/CButton.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CEdit.h"
-#include "platform/core/CRichEditCtrl.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/CRichEditCtrl.h"
 #include "platform/core/CSliderCtrl.h"
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Resources.h"
 #include "platform/qt/DialogLayout.h"
+#include "platform/qt/EditText.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
@@ -276,20 +277,22 @@ protected:
         edit.SetSel(a, b);
     }
 
-    // The widget's text changed by the user other than by typing.
+    // The widget's text changed by the user other than by typing: the range it replaced, as
+    // the core takes a paste.
     void TextChanged() {
         auto* edit = this->template As<CEdit>();
         if (!edit || this->host_.IsApplying(this->widget_)) return;
-        std::u16string text = ForCore(ToU16(Text()));
-        if (text == edit->GetWindowText()) return;
-        if (static_cast<int>(text.size()) > edit->GetLimitText())
-            text.resize(static_cast<std::size_t>(edit->GetLimitText()));
+        const std::u16string before = edit->GetWindowText();
+        const std::u16string after = ForCore(ToU16(Text()));
+        if (after == before) return;
+        const TextChange change =
+            ChangeBetween(before, after, !(edit->GetStyle() & ES_MULTILINE), edit->GetLimitText());
         HWND h = edit->GetSafeHwnd();
         {
             auto reporting = this->host_.Reporting(edit);
-            edit->SetSel(0, -1);
+            edit->SetSel(change.start, change.end);
             edit->SetModify(true);
-            edit->ReplaceSel(text);
+            edit->ReplaceSel(change.inserted);
         }
         if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
         Host().Settle();
@@ -348,13 +351,37 @@ protected:
                                                    : Qt::AlignLeft) |
                               Qt::AlignVCenter);
         if (auto* edit = dynamic_cast<CEdit*>(&wnd))
-            widget_->setMaxLength(std::min(edit->GetLimitText(), 32767));
+            widget_->setMaxLength(std::min(edit->GetLimitText(), kMostTyped));
     }
 };
 
-class TextEditPeer : public EditPeer<QPlainTextEdit> {
+// The widget of a multi-line box. Qt's text control (6.4) reads the first of a pasted source's
+// formats without asking whether it has one, and the X clipboard holding nothing is such a
+// source: a paste into an empty clipboard crashed. The box holds plain text, so a paste or a drop
+// takes the source's text, or nothing, and no more of it than the box has room for.
+class PlainTextBox : public QPlainTextEdit {
 public:
-    TextEditPeer(QtWindowHost& host, CEdit& wnd) : EditPeer(host, wnd, new QPlainTextEdit) {
+    void SetMaxLength(int most) { maxLength_ = most; }
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source && source->hasText();
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!canInsertFromMimeData(source)) return;
+        QString text = source->text();
+        const auto kept = toPlainText().size() - textCursor().selectedText().size();
+        text.truncate(std::max<qsizetype>(0, maxLength_ - kept));
+        insertPlainText(text);
+    }
+
+private:
+    int maxLength_ = kMostTyped;
+};
+
+class TextEditPeer : public EditPeer<PlainTextBox> {
+public:
+    TextEditPeer(QtWindowHost& host, CEdit& wnd) : EditPeer(host, wnd, new PlainTextBox) {
         QObject::connect(widget_, &QPlainTextEdit::textChanged, Guard(), [this] { TextChanged(); });
         QObject::connect(widget_, &QPlainTextEdit::cursorPositionChanged, Guard(),
                          [this] { SelectionChanged(); });
@@ -391,6 +418,8 @@ protected:
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setLineWrapMode(style & ES_AUTOHSCROLL ? QPlainTextEdit::NoWrap
                                                         : QPlainTextEdit::WidgetWidth);
+        if (auto* edit = dynamic_cast<CEdit*>(&wnd))
+            widget_->SetMaxLength(std::min(edit->GetLimitText(), kMostTyped));
     }
     std::u16string ForWidget(const std::u16string& text) const override { return WithoutCr(text); }
     std::u16string ForCore(const std::u16string& text) const override { return WithCrLf(text); }
@@ -496,10 +525,16 @@ public:
             QObject::connect(line, &QLineEdit::textEdited, Guard(), [this](const QString& text) {
                 auto* combo = As<CComboBox>();
                 if (!combo || host_.IsApplying(widget_)) return;
+                const std::u16string shown = ToU16(text);
+                const std::u16string before = combo->GetWindowText();
+                const std::u16string taken =
+                    ChangeBetween(before, shown, true, combo->GetLimitText()).AppliedTo(before);
                 {
                     auto reporting = host_.Reporting(combo);
-                    combo->UserEditText(ToU16(text));
+                    combo->UserEditText(taken);
                 }
+                // A paste the box cut shows as the box took it.
+                if (taken != shown) host_.MarkDirty(*combo);
                 Host().Settle();
             });
         }
@@ -529,7 +564,7 @@ public:
         if (widget_->isEditable()) {
             QString text = ToQString(combo->GetWindowText());
             if (widget_->currentText() != text) widget_->setEditText(text);
-            widget_->lineEdit()->setMaxLength(std::min(combo->GetLimitText(), 32767));
+            widget_->lineEdit()->setMaxLength(std::min(combo->GetLimitText(), kMostTyped));
         }
     }
 };
@@ -637,9 +672,12 @@ private:
         auto* tree = As<CTreeCtrl>();
         if (!tree || host_.IsApplying(widget_) || !tree->GetEditedItem()) return;
         HWND h = tree->GetSafeHwnd();
-        if (typed && node)
-            tree->EndEditLabel(node->text(0).toStdU16String());
-        else
+        if (typed && node) {
+            // A label is one line: a paste into its editor is taken as a single-line box takes it.
+            const std::u16string before = tree->GetItemText(tree->GetEditedItem());
+            tree->EndEditLabel(
+                ChangeBetween(before, ToU16(node->text(0)), true, kMostTyped).AppliedTo(before));
+        } else
             tree->EndEditLabel(std::nullopt);
         if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
         Host().Settle();

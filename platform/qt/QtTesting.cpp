@@ -7,6 +7,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QFontInfo>
 #include <QtGui/QHelpEvent>
 #include <QtPrintSupport/QPrintPreviewDialog>
@@ -820,6 +821,56 @@ std::vector<std::uint8_t> ClipboardBytes(const std::string& type) {
     if (!mime) return {};
     QByteArray data = mime->data(QString::fromStdString(type));
     return std::vector<std::uint8_t>(data.begin(), data.end());
+}
+
+void SetClipboard(const std::optional<ClipboardOffer>& offer, bool selection) {
+    const auto mode = selection ? QClipboard::Selection : QClipboard::Clipboard;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!offer) {
+        clipboard->clear(mode);
+    } else {
+        auto* mime = new QMimeData;
+        for (const auto& [type, bytes] : *offer) {
+            const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            if (type == "image/png")
+                mime->setImageData(QImage::fromData(data, "PNG"));
+            else
+                mime->setData(QString::fromStdString(type), data);
+        }
+        clipboard->setMimeData(mime, mode);
+    }
+    Host().Settle();
+}
+
+bool ChooseFromContextMenu(const CWnd& wnd, std::u16string_view text) {
+    QWidget* w = MouseWidget(wnd);
+    if (!w) return false;
+    const QPoint at(2, 2);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &event);
+    // Qt's boxes pop their menu up and go on.
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == ToQString(text) &&
+            action->isEnabled())
+            chosen = action;
+    menu->close();
+    if (chosen) chosen->trigger();
+    Host().Settle();
+    return chosen != nullptr;
+}
+
+bool HasPrimarySelection() {
+    return QGuiApplication::clipboard()->supportsSelection();
+}
+
+void MiddleClickAt(const CWnd& wnd, CPoint client) {
+    QWidget* w = MouseWidget(wnd);
+    if (!w) return;
+    QTest::mouseClick(w, Qt::MiddleButton, {}, QPoint(client.x, client.y));
+    Host().Settle();
 }
 
 int PreviewPageCount() {

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Cursors.h"
@@ -154,6 +156,20 @@ bool ChooseFromPopupMenu(std::u16string_view text);
 // The system clipboard as another program sees it: its types, and the bytes of one.
 std::vector<std::string> ClipboardTypes();
 std::vector<std::uint8_t> ClipboardBytes(const std::string& type);
+// The system clipboard (with selection, X's primary selection, which a middle click pastes) as
+// other programs may leave it: held by nobody (no offer), or offering these MIME types with
+// their bytes, "image/png" bytes as a picture; an empty offer is a clipboard held with nothing
+// in it.
+using ClipboardOffer = std::vector<std::pair<std::string, std::string>>;
+void SetClipboard(const std::optional<ClipboardOffer>& offer, bool selection = false);
+// Opens the context menu of the window's widget (a box's own menu: Undo, Cut, Copy, Paste ...)
+// as the menu key does, and chooses the item with the text; false, and the menu closed, when
+// it has no such item or the item is greyed.
+bool ChooseFromContextMenu(const CWnd& wnd, std::u16string_view text);
+// Whether the display has a primary selection (X has, offscreen has not).
+bool HasPrimarySelection();
+// The middle button clicked at the point.
+void MiddleClickAt(const CWnd& wnd, CPoint client);
 
 // The pages the print preview on top shows; -1 when no preview is open.
 int PreviewPageCount();
