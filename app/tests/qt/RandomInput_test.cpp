@@ -1,11 +1,16 @@
 // The real program under a bounded run of random input: menu and toolbar commands, clicks,
-// drags and keys in its windows, over copies of the example analyses, from a fixed seed. Every
-// modal window that opens is used a little and then answered, popup menus are chosen from or
-// closed, and file dialogs only ever name files in the test's own folder, which is also the
-// working folder. Nothing may crash, trip a sanitizer or stop answering.
+// double clicks, drags and keys in its windows, pastes into its boxes in every way a user
+// pastes (Ctrl+V, Shift+Insert, a box's context menu, a middle click) from a clipboard other
+// programs leave in any state (empty, text, ten megabytes, a NUL, bytes that are no UTF-8, only
+// a picture, only HTML, only X's primary selection), over copies of every example analysis,
+// from a fixed seed. Every modal window that opens is used a little and then answered or
+// cancelled, popup menus are chosen from or closed, and file dialogs only ever name files in
+// the test's own folder, which is also the working folder. Nothing may crash, trip a sanitizer
+// or stop answering.
 //
 // QZN_RANDOM_INPUT_SECONDS sets how long it runs (short by default), QZN_RANDOM_INPUT_SEED the
-// seed, and QZN_RANDOM_INPUT_TRACE=1 writes every act to standard error as it happens.
+// seed, and QZN_RANDOM_INPUT_TRACE=1 writes every act to standard error as it happens
+// (tools/soak runs it for hours that way).
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
@@ -20,6 +25,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,11 +56,13 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeWidget>
 
-#include "app/group/GroupSetupDlgs.h"
 #include "app/group/DeviceSetupDlgs.h"
+#include "app/group/GroupSetupDlgs.h"
 #include "app/resources/ResourceIds.h"
+#include "app/tests/qt/ClipboardStates.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "base/text.h"
+#include "platform/core/CEdit.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/qt/Peers.h"
@@ -212,9 +220,9 @@ protected:
             CatchCrashes(true);
         previous_ = fs::current_path();
         fs::current_path(folder);
-        for (const char* name : {"car-purchase.qzn", "site-selection.qzn", "project-portfolio.qzn",
-                                 "supplier-choice.qzn", "team-choice.qzn"})
-            fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / name, folder / name);
+        for (const auto& entry : fs::directory_iterator(QZN_EXAMPLES_DIR))
+            if (entry.path().extension() == ".qzn")
+                fs::copy_file(entry.path(), folder / entry.path().filename());
     }
     void TearDown() override {
         fs::current_path(previous_);
@@ -294,14 +302,50 @@ protected:
 
     // One act of the user in the main window.
     void Step() {
-        switch (rng_() % 20) {
+        switch (rng_() % 21) {
         case 0: case 1: case 2: case 3: case 4: case 5: return MenuCommand();
         case 6: case 7: return ToolbarCommand();
         case 8: case 9: case 10: case 11: case 12: return Mouse();
         case 13: case 14: case 15: case 16: return Keys();
         case 17: return SwitchWindow();
         case 18: return CloseWindow();
+        case 19:
+            return SomeClipboard();
         default: return OpenAnalysis();
+        }
+    }
+
+    // Another program leaves the clipboard, or the primary selection, in some state.
+    void SomeClipboard() {
+        const ClipboardState& state = clipboardStates_[rng_() % clipboardStates_.size()];
+        trail_.Add(std::string("clipboard: ") + state.name);
+        SetClipboardState(state);
+    }
+
+    // A box used as a user uses one: typed into, or pasted into, cut or copied from in one of
+    // the ways a user does.
+    void UseBox(const CWnd& box) {
+        static constexpr const char16_t* kMenuItems[] = {
+            u"&Undo", u"&Redo", u"Cu&t", u"&Copy", u"&Paste", u"Delete", u"Select All"};
+        const std::string what = std::string(" in ") + typeid(box).name();
+        switch (rng_() % 6) {
+        case 0:
+            trail_.Add("type" + what);
+            return Type(box, SomeText());
+        case 1:
+            trail_.Add("Ctrl+V" + what);
+            return PressKey(box, 'V', false, true);
+        case 2:
+            trail_.Add("Shift+Insert" + what);
+            return PressKey(box, VK_INSERT, true);
+        case 3:
+            trail_.Add("middle click" + what);
+            return MiddleClickAt(box, SomePoint(box));
+        default: {
+            const char16_t* item = kMenuItems[rng_() % std::size(kMenuItems)];
+            trail_.Add("context menu " + base::toUtf8(item) + what);
+            ChooseFromContextMenu(box, item);
+        }
         }
     }
 
@@ -368,10 +412,14 @@ protected:
         CPoint at = SomePoint(*wnd);
         const std::string where = " at " + std::to_string(at.x) + "," + std::to_string(at.y) +
                                   " in " + typeid(*wnd).name();
-        switch (rng_() % 6) {
+        if (dynamic_cast<CEdit*>(wnd) && rng_() % 2) return UseBox(*wnd);
+        switch (rng_() % 7) {
         case 0: case 1:
             trail_.Add("click" + where);
             return ClickAt(*wnd, at);
+        case 6:
+            trail_.Add("middle click" + where);
+            return MiddleClickAt(*wnd, at);
         case 2:
             trail_.Add("right click" + where);
             return ClickAt(*wnd, at, true);
@@ -411,9 +459,12 @@ protected:
             Type(wnd, SomeText());
             return;
         case 1: {
-            // The editing keys: undo, cut, copy, paste, select all.
+            // The editing keys: undo, cut, copy, paste, select all, and paste on Shift+Insert.
             static constexpr char kLetters[] = {'Z', 'X', 'C', 'V', 'A'};
-            return PressKey(wnd, kLetters[rng_() % 5], false, true);
+            const int pick = static_cast<int>(rng_() % (std::size(kLetters) + 1));
+            if (pick == static_cast<int>(std::size(kLetters)))
+                return PressKey(wnd, VK_INSERT, true);
+            return PressKey(wnd, kLetters[pick], false, true);
         }
         default:
             for (int n = 1 + static_cast<int>(rng_() % 4); n > 0 && CWnd::FromHandle(h); --n)
@@ -515,7 +566,7 @@ protected:
         trail_.Add(std::string("use ") + typeid(*control).name() + " \"" +
                    base::toUtf8(control->GetWindowText()) + "\" in " + Utf8(modal->windowTitle()));
         if (qobject_cast<QLineEdit*>(part) || qobject_cast<QPlainTextEdit*>(part)) {
-            Type(*control, SomeText());
+            UseBox(*control);
         } else if (auto* list = qobject_cast<QListWidget*>(part)) {
             ChooseRow(*control, static_cast<int>(rng_() % std::max(1, list->count())));
         } else if (auto* combo = qobject_cast<QComboBox*>(part)) {
@@ -568,23 +619,33 @@ protected:
             return;
         }
         CWnd* window = WindowOf(modal);
+        // A dialog of the program is answered as often as it is cancelled.
+        if (tries == 0 && window && rng_() % 2 &&
+            PressEnd(modal, {"OK", "&Done", "Done", "Finish", "&Finish", "Yes"}))
+            return;
         if (tries == 0 || !window) {
             trail_.Add("cancel " + title);
             if (!CancelModal()) modal->close();
             return;
         }
         // Cancel was refused (or is greyed): the buttons that end a dialog, in turn.
-        static const QString kEnds[] = {"Cancel", "Close", "OK", "&Done", "Done", "No",
-                                        "Finish", "&Finish"};
-        for (const QString& text : kEnds)
-            for (QPushButton* button : modal->findChildren<QPushButton*>())
-                if (button->isVisible() && button->isEnabled() && button->text() == text &&
-                    (tries > 1 || text == "Cancel" || text == "Close")) {
-                    trail_.Add("press " + Utf8(text) + " in " + title);
-                    button->click();
-                    return;
-                }
+        if (PressEnd(modal, {"Cancel", "Close"})) return;
+        if (tries > 1 && PressEnd(modal, {"OK", "&Done", "Done", "No", "Finish", "&Finish"}))
+            return;
         ActIn(modal);
+    }
+
+    // Presses the first of the buttons with these texts that the window shows enabled.
+    bool PressEnd(QWidget* modal, std::initializer_list<const char*> texts) {
+        for (const char* text : texts)
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->isVisible() && button->isEnabled() &&
+                    button->text() == QString::fromUtf8(text)) {
+                    trail_.Add("press " + std::string(text) + " in " + Utf8(modal->windowTitle()));
+                    button->click();
+                    return true;
+                }
+        return false;
     }
 
     void AnswerFiles(QFileDialog* dialog) {
@@ -640,6 +701,7 @@ protected:
     std::unique_ptr<Watchdog> watchdog_ =
         std::make_unique<Watchdog>(trail_, std::chrono::seconds(kActLimitSeconds + 60));
     std::map<const QWidget*, Seen> seen_;
+    const std::vector<ClipboardState> clipboardStates_ = ClipboardStates();
     Clock::time_point actStarted_ = Clock::now();
     bool acting_ = false;
     bool stopped_ = false;
