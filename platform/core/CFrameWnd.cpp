@@ -4,6 +4,7 @@
 
 #include "platform/core/CControlBars.h"
 #include "platform/core/CDocument.h"
+#include "platform/core/CEdit.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Services.h"
@@ -11,6 +12,14 @@
 namespace {
 
 constexpr CRect kDefaultFrameRect(0, 0, 800, 600);
+
+// Ctrl+Z, Ctrl+X, Ctrl+C, Ctrl+V and their older forms Shift+Delete, Ctrl+Insert, Shift+Insert.
+bool IsBoxEditingKey(int key, bool shift, bool control, bool alt) {
+    if (alt) return false;
+    if (control && !shift)
+        return key == 'Z' || key == 'X' || key == 'C' || key == 'V' || key == VK_INSERT;
+    return shift && !control && (key == VK_DELETE || key == VK_INSERT);
+}
 
 // Every view among the descendants of wnd, parents before children, in creation order.
 void CollectViews(CWnd* wnd, std::vector<HWND>& out) {
@@ -125,6 +134,11 @@ int CFrameWnd::TranslateAccelerator(const MSG& msg) const {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return 0;
     bool shift = platform::IsKeyDown(VK_SHIFT), control = platform::IsKeyDown(VK_CONTROL),
          alt = platform::IsKeyDown(VK_MENU);
+    // A box on a window takes its own editing keys (undo, cut, copy, paste), as a box in a
+    // dialog does: the window's commands on the same keys would paste into the window instead.
+    if (dynamic_cast<CEdit*>(CWnd::FromHandle(msg.hwnd)) &&
+        IsBoxEditingKey(static_cast<int>(msg.wParam), shift, control, alt))
+        return 0;
     for (const auto& a : accelerators_) {
         if (!(a.flags & FVIRTKEY) || a.key != static_cast<int>(msg.wParam)) continue;
         if (bool(a.flags & FSHIFT) == shift && bool(a.flags & FCONTROL) == control &&

@@ -6,6 +6,7 @@
 #include "platform/core/CControlBars.h"
 #include "platform/core/CDocTemplate.h"
 #include "platform/core/CDocument.h"
+#include "platform/core/CEdit.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CWinApp.h"
 
@@ -153,7 +154,11 @@ protected:
                                        platform::MenuItemTemplate::Item(u"Nobody", kUnhandled),
                                    }),
                            })}});
-        platform::Resources().AddAccelerators({1, {{FVIRTKEY | FCONTROL, 'G', kGuarded}}});
+        platform::Resources().AddAccelerators({1,
+                                               {{FVIRTKEY | FCONTROL, 'G', kGuarded},
+                                                {FVIRTKEY | FCONTROL, 'V', kMainOnly},
+                                                {FVIRTKEY | FSHIFT, VK_INSERT, kMainOnly},
+                                                {FVIRTKEY, VK_INSERT, kMainOnly}}});
         platform::Resources().AddToolbar({1, {kGuarded, 0, kMainOnly, kUnhandled}});
         main = new TestMain;
         ASSERT_TRUE(main->LoadFrame(1));
@@ -229,6 +234,24 @@ TEST_F(Routing, DisabledCommandPostedToTheFrameIsRefused) {
     EXPECT_EQ(trace, std::vector<std::string>{"guarded"});
     platform::SendKeyDown(*main->GetActiveView(), 'G');
     EXPECT_EQ(trace.size(), 1u);
+}
+
+// A box on a view takes its own editing keys; the frame's commands on them are the view's.
+TEST_F(Routing, ABoxOnAViewTakesItsEditingKeys) {
+    CView* view = main->GetActiveView();
+    CEdit box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), view, 3000));
+    box.SetFocus();
+    platform::SendKeyDown(box, 'V', {.control = true});
+    platform::SendKeyDown(box, VK_INSERT, {.shift = true});
+    EXPECT_TRUE(trace.empty());
+    // Other keys of the frame are the frame's wherever they are pressed.
+    platform::SendKeyDown(box, VK_INSERT);
+    EXPECT_EQ(trace, std::vector<std::string>{"main"});
+    trace.clear();
+    platform::SendKeyDown(*view, 'V', {.control = true});
+    platform::SendKeyDown(*view, VK_INSERT, {.shift = true});
+    EXPECT_EQ(trace, (std::vector<std::string>{"main", "main"}));
 }
 
 TEST_F(Routing, UpdateUiReachesNestedMenuItemsAndLeavesSeparators) {
