@@ -25,11 +25,15 @@ constexpr std::uint16_t kClipVersion = 256;
 constexpr std::int32_t kClipValue1 = 2;
 constexpr std::int32_t kClipValue2 = 0;
 
+// The clipboard's text, as much of it as a label holds: Edit Text's 32767 characters. Another
+// program's ten megabytes laid out and drawn as one label held the program for minutes.
 std::optional<std::u16string> ClipboardText() {
+    constexpr std::size_t kLabelMost = 32767;
     std::optional<platform::ClipboardData> data = GetClipboardData(platform::kTextFormat);
     if (!data) return std::nullopt;
-    if (const auto* text = std::get_if<std::u16string>(&*data)) return *text;
-    return std::nullopt;
+    const auto* text = std::get_if<std::u16string>(&*data);
+    if (!text) return std::nullopt;
+    return text->substr(0, kLabelMost);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/tests/views/ReferenceView.h"
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/LabelBox.h"
+#include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/pxgiostr.h"
 #include "platform/core/ImageFiles.h"
@@ -388,6 +389,21 @@ TEST_F(Clipboard, PastedTextBecomesOneMultiLineGraphic) {
     auto* lines = dynamic_cast<pxg::TPicture*>(view->picture->Last());
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->Count(), 2);
+}
+
+// Another program's ten megabytes become a label of the most a label holds.
+TEST_F(Clipboard, PastedTextIsCutToWhatALabelHolds) {
+    clipboard.Open(nullptr);
+    clipboard.Empty();
+    clipboard.SetData(platform::kTextFormat, std::u16string(10'000'000, u'x'));
+    clipboard.Close();
+    Command(ID_EDIT_PASTE);
+    auto* lines = dynamic_cast<pxg::TPicture*>(view->picture->Last());
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->Count(), 1);
+    auto* label = dynamic_cast<pxg::TLabel*>(lines->First());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::u16string_view(label->GetText()).size(), 32767u);
 }
 
 } // namespace
