@@ -67,6 +67,10 @@ public:
     bool textSaved = false;
     bool keepFocus = false;
 
+    // True while the box's own check runs: a message it shows takes the focus, which is no
+    // leaving, and runs the loop in which the host may hear of other boxes.
+    virtual bool Checking() const { return false; }
+
 protected:
     // The host hears of the focus; a box that is left checks its text (CheckTyped) and is handed
     // to the host, or command 208 is posted to a parent that is no host.
@@ -74,9 +78,6 @@ protected:
     void OnKillFocus(CWnd* newWnd) override;
     // The box's own reading of its text when it is left (a numeric box checks its number).
     virtual void CheckTyped() {}
-    // True while the box's own check runs: a message it shows takes the focus, which is no
-    // leaving.
-    virtual bool Checking() const { return false; }
     // The parent as the host of its boxes; null for a parent that is none.
     QZEditHost* Host() const;
     // Hands the box to the host (or posts 208 to the parent) as its leaving does.

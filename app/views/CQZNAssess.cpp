@@ -362,7 +362,7 @@ void CQZNAssess::OnEditEnded() {
         if (!posted) UpdateActiveEdit();
         return;
     }
-    if (FocusOnOwnButton()) return;
+    if (FocusOnOwnButton() || BoxChecking()) return;
     TakeLeftEdits();
 }
 
@@ -426,6 +426,10 @@ bool CQZNAssess::OnCmdMsg(int id, int code, CmdArgs& args) {
 
 void CQZNAssess::TakeTypedText() {
     TakeFocusedEdit();
+}
+
+bool CQZNAssess::BoxChecking() const {
+    return std::any_of(edits.begin(), edits.end(), [](const auto& e) { return e->Checking(); });
 }
 
 int CQZNAssess::FocusedEditId() const {

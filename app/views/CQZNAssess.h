@@ -150,7 +150,9 @@ protected:
     void OnLButtonDblClk(unsigned flags, CPoint point) override;
     // Command 208: the boxes left are taken, unless the focus went to one of the window's
     // buttons, whose command takes them (taking them now could rebuild the button under the
-    // mouse and lose the click). A 208 no box posted runs UpdateActiveEdit.
+    // mouse and lose the click), or a box is checking its text (the 208 then runs inside the
+    // loop of the message the check shows: the box hands itself over when its check ends, and
+    // the boxes left go with it). A 208 no box posted runs UpdateActiveEdit.
     void OnEditEnded();
     void OnQuestionnaire();
     void OnUpdateBeginGroup(CCmdUI* ui);
@@ -161,6 +163,7 @@ private:
     // The control id of the box that has the focus; -1 when none of the view's has it.
     int FocusedEditId() const;
     bool FocusOnOwnButton() const;
+    bool BoxChecking() const;
     // The box with the id gets the focus back when it lost it, and is the active edit; typed,
     // when given, is what it held before the boxes were built anew.
     void KeepFocusIn(int id, const std::u16string* typed = nullptr);
