@@ -7,16 +7,28 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/assess/QZSmart.h"
+#include "app/resources/ResourceIds.h"
+#include "app/results/CQZStackWin.h"
+#include "app/results/QZStackDlg.h"
+#include "app/shell/SelectionDialogs.h"
 #include "app/tests/qt/ClipboardStates.h"
 #include "app/tests/qt/ProgramTest.h"
+#include "app/views/QZSpread.h"
 #include "base/text.h"
+#include "model/core/alter.h"
 #include "model/core/goal.h"
+#include "model/core/measure.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CEdit.h"
 #include "platform/core/CPropertySheet.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/qt/EditText.h"
 #include "platform/qt/QtTesting.h"
 
@@ -137,7 +149,42 @@ protected:
                 EXPECT_EQ(state(), before);
             }
     }
+
+    // A paste of the state into the emptied number box, and the key that ends the edit: the
+    // messages the box answers with (each answered at once).
+    static std::vector<std::u16string> PasteAndEnd(const CEdit& box, const ClipboardState& state,
+                                                   int key) {
+        const HWND h = box.GetSafeHwnd();
+        const_cast<CEdit&>(box).SetWindowText(u"");
+        Click(box);
+        SetClipboardState(state);
+        PressKey(box, 'V', false, true);
+        auto messages = std::make_shared<std::vector<std::u16string>>();
+        // Every message box that shows while the key is handled, and a moment after.
+        auto live = std::make_shared<bool>(true);
+        for (int delay = 10; delay <= 3000; delay += 10)
+            platform::qt::RunLater(
+                [messages, live] {
+                    if (!*live || ModalText().empty()) return;
+                    messages->push_back(ModalText());
+                    AnswerModal(IDOK);
+                },
+                delay);
+        if (CWnd* still = CWnd::FromHandle(h)) PressKey(*still, key);
+        WaitUntil([] { return false; }, 500);
+        *live = false;
+        return *messages;
+    }
+    static const ClipboardState& State(std::string_view name) {
+        static const std::vector<ClipboardState> states = ClipboardStates();
+        for (const ClipboardState& state : states)
+            if (state.name == name) return state;
+        throw std::logic_error("no such state");
+    }
 };
+
+// The one message a text that is no number gets.
+const std::vector<std::u16string> kNotANumber = {u"Data entry error.  Old value kept"};
 
 // The goal's sheet: its name, ID number and nominal utility (single-line), its comments
 // (multi-line) and, on its second page, the goal above (a drop-down list). A paste into the
@@ -164,6 +211,101 @@ TEST_F(PasteProgram, TheBoxesOfAPropertySheet) {
         &acted);
     frame().EditObjectProperties(theAnalysis->g(0), true);
     EXPECT_TRUE(acted);
+}
+
+// The ranking options' count of segments (a number box read when the dialog ends), and the
+// box of Add Label on the ranking window that opens.
+TEST_F(PasteProgram, TheBoxesOfDialogs) {
+    StartWithCopyOf("car-purchase.qzn");
+    bool counted = false, labelled = false;
+    // The command is posted: the dialog may show inside the first try.
+    WhenModalShown(u"Ranking Results Graph Options", [&counted] {
+        auto* dialog = dynamic_cast<QZStackDlg*>(ModalWindow());
+        ASSERT_NE(dialog, nullptr);
+        auto* count = dynamic_cast<CEdit*>(dialog->GetDlgItem(114));
+        ASSERT_NE(count, nullptr);
+        PasteIntoBox(*count, "the count of segments");
+        count->SetWindowText(u"4");
+        counted = PressButton(*dialog, u"OK");
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"&Rank Alternatives..."));
+    ASSERT_TRUE(WaitUntil([&] { return counted; }, 10000)) << "no ranking options";
+    auto* ranking = WaitForView<CQZStackWin>();
+    ASSERT_NE(ranking, nullptr);
+    WhenModal<CInputDlg>(
+        [](CInputDlg& dialog) {
+            auto* box = dynamic_cast<CEdit*>(dialog.GetDlgItem(IDC_INPUT_EDIT));
+            ASSERT_NE(box, nullptr);
+            PasteIntoBox(*box, "the label box");
+            CancelModal();
+        },
+        &labelled);
+    ranking->SendMessage(WM_COMMAND, ID_ADD_LABEL);
+    EXPECT_TRUE(labelled);
+}
+
+// The data matrix's cell editor: every paste, then a pasted number is the level, and a pasted
+// text that is no number is refused with the matrix's message, the level kept.
+TEST_F(PasteProgram, TheGridsCellEditor) {
+    StartWithCopyOf("car-purchase.qzn");
+    QZSpread* matrix = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (CMDIChildWnd* child : frame().MDIChildren())
+            if (auto* m = dynamic_cast<QZSpread*>(child->GetActiveView())) {
+                matrix = m;
+                frame().MDIActivate(child);
+            }
+        return matrix != nullptr;
+    })) << "no data matrix";
+    const int row = 1;
+    int col = -1;
+    for (int c = 0; c < static_cast<int>(matrix->columnObjects.size()) && col < 0; ++c) {
+        auto* m = dynamic_cast<measure*>(matrix->columnObjects[c]);
+        if (m && !m->labelled && m->numcats() == 0 && !matrix->grid.IsCellReadOnly(c, row)) col = c;
+    }
+    ASSERT_GE(col, 0);
+    alter* x = matrix->rowObjects[row - 1];
+    namedclass* o = matrix->columnObjects[col];
+    auto edit = [&] {
+        matrix->grid.SetFocus();
+        matrix->grid.GotoCell(col, row);
+        Settle();
+        EXPECT_TRUE(matrix->grid.StartEdit(col, row));
+        return dynamic_cast<CEdit*>(matrix->grid.Editor());
+    };
+    CEdit* editor = edit();
+    ASSERT_NE(editor, nullptr);
+    PasteIntoBox(*editor, "the cell editor");
+    ASSERT_NE(matrix->grid.Editor(), nullptr) << "the edit ended";
+    PressKey(*matrix->grid.Editor(), VK_ESCAPE);
+
+    ASSERT_NE(editor = edit(), nullptr);
+    EXPECT_TRUE(PasteAndEnd(*editor, State("plain text"), VK_RETURN).empty());
+    EXPECT_EQ(x->getlev(o), 0.25);
+    ASSERT_NE(editor = edit(), nullptr);
+    EXPECT_EQ(PasteAndEnd(*editor, State("text not valid UTF-8"), VK_RETURN), kNotANumber);
+    EXPECT_EQ(x->getlev(o), 0.25);
+    EXPECT_EQ(matrix->grid.CellText(col, row), u"0.25");
+}
+
+// The swing boxes of the SMART window: every paste, then a pasted number is the swing, and a
+// pasted text that is no number is refused with the box's message, the swing kept.
+TEST_F(PasteProgram, TheValueBoxesOfAnAssessmentWindow) {
+    StartWithCopyOf("car-purchase.qzn");
+    MUFSheet& sheet = WeightsPane();
+    Pick(sheet.weights, 1009, u"OVERALL");
+    Pick(sheet.weights, 1014, u"Smart Method (swing weights)");
+    sheet.weights.ClickButton(1008);
+    QZSmart* smart = WaitForView<QZSmart>();
+    ASSERT_NE(smart, nullptr) << base::toUtf8(ModalText());
+    ASSERT_GE(smart->Rows(), 2);
+    QZEdit& box = *smart->edits[1];
+    PasteIntoBox(box, "a swing box");
+    EXPECT_TRUE(PasteAndEnd(box, State("plain text"), VK_TAB).empty());
+    EXPECT_EQ(smart->swings->d(smart->MemberOfRow(1)), 0.25);
+    EXPECT_EQ(PasteAndEnd(*smart->edits[1], State("text not valid UTF-8"), VK_TAB), kNotANumber);
+    EXPECT_EQ(smart->swings->d(smart->MemberOfRow(1)), 0.25);
+    ASSERT_TRUE(PressButton(*smart, u"Cancel"));
 }
 
 } // namespace
