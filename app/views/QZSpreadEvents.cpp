@@ -2,6 +2,7 @@
 // answers to the update hints.
 #include "app/views/QZSpread.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/resources/ResourceIds.h"
@@ -22,6 +23,7 @@
 #include "model/core/strvect.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CMenu.h"
+#include "platform/core/CWinApp.h"
 
 namespace {
 
@@ -101,10 +103,34 @@ bool QZSpread::FinishLabelEdit(int col, int row) {
     return true;
 }
 
+namespace {
+
+// How many widths of its measure's range a level may lie outside it before the other
+// alternatives, beside it, take less than a thousandth of any scale that shows it.
+constexpr double kFarOutside = 1000;
+
+// A level typed that far outside its measure's range is kept, and the user hears once why the
+// windows that scale to it show every other alternative alike.
+void TellIfFarOutside(analysis& a, measure& m, double level) {
+    const double low = std::min(m.rangelow, m.rangehigh), high = std::max(m.rangelow, m.rangehigh);
+    const double beyond = std::max(low - level, level - high);
+    if (!(high > low) || !(beyond > kFarOutside * (high - low))) return;
+    MessageBox(nullptr,
+               base::format(u"%g lies far outside the range of %s (%g to %g). The level is kept, "
+                            u"but beside it every other %s will look alike on %s in the graphs "
+                            u"and rankings that scale to it.",
+                            level, m.name(), m.rangelow, m.rangehigh, a.word(vocab::alternative),
+                            m.name()),
+               u"", MB_ICONINFORMATION | MB_OK);
+}
+
+} // namespace
+
 bool QZSpread::FinishNumberEdit(int col, int row, std::u16string_view text) {
     analysis* a = analysisShown;
     const double v = ParseNumberOrKeep(text, oldValue);
     namedclass* o = ObjectAt(col, true);
+    measure* typedOn = nullptr;
     auto* x = static_cast<alter*>(ObjectAt(row, false));
     if (v == oldValue || !o) {
         grid.SetCellText(col, row, oldText);
@@ -122,6 +148,7 @@ bool QZSpread::FinishNumberEdit(int col, int row, std::u16string_view text) {
         if (theMainFrame) theMainFrame->changedAlternative = x;
         Announce(4, this);
         a->modified = true;
+        typedOn = dynamic_cast<measure*>(o);
     } else if (auto* cat = dynamic_cast<category*>(o); cat && row == 0 && cat->catmeasure) {
         measure* m = cat->catmeasure;
         if (tradeset* set = a->curtrades()) set->catvals.set(v, m->index, cat->index, -1);
@@ -132,6 +159,8 @@ bool QZSpread::FinishNumberEdit(int col, int row, std::u16string_view text) {
         a->modified = true;
     }
     UpdateCellReadOnly(col, row);
+    // Last, when the cell and the model are settled: the message runs a modal loop.
+    if (typedOn) TellIfFarOutside(*a, *typedOn, v);
     return true;
 }
 

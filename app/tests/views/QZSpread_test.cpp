@@ -28,6 +28,10 @@ namespace {
 
 using shelltest::TestView;
 
+constexpr char16_t kFarOutsideCost[] =
+    u"1e+23 lies far outside the range of Cost (0 to 1). The level is kept, but beside it every "
+    u"other Alternative will look alike on Cost in the graphs and rankings that scale to it.";
+
 class DataMatrix : public viewtest::ViewHarness {
 protected:
     // Cost | Size | Small | Large | Weight (labels); rows Alpha, Beta. Beta's Cost is a group level.
@@ -248,7 +252,9 @@ TEST_F(DataMatrix, TypedLevelsReachTheModelWithUndoAndHint) {
 TEST_F(DataMatrix, AHugeTypedLevelIsShownWhole) {
     auto& m = OpenMatrix();
     const int column = 0; // Cost
+    user.ExpectMessageBox(kFarOutsideCost, IDOK);
     ASSERT_TRUE(m.grid.EditCellText(column, 1, u"99999999999999999999999"));
+    EXPECT_TRUE(user.Done());
     EXPECT_EQ(alpha->getlev(cost), 1e23);
     EXPECT_EQ(m.grid.CellText(column, 1), u"1e+23");
     auto fits = [&] {
@@ -259,6 +265,26 @@ TEST_F(DataMatrix, AHugeTypedLevelIsShownWhole) {
     m.Rebuild();
     EXPECT_EQ(m.grid.CellText(column, 1), u"1e+23");
     EXPECT_TRUE(fits()) << "the next fill keeps the width";
+}
+
+// A level typed more than a thousand range widths outside its measure's range is kept, and
+// the user is told once that the other alternatives will look alike beside it; one nearer, or
+// below the range, as far, likewise.
+TEST_F(DataMatrix, ALevelFarOutsideItsRangeIsKeptAndToldOnce) {
+    auto& m = OpenMatrix(); // Cost ranges from 0 to 1
+    ASSERT_TRUE(m.grid.EditCellText(0, 1, u"1000"));
+    EXPECT_TRUE(user.Done()) << "a thousand widths out is no news";
+    user.ExpectMessageBox(
+        u"-1002 lies far outside the range of Cost (0 to 1). The level is kept, but beside it "
+        u"every other Alternative will look alike on Cost in the graphs and rankings that scale "
+        u"to it.",
+        IDOK);
+    ASSERT_TRUE(m.grid.EditCellText(0, 1, u"-1002"));
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(alpha->getlev(cost), -1002);
+    // The same text again changes nothing and says nothing.
+    ASSERT_TRUE(m.grid.EditCellText(0, 1, u"-1002"));
+    EXPECT_TRUE(user.Done());
 }
 
 // Renaming an alternative or a measure puts the rows and columns sorted by name in order at
