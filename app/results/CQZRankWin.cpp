@@ -75,7 +75,8 @@ void CQZRankWin::LayOut() {
     const int x0 = right + 30;
 
     bool anyFailed = false;
-    int leftmost = 0;
+    int leftmost = x0;
+    const int firstBar = picture->Count();
     int y = 100; // without alternatives the caption still sits at 150
     const bool screening = AnyScreening(a);
     const BarColours colours(*this);
@@ -96,10 +97,9 @@ void CQZRankWin::LayOut() {
             leftmost = std::min(leftmost, DrawGroupRange(*this, x0, y, topUtility,
                                                          groupRange.low[x], groupRange.high[x]));
     }
+    KeepRightOfColumns(*this, firstBar, leftmost, x0);
     if (anyFailed) y = DrawFailedCutoffLegend(*this, a, y);
     AddPrefSetCaption(y + 50, 25);
-    // Measuring every label again costs more than the rest of the build: only when needed.
-    if (leftmost < 0) AlignPictureLeft();
 }
 
 strvect* CQZRankWin::GetTextLines() {

@@ -146,8 +146,10 @@ void CQZStackWin::SetStackColor(TGraphic* shape, int number) {
 void CQZStackWin::LayOut() {
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     const int x0 = DrawListColumns(DrawFlagColumns()) + 30;
-    leftmost_ = 0;
+    leftmost_ = x0;
+    const int firstBar = picture->Count();
     DrawBars(x0);
+    rankbars::KeepRightOfColumns(*this, firstBar, leftmost_, x0);
     int lastY = ranking.order.empty() ? RowY(-1) : RowY(static_cast<int>(ranking.order.size()) - 1);
     if (!flags.empty()) lastY = DrawFlagLegend(lastY);
     if (options.showStacked) DrawSegmentLegend(lastY + 25);
@@ -159,7 +161,6 @@ void CQZStackWin::LayOut() {
     // Every label below the title was measured as its block was laid out.
     picture->FindBounds();
     AddPrefSetCaption(picture->Bottom() + 50, 25);
-    if (leftmost_ < 0) AlignPictureLeft();
 }
 
 // The flag columns; returns where the list columns start.

@@ -65,7 +65,7 @@ private:
     void DrawStackedBar(int x0, int y, int alternative);
     int DrawFlagLegend(int y);
     void DrawSegmentLegend(int baseY);
-    int leftmost_ = 0; // the leftmost x the spreads reached in this build
+    int leftmost_ = 0; // the leftmost x the bars and spreads reached in this build
     void AddLegendEntry(int x, int baseY, int row, int number, const std::u16string& text,
                         namedclass* model, class labelarr& column);
 };

@@ -162,6 +162,13 @@ int DrawGroupRange(CMavQZNView& view, int x0, int y, double top, double low, dou
     return std::min({xl, xh, x0});
 }
 
+void KeepRightOfColumns(CMavQZNView& view, int first, int leftmost, int x0) {
+    if (leftmost >= x0) return;
+    const pxg::TGPoint delta(x0 - leftmost, 0);
+    for (int i = first; i < view.picture->Count(); ++i)
+        view.picture->At(i)->Offset(&delta);
+}
+
 int DrawFailedCutoffLegend(CMavQZNView& view, analysis& a, int y) {
     y += 50;
     AddFilled(view, makerect(25, y + 2, 75, y + 20, 0, nullptr),

@@ -59,6 +59,10 @@ int DrawUncertaintySpread(CMavQZNView& view, int x0, int y, double top, const qz
 int DrawGroupRange(CMavQZNView& view, int x0, int y, double top, double low, double high);
 // The legend of failed bars 50 below y; returns the legend's row y.
 int DrawFailedCutoffLegend(CMavQZNView& view, analysis& a, int y);
+// Moves the graphics drawn from the picture's graphic `first` on right by as far as they reach
+// left of x0 (leftmost): a negative bar, spread or range then starts right of the list columns
+// instead of running under their texts, its axis moved with it.
+void KeepRightOfColumns(CMavQZNView& view, int first, int leftmost, int x0);
 // A rectangle or ellipse added to the picture, filled and outlined in a colour.
 pxg::TGraphic* AddFilled(CMavQZNView& view, pxg::TGraphic* shape, unsigned colour, bool outline);
 

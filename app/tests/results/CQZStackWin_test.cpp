@@ -99,7 +99,9 @@ TEST_F(StackWin, DefaultsStackTheOverallGoalsMembersInStackColours) {
 
 // A price typed far outside its range (1e23 for a range of thousands) keeps the arithmetic:
 // the alternative's utility is beyond any meaning. Its utility shows in a short form and its
-// bar runs long, but every number drawn fits and no coordinate overflows.
+// bar runs long, but every number drawn fits, no coordinate overflows, and the bar, running
+// left, moves the axis right of the columns instead of covering names and utilities (the
+// title stays where it was, not pushed out of sight).
 TEST_F(StackWin, AUtilityBeyondMeaningDrawsShortTextAndBoundedBars) {
     measure* price = a().m(a().measures.getstrindex(u"Price"));
     ASSERT_NE(price, nullptr);
@@ -116,6 +118,16 @@ TEST_F(StackWin, AUtilityBeyondMeaningDrawsShortTextAndBoundedBars) {
         EXPECT_LE(std::abs(d.Width()), 20 * 400) << "a bar beyond its bound";
         EXPECT_GT(d.right, -1000000);
     }
+    const auto labels = Only(all, Kind::Label);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front().left, 25) << base::toUtf8(labels.front().text);
+    for (std::size_t k = 0; k < RowNames(all).size(); ++k)
+        for (const Drawn& bar : BarsOfRow(all, 125 + 25 * static_cast<int>(k)))
+            for (const Drawn& l : labels)
+                EXPECT_FALSE(std::min(bar.left, bar.right) < l.right &&
+                             l.left < std::max(bar.left, bar.right) && bar.top < l.bottom &&
+                             l.top < bar.bottom)
+                    << "\"" << base::toUtf8(l.text) << "\" under a bar";
 }
 
 // The legend shows each shown segment once, in the colour it has in the bars; "Other" last.
