@@ -200,7 +200,7 @@ void AltComparisonView::DrawHeading(const Comparison& c) {
     AddColoured(x2, 50, UtilityText(c.U1, &a), u"Best alt text");
     AddColoured(x2, 75, UtilityText(c.U2, &a), u"Worst alt text");
     AddThickLine(x2, 100, x2 + 50, 100);
-    AddColoured(x2, 103, base::format(u"% -.*f", a.udecimals, c.t), u"Total text");
+    AddColoured(x2, 103, DecimalsText(c.t, a.udecimals), u"Total text");
 }
 
 void AltComparisonView::DrawTable(const Comparison& c) {

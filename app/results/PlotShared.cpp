@@ -1,5 +1,6 @@
 #include "app/results/PlotShared.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/views/CMavQZNView.h"
@@ -17,5 +18,8 @@ pxg::TRectangle* AddHollowFrame(CMavQZNView& view, int left, int top, int right,
 }
 
 int PlotAt(int start, int span, double fraction) {
-    return start + static_cast<int>(std::trunc(span * fraction));
+    constexpr double kFarthestOut = 10;
+    const double kept =
+        std::isnan(fraction) ? 0.0 : std::clamp(fraction, -kFarthestOut, 1 + kFarthestOut);
+    return start + static_cast<int>(std::trunc(span * kept));
 }

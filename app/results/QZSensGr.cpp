@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/results/CQZSensGrDlg.h"
+#include "app/results/PlotShared.h"
 #include "app/results/SensitivityShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/views/RankingShared.h"
 #include "base/format.h"
@@ -24,7 +26,6 @@
 #include "model/core/setsort.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
-#include "app/shell/UiFunctions.h"
 
 // Names, not the namespace: the files compiled after this one in its batch see them too.
 using pxg::TGPoint, pxg::TGraphic, pxg::TLine, pxg::TPolyline, pxg::TRectangle, pxg::makeline,
@@ -37,7 +38,7 @@ constexpr int kSensGrLeft = 150, kSensGrRight = 550, kSensGrTop = 75, kSensGrBot
 constexpr int kLabelX = 575;
 
 int YOf(double fraction) {
-    return kSensGrBottom + static_cast<int>(std::trunc(-kSensGrHeight * fraction));
+    return PlotAt(kSensGrBottom, -kSensGrHeight, fraction);
 }
 
 void SensWiden(TGraphic* g, int width) {

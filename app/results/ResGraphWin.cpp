@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/results/PlotShared.h"
 #include "app/results/ResGraphDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -152,8 +153,7 @@ void ResGraphWin::DrawLines() {
         for (std::size_t i = 0; i < axisOrder.size(); ++i) {
             const double u = rangepct(utilities[static_cast<std::size_t>(axisOrder[i])][x], 0, 1);
             line->Add(new TGPoint(ResAxisX(static_cast<int>(i)),
-                                  kResGraphWinBottom +
-                                      static_cast<int>(std::trunc(-kResGraphWinHeight * u))));
+                                  PlotAt(kResGraphWinBottom, -kResGraphWinHeight, u)));
         }
         line->GetPen()->width = 2;
         line->lineWidth = 2;

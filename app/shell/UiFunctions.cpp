@@ -108,6 +108,11 @@ std::u16string UtilityText(double u, analysis* a) {
     return text;
 }
 
+std::u16string DecimalsText(double value, int decimals) {
+    if (Meaningless(value)) return ShortForm(value, decimals);
+    return base::format(u"% -.*f", decimals, value);
+}
+
 std::u16string WeightText(double w, bool percent, analysis* a) {
     const double shown = percent ? 100.0 * w : w;
     if (Meaningless(shown)) return ShortForm(shown, a->wdecimals);

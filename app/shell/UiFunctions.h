@@ -41,6 +41,8 @@ std::u16string UtilityText(double u, analysis* a);
 // The same into out (whose storage is kept for the next one); returns out.
 const std::u16string& UtilityText(double u, analysis* a, std::u16string& out);
 std::u16string WeightText(double w, bool percent, analysis* a);
+// A number with the decimals, as "% -.*f" shows it, or in the short form likewise.
+std::u16string DecimalsText(double value, int decimals);
 // Whether the text could be meant as a number: only digits, ".", blanks, signs and exponent
 // letters, with at most one "." and one exponent letter. Signs are not placed, so "-" passes.
 bool IsNumberText(std::u16string_view text);
