@@ -1,5 +1,8 @@
 #include "app/portfolio/MipProblem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/prefs/solvermodel.h"
 
 MipProblem MipProblem::from(const solvermodel& model, int iterationLimit) {
@@ -31,6 +34,14 @@ double MipProblem::value(const std::vector<double>& values) const {
     for (std::size_t c = 0; c < values.size() && c < objective.size(); ++c)
         if (values[c] > 0.99) sum += objective[c];
     return sum;
+}
+
+bool MipProblem::solvable() const {
+    auto fits = [](double v) { return std::abs(v) < kLargestCoefficient; }; // false for NaN
+    if (!std::all_of(objective.begin(), objective.end(), fits)) return false;
+    return std::all_of(rows.begin(), rows.end(), [&](const solverrow& r) {
+        return std::all_of(r.values.begin(), r.values.end(), fits);
+    });
 }
 
 std::vector<double> MipProblem::rhs() const {

@@ -37,6 +37,11 @@ struct MipProblem {
     double value(const std::vector<double>& values) const;
     // The right-hand side of every row, in row order.
     std::vector<double> rhs() const;
+    // Whether every benefit and coefficient is a number the solver takes: finite and below
+    // kLargestCoefficient. A level far outside its measure's range makes benefits beyond it,
+    // which the solver's library stops the program on.
+    static constexpr double kLargestCoefficient = 1e20;
+    bool solvable() const;
 };
 
 struct MipSolution {

@@ -152,6 +152,13 @@ SolverCBC::Series SolverCBC::runSeries(const MipProblem& problem,
     SolverDlg dialog;
     Series series;
     series.steps.resize(rhs.size());
+    if (!problem.solvable()) {
+        series.failed = true;
+        series.error = u"The portfolio cannot be computed: a benefit or cost is too large for the "
+                       u"solver, as a level far outside its measure's range makes it. Bring that "
+                       u"level nearer its measure's range and compute again.";
+        return series;
+    }
     // Every worker has been joined when RunProgress returns, so the steps are ours to read;
     // those proven before a Cancel are kept.
     platform::ProgressResult r = platform::RunProgress(

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/portfolio/PortfolioWin.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/tests/results/UncertaintyFixture.h"
@@ -238,6 +239,39 @@ TEST_F(ExtremeLevels, TheUncertaintyWindowsStayReadable) {
             CheckReadable(w.open(*this), w.bars);
             ASSERT_TRUE(user.Done());
         }
+    }
+}
+
+// The portfolio window of project-portfolio, its portfolio computed, with one project's level
+// at each extreme: the benefits, costs and ratios it shows stay readable. A level of 1e23 or
+// beyond makes benefits the solver's library cannot take (it stopped the program): the user is
+// told why nothing was computed.
+TEST_F(ExtremeLevels, ThePortfolioWindowStaysReadable) {
+    OpenExample("project-portfolio.qzn");
+    measure* m = theAnalysis->m(0);
+    alter* x = theAnalysis->a(0);
+    ASSERT_TRUE(m && x);
+    const double low = m->rangelow, high = m->rangehigh;
+    for (const Extreme& e : kExtremes) {
+        SCOPED_TRACE(std::string("the portfolio window with a level at ") + e.name);
+        m->rangelow = low;
+        m->rangehigh = high;
+        Place(e, m, x);
+        // A range of no width has no utility function to draw on: the program says so first.
+        if (e.noWidth) user.ExpectMessageBox(u"SUF range not found - reinitializing", IDOK);
+        ASSERT_TRUE(MenuCommand(ID_PORTFOLIO_WINDOW));
+        auto& win = Opened<PortfolioWin>();
+        Resize(1200, 800);
+        if (std::abs(e.level) >= 1e23)
+            user.ExpectMessageBox(
+                u"The portfolio cannot be computed: a benefit or cost is too large for the "
+                u"solver, as a level far outside its measure's range makes it. Bring that level "
+                u"nearer its measure's range and compute again.",
+                IDOK);
+        ASSERT_TRUE(MenuCommand(PortfolioWin::kComputePortfolio));
+        Paint();
+        CheckReadable(win, false);
+        ASSERT_TRUE(user.Done());
     }
 }
 
