@@ -1,6 +1,6 @@
 // What every workbook the reader accepts must be, whatever its bytes: cells within a sheet's
-// limits and the reader's bounds, defined names valid; a refusal carries a message and leaves
-// no sheet. Shared by the workbook fuzz targets.
+// limits and the reader's bounds, no text holding a NUL, defined names valid; a refusal
+// carries a message and leaves no sheet. Shared by the workbook fuzz targets.
 #pragma once
 
 #include "platform/workbook/XlsxParts.h"
@@ -27,7 +27,8 @@ inline void CheckRead(const workbook::Status& status, const workbook::Workbook& 
             for (const auto& [column, value] : values) {
                 require(column > previous && column <= workbook::xlsx::kMaxColumns);
                 previous = column;
-                (void)workbook::DisplayText(&value);
+                // No text the program takes reaches it cut short by a NUL.
+                require(workbook::DisplayText(&value).find(u'\0') == std::u16string::npos);
                 (void)workbook::NumberOf(&value);
                 ++cells;
             }

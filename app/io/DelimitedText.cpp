@@ -478,6 +478,15 @@ bool FieldNumber(std::u16string_view text, double& value) {
     return false;
 }
 
+bool HoldsNul(std::u16string_view text) {
+    return text.find(u'\0') != std::u16string_view::npos;
+}
+
+std::u16string NulRefusal(std::u16string_view where) {
+    return u"Text with a NUL character, processing abandoned (" + std::u16string(where) +
+           u")";
+}
+
 bool FitsCp1252(std::u16string_view text) {
     for (char16_t c : text)
         if (c >= 0x80) return base::fromCp1252(base::toCp1252(text)) == text;

@@ -154,6 +154,12 @@ void SplitRecord(std::u16string_view line, bool comma, ImportRow& row,
 // "n/a", "3kg", "1,5") and for values that are not finite (nan, inf, out of range).
 bool FieldNumber(std::u16string_view text, double& value);
 
+// Whether the text holds a NUL character. The model takes names and labels as C strings, which
+// would end at it: a record or field name holding one is refused, never cut short.
+bool HoldsNul(std::u16string_view text);
+// The refusal of such a text, naming where it stands ("line 3, field 2", "cell B7").
+std::u16string NulRefusal(std::u16string_view where);
+
 // Whether every character of the text has a place in Windows-1252.
 bool FitsCp1252(std::u16string_view text);
 

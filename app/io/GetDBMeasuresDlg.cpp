@@ -67,6 +67,12 @@ bool GetDBMeasuresDlg::OnSetActive() {
         return false;
     }
     format->fieldCount = format->ReadFieldNames();
+    if (format->fieldCount < 0) {
+        // Field names refused, and said why: as for a heading that cannot be read.
+        format->CloseFile();
+        GetSheet()->EndDialog(IDCANCEL);
+        return false;
+    }
     if (format->fieldCount < 1) {
         PassOnWhenRefused();
         return false;

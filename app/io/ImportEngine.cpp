@@ -121,7 +121,7 @@ std::vector<bool> QZExport::NumberFields() const {
 std::u16string QZExport::CheckRow(const io::ImportRow& row) const {
     if (row.Count() < static_cast<int>(fieldTypes.size()))
         return base::format(u"Too few fields in record, processing abandoned (%s)",
-                            Where(row.line, row.Count()));
+                            Where(row.line, -1));
     // The fields read as numbers: those marked while the records load (the worker reading
     // them touches nothing of the model), worked out anew for a record checked on its own.
     const std::vector<bool> marked = numberFields_.empty() ? NumberFields() : std::vector<bool>();
@@ -137,6 +137,9 @@ std::u16string QZExport::CheckRow(const io::ImportRow& row) const {
                             row.IsNumber(f) ? std::u16string() : std::u16string(row.Text(f)),
                             Where(row.line, f));
     }
+    // A name or label is handed to the model as a C string, which a NUL would cut short.
+    for (int f = 0; f < row.Count(); ++f)
+        if (!row.IsNumber(f) && io::HoldsNul(row.Text(f))) return io::NulRefusal(Where(row.line, f));
     return {};
 }
 
@@ -146,6 +149,10 @@ bool QZExport::PrepareRecords() {
         const std::size_t paired = fieldColumns.size();
         if (!OpenForRead() || !ReadHeader()) return false;
         fieldCount = ReadFieldNames();
+        if (fieldCount < 0) { // refused, and said why
+            CloseFile();
+            return false;
+        }
         if (static_cast<std::size_t>(fieldCount) != paired) {
             ShowError(u"The file's fields have changed since they were paired");
             CloseFile();

@@ -105,6 +105,7 @@ bool QZExcel::CheckNumberCell(int column, int row) const {
 }
 
 std::u16string QZExcel::Where(int line, int field) const {
+    if (field < 0) return base::format(u"row %d", line);
     return u"cell " + base::fromUtf8(workbook::CellReference(line, field + 1));
 }
 

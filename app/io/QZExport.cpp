@@ -153,8 +153,16 @@ int QZExport::ReadFieldNames() {
     };
     std::vector<std::u16string> typeRow = io::SplitHeaderRow(nextLine(), comma);
     fieldTypes = io::TypesOfRow(typeRow);
-    for (const std::u16string& name : io::SplitHeaderRow(nextLine(), comma))
+    for (const std::u16string& name : io::SplitHeaderRow(nextLine(), comma)) {
+        // A field's name becomes a measure's name or its last-update text.
+        if (io::HoldsNul(name)) {
+            const int line = reader_ ? reader_->LineNumber() : 0;
+            ShowError(io::NulRefusal(Where(line, static_cast<int>(fieldNames.size()))));
+            fieldNames.clear();
+            return -1;
+        }
         fieldNames.emplace_back(base::trimRight(name));
+    }
     return static_cast<int>(fieldNames.size());
 }
 
@@ -180,8 +188,9 @@ int QZExport::ReadRow(io::ImportRow& row) {
     return 1;
 }
 
-std::u16string QZExport::Where(int line, int) const {
-    return base::format(u"line %d", line);
+std::u16string QZExport::Where(int line, int field) const {
+    if (field < 0) return base::format(u"line %d", line);
+    return base::format(u"line %d, field %d", line, field + 1);
 }
 
 bool QZExport::LoadRecordsHere() {

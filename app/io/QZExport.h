@@ -192,7 +192,8 @@ public:
     // numeric measure or category holding anything but a number (an empty field is 0). The
     // message names the record's line, or cell, and the text.
     std::u16string CheckRow(const io::ImportRow& row) const;
-    // Where a field of a record stands, for messages: "line 7" in a text file.
+    // Where a field of a record stands, for messages: "line 7, field 3" in a text file, "line
+    // 7" for the line itself (field -1).
     virtual std::u16string Where(int line, int field) const;
 
 protected:

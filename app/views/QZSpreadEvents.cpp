@@ -89,7 +89,8 @@ bool QZSpread::FinishLabelEdit(int col, int row) {
         UpdateCellReadOnly(col, row);
         return true;
     }
-    if (m->badlabel(text.c_str())) {
+    // A NUL (pasted) would cut the text short where the label is taken: no label holds one.
+    if (text.find(u'\0') != std::u16string::npos || m->badlabel(text.c_str())) {
         ShowError(base::format(u"%s is not a label of %s", text, m->name()));
         grid.SetCellText(col, row, oldText);
         return true;

@@ -272,24 +272,24 @@ bool namedclass::unamebycount(bool isname) {
     return true;
 }
 
-void namedclass::settext(const std::u16string& text, bool isname) {
-    if (isname)
-        setname(text.c_str());
-    else
-        setid(text.c_str());
+void namedclass::settext(std::u16string_view text, bool isname) {
+    // The whole text: one read from a file may hold a NUL, where a C string would end.
+    if (text.empty()) return;
+    (isname ? namestr : idstr) = text.substr(0, maxname);
+    textschanged();
 }
 
 void namedclass::copynamed(const namedclass& other, bool keepid) {
     owner = other.owner;
     index = other.index;
     unique = other.unique;
-    setname(other.namestr.c_str());
+    settext(other.namestr, true);
     uname(true);
     if (keepid) {
-        setid(other.idstr.c_str());
+        settext(other.idstr, false);
         uname(false);
     }
-    setcomments(other.comments.c_str());
+    comments = other.comments;
     xpos = other.xpos;
     ypos = other.ypos;
 }

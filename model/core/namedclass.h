@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/core/QZObject.h"
 
@@ -101,6 +102,6 @@ private:
     // uname in one pass over the array when the walk only counts a trailing number up;
     // false when the step-by-step walk must run.
     bool unamebycount(bool isname);
-    // setname or setid.
-    void settext(const std::u16string& text, bool isname);
+    // The name (true) or the ID as setname or setid set them, but from the whole text.
+    void settext(std::u16string_view text, bool isname);
 };

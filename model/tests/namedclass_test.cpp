@@ -197,6 +197,24 @@ TEST(Namedclass, CopynamedTakesIdentityAndTexts) {
     EXPECT_EQ(copy.idstr, u"M2");
 }
 
+// Texts read from a file may hold a NUL: a copy takes them whole, and a name made unique keeps
+// everything before its new number, rather than ending where a C string would.
+TEST(Namedclass, CopiesKeepTextsThatHoldANul) {
+    using namespace std::string_literals;
+    testanalysis a;
+    family f(&a);
+    member_in& src = f.add(u"");
+    src.namestr = u"Bra\0vo"s;
+    src.idstr = u"M\0"s;
+    src.comments = u"one\0two"s;
+    member_in copy(&a, &f.arr, u"");
+    f.arr.Add(&copy);
+    copy.copynamed(src, true);
+    EXPECT_EQ(copy.namestr, u"Bra\0vo1"s);
+    EXPECT_EQ(copy.idstr, u"M\0"s + u"1");
+    EXPECT_EQ(copy.comments, u"one\0two"s);
+}
+
 TEST(Namedclass, Record) {
     testanalysis a;
     namedclass n(&a);

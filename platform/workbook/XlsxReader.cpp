@@ -9,13 +9,16 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "base/text.h"
 #include "platform/workbook/XlsxParts.h"
+#include "platform/workbook/XlsxWriter.h"
 #include "platform/workbook/XmlPull.h"
 #include "platform/workbook/ZipArchive.h"
 
@@ -485,6 +488,7 @@ private:
 
     Status Put(int column, CellValue value, std::size_t characters = 0) {
         if (Status s = budget_.Cells(characters); !s) return s;
+        if (Status s = WithoutNul(value, column); !s) return s;
         row_.emplace_back(column, std::move(value));
         return Status::Success();
     }
@@ -535,6 +539,27 @@ private:
         if (!ParseNumber(c.value.c_str(), number))
             return Malformed(part_, "has a number that cannot be read");
         return Put(column, number);
+    }
+
+    // The program hands a cell's text on as a C string, which a NUL ("_x0000_", or the byte
+    // itself) would end: such a cell is refused, never cut short.
+    Status WithoutNul(const CellValue& value, int column) const {
+        auto holds = [](const std::u16string& text) { return text.find(u'\0') != text.npos; };
+        bool nul = std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::u16string>) return holds(v);
+                else if constexpr (std::is_same_v<T, Formula>)
+                    return holds(v.expression()) || holds(v.cached());
+                else if constexpr (std::is_same_v<T, CellError>) return holds(v.code);
+                else if constexpr (std::is_same_v<T, CellDate>) return holds(v.iso);
+                else return false;
+            },
+            value);
+        if (!nul) return Status::Success();
+        return Status::Failure(u"The workbook's cell " +
+                               base::fromUtf8(CellReference(rowNumber_, column)) + u" of sheet \"" +
+                               sheet_.Name() + u"\" holds a NUL character; it is not read");
     }
 
     enum class Piece { None, Value, Formula, Inline };

@@ -19,6 +19,7 @@
 namespace {
 
 using namespace iotest;
+using namespace std::string_literals;
 
 enum class Kind { Tab, Comma, Workbook };
 
@@ -121,16 +122,28 @@ std::vector<FileCase> Files() {
          {{u"A", 250}, {u"B", 310}}},
         // ---- refused ----
         {"text in a number field", Kind::Tab, kTabHead + "A\tHigh\t250\r\nB\tLow\tabc\r\n", {},
-         u"Bad number \"abc\" in record, processing abandoned (line 5)"},
+         u"Bad number \"abc\" in record, processing abandoned (line 5, field 3)"},
         {"n/a in a number field", Kind::Comma, kCommaHead + "\"A\",High,n/a\r\n", {},
-         u"Bad number \"n/a\" in record, processing abandoned (line 4)"},
+         u"Bad number \"n/a\" in record, processing abandoned (line 4, field 3)"},
         {"a number with a decimal comma", Kind::Tab, kTabHead + "A\tHigh\t2,5\r\n", {},
-         u"Bad number \"2,5\" in record, processing abandoned (line 4)"},
+         u"Bad number \"2,5\" in record, processing abandoned (line 4, field 3)"},
         {"a blank line among the records", Kind::Comma,
          kCommaHead + "\"A\",High,1\r\n\r\n\r\n\"B\",Low,2\r\n", {},
          u"Too few fields in record, processing abandoned (line 5)"},
         {"a short record", Kind::Tab, kTabHead + "A\tHigh\r\n", {},
          u"Too few fields in record, processing abandoned (line 4)"},
+        // A name or label is taken as a C string, which a NUL would cut short.
+        {"a NUL in a name, UTF-8 with its mark", Kind::Tab,
+         "\xEF\xBB\xBF" + kTabHead + "Bra\0vo\tHigh\t250\r\n"s, {},
+         u"Text with a NUL character, processing abandoned (line 4, field 1)"},
+        {"a NUL in a quoted label", Kind::Comma, kCommaHead + "\"A\",\"Hi\0gh\",250\r\n"s, {},
+         u"Text with a NUL character, processing abandoned (line 4, field 2)"},
+        {"a NUL in a name, UTF-16", Kind::Tab,
+         Utf16File(base::fromUtf8(kTabHead) + u"A\tHigh\t1\r\nB\0\tLow\t2\r\n"s, true), {},
+         u"Text with a NUL character, processing abandoned (line 5, field 1)"},
+        {"a NUL in a field's name", Kind::Tab,
+         "ALTERNATIVE LEVELS\r\nNAME\tLABEL\tNUMBER\r\nNAME\tRi\0sk\tCost\r\nA\tHigh\t1\r\n"s, {},
+         u"Text with a NUL character, processing abandoned (line 3, field 2)"},
         // ---- workbooks ----
         {"a workbook", Kind::Workbook, Matrix(TwoRecords(Number("310"))), two},
         {"a workbook's cells in reverse order", Kind::Workbook, Matrix(shuffled), two},
@@ -170,6 +183,7 @@ protected:
         if (mode == 0 || mode == 4) return format->ImportNewAnalysis();
         if (!format->OpenForRead() || !format->ReadHeader()) return false;
         format->fieldCount = format->ReadFieldNames();
+        if (format->fieldCount < 0) return false; // the wizard ends there
         format->BuildUpdateColumns();
         for (int i = 0; i < format->fieldCount; ++i)
             for (namedclass* column : format->columns)
@@ -238,6 +252,26 @@ TEST_F(ImportFiles, EveryFileThroughEveryModeIsTakenExactlyOrRefusedWithNothingC
                 EXPECT_EQ(got[i].second, expected[i].second);
             }
         }
+    }
+}
+
+// A workbook's name cell holding a NUL (escaped as spreadsheets write control characters) is
+// refused with the cell named, in the modes that make a new analysis and those that add to one.
+TEST_F(ImportFiles, AWorkbookTextHoldingANulIsRefusedWithItsCell) {
+    std::vector<std::pair<std::string, std::string>> cells = TwoRecords(Number("310"));
+    cells[8].second = Text("Bra_x0000_vo");
+    const FileCase c{"", Kind::Workbook, Matrix(cells), {}, {}};
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        Start(u"A");
+        const std::string before = Saved();
+        user.ExpectMessageBox(u"error loading file " + scratch.file("in.xlsx") +
+                                  u"\nThe workbook's cell A6 of sheet \"Levels\" holds a NUL "
+                                  u"character; it is not read",
+                              IDOK);
+        EXPECT_FALSE(Import(c, mode));
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(Saved() == before) << "the analysis changed";
     }
 }
 
