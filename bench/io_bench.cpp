@@ -1,6 +1,7 @@
 // Benchmarks of the delimited text tables: the measure levels of 10,000 alternatives on 100
 // measures exported as tab-delimited text, imported as a new analysis, and 10,000 records
-// updated into and appended to an analysis of 10,000 alternatives. The same matrix of levels
+// updated into and appended to an analysis of 10,000 alternatives; the same imports of wide
+// tables, 10 alternatives by up to 10,000 measures, and as many measures added one by one. The same matrix of levels
 // as a workbook, written and read back, and a workbook over the size limit refused; the matrix
 // as comma-delimited UTF-8 read as a new analysis. CPU time is
 // the whole process's: the reading and writing run on worker threads.
@@ -45,10 +46,11 @@ private:
     std::uint64_t state_ = 12345;
 };
 
-// kMeasures numeric measures ranging 0 to 1000 and count alternatives named "Site n" from first.
-void BuildAnalysis(analysis& a, int count, int first) {
+// Numeric measures ranging 0 to 1000 (kMeasures unless told) and count alternatives named
+// "Site n" from first.
+void BuildAnalysis(analysis& a, int count, int first, int measures = kMeasures) {
     a.initqz(false);
-    for (int i = 0; i < kMeasures; ++i) {
+    for (int i = 0; i < measures; ++i) {
         measure* m = makemeasure(i, &a, a.g(0));
         a.addmeas(m);
         m->setname(base::format(u"Measure %d", i).c_str());
@@ -61,7 +63,7 @@ void BuildAnalysis(analysis& a, int count, int first) {
         alter* x = makealter(k, &a);
         x->setname(base::format(u"Site %d", first + k).c_str());
         a.addalt(x);
-        for (int i = 0; i < kMeasures; ++i)
+        for (int i = 0; i < measures; ++i)
             x->setlev(a.m(i), levels.Next());
     }
 }
@@ -99,9 +101,19 @@ void ExportLevels(benchmark::State& state) {
 }
 BENCHMARK(ExportLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+// Arguments: alternatives, measures. The tall table of 10,000 alternatives by 100 measures,
+// and wide ones of 10 alternatives by 2,500, 5,000 and 10,000 measures: the time follows the
+// cells, whatever their shape.
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->Args({kAlternatives, kMeasures})->Args({10, 2500})->Args({10, 5000})->Args({10, 10000});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+
 void ImportNewAnalysis(benchmark::State& state) {
+    const int alternatives = static_cast<int>(state.range(0));
+    const int measures = static_cast<int>(state.range(1));
     analysis source;
-    BuildAnalysis(source, kAlternatives, 0);
+    BuildAnalysis(source, alternatives, 0, measures);
     Scratch scratch;
     std::u16string file = ExportOf(source, scratch, "levels.tab");
     analysis a;
@@ -110,11 +122,11 @@ void ImportNewAnalysis(benchmark::State& state) {
         QZTab tab(&a);
         tab.path = file;
         tab.importMode = 0;
-        if (!tab.ImportNewAnalysis() || a.numalts() != kAlternatives)
+        if (!tab.ImportNewAnalysis() || a.numalts() != alternatives || a.nummeas() != measures)
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(ImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ImportNewAnalysis)->Apply(Shapes);
 
 // The same matrix comma-delimited, its first name outside Windows-1252 so that the file is
 // UTF-8 with its mark and every name quoted: the encoding is found, the quotes undone.
@@ -172,8 +184,10 @@ void ExcelReadLevels(benchmark::State& state) {
 BENCHMARK(ExcelReadLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void ExcelImportNewAnalysis(benchmark::State& state) {
+    const int alternatives = static_cast<int>(state.range(0));
+    const int measures = static_cast<int>(state.range(1));
     analysis source;
-    BuildAnalysis(source, kAlternatives, 0);
+    BuildAnalysis(source, alternatives, 0, measures);
     Scratch scratch;
     const std::u16string file = ExcelOf(source, scratch);
     analysis a;
@@ -182,11 +196,12 @@ void ExcelImportNewAnalysis(benchmark::State& state) {
         QZExcel excel(&a);
         excel.path = file;
         excel.importMode = 0;
-        if (!excel.ImportNewAnalysis() || a.numalts() != kAlternatives)
+        if (!excel.ImportNewAnalysis() || a.numalts() != alternatives || a.nummeas() != measures)
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(ExcelImportNewAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ExcelImportNewAnalysis)->Args({kAlternatives, kMeasures})->Args({10, 10000})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A sheet that would inflate to 300 MB from a few hundred kilobytes is refused unread.
 void ExcelRefuseOversized(benchmark::State& state) {
@@ -202,16 +217,19 @@ void ExcelRefuseOversized(benchmark::State& state) {
 }
 BENCHMARK(ExcelRefuseOversized)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// Half the records name alternatives of the analysis, half are new; all are paired.
+// Into an open analysis of as many alternatives on the same measures: half the records name
+// its alternatives, half are new; all fields are paired.
 void UpdateAndAppend(benchmark::State& state) {
+    const int alternatives = static_cast<int>(state.range(0));
+    const int measures = static_cast<int>(state.range(1));
     analysis source;
-    BuildAnalysis(source, kAlternatives, kAlternatives / 2);
+    BuildAnalysis(source, alternatives, alternatives / 2, measures);
     Scratch scratch;
     std::u16string file = ExportOf(source, scratch, "records.tab");
     analysis a;
     for (auto _ : state) {
         state.PauseTiming();
-        BuildAnalysis(a, kAlternatives, 0);
+        BuildAnalysis(a, alternatives, 0, measures);
         QZTab tab(&a);
         tab.path = file;
         tab.importMode = 3;
@@ -222,11 +240,31 @@ void UpdateAndAppend(benchmark::State& state) {
             tab.fieldColumns[static_cast<std::size_t>(i)] = a.m(i - 1);
         tab.appendLimit = 9999;
         state.ResumeTiming();
-        if (!tab.ImportUpdateAndAppend() || tab.alternativesUpdated != kAlternatives / 2 ||
-            tab.alternativesAdded != kAlternatives / 2)
+        if (!tab.ImportUpdateAndAppend() || tab.alternativesUpdated != alternatives / 2 ||
+            tab.alternativesAdded != alternatives - alternatives / 2)
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(UpdateAndAppend)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(UpdateAndAppend)->Apply(Shapes);
+
+// The hierarchy's Add Measure, as the model does it, the given number of times in a row into
+// an analysis of 10 alternatives: each measure made, added and given its alternatives' levels.
+void AddMeasures(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    analysis a;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildAnalysis(a, 10, 0, 1);
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            measure* m = makemeasure(a.nummeas(), &a, a.g(0));
+            if (!m || !a.addmeas(m)) state.SkipWithError("not added");
+            m->initAlts();
+        }
+        a.recalctrades();
+    }
+}
+BENCHMARK(AddMeasures)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -37,11 +37,20 @@ bool QZExport::ImportNewAnalysis() {
 
 void QZExport::MakeFieldMeasures() {
     fieldColumns.assign(static_cast<std::size_t>(fieldCount), nullptr);
-    for (std::size_t i = 0; i < fieldColumns.size(); ++i) {
+    auto isMeasureField = [this](std::size_t i) {
         int type = i < fieldTypes.size() ? fieldTypes[i] : -1;
-        if (type != kLabelField && type != kNumberField) continue;
-        measure* m = makemeasure(ana->nummeas(), ana, ana->g(0));
-        ana->addmeas(m);
+        return type == kLabelField || type == kNumberField;
+    };
+    int count = 0;
+    for (std::size_t i = 0; i < fieldColumns.size(); ++i)
+        count += isMeasureField(i);
+    // All at once: a table of thousands of fields takes time that grows with it.
+    std::vector<measure*> made = ana->addnewmeasures(ana->g(0), count);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < fieldColumns.size() && next < made.size(); ++i) {
+        if (!isMeasureField(i)) continue;
+        const int type = fieldTypes[i];
+        measure* m = made[next++];
         m->setname(fieldNames[i].c_str());
         m->setlastupd(m->name());
         if (type == kLabelField) {

@@ -51,6 +51,12 @@ public:
     virtual void setcurtrades(int index, bool recalc);
     // Appends the measure and gives every alternative a level and every set a SUF for it.
     virtual bool addmeas(measure* m);
+    // Makes and adds count new measures under the parent, as count calls of makemeasure and
+    // addmeas in a row would (the same names, IDs, levels and preference sets), in time that
+    // grows with the analysis and count, not with their product: the names and IDs are found
+    // in one pass over the members, and each set's unassessed MUF starts over once. The
+    // measures in the order added.
+    std::vector<measure*> addnewmeasures(goal* parent, int count);
     // A copy of the measure with its levels and SUFs, appended after the last measure.
     virtual measure* dupmeas(measure* m);
     // Refuses the last measure ("Can't delete last measure"); otherwise removes it everywhere.

@@ -45,6 +45,40 @@ bool analysis::addmeas(measure* x) {
     return true;
 }
 
+std::vector<measure*> analysis::addnewmeasures(goal* parent, int count) {
+    std::vector<measure*> made;
+    if (!parent || count <= 0) return made;
+    // The texts makemeasure's own walks would give each new measure in turn.
+    std::vector<std::u16string> names =
+        namedclass::uniquetexts(members, u"NEW MEASURE", true, count);
+    std::vector<std::u16string> ids =
+        namedclass::uniquetexts(members, parent->idstr + u".1", false, count);
+    const bool counted = names.size() == static_cast<std::size_t>(count) &&
+                         ids.size() == static_cast<std::size_t>(count);
+    for (int k = 0; k < count; ++k) {
+        measure* m = makemeasure(nummeas(), counted ? nullptr : this, parent);
+        if (!m) break;
+        if (counted) {
+            m->owner = this;
+            m->namestr = names[static_cast<std::size_t>(k)];
+            m->idstr = ids[static_cast<std::size_t>(k)];
+        }
+        m->index = nummeas();
+        measures.add(m);
+        members.add(m);
+        parent->members.Add(m);
+        alts.add(m);
+        for (int i = 0; i < numtradesets(); ++i)
+            tset(i)->add(m, false);
+        made.push_back(m);
+    }
+    if (!made.empty())
+        for (int i = 0; i < numtradesets(); ++i)
+            tset(i)->startover(made.back());
+    wtsstale = true;
+    return made;
+}
+
 bool analysis::addgoal(goal* x) {
     x->index = numgoals();
     goals.add(x);

@@ -272,6 +272,32 @@ bool namedclass::unamebycount(bool isname) {
     return true;
 }
 
+std::vector<std::u16string> namedclass::uniquetexts(namedarr& arr, const std::u16string& text,
+                                                    bool isname, int count) {
+    std::vector<std::u16string> texts;
+    if (count <= 0 || (!isname && text.empty())) return texts;
+    const int n = arr.GetItemsInContainer();
+    // The first keeps the text when nobody holds it; every later one then walks from it, as
+    // its text is held by the first.
+    if (!arr.holds(text, nullptr, isname)) texts.push_back(text);
+    std::optional<numberedtext> walk =
+        numbered(text, static_cast<std::size_t>(n) + static_cast<std::size_t>(count));
+    if (!walk) return {};
+    // Each walk takes the lowest number from first on that nobody holds: together they take
+    // the free numbers in order, which lie below first + n + count.
+    std::vector<bool> held(static_cast<std::size_t>(n) + static_cast<std::size_t>(count) + 1, false);
+    for (int i = 0; i < n; ++i) {
+        namedclass* other = arr.nc(i);
+        if (!other) continue;
+        std::optional<std::uint64_t> k = numberafter(isname ? other->namestr : other->idstr,
+                                                     walk->prefix);
+        if (k && *k >= walk->first && *k - walk->first < held.size()) held[*k - walk->first] = true;
+    }
+    for (std::size_t k = 0; texts.size() < static_cast<std::size_t>(count) && k < held.size(); ++k)
+        if (!held[k]) texts.push_back(walk->prefix + decimal(walk->first + k));
+    return texts;
+}
+
 void namedclass::settext(std::u16string_view text, bool isname) {
     // The whole text: one read from a file may hold a NUL, where a C string would end.
     if (text.empty()) return;

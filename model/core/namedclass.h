@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/core/QZObject.h"
 
@@ -42,6 +43,12 @@ public:
     // Makes the name (true) or the ID (false) unique within getnamarr(): a trailing number is
     // raised by one (Cost2 becomes Cost3, Item007 becomes Item8), otherwise a 1 is appended.
     virtual void uname(bool isname);
+    // The texts that count new objects given the text, each made unique by uname within the
+    // array and added to it before the next, would get in turn: found in one pass over the
+    // array. Empty when the walk cannot be counted (texts near the length limit): the objects
+    // must then be made unique one by one.
+    static std::vector<std::u16string> uniquetexts(namedarr& arr, const std::u16string& text,
+                                                   bool isname, int count);
     // The array within which names and IDs are unique; null here.
     virtual namedarr* getnamarr() { return nullptr; }
     // The vocabulary word for the object's class.

@@ -197,16 +197,21 @@ void tradeset::copyts(tradeset* src) {
 
 // ---- keeping in step ----
 
-void tradeset::joinmuf(member* m) {
+void tradeset::joinmuf(member* m, bool startover) {
     muf* holder = mufs.mu(inmuf(m, true));
     if (!holder) return;
     holder->addmember(m, 0.0);
-    if (holder->status == 0) mufinit(holder);
+    if (startover && holder->status == 0) mufinit(holder);
 }
 
-void tradeset::add(measure* m) {
+void tradeset::startover(member* m) {
+    muf* holder = mufs.mu(inmuf(m, true));
+    if (holder && holder->status == 0) mufinit(holder);
+}
+
+void tradeset::add(measure* m, bool startover) {
     if (!m) return;
-    joinmuf(m);
+    joinmuf(m, startover);
     catvals.Add(new nvect());
     sufs.Add(defaultsuf(m));
     measflags.add(0);

@@ -71,8 +71,13 @@ public:
     // displace: a group file read into a single-user analysis shows the consensus this way.
     void placegrplevs();
 
-    // Keeping in step with the analysis.
-    void add(measure* m);
+    // Keeping in step with the analysis. A measure joins the MUF that holds it, which starts
+    // over when unassessed; measures added many at once (startover false) leave that to one
+    // startover after the last.
+    void add(measure* m) { add(m, true); }
+    void add(measure* m, bool startover);
+    // Starts the unassessed MUF that holds the member over, with all its members now.
+    void startover(member* m);
     void dup(measure* m, measure* copy);
     void del(measure* m);
     void add(goal* g);
@@ -177,8 +182,9 @@ private:
     int mufindex(goal* g);
     // Replaces every MUF that checkneg marked invalid by a fresh one of its kind.
     void replaceinvalid();
-    // A measure joins the MUF that will hold it; an unassessed MUF is re-initialised.
-    void joinmuf(member* m);
+    // A measure joins the MUF that will hold it; an unassessed MUF is re-initialised (with
+    // startover).
+    void joinmuf(member* m, bool startover = true);
 };
 
 tradeset* maketradeset(int n, analysis* a);

@@ -18,6 +18,7 @@
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
+#include "model/tests/filefixture.h"
 #include "model/tests/invariants.h"
 #include "model/tests/recordinganalysis.h"
 
@@ -116,6 +117,37 @@ TEST(Analysis, AddCopyAndDeleteKeepEveryInvariant) {
     checkinvariants(a);
     EXPECT_TRUE(a.modified);
     EXPECT_TRUE(a.errors().empty());
+}
+
+// Measures added many at once come out as the same measures added one by one: the names and
+// IDs each would have walked to (around numbers already taken), their levels and SUFs, and each
+// set's MUFs, under the overall goal, a goal with a MUF of its own and one without.
+TEST(Analysis, ManyNewMeasuresAtOnceAreWhatOneByOneMakes) {
+    for (int parentIndex : {0, 1, 2}) {
+        for (int count : {1, 7, 40}) {
+            SCOPED_TRACE(testing::Message() << "goal " << parentIndex << ", " << count);
+            recordinganalysis one, many;
+            for (analysis* a : {static_cast<analysis*>(&one), static_cast<analysis*>(&many)}) {
+                buildfixture(*a);
+                // Taken names and IDs with gaps among them.
+                a->m(0)->setname(u"NEW MEASURE");
+                a->m(1)->setname(u"NEW MEASURE2");
+                a->m(1)->setid((a->g(parentIndex)->idstr + u".3").c_str());
+            }
+            goal* parent = one.g(parentIndex);
+            for (int k = 0; k < count; ++k)
+                ASSERT_TRUE(one.addmeas(makemeasure(one.nummeas(), &one, parent)));
+            std::vector<measure*> made = many.addnewmeasures(many.g(parentIndex), count);
+            ASSERT_EQ(made.size(), static_cast<std::size_t>(count));
+            EXPECT_EQ(made.front()->index, many.nummeas() - count);
+            checkinvariants(many);
+            EXPECT_TRUE(savedbytes(one) == savedbytes(many));
+            for (int k = 0; k < one.nummeas(); ++k) {
+                EXPECT_EQ(one.m(k)->namestr, many.m(k)->namestr);
+                EXPECT_EQ(one.m(k)->idstr, many.m(k)->idstr);
+            }
+        }
+    }
 }
 
 TEST(Analysis, RefusedDeletionsReportAndChangeNothing) {
