@@ -156,18 +156,15 @@ bool QZExcel::CheckStructure() {
 
 void QZExcel::ReadStructure() {
     goalsAdded = measuresAdded = categoriesAdded = 0;
+    // Nothing changes before the whole table is read and checked and the user has had the
+    // chance to save the analysis it replaces.
+    if (!CheckMarker(u"Corvane Structure", u"Not a structure data table")) return;
+    if (!CheckStructure() || !MayReplaceAnalysis()) return;
     if (theMainFrame) theMainFrame->CloseAllChildWindows();
-    if (!CheckMarker(u"Corvane Structure", u"Not a structure data table")) {
-        if (theMainFrame) theMainFrame->ResetWindows(true);
-        return;
-    }
-    if (!CheckStructure()) {
-        EndRead(6);
-        return;
-    }
     ana->initqz(true);
     TakeTitleAndNote();
     BuildStructure();
+    replacedAnalysis = true;
     EndRead(6);
 }
 

@@ -22,9 +22,10 @@ bool QZExport::ImportNewAnalysis() {
     fieldCount = ReadFieldNames();
     bool ok = fieldCount > 0 && LoadRecords();
     CloseFile();
-    if (!ok) return false;
+    if (!ok || !MayReplaceAnalysis()) return false;
 
     if (theMainFrame) theMainFrame->CloseAllChildWindows();
+    replacedAnalysis = true;
     ana->initqz(false);
     TakeHeaderTexts();
     ana->modified = true;

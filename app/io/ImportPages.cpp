@@ -5,6 +5,7 @@
 #include "app/io/QZExport.h"
 #include "app/io/QZExportDlg.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -176,6 +177,12 @@ bool ImportFilePage::OnWizardFinish() {
     TakePath();
     QZExport* format = Format();
     if (!format) return false;
+    // An import that replaces the analysis asks first, as File New does, whether to save the
+    // one it replaces; Cancel leaves everything as it was.
+    format->confirmReplace = [] {
+        CQzn60Doc* doc = theCurrentDoc;
+        return !doc || doc->SaveModified();
+    };
     bool imported = false;
     switch (ImportMode) {
     case 0:
@@ -188,7 +195,7 @@ bool ImportFilePage::OnWizardFinish() {
         break;
     case 6:
         format->ReadStructure();
-        imported = true;
+        imported = format->replacedAnalysis;
         break;
     case 7:
         format->ReadProbabilities();
@@ -201,6 +208,9 @@ bool ImportFilePage::OnWizardFinish() {
     default:
         break;
     }
+    // The analysis imported is no analysis file's: Save asks for a name rather than write it
+    // over the file the replaced analysis came from.
+    if (format->replacedAnalysis && theCurrentDoc) theCurrentDoc->BecomeUntitled();
     // A file refused (and reported) leaves the user here to choose another one.
     if (imported) ShowResults();
     return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -171,7 +172,15 @@ public:
     bool applyCutoffs = false;
     int fieldsPaired = 0;
 
+    // The imports that replace the analysis (a new analysis, its structure) ask this, once
+    // the file has been read and checked and before anything changes; false (the user
+    // cancelled) stops them. None: they go on.
+    std::function<bool()> confirmReplace;
+    // Set once an import has replaced the analysis with what it read.
+    bool replacedAnalysis = false;
+
     // ---- for the kinds and tests ----
+    bool MayReplaceAnalysis() const { return !confirmReplace || confirmReplace(); }
     // The records read so far, and the one ReadRecord hands out next.
     const io::RecordStore& Rows() const { return rows_; }
     std::size_t nextRow = 0;

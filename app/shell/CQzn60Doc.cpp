@@ -20,6 +20,7 @@
 #include "model/core/dllfile.h"
 #include "model/core/typedarrs.h"
 #include "model/prefs/mavgrpinput.h"
+#include "platform/core/CDocTemplate.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CWinApp.h"
 
@@ -287,6 +288,16 @@ bool CQzn60Doc::DoSave(std::u16string_view path, bool replace) {
 bool CQzn60Doc::DoFileSave() {
     if (readOnly) return DoSave({});
     return CDocument::DoFileSave();
+}
+
+void CQzn60Doc::BecomeUntitled() {
+    SetPathName(u"", false);
+    if (CDocTemplate* t = GetDocTemplate()) t->SetDefaultTitle(this);
+    filePath.clear();
+    readOnly = false;
+    analysis->fullpath = analysis->filename = u"UNTITLED.QZN";
+    SetModifiedFlag(true);
+    if (theMainFrame) theMainFrame->UpdateStatusText();
 }
 
 // ---- autosave ----

@@ -48,6 +48,11 @@ public:
     // the reason in autoSaveError, when the copy could not be written.
     virtual bool AutoSave();
 
+    // The analysis is no longer the file's (an import replaced it): the document forgets its
+    // file and takes a new document's title, so that Save asks for a name and the file is
+    // never written over unasked, and it is modified. No autosave copy is written for it.
+    void BecomeUntitled();
+
     // (Re)starts the main frame's autosave timer when the analysis's timed backup is on.
     static void StartAutosaveTimer();
 

@@ -6,6 +6,7 @@
 #include "app/io/ImportSheet.h"
 #include "app/io/QZTab.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CQzn60Doc.h"
 #include "app/tests/io/IoTestSupport.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/core/CEdit.h"
@@ -146,6 +147,78 @@ TEST_F(FileCommandsTest, NewAnalysisImportShowsItsResults) {
     ASSERT_EQ(a().numalts(), 2);
     EXPECT_EQ(std::u16string(a().a(1)->name()), u"B");
     EXPECT_EQ(a().a(1)->getlev(a().m(1)), 310.0);
+}
+
+// The imports that replace the analysis ask first, as File New does, whether to save the
+// changes (Cancel keeps everything, the user still on the file page), and leave an untitled
+// analysis: Save asks for a name and never writes the import over the file. An import that
+// adds to the analysis asks nothing.
+TEST_F(FileCommandsTest, ReplacingImportsAskToSaveFirstAndLeaveTheAnalysisUntitled) {
+    ExportLevels(file);
+    const std::u16string book = base::fromUtf8((configDir / "structure.xlsx").string());
+    user.RunDialog(IDD_EXPORT_OPTIONS, [](CDialog& d) {
+            d.ClickButton(1111); // Structure: Excel only
+            d.ClickButton(IDOK);
+        })
+        .ChooseFile(book);
+    Command(ID_FILE_EXPORT);
+    const std::u16string plan = base::fromUtf8((configDir / "plan.qzn").string());
+    struct Case {
+        int button, format;
+        std::u16string path;
+        int answer;
+    };
+    const Case cases[] = {{1106, 1, file, IDNO}, {1111, 0, book, IDYES}}; // structure, data table
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        user.ChooseFile(plan);
+        ASSERT_TRUE(theCurrentDoc->DoSave({}));
+        a().a(0)->setname(u"Changed");
+        frame().AnalysisChanged(3, nullptr);
+        const std::string saved = ReadBytes(configDir / "plan.qzn");
+        user.RunSheet(u"Import data into Corvane", [&](CPropertySheet& s) {
+                ChooseModeAndFile(s, c.button, c.format, c.path);
+                s.PressButton(PSBTN_FINISH);
+                EXPECT_EQ(s.GetActiveIndex(), 1) << "Cancel stays on the file page";
+                EXPECT_EQ(std::u16string(a().a(0)->name()), u"Changed");
+                EXPECT_TRUE(theCurrentDoc->IsModified());
+                EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+                s.PressButton(PSBTN_FINISH);
+                EXPECT_EQ(s.GetActiveIndex(), 4);
+                s.PressButton(PSBTN_FINISH);
+            })
+            .ExpectMessageBox(u"Save changes to plan.qzn?", IDCANCEL)
+            .ExpectMessageBox(u"Save changes to plan.qzn?", c.answer);
+        Command(ID_FILE_IMPORT);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
+        EXPECT_EQ(theCurrentDoc->GetTitle().rfind(u"Untitled", 0), 0u);
+        EXPECT_TRUE(theCurrentDoc->IsModified());
+        EXPECT_EQ(theCurrentDoc->filePath, u"");
+        const std::string after = ReadBytes(configDir / "plan.qzn");
+        if (c.answer == IDNO) EXPECT_TRUE(after == saved) << "the changes were not to be saved";
+        if (c.answer == IDYES) EXPECT_FALSE(after == saved) << "the changes were to be saved";
+        // Save asks for a name: cancelled, nothing is written.
+        user.CancelFileDialog();
+        EXPECT_FALSE(theCurrentDoc->DoFileSave());
+        EXPECT_TRUE(ReadBytes(configDir / "plan.qzn") == after);
+        EXPECT_TRUE(user.Done());
+    }
+    // Adding alternatives replaces nothing: no question.
+    user.ChooseFile(plan);
+    ASSERT_TRUE(theCurrentDoc->DoSave({}));
+    frame().AnalysisChanged(3, nullptr);
+    user.RunSheet(u"Import data into Corvane", [&](CPropertySheet& s) {
+        ChooseModeAndFile(s, 1104, 1, file);
+        s.PressButton(PSBTN_NEXT);
+        s.PressButton(PSBTN_NEXT);
+        s.PressButton(PSBTN_FINISH);
+        EXPECT_EQ(s.GetActiveIndex(), 4);
+        s.PressButton(PSBTN_FINISH);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
 }
 
 // A bad file is reported on the file page; nothing is imported and the user stays there.
