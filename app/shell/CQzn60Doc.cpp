@@ -41,6 +41,22 @@ std::u16string CouldNotOpen(std::u16string_view path) {
     return base::format(u"Could not open file %s", path.substr(0, kShownPathLimit));
 }
 
+// Why a file could not be opened when its name is no file at all; the shared open refuses
+// those rather than wait on them for ever. Looked up without opening anything.
+std::u16string CouldNotOpenToRead(std::u16string_view path) {
+    std::error_code ec;
+    const char16_t* what = nullptr;
+    switch (std::filesystem::status(Native(path), ec).type()) {
+    case std::filesystem::file_type::fifo: what = u"a named pipe"; break;
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block: what = u"a device"; break;
+    case std::filesystem::file_type::socket: what = u"a socket"; break;
+    case std::filesystem::file_type::directory: what = u"a folder"; break;
+    default: return CouldNotOpen(path);
+    }
+    return base::format(u"%s: it is %s, not a file", CouldNotOpen(path), what);
+}
+
 // What the model library said about a file, under the file's name.
 std::u16string AboutFile(std::u16string_view path, std::u16string_view said) {
     return base::format(u"%s:\n%s", path.substr(0, kShownPathLimit), said);
@@ -164,7 +180,7 @@ bool CQzn60Doc::OnOpenDocument(std::u16string_view path) {
     analysis->fullpath = file;
     analysis->filename = FileName(file);
     if (!OpenForReading(file)) {
-        ShowError(CouldNotOpen(file));
+        ShowError(CouldNotOpenToRead(file));
         readFailed = true;
         return false;
     }

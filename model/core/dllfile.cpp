@@ -91,17 +91,21 @@ std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
         return nullptr;
     }
     std::string path = base::toUtf8(name);
-    int fd = ::open(path.c_str(), m.flags | O_CLOEXEC, 0666);
+    // O_NONBLOCK: a named pipe opens at once (or fails without a reader) instead of waiting
+    // for ever for the other end; what is not a regular file is then refused.
+    int fd = ::open(path.c_str(), m.flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return nullptr;
     int lock =
         shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
-    // A folder opens for reading here, where the shared open of the platform refuses it.
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    // A folder opens for reading here, where the shared open of the platform refuses it; a
+    // pipe, a device or a socket would be read or written without end.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = EISDIR;
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!takelock(fd, lock) || (m.truncate && ::ftruncate(fd, 0) != 0)) {
         int err = errno;
         ::close(fd);

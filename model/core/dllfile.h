@@ -14,8 +14,9 @@ constexpr int SH_DENYNO = 0x40; // anyone may read and write
 // when it cannot be opened. Sharing is kept among the program's own instances with advisory
 // locks: a deny flag takes the file exclusively and fails while anyone else has it open
 // through this function; SH_DENYNO waits up to a second for an exclusive holder and fails only
-// when it still holds the file then. A file is never truncated before its lock is held. A
-// folder is never opened.
+// when it still holds the file then. A file is never truncated before its lock is held. Only a
+// regular file is opened: a folder fails with EISDIR, a named pipe, device or socket with
+// ENODEV, and neither waits.
 std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag);
 // Closes a file opened through the library.
 void dllfclose(std::FILE* f);

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "base/tests/Scratch.h"
+#include "base/text.h"
 
 namespace {
 
@@ -61,6 +67,34 @@ TEST_F(DllFile, RefusesWhatCannotBeOpened) {
     EXPECT_EQ(_dllfsopen(u"", u"wb", SH_DENYNO), nullptr);
     EXPECT_EQ(_dllfsopen(nullptr, u"wb", SH_DENYNO), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+// A named pipe under a file's name (mkfifo x.qzn) would be waited on for ever, read for the
+// other end or written without one; a device would be read without end. Neither is opened, in
+// any mode, and neither makes the caller wait.
+TEST_F(DllFile, PipesAndDevicesAreRefusedWithoutWaiting) {
+    struct Watchdog {
+        Watchdog() {
+            std::signal(SIGALRM, [](int) {
+                const char why[] = "blocked opening a pipe or a device\n";
+                (void)!::write(2, why, sizeof why - 1);
+                std::_Exit(1);
+            });
+            ::alarm(30);
+        }
+        ~Watchdog() { ::alarm(0); }
+    } watchdog;
+    ASSERT_EQ(::mkfifo((dir / "pipe.qzn").c_str(), 0666), 0);
+    for (const char16_t* name : {u"pipe.qzn", u"/dev/zero", u"/dev/null"}) {
+        std::u16string p = name[0] == u'/' ? name : path("pipe.qzn");
+        for (const char16_t* mode : {u"rb", u"r+b", u"wb", u"w+b"}) {
+            SCOPED_TRACE(base::toUtf8(p) + " " + base::toUtf8(mode));
+            errno = 0;
+            EXPECT_EQ(_dllfsopen(p.c_str(), mode, SH_DENYWR), nullptr);
+            EXPECT_TRUE(errno == ENODEV || errno == ENXIO) << errno;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.qzn"));
 }
 
 TEST_F(DllFile, DenyFlagsKeepOthersOut) {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CSplashWnd.h"
+#include "base/text.h"
 #include "model/core/alter.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/MessageQueue.h"
@@ -100,6 +107,32 @@ TEST_F(ShellTest, AFileThatCannotBeReadStartsANewAnalysis) {
     Start();
     ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_FALSE(theCurrentDoc->readFailed);
+    EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
+    EXPECT_EQ(app.m_pRecentFileList->GetCount(), 0);
+}
+
+// qzn60 x.qzn with x.qzn a named pipe: the program starts on a new analysis after the
+// refusal, instead of waiting for ever before its window opens.
+TEST_F(ShellTest, APipeOnTheCommandLineStartsANewAnalysis) {
+    struct Watchdog {
+        Watchdog() {
+            std::signal(SIGALRM, [](int) {
+                const char why[] = "the program waited on a pipe\n";
+                (void)!::write(2, why, sizeof why - 1);
+                std::_Exit(1);
+            });
+            ::alarm(60);
+        }
+        ~Watchdog() { ::alarm(0); }
+    } watchdog;
+    const std::filesystem::path pipe = configDir / "x.qzn";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const std::u16string name = base::fromUtf8(pipe.string());
+    app.SetCommandLine({name});
+    user.ExpectMessageBox(u"Could not open file " + name + u": it is a named pipe, not a file",
+                          IDOK, u"Error");
+    Start();
+    ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
     EXPECT_EQ(app.m_pRecentFileList->GetCount(), 0);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "ShellTestSupport.h"
@@ -151,6 +153,46 @@ TEST_F(DocTest, FileOpenOfAMissingFileStartsANewAnalysis) {
     EXPECT_EQ(theAnalysis->numalts(), 1);
     EXPECT_TRUE(RecentFiles().empty());
     EXPECT_EQ(app.GetDocTemplates()[0]->GetDocuments().size(), 1u);
+}
+
+// A named pipe under an analysis file's name (mkfifo x.qzn), or a device, would hold the
+// program for ever before its window opened: File Open, a recent file and the command line
+// refuse it at once, naming it, and go on with a new analysis.
+TEST_F(DocTest, APipeOrDeviceNamedAsAFileIsRefusedAtOnce) {
+    struct Watchdog {
+        Watchdog() {
+            std::signal(SIGALRM, [](int) {
+                const char why[] = "the program waited on a pipe or device\n";
+                (void)!::write(2, why, sizeof why - 1);
+                std::_Exit(1);
+            });
+            ::alarm(60);
+        }
+        ~Watchdog() { ::alarm(0); }
+    } watchdog;
+    const std::u16string pipe = In("x.qzn");
+    ASSERT_EQ(::mkfifo(Native(pipe).c_str(), 0666), 0);
+    const std::u16string pipeRefused = u"Could not open file " + pipe + u": it is a named pipe, not a file";
+    user.ChooseFile(pipe).ExpectMessageBox(pipeRefused, IDOK, u"Error", MB_OK);
+    app.OnFileOpen();
+    ASSERT_NE(theCurrentDoc, nullptr);
+    EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
+    EXPECT_EQ(theAnalysis->numalts(), 1);
+
+    user.ChooseFile(u"/dev/zero")
+        .ExpectMessageBox(u"Could not open file /dev/zero: it is a device, not a file", IDOK,
+                          u"Error", MB_OK);
+    app.OnFileOpen();
+    EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
+
+    // A recent-file entry that has become a pipe since.
+    app.AddToRecentFileList(pipe);
+    user.ExpectMessageBox(pipeRefused, IDOK, u"Error", MB_OK);
+    app.OnOpenRecentFile(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
+    EXPECT_TRUE(RecentFiles().empty());
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(fs::is_fifo(Native(pipe)));
 }
 
 TEST_F(DocTest, FileOpenOfAForeignFileStartsANewAnalysis) {
