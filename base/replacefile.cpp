@@ -184,6 +184,39 @@ bool replacefile::commit() {
     return true;
 }
 
+std::u16string failurereason(int error) {
+    switch (error) {
+    case ENOSPC:
+        return u"the disk is full";
+    case EDQUOT:
+        return u"the disk space allowed to the user is used up";
+    case EFBIG:
+        return u"the file would be larger than the system allows";
+    case EACCES:
+    case EPERM:
+        return u"permission was denied";
+    case EROFS:
+        return u"the disk is read-only";
+    case EIO:
+        return u"the disk reported an error";
+    case ENOENT:
+    case ENOTDIR:
+        return u"the folder does not exist";
+    case ENAMETOOLONG:
+        return u"the name is too long";
+    case EISDIR:
+        return u"it is a folder";
+    default:
+        return {};
+    }
+}
+
+std::u16string withreason(std::u16string text, int error) {
+    std::u16string reason = failurereason(error);
+    if (!reason.empty()) text += u": " + reason;
+    return text;
+}
+
 bool replacecontents(const std::filesystem::path& file, std::span<const unsigned char> bytes) {
     if (file.empty()) return false;
     replacefile out(file.string());

@@ -45,6 +45,13 @@ private:
     bool committed = false;
 };
 
+// Why a file could not be made or written, from the system's error number, in the program's
+// own words ("the disk is full", "permission was denied", "the disk is read-only"); empty for
+// an error it has no words for.
+std::u16string failurereason(int error);
+// The text followed by ": " and the reason, or the text alone when there is none.
+std::u16string withreason(std::u16string text, int error);
+
 // Replaces the file's contents with the bytes through a replacefile. False when anything
 // failed; the old file is then as it was.
 bool replacecontents(const std::filesystem::path& file, std::span<const unsigned char> bytes);

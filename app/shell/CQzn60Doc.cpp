@@ -1,6 +1,7 @@
 #include "app/shell/CQzn60Doc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -76,8 +77,9 @@ std::u16string FileName(std::u16string_view path) {
 // Whether a file can be made beside the target: a save's first step, asked before anything
 // is written so that the message can name the file the user chose.
 bool CanWriteBeside(std::u16string_view path) {
+    errno = 0;
     base::replacefile probe(path);
-    return probe.file() != nullptr;
+    return probe.file() != nullptr; // errno says why not
 }
 
 // Copies the file to the backup name through a new file renamed into place, so that an old
@@ -272,7 +274,7 @@ bool CQzn60Doc::OnSaveDocument(std::u16string_view path) {
     readFailed = false;
     std::u16string file(path);
     if (!CanWriteBeside(file)) {
-        ShowError(CouldNotOpen(file));
+        ShowError(base::withreason(CouldNotOpen(file), errno));
         return false;
     }
     HandOverViewColours();

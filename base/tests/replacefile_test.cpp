@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,4 +177,32 @@ TEST_F(ReplaceFile, AProtectedFileIsNotReplaced) {
     };
     EXPECT_TRUE(testsupport::RunUnprivileged(asTheUser));
     EXPECT_EQ(Entries(), (std::set<std::string>{"other.qzn", "plan.qzn"}));
+}
+
+// The system's reasons a save fails, in the program's words; one it has no words for adds
+// nothing to the message.
+TEST(FailureReason, NamesTheCommonReasons) {
+    const struct {
+        int error;
+        const char16_t* words;
+    } rows[] = {
+        {ENOSPC, u"the disk is full"},
+        {EDQUOT, u"the disk space allowed to the user is used up"},
+        {EFBIG, u"the file would be larger than the system allows"},
+        {EACCES, u"permission was denied"},
+        {EPERM, u"permission was denied"},
+        {EROFS, u"the disk is read-only"},
+        {EIO, u"the disk reported an error"},
+        {ENOENT, u"the folder does not exist"},
+        {ENOTDIR, u"the folder does not exist"},
+        {ENAMETOOLONG, u"the name is too long"},
+        {EISDIR, u"it is a folder"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(base::failurereason(row.error), row.words) << row.error;
+        EXPECT_EQ(base::withreason(u"Couldn't write a.qzn", row.error),
+                  std::u16string(u"Couldn't write a.qzn: ") + row.words);
+    }
+    EXPECT_EQ(base::failurereason(0), u"");
+    EXPECT_EQ(base::withreason(u"Couldn't write a.qzn", EINTR), u"Couldn't write a.qzn");
 }

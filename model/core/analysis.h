@@ -104,7 +104,8 @@ public:
     // Writes a new file beside the path and renames it over the path only when every write,
     // the flush, the sync and the close succeeded, so a failure leaves the previous file as it
     // was. Reports "Couldn't open %s" when no file can be made there and "Couldn't write %s"
-    // when writing fails; false then.
+    // when writing fails, each followed by the system's reason when there is one ("Couldn't
+    // write /a/b.qzn: the disk is full"); false then.
     bool saveqz(const char16_t* path);
     // Reads a whole analysis from the open file into this analysis. A file without the
     // signature is reported ("Not a Corvane File") and closed here (readfp is cleared when it

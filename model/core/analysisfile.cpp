@@ -2,6 +2,7 @@
 // from files of every type from 8 on with the fix-ups and checks that make a consistent model
 // (types 1 to 7 have a fixed layout of their own, oldanalysisfile.h).
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -446,21 +447,27 @@ void analysis::delgrpinput() {
 
 // ---- writing ----
 
+// The failing call's error number is taken at once, before anything else can change it.
 bool analysis::saveqz(std::FILE* f) {
+    errno = 0;
     if (f && writefile(*this, f)) return true;
-    qzerror(u"Couldn't write file");
+    int why = f ? errno : 0;
+    qzerror(base::withreason(u"Couldn't write file", why).c_str());
     return false;
 }
 
 bool analysis::saveqz(const char16_t* path) {
     std::u16string shown(path ? path : u"");
+    errno = 0;
     base::replacefile out(shown);
     if (!out.file()) {
-        qzerror(base::format(u"Couldn't open %s", shown).c_str());
+        int why = errno;
+        qzerror(base::withreason(base::format(u"Couldn't open %s", shown), why).c_str());
         return false;
     }
     if (!writefile(*this, out.file()) || !out.commit()) {
-        qzerror(base::format(u"Couldn't write %s", shown).c_str());
+        int why = errno;
+        qzerror(base::withreason(base::format(u"Couldn't write %s", shown), why).c_str());
         return false;
     }
     return true;

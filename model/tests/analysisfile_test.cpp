@@ -508,7 +508,7 @@ TEST(AnalysisFile, AFullDeviceIsReportedNotSaved) {
     ASSERT_NE(full, nullptr);
     EXPECT_FALSE(a.saveqz(full));
     std::fclose(full);
-    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't write file"});
+    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't write file: the disk is full"});
 }
 
 TEST(AnalysisFile, AFolderThatCannotTakeTheFileIsReported) {
@@ -517,7 +517,8 @@ TEST(AnalysisFile, AFolderThatCannotTakeTheFileIsReported) {
     scratchdir dir;
     std::u16string path = dir.file("missing/cars.qzn");
     EXPECT_FALSE(a.saveqz(path.c_str()));
-    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't open " + path});
+    EXPECT_EQ(a.errors(),
+              std::vector<std::u16string>{u"Couldn't open " + path + u": the folder does not exist"});
 }
 
 TEST(AnalysisFile, AReadOnlyFolderLeavesThePreviousFile) {
@@ -531,7 +532,8 @@ TEST(AnalysisFile, AReadOnlyFolderLeavesThePreviousFile) {
     EXPECT_FALSE(a.saveqz(path.c_str()));
     ::chmod(dir.path.c_str(), 0755);
     EXPECT_EQ(slurp(path), (bytes{'o', 'l', 'd'}));
-    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't open " + path});
+    EXPECT_EQ(a.errors(),
+              std::vector<std::u16string>{u"Couldn't open " + path + u": permission was denied"});
 }
 
 // A file-size limit makes the system refuse writes past it as a full disk does, also for the
@@ -548,7 +550,9 @@ TEST(AnalysisFile, AFullFileSystemLeavesThePreviousFile) {
         ASSERT_TRUE(limit.active());
         EXPECT_FALSE(a.saveqz(path.c_str()));
     }
-    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't write " + path});
+    EXPECT_EQ(a.errors(), std::vector<std::u16string>{
+                              u"Couldn't write " + path +
+                              u": the file would be larger than the system allows"});
     EXPECT_EQ(slurp(path), old);
     EXPECT_EQ(entriesin(dir), 1); // the temporary file is gone
 }

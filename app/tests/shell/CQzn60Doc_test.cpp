@@ -269,8 +269,8 @@ TEST_F(DocTest, AFileThatMayNotBeWrittenOpensAndSaveAsksForAName) {
         EXPECT_EQ(AltName(1), u"Ferry");
         Edit(u"Tram");
         // Choosing the file itself in the Save As dialog is refused.
-        user.ChooseFile(plan).ExpectMessageBox(u"Could not open file " + plan, IDOK, u"Error",
-                                               MB_OK);
+        user.ChooseFile(plan).ExpectMessageBox(
+            u"Could not open file " + plan + u": permission was denied", IDOK, u"Error", MB_OK);
         EXPECT_FALSE(theCurrentDoc->DoFileSave());
         EXPECT_TRUE(theCurrentDoc->IsModified());
         EXPECT_TRUE(theCurrentDoc->readOnly);
@@ -378,8 +378,8 @@ TEST_F(DocTest, ASaveWhoseFileCannotBeMadeFailsAndKeepsTheDocumentModified) {
     Write(In("blocker"), "a file, not a folder");
     std::u16string target = In("blocker/Plan.qzn");
     Edit();
-    user.ChooseFile(target).ExpectMessageBox(u"Could not open file " + target, IDOK, u"Error",
-                                             MB_OK);
+    user.ChooseFile(target).ExpectMessageBox(
+        u"Could not open file " + target + u": the folder does not exist", IDOK, u"Error", MB_OK);
     EXPECT_FALSE(theCurrentDoc->DoSave({}));
     EXPECT_TRUE(theCurrentDoc->IsModified());
     EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
