@@ -224,6 +224,9 @@ public:
         fix.levels();
         readarray(a.tsets, 1);
         a.readingset = nullptr;
+        // Every analysis has a preference set (the last one cannot be deleted): a file that
+        // holds none is damaged past any sound repair.
+        if (a.numtradesets() == 0) throw qzioerror();
         renumber(a.tsets);
         for (int i = 0; i < a.numtradesets(); ++i)
             fix.set(a.tset(i));
