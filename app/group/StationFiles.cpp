@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <new>
 
 #include "base/text.h"
 #include "model/core/dllfile.h"
 #include "model/core/iostr.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Services.h"
 
 namespace stationfiles {
 
@@ -77,6 +77,30 @@ void WriteText(std::FILE* f, std::u16string_view text) {
 void WriteResponse(std::FILE* f, const Response& r) {
     iostr s = stream(f);
     s << std::u16string_view(r.response) << std::u16string_view(r.comment);
+}
+
+namespace {
+
+template <typename Write> std::string BytesOf(Write&& write) {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&data, &size);
+    if (!memory) throw std::bad_alloc();
+    write(memory);
+    std::fclose(memory);
+    std::string bytes(data, size);
+    std::free(data);
+    return bytes;
+}
+
+} // namespace
+
+std::string QuestionBytes(const QuestionRecord& q) {
+    return BytesOf([&](std::FILE* f) { WriteQuestion(f, q); });
+}
+
+std::string TextBytes(std::u16string_view text) {
+    return BytesOf([&](std::FILE* f) { WriteText(f, text); });
 }
 
 std::optional<QuestionRecord> ReadQuestion(std::FILE* f) {
@@ -183,17 +207,6 @@ std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int
     std::FILE* f = ::fdopen(fd, fdmode);
     if (!f) return RefuseStationFile(fd, errno);
     return f;
-}
-
-std::FILE* RetryOpen(const std::u16string& path, const char16_t* mode, int shflag, int attempts,
-                     int waitMs, bool* notRegular) {
-    platform::Clock& clock = platform::CurrentClock();
-    for (int attempt = 1;; ++attempt) {
-        std::FILE* f = OpenStationFile(path, mode, shflag, notRegular);
-        if (f) return f;
-        if (errno != EWOULDBLOCK || attempt >= attempts) return nullptr;
-        clock.SleepUntil(clock.NowMs() + waitMs);
-    }
 }
 
 } // namespace stationfiles

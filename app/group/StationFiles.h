@@ -56,6 +56,10 @@ void WriteQuestion(std::FILE* f, const QuestionRecord& q);
 void WriteText(std::FILE* f, std::u16string_view text); // a message file's one text
 void WriteResponse(std::FILE* f, const Response& r);    // what a station writes
 
+// The same as the bytes of a whole file, for writes that may have to wait (StationCourier).
+std::string QuestionBytes(const QuestionRecord& q);
+std::string TextBytes(std::u16string_view text);
+
 // Reading, by the current stream's rules whatever analysis is open: a length outside
 // 0..32768, a text without its 0 unit or a file that ends early gives nothing ("IO Error").
 // A label count is bounded the same way.
@@ -76,11 +80,5 @@ std::optional<std::u16string> JoinPath(std::u16string_view folder, std::u16strin
 // errno set, when the file could not be opened.
 std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int shflag,
                            bool* notRegular = nullptr);
-
-// Opens as OpenStationFile does, trying again while someone else holds the file's lock: up to
-// attempts tries with waitMs on the program's clock between them. Any other failure (no such
-// folder, no permission, not a regular file) ends at once. Null when it could not be opened.
-std::FILE* RetryOpen(const std::u16string& path, const char16_t* mode, int shflag,
-                     int attempts = 101, int waitMs = 100, bool* notRegular = nullptr);
 
 } // namespace stationfiles

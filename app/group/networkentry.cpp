@@ -22,6 +22,7 @@
 namespace {
 
 namespace sf = stationfiles;
+using Outcome = sf::StationCourier::Outcome;
 
 // Files before this type store neither folder nor polling interval.
 constexpr std::int32_t kFirstStoredFolder = 31;
@@ -44,14 +45,20 @@ void takeLabels(level* lev, sf::QuestionRecord& q) {
 
 } // namespace
 
-networkentry::networkentry() {
+networkentry::networkentry()
+    : courier_(std::make_unique<sf::StationCourier>(
+          [this](const std::u16string& path, Outcome outcome) { waited(path, outcome); })) {
     members = StationLimit();
 }
 
-networkentry::networkentry(const mavnetworkentry& stored)
-    : folder(stored.folder), pollSecs(stored.pollSecs), anonymous(stored.flag1) {
+networkentry::networkentry(const mavnetworkentry& stored) : networkentry() {
+    folder = stored.folder;
+    pollSecs = stored.pollSecs;
+    anonymous = stored.flag1;
     members = stored.members;
 }
+
+networkentry::~networkentry() = default;
 
 std::uint16_t networkentry::isA() const {
     return grpid::networkentry;
@@ -115,6 +122,7 @@ int networkentry::layout(GroupWindow* window, int y) {
 
 void networkentry::endass() {
     stopTimer(kAnswerTimer);
+    dropWaitingQuestion();
     if (assessing_) {
         respondentLines_.clear();
         freeLabels(commentLines_);
@@ -146,17 +154,6 @@ std::u16string networkentry::makepath(std::u16string_view name) const {
     return sf::JoinPath(folder, name).value_or(std::u16string());
 }
 
-std::FILE* networkentry::retryopen(const std::u16string& path, const char16_t* mode, int shflag) {
-    if (path.empty()) {
-        errno = ENAMETOOLONG;
-        return nullptr;
-    }
-    bool notRegular = false;
-    std::FILE* f = sf::RetryOpen(path, mode, shflag, retryAttempts, retryWaitMs, &notRegular);
-    lastRefused_ = refused(path, notRegular, f);
-    return f;
-}
-
 bool networkentry::refused(const std::u16string& path, bool notRegular, std::FILE* opened) {
     if (opened) refused_.erase(path);
     if (!notRegular) return false;
@@ -165,15 +162,65 @@ bool networkentry::refused(const std::u16string& path, bool notRegular, std::FIL
     return true;
 }
 
+Outcome networkentry::deliver(const std::u16string& path, const char16_t* mode, std::string bytes,
+                              StationFile file) {
+    waiting_.erase(path);
+    // A path too long for the system fails as a folder that cannot be reached does.
+    Outcome outcome = path.empty() ? Outcome::Failed
+                                   : courier_->Write(path, mode, std::move(bytes), retryAttempts,
+                                                     retryWaitMs);
+    if (outcome == Outcome::Waiting)
+        waiting_[path] = file;
+    else
+        delivered(path, outcome, file);
+    return outcome;
+}
+
+void networkentry::waited(const std::u16string& path, Outcome outcome) {
+    auto it = waiting_.find(path);
+    if (it == waiting_.end()) return; // dropped meanwhile
+    StationFile file = it->second;
+    waiting_.erase(it);
+    delivered(path, outcome, file);
+}
+
+void networkentry::delivered(const std::u16string& path, Outcome outcome, StationFile file) {
+    const bool question = file.kind == FileKind::Question;
+    switch (outcome) {
+    case Outcome::Written:
+        refused_.erase(path);
+        held_.erase(path);
+        if (question && questionWaiting_) questionWritten();
+        return;
+    case Outcome::Held:
+        // Told once for each file until it is written again; the others go on meanwhile.
+        if (held_.insert(path).second) ShowError(failureText(path, file, true));
+        break;
+    case Outcome::Refused:
+        refused(path, true, nullptr);
+        break;
+    default:
+        ShowError(failureText(path, file, false));
+        break;
+    }
+    if (question) questionWaiting_ = false; // the assessment goes on without a new question
+}
+
+std::u16string networkentry::failureText(const std::u16string& path, StationFile file,
+                                         bool held) const {
+    const char16_t* what = file.kind == FileKind::Question  ? u"couldn't open question file"
+                           : file.kind == FileKind::Message ? u"couldn't open file to post message"
+                                                            : u"couldn't open response file to clear";
+    if (!held) return what;
+    if (file.kind == FileKind::Question)
+        return base::format(u"%s: %s is held by another program", what, path);
+    return base::format(u"%s: station %d's file %s is held by another program", what, file.station,
+                        path);
+}
+
 bool networkentry::writequestion() {
     AskedQuestion* q = question();
-    std::u16string path = makepath(sf::kQuestionFile);
-    std::FILE* f = q ? retryopen(path, u"w+b", SH_DENYRW) : nullptr;
-    if (!f && lastRefused_) return false;
-    if (!f) {
-        ShowError(u"couldn't open question file");
-        return false;
-    }
+    if (!q) return false;
     sf::QuestionRecord record;
     record.text = q->Text();
     record.lowbound = q->LowBound();
@@ -186,49 +233,53 @@ bool networkentry::writequestion() {
     record.name2 = q->SecondName();
     takeLabels(q->AskedLevel(), record);
     record.tradeoffText = asswin ? asswin->TradeoffText() : std::u16string();
-    sf::WriteQuestion(f, record);
-    bool written = std::fflush(f) == 0 && !std::ferror(f);
-    dllfclose(f);
-    if (!written) {
-        ShowError(u"couldn't write question file");
+    switch (deliver(makepath(sf::kQuestionFile), u"w+b", sf::QuestionBytes(record),
+                    {FileKind::Question, 0})) {
+    case Outcome::Written:
+        questionWritten();
+        return true;
+    case Outcome::Waiting:
+        // Held by a station: the stations hear of the question once its file is written.
+        questionWaiting_ = true;
+        return true;
+    default:
         return false;
     }
+}
+
+void networkentry::questionWritten() {
+    questionWaiting_ = false;
     postmessage(sf::kNewQuestion, -1);
     clearresponses();
-    return true;
+}
+
+void networkentry::dropWaitingQuestion() {
+    questionWaiting_ = false;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->second.kind != FileKind::Message && courier_->Drop(it->first))
+            it = waiting_.erase(it);
+        else
+            ++it;
+    }
 }
 
 void networkentry::postmessage(const char16_t* text, int station) {
     std::vector<int> stations = station >= 0 ? std::vector<int>{station} : assignedDevices();
     for (int i : stations) {
-        std::u16string name = base::format(sf::kMessagePattern, i + 1);
-        std::u16string path = makepath(name);
-        std::FILE* f = retryopen(path, u"w+b", SH_DENYRW);
-        if (!f && lastRefused_) continue; // told once; the other stations still are
-        if (!f) {
-            ShowError(u"couldn't open file to post message");
+        std::u16string path = makepath(base::format(sf::kMessagePattern, i + 1));
+        // A held file waits for its station while the others are told; a folder that fails
+        // fails for them all, so it is told about once.
+        if (deliver(path, u"w+b", sf::TextBytes(text), {FileKind::Message, i + 1}) ==
+            Outcome::Failed)
             return;
-        }
-        sf::WriteText(f, text);
-        dllfclose(f);
     }
 }
 
-// A station holding its file past the retries is told about and the others are still
-// cleared; a folder that fails fails for them all, so it is told about once.
 void networkentry::clearresponses() {
     for (int k : assignedDevices()) {
-        std::u16string name = base::format(sf::kResponsePattern, k + 1);
-        std::u16string path = makepath(name);
-        std::FILE* f = retryopen(path, u"wb", SH_DENYRW);
-        if (f) {
-            dllfclose(f);
-            continue;
-        }
-        if (lastRefused_) continue;
-        bool held = errno == EWOULDBLOCK;
-        ShowError(u"couldn't open response file to clear");
-        if (!held) return;
+        std::u16string path = makepath(base::format(sf::kResponsePattern, k + 1));
+        if (deliver(path, u"wb", std::string(), {FileKind::Response, k + 1}) == Outcome::Failed)
+            return;
     }
 }
 
@@ -247,6 +298,9 @@ void networkentry::HandleTimer() {
 
 void networkentry::pollStation(int i) {
     std::u16string path = makepath(base::format(sf::kResponsePattern, i + 1));
+    // Until the stations have the question and their old answers are cleared, what a
+    // response file holds answers no question of this assessment.
+    if (questionWaiting_ || waiting_.count(path)) return;
     // Read once, never waiting: a station that holds its file is read at a later tick, and a
     // name that is not a plain file is never opened as one.
     bool notRegular = false;

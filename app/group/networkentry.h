@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/group/StationCourier.h"
 #include "app/group/grpinput.h"
 
 class mavnetworkentry;
@@ -19,6 +22,7 @@ public:
     // Folder, polling interval, station count and the anonymous-comments flag of a stored
     // settings record.
     explicit networkentry(const mavnetworkentry& stored);
+    ~networkentry() override;
 
     std::uint16_t isA() const override;
     // The station count, the folder, the polling interval.
@@ -40,6 +44,8 @@ public:
     void endass() override;
     void setup(CWnd* parent) override;
 
+    // Writes the question file; once it is written, tells the stations "NEW QUESTION" and
+    // empties their responses. False when it cannot be written.
     bool writequestion();
     // The file's path in the folder; empty when too long (refused, never cut).
     std::u16string makepath(std::u16string_view name) const;
@@ -49,17 +55,16 @@ public:
     void takecomment(int i, const std::u16string& text);
     void setfolder(std::u16string_view text) { folder = text; }
     bool checkresponse(int i, const std::u16string& text, double& typed);
-    // To station index i, or with -1 to every assigned station (the first failure ends it).
+    // To station index i, or with -1 to every assigned station (a failure other than a held
+    // file ends it).
     void postmessage(const char16_t* text, int station);
     void clearresponses();
-    // Opens the file, trying again while a station holds it (about ten seconds). A name that
-    // is not a plain file is refused at once and the user told of it once.
-    std::FILE* retryopen(const std::u16string& path, const char16_t* mode, int shflag);
 
     std::u16string folder = u"C:\\";
     int pollSecs = 5;
     bool anonymous = false;
-    // Retries of retryopen and the wait between them, in milliseconds.
+    // Tries of a file a station holds and the wait between them, in milliseconds (about ten
+    // seconds in all), made on a worker while the program goes on.
     int retryAttempts = 101;
     int retryWaitMs = 100;
 
@@ -80,10 +85,37 @@ private:
     // the name once it opens again. Whether the opening was refused for that.
     bool refused(const std::u16string& path, bool notRegular, std::FILE* opened);
 
+    // What a file written for the stations is: the question file, or station n's message or
+    // response file.
+    enum class FileKind { Question, Message, Response };
+    struct StationFile {
+        FileKind kind = FileKind::Question;
+        int station = 0; // 1-based; 0 for the question file
+    };
+    // Writes a station file through the courier; a failure, a refused name or a file held
+    // past every try is told about at once, a write that waits for its station when it ends.
+    stationfiles::StationCourier::Outcome deliver(const std::u16string& path,
+                                                  const char16_t* mode, std::string bytes,
+                                                  StationFile file);
+    // How a write that waited for its station ended (the courier's report).
+    void waited(const std::u16string& path, stationfiles::StationCourier::Outcome outcome);
+    void delivered(const std::u16string& path, stationfiles::StationCourier::Outcome outcome,
+                   StationFile file);
+    // The message for a file that could not be written; held: a station held it throughout.
+    std::u16string failureText(const std::u16string& path, StationFile file, bool held) const;
+    void questionWritten();
+    // Forgets the writes of the assessment that are still waiting: the question and the
+    // clearing of the responses.
+    void dropWaitingQuestion();
+
     // Station files refused and told about.
     std::set<std::u16string> refused_;
-    // Whether the last retryopen was refused for that.
-    bool lastRefused_ = false;
+    // Station files held past every try and told about; forgotten once written.
+    std::set<std::u16string> held_;
+    // The writes waiting for their stations, by path.
+    std::map<std::u16string, StationFile> waiting_;
+    bool questionWaiting_ = false;
+    std::unique_ptr<stationfiles::StationCourier> courier_;
     bool assessing_ = false;
     bool ticking_ = false;
     AskedQuestion* asked_ = nullptr;

@@ -213,48 +213,6 @@ TEST_F(StationFilesTest, PathsJoinTheFolder) {
     EXPECT_FALSE(sf::JoinPath(std::u16string(4090, u'\u00e9'), u"q")) << "counted in bytes";
 }
 
-TEST_F(StationFilesTest, RetriesOnlyWhileAStationHoldsTheFile) {
-    std::u16string path = Path("qznmsg.4");
-    std::FILE* station = _dllfsopen(path.c_str(), u"w+b", SH_DENYRW);
-    ASSERT_NE(station, nullptr);
-    std::int64_t start = clock.NowMs();
-    EXPECT_EQ(sf::RetryOpen(path, u"w+b", SH_DENYRW), nullptr);
-    EXPECT_EQ(clock.NowMs() - start, 100 * 100) << "101 tries, 100 ms apart";
-    dllfclose(station);
-
-    start = clock.NowMs();
-    EXPECT_EQ(sf::RetryOpen(Path("missing/qznmsg.4"), u"w+b", SH_DENYRW), nullptr);
-    EXPECT_EQ(clock.NowMs(), start) << "a folder that fails is not waited for";
-
-    std::FILE* f = sf::RetryOpen(path, u"w+b", SH_DENYRW);
-    EXPECT_NE(f, nullptr);
-    EXPECT_EQ(clock.NowMs(), start);
-    dllfclose(f);
-}
-
-// The station lets go of its file while the program waits.
-TEST_F(StationFilesTest, TakesTheFileOnceTheStationLetsGo) {
-    std::u16string path = Path("qznresp.5");
-    struct ReleasingClock : platform::ManualClock {
-        std::FILE* held = nullptr;
-        int sleeps = 0;
-        void SleepUntil(std::int64_t ms) override {
-            ManualClock::SleepUntil(ms);
-            if (++sleeps == 3 && held) {
-                dllfclose(held);
-                held = nullptr;
-            }
-        }
-    } releasing;
-    releasing.held = _dllfsopen(path.c_str(), u"w+b", SH_DENYRW);
-    ASSERT_NE(releasing.held, nullptr);
-    platform::ServiceScope scope({.clock = &releasing});
-    std::FILE* f = sf::RetryOpen(path, u"wb", SH_DENYRW);
-    EXPECT_NE(f, nullptr);
-    EXPECT_EQ(releasing.sleeps, 3);
-    dllfclose(f);
-}
-
 // Whatever stands under a station's name, opening it neither waits nor reaches a file outside
 // the folder: a link (to a file, or to nothing), a pipe, a folder or a second link of a file
 // elsewhere is refused and left as it was, in every mode; a plain file opens.

@@ -18,11 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "app/group/StationFiles.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/group/GroupTestSupport.h"
+#include "app/tests/group/HeldFile.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "model/core/dllfile.h"
@@ -421,22 +423,102 @@ TEST_F(NetworkTest, ATooLongFolderIsRefusedNotCut) {
     device->folder = base::fromUtf8(folder.string());
 }
 
-TEST_F(NetworkTest, ClearingGoesOnPastAHeldFileAndStopsForAFolder) {
+// Files held by another program (a second process, as a station elsewhere holds them) are
+// waited for on a worker: the program's own clock does not move, the other stations are told
+// and cleared at once, and a held station is not polled until its old answer is cleared.
+TEST_F(NetworkTest, HeldStationFilesNeverStopTheProgram) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, 3, 0, 100);
     StandInWindow window(&q);
-    Answer(4, u"old");
-    std::u16string held = base::fromUtf8(File("qznresp.3"));
-    std::FILE* station = _dllfsopen(held.c_str(), u"w+b", SH_DENYRW);
-    ASSERT_NE(station, nullptr);
-    std::int64_t start = clock.NowMs();
-    user.ExpectMessageBox(u"couldn't open response file to clear", IDOK);
+    Answer(3, u"70"); // an answer to an earlier question
+    device->retryWaitMs = 2;
+    device->retryAttempts = 100000;
+    auto heldMessage = std::make_unique<grouptest::HeldFile>(File("qznmsg.1"));
+    auto heldResponse = std::make_unique<grouptest::HeldFile>(File("qznresp.3"));
+    ASSERT_TRUE(heldMessage->Holding() && heldResponse->Holding());
+    const std::int64_t start = clock.NowMs();
     device->BeginInWindow(&window, 400);
-    EXPECT_EQ(clock.NowMs() - start, 10000) << "about ten seconds for the held file";
-    EXPECT_EQ(Size("qznresp.4"), 0u) << "the next station is still cleared";
-    dllfclose(station);
-    device->endass();
+    EXPECT_EQ(clock.NowMs(), start) << "nothing waited on the interface thread's time";
+    EXPECT_EQ(Message(3), u"NEW QUESTION") << "the stations after the held one are told";
+    EXPECT_EQ(Message(4), u"NEW QUESTION");
+    Poll();
+    EXPECT_TRUE(q.calls.empty()) << "station 3's old answer is not taken before it is cleared";
 
+    heldMessage->LetGo();
+    heldResponse->LetGo();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((Message(1) != u"NEW QUESTION" || Size("qznresp.3") != 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+        platform::RunPostedTasks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(Message(1), u"NEW QUESTION") << "written once the station let go";
+    ASSERT_EQ(Size("qznresp.3"), 0u);
+    platform::RunPostedTasks();
+    Answer(3, u"60");
+    Poll();
+    ASSERT_EQ(q.calls.size(), 1u);
+    EXPECT_EQ(q.calls[0].value, 60);
+    EXPECT_EQ(Message(3), u"RECEIVED");
+    device->endass();
+}
+
+// Held past the retries (here a few quick ones): the user hears once which station's file it
+// is, however often the station is written to meanwhile; the question file likewise, and the
+// stations are then not told of a question they cannot read.
+TEST_F(NetworkTest, AFileHeldPastTheRetriesIsNamedOnce) {
+    ThreeRespondents();
+    StandInQuestion q(theAnalysis, 3, 0, 100);
+    device->retryWaitMs = 1;
+    device->retryAttempts = 3;
+    // The boxes asked for so far, once the reports come; fails after a minute.
+    auto awaitBoxes = [&](std::size_t n) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (user.Asked().size() < n && std::chrono::steady_clock::now() < deadline) {
+            platform::RunPostedTasks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(user.Asked().size(), n);
+    };
+    {
+        grouptest::HeldFile held(File("qznmsg.4"));
+        ASSERT_TRUE(held.Holding());
+        user.ExpectMessageBox(u"couldn't open file to post message: station 4's file " +
+                                  base::fromUtf8(File("qznmsg.4")) + u" is held by another program",
+                              IDOK);
+        StandInWindow window(&q);
+        device->BeginInWindow(&window, 400);
+        awaitBoxes(1);
+        Answer(4, u"50");
+        Poll(); // "RECEIVED" held again: not named again
+        EXPECT_EQ(q.calls.size(), 1u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        platform::RunPostedTasks();
+        EXPECT_EQ(user.Asked().size(), 1u);
+        EXPECT_EQ(Message(1), u"NEW QUESTION") << "the others were told";
+        device->endass();
+    }
+    {
+        grouptest::HeldFile held(File("qzngroup.grp"));
+        ASSERT_TRUE(held.Holding());
+        Forget(1);
+        user.ExpectMessageBox(u"couldn't open question file: " + base::fromUtf8(File("qzngroup.grp")) +
+                                  u" is held by another program",
+                              IDOK);
+        StandInWindow window(&q);
+        device->BeginInWindow(&window, 400);
+        awaitBoxes(2);
+        EXPECT_EQ(Message(1), u"-") << "not told of a question it cannot read";
+        device->endass();
+    }
+}
+
+TEST_F(NetworkTest, AFolderThatFailsIsNamedOnceForAllStations) {
+    ThreeRespondents();
+    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInWindow window(&q);
+    device->BeginInWindow(&window, 400);
+    device->endass();
     // Response files that are folders are no station's files: each is named once, and
     // neither the next assessment nor the polling names it again.
     for (const char* name : {"qznresp.1", "qznresp.3", "qznresp.4"}) {
@@ -531,7 +613,10 @@ TEST_F(NetworkTest, TicksDoNotRunInsideTheirOwnErrorBoxes) {
         Answer(3, u"600"); // would be taken, and its reply fail again, by a nested tick
         Run(device->pollSecs * 1000 * 3);
     };
-    host.ExpectMessageBox(u"couldn't open file to post message", IDOK);
+    device->retryAttempts = 1; // the box comes in the tick
+    host.ExpectMessageBox(u"couldn't open file to post message: station 3's file " + path +
+                              u" is held by another program",
+                          IDOK);
     Poll();
     EXPECT_EQ(shown, 1);
     dllfclose(held);

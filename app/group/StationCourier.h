@@ -1,0 +1,75 @@
+// StationCourier: writes the files the program leaves for the shared-folder stations without
+// ever making the user-interface thread wait on a station that holds one.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace stationfiles {
+
+// A station file is written whole (opened "w+b" or "wb" under the exclusive lock). When the
+// file opens at once it is written at once. When a station holds it, the write waits on a
+// worker thread, which tries again every waitMs, up to attempts tries in all, while the program
+// goes on serving the other stations; how it ended is then reported on the user-interface
+// thread (through the posted tasks). Each file is replaced whole, so a later write of a file
+// replaces a write of it still waiting.
+class StationCourier {
+public:
+    enum class Outcome {
+        Written, // the file holds the bytes
+        Waiting, // a station holds the file; the worker goes on trying
+        Held,    // a station held the file through every try
+        Refused, // the name is no plain file (a link, a pipe, a folder): left alone
+        Failed,  // it could not be opened or written for another reason (errno says which)
+    };
+    // How a write that had to wait ended (Written, Held, Refused or Failed).
+    using Report = std::function<void(const std::u16string& path, Outcome outcome)>;
+
+    explicit StationCourier(Report report);
+    // Stops the worker; writes still waiting are dropped unreported.
+    ~StationCourier();
+    StationCourier(const StationCourier&) = delete;
+    StationCourier& operator=(const StationCourier&) = delete;
+
+    Outcome Write(const std::u16string& path, const char16_t* mode, std::string bytes,
+                  int attempts, int waitMs);
+    // Whether a write of the file is waiting.
+    bool IsWaiting(const std::u16string& path) const;
+    // Drops a waiting write of the file (unreported); false when none was waiting.
+    bool Drop(const std::u16string& path);
+
+private:
+    struct Errand {
+        std::u16string path;
+        const char16_t* mode;
+        std::string bytes;
+        int triesLeft;
+        int waitMs;
+        int serial; // counts the replacements of the file's content
+    };
+    // What the worker and the tasks it posts share; the tasks find it gone once the courier is.
+    struct Shared {
+        std::mutex lock;
+        Report report;
+    };
+
+    void Work();
+    // One try of the errand: Written, Waiting (still held), or how it failed.
+    static Outcome Try(Errand& errand);
+    void Tell(const std::u16string& path, Outcome outcome);
+
+    mutable std::mutex lock_;
+    std::condition_variable wake_;
+    std::vector<Errand> errands_;
+    bool stopping_ = false;
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
+};
+
+} // namespace stationfiles
