@@ -137,10 +137,16 @@ void PortfolioWin::OnComputePortfolio() {
     SolverCBC solver;
     SolveResult result = solver.solve(scenario_, true);
     computed_ = true;
-    // Only a selection that meets every row is a solution; otherwise the stored portfolio of
-    // an earlier run stays, and the solver has said why.
+    // Only a selection that meets every row is a solution. When the solver found none (and has
+    // said why), the scenario's portfolio is the empty one, so that no earlier portfolio is
+    // shown beside budgets it was not computed for; a solve the user cancelled changes no
+    // portfolio.
     if (result.chosen) {
         StorePortfolio(std::move(result.chosen));
+    } else if (!result.cancelled) {
+        auto empty = std::make_unique<portfolio>(0, analysisShown);
+        empty->init(scenario_);
+        StorePortfolio(std::move(empty));
     } else if (theMainFrame) {
         theMainFrame->changedScenario = scenario_;
         theMainFrame->AnalysisChanged(kFrontierStep, this); // the budgets changed

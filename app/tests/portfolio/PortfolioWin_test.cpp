@@ -140,14 +140,23 @@ TEST_F(PortfolioWindow, ABudgetThatIsNoAmountComputesNothing) {
     }
 }
 
-TEST_F(PortfolioWindow, ARunWithoutSolutionKeepsTheStoredPortfolio) {
+// A run that finds nothing leaves the empty portfolio: no cell stays green beside budgets the
+// earlier portfolio was not computed for.
+TEST_F(PortfolioWindow, ARunWithoutSolutionShowsTheEmptyPortfolio) {
     OpenWindow();
     ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
-    portfolio* stored = scenario->portfolio;
-    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(scenario->portfolio, nullptr);
+    const std::vector<int> funded = Flags(scenario->portfolio);
+    ASSERT_GT(std::count(funded.begin(), funded.end(), 1), 0);
+    theCurrentDoc->SetModifiedFlag(false);
     scenario->method = 7; // no such method: nothing is found
     ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
-    EXPECT_EQ(scenario->portfolio, stored);
+    ASSERT_NE(scenario->portfolio, nullptr);
+    const std::vector<int> flags = Flags(scenario->portfolio);
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 0);
+    for (int i = 0; i < theAnalysis->numalts(); ++i)
+        EXPECT_EQ(CellFill(theAnalysis->a(i)->name()), kWhite) << base::toUtf8(theAnalysis->a(i)->name());
+    EXPECT_TRUE(theCurrentDoc->IsModified());
 }
 
 TEST_F(PortfolioWindow, SortOptionsReachTheFrameAndTheRows) {
