@@ -185,7 +185,6 @@ void siteselection(analysis& a) {
     a.initqz(true);
     a.title = u"Site selection";
     a.setcomments(u"Where to build the new distribution centre.");
-    a.words[static_cast<int>(vocab::alternative)] = u"Site";
     goal* top = a.g(0);
     goal* economics = subgoal(a, top, u"Economics");
     goal* location = subgoal(a, top, u"Location");
@@ -256,7 +255,6 @@ void projectportfolio(analysis& a) {
     a.initqz(true);
     a.title = u"Project portfolio";
     a.setcomments(u"Which improvement projects to fund next year.");
-    a.words[static_cast<int>(vocab::alternative)] = u"Project";
     goal* top = a.g(0);
     goal* value = subgoal(a, top, u"Value");
     measure* benefit = numeric(a, value, u"Benefit", u"score", 0, 100, true);
@@ -329,7 +327,6 @@ void projectportfolio(analysis& a) {
 void supplierchoice(analysis& a) {
     a.initqz(true);
     a.title = u"Supplier choice";
-    a.words[static_cast<int>(vocab::alternative)] = u"Supplier";
     a.setcomments(u"Choosing a parts supplier whose delivery, cost and quality are uncertain.");
     goal* top = a.g(0);
     measure* delivery = numeric(a, top, u"Delivery time", u"days", 2, 20, false);
@@ -428,20 +425,27 @@ void teamchoice(analysis& a) {
 
 const std::vector<example>& all() {
     static const std::vector<example> list = {
-        {"car-purchase.qzn", carpurchase},
-        {"site-selection.qzn", siteselection},
-        {"project-portfolio.qzn", projectportfolio},
-        {"supplier-choice.qzn", supplierchoice},
-        {"team-choice.qzn", teamchoice},
+        {"car-purchase.qzn", carpurchase, {}},
+        {"site-selection.qzn", siteselection, {{vocab::alternative, u"Site"}}},
+        {"project-portfolio.qzn", projectportfolio, {{vocab::alternative, u"Project"}}},
+        {"supplier-choice.qzn", supplierchoice, {{vocab::alternative, u"Supplier"}}},
+        {"team-choice.qzn", teamchoice, {}},
     };
     return list;
 }
 
-bool writeall(analysis& a, const std::string& folder) {
+void build(const example& e, analysis& fresh) {
+    for (const auto& [word, text] : e.words)
+        fresh.words[static_cast<int>(word)] = text;
+    e.build(fresh);
+}
+
+bool writeall(const std::function<std::unique_ptr<analysis>()>& fresh, const std::string& folder) {
     for (const example& e : all()) {
-        e.build(a);
+        std::unique_ptr<analysis> a = fresh();
+        build(e, *a);
         std::u16string path = base::fromUtf8(folder + "/" + e.file);
-        if (!a.saveqz(path.c_str())) return false;
+        if (!a->saveqz(path.c_str())) return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // makeexamples: writes the example analyses into a folder (by default examples/ of the
 // current folder).
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "base/text.h"
@@ -21,8 +22,8 @@ public:
 
 int main(int argc, char** argv) {
     std::string folder = argc > 1 ? argv[1] : "examples";
-    reporting a;
-    if (!examples::writeall(a, folder)) return 1;
+    auto fresh = [] { return std::make_unique<reporting>(); };
+    if (!examples::writeall(fresh, folder)) return 1;
     for (const examples::example& e : examples::all())
         std::printf("%s/%s\n", folder.c_str(), e.file);
     return 0;

@@ -37,8 +37,9 @@ bool analysisSeeds(const fs::path& folder) {
     a.addgoal(makegoal(a.numgoals(), &a, a.g(0)));
     if (!saveAnalysis(a, folder / "seed-two-goals.qzn")) return false;
     for (const examples::example& e : examples::all()) {
-        e.build(a);
-        if (!saveAnalysis(a, folder / (std::string("seed-") + e.file))) return false;
+        analysis fresh;
+        examples::build(e, fresh);
+        if (!saveAnalysis(fresh, folder / (std::string("seed-") + e.file))) return false;
     }
     return true;
 }

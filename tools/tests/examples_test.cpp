@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,14 @@ struct scratch {
 
 TEST(Examples, TheGeneratorWritesTheCommittedFiles) {
     scratch dir;
-    loggedanalysis a;
-    ASSERT_TRUE(examples::writeall(a, dir.path));
-    EXPECT_TRUE(a.errors.empty());
+    std::vector<std::u16string> errors;
+    struct reporting : loggedanalysis {
+        explicit reporting(std::vector<std::u16string>& all) : all(all) {}
+        void qzerror(const char16_t* text) override { all.push_back(text); }
+        std::vector<std::u16string>& all;
+    };
+    ASSERT_TRUE(examples::writeall([&] { return std::make_unique<reporting>(errors); }, dir.path));
+    EXPECT_TRUE(errors.empty());
     for (const examples::example& e : examples::all()) {
         bytes made = slurp(dir.path + "/" + e.file);
         bytes committed = slurp(std::string(QZN_EXAMPLES_DIR) + "/" + e.file);
@@ -95,5 +101,24 @@ TEST(Examples, EachCommittedExampleLoads) {
             sum += a.m(m)->overallweight;
         EXPECT_NEAR(sum, 1.0, 1e-9) << e.file;
         EXPECT_TRUE(a.errors.empty()) << e.file;
+    }
+}
+
+// Every term of each committed example (the words for a measure, a goal, an alternative, a
+// preference set ...) is a new analysis' own, but for those the example itself sets: nothing
+// carries over from the example written before it.
+TEST(Examples, EachExampleHasTheTermsItsOwnCodeSets) {
+    const analysis fresh;
+    for (const examples::example& e : examples::all()) {
+        SCOPED_TRACE(e.file);
+        loggedanalysis a;
+        std::u16string path = base::fromUtf8(std::string(QZN_EXAMPLES_DIR) + "/" + e.file);
+        ASSERT_TRUE(a.readqz(path.c_str()));
+        for (int w = 0; w < static_cast<int>(vocab::count); ++w) {
+            std::u16string expected = fresh.words[w];
+            for (const auto& [word, text] : e.words)
+                if (static_cast<int>(word) == w) expected = text;
+            EXPECT_EQ(a.words[w], expected) << "term " << w;
+        }
     }
 }
