@@ -1,10 +1,10 @@
 // Benchmarks of the delimited text tables: the measure levels of 10,000 alternatives on 100
 // measures exported as tab-delimited text, imported as a new analysis, and 10,000 records
 // updated into and appended to an analysis of 10,000 alternatives; the same imports of wide
-// tables, 10 alternatives by up to 10,000 measures, and as many measures added one by one. The same matrix of levels
-// as a workbook, written and read back, and a workbook over the size limit refused; the matrix
-// as comma-delimited UTF-8 read as a new analysis. CPU time is
-// the whole process's: the reading and writing run on worker threads.
+// tables, 10 alternatives by up to 10,000 measures, and as many measures added one by one. The
+// same matrix of levels as a workbook, written and read back, and a workbook over the size limit
+// refused; the matrix as comma-delimited UTF-8 read as a new analysis. CPU time is the whole
+// process's: the reading and writing run on worker threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -200,8 +200,12 @@ void ExcelImportNewAnalysis(benchmark::State& state) {
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(ExcelImportNewAnalysis)->Args({kAlternatives, kMeasures})->Args({10, 10000})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(ExcelImportNewAnalysis)
+    ->Args({kAlternatives, kMeasures})
+    ->Args({10, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A sheet that would inflate to 300 MB from a few hundred kilobytes is refused unread.
 void ExcelRefuseOversized(benchmark::State& state) {
@@ -264,7 +268,12 @@ void AddMeasures(benchmark::State& state) {
         a.recalctrades();
     }
 }
-BENCHMARK(AddMeasures)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(AddMeasures)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

@@ -37,8 +37,8 @@ public:
     StationCourier(const StationCourier&) = delete;
     StationCourier& operator=(const StationCourier&) = delete;
 
-    Outcome Write(const std::u16string& path, const char16_t* mode, std::string bytes,
-                  int attempts, int waitMs);
+    Outcome Write(const std::u16string& path, const char16_t* mode, std::string bytes, int attempts,
+                  int waitMs);
     // Whether a write of the file is waiting.
     bool IsWaiting(const std::u16string& path) const;
     // Drops a waiting write of the file (unreported); false when none was waiting.

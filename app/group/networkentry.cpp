@@ -1,7 +1,5 @@
 #include "app/group/networkentry.h"
 
-#include <cerrno>
-
 #include "app/group/AskedQuestion.h"
 #include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupWindow.h"
@@ -166,9 +164,9 @@ Outcome networkentry::deliver(const std::u16string& path, const char16_t* mode, 
                               StationFile file) {
     waiting_.erase(path);
     // A path too long for the system fails as a folder that cannot be reached does.
-    Outcome outcome = path.empty() ? Outcome::Failed
-                                   : courier_->Write(path, mode, std::move(bytes), retryAttempts,
-                                                     retryWaitMs);
+    Outcome outcome =
+        path.empty() ? Outcome::Failed
+                     : courier_->Write(path, mode, std::move(bytes), retryAttempts, retryWaitMs);
     if (outcome == Outcome::Waiting)
         waiting_[path] = file;
     else
@@ -208,9 +206,10 @@ void networkentry::delivered(const std::u16string& path, Outcome outcome, Statio
 
 std::u16string networkentry::failureText(const std::u16string& path, StationFile file,
                                          bool held) const {
-    const char16_t* what = file.kind == FileKind::Question  ? u"couldn't open question file"
-                           : file.kind == FileKind::Message ? u"couldn't open file to post message"
-                                                            : u"couldn't open response file to clear";
+    const char16_t* what = file.kind == FileKind::Question ? u"couldn't open question file"
+                           : file.kind == FileKind::Message
+                               ? u"couldn't open file to post message"
+                               : u"couldn't open response file to clear";
     if (!held) return what;
     if (file.kind == FileKind::Question)
         return base::format(u"%s: %s is held by another program", what, path);

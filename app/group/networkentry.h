@@ -94,9 +94,8 @@ private:
     };
     // Writes a station file through the courier; a failure, a refused name or a file held
     // past every try is told about at once, a write that waits for its station when it ends.
-    stationfiles::StationCourier::Outcome deliver(const std::u16string& path,
-                                                  const char16_t* mode, std::string bytes,
-                                                  StationFile file);
+    stationfiles::StationCourier::Outcome deliver(const std::u16string& path, const char16_t* mode,
+                                                  std::string bytes, StationFile file);
     // How a write that waited for its station ended (the courier's report).
     void waited(const std::u16string& path, stationfiles::StationCourier::Outcome outcome);
     void delivered(const std::u16string& path, stationfiles::StationCourier::Outcome outcome,

@@ -483,8 +483,7 @@ bool HoldsNul(std::u16string_view text) {
 }
 
 std::u16string NulRefusal(std::u16string_view where) {
-    return u"Text with a NUL character, processing abandoned (" + std::u16string(where) +
-           u")";
+    return u"Text with a NUL character, processing abandoned (" + std::u16string(where) + u")";
 }
 
 bool FitsCp1252(std::u16string_view text) {

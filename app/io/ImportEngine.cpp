@@ -139,7 +139,8 @@ std::u16string QZExport::CheckRow(const io::ImportRow& row) const {
     }
     // A name or label is handed to the model as a C string, which a NUL would cut short.
     for (int f = 0; f < row.Count(); ++f)
-        if (!row.IsNumber(f) && io::HoldsNul(row.Text(f))) return io::NulRefusal(Where(row.line, f));
+        if (!row.IsNumber(f) && io::HoldsNul(row.Text(f)))
+            return io::NulRefusal(Where(row.line, f));
     return {};
 }
 

@@ -48,12 +48,21 @@ std::u16string CouldNotOpenToRead(std::u16string_view path) {
     std::error_code ec;
     const char16_t* what = nullptr;
     switch (std::filesystem::status(Native(path), ec).type()) {
-    case std::filesystem::file_type::fifo: what = u"a named pipe"; break;
+    case std::filesystem::file_type::fifo:
+        what = u"a named pipe";
+        break;
     case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block: what = u"a device"; break;
-    case std::filesystem::file_type::socket: what = u"a socket"; break;
-    case std::filesystem::file_type::directory: what = u"a folder"; break;
-    default: return CouldNotOpen(path);
+    case std::filesystem::file_type::block:
+        what = u"a device";
+        break;
+    case std::filesystem::file_type::socket:
+        what = u"a socket";
+        break;
+    case std::filesystem::file_type::directory:
+        what = u"a folder";
+        break;
+    default:
+        return CouldNotOpen(path);
     }
     return base::format(u"%s: it is %s, not a file", CouldNotOpen(path), what);
 }

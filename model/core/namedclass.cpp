@@ -285,12 +285,13 @@ std::vector<std::u16string> namedclass::uniquetexts(namedarr& arr, const std::u1
     if (!walk) return {};
     // Each walk takes the lowest number from first on that nobody holds: together they take
     // the free numbers in order, which lie below first + n + count.
-    std::vector<bool> held(static_cast<std::size_t>(n) + static_cast<std::size_t>(count) + 1, false);
+    std::vector<bool> held(static_cast<std::size_t>(n) + static_cast<std::size_t>(count) + 1,
+                           false);
     for (int i = 0; i < n; ++i) {
         namedclass* other = arr.nc(i);
         if (!other) continue;
-        std::optional<std::uint64_t> k = numberafter(isname ? other->namestr : other->idstr,
-                                                     walk->prefix);
+        std::optional<std::uint64_t> k =
+            numberafter(isname ? other->namestr : other->idstr, walk->prefix);
         if (k && *k >= walk->first && *k - walk->first < held.size()) held[*k - walk->first] = true;
     }
     for (std::size_t k = 0; texts.size() < static_cast<std::size_t>(count) && k < held.size(); ++k)

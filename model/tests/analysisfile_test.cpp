@@ -517,8 +517,8 @@ TEST(AnalysisFile, AFolderThatCannotTakeTheFileIsReported) {
     scratchdir dir;
     std::u16string path = dir.file("missing/cars.qzn");
     EXPECT_FALSE(a.saveqz(path.c_str()));
-    EXPECT_EQ(a.errors(),
-              std::vector<std::u16string>{u"Couldn't open " + path + u": the folder does not exist"});
+    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't open " + path +
+                                                      u": the folder does not exist"});
 }
 
 TEST(AnalysisFile, AReadOnlyFolderLeavesThePreviousFile) {
@@ -550,9 +550,9 @@ TEST(AnalysisFile, AFullFileSystemLeavesThePreviousFile) {
         ASSERT_TRUE(limit.active());
         EXPECT_FALSE(a.saveqz(path.c_str()));
     }
-    EXPECT_EQ(a.errors(), std::vector<std::u16string>{
-                              u"Couldn't write " + path +
-                              u": the file would be larger than the system allows"});
+    EXPECT_EQ(a.errors(),
+              std::vector<std::u16string>{u"Couldn't write " + path +
+                                          u": the file would be larger than the system allows"});
     EXPECT_EQ(slurp(path), old);
     EXPECT_EQ(entriesin(dir), 1); // the temporary file is gone
 }

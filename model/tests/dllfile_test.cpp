@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "base/tests/Scratch.h"
+#include "base/tests/Watchdog.h"
 #include "base/text.h"
 
 namespace {
@@ -73,17 +72,7 @@ TEST_F(DllFile, RefusesWhatCannotBeOpened) {
 // other end or written without one; a device would be read without end. Neither is opened, in
 // any mode, and neither makes the caller wait.
 TEST_F(DllFile, PipesAndDevicesAreRefusedWithoutWaiting) {
-    struct Watchdog {
-        Watchdog() {
-            std::signal(SIGALRM, [](int) {
-                const char why[] = "blocked opening a pipe or a device\n";
-                (void)!::write(2, why, sizeof why - 1);
-                std::_Exit(1);
-            });
-            ::alarm(30);
-        }
-        ~Watchdog() { ::alarm(0); }
-    } watchdog;
+    const testsupport::Watchdog watchdog(30, "blocked opening a pipe or a device");
     ASSERT_EQ(::mkfifo((dir / "pipe.qzn").c_str(), 0666), 0);
     for (const char16_t* name : {u"pipe.qzn", u"/dev/zero", u"/dev/null"}) {
         std::u16string p = name[0] == u'/' ? name : path("pipe.qzn");

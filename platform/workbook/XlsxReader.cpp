@@ -548,12 +548,16 @@ private:
         bool nul = std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::u16string>) return holds(v);
+                if constexpr (std::is_same_v<T, std::u16string>)
+                    return holds(v);
                 else if constexpr (std::is_same_v<T, Formula>)
                     return holds(v.expression()) || holds(v.cached());
-                else if constexpr (std::is_same_v<T, CellError>) return holds(v.code);
-                else if constexpr (std::is_same_v<T, CellDate>) return holds(v.iso);
-                else return false;
+                else if constexpr (std::is_same_v<T, CellError>)
+                    return holds(v.code);
+                else if constexpr (std::is_same_v<T, CellDate>)
+                    return holds(v.iso);
+                else
+                    return false;
             },
             value);
         if (!nul) return Status::Success();

@@ -1,5 +1,6 @@
 // A file held under the exclusive lock by a second process, as a station on another computer
-// holds its file, until the test lets it go (or ends).
+// holds its file, until the test lets it go (or ends); and the wait for what the writer of
+// such a file reports through the posted tasks.
 #pragma once
 
 #include <fcntl.h>
@@ -7,7 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
+
+#include "platform/core/MessageQueue.h"
 
 namespace grouptest {
 
@@ -62,5 +68,17 @@ private:
     int release_ = -1;
     bool holding_ = false;
 };
+
+// Runs the tasks posted to the interface thread until done holds; false when it still does
+// not after the seconds.
+inline bool RunPostedUntil(const std::function<bool()>& done, int seconds = 60) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        platform::RunPostedTasks();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 } // namespace grouptest

@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -19,7 +15,7 @@
 #include <vector>
 
 #include "app/tests/group/HeldFile.h"
-#include "base/text.h"
+#include "base/tests/Scratch.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/tests/TestSupport.h"
 
@@ -31,38 +27,22 @@ using Outcome = sf::StationCourier::Outcome;
 
 class StationCourierTest : public platform::testing::Headless {
 protected:
-    StationCourierTest() {
-        dir = fs::temp_directory_path() /
-              ("qzn-courier-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~StationCourierTest() override { fs::remove_all(dir); }
-
-    std::u16string Path(const char* name) const { return base::fromUtf8((dir / name).string()); }
+    std::u16string Path(const char* name) const { return dir.file(name); }
     std::string Contents(const char* name) const {
         std::ifstream in(dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // Runs the reports the worker posted until there are n of them; fails after a minute.
+    // Runs the reports the worker posted until there are n of them.
     void AwaitReports(std::size_t n) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (reports.size() < n) {
-            platform::RunPostedTasks();
-            if (std::chrono::steady_clock::now() > deadline) {
-                FAIL() << "only " << reports.size() << " of " << n << " reports came";
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] { return reports.size() >= n; }))
+            << "only " << reports.size() << " of " << n << " reports came";
     }
 
     struct Report {
         std::u16string path;
         Outcome outcome;
     };
-    fs::path dir;
+    const testsupport::TempFolder dir{"qzn-courier"};
     std::vector<Report> reports;
     sf::StationCourier courier{[this](const std::u16string& path, Outcome outcome) {
         reports.push_back({path, outcome});

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "app/tests/group/GroupTestSupport.h"
 #include "app/tests/group/HeldFile.h"
 #include "base/format.h"
+#include "base/tests/Watchdog.h"
 #include "base/text.h"
 #include "model/core/dllfile.h"
 #include "model/core/level.h"
@@ -58,10 +58,15 @@ protected:
     bool Exists(const std::string& name) const { return fs::exists(folder / name); }
     std::uintmax_t Size(const std::string& name) const { return fs::file_size(folder / name); }
 
-    // A station writes its response file, holding the lock as the stations do.
+    // A station writes its response file, holding the lock as the stations do (and waiting,
+    // as they do, while the program holds it).
     void Answer(int station, std::u16string response, std::u16string comment = u"") {
         std::u16string path = base::fromUtf8(File("qznresp." + std::to_string(station)));
-        std::FILE* f = _dllfsopen(path.c_str(), u"w+b", SH_DENYRW);
+        std::FILE* f = nullptr;
+        for (int tries = 0; !f && tries < 10000; ++tries) {
+            f = _dllfsopen(path.c_str(), u"w+b", SH_DENYRW);
+            if (!f) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         ASSERT_NE(f, nullptr);
         sf::WriteResponse(f, {std::move(response), std::move(comment)});
         dllfclose(f);
@@ -446,17 +451,14 @@ TEST_F(NetworkTest, HeldStationFilesNeverStopTheProgram) {
 
     heldMessage->LetGo();
     heldResponse->LetGo();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((Message(1) != u"NEW QUESTION" || Size("qznresp.3") != 0) &&
-           std::chrono::steady_clock::now() < deadline) {
-        platform::RunPostedTasks();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(Message(1), u"NEW QUESTION") << "written once the station let go";
-    ASSERT_EQ(Size("qznresp.3"), 0u);
-    platform::RunPostedTasks();
+    // Written once the stations let go; station 3 is polled again once its file is cleared.
+    ASSERT_TRUE(grouptest::RunPostedUntil(
+        [&] { return Message(1) == u"NEW QUESTION" && Size("qznresp.3") == 0; }));
     Answer(3, u"60");
-    Poll();
+    ASSERT_TRUE(grouptest::RunPostedUntil([&] {
+        Poll();
+        return !q.calls.empty();
+    }));
     ASSERT_EQ(q.calls.size(), 1u);
     EXPECT_EQ(q.calls[0].value, 60);
     EXPECT_EQ(Message(3), u"RECEIVED");
@@ -471,13 +473,9 @@ TEST_F(NetworkTest, AFileHeldPastTheRetriesIsNamedOnce) {
     StandInQuestion q(theAnalysis, 3, 0, 100);
     device->retryWaitMs = 1;
     device->retryAttempts = 3;
-    // The boxes asked for so far, once the reports come; fails after a minute.
+    // The boxes asked for so far, once the reports come.
     auto awaitBoxes = [&](std::size_t n) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (user.Asked().size() < n && std::chrono::steady_clock::now() < deadline) {
-            platform::RunPostedTasks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] { return user.Asked().size() >= n; }));
         EXPECT_EQ(user.Asked().size(), n);
     };
     {
@@ -502,7 +500,8 @@ TEST_F(NetworkTest, AFileHeldPastTheRetriesIsNamedOnce) {
         grouptest::HeldFile held(File("qzngroup.grp"));
         ASSERT_TRUE(held.Holding());
         Forget(1);
-        user.ExpectMessageBox(u"couldn't open question file: " + base::fromUtf8(File("qzngroup.grp")) +
+        user.ExpectMessageBox(u"couldn't open question file: " +
+                                  base::fromUtf8(File("qzngroup.grp")) +
                                   u" is held by another program",
                               IDOK);
         StandInWindow window(&q);
@@ -551,17 +550,7 @@ TEST_F(NetworkTest, LinksAndPipesUnderStationNamesAreLeftAlone) {
     const std::string precious = "the facilitator's own file";
     // A pipe opened as it used to be would wait for ever: a test that blocks ends here, with
     // a message, instead of at the run's time-out.
-    struct Watchdog {
-        Watchdog() {
-            std::signal(SIGALRM, [](int) {
-                const char why[] = "blocked on a station file\n";
-                (void)!::write(2, why, sizeof why - 1);
-                std::_Exit(1);
-            });
-            ::alarm(60);
-        }
-        ~Watchdog() { ::alarm(0); }
-    } watchdog;
+    const testsupport::Watchdog watchdog(60, "blocked on a station file");
     ThreeRespondents();
     for (const Planted& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.pipe ? " (pipe)" : " (link)"));

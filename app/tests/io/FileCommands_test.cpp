@@ -9,10 +9,10 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/tests/io/IoTestSupport.h"
 #include "app/tests/shell/ShellTestSupport.h"
+#include "model/prefs/muf.h"
 #include "platform/core/CEdit.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CRichEditCtrl.h"
-#include "model/prefs/muf.h"
 
 namespace {
 
@@ -156,10 +156,11 @@ TEST_F(FileCommandsTest, NewAnalysisImportShowsItsResults) {
 TEST_F(FileCommandsTest, ReplacingImportsAskToSaveFirstAndLeaveTheAnalysisUntitled) {
     ExportLevels(file);
     const std::u16string book = base::fromUtf8((configDir / "structure.xlsx").string());
-    user.RunDialog(IDD_EXPORT_OPTIONS, [](CDialog& d) {
-            d.ClickButton(1111); // Structure: Excel only
-            d.ClickButton(IDOK);
-        })
+    user.RunDialog(IDD_EXPORT_OPTIONS,
+                   [](CDialog& d) {
+                       d.ClickButton(1111); // Structure: Excel only
+                       d.ClickButton(IDOK);
+                   })
         .ChooseFile(book);
     Command(ID_FILE_EXPORT);
     const std::u16string plan = base::fromUtf8((configDir / "plan.qzn").string());
@@ -176,17 +177,18 @@ TEST_F(FileCommandsTest, ReplacingImportsAskToSaveFirstAndLeaveTheAnalysisUntitl
         a().a(0)->setname(u"Changed");
         frame().AnalysisChanged(3, nullptr);
         const std::string saved = ReadBytes(configDir / "plan.qzn");
-        user.RunSheet(u"Import data into Corvane", [&](CPropertySheet& s) {
-                ChooseModeAndFile(s, c.button, c.format, c.path);
-                s.PressButton(PSBTN_FINISH);
-                EXPECT_EQ(s.GetActiveIndex(), 1) << "Cancel stays on the file page";
-                EXPECT_EQ(std::u16string(a().a(0)->name()), u"Changed");
-                EXPECT_TRUE(theCurrentDoc->IsModified());
-                EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
-                s.PressButton(PSBTN_FINISH);
-                EXPECT_EQ(s.GetActiveIndex(), 4);
-                s.PressButton(PSBTN_FINISH);
-            })
+        user.RunSheet(u"Import data into Corvane",
+                      [&](CPropertySheet& s) {
+                          ChooseModeAndFile(s, c.button, c.format, c.path);
+                          s.PressButton(PSBTN_FINISH);
+                          EXPECT_EQ(s.GetActiveIndex(), 1) << "Cancel stays on the file page";
+                          EXPECT_EQ(std::u16string(a().a(0)->name()), u"Changed");
+                          EXPECT_TRUE(theCurrentDoc->IsModified());
+                          EXPECT_EQ(theCurrentDoc->GetPathName(), plan);
+                          s.PressButton(PSBTN_FINISH);
+                          EXPECT_EQ(s.GetActiveIndex(), 4);
+                          s.PressButton(PSBTN_FINISH);
+                      })
             .ExpectMessageBox(u"Save changes to plan.qzn?", IDCANCEL)
             .ExpectMessageBox(u"Save changes to plan.qzn?", c.answer);
         Command(ID_FILE_IMPORT);

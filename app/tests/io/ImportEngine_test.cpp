@@ -116,10 +116,14 @@ TEST_F(EngineTest, BadRowsChangeNothingInAnyMode) {
     const std::vector<Case> cases = {
         {"A\tLow\t1\t1\r\n\r\nB\tLow\t2\t2\r\n",
          u"Too few fields in record, processing abandoned (line 5)"},
-        {"A\tLow\t1\t1\r\nB\tLow\t2\r\n", u"Too few fields in record, processing abandoned (line 5)"},
-        {"A\tLow\t1\tnan\r\n", u"Bad number \"nan\" in record, processing abandoned (line 4, field 4)"},
-        {"A\tLow\t1\t-inf\r\n", u"Bad number \"-inf\" in record, processing abandoned (line 4, field 4)"},
-        {"A\tLow\t1\t1e999\r\n", u"Bad number \"1e999\" in record, processing abandoned (line 4, field 4)"},
+        {"A\tLow\t1\t1\r\nB\tLow\t2\r\n",
+         u"Too few fields in record, processing abandoned (line 5)"},
+        {"A\tLow\t1\tnan\r\n",
+         u"Bad number \"nan\" in record, processing abandoned (line 4, field 4)"},
+        {"A\tLow\t1\t-inf\r\n",
+         u"Bad number \"-inf\" in record, processing abandoned (line 4, field 4)"},
+        {"A\tLow\t1\t1e999\r\n",
+         u"Bad number \"1e999\" in record, processing abandoned (line 4, field 4)"},
         {"A\tLow\t1\t1\r\nB\t" + std::string(1 << 20, 'x') + "\r\n",
          u"Record longer than 1 MB, processing abandoned (line 5)"},
     };

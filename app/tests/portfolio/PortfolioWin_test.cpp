@@ -155,7 +155,8 @@ TEST_F(PortfolioWindow, ARunWithoutSolutionShowsTheEmptyPortfolio) {
     const std::vector<int> flags = Flags(scenario->portfolio);
     EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), 0);
     for (int i = 0; i < theAnalysis->numalts(); ++i)
-        EXPECT_EQ(CellFill(theAnalysis->a(i)->name()), kWhite) << base::toUtf8(theAnalysis->a(i)->name());
+        EXPECT_EQ(CellFill(theAnalysis->a(i)->name()), kWhite)
+            << base::toUtf8(theAnalysis->a(i)->name());
     EXPECT_TRUE(theCurrentDoc->IsModified());
 }
 

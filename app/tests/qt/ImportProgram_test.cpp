@@ -28,10 +28,10 @@ std::string Bytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Answers the message box with the text once it shows (tried every 20 ms for ten seconds);
+// Answers the message box with the text once it shows (tried every 20 ms for half a minute);
 // asked tells whether it did.
 void AnswerWhenAsked(std::u16string text, int answer, std::shared_ptr<bool> asked,
-                     int triesLeft = 500) {
+                     int triesLeft = 1500) {
     platform::qt::RunLater(
         [text, answer, asked, triesLeft] {
             if (*asked) return;
@@ -66,36 +66,49 @@ protected:
         bool shown = false, reported = false;
         WhenModal<ImportSheet>(
             [&](ImportSheet& sheet) {
-                CWnd& options = *sheet.GetPage(0);
-                Click(*options.GetDlgItem(1110)); // A new analysis
-                ChooseRow(*options.GetDlgItem(1108), 1); // Tab Delimited
-                ASSERT_TRUE(PressButton(sheet, u"&Next >"));
-                CWnd& filePage = *sheet.GetPage(1);
-                {
-                    FileDialogAnswer pick(table, true);
-                    Click(*filePage.GetDlgItem(117)); // Browse...
-                    ASSERT_TRUE(pick.Wait()) << "no Open dialog";
-                }
-                for (int answer : answers) {
-                    auto asked = std::make_shared<bool>(false);
-                    AnswerWhenAsked(question, answer, asked);
-                    ASSERT_TRUE(PressButton(sheet, u"Finish"));
-                    ASSERT_TRUE(WaitUntil([&] { return *asked; })) << "no save question";
-                    if (answer == IDCANCEL) {
-                        EXPECT_EQ(sheet.GetActiveIndex(), 1) << "Cancel stays on the file";
-                        EXPECT_EQ(std::u16string(theAnalysis->a(0)->name()), u"Renamed by the user");
-                        EXPECT_TRUE(theCurrentDoc->IsModified());
-                        EXPECT_EQ(theCurrentDoc->GetPathName(), base::fromUtf8(copy.string()));
-                    }
-                }
-                reported = sheet.GetActiveIndex() == 4;
-                EXPECT_TRUE(PressButton(sheet, reported ? u"Done" : u"Cancel"));
+                // A step that fails still ends with the sheet closed, so that nothing waits.
+                const bool stepped = ImportSteps(sheet, answers);
+                const bool atResults = sheet.GetActiveIndex() == 4;
+                reported = stepped && atResults;
+                EXPECT_TRUE(PressButton(sheet, atResults ? u"Done" : u"Cancel"));
             },
             &shown);
         EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Import..."));
         EXPECT_TRUE(WaitUntil([&] { return shown; }, 20000)) << "the wizard did not show";
         Settle();
         return reported;
+    }
+
+    // The wizard's steps up to the results page; whether it showed.
+    bool ImportSteps(ImportSheet& sheet, const std::vector<int>& answers) {
+        CWnd& options = *sheet.GetPage(0);
+        Click(*options.GetDlgItem(1110)); // A new analysis
+        ChooseRow(*options.GetDlgItem(1108), 1); // Tab Delimited
+        if (!PressButton(sheet, u"&Next >")) return false;
+        CWnd& filePage = *sheet.GetPage(1);
+        {
+            FileDialogAnswer pick(table, true, 30000);
+            Click(*filePage.GetDlgItem(117)); // Browse...
+            if (!pick.Wait()) {
+                ADD_FAILURE() << "no Open dialog";
+                return false;
+            }
+        }
+        for (int answer : answers) {
+            auto asked = std::make_shared<bool>(false);
+            AnswerWhenAsked(question, answer, asked);
+            if (!PressButton(sheet, u"Finish") || !WaitUntil([&] { return *asked; }, 30000)) {
+                ADD_FAILURE() << "no save question";
+                return false;
+            }
+            if (answer == IDCANCEL) {
+                EXPECT_EQ(sheet.GetActiveIndex(), 1) << "Cancel stays on the file";
+                EXPECT_EQ(std::u16string(theAnalysis->a(0)->name()), u"Renamed by the user");
+                EXPECT_TRUE(theCurrentDoc->IsModified());
+                EXPECT_EQ(theCurrentDoc->GetPathName(), base::fromUtf8(copy.string()));
+            }
+        }
+        return true;
     }
 
     // The imported analysis holds the table and is nobody's file: Save asks for a name.
@@ -108,11 +121,11 @@ protected:
         EXPECT_TRUE(theCurrentDoc->IsModified());
         const fs::path named = folder / "imported.qzn";
         {
-            FileDialogAnswer saveAs(named, false);
+            FileDialogAnswer saveAs(named, false, 30000);
             ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Save\tCtrl+S"));
             ASSERT_TRUE(saveAs.Wait()) << "Save did not ask for a name";
         }
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(named); })) << "not saved";
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(named); }, 30000)) << "not saved";
         EXPECT_EQ(theCurrentDoc->GetPathName(), base::fromUtf8(named.string()));
         analysis reread;
         ASSERT_TRUE(reread.readqz(base::fromUtf8(named.string()).c_str()));

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CSplashWnd.h"
+#include "base/tests/Watchdog.h"
 #include "base/text.h"
 #include "model/core/alter.h"
 #include "platform/core/CMenu.h"
@@ -114,17 +113,7 @@ TEST_F(ShellTest, AFileThatCannotBeReadStartsANewAnalysis) {
 // qzn60 x.qzn with x.qzn a named pipe: the program starts on a new analysis after the
 // refusal, instead of waiting for ever before its window opens.
 TEST_F(ShellTest, APipeOnTheCommandLineStartsANewAnalysis) {
-    struct Watchdog {
-        Watchdog() {
-            std::signal(SIGALRM, [](int) {
-                const char why[] = "the program waited on a pipe\n";
-                (void)!::write(2, why, sizeof why - 1);
-                std::_Exit(1);
-            });
-            ::alarm(60);
-        }
-        ~Watchdog() { ::alarm(0); }
-    } watchdog;
+    const testsupport::Watchdog watchdog(60, "the program waited on a pipe");
     const std::filesystem::path pipe = configDir / "x.qzn";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
     const std::u16string name = base::fromUtf8(pipe.string());

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
+#include "base/tests/Watchdog.h"
 #include "base/tests/childprocess.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
@@ -159,20 +158,11 @@ TEST_F(DocTest, FileOpenOfAMissingFileStartsANewAnalysis) {
 // program for ever before its window opened: File Open, a recent file and the command line
 // refuse it at once, naming it, and go on with a new analysis.
 TEST_F(DocTest, APipeOrDeviceNamedAsAFileIsRefusedAtOnce) {
-    struct Watchdog {
-        Watchdog() {
-            std::signal(SIGALRM, [](int) {
-                const char why[] = "the program waited on a pipe or device\n";
-                (void)!::write(2, why, sizeof why - 1);
-                std::_Exit(1);
-            });
-            ::alarm(60);
-        }
-        ~Watchdog() { ::alarm(0); }
-    } watchdog;
+    const testsupport::Watchdog watchdog(60, "the program waited on a pipe or device");
     const std::u16string pipe = In("x.qzn");
     ASSERT_EQ(::mkfifo(Native(pipe).c_str(), 0666), 0);
-    const std::u16string pipeRefused = u"Could not open file " + pipe + u": it is a named pipe, not a file";
+    const std::u16string pipeRefused =
+        u"Could not open file " + pipe + u": it is a named pipe, not a file";
     user.ChooseFile(pipe).ExpectMessageBox(pipeRefused, IDOK, u"Error", MB_OK);
     app.OnFileOpen();
     ASSERT_NE(theCurrentDoc, nullptr);
