@@ -348,6 +348,25 @@ TEST_F(DataMatrix, GridPasteGoesThroughTheEditPathAndSkipsReadOnlyCells) {
     dllfree(shown);
 }
 
+// A pasted label holding a NUL is no label, even when the text before the NUL is one: the
+// level keeps its label rather than take the text cut short.
+TEST_F(DataMatrix, APastedLabelHoldingANulIsRefused) {
+    using namespace std::string_literals;
+    auto& m = OpenMatrix();
+    auto* level = static_cast<labellevel*>(alpha->getlevel(quality));
+    const std::u16string before = level->label;
+    const std::u16string other = before == u"High" ? u"Low" : u"High";
+    ASSERT_TRUE(OpenClipboard(&m.grid));
+    EmptyClipboard();
+    SetClipboardData(platform::kTextFormat, other + u"\0x"s);
+    CloseClipboard();
+    m.grid.SelectRange(4, 1, 4, 1);
+    user.ExpectMessageBox(other + u"\0x is not a label of Weight"s, IDOK);
+    m.grid.Paste();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(static_cast<labellevel*>(alpha->getlevel(quality))->label, before);
+}
+
 TEST_F(DataMatrix, AssessingRefusesEditsAndSaysSoOnMoving) {
     auto& m = OpenMatrix();
     theAnalysis->assessing = true;
