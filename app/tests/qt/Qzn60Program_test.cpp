@@ -219,8 +219,10 @@ TEST_F(Program, AScreenshotRunOfABadFileEndsWithTheMessagesOnStandardError) {
         fs::path errors = folder / (c.name + ".err");
         EXPECT_EQ(RunProgram({file.string(), "--screenshot=" + shot.string()}, errors), 0);
         std::string said = ReadFile(errors);
-        std::string box = c.said.empty() ? "Could not open file " + file.string()
-                                         : file.string() + ":\n" + c.said;
+        // A folder is named for what it is.
+        std::string refused = "Could not open file " + file.string() +
+                              (fs::is_directory(file) ? ": it is a folder, not a file" : "");
+        std::string box = c.said.empty() ? refused : file.string() + ":\n" + c.said;
         EXPECT_NE(said.find("message box \"Error\", answered OK:\n" + box + "\n"),
                   std::string::npos)
             << said;

@@ -358,7 +358,7 @@ TEST_F(MainFrameTest, AFailingAutosaveIsReportedOnceAndTheTimerGoesOn) {
     frame().SetTimer(ID_TIMER_AUTOSAVE, 1000);
     // No such folder: no copy can be made there.
     user.ExpectMessageBox(u"The automatic backup copy could not be written.\n"
-                          u"Couldn't open /data/plans/plan.QZS",
+                          u"Couldn't open /data/plans/plan.QZS: the folder does not exist",
                           IDOK, u"Error");
     clock.Advance(1000);
     platform::PumpMessages();
