@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/io/QZComma.h"
 #include "app/io/QZExcel.h"
@@ -50,9 +51,10 @@ private:
 // "Site n" from first.
 void BuildAnalysis(analysis& a, int count, int first, int measures = kMeasures) {
     a.initqz(false);
+    // Made at once, as an import makes them: the loop of Add Measure is measured on its own.
+    std::vector<measure*> made = a.addnewmeasures(a.g(0), measures);
     for (int i = 0; i < measures; ++i) {
-        measure* m = makemeasure(i, &a, a.g(0));
-        a.addmeas(m);
+        measure* m = made[static_cast<std::size_t>(i)];
         m->setname(base::format(u"Measure %d", i).c_str());
         m->rangelow = 0.0;
         m->rangehigh = 1000.0;
@@ -200,12 +202,7 @@ void ExcelImportNewAnalysis(benchmark::State& state) {
             state.SkipWithError("import failed");
     }
 }
-BENCHMARK(ExcelImportNewAnalysis)
-    ->Args({kAlternatives, kMeasures})
-    ->Args({10, 10000})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+BENCHMARK(ExcelImportNewAnalysis)->Apply(Shapes);
 
 // A sheet that would inflate to 300 MB from a few hundred kilobytes is refused unread.
 void ExcelRefuseOversized(benchmark::State& state) {

@@ -82,7 +82,7 @@ protected:
     // The wizard's steps up to the results page; whether it showed.
     bool ImportSteps(ImportSheet& sheet, const std::vector<int>& answers) {
         CWnd& options = *sheet.GetPage(0);
-        Click(*options.GetDlgItem(1110)); // A new analysis
+        Click(*options.GetDlgItem(1110));        // A new analysis
         ChooseRow(*options.GetDlgItem(1108), 1); // Tab Delimited
         if (!PressButton(sheet, u"&Next >")) return false;
         CWnd& filePage = *sheet.GetPage(1);
