@@ -1,5 +1,6 @@
-// The ranking windows on the Qt backend, offscreen: the ranking window's build for 10,000
-// alternatives on 100 measures, the stacked-bar ranking's build and redraw for 500
+// The ranking windows on the Qt backend, offscreen: the ranking window's build for 10,000 and
+// 100,000 alternatives on 100 measures and a page of scrolling through the larger, the
+// stacked-bar ranking's build and redraw for 500
 // alternatives in 50 segments, the ranking details' fill at that size, and a group range over
 // 20 respondents at 500 alternatives.
 #include <benchmark/benchmark.h>
@@ -51,14 +52,36 @@ template <class View> std::unique_ptr<View> OpenView(member* rankMember, int seg
 }
 
 void BM_RankingWindowBuild(benchmark::State& state) {
-    MakeAnalysis(10000, 100, false);
+    MakeAnalysis(static_cast<int>(state.range(0)), 100, false);
     auto view = OpenView<CQZRankWin>(theAnalysis->g(0));
     for (auto _ : state)
         Rebuild(*view);
     state.counters["graphics"] = view->picture->Count();
     view->DestroyWindow();
 }
-BENCHMARK(BM_RankingWindowBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingWindowBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A page down through 100,000 alternatives and the paint of the page it shows, from the top
+// of the ranking to its end and back to the top.
+void BM_RankingWindowPageScroll(benchmark::State& state) {
+    MakeAnalysis(100000, 100, false);
+    auto view = OpenView<CQZRankWin>(theAnalysis->g(0));
+    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
+    int mapMode = 0;
+    CSize total, page, line;
+    view->GetDeviceScrollSizes(mapMode, total, page, line);
+    for (auto _ : state) {
+        const CPoint at = view->GetDeviceScrollPosition();
+        const int next = at.y < view->GetScrollLimit(SB_VERT) ? at.y + page.cy : 0;
+        view->ScrollToDevicePosition(CPoint(at.x, next));
+        view->OnPrepareDC(&dc);
+        view->OnDraw(&dc);
+    }
+    state.counters["rows"] = view->ranking.order.size();
+    view->DestroyWindow();
+}
+BENCHMARK(BM_RankingWindowPageScroll)->Unit(benchmark::kMillisecond);
 
 struct StackFixture {
     StackFixture() {

@@ -1,7 +1,7 @@
 // The uncertainty summary and the assessment summary on the Qt backend, offscreen: the summary
-// of 200 alternatives simulated 5,000 times over 10 uncertain levels each, and the assessment
-// summary of an AHP matrix over 200 alternatives (40,000 cell labels) built and redrawn, and
-// the comments summary's grid over 2,000 commented objects.
+// of 200 and of 1,000 alternatives simulated 5,000 times over 10 uncertain levels each, and the
+// assessment summary of an AHP matrix over 200 alternatives (40,000 cell labels) built and redrawn,
+// and the comments summary's grid over 2,000 commented objects.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,8 +35,8 @@ constexpr int kAlternatives = 200;
 constexpr int kMeasures = 10;
 constexpr int kTrials = 5000;
 
-// 10 measures, 200 alternatives, every level a normal distribution.
-void BuildUncertainModel(analysis& a) {
+// 10 measures, the given number of alternatives, every level a normal distribution.
+void BuildUncertainModel(analysis& a, int alternatives = kAlternatives) {
     a.initqz(true);
     for (int m = 0; m < kMeasures; ++m) {
         measure* meas = m == 0 ? a.m(0) : makemeasure(a.nummeas(), &a, a.g(0));
@@ -46,7 +46,7 @@ void BuildUncertainModel(analysis& a) {
         meas->rangehigh = 100;
         a.tset(0)->sufs.s(meas->index)->initsuf();
     }
-    for (int i = 0; i < kAlternatives; ++i) {
+    for (int i = 0; i < alternatives; ++i) {
         alter* x = i == 0 ? a.a(0) : makealter(a.numalts(), &a);
         if (i > 0) a.addalt(x);
         x->setname(base::format(u"Alternative %d", i + 1).c_str());
@@ -67,8 +67,9 @@ template <class View> View* MakeView(View* view) {
     return view;
 }
 
+// Arg: the uncertain alternatives.
 void BM_UncertaintySummary(benchmark::State& state) {
-    BuildUncertainModel(*theAnalysis);
+    BuildUncertainModel(*theAnalysis, static_cast<int>(state.range(0)));
     auto* view = new CUncSumWin;
     view->shownOn = theAnalysis->g(0);
     view->showUtilities = true;
@@ -81,6 +82,8 @@ void BM_UncertaintySummary(benchmark::State& state) {
 }
 // The work runs on a worker thread: the process CPU time is what it costs.
 BENCHMARK(BM_UncertaintySummary)
+    ->Arg(kAlternatives)
+    ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->MeasureProcessCPUTime();
