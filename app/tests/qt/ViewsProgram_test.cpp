@@ -9,8 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+
+#include <QtCore/QProcess>
+#include <QtGui/QGuiApplication>
 
 #include "app/program/WindowKinds.h"
 #include "app/resources/ResourceIds.h"
@@ -125,6 +129,23 @@ TEST_F(ViewsProgram, AReferenceWindowZoomsSelectsCopiesPastesAndIsPictured) {
     const std::vector<std::uint8_t> png = ClipboardBytes("image/png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
+    // On a real display a second program pastes the same PNG: the program hands it over when
+    // asked, though it made none at the copy.
+    if (QGuiApplication::platformName() == u"xcb") {
+        const fs::path pasted = fs::path(::testing::TempDir()) / "qzn60-pasted.png";
+        fs::remove(pasted);
+        QProcess reader;
+        reader.start(QStringLiteral(QZN_CLIPBOARD_READER),
+                     {QStringLiteral("image/png"), QString::fromStdString(pasted.string())});
+        ASSERT_TRUE(WaitUntil([&] { return reader.state() == QProcess::NotRunning; }, 30000))
+            << "the second program never finished reading the clipboard";
+        EXPECT_EQ(reader.exitCode(), 0) << "the second program found no PNG on the clipboard";
+        std::ifstream in(pasted, std::ios::binary);
+        const std::vector<std::uint8_t> elsewhere{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(elsewhere, png);
+        EXPECT_GT(LoadPicture(pasted).width, 0);
+        fs::remove(pasted);
+    }
 
     // Edit > Paste: the copies come in selected, on top.
     const int before = view->picture->Count();
