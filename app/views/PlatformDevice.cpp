@@ -1,5 +1,6 @@
 #include "app/views/PlatformDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/views/LabelBox.h"
@@ -29,6 +30,16 @@ CFont MeasureFont(const pxg::TMeasureFont& font) {
     CFont made;
     made.CreateFontIndirect(&lf);
     return made;
+}
+
+// Fonts and mappings whose sizes are kept, and the sizes kept in all: beyond them the least
+// recently used font's sizes, or all of them, go.
+constexpr std::size_t kKnownFonts = 16;
+constexpr std::size_t kKnownSizes = std::size_t{1} << 20;
+
+bool SameMapping(const pxg::TTextMapping& a, const pxg::TTextMapping& b) {
+    return a.windowExtent == b.windowExtent && a.viewportExtent == b.viewportExtent &&
+           a.viewportOrigin == b.viewportOrigin;
 }
 
 } // namespace
@@ -63,6 +74,8 @@ CDC& PlatformDevice::MeasuringDC() {
         measuring_ = std::make_unique<CDC>(host->MemoryDevice(nullptr));
         host_ = host;
         selected_.reset();
+        known_.clear();
+        knownCount_ = 0;
     }
     return *measuring_;
 }
@@ -70,6 +83,43 @@ CDC& PlatformDevice::MeasuringDC() {
 pxg::TGPoint PlatformDevice::MeasureText(const pxg::TMeasureFont& font,
                                          const pxg::TTextMapping& mapping,
                                          std::u16string_view text) {
+    MeasuringDC(); // a new window service forgets the sizes of the old one
+    // Only a font the port made is known by its description; a stock font is measured.
+    if (font.stock != pxg::TMeasureFont::Stock::None || !font.font)
+        return Measure(font, mapping, text);
+    KnownSizes& known = SizesFor(font.font->font, mapping);
+    if (auto it = known.sizes.find(text); it != known.sizes.end())
+        return pxg::TGPoint(it->second.first, it->second.second);
+    const pxg::TGPoint size = Measure(font, mapping, text);
+    if (knownCount_ >= kKnownSizes) {
+        for (KnownSizes& k : known_)
+            k.sizes.clear();
+        knownCount_ = 0;
+    }
+    known.sizes.emplace(std::u16string(text), std::pair(size.x, size.y));
+    ++knownCount_;
+    return size;
+}
+
+PlatformDevice::KnownSizes& PlatformDevice::SizesFor(const LOGFONT& font,
+                                                     const pxg::TTextMapping& mapping) {
+    auto it = std::find_if(known_.begin(), known_.end(), [&](const KnownSizes& k) {
+        return SameMapping(k.mapping, mapping) && k.font == font;
+    });
+    if (it == known_.end()) {
+        if (known_.size() >= kKnownFonts) {
+            knownCount_ -= known_.back().sizes.size();
+            known_.pop_back();
+        }
+        known_.insert(known_.begin(), KnownSizes{font, mapping, {}});
+        return known_.front();
+    }
+    std::rotate(known_.begin(), it, it + 1);
+    return known_.front();
+}
+
+pxg::TGPoint PlatformDevice::Measure(const pxg::TMeasureFont& font,
+                                     const pxg::TTextMapping& mapping, std::u16string_view text) {
     CDC& dc = MeasuringDC();
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(mapping.windowExtent.x ? mapping.windowExtent.x : 1,
@@ -101,6 +151,8 @@ void PlatformDevice::Forget() {
     measuring_.reset();
     host_ = nullptr;
     selected_.reset();
+    known_.clear();
+    knownCount_ = 0;
 }
 
 namespace {

@@ -3,8 +3,14 @@
 // it, so labels are laid out with the metrics they are shown with.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "graphics/THeadlessDevice.h"
 #include "platform/core/GdiObjects.h"
@@ -35,13 +41,34 @@ public:
     void Forget();
 
 private:
+    // Sizes already measured in one font under one mapping: a view built again measures the
+    // labels whose text did not change without shaping them again.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const {
+            return std::hash<std::u16string_view>{}(text);
+        }
+    };
+    struct KnownSizes {
+        LOGFONT font;
+        pxg::TTextMapping mapping;
+        std::unordered_map<std::u16string, std::pair<std::int32_t, std::int32_t>, TextHash,
+                           std::equal_to<>>
+            sizes;
+    };
+
     CDC& MeasuringDC();
     void SelectMeasureFont(CDC& dc, const pxg::TMeasureFont& font);
+    pxg::TGPoint Measure(const pxg::TMeasureFont& font, const pxg::TTextMapping& mapping,
+                         std::u16string_view text);
+    KnownSizes& SizesFor(const LOGFONT& font, const pxg::TTextMapping& mapping);
 
     platform::WindowHost* host_ = nullptr; // the window service the measuring DC came from
     std::unique_ptr<CDC> measuring_;
     // The port's font the measuring DC holds, when it holds one.
     std::optional<LOGFONT> selected_;
+    std::vector<KnownSizes> known_; // the most recently used first
+    std::size_t knownCount_ = 0;
 };
 
 // Installs the platform device for the graphics library and the readers of the program's own
