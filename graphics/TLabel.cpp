@@ -97,10 +97,13 @@ TLabelMeasure::~TLabelMeasure() {
 
 void TLabelMeasure::Measure(TLabel& label) const {
     if (!active_) return;
-    TGPoint size(0, 0);
-    const std::u16string_view text = label.TextView();
-    if (!text.empty()) size = PXGDevice().MeasureText(font_, mapping_, text);
+    const TGPoint size = SizeOf(label.TextView());
     label.FixSize(&size);
+}
+
+TGPoint TLabelMeasure::SizeOf(std::u16string_view text) const {
+    if (!active_ || text.empty()) return TGPoint(0, 0);
+    return PXGDevice().MeasureText(font_, mapping_, text);
 }
 
 void TLabel::Invalidate(TPXGPort* port) {

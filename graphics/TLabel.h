@@ -112,6 +112,8 @@ public:
 
     // Fixes the label's size; nothing without a space.
     void Measure(TLabel& label) const;
+    // The size a label of the text would take; 0 by 0 without a space.
+    TGPoint SizeOf(std::u16string_view text) const;
 
 private:
     TMeasureFont font_;

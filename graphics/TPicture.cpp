@@ -394,6 +394,19 @@ void TPicture::Add(TGraphic* graphic) {
     FixBounds(graphic);
 }
 
+void TPicture::TakeAll(int index, TPicture& from) {
+    if (&from == this || from.Count() == 0) return;
+    if (index < 0 || index > Count()) index = Count();
+    const bool wasEmpty = Count() == 0;
+    items_.insert(items_.begin() + index, from.items_.begin(), from.items_.end());
+    if (wasEmpty)
+        FindBounds();
+    else
+        for (TGraphic* graphic : from.items_)
+            FixBounds(graphic);
+    from.releaseNodes();
+}
+
 void TPicture::FastAdd(TGraphic* graphic) {
     // A picture inside itself would draw and free itself without end.
     if (graphic && graphic != this) items_.push_back(graphic);

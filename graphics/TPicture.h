@@ -71,6 +71,9 @@ public:
     virtual void Add(TGraphic* graphic);
     // Appends without touching the bounds.
     virtual void FastAdd(TGraphic* graphic);
+    // Moves every graphic of from, in its order, to stand before index here (at the end for
+    // an index outside); from is left empty.
+    void TakeAll(int index, TPicture& from);
     virtual void Remove(TGraphic* graphic);
     virtual void RemoveAll();
     virtual void Free(TGraphic* graphic);

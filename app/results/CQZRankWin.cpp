@@ -7,6 +7,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "base/format.h"
+#include "graphics/TMathRect.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -17,6 +18,7 @@
 #include "model/core/strvect.h"
 #include "model/prefs/altutilities.h"
 #include "model/prefs/tradeset.h"
+#include "platform/core/CDC.h"
 #include "platform/core/Cursors.h"
 
 CQZRankWin::CQZRankWin() {
@@ -62,16 +64,23 @@ void CQZRankWin::LayOut() {
     using namespace rankbars;
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
+    later_ = {};
+    laterCorner = {};
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     if (meas) AddTextLabel(25, 35, 25, base::format(u"(%s)", meas->getunits()));
 
-    int right = DrawListColumn(*this, 25, a.word(vocab::alternative), a, ranking,
-                               ListColumn::names);
+    const RowSpan made = FirstRows();
+    std::vector<int> columnX{25};
+    int right = DrawListColumn(*this, 25, a.word(vocab::alternative), a, ranking, ListColumn::names,
+                               nullptr, made);
+    columnX.push_back(right + 30);
     right = DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
-                           ListColumn::utilities);
-    if (meas)
+                           ListColumn::utilities, nullptr, made);
+    if (meas) {
+        columnX.push_back(right + 30);
         right = DrawListColumn(*this, right + 30, a.word(vocab::level), a, ranking,
-                               ListColumn::levels, meas);
+                               ListColumn::levels, meas, made);
+    }
     const int x0 = right + 30;
 
     bool anyFailed = false;
@@ -86,6 +95,7 @@ void CQZRankWin::LayOut() {
         y = RowY(static_cast<int>(k));
         const bool failed = screening && alt->checkcut();
         anyFailed = anyFailed || failed;
+        if (!made.Holds(k)) continue;
         DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed, &colours);
         if (showUncertainties && alt->findprobs(rankMember)) {
             alt->simulate(rankMember, true, nullptr);
@@ -98,8 +108,91 @@ void CQZRankWin::LayOut() {
                                                          groupRange.low[x], groupRange.high[x]));
     }
     KeepRightOfColumns(*this, firstBar, leftmost, x0);
+    NoteLaterRows(columnX, x0, made);
     if (anyFailed) y = DrawFailedCutoffLegend(*this, a, y);
     AddPrefSetCaption(y + 50, 25);
+}
+
+rankbars::RowSpan CQZRankWin::FirstRows() {
+    if (showUncertainties || !groupRange.Empty() || !space || !IsWindow()) return {};
+    const CRect area = ClientAreaInDrawing();
+    return RowsIn(area.top, area.bottom);
+}
+
+rankbars::RowSpan CQZRankWin::RowsIn(int top, int bottom) {
+    // A row more either way: a label reaches a little past its row.
+    const int first = std::max(0, (top - rankbars::RowY(0)) / 25 - 1);
+    const int last = std::max(first, (bottom - rankbars::RowY(0)) / 25 + 2);
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+}
+
+void CQZRankWin::NoteLaterRows(const std::vector<int>& columnX, int barsX, rankbars::RowSpan made) {
+    const std::size_t n = ranking.order.size();
+    if (made.first == 0 && made.last >= n) return;
+    later_.alternatives = analysisShown->numalts();
+    later_.columnX = columnX;
+    later_.barsX = barsX;
+    later_.built.assign(n, false);
+    for (std::size_t k = made.first; k < std::min(made.last, n); ++k)
+        later_.built[k] = true;
+    later_.at = picture->Count();
+    // The scroll sizes reach the longest bar and the last row, built or not.
+    int right = 0;
+    for (double u : ranking.utilities)
+        right =
+            std::max(right, std::max(3, rankbars::BarUnits(rankbars::kBarLength * u / topUtility)));
+    laterCorner = CPoint(barsX + right, rankbars::RowY(static_cast<int>(n) - 1) + 20);
+}
+
+void CQZRankWin::AddRows(rankbars::RowSpan rows) {
+    using namespace rankbars;
+    analysis& a = *analysisShown;
+    auto* meas = dynamic_cast<measure*>(rankMember);
+    const ListColumn kinds[] = {ListColumn::names, ListColumn::utilities, ListColumn::levels};
+    for (std::size_t c = 0; c < later_.columnX.size(); ++c)
+        AddListRows(*this, later_.columnX[c], a, ranking, kinds[c], meas, rows);
+    const bool screening = AnyScreening(a);
+    const BarColours colours(*this);
+    for (std::size_t k = rows.first; k < rows.last; ++k) {
+        const int x = ranking.order[k];
+        DrawPlainBar(*this, later_.barsX, RowY(static_cast<int>(k)), ranking.utilities[x],
+                     topUtility, screening && a.a(x)->checkcut(), &colours);
+    }
+}
+
+void CQZRankWin::AddMissingRows(rankbars::RowSpan span) {
+    if (later_.alternatives < 0 || !analysisShown ||
+        analysisShown->numalts() != later_.alternatives)
+        return;
+    const std::size_t n = later_.built.size();
+    std::size_t k = span.first;
+    while (k < std::min(span.last, n)) {
+        if (later_.built[k]) {
+            ++k;
+            continue;
+        }
+        rankbars::RowSpan run{k, k};
+        while (run.last < std::min(span.last, n) && !later_.built[run.last])
+            later_.built[run.last++] = true;
+        const int before = picture->Count();
+        BuildBefore(later_.at, [&] { AddRows(run); });
+        later_.at += picture->Count() - before;
+        k = run.last;
+    }
+}
+
+void CQZRankWin::BuildArea(const pxg::TMathRect& area) {
+    AddMissingRows(RowsIn(area.Top(), area.Bottom()));
+}
+
+void CQZRankWin::CompletePicture() {
+    AddMissingRows({});
+    later_ = {};
+}
+
+void CQZRankWin::FreePictures() {
+    RankingView::FreePictures();
+    later_ = {};
 }
 
 strvect* CQZRankWin::GetTextLines() {

@@ -47,62 +47,110 @@ TLine* AddLine(CMavQZNView& view, int x1, int y1, int x2, int y2, int width = 0)
 
 } // namespace
 
-int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
-                   const AltRanking& ranking, ListColumn column, measure* levelsOf) {
-    // Each label is measured as it is made; the texts go straight from the model into the
-    // labels, through one buffer, so that a long ranking costs no text of its own per row.
-    pxg::TGraphSpace* space = view.space.get();
-    pxg::TPXGPort* port = view.port.get();
-    pxg::TLabel* head = view.AddTextLabel(x, kHeaderY, 25, header);
-    head->CalcCorner(space, port);
-    int right = std::max(0, static_cast<int>(head->Corner().x));
-    // The rows share one look: their font is made once for the column.
-    std::optional<pxg::TLabelMeasure> rowFont;
-    auto rightOf = [&](pxg::TLabel* label) {
-        if (!rowFont) rowFont.emplace(*label->GetTextPen(), space, port);
-        rowFont->Measure(*label);
-        return static_cast<int>(label->Corner().x);
-    };
-    // Utilities and levels repeat: a text measured once in the column has its size again.
-    std::unordered_map<std::u16string, pxg::TGPoint> sizes;
-    auto measured = [&](pxg::TLabel* label, const std::u16string& text) {
-        if (!space) return rightOf(label);
-        if (auto known = sizes.find(text); known != sizes.end()) {
-            label->FixSize(&known->second);
-            return static_cast<int>(label->Corner().x);
+namespace {
+
+// The cells of one list column: each row's text, measured in the rows' one look, and its label.
+class ColumnCells {
+public:
+    ColumnCells(CMavQZNView& view, int x, analysis& a, const AltRanking& ranking, ListColumn column,
+                measure* levelsOf)
+        : view_(view), x_(x), a_(a), ranking_(ranking), column_(column), levelsOf_(levelsOf),
+          space_(view.space.get()) {
+        // The rows' font, from a label of their look that is not kept.
+        view.AddTextLabel(x, 0, 20, u"", nullptr, &sample_);
+        font_.emplace(*static_cast<pxg::TLabel*>(sample_.At(0))->GetTextPen(), space_,
+                      view.port.get());
+    }
+
+    // The right edge of row k's label.
+    int RightOf(std::size_t k) {
+        const std::u16string_view text = Text(k);
+        return static_cast<int>(pxg::sat32(int64_t{x_} + SizeOf(text).x));
+    }
+    // Row k's label, linked to its alternative in the names column.
+    void Make(std::size_t k) {
+        const std::u16string_view text = Text(k);
+        alter* alt = column_ == ListColumn::names ? a_.a(ranking_.order[k]) : nullptr;
+        pxg::TLabel* label = view_.AddTextLabel(x_, RowY(static_cast<int>(k)), 20, text, alt);
+        if (!space_) return; // nothing to measure with: the label keeps its origin as corner
+        const pxg::TGPoint size = SizeOf(label->TextView());
+        label->FixSize(&size);
+    }
+
+private:
+    std::u16string_view Text(std::size_t k) {
+        const int position = ranking_.order[k];
+        alter* alt = a_.a(position);
+        if (column_ == ListColumn::names) {
+            ReadAhead(k);
+            const std::u16string_view name = alt->name();
+            return name.substr(0, name.find(u'\0'));
         }
-        const int edge = rightOf(label);
-        sizes.emplace(text, pxg::TGPoint(label->Corner().x - label->Origin().x,
-                                         label->Corner().y - label->Origin().y));
-        return edge;
-    };
-    std::u16string text;
-    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
-        const int position = ranking.order[k];
-        alter* alt = a.a(position);
-        const int y = RowY(static_cast<int>(k));
-        if (column == ListColumn::names) {
-            // The ranking visits the alternatives out of their order in memory: the one a few
-            // rows ahead is asked for meanwhile, as its name is read soon.
-            // Its name's text is asked for once the alternative itself has come.
-            if (k + kNameAhead < ranking.order.size()) {
-                const char* ahead = reinterpret_cast<const char*>(
-                    a.a(ranking.order[k + kNameAhead]));
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
-            if (k + kNameAhead / 2 < ranking.order.size())
-                __builtin_prefetch(a.a(ranking.order[k + kNameAhead / 2])->namestr.data());
-            right = std::max(right, rightOf(view.AddTextLabel(x, y, 20, alt->name(), alt)));
-            continue;
-        }
-        if (column == ListColumn::utilities)
-            UtilityText(ranking.utilities[position], &a, text);
+        if (column_ == ListColumn::utilities)
+            UtilityText(ranking_.utilities[position], &a_, text_);
         else
-            text = TakeText(alt->strlev(levelsOf));
-        right = std::max(right, measured(view.AddTextLabel(x, y, 20, text), text));
+            text_ = TakeText(alt->strlev(levelsOf_));
+        return std::u16string_view(text_).substr(0, text_.find(u'\0'));
+    }
+    // The ranking visits the alternatives out of their order in memory: the one a few rows
+    // ahead is asked for meanwhile, as its name is read soon, and its name's text once the
+    // alternative itself has come.
+    void ReadAhead(std::size_t k) const {
+        const std::size_t n = ranking_.order.size();
+        if (k + kNameAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(a_.a(ranking_.order[k + kNameAhead]));
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (k + kNameAhead / 2 < n)
+            __builtin_prefetch(a_.a(ranking_.order[k + kNameAhead / 2])->namestr.data());
+    }
+    // Names differ row by row; utilities and levels repeat, and a text measured once in the
+    // column has its size again.
+    pxg::TGPoint SizeOf(std::u16string_view text) {
+        if (column_ == ListColumn::names || !space_) return font_->SizeOf(text);
+        if (auto known = sizes_.find(std::u16string(text)); known != sizes_.end())
+            return known->second;
+        const pxg::TGPoint size = font_->SizeOf(text);
+        sizes_.emplace(std::u16string(text), size);
+        return size;
+    }
+
+    CMavQZNView& view_;
+    const int x_;
+    analysis& a_;
+    const AltRanking& ranking_;
+    const ListColumn column_;
+    measure* levelsOf_;
+    pxg::TGraphSpace* space_;
+    pxg::TPicture sample_{1};
+    std::optional<pxg::TLabelMeasure> font_;
+    std::unordered_map<std::u16string, pxg::TGPoint> sizes_;
+    std::u16string text_; // the text of the last row asked for, when the model made it
+};
+
+} // namespace
+
+int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
+                   const AltRanking& ranking, ListColumn column, measure* levelsOf, RowSpan made) {
+    pxg::TLabel* head = view.AddTextLabel(x, kHeaderY, 25, header);
+    head->CalcCorner(view.space.get(), view.port.get());
+    int right = std::max(0, static_cast<int>(head->Corner().x));
+    // Every row is measured, as the column is as wide as its widest; only the rows asked for
+    // get a label.
+    ColumnCells cells(view, x, a, ranking, column, levelsOf);
+    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
+        right = std::max(right, cells.RightOf(k));
+        if (made.Holds(k)) cells.Make(k);
     }
     return right;
+}
+
+void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& ranking,
+                 ListColumn column, measure* levelsOf, RowSpan made) {
+    ColumnCells cells(view, x, a, ranking, column, levelsOf);
+    for (std::size_t k = made.first; k < std::min(made.last, ranking.order.size()); ++k)
+        cells.Make(k);
 }
 
 double ClampedBar(double length) {

@@ -2,6 +2,7 @@
 // spread, the group range and the failed-cutoff legend, in drawing units (y down).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class CMavQZNView;
@@ -26,10 +27,22 @@ constexpr int RowY(int k) {
 // utilities by stru and, for a measure, levels.
 enum class ListColumn { names, utilities, levels };
 
-// A list column: its header at y 90 (size 25) and one cell per ranked alternative (size 20).
-// Returns the column's right edge. levelsOf is the measure of the levels column.
+// Rows first to last (not included) of a ranking, in its order.
+struct RowSpan {
+    std::size_t first = 0;
+    std::size_t last = static_cast<std::size_t>(-1);
+    bool Holds(std::size_t k) const { return k >= first && k < last; }
+};
+
+// A list column: its header at y 90 (size 25) and one cell per ranked alternative (size 20),
+// the cells of the rows in made only, every row counted in the width. Returns the column's
+// right edge. levelsOf is the measure of the levels column.
 int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
-                   const AltRanking& ranking, ListColumn column, measure* levelsOf = nullptr);
+                   const AltRanking& ranking, ListColumn column, measure* levelsOf = nullptr,
+                   RowSpan made = {});
+// The cells of the rows in made of a column drawn before without them.
+void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& ranking,
+                 ListColumn column, measure* levelsOf, RowSpan made);
 
 // A bar's length in drawing units, kept within kLongestBar either way: a utility beyond any
 // meaning (a level far outside its range) draws a bar that runs long, never one whose end

@@ -108,16 +108,30 @@ void CMavQZNView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
     if (!printing_) space->Recalculate();
 }
 
+void CMavQZNView::PrepareZoomMapping(CDC& dc) {
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(zoomX, zoomY);
+    const int dpi = LogPixelsX(&dc);
+    dc.SetViewportExt(dpi, dpi);
+    const CPoint scrolled = GetDeviceScrollPosition();
+    dc.SetViewportOrg(-scrolled.x, -scrolled.y);
+}
+
 void CMavQZNView::PrepareZoomDC(CDC* dc, MFCPort* target) {
     if (!dc) return;
-    dc->SetMapMode(MM_ANISOTROPIC);
-    dc->SetWindowExt(zoomX, zoomY);
-    const int dpi = LogPixelsX(dc);
-    dc->SetViewportExt(dpi, dpi);
-    const CPoint scrolled = GetDeviceScrollPosition();
-    dc->SetViewportOrg(-scrolled.x, -scrolled.y);
+    PrepareZoomMapping(*dc);
     if (target) target->dc = dc;
     space->Recalculate();
+}
+
+CRect CMavQZNView::ClientAreaInDrawing() {
+    CDC dc(platform::Windows().MemoryDevice(nullptr));
+    PrepareZoomMapping(dc);
+    CRect area;
+    GetClientRect(&area);
+    dc.DPtoLP(&area);
+    area.NormalizeRect();
+    return area;
 }
 
 TGPoint CMavQZNView::ClientToDrawing() {
@@ -151,6 +165,8 @@ void CMavQZNView::SizeToPicture(int extraHeight) {
         right = std::max(right, p->Corner().x);
         bottom = std::max(bottom, p->Corner().y);
     }
+    right = std::max<int32_t>(right, laterCorner.x);
+    bottom = std::max<int32_t>(bottom, laterCorner.y);
     const CSize total(right + 20, bottom + 20 + extraHeight);
     drawingTotal_ = total;
     CDC dc(platform::Windows().MemoryDevice(nullptr));
@@ -209,6 +225,7 @@ void CMavQZNView::OnDraw(CDC* dc) {
     dc->GetClipBox(&clip);
     clip.NormalizeRect();
     const TMathRect area(clip.left - 1, clip.top - 1, clip.right + 1, clip.bottom + 1);
+    BuildArea(area);
     port->SetUpdateRectangle(&area);
     picture->Draw(port.get());
     overlay->Draw(port.get());
@@ -240,6 +257,15 @@ void CMavQZNView::FreePictures() {
     handles->FreeAll();
     for (TPicture* p : {overlay.get(), auxiliary.get(), extra.get(), picture.get()})
         p->FreeAll();
+    laterCorner = {};
+}
+
+std::unique_ptr<TPicture> CMavQZNView::NewPicture() {
+    return std::make_unique<TPicture>(1);
+}
+
+void CMavQZNView::TakePicture(int at, TPicture& made) {
+    picture->TakeAll(at, made);
 }
 
 void CMavQZNView::Rebuild() {

@@ -32,6 +32,7 @@ class TGraphSpace;
 class TGraphic;
 class TLabel;
 class TLine;
+class TMathRect;
 class TPicture;
 class TPolymark;
 class TRectangle;
@@ -86,6 +87,11 @@ public:
     virtual strvect* GetTextLines() { return nullptr; }
     // Fills the pictures from the model.
     virtual void BuildPicture() {}
+    // A build may leave for later what lies off the screen (the rows of a long list). These add
+    // it: BuildArea what an area about to be painted (drawing units) shows, CompletePicture
+    // all of it, before the whole drawing is printed, saved or copied.
+    virtual void BuildArea(const pxg::TMathRect& area) {}
+    virtual void CompletePicture() {}
     virtual CDocument* GetViewDocument() { return GetDocument(); }
     // ---- the model objects the window shows ----
     // Lists every pointer the window keeps to a model object it shows; a subclass lists its
@@ -136,11 +142,25 @@ public:
     // ---- coordinates ----
     // The screen mapping on dc, dc handed to port and the graph space recalculated.
     void PrepareZoomDC(CDC* dc, MFCPort* port);
+    // The screen's zoomed and scrolled mapping on dc.
+    void PrepareZoomMapping(CDC& dc);
+    // The window's client area in drawing units (y down).
+    CRect ClientAreaInDrawing();
     // The scroll position in drawing units, y pointing up (0 or negative when scrolled).
     pxg::TGPoint ClientToDrawing();
     void ScrollToDrawingPoint(const pxg::TGPoint& point);
-    // Scroll sizes from the pictures' extent plus 20 (and extraHeight) drawing units.
+    // Scroll sizes from the pictures' extent, and the far corner of what a build left for
+    // later, plus 20 (and extraHeight) drawing units.
     void SizeToPicture(int extraHeight = 0);
+    // Runs build with the main picture standing in for a picture of its own, then moves what
+    // it made into the main picture before index at (at the end for an index outside).
+    template <class Build> void BuildBefore(int at, Build&& build) {
+        std::unique_ptr<pxg::TPicture> made = NewPicture();
+        picture.swap(made);
+        build();
+        picture.swap(made);
+        TakePicture(at, *made);
+    }
     // Moves every picture right so the drawing starts at x = 5 when it reaches left of 0.
     void AlignPictureLeft();
     // The view kind's colour entry, and a named colour of it (0 for a name it does not list).
@@ -225,6 +245,8 @@ public:
     std::unique_ptr<pxg::TPicture> auxiliary; // the subclass's own; never drawn or measured
     std::unique_ptr<pxg::TSubpicture> selection;
     std::unique_ptr<pxg::TSubpicture> hotSet;
+    // The far corner of what the last build left for later (drawing units, 0 when nothing).
+    CPoint laterCorner;
     std::unique_ptr<pxg::TPolymark> handles;
     std::unique_ptr<pxg::TGraphic> outline; // rubber band, move region, or an empty rectangle
     std::unique_ptr<pxg::TGPoint> dragAnchor;
@@ -338,6 +360,8 @@ private:
     // The main, overlay and extra pictures on target, with the memory or metafile mapping.
     void DrawForOutput(CDC& target);
     bool CopyPicture(pxg::TPicture* what);
+    static std::unique_ptr<pxg::TPicture> NewPicture();
+    void TakePicture(int at, pxg::TPicture& made);
 
     // The graphics drawn for the objects point to the replacement (null for deleted objects).
     void RepointGraphics(const std::vector<const void*>& objects, namedclass* replacement);

@@ -105,6 +105,7 @@ void CMavQZNView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     pageHeight = dc->GetDeviceCaps(VERTRES) * 100 / std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
     pageWidth = std::max(1, pageWidth);
     pageHeight = std::max(1, pageHeight);
+    CompletePicture();
     picture->FindBounds();
     const bool any = picture->Count() > 0;
     const int right = any ? picture->Right() : 0, left = any ? picture->Left() : 0;
@@ -166,6 +167,7 @@ void CMavQZNView::SaveMetafile(const std::u16string& path) {
 }
 
 void CMavQZNView::DrawForOutput(CDC& target) {
+    CompletePicture();
     port->AttachToOwner();
     CDC* windowDC = port->dc;
     port->dc = &target;
@@ -179,6 +181,7 @@ void CMavQZNView::DrawForOutput(CDC& target) {
 
 void CMavQZNView::SaveRaster(const std::u16string& path) {
     const std::u16string encoder = EncoderFor(path);
+    CompletePicture(); // the file's size follows the whole drawing
     SizeToPicture(0);
     const int width = drawingTotal_.cx + 50, height = drawingTotal_.cy + 50;
     CDC memory;
@@ -229,6 +232,7 @@ bool CMavQZNView::WriteWordDocument(const std::u16string& path, const strvect& l
 // ---- clipboard ----
 
 bool CMavQZNView::CopyPicture(TPicture* what) {
+    if (what == picture.get()) CompletePicture();
     return port->CopyToClipboard(this, what);
 }
 

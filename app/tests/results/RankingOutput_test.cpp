@@ -1,0 +1,168 @@
+// The ranking window lays out only the rows on the screen; what it prints, saves as a picture
+// and saves as text is the same as when every row is laid out at once, on the examples and on
+// an analysis of 1,000 alternatives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/resources/ResourceIds.h"
+#include "app/results/CQZRankWin.h"
+#include "app/results/RankBars.h"
+#include "app/tests/results/RankingTestSupport.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "platform/core/ImageFiles.h"
+#include "platform/core/RecordingPrinter.h"
+
+namespace {
+
+using namespace ranktest;
+namespace fs = std::filesystem;
+
+// The first page and call where two printouts differ, or empty when they are the same.
+std::string FirstDifference(const std::vector<std::vector<std::string>>& a,
+                            const std::vector<std::vector<std::string>>& b) {
+    if (a.size() != b.size())
+        return std::to_string(a.size()) + " pages against " + std::to_string(b.size());
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        const auto [x, y] = std::mismatch(a[p].begin(), a[p].end(), b[p].begin(), b[p].end());
+        if (x == a[p].end() && y == b[p].end()) continue;
+        return "page " + std::to_string(p + 1) + " (" + std::to_string(a[p].size()) + " against " +
+               std::to_string(b[p].size()) + " calls): " + (x == a[p].end() ? "-" : *x) +
+               " against " + (y == b[p].end() ? "-" : *y);
+    }
+    return {};
+}
+
+// A printed call with what reaches the paper: a text does not use the brush, which is left
+// from whatever was drawn before it.
+std::string Printed(const platform::DrawCall& call) {
+    std::string described = call.Describe();
+    if (call.op != platform::DrawCall::Op::Text) return described;
+    const std::size_t brush = described.find(" brush=");
+    if (brush != std::string::npos) described.erase(brush, described.find(' ', brush + 1) - brush);
+    return described;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the window gives out. The printed calls are sorted: rows laid out later are drawn
+// after the others, and rows never overlap, so only their order may differ.
+struct Outputs {
+    std::string picture, text;
+    std::vector<std::vector<std::string>> pages;
+};
+
+class RankingOutput : public RankingHarness {
+protected:
+    RankingOutput() : folder(configDir / "out") { fs::create_directories(folder); }
+
+    CQZRankWin& OpenRanking() {
+        user.RunDialog(303, [](CDialog& d) { d.ClickButton(IDOK); });
+        EXPECT_TRUE(MenuCommand(ID_RANKING_RESULTS));
+        return Opened<CQZRankWin>();
+    }
+
+    int NameLabels() {
+        int names = 0;
+        for (const Drawn& d : Only(Contents(*view), Kind::Label))
+            if (d.model && static_cast<namedclass*>(d.model)->isA() == 260) ++names;
+        return names;
+    }
+
+    Outputs Take(const std::string& name) {
+        Outputs out;
+        user.ChooseFile(base::fromUtf8((folder / (name + ".bmp")).string()), 1);
+        EXPECT_TRUE(Command(ID_SAVE_AS_GRAPHIC));
+        out.picture = ReadAll(folder / (name + ".bmp"));
+        user.ChooseFile(base::fromUtf8((folder / (name + ".txt")).string()), 2);
+        user.ExpectMessageBox(u"Save results for all goals and measures?", IDYES);
+        EXPECT_TRUE(Command(ID_SAVE_AS_TEXT));
+        out.text = ReadAll(folder / (name + ".txt"));
+        platform::RecordingPrinters printers;
+        platform::ServiceScope printing{{.printers = &printers}};
+        user.AnswerPrintDialog();
+        EXPECT_TRUE(Command(ID_FILE_PRINT));
+        EXPECT_TRUE(user.Done());
+        if (printers.Printers().empty()) return out;
+        for (const platform::PrintedPage& page : printers.Document(0).pages) {
+            std::vector<std::string> calls;
+            for (const platform::DrawCall& call : page.calls)
+                calls.push_back(Printed(call));
+            std::sort(calls.begin(), calls.end());
+            out.pages.push_back(std::move(calls));
+        }
+        return out;
+    }
+
+    // The window as a user leaves it (scrolled to its end and back when long), then the same
+    // window tall enough for every row, rebuilt: every row is laid out at once, as before.
+    void ExpectTheSameAsAWholeBuild(const std::string& name, bool mustWait) {
+        CQZRankWin& win = OpenRanking();
+        Resize(700, 400);
+        win.Rebuild();
+        const int alternatives = theAnalysis->numalts();
+        if (mustWait) {
+            EXPECT_LT(NameLabels(), alternatives) << name << ": every row was laid out";
+            win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
+            Paint();
+            win.ScrollToDevicePosition(CPoint(0, 0));
+        }
+        Paint();
+        const Outputs shown = Take(name + "-shown");
+        EXPECT_EQ(NameLabels(), alternatives) << name << ": the output left rows out";
+
+        Resize(700, rankbars::RowY(alternatives) + 400);
+        win.Rebuild();
+        ASSERT_EQ(NameLabels(), alternatives) << name << ": the reference left rows out";
+        const Outputs whole = Take(name + "-whole");
+        ASSERT_GT(whole.picture.size(), 54u) << name;
+        EXPECT_TRUE(shown.picture == whole.picture) << name << ": the saved pictures differ";
+        EXPECT_EQ(shown.text, whole.text) << name;
+        ASSERT_FALSE(whole.pages.empty()) << name;
+        EXPECT_EQ(FirstDifference(shown.pages, whole.pages), "") << name;
+    }
+
+    fs::path folder;
+    platform::BmpImageWriter bmp;
+    platform::ServiceScope imageScope{{.images = &bmp}};
+};
+
+TEST_F(RankingOutput, ExamplesPrintAndSaveAsWhenEveryRowIsLaidOut) {
+    Start();
+    for (const char* example : {"car-purchase.qzn", "site-selection.qzn", "supplier-choice.qzn",
+                                "team-choice.qzn", "project-portfolio.qzn"}) {
+        OpenExample(example);
+        ExpectTheSameAsAWholeBuild(example, false);
+    }
+}
+
+// 1,000 alternatives on car-purchase's measures, with levels across each measure's range and
+// names of different widths.
+TEST_F(RankingOutput, AThousandAlternativesPrintAndSaveAsWhenEveryRowIsLaidOut) {
+    Start();
+    OpenExample("car-purchase.qzn");
+    analysis& a = *theAnalysis;
+    for (int x = 0; x < 1000; ++x) {
+        alter* alt = shelltest::AddAlternative(
+            a,
+            base::format(u"Alternative %d%s", x + 1, x % 97 == 0 ? u" (long name)" : u"").c_str());
+        for (int i = 0; i < a.nummeas(); ++i) {
+            measure* m = a.m(i);
+            const double t = ((x * 37 + i * 11) % 101) / 100.0;
+            alt->setlev(m, m->rangelow + t * (m->rangehigh - m->rangelow));
+        }
+    }
+    a.wtsstale = true;
+    ExpectTheSameAsAWholeBuild("thousand", true);
+}
+
+} // namespace
