@@ -1,25 +1,26 @@
+// The program's composition: every area's dialogs and parts registered with the shell at start-up.
 #include "app/program/ProgramParts.h"
 
 #include <memory>
 
-#include "app/results/RankingParts.h"
-#include "app/results/SensitivityParts.h"
-#include "app/results/ResultsGraphParts.h"
-#include "app/io/IoParts.h"
+#include "app/assess/AssessParts.h"
+#include "app/assess/ReviewParts.h"
+#include "app/assess/TradeoffParts.h"
 #include "app/editing/HierarchyParts.h"
 #include "app/editing/PropertyDialogs.h"
-#include "app/assess/AssessParts.h"
 #include "app/group/GroupParts.h"
-#include "app/assess/TradeoffParts.h"
-#include "app/assess/ReviewParts.h"
-#include "app/shell/DialogRegistry.h"
-#include "app/shell/PrefSetMatrixDlg.h"
-#include "app/views/PlatformDevice.h"
-#include "app/views/ViewDialogs.h"
-#include "app/results/UncertaintyParts.h"
+#include "app/io/IoParts.h"
 #include "app/portfolio/PortfolioParts.h"
 #include "app/program/WindowKinds.h"
+#include "app/results/RankingParts.h"
+#include "app/results/ResultsGraphParts.h"
+#include "app/results/SensitivityParts.h"
+#include "app/results/UncertaintyParts.h"
+#include "app/shell/DialogRegistry.h"
+#include "app/shell/PrefSetMatrixDlg.h"
 #include "app/shell/PrefSheet.h"
+#include "app/views/PlatformDevice.h"
+#include "app/views/ViewDialogs.h"
 
 namespace {
 
@@ -48,8 +49,6 @@ void RegisterProgramParts() {
     RegisterTradeoffParts();
     RegisterReviewParts();
     RegisterResultsGraphDialogs();
-    // Each area adds the call that registers its own dialogs here, for instance
-    // RegisterEditingDialogs() from app/editing.
 }
 
 ProgramHooks ProgramComposition() {

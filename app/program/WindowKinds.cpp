@@ -1,26 +1,27 @@
+// The window kinds of the whole program: each area's views joined to the frame they open in.
 #include "app/program/WindowKinds.h"
 
-#include "app/results/RankingParts.h"
-#include "app/results/SensitivityParts.h"
-#include "app/results/ResultsGraphParts.h"
-#include "app/editing/BrainstormFrame.h"
-#include "app/editing/CQZGoalWin.h"
-#include "app/editing/TreeWnd.h"
 #include "app/assess/AHPSpread.h"
 #include "app/assess/DirectAssWin.h"
 #include "app/assess/DirectSUFAssess.h"
 #include "app/assess/QZSmart.h"
 #include "app/assess/ReviewParts.h"
-#include "app/assess/SmarterAss.h"
 #include "app/assess/SUFAssess.h"
-#include "app/group/GroupParts.h"
+#include "app/assess/SmarterAss.h"
 #include "app/assess/TradeoffParts.h"
+#include "app/editing/BrainstormFrame.h"
+#include "app/editing/CQZGoalWin.h"
+#include "app/editing/TreeWnd.h"
+#include "app/group/GroupParts.h"
+#include "app/portfolio/PortfolioParts.h"
+#include "app/results/RankingParts.h"
+#include "app/results/ResultsGraphParts.h"
+#include "app/results/SensitivityParts.h"
+#include "app/results/UncertaintyParts.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CSplitterFrame.h"
 #include "app/views/PrefSetMatrix.h"
 #include "app/views/QZSpread.h"
-#include "app/results/UncertaintyParts.h"
-#include "app/portfolio/PortfolioParts.h"
 #include "platform/core/CFrameWnd.h"
 
 namespace {
@@ -34,9 +35,6 @@ CDocTemplate::FrameFactory SplitterFrame(CDocTemplate::ViewFactory lowerPane) {
     if (!lowerPane) return {};
     return [lowerPane] { return static_cast<CFrameWnd*>(new CSplitterFrame(lowerPane)); };
 }
-
-// Views of windows that are not part of the program yet.
-const CDocTemplate::ViewFactory kNotYet;
 
 } // namespace
 

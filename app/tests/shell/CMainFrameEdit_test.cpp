@@ -178,7 +178,7 @@ TEST_F(EditCommandsTest, ModifyWithOneCandidateOpensItsPropertiesWithoutAsking) 
     Command(ID_EDIT_MODIFY);
 }
 
-// Refusals of Delete: the Part's message, nothing deleted, nothing announced.
+// Refusals of Delete: the program's error message, nothing deleted, nothing announced.
 TEST_F(EditCommandsTest, DeleteRefusesTheLastOfEachKind) {
     struct Case {
         int kind;
