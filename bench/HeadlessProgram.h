@@ -14,6 +14,7 @@
 #include "app/program/ProgramParts.h"
 #include "app/shell/CQzn60App.h"
 #include "platform/core/Clipboard.h"
+#include "platform/core/CWnd.h"
 #include "platform/core/Clock.h"
 #include "platform/core/HeadlessWindows.h"
 #include "platform/core/MessageQueue.h"

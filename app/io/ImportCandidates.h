@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-class alter;
+#include "model/core/alter.h"
 
 // Keeps at most limit records, those of highest utility, in the order they were offered. Once
 // the limit is reached a record must be strictly better than the lowest kept one, which it

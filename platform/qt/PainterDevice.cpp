@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygon>
 #include <QtGui/QRegion>

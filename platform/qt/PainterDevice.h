@@ -7,6 +7,7 @@
 
 #include "platform/core/RasterDevice.h"
 
+class QImage;
 class QPainter;
 
 namespace platform::qt {
@@ -62,7 +63,7 @@ private:
 
 // The picture as a Qt image over the same pixels (null for an empty picture); it lives no
 // longer than the picture does.
-class QImage WrapImage(Image& image);
+QImage WrapImage(Image& image);
 
 // Whether QPainter draws shapes in this state exactly enough: the copy mode, a solid pen of
 // one pixel or none, and a solid brush or none.
