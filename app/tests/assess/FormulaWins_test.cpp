@@ -3,6 +3,8 @@
 // with their K and interaction text, and members by weight in the text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -73,6 +75,86 @@ TEST_F(Formulas, SufCoefficientsFollowTheDisplayScaleButNotTheMidpointUtility) {
         if (theAnalysis->measures.getstrindex(t.c_str()) >= 0) names.push_back(t);
     ASSERT_EQ(names.size(), static_cast<std::size_t>(theAnalysis->nummeas()));
     EXPECT_TRUE(std::is_sorted(names.rbegin(), names.rend()));
+}
+
+// Sorted by ID, descending, through the Sort command: the picture lists the measures in that
+// order, the text keeps the analysis order, and each measure carries its own ranges in both.
+TEST_F(Formulas, SortedPictureAndTextInAnalysisOrderCarryTheSameRanges) {
+    const int count = theAnalysis->nummeas();
+    ASSERT_GE(count, 3);
+    // IDs that run against the analysis order and against the names alike.
+    std::vector<std::u16string> ids, expected;
+    for (int i = 0; i < count; ++i) {
+        measure* m = theAnalysis->m(i);
+        ids.push_back(base::format(u"M%02d", (i + 1) % count));
+        m->setid(ids.back().c_str());
+    }
+    std::vector<int> byId(count);
+    for (int i = 0; i < count; ++i)
+        byId[i] = i;
+    std::sort(byId.begin(), byId.end(), [&](int x, int y) { return ids[x] > ids[y]; });
+    std::vector<std::u16string> analysisOrder;
+    for (int i = 0; i < count; ++i)
+        analysisOrder.push_back(theAnalysis->m(i)->name());
+    for (int i : byId)
+        expected.push_back(theAnalysis->m(i)->name());
+    ASSERT_NE(expected, analysisOrder);
+
+    SUFFormulaWin& w = OpenByCommand<SUFFormulaWin>(ID_SUF_FORMULAS);
+    user.RunDialog(IDD_SORT, [](CDialog& d) {
+        d.CheckRadioButton(111, 114, 112);
+        d.CheckRadioButton(116, 117, 117);
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(Command(ID_SORT));
+
+    // Each measure's ranges as the cells of their rows: the picture's rows by y, the text's
+    // lines split at the tabs.
+    using Blocks = std::vector<std::pair<std::u16string, std::vector<std::u16string>>>;
+    std::map<int, std::vector<std::pair<int, std::u16string>>> rows;
+    for (int i = 0; i < w.picture->Count(); ++i)
+        if (auto* l = dynamic_cast<pxg::TLabel*>(w.picture->At(i)); l && l->GetText())
+            if (l->Top() > 150) rows[l->Top()].push_back({l->Left(), l->GetText()});
+    Blocks picture;
+    for (auto& [y, cells] : rows) {
+        std::sort(cells.begin(), cells.end());
+        if (cells.size() == 1 && cells[0].first == 50) {
+            picture.push_back({cells[0].second, {}});
+            continue;
+        }
+        ASSERT_FALSE(picture.empty());
+        for (auto& cell : cells)
+            picture.back().second.push_back(cell.second);
+    }
+    picture.pop_back(); // the footnote
+    Blocks text;
+    for (const std::u16string& line : Lines(w)) {
+        if (std::find(analysisOrder.begin(), analysisOrder.end(), line) != analysisOrder.end()) {
+            text.push_back({line, {}});
+        } else if (!text.empty() && line.rfind(u"\t", 0) == 0) {
+            for (std::size_t at = 0; at != std::u16string::npos;) {
+                std::size_t next = line.find(u'\t', at + 1);
+                std::u16string cell =
+                    line.substr(at + 1, next == std::u16string::npos ? next : next - at - 1);
+                if (!cell.empty()) text.back().second.push_back(cell);
+                at = next;
+            }
+        }
+    }
+    std::vector<std::u16string> pictureNames, textNames;
+    for (auto& block : picture)
+        pictureNames.push_back(block.first);
+    for (auto& block : text)
+        textNames.push_back(block.first);
+    EXPECT_EQ(pictureNames, expected);
+    EXPECT_EQ(textNames, analysisOrder);
+    for (auto& block : picture) {
+        auto same =
+            std::find_if(text.begin(), text.end(), [&](auto& t) { return t.first == block.first; });
+        ASSERT_NE(same, text.end());
+        EXPECT_FALSE(block.second.empty()) << "every SUF has a range";
+        EXPECT_EQ(block.second, same->second);
+    }
 }
 
 TEST_F(Formulas, MufLinesGiveKMethodAndInteraction) {

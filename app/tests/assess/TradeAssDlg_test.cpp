@@ -51,6 +51,51 @@ TEST_F(PairDialog, OffersOnlyMembersNotLinkedToTheFirst) {
     EXPECT_EQ(Muf()->trades.GetItemsInContainer(), 1) << "the dialog stores nothing";
 }
 
+// With representatives allowed, a sub-goal is compared through a measure the user picks under
+// it: the tradeoff keeps the goal as the MUF's member and the measure as the one assessed; a
+// cancelled choice leaves the dialog open and hands nothing over.
+TEST_F(PairDialog, AssessComparesASubGoalThroughItsChosenRepresentative) {
+    Begin(2);
+    goal* costs = shelltest::AddGoal(*theAnalysis, u"Costs");
+    measure* tax = nullptr;
+    for (const char16_t* name : {u"Price", u"Tax"}) {
+        tax = shelltest::AddMeasure(*theAnalysis, name, costs);
+        tax->rangelow = 0;
+        tax->rangehigh = 40;
+        tax->morebetter = true;
+        Set()->sufs.set(makesuf(tax), tax->index);
+    }
+    Set()->addmuffor(costs);
+    Muf()->allowreps = 1;
+    auto choose = [&](const char16_t* pick) {
+        user.RunDialog(IDD_GETNAME, [pick](CDialog& chooser) {
+            EXPECT_EQ(chooser.GetWindowText(), u"Select representative for Costs");
+            auto* list = chooser.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
+            if (pick) list->SetCurSel(list->FindStringExact(-1, pick));
+            chooser.ClickButton(pick ? IDOK : IDCANCEL);
+        });
+    };
+    Run([&](CDialog& d) {
+        CListBox& first = ListOf(d, TradeAssDlg::kFirst);
+        first.UserSelect(first.FindStringExact(-1, costs->longname()));
+        ListOf(d, TradeAssDlg::kSecond).UserSelect(0);
+        const std::u16string second = ListOf(d, TradeAssDlg::kSecond).GetText(0);
+        EXPECT_EQ(second, Long(0));
+        choose(nullptr);
+        d.ClickButton(TradeAssDlg::kAssess);
+        EXPECT_EQ(theHeldTradeoff, nullptr) << "a cancelled choice hands nothing over";
+        choose(u"Tax Measure");
+        d.ClickButton(TradeAssDlg::kAssess);
+    });
+    ASSERT_NE(theHeldTradeoff, nullptr);
+    EXPECT_EQ(theAnalysis->assessstate, 8);
+    EXPECT_EQ(theHeldTradeoff->mufmem1, costs);
+    EXPECT_EQ(theHeldTradeoff->mem1, tax);
+    EXPECT_EQ(theHeldTradeoff->mufmem2, M(0));
+    EXPECT_EQ(theHeldTradeoff->mem2, M(0)) << "a measure represents itself without asking";
+    EXPECT_EQ(theHeldTradeoff->levB1, 40) << "levels run over the representative's range";
+}
+
 TEST_F(PairDialog, FullyLinkedMembersNeedNoNewTradeoffButCanBeReviewed) {
     Begin(2);
     trade* stored = Tradeoff(0, 1, 0, 100, 100, 50, true);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/AssessmentBlocks.h"
 #include "app/results/ReportWriter.h"
 #include "app/tests/views/ViewHarness.h"
@@ -152,6 +154,49 @@ TEST_F(AssessmentSummaryTest, RangeTableOfOnePiece) {
     EXPECT_EQ(text[2], u"\tpreferred\tpreferred\tpreferred\tpreferred\tpreference\tpreference");
     EXPECT_EQ(text[3], u"\trange\tLevel\tUtility\tLevel\tUtility\tLevel\tUtility");
     EXPECT_EQ(text[4].rfind(u"\t0\t", 0), 0u);
+}
+
+// The Sort command orders the report: by ID, descending, the measures' blocks follow the IDs,
+// apart from the names and the analysis order, in the picture and in the text alike.
+TEST_F(AssessmentSummaryTest, SortByIdDescendingOrdersPictureAndText) {
+    analysis& a = *theAnalysis;
+    measure* zeta = shelltest::AddMeasure(a, u"Zeta");
+    measure* alpha = shelltest::AddMeasure(a, u"Alpha");
+    price->setid(u"C");
+    alpha->setid(u"B");
+    zeta->setid(u"A");
+    a.recalctrades();
+    user.RunDialog(IDD_SORT, [](CDialog& d) {
+        d.CheckRadioButton(111, 114, 112);
+        d.CheckRadioButton(116, 117, 117);
+        d.ClickButton(IDOK);
+    });
+    ASSERT_TRUE(Command(ID_SORT));
+
+    const TextLines names = {u"Price", u"Alpha", u"Zeta"};
+    // The measures whose blocks the lines head ("Price: ..."), in line order.
+    auto order = [&](const TextLines& lines) {
+        TextLines found;
+        for (const std::u16string& line : lines)
+            for (const std::u16string& name : names)
+                if (line.rfind(name + u": ", 0) == 0) found.push_back(name);
+        return found;
+    };
+    std::unique_ptr<strvect> lines(summary->GetTextLines());
+    TextLines text;
+    for (int i = 0; i < lines->GetItemsInContainer(); ++i) {
+        std::u16string line = lines->str(i);
+        text.push_back(line.empty() || line[0] != u'\t' ? line : line.substr(1));
+    }
+    std::multimap<int, std::u16string> byY;
+    for (int i = 0; i < summary->picture->Count(); ++i)
+        if (auto* l = dynamic_cast<pxg::TLabel*>(summary->picture->At(i)); l && l->GetText())
+            byY.insert({l->Top() * 1000 + l->Left(), l->GetText()});
+    TextLines picture;
+    for (auto& [at, label] : byY)
+        picture.push_back(label);
+    EXPECT_EQ(order(text), names) << "the measures' blocks in the text";
+    EXPECT_EQ(order(picture), names) << "the measures' blocks in the picture";
 }
 
 // Every interaction class prints its own lines.
