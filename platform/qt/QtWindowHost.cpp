@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>

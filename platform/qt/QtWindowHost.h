@@ -9,12 +9,12 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
+#include <QtWidgets/QWidget>
 
 #include "platform/core/Services.h"
 #include "platform/qt/HandOver.h"
 
 class QEventLoop;
-class QWidget;
 
 namespace platform::qt {
 
