@@ -47,7 +47,7 @@ double StatisticShown(double value) {
 } // namespace
 
 AHPSpread::AHPSpread() {
-    viewId = 118;
+    viewId = IDR_AHP_ASSESSMENT;
     CQZNAssess::AssessmentOpened(this);
     if (theMainFrame) theMainFrame->UpdateStatusText();
     sortKind = 0;

@@ -22,7 +22,7 @@
 #include "platform/core/CFrameWnd.h"
 
 AssCatMult::AssCatMult() {
-    viewId = 125;
+    viewId = IDR_CATEGORY_MULTIPLIERS;
 }
 
 AssCatMult::~AssCatMult() = default;

@@ -49,7 +49,7 @@ std::u16string BeamShown(double value, bool known) {
 } // namespace
 
 BBAssess::BBAssess() {
-    viewId = 203;
+    viewId = IDR_BALANCE_BEAM_ASSESSMENT;
 }
 
 BBAssess::~BBAssess() = default;

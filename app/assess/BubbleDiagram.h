@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 #include "app/views/CMavQZNView.h"
 
@@ -43,7 +44,7 @@ struct TradeGraph {
 
 class BubbleDiagram : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 131;
+    static constexpr int kTemplate = IDR_TRADEOFF_SUMMARY_GRAPH;
     static constexpr int kGap = 50, kRowGap = 15, kWidthLimit = 425;
     static constexpr double kAreaFactor = 46750;
 

@@ -54,7 +54,7 @@ tradeset* CurrentSet() {
 } // namespace
 
 ConsistWin::ConsistWin() {
-    viewId = 169;
+    viewId = IDR_CONSISTENCY_CHECK;
 }
 
 ConsistWin::~ConsistWin() = default;

@@ -36,7 +36,7 @@
 using pxg::TGPoint;
 
 DirectAssWin::DirectAssWin() {
-    viewId = 119;
+    viewId = IDR_DIRECT_WEIGHT_ENTRY;
 }
 
 DirectAssWin::~DirectAssWin() = default;

@@ -36,7 +36,7 @@
 using pxg::TGPoint;
 
 DirectSUFAssess::DirectSUFAssess() {
-    viewId = 161;
+    viewId = IDR_DIRECT_SUF_ASSESSMENT;
 }
 
 DirectSUFAssess::~DirectSUFAssess() = default;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 
 class goal;
@@ -15,7 +16,7 @@ class sufrng;
 
 class SUFFormulaWin : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 155;
+    static constexpr int kTemplate = IDR_SUF_FORMULAS;
     SUFFormulaWin();
     void OnInitialUpdate() override;
     std::u16string MakeTitle() override;
@@ -28,7 +29,7 @@ public:
 
 class MUFFormulaWin : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 154;
+    static constexpr int kTemplate = IDR_MUF_FORMULAS;
     MUFFormulaWin();
     void OnInitialUpdate() override;
     std::u16string MakeTitle() override;

@@ -69,7 +69,7 @@ void ProbEdit::OnKeyDown(int key, int repeat, unsigned flags) {
 // ---- the window ----
 
 ProbIactAss::ProbIactAss() {
-    viewId = 166;
+    viewId = IDR_INTERACTION_ASSESSMENT;
 }
 
 void ProbIactAss::TakeStart(ViewStart& start) {

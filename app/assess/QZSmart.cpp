@@ -30,7 +30,7 @@
 using pxg::TGPoint;
 
 QZSmart::QZSmart() {
-    viewId = 120;
+    viewId = IDR_SMART_ASSESSMENT;
 }
 
 QZSmart::~QZSmart() = default;

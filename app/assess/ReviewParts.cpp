@@ -8,6 +8,7 @@
 #include "app/assess/SUFWin.h"
 #include "app/assess/TradeViews.h"
 #include "app/assess/WeightGr.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -15,9 +16,9 @@
 
 CView* NewReviewView(int templateId) {
     switch (templateId) {
-    case 203:
+    case IDR_BALANCE_BEAM_ASSESSMENT:
         return new BBAssess;
-    case 125:
+    case IDR_CATEGORY_MULTIPLIERS:
         return new AssCatMult;
     case WeightGr::kTemplate:
         return new WeightGr;

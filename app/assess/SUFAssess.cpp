@@ -38,7 +38,7 @@ double DisplayUtility(double u) {
 } // namespace
 
 SUFAssess::SUFAssess() : selectionSet(pxg::makesubpicture(0)) {
-    viewId = 175;
+    viewId = IDR_SUF_ASSESSMENT;
 }
 
 SUFAssess::~SUFAssess() = default;

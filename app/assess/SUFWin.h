@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 
 class measure;
@@ -12,7 +13,7 @@ class suf;
 
 class SUFWin : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 107;
+    static constexpr int kTemplate = IDR_COMMON_UNITS;
     static constexpr int kLeft = 150, kWidth = 450, kBottom = 400, kHeight = 325;
 
     SUFWin();

@@ -44,7 +44,7 @@ int Inches(double inches) {
 } // namespace
 
 SmarterAss::SmarterAss() {
-    viewId = 160;
+    viewId = IDR_SMARTER_ASSESSMENT;
 }
 
 SmarterAss::~SmarterAss() = default;

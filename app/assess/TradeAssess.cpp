@@ -65,7 +65,7 @@ void TrdEdit::OnSetFocus(CWnd* oldWnd) {
 // ---- the window ----
 
 TradeAssess::TradeAssess() {
-    viewId = 135;
+    viewId = IDR_TRADEOFF_ASSESSMENT;
     choice = 1001;
 }
 

@@ -42,7 +42,7 @@ void PostToFrame(int command) {
 } // namespace
 
 TradeReview::TradeReview() : setA(pxg::makesubpicture(0)), setB(pxg::makesubpicture(0)) {
-    viewId = 133;
+    viewId = IDR_TRADEOFF_REVIEW;
     if (theAnalysis) theAnalysis->assessstate = -1;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 
 class measure;
@@ -17,7 +18,7 @@ class tradeset;
 
 class TradeView : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 134;
+    static constexpr int kTemplate = IDR_TRADEOFF;
     TradeView();
     ~TradeView() override;
 
@@ -47,7 +48,7 @@ private:
 
 class TrdByOne : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 138;
+    static constexpr int kTemplate = IDR_TRADEOFFS_BY_ONE_MEASURE;
     TrdByOne();
     ~TrdByOne() override;
 

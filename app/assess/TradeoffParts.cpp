@@ -7,6 +7,7 @@
 #include "app/assess/TradeAssDlg.h"
 #include "app/assess/TradeAssess.h"
 #include "app/assess/TradeReview.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/prefs/addmuf.h"
 
@@ -18,23 +19,23 @@ void RegisterTradeoffParts() {
 
 CView* NewTradeoffView(int templateId) {
     switch (templateId) {
-    case 132:
+    case IDR_TRADEOFF_START:
         return new TradeBegin;
-    case 133:
+    case IDR_TRADEOFF_REVIEW:
         return new TradeReview;
-    case 135:
+    case IDR_TRADEOFF_ASSESSMENT:
         return new TradeAssess;
-    case 166:
+    case IDR_INTERACTION_ASSESSMENT:
         return new ProbIactAss;
-    case 167:
+    case IDR_CONSISTENCY_ASSESSMENT:
         return new ConsistAss;
-    case 168:
+    case IDR_CONSISTENCY_REVIEW:
         return new ConsistReview;
-    case 169:
+    case IDR_CONSISTENCY_CHECK:
         return new ConsistWin;
-    case 170:
+    case IDR_INTERACTION_TRADEOFF:
         return new TradeIAss;
-    case 171:
+    case IDR_INTERACTION_TRADEOFF_REVIEW:
         return new TradeIReview;
     }
     return nullptr;

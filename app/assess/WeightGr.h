@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 #include "app/views/CMavQZNView.h"
 
@@ -37,7 +38,7 @@ public:
 
 class WeightGr : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 158;
+    static constexpr int kTemplate = IDR_WEIGHT_GRAPH;
     static constexpr int kLongestBar = 400;
     static constexpr int kShortestBar = 3;
 

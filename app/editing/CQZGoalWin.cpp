@@ -47,7 +47,7 @@ void UseOwnFont(TLabel& label, const namedclass& o) {
 } // namespace
 
 CQZGoalWin::CQZGoalWin() {
-    viewId = 117;
+    viewId = IDR_GOALS_HIERARCHY;
     optionsDialogId = 321;
     sortKind = 1;
     rowKind = columnKind = 257;

@@ -41,7 +41,7 @@ std::u16string ItemText(const char16_t* text) {
 } // namespace
 
 TreeWnd::TreeWnd() {
-    viewId = 174;
+    viewId = IDR_BRAINSTORMING;
     textOutput = true;
     graphicOutput = false;
     sortKind = 2;

@@ -48,7 +48,7 @@ bool BrainstormAssessing() {
 } // namespace
 
 brainstormWin::brainstormWin() {
-    viewId = 174;
+    viewId = IDR_BRAINSTORMING;
     textOutput = false;
     sortKind = 0;
 }

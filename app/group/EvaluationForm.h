@@ -6,11 +6,12 @@
 
 #include <string>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 
 class goal;
 
-inline constexpr int kEvaluationFormTemplate = 173;
+inline constexpr int kEvaluationFormTemplate = IDR_EVALUATION_FORM;
 
 class EvaluationForm : public CMavQZNView {
 public:

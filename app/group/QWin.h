@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "app/group/GroupWindow.h"
+#include "app/resources/ResourceIds.h"
 #include "app/views/CQZNAssess.h"
 #include "app/views/WtEdit.h"
 
 class question;
 
-inline constexpr int kQWinTemplate = 172;
+inline constexpr int kQWinTemplate = IDR_GROUP_QUESTION;
 inline constexpr int ID_GET_COMMENTS = 627;
 
 class QWin : public CQZNAssess, public GroupWindow, public GroupAnswerWindow {

@@ -5,13 +5,14 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/WeakView.h"
 #include "app/views/CMavQZNView.h"
 #include "app/views/QuestionnaireSources.h"
 
 class CQZNAssess;
 
-inline constexpr int kQuestionnaireTemplate = 164;
+inline constexpr int kQuestionnaireTemplate = IDR_QUESTIONNAIRE;
 
 class QuestionnaireWin : public CMavQZNView {
 public:

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CQZNAssess.h"
 
 class FrontierDlg;
@@ -34,7 +35,7 @@ void AnnounceFrontierSelection(CView* sender, int index);
 
 class FrontierWin : public CQZNAssess {
 public:
-    static constexpr int kTemplateId = 231;
+    static constexpr int kTemplateId = IDR_EFFICIENT_FRONTIER;
     static constexpr int kViewPortfolio = 280;
     static constexpr int kViewOrderOfBuy = 102;
     static constexpr int kOptionsDialog = 382;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CQZNAssess.h"
 
 class FrontierWin;
@@ -18,7 +19,7 @@ class portfolioarr;
 
 class OrderOfBuy : public CQZNAssess {
 public:
-    static constexpr int kTemplateId = 234;
+    static constexpr int kTemplateId = IDR_ORDER_OF_BUY;
     static constexpr int kToggle = 280;
     static constexpr int kLeftArrow = 61450;
     static constexpr int kRightArrow = 61451;

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "app/portfolio/PortfolioSheet.h"
+#include "app/resources/ResourceIds.h"
 
 class portfolio;
 
 class PortfolioDetails : public PortfolioSheet {
 public:
-    static constexpr int kTemplateId = 232;
+    static constexpr int kTemplateId = IDR_PORTFOLIO_DETAILS;
 
     PortfolioDetails();
     void FillGrid() override;

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "app/portfolio/PortfolioSheet.h"
+#include "app/resources/ResourceIds.h"
 
 class namedclass;
 
 class PortfolioModel : public PortfolioSheet {
 public:
-    static constexpr int kTemplateId = 233;
+    static constexpr int kTemplateId = IDR_PORTFOLIO_MODEL;
 
     PortfolioModel();
     void FillGrid() override;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CQZNAssess.h"
 #include "model/core/alter.h"
 #include "model/core/typedarrs.h"
@@ -22,7 +23,7 @@ class variant;
 
 class PortfolioWin : public CQZNAssess {
 public:
-    static constexpr int kTemplateId = 230;
+    static constexpr int kTemplateId = IDR_PORTFOLIO;
     // Controls and commands of the window.
     static constexpr int kComputePortfolio = 280;
     static constexpr int kShowDetails = 290;

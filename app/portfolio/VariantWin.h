@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/UndoItem.h"
 #include "app/views/CQZNAssess.h"
 #include "graphics/TGPoint.h"
@@ -30,7 +31,7 @@ class TRectangle;
 
 class VariantWin : public CQZNAssess, public AssessUndoTarget {
 public:
-    static constexpr int kTemplateId = 200;
+    static constexpr int kTemplateId = IDR_ALTERNATIVE_VARIANTS;
     static constexpr int kAddAbove = 136;
     static constexpr int kAddBelow = 138;
     static constexpr int kDelete = 602;

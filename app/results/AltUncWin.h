@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 
 class alter;
@@ -11,7 +12,7 @@ class member;
 
 class AltUncWin : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 157;
+    static constexpr int kTemplate = IDR_ALTERNATIVE_UNCERTAINTY_GRAPH;
 
     AltUncWin();
 

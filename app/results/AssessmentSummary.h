@@ -4,6 +4,7 @@
 // the text.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 
 class ReportWriter;
@@ -11,7 +12,7 @@ class tradeset;
 
 class AssessmentSummary : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 140;
+    static constexpr int kTemplate = IDR_ASSESSMENT_SUMMARY;
 
     AssessmentSummary();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/QZRankDlg.h"
 #include "app/results/RankBars.h"
 #include "app/shell/UiFunctions.h"
@@ -22,7 +23,7 @@
 #include "platform/core/Cursors.h"
 
 CQZRankWin::CQZRankWin() {
-    viewId = 105;
+    viewId = IDR_RANKING_RESULTS;
     textOutput = true;
     sortKind = -2;
     sortKey1 = 113;

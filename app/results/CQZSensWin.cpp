@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/QZRankDlg.h"
 #include "app/results/RankBars.h"
 #include "app/results/SensitivityShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
+#include "app/shell/qznanalysis.h"
 #include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
-#include "app/shell/qznanalysis.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
@@ -27,7 +28,7 @@
 using rankbars::RowY;
 
 CQZSensWin::CQZSensWin() {
-    viewId = 105;
+    viewId = IDR_RANKING_RESULTS;
     optionsDialogId = 303;
     textOutput = true;
     sortKind = -2;

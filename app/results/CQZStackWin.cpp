@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/RankBars.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -36,7 +37,7 @@ constexpr int kLegendColumns = 3;
 } // namespace
 
 CQZStackWin::CQZStackWin() {
-    viewId = 114;
+    viewId = IDR_STACKED_BAR_RANKING;
     optionsDialogId = 304;
     sortKind = 2;
     rowKind = 260;

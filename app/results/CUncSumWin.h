@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/UncertaintyStatistics.h"
 #include "app/views/CMavQZNView.h"
 
@@ -13,7 +14,7 @@ class member;
 
 class CUncSumWin : public CMavQZNView {
 public:
-    static constexpr int kTemplate = 148;
+    static constexpr int kTemplate = IDR_UNCERTAINTY_SUMMARY;
 
     CUncSumWin();
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/GroupComments.h"
 #include "app/views/MavCUGSpread.h"
 
@@ -13,7 +14,7 @@ class namedclass;
 
 class CommentsSummary : public MavCUGSpread, public CommentsGrid {
 public:
-    static constexpr int kTemplate = 137;
+    static constexpr int kTemplate = IDR_COMMENTS_SUMMARY;
     // The kind code of a preference set's row (the others are the base's key kinds).
     static constexpr int kKeyPrefSet = -6;
     // The hidden key columns: the object's index, its kind code.

@@ -2,6 +2,7 @@
 // detail lines, their order, graph or table, goal members or the measures under the goal.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/QZDlg.h"
 
@@ -32,7 +33,9 @@ public:
     // A number of lines that is no whole number: "Data entry error", the dialog stays open.
     void OnOK() override;
     // The graph window (151) or the table (152).
-    int ChosenTemplate() const override { return settings.graph ? 151 : 152; }
+    int ChosenTemplate() const override {
+        return settings.graph ? IDR_COMPARE_ALTERNATIVES_GRAPH : IDR_COMPARE_ALTERNATIVES_TABLE;
+    }
 
     CompareSettings settings;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -19,7 +20,7 @@
 #include "model/core/qzutil.h"
 
 CompAltWin::CompAltWin() {
-    viewId = 151;
+    viewId = IDR_COMPARE_ALTERNATIVES_GRAPH;
     optionsDialogId = 344;
     settings.graph = true;
 }
@@ -112,7 +113,7 @@ void CompAltWin::DrawGraph(const Comparison& c) {
 }
 
 CompAltTbl::CompAltTbl() {
-    viewId = 152;
+    viewId = IDR_COMPARE_ALTERNATIVES_TABLE;
     textOutput = true;
 }
 

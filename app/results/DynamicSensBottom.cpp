@@ -15,7 +15,7 @@ DynamicSensBottom::DynamicSensBottom() {
     sortKind = 2;
     rowKind = 260;
     columnKind = 259;
-    viewId = 114;
+    viewId = IDR_STACKED_BAR_RANKING;
 }
 
 DynamicSensTop* DynamicSensBottom::WeightsPane() const {

@@ -68,7 +68,7 @@ double AssessedShare(tradeset* set, goal* g, member* m) {
 } // namespace
 
 DynamicSensTop::DynamicSensTop() {
-    viewId = 122;
+    viewId = IDR_DYNAMIC_SENSITIVITY_WEIGHTS;
     textOutput = false;
     sortKind = 1;
     rowKind = columnKind = 257;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/PlotShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -72,7 +73,7 @@ int NextCandidate(const std::vector<Candidate>& c, const std::vector<bool>& avai
 } // namespace
 
 GraphAltWin::GraphAltWin() {
-    viewId = 150;
+    viewId = IDR_ALTERNATIVE_GRAPH;
     optionsDialogId = 359;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/PlotShared.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -58,7 +59,7 @@ std::u16string LabelItem(int labelledSoFar) {
 } // namespace
 
 QZScatter::QZScatter() {
-    viewId = 106;
+    viewId = IDR_SCATTER_DIAGRAM;
     optionsDialogId = 307;
     textOutput = false;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/CQZSensGrDlg.h"
 #include "app/results/PlotShared.h"
 #include "app/results/SensitivityShared.h"
@@ -49,7 +50,7 @@ void SensWiden(TGraphic* g, int width) {
 
 QZSensGr::QZSensGr() {
     titleFormat = u"Sensitivity Graph for %s";
-    viewId = 116;
+    viewId = IDR_SENSITIVITY_GRAPH;
     optionsDialogId = 306;
     sortKind = 0;
     textOutput = false;

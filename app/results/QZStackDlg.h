@@ -2,6 +2,7 @@
 // the ranking details spreadsheet, and which of the two opens.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/QZDlg.h"
 
@@ -48,7 +49,9 @@ public:
     // Reads the settings; a segment count that is not a number keeps the dialog open.
     void OnOK() override;
     // The ranking details (235) when asked for, else the stacked-bar ranking (114).
-    int ChosenTemplate() const override { return options.detailsAsSpreadsheet ? 235 : 114; }
+    int ChosenTemplate() const override {
+        return options.detailsAsSpreadsheet ? IDR_RANKING_DETAILS : IDR_STACKED_BAR_RANKING;
+    }
 
     // The rank member from the selected entry; measures mode lists the measures under a goal;
     // reset recounts the segments.

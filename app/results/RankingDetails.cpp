@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -33,7 +34,7 @@ std::u16string GNumber(double value) {
 } // namespace
 
 RankingDetails::RankingDetails() {
-    viewId = 235;
+    viewId = IDR_RANKING_DETAILS;
     optionsDialogId = 304;
     sortKind = 2;
     rowKind = 260;

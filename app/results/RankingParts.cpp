@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/CQZRankWin.h"
 #include "app/results/CQZStackWin.h"
 #include "app/results/CutoffWin.h"
@@ -21,13 +22,13 @@ void RegisterRankingDialogs() {
 
 CDocTemplate::ViewFactory RankingViewFactory(int templateId) {
     switch (templateId) {
-    case 105:
+    case IDR_RANKING_RESULTS:
         return [] { return static_cast<CView*>(new CQZRankWin); };
-    case 114:
+    case IDR_STACKED_BAR_RANKING:
         return [] { return static_cast<CView*>(new CQZStackWin); };
-    case 153:
+    case IDR_CUTOFF_SUMMARY:
         return [] { return static_cast<CView*>(new CutoffWin); };
-    case 235:
+    case IDR_RANKING_DETAILS:
         return [] { return static_cast<CView*>(new RankingDetails); };
     }
     return {};

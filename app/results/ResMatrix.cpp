@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -21,7 +22,7 @@
 #include "platform/core/Cursors.h"
 
 ResMatrix::ResMatrix() {
-    viewId = 102;
+    viewId = IDR_RANKING_RESULTS_MATRIX;
     sortKind = 2;
     rowKind = 260;
     columnKind = 257;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/CompAltWin.h"
 #include "app/results/GraphAltWin.h"
 #include "app/results/GraphPair.h"
@@ -24,17 +25,17 @@ void RegisterResultsGraphDialogs() {
 
 CDocTemplate::ViewFactory ResultsGraphViewFactory(int templateId) {
     switch (templateId) {
-    case 106:
+    case IDR_SCATTER_DIAGRAM:
         return [] { return static_cast<CView*>(new QZScatter); };
-    case 111:
+    case IDR_PAIRS_OF_MEASURES_GRAPH:
         return [] { return static_cast<CView*>(new GraphPair); };
-    case 150:
+    case IDR_ALTERNATIVE_GRAPH:
         return [] { return static_cast<CView*>(new GraphAltWin); };
-    case 151:
+    case IDR_COMPARE_ALTERNATIVES_GRAPH:
         return [] { return static_cast<CView*>(new CompAltWin); };
-    case 152:
+    case IDR_COMPARE_ALTERNATIVES_TABLE:
         return [] { return static_cast<CView*>(new CompAltTbl); };
-    case 102:
+    case IDR_RANKING_RESULTS_MATRIX:
         return [] { return static_cast<CView*>(new ResMatrix); };
     }
     return {};

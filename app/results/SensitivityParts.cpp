@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/CQZMeasEquiv.h"
 #include "app/results/CQZSensGrDlg.h"
 #include "app/results/CQZSensWin.h"
@@ -22,19 +23,19 @@ void RegisterSensitivityDialogs() {
 
 CDocTemplate::ViewFactory SensitivityViewFactory(int templateId) {
     switch (templateId) {
-    case 113:
+    case IDR_SENSITIVITY_TABLE:
         return [] { return static_cast<CView*>(new CQZSensWin); };
-    case 115:
+    case IDR_MEASURE_EQUIVALENTS_RANKING:
         return [] { return static_cast<CView*>(new CQZMeasEquiv); };
-    case 116:
+    case IDR_SENSITIVITY_GRAPH:
         return [] { return static_cast<CView*>(new QZSensGr); };
-    case 121:
+    case IDR_DYNAMIC_SENSITIVITY:
         return [] { return static_cast<CView*>(new DynamicSensBottom); };
-    case 122:
+    case IDR_DYNAMIC_SENSITIVITY_WEIGHTS:
         return [] { return static_cast<CView*>(new DynamicSensTop); };
-    case 149:
+    case IDR_RANKING_RESULTS_GRAPH:
         return [] { return static_cast<CView*>(new ResGraphWin); };
-    case 156:
+    case IDR_PERCENTAGE_WEIGHTS:
         return [] { return static_cast<CView*>(new PctWeightsWin); };
     }
     return {};

@@ -161,8 +161,8 @@ void CMainFrame::ResetWindows(bool openDataMatrix) {
     ClearUndo();
     // The windows the program cannot show yet are left out without a message each time.
     if (theCurrentDoc) {
-        if (openDataMatrix) OpenWindow(108, false);
-        OpenWindow(117, false);
+        if (openDataMatrix) OpenWindow(IDR_DATA_MATRIX, false);
+        OpenWindow(IDR_GOALS_HIERARCHY, false);
     }
     UpdateStatusText();
     if (facilitatorShown) ShowFacilitator(true);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDataMatrixTemplate = 108;
+constexpr int kDataMatrixTemplate = IDR_DATA_MATRIX;
 constexpr int kRecentFiles = 5;
 
 // a × b / c rounded to the nearest integer, halves away from zero, as Windows' MulDiv.

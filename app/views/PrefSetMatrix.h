@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/MavCUGSpread.h"
 
 class member;
@@ -12,7 +13,7 @@ class tradeset;
 
 class PrefSetMatrix : public MavCUGSpread {
 public:
-    static constexpr int kTemplateId = 159;
+    static constexpr int kTemplateId = IDR_PREFERENCE_SET_SUMMARY;
     static constexpr int kOptionsDialogId = 346;
     // The key-cell kind code of a column that stands for a group member.
     static constexpr int kKeyGroupMember = -6;

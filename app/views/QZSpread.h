@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/MavCUGSpread.h"
 
 class alter;
@@ -24,7 +25,7 @@ extern bool theLabelDialogOpen;
 
 class QZSpread : public MavCUGSpread {
 public:
-    static constexpr int kTemplateId = 108;
+    static constexpr int kTemplateId = IDR_DATA_MATRIX;
     static constexpr int kOptionsDialogId = 308;
 
     // Cell colours (COLORREF).
