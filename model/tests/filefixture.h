@@ -24,6 +24,7 @@
 #include "model/prefs/Scenario.h"
 #include "model/prefs/addmuf.h"
 #include "model/prefs/interact.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/trade.h"
 #include "model/prefs/tradeset.h"
 #include "model/tests/recordinganalysis.h"
