@@ -120,7 +120,7 @@ void AHPSpread::OnInitialUpdate() {
         Recompute();
     }
     hideWeights = crOnly = hideStatistics = false;
-    sortDir2 = 116;
+    sortDir2 = IDC_SORT_ASCENDING;
     rowHeight = 40;
     title = base::format(u"AHP Matrix for %s", subject ? subject->longname() : u"");
     MavCUGSpread::OnInitialUpdate();

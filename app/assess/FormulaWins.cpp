@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -49,8 +50,8 @@ SUFFormulaWin::SUFFormulaWin() {
     viewId = kTemplate;
     textOutput = true;
     sortKind = -1;
-    sortKey1 = theAnalysis ? theAnalysis->msortkey : 111;
-    sortDir1 = theAnalysis ? theAnalysis->msortorder : 116;
+    sortKey1 = theAnalysis ? theAnalysis->msortkey : IDC_SORT_NAME;
+    sortDir1 = theAnalysis ? theAnalysis->msortorder : IDC_SORT_ASCENDING;
 }
 
 void SUFFormulaWin::OnInitialUpdate() {
@@ -157,8 +158,8 @@ MUFFormulaWin::MUFFormulaWin() {
     viewId = kTemplate;
     textOutput = true;
     sortKind = -5;
-    sortKey1 = theAnalysis ? theAnalysis->msortkey : 111;
-    sortDir1 = theAnalysis ? theAnalysis->msortorder : 116;
+    sortKey1 = theAnalysis ? theAnalysis->msortkey : IDC_SORT_NAME;
+    sortDir1 = theAnalysis ? theAnalysis->msortorder : IDC_SORT_ASCENDING;
 }
 
 void MUFFormulaWin::OnInitialUpdate() {

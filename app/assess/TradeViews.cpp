@@ -158,8 +158,8 @@ TrdByOne::TrdByOne() {
     viewId = kTemplate;
     textOutput = true;
     sortKind = -1;
-    sortKey1 = 111;
-    sortDir1 = 116;
+    sortKey1 = IDC_SORT_NAME;
+    sortDir1 = IDC_SORT_ASCENDING;
 }
 
 TrdByOne::~TrdByOne() = default;

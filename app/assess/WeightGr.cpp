@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -72,8 +73,8 @@ WeightGr::WeightGr() {
     optionsDialogId = WtGrDlg::kTemplate;
     textOutput = true;
     sortKind = -5;
-    sortKey1 = 113; // by weight
-    sortDir1 = 117; // descending
+    sortKey1 = IDC_SORT_VALUE;      // by weight
+    sortDir1 = IDC_SORT_DESCENDING; // descending
 }
 
 WeightGr::~WeightGr() = default;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 #include "graphics/TMathRect.h"
 
@@ -55,8 +56,8 @@ public:
     int levelsShown = 2;
     bool keepExpansion = false;
     goal* rootObject = nullptr;
-    int sortKey = 111;
-    int sortOrder = 116;
+    int sortKey = IDC_SORT_NAME;
+    int sortOrder = IDC_SORT_ASCENDING;
     tradeset* prefSet = nullptr;
     std::vector<int> levelHalfWidths;
     std::unique_ptr<GoalBox> rootBox;

@@ -47,10 +47,10 @@ TreeWnd::TreeWnd() {
     sortKind = 2;
     rowKind = 260;
     columnKind = 257;
-    sortKey1 = 120;
-    sortDir1 = 125;
-    sortKey2 = 111;
-    sortDir2 = 116;
+    sortKey1 = IDC_SORT_ROWS_NAME;
+    sortDir1 = IDC_SORT_ROWS_ASCENDING;
+    sortKey2 = IDC_SORT_NAME;
+    sortDir2 = IDC_SORT_ASCENDING;
 }
 
 TreeWnd::~TreeWnd() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -37,8 +38,8 @@ std::u16string takeText(char16_t* text) {
 EvaluationForm::EvaluationForm() {
     viewId = kEvaluationFormTemplate;
     sortKind = -1;
-    sortKey1 = 111;
-    sortDir1 = 116;
+    sortKey1 = IDC_SORT_NAME;
+    sortDir1 = IDC_SORT_ASCENDING;
     textOutput = true;
     title = u"Evaluation Form";
 }

@@ -2,6 +2,7 @@
 
 #include "app/portfolio/PortfolioWords.h"
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/views/ShownObjects.h"
@@ -17,10 +18,10 @@ PortfolioSheet::PortfolioSheet(int templateId, std::u16string titleFormat)
     viewId = templateId;
     // The Sort command offers both lists; the fill keeps model order whatever is chosen.
     sortKind = 2;
-    sortKey2 = 113;
-    sortDir2 = 117;
-    sortKey1 = 122;
-    sortDir1 = 126;
+    sortKey2 = IDC_SORT_VALUE;
+    sortDir2 = IDC_SORT_DESCENDING;
+    sortKey1 = IDC_SORT_ROWS_VALUE;
+    sortDir1 = IDC_SORT_ROWS_DESCENDING;
     rowKind = 260;
     columnKind = 257;
     textOutput = true;

@@ -67,7 +67,8 @@ public:
     // The frontier window this one steps through the list of; null in scenario mode.
     CView* LinkedFrontier() const { return frontierView_; }
 
-    int sortSettings[4] = {115, 117, 122, 125}; // row key, row order, column key, column order
+    int sortSettings[4] = {IDC_SORT_BENEFIT_COST, IDC_SORT_DESCENDING, IDC_SORT_ROWS_VALUE,
+                           IDC_SORT_ROWS_ASCENDING}; // row key, row order, column key, column order
 
 protected:
     const CommandMap& GetCommandMap() const override;

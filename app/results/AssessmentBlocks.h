@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
+
 class ReportWriter;
 class analysis;
 class goal;
@@ -15,8 +17,8 @@ class suf;
 
 struct BlockContext {
     analysis* a = nullptr;
-    int sortKey = 111;
-    int sortOrder = 116;
+    int sortKey = IDC_SORT_NAME;
+    int sortOrder = IDC_SORT_ASCENDING;
 };
 
 // Nothing for a kind without a block.

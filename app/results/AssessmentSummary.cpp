@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/AssessmentBlocks.h"
 #include "app/results/GroupRecords.h"
 #include "app/results/ReportWriter.h"
@@ -124,8 +125,8 @@ AssessmentSummary::AssessmentSummary() {
     viewId = kTemplate;
     textOutput = true;
     sortKind = 1;
-    sortKey1 = 111;
-    sortDir1 = 116;
+    sortKey1 = IDC_SORT_NAME;
+    sortDir1 = IDC_SORT_ASCENDING;
 }
 
 void AssessmentSummary::OnInitialUpdate() {

@@ -26,8 +26,8 @@ CQZRankWin::CQZRankWin() {
     viewId = IDR_RANKING_RESULTS;
     textOutput = true;
     sortKind = -2;
-    sortKey1 = 113;
-    sortDir1 = 117;
+    sortKey1 = IDC_SORT_VALUE;
+    sortDir1 = IDC_SORT_DESCENDING;
     rowKind = columnKind = 260;
 }
 

@@ -32,8 +32,8 @@ CQZSensWin::CQZSensWin() {
     optionsDialogId = 303;
     textOutput = true;
     sortKind = -2;
-    sortKey1 = 113;
-    sortDir1 = 117;
+    sortKey1 = IDC_SORT_VALUE;
+    sortDir1 = IDC_SORT_DESCENDING;
     rowKind = columnKind = 260;
 }
 

@@ -42,10 +42,10 @@ CQZStackWin::CQZStackWin() {
     sortKind = 2;
     rowKind = 260;
     columnKind = 257;
-    sortKey1 = 113;
-    sortDir1 = 117;
-    sortKey2 = 113;
-    sortDir2 = 117;
+    sortKey1 = IDC_SORT_VALUE;
+    sortDir1 = IDC_SORT_DESCENDING;
+    sortKey2 = IDC_SORT_VALUE;
+    sortDir2 = IDC_SORT_DESCENDING;
 }
 
 StackOptions CQZStackWin::Settings() const {

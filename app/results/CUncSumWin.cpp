@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/SimulationRun.h"
 #include "app/results/UncSumDlg.h"
 #include "app/shell/CMainFrame.h"
@@ -45,8 +46,8 @@ CUncSumWin::CUncSumWin() {
     textOutput = true;
     sortKind = 1;
     rowKind = columnKind = 260;
-    sortKey1 = theAnalysis ? theAnalysis->asortkey : 111;
-    sortDir1 = theAnalysis ? theAnalysis->asortorder : 116;
+    sortKey1 = theAnalysis ? theAnalysis->asortkey : IDC_SORT_NAME;
+    sortDir1 = theAnalysis ? theAnalysis->asortorder : IDC_SORT_ASCENDING;
 }
 
 bool CUncSumWin::ApplyOptions() {

@@ -2,12 +2,13 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
+#include "app/views/MFCPort.h"
 #include "base/format.h"
 #include "graphics/TGPen.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
-#include "app/views/MFCPort.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/measure.h"
@@ -34,8 +35,8 @@ std::u16string Title(analysis& a) {
 CutoffWin::CutoffWin() {
     textOutput = true;
     // Until the analysis's stored default sort is read in the initial update.
-    sortKey1 = 111;
-    sortDir1 = 116;
+    sortKey1 = IDC_SORT_NAME;
+    sortDir1 = IDC_SORT_ASCENDING;
 }
 
 void CutoffWin::OnInitialUpdate() {

@@ -72,8 +72,8 @@ DynamicSensTop::DynamicSensTop() {
     textOutput = false;
     sortKind = 1;
     rowKind = columnKind = 257;
-    sortKey1 = 111;
-    sortDir1 = 116;
+    sortKey1 = IDC_SORT_NAME;
+    sortDir1 = IDC_SORT_ASCENDING;
     alwaysResort = true;
     weightLower = 0;
     weightUpper = 100;
@@ -94,8 +94,8 @@ DynamicSensTop::~DynamicSensTop() {
 
 bool DynamicSensTop::PreCreateWindow(CREATESTRUCT& cs) {
     sortKind = 1;
-    sortKey1 = 111;
-    sortDir1 = 116;
+    sortKey1 = IDC_SORT_NAME;
+    sortDir1 = IDC_SORT_ASCENDING;
     rowKind = columnKind = 257;
     return CQZNAssess::PreCreateWindow(cs);
 }
@@ -226,8 +226,8 @@ DynamicSensBottom* DynamicSensTop::RankingPane() const {
 
 void DynamicSensTop::OnInitialUpdate() {
     CQZNAssess::OnInitialUpdate();
-    sortKey1 = 113;
-    sortDir1 = 117;
+    sortKey1 = IDC_SORT_VALUE;
+    sortDir1 = IDC_SORT_DESCENDING;
     hoveredRow = -1;
     DeleteEdits();
     {

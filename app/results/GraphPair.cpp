@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/PairDlg.h"
 #include "app/results/PlotShared.h"
 #include "app/shell/CMainFrame.h"
@@ -143,7 +144,8 @@ void GraphPair::AddCornerLabels() {
 
 void GraphPair::DrawAlternatives() {
     analysis& a = *analysisShown;
-    const std::vector<int> order = RankAlternatives(a, a.g(0), 113, 117).order;
+    const std::vector<int> order =
+        RankAlternatives(a, a.g(0), IDC_SORT_VALUE, IDC_SORT_DESCENDING).order;
     const pxg::TGColor black(0, 0, 0);
     const int shown = std::min<int>(alternativesShown, static_cast<int>(order.size()));
     for (int k = 0; k < shown; ++k) {

@@ -2,14 +2,15 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewGraphicArrays.h"
 #include "app/views/MFCPort.h"
 #include "app/views/RankingShared.h"
 #include "base/format.h"
+#include "graphics/TGPen.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
-#include "graphics/TGPen.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/measure.h"
@@ -43,8 +44,8 @@ PctWeightsWin::PctWeightsWin() {
     viewId = 103;
     textOutput = true;
     sortKind = -1;
-    sortKey1 = 113;
-    sortDir1 = 117;
+    sortKey1 = IDC_SORT_VALUE;
+    sortDir1 = IDC_SORT_DESCENDING;
     rowKind = columnKind = 257;
 }
 

@@ -241,7 +241,8 @@ void QZScatter::BuildScatterPicture() {
     settings.shown = std::clamp(settings.shown, 0, std::max(itemCount, 0));
     settings.labelled = std::min(settings.labelled, settings.shown);
     std::vector<int> ranking;
-    if (!settings.portfolio) ranking = RankAlternatives(a, a.g(0), 113, 117).order;
+    if (!settings.portfolio)
+        ranking = RankAlternatives(a, a.g(0), IDC_SORT_VALUE, IDC_SORT_DESCENDING).order;
 
     double xMin = 1e99, xMax = -1e99, yMin = 1e99, yMax = -1e99;
     if (!settings.portfolio) {

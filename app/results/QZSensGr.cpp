@@ -126,12 +126,15 @@ void QZSensGr::ComputeEnds(std::vector<double>& left, std::vector<double>& right
 void QZSensGr::MakeLines(const std::vector<double>& left, const std::vector<double>& right,
                          double lo, double hi) {
     analysis& a = *analysisShown;
-    std::unique_ptr<qzint> overall(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
+    std::unique_ptr<qzint> overall(
+        setsort(&a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING));
     std::unique_ptr<qzint> byLabel;
     if (labelOrder == kLocalRank)
-        byLabel.reset(setsort(&a, rankMember, sortlist::alternatives, 113, 117));
+        byLabel.reset(
+            setsort(&a, rankMember, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING));
     else if (labelOrder == kName)
-        byLabel.reset(setsort(&a, rankMember, sortlist::alternatives, 111, 116));
+        byLabel.reset(
+            setsort(&a, rankMember, sortlist::alternatives, IDC_SORT_NAME, IDC_SORT_ASCENDING));
     const int count = std::min(lineCount, a.numalts());
     for (int s = 0; s < count; ++s) {
         const int x = overall->i(s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/CMavQZNView.h"
@@ -44,9 +45,9 @@ StackOptions StackOptions::ForMenu(analysis& a) {
 
 StackOptions StackOptions::ForWindow(analysis& a) {
     StackOptions o = ForMenu(a);
-    o.segmentKey = 113;
-    o.segmentOrder = 117;
-    o.altKey = 115;
+    o.segmentKey = IDC_SORT_VALUE;
+    o.segmentOrder = IDC_SORT_DESCENDING;
+    o.altKey = IDC_SORT_BENEFIT_COST;
     return o;
 }
 
@@ -109,14 +110,16 @@ bool QZStackDlg::OnInitDialog() {
         options.showGroupRange = false;
     }
     CheckDlgButton(options.segmentsAreMembers ? kStackDlgMembers : kStackDlgMeasures, 1);
-    const int segmentButton = options.segmentKey == 120   ? kByName
-                              : options.segmentKey == 121 ? kById
-                                                          : kStackDlgByWeight;
-    if (options.segmentKey >= 120 && options.segmentKey <= 122) CheckDlgButton(segmentButton, 1);
-    const int altButton = options.altKey == 111                            ? kStackDlgAltName
-                          : options.altKey == 112                          ? kAltId
-                          : options.altKey == 113 || options.altKey == 115 ? kAltRank
-                                                                           : 0;
+    const int segmentButton = options.segmentKey == IDC_SORT_ROWS_NAME ? kByName
+                              : options.segmentKey == IDC_SORT_ROWS_ID ? kById
+                                                                       : kStackDlgByWeight;
+    if (options.segmentKey >= IDC_SORT_ROWS_NAME && options.segmentKey <= IDC_SORT_ROWS_VALUE)
+        CheckDlgButton(segmentButton, 1);
+    const int altButton =
+        options.altKey == IDC_SORT_NAME ? kStackDlgAltName
+        : options.altKey == IDC_SORT_ID ? kAltId
+        : options.altKey == IDC_SORT_VALUE || options.altKey == IDC_SORT_BENEFIT_COST ? kAltRank
+                                                                                      : 0;
     if (altButton) CheckDlgButton(altButton, 1);
     CheckDlgButton(options.legendByColumns ? kStackDlgColumns : kRows, 1);
     CheckDlgButton(kStackDlgUncertainties, options.showUncertainties);
@@ -206,11 +209,17 @@ void QZStackDlg::OnOK() {
     options.detailsAsSpreadsheet = IsDlgButtonChecked(kDetails) != 0;
     options.legendByColumns = IsDlgButtonChecked(kStackDlgColumns) != 0;
     options.showStacked = IsDlgButtonChecked(kStacked) != 0;
-    if (IsDlgButtonChecked(kByName)) options.segmentKey = 120, options.segmentOrder = 125;
-    if (IsDlgButtonChecked(kById)) options.segmentKey = 121, options.segmentOrder = 125;
-    if (IsDlgButtonChecked(kStackDlgByWeight)) options.segmentKey = 122, options.segmentOrder = 126;
-    if (IsDlgButtonChecked(kStackDlgAltName)) options.altKey = 111, options.altOrder = 116;
-    if (IsDlgButtonChecked(kAltId)) options.altKey = 112, options.altOrder = 116;
-    if (IsDlgButtonChecked(kAltRank)) options.altKey = 113, options.altOrder = 117;
+    if (IsDlgButtonChecked(kByName))
+        options.segmentKey = IDC_SORT_ROWS_NAME, options.segmentOrder = IDC_SORT_ROWS_ASCENDING;
+    if (IsDlgButtonChecked(kById))
+        options.segmentKey = IDC_SORT_ROWS_ID, options.segmentOrder = IDC_SORT_ROWS_ASCENDING;
+    if (IsDlgButtonChecked(kStackDlgByWeight))
+        options.segmentKey = IDC_SORT_ROWS_VALUE, options.segmentOrder = IDC_SORT_ROWS_DESCENDING;
+    if (IsDlgButtonChecked(kStackDlgAltName))
+        options.altKey = IDC_SORT_NAME, options.altOrder = IDC_SORT_ASCENDING;
+    if (IsDlgButtonChecked(kAltId))
+        options.altKey = IDC_SORT_ID, options.altOrder = IDC_SORT_ASCENDING;
+    if (IsDlgButtonChecked(kAltRank))
+        options.altKey = IDC_SORT_VALUE, options.altOrder = IDC_SORT_DESCENDING;
     EndDialog(IDOK);
 }

@@ -16,8 +16,8 @@ struct StackOptions {
     member* rankMember = nullptr;
     int segmentsToShow = 0;
     bool segmentsAreMembers = true; // false: every measure under the goal
-    int segmentKey = 122, segmentOrder = 126;
-    int altKey = 113, altOrder = 117;
+    int segmentKey = IDC_SORT_ROWS_VALUE, segmentOrder = IDC_SORT_ROWS_DESCENDING;
+    int altKey = IDC_SORT_VALUE, altOrder = IDC_SORT_DESCENDING;
     bool showUncertainties = false;
     bool showGroupRange = false;
     bool showStacked = true;

@@ -40,10 +40,10 @@ RankingDetails::RankingDetails() {
     rowKind = 260;
     columnKind = 257;
     textOutput = true;
-    sortKey1 = 115;
-    sortDir1 = 117;
-    sortKey2 = 122;
-    sortDir2 = 126;
+    sortKey1 = IDC_SORT_BENEFIT_COST;
+    sortDir1 = IDC_SORT_DESCENDING;
+    sortKey2 = IDC_SORT_ROWS_VALUE;
+    sortDir2 = IDC_SORT_ROWS_DESCENDING;
 }
 
 StackOptions RankingDetails::Settings() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/ResGraphWin.h"
 #include "app/results/SensitivityShared.h"
 #include "app/shell/qznanalysis.h"
@@ -50,8 +51,8 @@ bool ResGraphDlg::OnInitDialog() {
     CheckRadioButton(kResGraphDlgMeasures, kResGraphDlgMembers,
                      axesAreMembers ? kResGraphDlgMembers : kResGraphDlgMeasures);
     // The axes are offered by weight each time the options open.
-    axisKey = 113;
-    axisOrder = 117;
+    axisKey = IDC_SORT_VALUE;
+    axisOrder = IDC_SORT_DESCENDING;
     CheckRadioButton(kResGraphDlgByName, kResGraphDlgByWeight, kResGraphDlgByWeight);
     if (resultsGraphMode) {
         SetWindowText(u"Ranking Results Graph Options");
@@ -68,8 +69,10 @@ void ResGraphDlg::OnOK() {
     }
     if (!ReadCount(*this, kResGraphDlgCount, alternativesToShow, 79)) return;
     axesAreMembers = IsDlgButtonChecked(kResGraphDlgMembers) != 0;
-    if (IsDlgButtonChecked(kResGraphDlgByName)) axisKey = 111, axisOrder = 116;
-    if (IsDlgButtonChecked(kResGraphDlgById)) axisKey = 112, axisOrder = 116;
-    if (IsDlgButtonChecked(kResGraphDlgByWeight)) axisKey = 113, axisOrder = 117;
+    if (IsDlgButtonChecked(kResGraphDlgByName))
+        axisKey = IDC_SORT_NAME, axisOrder = IDC_SORT_ASCENDING;
+    if (IsDlgButtonChecked(kResGraphDlgById)) axisKey = IDC_SORT_ID, axisOrder = IDC_SORT_ASCENDING;
+    if (IsDlgButtonChecked(kResGraphDlgByWeight))
+        axisKey = IDC_SORT_VALUE, axisOrder = IDC_SORT_DESCENDING;
     EndDialog(IDOK);
 }

@@ -3,6 +3,7 @@
 // the order of the axes.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class CListBox;
@@ -21,7 +22,7 @@ public:
     goal* graphGoal = nullptr;
     int alternativesToShow = 0;
     bool axesAreMembers = true;
-    int axisKey = 113, axisOrder = 117;
+    int axisKey = IDC_SORT_VALUE, axisOrder = IDC_SORT_DESCENDING;
     bool resultsGraphMode = false;
 
 private:

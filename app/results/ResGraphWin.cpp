@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/PlotShared.h"
 #include "app/results/ResGraphDlg.h"
 #include "app/shell/CMainFrame.h"
@@ -47,8 +48,8 @@ ResGraphWin::ResGraphWin() {
     viewId = 103;
     optionsDialogId = 393;
     sortKind = -5;
-    sortKey1 = 113;
-    sortDir1 = 117;
+    sortKey1 = IDC_SORT_VALUE;
+    sortDir1 = IDC_SORT_DESCENDING;
     rowKind = columnKind = 257;
 }
 
@@ -104,7 +105,8 @@ void ResGraphWin::MakeAxes() {
     for (member* m : axes)
         weights.push_back(m->overallweight);
     axisOrder = MemberOrder(axes, weights, sortKey1, sortDir1);
-    std::unique_ptr<qzint> best(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
+    std::unique_ptr<qzint> best(
+        setsort(&a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING));
     alternativeOrder.clear();
     for (int k = 0; k < best->GetItemsInContainer(); ++k)
         alternativeOrder.push_back(best->i(k));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/LabelBox.h"
 #include "app/views/MFCPort.h"
 #include "base/format.h"
@@ -239,24 +240,25 @@ void CMavQZNView::DrawLabelList(int y, int x, trade* tradeoff) {
 qzint* CMavQZNView::MakeSortOrder(int key, int direction, namedarr* array, qzvect* values) {
     qzint* order = new qzint;
     const int n = array ? array->GetItemsInContainer() : 0;
-    const bool ascending = direction == 116 || direction == 125;
+    const bool ascending = direction == IDC_SORT_ASCENDING || direction == IDC_SORT_ROWS_ASCENDING;
     // Each element's key, compared as text, number or index as the key asks.
     std::vector<std::u16string> texts(n);
     std::vector<double> numbers(n);
     for (int i = 0; i < n; ++i) {
         namedclass* element = array->nc(i);
-        if (key == 111 || key == 120)
+        if (key == IDC_SORT_NAME || key == IDC_SORT_ROWS_NAME)
             texts[i] = SortText(element->name());
-        else if (key == 112 || key == 121)
+        else if (key == IDC_SORT_ID || key == IDC_SORT_ROWS_ID)
             texts[i] = SortText(element->id());
-        else if (key == 113 || key == 122)
+        else if (key == IDC_SORT_VALUE || key == IDC_SORT_ROWS_VALUE)
             numbers[i] = values ? values->d(i) : 0.0;
-        else if (key == 114 || key == 123)
+        else if (key == IDC_SORT_NOMINAL || key == IDC_SORT_ROWS_NOMINAL)
             numbers[i] = element->index;
         else
             numbers[i] = i;
     }
-    const bool byText = key == 111 || key == 120 || key == 112 || key == 121;
+    const bool byText = key == IDC_SORT_NAME || key == IDC_SORT_ROWS_NAME || key == IDC_SORT_ID ||
+                        key == IDC_SORT_ROWS_ID;
     auto before = [&](int a, int b) {
         if (byText) return ascending ? texts[a] < texts[b] : texts[b] < texts[a];
         return ascending ? numbers[a] < numbers[b] : numbers[b] < numbers[a];

@@ -61,10 +61,10 @@ void PrefSetMatrix::OnObjectDeleted(namedclass* object) {
 void PrefSetMatrix::OnInitialUpdate() {
     if (!memberShown && analysisShown) memberShown = analysisShown->g(0);
     sortKind = 1;
-    sortKey1 = memberMode ? 111 : 113;
-    sortDir1 = memberMode ? 116 : 117;
-    sortKey2 = 122;
-    sortDir2 = 126;
+    sortKey1 = memberMode ? IDC_SORT_NAME : IDC_SORT_VALUE;
+    sortDir1 = memberMode ? IDC_SORT_ASCENDING : IDC_SORT_DESCENDING;
+    sortKey2 = IDC_SORT_ROWS_VALUE;
+    sortDir2 = IDC_SORT_ROWS_DESCENDING;
     rowKind = cid::alter;
     columnKind = cid::tradeset;
     sortStore = false;

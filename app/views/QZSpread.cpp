@@ -11,6 +11,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -41,11 +42,13 @@ namespace {
 constexpr double kLeastCategoryInches = 1800.0 / 1440; // 1800 twips
 
 bool ValidKey(int key) {
-    return (key >= 111 && key <= 114) || (key >= 120 && key <= 123);
+    return (key >= IDC_SORT_NAME && key <= IDC_SORT_NOMINAL) ||
+           (key >= IDC_SORT_ROWS_NAME && key <= IDC_SORT_ROWS_NOMINAL);
 }
 
 bool ValidDirection(int direction) {
-    return direction == 116 || direction == 117 || direction == 125 || direction == 126;
+    return direction == IDC_SORT_ASCENDING || direction == IDC_SORT_DESCENDING ||
+           direction == IDC_SORT_ROWS_ASCENDING || direction == IDC_SORT_ROWS_DESCENDING;
 }
 
 std::vector<int> OrderOf(analysis* a, int list, int key, int direction) {
@@ -74,11 +77,13 @@ void QZSpread::ResetMatrixSettings() {
     sortKind = 2;
     sortStore = true;
     if (!analysisShown) return;
-    sortKey1 = ValidKey(analysisShown->msortkey) ? analysisShown->msortkey : 111;
-    sortDir1 = ValidDirection(analysisShown->msortorder) ? analysisShown->msortorder : 116;
+    sortKey1 = ValidKey(analysisShown->msortkey) ? analysisShown->msortkey : IDC_SORT_NAME;
+    sortDir1 =
+        ValidDirection(analysisShown->msortorder) ? analysisShown->msortorder : IDC_SORT_ASCENDING;
     // The alternatives' codes of the same choice (name, ascending), which their dialog shows.
-    sortKey2 = ValidKey(analysisShown->asortkey) ? analysisShown->asortkey : 120;
-    sortDir2 = ValidDirection(analysisShown->asortorder) ? analysisShown->asortorder : 125;
+    sortKey2 = ValidKey(analysisShown->asortkey) ? analysisShown->asortkey : IDC_SORT_ROWS_NAME;
+    sortDir2 = ValidDirection(analysisShown->asortorder) ? analysisShown->asortorder
+                                                         : IDC_SORT_ROWS_ASCENDING;
 }
 
 void QZSpread::TakeStart(ViewStart& start) {

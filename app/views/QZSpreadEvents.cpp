@@ -34,7 +34,8 @@ bool Assessing(analysis* a) {
 
 // A sort by the shown name (which may hold the ID) or by the ID.
 bool SortsByText(int key) {
-    return key == 111 || key == 112 || key == 120 || key == 121;
+    return key == IDC_SORT_NAME || key == IDC_SORT_ID || key == IDC_SORT_ROWS_NAME ||
+           key == IDC_SORT_ROWS_ID;
 }
 
 void Announce(int hint, CView* sender) {
@@ -338,7 +339,7 @@ void QZSpread::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
         MavCUGSpread::OnUpdate(sender, hint, hintObject);
         return;
     }
-    const bool byName = sortKey1 == 111 || sortKey1 == 120;
-    const bool byId = sortKey1 == 112 || sortKey1 == 121;
+    const bool byName = sortKey1 == IDC_SORT_NAME || sortKey1 == IDC_SORT_ROWS_NAME;
+    const bool byId = sortKey1 == IDC_SORT_ID || sortKey1 == IDC_SORT_ROWS_ID;
     if ((hint == 3 && byName) || (hint == 15 && byId)) grid.RedrawAll();
 }

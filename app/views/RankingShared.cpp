@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/RespondentSweep.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -20,7 +21,7 @@
 namespace {
 
 bool IsValueKey(int key) {
-    return key == 113 || key == 115 || key == 122;
+    return key == IDC_SORT_VALUE || key == IDC_SORT_BENEFIT_COST || key == IDC_SORT_ROWS_VALUE;
 }
 
 std::vector<int> Positions(const qzint* order) {
@@ -124,18 +125,20 @@ std::vector<int> MemberOrder(const std::vector<member*>& members, const std::vec
     const bool ascending = order == 116 || order == 125;
     const std::size_t n = members.size();
     std::unique_ptr<qzint> sorted;
-    if (key == 111 || key == 120 || key == 112 || key == 121) {
+    if (key == IDC_SORT_NAME || key == IDC_SORT_ROWS_NAME || key == IDC_SORT_ID ||
+        key == IDC_SORT_ROWS_ID) {
         std::vector<std::u16string> texts(n);
-        const bool byName = key == 111 || key == 120;
+        const bool byName = key == IDC_SORT_NAME || key == IDC_SORT_ROWS_NAME;
         for (std::size_t i = 0; i < n; ++i)
             texts[i] = sorttext(byName ? members[i]->name() : members[i]->id());
         sorted.reset(sortedpositions(texts, ascending));
     } else {
         std::vector<double> keys(n);
         for (std::size_t i = 0; i < n; ++i)
-            keys[i] = IsValueKey(key)            ? values[i]
-                      : key == 114 || key == 123 ? members[i]->index
-                                                 : static_cast<double>(i);
+            keys[i] = IsValueKey(key) ? values[i]
+                      : key == IDC_SORT_NOMINAL || key == IDC_SORT_ROWS_NOMINAL
+                          ? members[i]->index
+                          : static_cast<double>(i);
         sorted.reset(sortedpositions(keys, ascending));
     }
     return Positions(sorted.get());
@@ -193,7 +196,8 @@ SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bo
     }
     for (int i = 0; i < n; ++i)
         s.share.push_back(total < 1e-10 ? 0.0 : raw[i] / total);
-    std::vector<int> byWeight = MemberOrder(s.members, s.share, 113, 117);
+    std::vector<int> byWeight =
+        MemberOrder(s.members, s.share, IDC_SORT_VALUE, IDC_SORT_DESCENDING);
     s.weightRank.assign(n, 0);
     for (int k = 0; k < n; ++k)
         s.weightRank[byWeight[k]] = k;

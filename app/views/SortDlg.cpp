@@ -1,5 +1,6 @@
 #include "app/views/SortDlg.h"
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -35,10 +36,10 @@ SortBothDlg::SortBothDlg(CWnd* parentWnd, std::u16string_view, int k1, int d1, i
       store_(store), rowKind_(rowKind), columnKind_(columnKind) {}
 
 bool SortBothDlg::OnInitDialog() {
-    CheckIn(*this, 111, 114, key1);
-    CheckIn(*this, 116, 117, direction1);
-    CheckIn(*this, 120, 123, key2);
-    CheckIn(*this, 125, 126, direction2);
+    CheckIn(*this, IDC_SORT_NAME, IDC_SORT_NOMINAL, key1);
+    CheckIn(*this, IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, direction1);
+    CheckIn(*this, IDC_SORT_ROWS_NAME, IDC_SORT_ROWS_NOMINAL, key2);
+    CheckIn(*this, IDC_SORT_ROWS_ASCENDING, IDC_SORT_ROWS_DESCENDING, direction2);
     if (const std::u16string rows = SortKindWord(rowKind_); !rows.empty())
         SetDlgItemText(kRowsLabel, base::format(u"Sort %ss", rows));
     if (const std::u16string columns = SortKindWord(columnKind_); !columns.empty())
@@ -47,10 +48,15 @@ bool SortBothDlg::OnInitDialog() {
 }
 
 void SortBothDlg::OnOK() {
-    key1 = FirstChecked(*this, {114, 113, 112}, 111);
-    key2 = FirstChecked(*this, {123, 122, 121, 120}, 111);
-    direction1 = IsDlgButtonChecked(116) == BST_CHECKED ? 116 : 117;
-    direction2 = IsDlgButtonChecked(125) == BST_CHECKED ? 125 : 126;
+    key1 = FirstChecked(*this, {IDC_SORT_NOMINAL, IDC_SORT_VALUE, IDC_SORT_ID}, IDC_SORT_NAME);
+    key2 = FirstChecked(
+        *this, {IDC_SORT_ROWS_NOMINAL, IDC_SORT_ROWS_VALUE, IDC_SORT_ROWS_ID, IDC_SORT_ROWS_NAME},
+        IDC_SORT_NAME);
+    direction1 = IsDlgButtonChecked(IDC_SORT_ASCENDING) == BST_CHECKED ? IDC_SORT_ASCENDING
+                                                                       : IDC_SORT_DESCENDING;
+    direction2 = IsDlgButtonChecked(IDC_SORT_ROWS_ASCENDING) == BST_CHECKED
+                     ? IDC_SORT_ROWS_ASCENDING
+                     : IDC_SORT_ROWS_DESCENDING;
     if (store_ && theAnalysis) {
         theAnalysis->msortkey = key1;
         theAnalysis->msortorder = direction1;
@@ -66,16 +72,17 @@ SortDlg::SortDlg(CWnd* parentWnd, std::u16string_view, int k, int d, int sortKin
       rowKind_(rowKind) {}
 
 bool SortDlg::OnInitDialog() {
-    CheckIn(*this, 111, 114, key);
-    CheckIn(*this, 116, 117, direction);
+    CheckIn(*this, IDC_SORT_NAME, IDC_SORT_NOMINAL, key);
+    CheckIn(*this, IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, direction);
     if (const std::u16string word = SortKindWord(rowKind_); !word.empty())
         SetWindowText(base::format(u"Set %s sort order", word));
     return QZDlg::OnInitDialog();
 }
 
 void SortDlg::OnOK() {
-    key = FirstChecked(*this, {114, 113, 112}, 111);
-    direction = IsDlgButtonChecked(116) == BST_CHECKED ? 116 : 117;
+    key = FirstChecked(*this, {IDC_SORT_NOMINAL, IDC_SORT_VALUE, IDC_SORT_ID}, IDC_SORT_NAME);
+    direction = IsDlgButtonChecked(IDC_SORT_ASCENDING) == BST_CHECKED ? IDC_SORT_ASCENDING
+                                                                      : IDC_SORT_DESCENDING;
     if (store_ && theAnalysis) {
         if (sortKind_ == -2) {
             theAnalysis->asortkey = key;

@@ -6,19 +6,20 @@
 #include <memory>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
-#include "graphics/TGraphSpace.h"
 #include "base/format.h"
 #include "graphics/TGPoint.h"
+#include "graphics/TGraphSpace.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolyshape.h"
 #include "graphics/TShape.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
-#include "model/core/member.h"
 #include "model/core/measure.h"
+#include "model/core/member.h"
 #include "model/core/number.h"
 #include "model/core/qzint.h"
 #include "model/core/qzutil.h"
@@ -207,7 +208,8 @@ void CMavQZNView::DrawAlternativeCrosses(int left, member* m1, member* m2, doubl
                                          double xHigh, double yLow, double yHigh) {
     analysis* a = analysisShown;
     if (!a || a->numalts() > 15) return;
-    std::unique_ptr<qzint> order(setsort(a, nullptr, sortlist::alternatives, 113, 117, nullptr));
+    std::unique_ptr<qzint> order(
+        setsort(a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING, nullptr));
     for (int i = 0; order && i < order->GetItemsInContainer(); ++i) {
         alter* x = a->a(order->i(i));
         if (!x) continue;
