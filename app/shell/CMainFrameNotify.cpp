@@ -301,8 +301,7 @@ void CMainFrame::OnUpdateFacilitator(CCmdUI* ui) {
     ui->SetCheck(facilitatorShown ? 1 : 0);
 }
 
-// Tabs fill the work area one at a time, so overlapping, tiling or lining up icons would
-// change nothing the user could see.
+// Tabs are cascaded into one group and tiled into groups side by side, but are never icons.
 void CMainFrame::OnUpdateWindowArrangement(CCmdUI* ui) {
-    ui->Enable(!AreMDITabs());
+    ui->Enable(ui->m_nID != ID_WINDOW_ARRANGE || !AreMDITabs());
 }

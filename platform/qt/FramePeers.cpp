@@ -8,6 +8,7 @@
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -24,12 +25,11 @@
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/qt/TabGroups.h"
 
 namespace platform::qt {
 
 namespace {
-
-constexpr COLORREF kWorkspace = RGB(171, 171, 171);
 
 // Asks the frame to close as the close box does; the frame decides and destroys itself.
 void RequestClose(HWND h) {
@@ -103,7 +103,7 @@ private:
 using FrameWindow = FrameWindowOf<QMainWindow>;
 using ChildFrameWindow = FrameWindowOf<QMdiSubWindow>;
 
-class MainFramePeer : public QtPeer {
+class MainFramePeer : public QtPeer, private TabGroups::Owner {
 public:
     MainFramePeer(QtWindowHost& host, CFrameWnd& frame) : QtPeer(host, frame.GetSafeHwnd()) {
         window_ = new FrameWindow(frame.GetSafeHwnd());
@@ -115,20 +115,13 @@ public:
                 window_->setParent(ownerPeer->Widget()->window(), Qt::Window);
         window_->setDockNestingEnabled(true);
         if (dynamic_cast<CMDIFrameWnd*>(&frame)) {
-            mdi_ = new QMdiArea(window_);
-            mdi_->setBackground(ToQColor(kWorkspace));
-            mdi_->setViewMode(QMdiArea::SubWindowView);
-            mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            window_->setCentralWidget(mdi_);
-            QObject::connect(mdi_, &QMdiArea::subWindowActivated, Guard(),
-                             [this](QMdiSubWindow* sub) { Activated(sub); });
-            client_ = mdi_->viewport();
-            // The area lays its tab bar across its whole width; the windows button beside it
-            // must not cover the last tab's close button.
-            hook_.onResize = [this] { ShowTabButtons(); };
-            mdi_->installEventFilter(&hook_);
+            groups_ = new TabGroups(window_, *this);
+            window_->setCentralWidget(groups_);
+            client_ = groups_;
             windowHook_.onShowOrHide = [this] { ShowTabButtonsLater(); };
+            // A click into a window of another group makes it the active window.
+            QObject::connect(qApp, &QApplication::focusChanged, Guard(),
+                             [this](QWidget*, QWidget* now) { FocusEntered(now); });
         } else {
             auto* central = new QWidget(window_);
             window_->setCentralWidget(central);
@@ -141,20 +134,25 @@ public:
         SetWidget(window_);
         host.Poll(frame);
     }
+    ~MainFramePeer() override {
+        // The groups' widgets go later than the peer, which they tell nothing from then on.
+        if (groups_) groups_->Detach();
+    }
 
     QWidget* ChildHost() const override { return client_; }
-    // Child frames are placed in the MDI area but, as on Windows, their rectangles are in the
+    // Child frames are placed in the MDI areas but, as on Windows, their rectangles are in the
     // main window's client coordinates.
-    QWidget* ClientOrigin() const override { return mdi_ ? window_.data() : client_.data(); }
+    QWidget* ClientOrigin() const override { return groups_ ? window_.data() : client_.data(); }
 
     void Adopt(CWnd& child, QtPeer& peer) override {
         if (PlaceBar(window_, child, peer)) {
             if (qobject_cast<QMenuBar*>(peer.Widget())) ownMenu_ = false;
             return;
         }
-        if (dynamic_cast<CMDIChildWnd*>(&child) && mdi_) {
+        if (dynamic_cast<CMDIChildWnd*>(&child) && groups_) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(peer.Widget())) {
-                mdi_->addSubWindow(sub);
+                // A new window joins the group of the active one.
+                groups_->AreaFor(ActiveSub())->addSubWindow(sub);
                 // The area gives every window a tab at once; a window not shown yet (one that
                 // asks a question while it is made) must not show a tab without a title.
                 sub->installEventFilter(&windowHook_);
@@ -174,11 +172,12 @@ public:
             window_->setAcceptDrops(wnd.AcceptsDroppedFiles());
             Tabs(wnd);
         }
-        if (what == WindowChange::Geometry && mdi_) {
+        if (what == WindowChange::Geometry && groups_) {
             CRect r;
             wnd.GetWindowRect(&r);
-            // The MDI arrangements arrive as a geometry change that moves nothing.
-            if (ToQRect(r) == window_->geometry()) {
+            // The MDI arrangements arrive as a geometry change that moves nothing (the frame's
+            // rectangle takes in the window manager's frame).
+            if (ToQRect(r) == window_->frameGeometry()) {
                 Arrange(dynamic_cast<CMDIFrameWnd&>(wnd));
                 return;
             }
@@ -190,29 +189,37 @@ public:
         auto* frame = dynamic_cast<CFrameWnd*>(&wnd);
         if (!frame || !window_) return;
         if (ownMenu_) ShowOwnMenu(*frame);
-        if (!dynamic_cast<CMDIFrameWnd*>(frame) || !mdi_) return;
+        if (!dynamic_cast<CMDIFrameWnd*>(frame) || !groups_) return;
         activation_.CoreChanged();
         ShowTabButtons();
     }
 
 private:
-    // Shows the core's active child as the area's active window, when the area shows another.
-    void ShowActiveChild() {
+    // The area's window of the core's active child; null when there is none.
+    QMdiSubWindow* ActiveSub() const {
         auto* frame = dynamic_cast<CMDIFrameWnd*>(Window());
         CMDIChildWnd* active = frame ? frame->MDIGetActive() : nullptr;
         QtPeer* peer = active ? PeerOf(*active) : nullptr;
-        auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
-        if (!sub || !mdi_ || !sub->isVisible()) return;
+        return peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
+    }
+
+    // Shows the core's active child as its area's active window, when the area shows another.
+    void ShowActiveChild() {
+        auto* frame = dynamic_cast<CMDIFrameWnd*>(Window());
+        CMDIChildWnd* active = frame ? frame->MDIGetActive() : nullptr;
+        QMdiSubWindow* sub = ActiveSub();
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (!area || !sub->isVisible()) return;
         // While windows go, the area moves among those left and the core follows none.
         if (frame->IsBeingDestroyed() || active->IsBeingDestroyed()) return;
-        if (mdi_->activeSubWindow() == sub || (sub->windowState() & Qt::WindowActive)) return;
-        mdi_->setActiveSubWindow(sub);
+        if (area->activeSubWindow() == sub || (sub->windowState() & Qt::WindowActive)) return;
+        area->setActiveSubWindow(sub);
     }
 
     // The area activates a window the user chose (a tab, a click, the window menu): the core
     // hears of it as it begins, so that what settles meanwhile finds both agreeing.
     void AboutToActivate(HWND h) {
-        if (host_.Releasing()) return;
+        if (host_.Releasing() || groups_->Moving()) return;
         auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
         CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
         if (!frame || frame->MDIGetActive() == child || frame->IsBeingDestroyed()) return;
@@ -221,87 +228,30 @@ private:
         });
     }
 
-    // The tabbed MDI of the framework's "Ex" frame on the MDI area's tab mode: a tab per
-    // window, a close button on the active tab (or on all), and a menu of the windows.
+    // The tabbed MDI of the framework's "Ex" frame on the MDI areas' tab mode: a tab per
+    // window, in groups, a close button on the active tab (or on all), and a menu of each
+    // group's windows.
     void Tabs(CWnd& wnd) {
         auto* frame = dynamic_cast<CMDIFrameWndEx*>(&wnd);
-        if (!mdi_ || !frame) return;
-        bool tabbed = frame->AreMDITabs();
+        if (!groups_ || !frame) return;
         const CMDITabInfo& info = frame->GetMDITabInfo();
-        activation_.Quietly(
-            [&] { mdi_->setViewMode(tabbed ? QMdiArea::TabbedView : QMdiArea::SubWindowView); });
-        if (tabbed) {
-            mdi_->setDocumentMode(true);
-            mdi_->setTabsMovable(true);
-            mdi_->setTabsClosable(info.m_bActiveTabCloseButton || info.m_bTabCloseButton);
-            // Many windows share the strip: a title that no longer fits ends in "…".
-            if (auto* bar = mdi_->findChild<QTabBar*>()) bar->setElideMode(Qt::ElideRight);
-        }
-        closeOnActiveOnly_ = info.m_bActiveTabCloseButton && !info.m_bTabCloseButton;
-        if (tabbed && info.m_bDocumentMenu && !documents_) MakeDocumentMenu();
-        if (documents_) documents_->setVisible(tabbed && info.m_bDocumentMenu);
+        activation_.Quietly([&] {
+            groups_->SetTabbed(
+                frame->AreMDITabs(), info.m_bActiveTabCloseButton || info.m_bTabCloseButton,
+                info.m_bActiveTabCloseButton && !info.m_bTabCloseButton, info.m_bDocumentMenu);
+        });
         ShowTabButtons();
     }
 
-    // Later, not while the area itself is adding, hiding or showing a window.
+    // Later, not while an area itself is adding, hiding or showing a window.
     void ShowTabButtonsLater() {
         QTimer::singleShot(0, Guard(), [this] { ShowTabButtons(); });
     }
 
     void ShowTabButtons() {
-        if (!mdi_ || mdi_->viewMode() != QMdiArea::TabbedView) return;
-        auto* bar = mdi_->findChild<QTabBar*>();
-        if (!bar) return;
-        // The area's tabs are in the order its windows were added. A window the program has
-        // not shown yet, or has already destroyed, has no tab to show.
-        const QList<QMdiSubWindow*> windows = mdi_->subWindowList(QMdiArea::CreationOrder);
-        for (int i = 0; i < bar->count() && i < windows.size(); ++i) {
-            const CWnd* child = WindowOf(windows[i]);
-            const bool shown = child && (child->GetStyle() & WS_VISIBLE);
-            if (bar->isTabVisible(i) != shown) bar->setTabVisible(i, shown);
-        }
-        for (int i = 0; i < bar->count(); ++i) {
-            QWidget* close = bar->tabButton(i, QTabBar::RightSide);
-            if (!close) close = bar->tabButton(i, QTabBar::LeftSide);
-            if (close) close->setVisible(!closeOnActiveOnly_ || i == bar->currentIndex());
-        }
-        if (documents_) {
-            documents_->setEnabled(!mdi_->subWindowList().isEmpty());
-            documents_->move(mdi_->width() - documents_->width() - 2, 2);
-            documents_->raise();
-            const bool beside = documents_->isVisibleTo(mdi_);
-            bar->setMaximumWidth(beside ? std::max(0, mdi_->width() - documents_->width() - 4)
-                                        : QWIDGETSIZE_MAX);
-            if (beside && bar->width() > bar->maximumWidth())
-                bar->resize(bar->maximumWidth(), bar->height());
-        }
-    }
-
-    // The button beside the tabs whose menu lists the windows; choosing one activates it.
-    void MakeDocumentMenu() {
-        documents_ = new QToolButton(mdi_);
-        documents_->setObjectName(QStringLiteral("documentMenu"));
-        documents_->setToolTip(QStringLiteral("Windows"));
-        documents_->setArrowType(Qt::DownArrow);
-        documents_->setAutoRaise(true);
-        documents_->setPopupMode(QToolButton::InstantPopup);
-        auto* menu = new QMenu(documents_);
-        documents_->setMenu(menu);
-        QObject::connect(menu, &QMenu::aboutToShow, Guard(), [this, menu] {
-            menu->clear();
-            for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-                QAction* item = menu->addAction(sub->windowTitle());
-                item->setCheckable(true);
-                item->setChecked(sub == mdi_->activeSubWindow());
-                QPointer<QMdiSubWindow> target = sub;
-                QObject::connect(item, &QAction::triggered, Guard(), [this, target] {
-                    if (target && mdi_) mdi_->setActiveSubWindow(target);
-                });
-            }
-        });
-        QObject::connect(mdi_, &QMdiArea::subWindowActivated, Guard(),
-                         [this](QMdiSubWindow*) { ShowTabButtons(); });
-        documents_->resize(22, 22);
+        if (!groups_) return;
+        QMdiSubWindow* active = ActiveSub();
+        groups_->Refresh(active ? active->mdiArea() : nullptr);
     }
 
     // A frame without a menu bar window shows its own menu.
@@ -320,23 +270,26 @@ private:
             h);
     }
 
-    // Tabs stay tabs: the arrangements are for windows of their own.
+    // Tabs overlap in one group when cascaded and stand side by side in groups when tiled;
+    // windows of their own are cascaded and tiled in their area.
     void Arrange(CMDIFrameWnd& frame) {
-        if (mdi_->viewMode() == QMdiArea::TabbedView) return;
-        switch (frame.LastArrangement()) {
-        case WM_MDICASCADE:
-            mdi_->cascadeSubWindows();
-            break;
-        case WM_MDITILE:
-            mdi_->tileSubWindows();
-            break;
-        default:
-            break;
+        QMdiArea* area = groups_->Areas().front();
+        const unsigned arrangement = frame.LastArrangement();
+        if (groups_->Tabbed()) {
+            activation_.Quietly([&] {
+                if (arrangement == WM_MDICASCADE) groups_->Gather();
+                if (arrangement == WM_MDITILE) groups_->Tile();
+            });
+            ShowTabButtons();
+            host_.Focus().CoreChanged();
+            return;
         }
+        if (arrangement == WM_MDICASCADE) area->cascadeSubWindows();
+        if (arrangement == WM_MDITILE) area->tileSubWindows();
     }
 
     void Activated(QMdiSubWindow* sub) {
-        if (!sub || host_.Releasing()) return;
+        if (!sub || host_.Releasing() || groups_->Moving()) return;
         HWND h = BoundWindow(sub);
         auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
         CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
@@ -349,12 +302,62 @@ private:
         Host().Settle();
     }
 
+    // The focus went into a window of a group whose active window is another's: the window
+    // becomes the active one, and the focus stays where the user put it.
+    void FocusEntered(QWidget* now) {
+        if (!now || host_.Releasing() || groups_->Moving() || activation_.Busy()) return;
+        QMdiSubWindow* sub = nullptr;
+        for (QWidget* w = now; w && !sub; w = w->parentWidget())
+            sub = qobject_cast<QMdiSubWindow*>(w);
+        const std::vector<QMdiArea*> areas = groups_->Areas();
+        if (!sub || std::find(areas.begin(), areas.end(), sub->mdiArea()) == areas.end()) return;
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(BoundWindow(sub)));
+        CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
+        if (!frame || frame->MDIGetActive() == child || frame->IsBeingDestroyed()) return;
+        CWnd* focus = FocusWindow();
+        HWND kept = focus && focus->GetParentFrame() == child ? focus->GetSafeHwnd() : HWND{};
+        HWND h = child->GetSafeHwnd();
+        activation_.UserChanged([h, kept] {
+            if (auto* still = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h)))
+                still->MDIActivate();
+            if (CWnd* back = CWnd::FromHandle(kept)) back->SetFocus();
+        });
+        Host().Settle();
+    }
+
+    // TabGroups::Owner
+    void AreaMade(QMdiArea& area) override {
+        QObject::connect(&area, &QMdiArea::subWindowActivated, Guard(),
+                         [this](QMdiSubWindow* sub) { Activated(sub); });
+    }
+    // The window the user moved to another group, or whose tab was clicked, becomes the active
+    // one, with the focus.
+    void WindowChosen(QMdiSubWindow& sub) override {
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(BoundWindow(&sub)));
+        if (!child || host_.Releasing()) return;
+        HWND h = child->GetSafeHwnd();
+        activation_.UserChanged([h] {
+            auto* still = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h));
+            if (!still) return;
+            still->MDIActivate();
+            if (CView* view = still->GetActiveView())
+                view->SetFocus();
+            else
+                still->SetFocus();
+        });
+        // Qt's focus went with the window as it moved; the core's may not have changed.
+        host_.Focus().CoreChanged();
+        Host().Settle();
+    }
+    void CloseWindow(QMdiSubWindow& sub) override { RequestClose(BoundWindow(&sub)); }
+    void Quietly(const std::function<void()>& work) override {
+        activation_.Quietly([&] { host_.Focus().Quietly(work); });
+    }
+
     QPointer<FrameWindow> window_;
-    QPointer<QMdiArea> mdi_;
+    QPointer<TabGroups> groups_;
     QPointer<QWidget> client_;
-    QPointer<QToolButton> documents_;
-    bool closeOnActiveOnly_ = false;
-    // The active MDI window, handed over between the core and the area.
+    // The active MDI window, handed over between the core and the areas.
     HandOver activation_{[this] { ShowActiveChild(); }};
     WidgetHook hook_;
     WidgetHook windowHook_;

@@ -59,6 +59,7 @@
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/qt/TabGroups.h"
 
 namespace platform::qt::testing {
 
@@ -91,10 +92,17 @@ QMainWindow* MainWindowOf(const CWnd& frame) {
     return qobject_cast<QMainWindow*>(WidgetOf(frame));
 }
 
-// The main window's MDI area; null when it has none.
-QMdiArea* MdiAreaOf(const CWnd& frame) {
+// The main window's MDI areas, one for each group of tabs, in their order on the screen; none
+// when it has none.
+std::vector<QMdiArea*> MdiAreasOf(const CWnd& frame) {
     QMainWindow* window = MainWindowOf(frame);
-    return window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
+    auto* groups = window ? dynamic_cast<TabGroups*>(window->centralWidget()) : nullptr;
+    return groups ? groups->Areas() : std::vector<QMdiArea*>{};
+}
+
+// The strip of an area in tab mode.
+QTabBar* StripOf(const QMdiArea* area) {
+    return area ? area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 } // namespace
@@ -533,39 +541,39 @@ std::vector<std::u16string> ShownPanes(const CWnd& frame) {
 }
 
 int MdiWindowCount(const CWnd& frame) {
-    QMdiArea* mdi = MdiAreaOf(frame);
-    return mdi ? static_cast<int>(mdi->subWindowList().size()) : 0;
+    int count = 0;
+    for (QMdiArea* area : MdiAreasOf(frame))
+        count += static_cast<int>(area->subWindowList().size());
+    return count;
 }
 
 std::vector<CRect> MdiWindowRects(const CWnd& frame) {
     std::vector<CRect> out;
-    QMdiArea* mdi = MdiAreaOf(frame);
-    if (!mdi) return out;
-    for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::StackingOrder))
-        out.push_back(ToCRect(sub->geometry()));
+    for (QMdiArea* area : MdiAreasOf(frame))
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+            out.push_back(ToCRect(sub->geometry()));
     return out;
 }
 
 bool ShownAsTabs(const CWnd& frame) {
-    QMdiArea* mdi = MdiAreaOf(frame);
-    if (!mdi || mdi->viewMode() != QMdiArea::TabbedView) return false;
-    if (mdi->horizontalScrollBar()->isVisible() || mdi->verticalScrollBar()->isVisible())
-        return false;
-    // The active window fills the area above the others, which it hides.
-    QMdiSubWindow* active = mdi->activeSubWindow();
-    const QList<QMdiSubWindow*> stack = mdi->subWindowList(QMdiArea::StackingOrder);
-    if (!active) return stack.isEmpty();
-    return active->isVisible() && active->isMaximized() &&
-           active->geometry() == mdi->viewport()->rect() && stack.last() == active;
+    const std::vector<QMdiArea*> areas = MdiAreasOf(frame);
+    return !areas.empty() && std::all_of(areas.begin(), areas.end(), [](QMdiArea* mdi) {
+        if (mdi->viewMode() != QMdiArea::TabbedView) return false;
+        if (mdi->horizontalScrollBar()->isVisible() || mdi->verticalScrollBar()->isVisible())
+            return false;
+        // The active window fills the area above the others, which it hides.
+        QMdiSubWindow* active = mdi->activeSubWindow();
+        const QList<QMdiSubWindow*> stack = mdi->subWindowList(QMdiArea::StackingOrder);
+        if (!active) return stack.isEmpty();
+        return active->isVisible() && active->isMaximized() &&
+               active->geometry() == mdi->viewport()->rect() && stack.last() == active;
+    });
 }
 
 std::vector<std::u16string> ShownTabTexts(const CWnd& frame) {
     std::vector<std::u16string> out;
-    QMdiArea* mdi = MdiAreaOf(frame);
-    auto* bar = mdi ? mdi->findChild<QTabBar*>() : nullptr;
-    if (!bar) return out;
-    for (int i = 0; i < bar->count(); ++i)
-        if (bar->isTabVisible(i)) out.push_back(ToU16(bar->tabText(i)));
+    for (const std::vector<std::u16string>& group : ShownTabGroups(frame))
+        out.insert(out.end(), group.begin(), group.end());
     return out;
 }
 
@@ -607,16 +615,92 @@ std::vector<std::u16string> CutTabTitles(const CWnd& window) {
     return cut;
 }
 
+std::vector<std::vector<std::u16string>> ShownTabGroups(const CWnd& frame) {
+    std::vector<std::vector<std::u16string>> out;
+    for (QMdiArea* area : MdiAreasOf(frame)) {
+        std::vector<std::u16string>& texts = out.emplace_back();
+        QTabBar* bar = StripOf(area);
+        for (int i = 0; bar && i < bar->count(); ++i)
+            if (bar->isTabVisible(i)) texts.push_back(ToU16(bar->tabText(i)));
+    }
+    return out;
+}
+
+namespace {
+
+QMdiSubWindow* MdiWindowOf(const CWnd& childFrame) {
+    return qobject_cast<QMdiSubWindow*>(WidgetOf(childFrame));
+}
+
+// The centre of the window's tab in its strip; null when it shows no tab.
+QTabBar* TabOf(const CWnd& childFrame, QPoint* centre) {
+    QMdiSubWindow* sub = MdiWindowOf(childFrame);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    QTabBar* bar = area && area->viewMode() == QMdiArea::TabbedView ? StripOf(area) : nullptr;
+    const int index = bar ? static_cast<int>(area->subWindowList().indexOf(sub)) : -1;
+    if (index < 0 || index >= bar->count() || !bar->isTabVisible(index)) return nullptr;
+    *centre = bar->tabRect(index).center();
+    return bar;
+}
+
+} // namespace
+
+int ShownTabGroup(const CWnd& childFrame) {
+    QMdiSubWindow* sub = MdiWindowOf(childFrame);
+    CWnd* frame = childFrame.GetParent();
+    if (!sub || !frame) return -1;
+    const std::vector<QMdiArea*> areas = MdiAreasOf(*frame);
+    const auto at = std::find(areas.begin(), areas.end(), sub->mdiArea());
+    return at == areas.end() ? -1 : static_cast<int>(at - areas.begin());
+}
+
+CRect ShownTabGroupRect(const CWnd& frame, int group) {
+    const std::vector<QMdiArea*> areas = MdiAreasOf(frame);
+    if (group < 0 || group >= static_cast<int>(areas.size())) return {};
+    QMdiArea* area = areas[static_cast<std::size_t>(group)];
+    return ToCRect(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
+}
+
+bool ChooseFromTabMenu(const CWnd& childFrame, std::u16string_view item) {
+    QPoint centre;
+    QTabBar* bar = TabOf(childFrame, &centre);
+    if (!bar) return false;
+    auto chosen = std::make_shared<bool>(false);
+    // The menu runs its own loop: the choice is made from inside it.
+    auto choose = [chosen, text = std::u16string(item)] {
+        *chosen = ChooseFromPopupMenu(text);
+        if (!*chosen)
+            if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+    };
+    QTimer::singleShot(50, qApp, choose);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centre, bar->mapToGlobal(centre));
+    QCoreApplication::sendEvent(bar, &event);
+    Host().Settle();
+    return *chosen;
+}
+
+void DragMdiTab(const CWnd& childFrame, CPoint screen, int steps) {
+    QPoint from;
+    QTabBar* bar = TabOf(childFrame, &from);
+    if (!bar) return;
+    const QPoint to = bar->mapFromGlobal(QPoint(screen.x, screen.y));
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    Host().Settle();
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(bar, from + (to - from) * i / steps);
+        Host().Settle();
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    Host().Settle();
+}
+
 void ClickMdiTitle(const CWnd& childFrame) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(WidgetOf(childFrame));
-    QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
-    if (!mdi) return;
-    if (mdi->viewMode() == QMdiArea::TabbedView) {
-        auto* bar = mdi->findChild<QTabBar*>();
-        const int index = static_cast<int>(mdi->subWindowList().indexOf(sub));
-        if (bar && index >= 0 && index < bar->count())
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    } else {
+    QMdiSubWindow* sub = MdiWindowOf(childFrame);
+    if (!sub || !sub->mdiArea()) return;
+    QPoint centre;
+    if (QTabBar* bar = TabOf(childFrame, &centre)) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, centre);
+    } else if (sub->mdiArea()->viewMode() != QMdiArea::TabbedView) {
         const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
         QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 3, title / 2));
     }

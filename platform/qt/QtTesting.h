@@ -105,13 +105,24 @@ std::vector<CRect> MdiWindowRects(const CWnd& frame);
 // Whether the MDI area shows its windows as tabs: tabbed, the active window filling the area
 // above the others, and nothing beside it to scroll to.
 bool ShownAsTabs(const CWnd& frame);
-// The texts of the MDI area's tabs that show, in their order.
+// The texts of the MDI area's tabs that show, in their order, group after group.
 std::vector<std::u16string> ShownTabTexts(const CWnd& frame);
 // A click on an MDI window's tab, or on its title bar when it stands as a window of its own.
 void ClickMdiTitle(const CWnd& childFrame);
 // The titles of the window's tabs, in any of its tab strips, that show cut: too wide for their
 // tab and not elided with "…".
 std::vector<std::u16string> CutTabTitles(const CWnd& window);
+// The groups of tabs: each group's tab texts, the groups in their order on the screen (left to
+// right, or top to bottom); the group an MDI window is in (-1 for none); a group's rectangle on
+// the screen.
+std::vector<std::vector<std::u16string>> ShownTabGroups(const CWnd& frame);
+int ShownTabGroup(const CWnd& childFrame);
+CRect ShownTabGroupRect(const CWnd& frame, int group);
+// Chooses the item with the text in the context menu of the window's tab, as a right click on
+// the tab and a click on the item do; false when the tab or the item is not there or greyed.
+bool ChooseFromTabMenu(const CWnd& childFrame, std::u16string_view item);
+// Drags the window's tab with the left button to the point on the screen and lets it go there.
+void DragMdiTab(const CWnd& childFrame, CPoint screen, int steps = 6);
 
 // The modal window on top (a message box or a common dialog): its title and text, and a click
 // on its button for the answer (IDOK, IDYES ...); false when there is none or no such button.

@@ -89,9 +89,10 @@ TEST_F(FrontierProgram, ComputesAFrontierAndTheWindowsFollowItsSelection) {
     ASSERT_TRUE(WaitUntil([&] { return win->Selected() == 1 && port->CurrentIndex() == 1; }))
         << "frontier " << win->Selected() << ", portfolio window " << port->CurrentIndex();
 
-    // The windows show as tabs, which cannot be tiled: the command is greyed.
-    EXPECT_FALSE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
+    // Tiled, the frontier and the portfolio window stand side by side.
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
     Settle();
+    EXPECT_NE(ShownTabGroup(*win->GetParentFrame()), ShownTabGroup(*port->GetParentFrame()));
     Shoot("frontier-window.png");
 }
 

@@ -389,7 +389,7 @@ protected:
     // A window of the program in the active MDI window: the view or one of its panes.
     CWnd* SomeWindowInActiveChild() {
         QMainWindow* main = Main();
-        auto* area = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+        auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
         QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
         if (!sub) return nullptr;
         std::vector<CWnd*> windows;
@@ -483,7 +483,7 @@ protected:
 
     void SwitchWindow() {
         QMainWindow* main = Main();
-        auto* area = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+        auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
         if (!area || area->subWindowList().isEmpty()) return;
         auto list = area->subWindowList();
         QMdiSubWindow* sub = list[static_cast<int>(rng_() % list.size())];

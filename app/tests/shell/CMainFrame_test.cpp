@@ -313,13 +313,13 @@ TEST_F(MainFrameTest, CloseAllHidesTheAssessmentPanesAndKeepsTheFacilitator) {
     EXPECT_TRUE(frame().m_wndFacilitator.IsVisible());
 }
 
-TEST_F(MainFrameTest, WindowCommandsArrangeTheChildrenOnlyOutsideTabs) {
-    // Tabs show one window at a time: the arrangements are greyed and do nothing.
-    for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE}) {
-        EXPECT_EQ(UpdateState(id), false) << id;
-        frame().SendMessage(WM_COMMAND, id);
-    }
+TEST_F(MainFrameTest, WindowCommandsArrangeTheChildrenAndIconsOnlyOutsideTabs) {
+    // Tabs are cascaded into one group and tiled into groups side by side; no tab is an icon.
+    EXPECT_EQ(UpdateState(ID_WINDOW_ARRANGE), false);
+    frame().SendMessage(WM_COMMAND, ID_WINDOW_ARRANGE);
     EXPECT_EQ(frame().LastArrangement(), 0u);
+    EXPECT_EQ(UpdateState(ID_WINDOW_CASCADE), true);
+    EXPECT_EQ(UpdateState(ID_WINDOW_TILE), true);
     frame().EnableMDITabbedGroups(false, frame().GetMDITabInfo());
     for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_WINDOW_ARRANGE})
         EXPECT_EQ(UpdateState(id), true) << id;

@@ -1,0 +1,200 @@
+// Windows side by side in the real program on the Qt backend, used as a person would: the
+// stacked ranking and the dynamic sensitivity opened from the Results menu, put into groups of
+// tabs by their tabs' context menu and by dragging tabs, both shown at once while a drag in the
+// dynamic sensitivity redraws its ranking; the focus and the menus follow the group clicked;
+// groups emptied go away, and File New leaves one. Window > Tile and Cascade arrange the
+// windows in groups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/results/CQZStackWin.h"
+#include "app/results/DynamicSens.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/tests/qt/ProgramTest.h"
+#include "app/views/QZSpread.h"
+#include "base/text.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/qt/QtTesting.h"
+
+namespace {
+
+using namespace platform::qt::testing;
+using namespace programtest;
+using Groups = std::vector<std::vector<std::u16string>>;
+
+std::string Describe(const Groups& groups) {
+    std::string out;
+    for (const auto& group : groups) {
+        out += "[";
+        for (const auto& text : group)
+            out += " \"" + base::toUtf8(text) + "\"";
+        out += " ]";
+    }
+    return out;
+}
+
+class TabGroupsProgram : public ProgramTest {
+protected:
+    TabGroupsProgram() : ProgramTest("qzn60-tabgroups-qt") {}
+
+    // A window of the Results menu with its options' defaults taken.
+    template <class View> View* OpenWithDefaults(std::u16string_view item) {
+        WhenModalShown([] {
+            if (CWnd* options = ModalWindow()) PressButton(*options, u"OK");
+        });
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), item));
+        View* view = WaitForView<View>();
+        Settle();
+        return view;
+    }
+    CMDIChildWnd& ChildOf(CView& view) {
+        return *dynamic_cast<CMDIChildWnd*>(view.GetParentFrame());
+    }
+    std::u16string Title(CView& view) { return ChildOf(view).GetWindowText(); }
+    CMDIChildWnd* Child(std::u16string_view title) {
+        for (CMDIChildWnd* child : frame().MDIChildren())
+            if (child->GetWindowText() == title) return child;
+        return nullptr;
+    }
+    CView* ActiveView() {
+        CMDIChildWnd* child = frame().MDIGetActive();
+        return child ? child->GetActiveView() : nullptr;
+    }
+    // A point of a group on the screen: its centre, or at a side, a tenth of its size in.
+    CPoint InGroup(int group, char where = 'c') {
+        const CRect r = ShownTabGroupRect(frame(), group);
+        const CPoint c((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        switch (where) {
+        case 'r':
+            return CPoint(r.right - r.Width() / 10, c.y);
+        case 'l':
+            return CPoint(r.left + r.Width() / 10, c.y);
+        case 'b':
+            return CPoint(c.x, r.bottom - r.Height() / 10);
+        default:
+            return c;
+        }
+    }
+};
+
+TEST_F(TabGroupsProgram, TabsMoveBetweenGroupsByTheirMenuAndByDrag) {
+    StartWithCopyOf("car-purchase.qzn");
+    auto* ranking = OpenWithDefaults<CQZStackWin>(u"&Rank Alternatives...");
+    ASSERT_NE(ranking, nullptr);
+    auto* weights = OpenWithDefaults<DynamicSensTop>(u"D&ynamic Sensitivity");
+    ASSERT_NE(weights, nullptr);
+    const std::u16string rankingTitle = Title(*ranking), sensTitle = Title(*weights);
+    Groups before = ShownTabGroups(frame());
+    ASSERT_EQ(before.size(), 1u) << Describe(before);
+    ASSERT_EQ(before[0].size(), 4u) << Describe(before);
+    const std::u16string matrixTitle = before[0][0], hierarchyTitle = before[0][1];
+
+    // New Vertical Tab Group: the dynamic sensitivity alone beside the others, active.
+    ASSERT_TRUE(ChooseFromTabMenu(ChildOf(*weights), u"New &Vertical Tab Group"));
+    EXPECT_EQ(ShownTabGroups(frame()),
+              (Groups{{matrixTitle, hierarchyTitle, rankingTitle}, {sensTitle}}))
+        << Describe(ShownTabGroups(frame()));
+    EXPECT_EQ(frame().MDIGetActive(), &ChildOf(*weights));
+    EXPECT_TRUE(ShownAsTabs(frame()));
+    const CRect left = ShownTabGroupRect(frame(), 0), right = ShownTabGroupRect(frame(), 1);
+    EXPECT_LT(left.right, right.left + 10) << "side by side";
+    EXPECT_EQ(left.top, right.top);
+    // Groups stand side by side: a group below would be the other way round.
+    EXPECT_FALSE(ChooseFromTabMenu(ChildOf(*ranking), u"New &Horizontal Tab Group"));
+    EXPECT_FALSE(ChooseFromTabMenu(ChildOf(*ranking), u"Move to &Previous Tab Group"));
+
+    // Move to Next Tab Group: the ranking joins the dynamic sensitivity.
+    ASSERT_TRUE(ChooseFromTabMenu(ChildOf(*ranking), u"Move to &Next Tab Group"));
+    EXPECT_EQ(ShownTabGroups(frame()),
+              (Groups{{matrixTitle, hierarchyTitle}, {sensTitle, rankingTitle}}))
+        << Describe(ShownTabGroups(frame()));
+    EXPECT_EQ(frame().MDIGetActive(), &ChildOf(*ranking));
+    EXPECT_TRUE(ShownAsTabs(frame()));
+
+    // The matrix's tab dragged into the middle of the other group joins it, active there.
+    CMDIChildWnd* matrix = Child(matrixTitle);
+    CMDIChildWnd* hierarchy = Child(hierarchyTitle);
+    ASSERT_TRUE(matrix && hierarchy);
+    DragMdiTab(*matrix, InGroup(1));
+    EXPECT_EQ(ShownTabGroups(frame()),
+              (Groups{{hierarchyTitle}, {sensTitle, rankingTitle, matrixTitle}}))
+        << Describe(ShownTabGroups(frame()));
+    EXPECT_EQ(frame().MDIGetActive(), matrix);
+    // Dropped back where it came from, a tab stays.
+    DragMdiTab(*matrix, InGroup(1));
+    EXPECT_EQ(ShownTabGroups(frame()).size(), 2u);
+    // The last tab of a group dragged onto the other group's strip: the emptied group goes.
+    const CRect strip = ShownTabGroupRect(frame(), 1);
+    DragMdiTab(*hierarchy, CPoint(strip.left + strip.Width() / 2, strip.top + 8));
+    EXPECT_EQ(ShownTabGroups(frame()),
+              (Groups{{sensTitle, rankingTitle, matrixTitle, hierarchyTitle}}))
+        << Describe(ShownTabGroups(frame()));
+    EXPECT_TRUE(ShownAsTabs(frame()));
+
+    // A tab dragged to the foot of the work area opens a group there, below the other.
+    DragMdiTab(ChildOf(*ranking), InGroup(0, 'b'));
+    EXPECT_EQ(ShownTabGroups(frame()),
+              (Groups{{sensTitle, matrixTitle, hierarchyTitle}, {rankingTitle}}))
+        << Describe(ShownTabGroups(frame()));
+    const CRect upper = ShownTabGroupRect(frame(), 0), lower = ShownTabGroupRect(frame(), 1);
+    EXPECT_LT(upper.bottom, lower.top + 10) << "one above the other";
+    EXPECT_EQ(upper.left, lower.left);
+    EXPECT_FALSE(ChooseFromTabMenu(*matrix, u"New &Vertical Tab Group"));
+    // Its last window closed from the tab's menu, the group goes.
+    ASSERT_TRUE(ChooseFromTabMenu(ChildOf(*ranking), u"&Close"));
+    EXPECT_EQ(ShownTabGroups(frame()), (Groups{{Title(*weights), matrixTitle, hierarchyTitle}}))
+        << Describe(ShownTabGroups(frame()));
+    EXPECT_EQ(frame().MDIChildren().size(), 3u);
+    EXPECT_TRUE(ShownAsTabs(frame()));
+}
+
+TEST_F(TabGroupsProgram, TileSetsTheWindowsSideBySideCascadeGathersThemFileNewLeavesOneGroup) {
+    StartWithCopyOf("car-purchase.qzn");
+    OpenWithDefaults<CQZStackWin>(u"&Rank Alternatives...");
+    const Groups opened = ShownTabGroups(frame());
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened[0].size(), 3u) << Describe(opened);
+    CMDIChildWnd* active = frame().MDIGetActive();
+    const int window = PopupOf(u"&Window");
+
+    // Arrange Icons has no icons to arrange among tabs.
+    bool enabled = true;
+    EXPECT_TRUE(HoverMenuItem(frame(), window, u"&Arrange Icons", &enabled));
+    CloseMenus(frame());
+    EXPECT_FALSE(enabled);
+
+    ASSERT_TRUE(ChooseMenuItem(frame(), window, u"&Tile"));
+    Settle();
+    EXPECT_EQ(ShownTabGroups(frame()), (Groups{{opened[0][0]}, {opened[0][1]}, {opened[0][2]}}))
+        << Describe(ShownTabGroups(frame()));
+    for (int group = 1; group < 3; ++group) {
+        const CRect before = ShownTabGroupRect(frame(), group - 1);
+        const CRect here = ShownTabGroupRect(frame(), group);
+        EXPECT_LT(before.right, here.left + 10) << group;
+        EXPECT_NEAR(before.Width(), here.Width(), 10) << group;
+    }
+    EXPECT_EQ(frame().MDIGetActive(), active);
+    EXPECT_TRUE(ShownAsTabs(frame()));
+
+    ASSERT_TRUE(ChooseMenuItem(frame(), window, u"&Cascade"));
+    Settle();
+    EXPECT_EQ(ShownTabGroups(frame()), opened) << Describe(ShownTabGroups(frame()));
+    EXPECT_EQ(frame().MDIGetActive(), active);
+
+    // File New closes every window, and the groups with them, but one.
+    ASSERT_TRUE(ChooseMenuItem(frame(), window, u"&Tile"));
+    Settle();
+    ASSERT_EQ(ShownTabGroups(frame()).size(), 3u);
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&New\tCtrl+N"));
+    Settle();
+    EXPECT_TRUE(WaitUntil([&] { return ShownTabGroups(frame()).size() == 1u; }))
+        << Describe(ShownTabGroups(frame()));
+    EXPECT_EQ(frame().MDIChildren().size(), ShownTabGroups(frame())[0].size());
+    EXPECT_TRUE(ShownAsTabs(frame()));
+}
+
+} // namespace
