@@ -1,13 +1,16 @@
 // Peers of frames: the main window (an MDI area for a multiple-document frame, with the bars
 // and panes around it) and the MDI child frames, whose views fill them.
 #include <algorithm>
+
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QResizeEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMdiArea>
@@ -59,6 +62,16 @@ struct WidgetHook : QObject {
         if (e->type() == QEvent::Resize && onResize) onResize();
         if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && onShowOrHide)
             onShowOrHide();
+        return false;
+    }
+};
+
+// Hears the presses of mouse buttons on their way to any window, before Qt moves the focus.
+struct PressHook : QObject {
+    std::function<void(QObject*, QMouseEvent&)> onPress;
+    bool eventFilter(QObject* to, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && onPress)
+            onPress(to, *static_cast<QMouseEvent*>(e));
         return false;
     }
 };
@@ -119,7 +132,10 @@ public:
             window_->setCentralWidget(groups_);
             client_ = groups_;
             windowHook_.onShowOrHide = [this] { ShowTabButtonsLater(); };
-            // A click into a window of another group makes it the active window.
+            // A click into a window of another group makes it the active window, before the
+            // click moves the focus, as on Windows; the focus moved otherwise does as well.
+            pressHook_.onPress = [this](QObject* to, QMouseEvent& e) { Pressed(to, e); };
+            qApp->installEventFilter(&pressHook_);
             QObject::connect(qApp, &QApplication::focusChanged, Guard(),
                              [this](QWidget*, QWidget* now) { FocusEntered(now); });
         } else {
@@ -302,18 +318,42 @@ private:
         Host().Settle();
     }
 
+    // The MDI child a widget lies in, when it is not the active one; null otherwise.
+    CMDIChildWnd* InactiveChildOf(QWidget* widget) const {
+        if (!widget || !groups_ || host_.Releasing() || groups_->Moving() || activation_.Busy())
+            return nullptr;
+        QMdiSubWindow* sub = nullptr;
+        for (QWidget* w = widget; w && !sub; w = w->parentWidget())
+            sub = qobject_cast<QMdiSubWindow*>(w);
+        const std::vector<QMdiArea*> areas = groups_->Areas();
+        if (!sub || std::find(areas.begin(), areas.end(), sub->mdiArea()) == areas.end())
+            return nullptr;
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(BoundWindow(sub)));
+        CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
+        if (!frame || frame->MDIGetActive() == child || frame->IsBeingDestroyed()) return nullptr;
+        return child;
+    }
+
+    // A button pressed on the main window, in a window of a group whose active window is
+    // another's: the window becomes the active one, and the press goes on to it.
+    void Pressed(QObject* to, QMouseEvent& e) {
+        auto* handle = qobject_cast<QWindow*>(to);
+        if (!window_ || !handle || handle != window_->windowHandle()) return;
+        CMDIChildWnd* child = InactiveChildOf(window_->childAt(e.position().toPoint()));
+        if (!child) return;
+        HWND h = child->GetSafeHwnd();
+        activation_.UserChanged([h] {
+            if (auto* still = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h)))
+                still->MDIActivate();
+        });
+        Host().Settle();
+    }
+
     // The focus went into a window of a group whose active window is another's: the window
     // becomes the active one, and the focus stays where the user put it.
     void FocusEntered(QWidget* now) {
-        if (!now || host_.Releasing() || groups_->Moving() || activation_.Busy()) return;
-        QMdiSubWindow* sub = nullptr;
-        for (QWidget* w = now; w && !sub; w = w->parentWidget())
-            sub = qobject_cast<QMdiSubWindow*>(w);
-        const std::vector<QMdiArea*> areas = groups_->Areas();
-        if (!sub || std::find(areas.begin(), areas.end(), sub->mdiArea()) == areas.end()) return;
-        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(BoundWindow(sub)));
-        CMDIFrameWnd* frame = child ? child->GetMDIFrame() : nullptr;
-        if (!frame || frame->MDIGetActive() == child || frame->IsBeingDestroyed()) return;
+        CMDIChildWnd* child = InactiveChildOf(now);
+        if (!child) return;
         CWnd* focus = FocusWindow();
         HWND kept = focus && focus->GetParentFrame() == child ? focus->GetSafeHwnd() : HWND{};
         HWND h = child->GetSafeHwnd();
@@ -361,6 +401,7 @@ private:
     HandOver activation_{[this] { ShowActiveChild(); }};
     WidgetHook hook_;
     WidgetHook windowHook_;
+    PressHook pressHook_;
     bool ownMenu_ = true;
     QString menuSignature_;
 };

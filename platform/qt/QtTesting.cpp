@@ -255,6 +255,15 @@ void ClickAt(const CWnd& wnd, CPoint client, bool right) {
     Host().Settle();
 }
 
+void ClickOnScreen(const CWnd& wnd, CPoint client) {
+    QWidget* w = MouseWidget(wnd);
+    QWidget* top = w ? w->window() : nullptr;
+    if (!top || !top->windowHandle()) return;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      w->mapTo(top, QPoint(client.x, client.y)));
+    Host().Settle();
+}
+
 CRect ShownItemRect(const CWnd& wnd, std::u16string_view text) {
     auto* tree = qobject_cast<QTreeWidget*>(WidgetOf(wnd));
     if (!tree) return {};

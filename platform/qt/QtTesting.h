@@ -38,6 +38,9 @@ void Type(const CWnd& wnd, std::u16string_view text);
 void PressKey(const CWnd& wnd, int virtualKey, bool shift = false, bool control = false);
 void Click(const CWnd& wnd);
 void ClickAt(const CWnd& wnd, CPoint client, bool right = false);
+// A click as the screen delivers it: to the top-level window, which hands it to the widget under
+// the point (and moves the focus first).
+void ClickOnScreen(const CWnd& wnd, CPoint client);
 // Presses the left button at from, moves in steps to to with the button held, releases there.
 void DragAt(const CWnd& wnd, CPoint from, CPoint to, int steps = 4);
 void ChooseRow(const CWnd& wnd, int row);

@@ -72,6 +72,8 @@ QMdiArea* TabGroups::MakeArea() {
     area->setBackground(ToQColor(kWorkspace));
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A group whose active window leaves shows the window used last before it.
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // Its size places the list of windows beside its strip.
     area->installEventFilter(this);
     QObject::connect(area, &QMdiArea::subWindowActivated, this, [this, area](QMdiSubWindow*) {

@@ -15,9 +15,11 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/qt/ProgramTest.h"
-#include "app/views/QZSpread.h"
 #include "base/text.h"
+#include "graphics/TShape.h"
+#include "model/core/member.h"
 #include "platform/core/CFrameWnd.h"
+#include "platform/core/Services.h"
 #include "platform/qt/QtTesting.h"
 
 namespace {
@@ -195,6 +197,66 @@ TEST_F(TabGroupsProgram, TileSetsTheWindowsSideBySideCascadeGathersThemFileNewLe
         << Describe(ShownTabGroups(frame()));
     EXPECT_EQ(frame().MDIChildren().size(), ShownTabGroups(frame())[0].size());
     EXPECT_TRUE(ShownAsTabs(frame()));
+}
+
+TEST_F(TabGroupsProgram, SideBySideBothShowADragRedrawsAndTheFocusAndMenusFollowTheClick) {
+    StartWithCopyOf("car-purchase.qzn");
+    auto* stacked = OpenWithDefaults<CQZStackWin>(u"&Rank Alternatives...");
+    auto* weights = OpenWithDefaults<DynamicSensTop>(u"D&ynamic Sensitivity");
+    ASSERT_TRUE(stacked && weights && weights->RankingPane());
+    DynamicSensBottom& ranking = *weights->RankingPane();
+    ASSERT_TRUE(ChooseFromTabMenu(ChildOf(*weights), u"New &Vertical Tab Group"));
+    ASSERT_EQ(ShownTabGroups(frame()).size(), 2u);
+
+    // Both windows show at once, one beside the other.
+    ASSERT_TRUE(ShownVisible(*stacked) && ShownVisible(*weights) && ShownVisible(ranking));
+    const CRect left = ShownScreenRect(*stacked), right = ShownScreenRect(ranking);
+    EXPECT_LE(left.right, right.left);
+    EXPECT_GT(left.Width(), 200);
+    EXPECT_GT(right.Width(), 200);
+    auto shown = [](const CRect& r) { return platform::Windows().CaptureScreen(r).pixels; };
+    // Once the windows have taken their places in their groups, they stay drawn as they are.
+    std::vector<std::uint32_t> stackedBefore, rankingBefore;
+    EXPECT_TRUE(WaitUntil([&] {
+        const bool steady = shown(left) == stackedBefore && shown(right) == rankingBefore;
+        stackedBefore = shown(left);
+        rankingBefore = shown(right);
+        return steady;
+    })) << "the windows went on changing";
+
+    // A measure's bar end dragged in the weights: the ranking beside it is drawn anew, the
+    // one in the other group stays as it was.
+    int row = -1;
+    for (int i = 0; i < weights->bars.GetItemsInContainer() && row < 0; ++i)
+        if (!weights->bars.wb(i)->mem->isGoal()) row = i;
+    ASSERT_GE(row, 0);
+    const pxg::TRectangle& bar = *weights->bars.wb(row)->bar;
+    auto client = [&](int x, int y) {
+        return CPoint(x * 96 / weights->zoom, y * 96 / weights->zoom);
+    };
+    const std::vector<int> order = ranking.ranking.order;
+    const int y = (bar.Top() + bar.Bottom()) / 2;
+    DragAt(*weights, client(bar.Right(), y), client(bar.Left() + 300, y));
+    Settle();
+    EXPECT_NE(ranking.ranking.order, order);
+    EXPECT_TRUE(WaitUntil([&] { return shown(right) != rankingBefore; }))
+        << "the dynamic sensitivity's ranking was not drawn anew";
+    EXPECT_EQ(shown(left), stackedBefore);
+
+    // A click into the other group makes its window the active one: the keyboard reaches it and
+    // the menus are its own.
+    ClickOnScreen(*stacked, CPoint(20, 20));
+    EXPECT_EQ(frame().MDIGetActive(), &ChildOf(*stacked));
+    EXPECT_TRUE(ShownFocused(*stacked));
+    EXPECT_TRUE(WaitUntil([&] { return PopupOf(u"Sensitivity") < 0; }))
+        << "the menus are still the dynamic sensitivity's";
+    // And back.
+    ClickOnScreen(*weights, CPoint(20, 20));
+    EXPECT_EQ(frame().MDIGetActive(), &ChildOf(*weights));
+    EXPECT_TRUE(ShownFocused(*weights));
+    EXPECT_TRUE(WaitUntil([&] { return PopupOf(u"Sensitivity") >= 0; }))
+        << "the menus are not the dynamic sensitivity's";
+    Shoot("two-groups.png");
 }
 
 } // namespace
