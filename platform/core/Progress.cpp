@@ -29,6 +29,11 @@ std::function<void(ProgressRun&)>& Hook() {
     return hook;
 }
 
+bool& OpenAtOnce() {
+    static bool atOnce = false;
+    return atOnce;
+}
+
 } // namespace
 
 // What the worker and the UI thread share. Everything but the cancel flag is under the lock;
@@ -183,7 +188,7 @@ void ProgressRun::Refresh(bool force) {
 }
 
 void ProgressRun::Turn(std::int64_t startMs) {
-    if (!open_ && CurrentClock().NowMs() - startMs >= options_.openDelayMs)
+    if (!open_ && (OpenAtOnce() || CurrentClock().NowMs() - startMs >= options_.openDelayMs))
         OpenView();
     else
         Refresh(false);
@@ -264,11 +269,13 @@ ProgressResult RunProgress(const ProgressOptions& options,
 
 // ---- ProgressHookScope ----
 
-ProgressHookScope::ProgressHookScope(std::function<void(ProgressRun&)> hook)
-    : previous_(std::exchange(Hook(), std::move(hook))) {}
+ProgressHookScope::ProgressHookScope(std::function<void(ProgressRun&)> hook, bool openAtOnce)
+    : previous_(std::exchange(Hook(), std::move(hook))),
+      previousAtOnce_(std::exchange(OpenAtOnce(), openAtOnce)) {}
 
 ProgressHookScope::~ProgressHookScope() {
     Hook() = std::move(previous_);
+    OpenAtOnce() = previousAtOnce_;
 }
 
 } // namespace platform

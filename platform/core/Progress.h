@@ -180,15 +180,18 @@ ProgressResult RunAndCommit(const ProgressOptions& options, Work work, Commit co
 
 // Tests: hooks called on the UI thread at every turn of a run's loop (not throttled), where a
 // test looks at the snapshot, cancels at step N or clicks the view's buttons. One at a time.
+// With openAtOnce, every run's view opens at its first turn, whatever its delay: a test looks
+// at the window of work too quick to show it otherwise.
 class ProgressHookScope {
 public:
-    explicit ProgressHookScope(std::function<void(ProgressRun&)> hook);
+    explicit ProgressHookScope(std::function<void(ProgressRun&)> hook, bool openAtOnce = false);
     ~ProgressHookScope();
     ProgressHookScope(const ProgressHookScope&) = delete;
     ProgressHookScope& operator=(const ProgressHookScope&) = delete;
 
 private:
     std::function<void(ProgressRun&)> previous_;
+    bool previousAtOnce_;
 };
 
 } // namespace platform

@@ -24,13 +24,15 @@
 
 namespace platform::qt {
 
-namespace {
-
 QWidget* OwnerWidget(CWnd* owner) {
-    if (!owner) owner = AfxGetMainWnd();
     QtPeer* peer = owner ? PeerOf(*owner->GetTopLevelParent()) : nullptr;
-    return peer ? peer->Widget() : nullptr;
+    QWidget* top = Host().TopWindow(peer ? peer->Widget() : nullptr);
+    // A window that takes no input (while long work goes on) would grey its dialogs with it;
+    // they stand above it as its transients all the same (QtWindowHost::PlaceAbove).
+    return top && top->isEnabled() ? top : nullptr;
 }
+
+namespace {
 
 QMessageBox::Icon IconOf(unsigned type) {
     switch (type & MB_ICONMASK) {
@@ -146,6 +148,7 @@ int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
     box.setDefaultButton(static_cast<QPushButton*>(buttons[DefaultMessageBoxButton(request.type)]));
     for (std::size_t i = 0; i < answers.size(); ++i)
         if (answers[i] == IDCANCEL || answers.size() == 1) box.setEscapeButton(buttons[i]);
+    Host().PlaceAbove(&box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return answers[i];
@@ -181,6 +184,7 @@ bool QtDialogHost::FileDialog(FileDialogRequest& request) {
     else if (!request.path.empty() && proposed.dir().exists())
         dialog.setDirectory(proposed.absolutePath());
     if (!request.path.empty()) dialog.selectFile(proposed.fileName());
+    Host().PlaceAbove(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     request.path = ToU16(dialog.selectedFiles().first());
     request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
@@ -244,6 +248,7 @@ bool QtDialogHost::PageSetupDialog(PageSetupRequest& request) {
             QMarginsF(m.left / scale, m.top / scale, m.right / scale, m.bottom / scale), unit);
     }
     QPageSetupDialog dialog(&printer, OwnerWidget(request.owner));
+    Host().PlaceAbove(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     QPageLayout layout = printer.pageLayout();
     QMarginsF m = layout.margins(unit);
@@ -297,6 +302,7 @@ bool QtDialogHost::PrintDialog(PrintDialogRequest& request) {
     QPrintDialog dialog(printer, OwnerWidget(request.owner));
     dialog.setOptions(PrintOptionsOf(request.flags));
     dialog.setMinMax(std::max(1, request.minPage), std::max(1, request.maxPage));
+    Host().PlaceAbove(&dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     ReadChoice(*printer, request);
     return true;
@@ -317,6 +323,7 @@ template <typename T> void RunModalWindow(T& wnd, bool centre) {
     // user out of the others, and unseen as modal by anything that asks.
     if (w->isVisible() && w->windowModality() != Qt::ApplicationModal) w->hide();
     w->setWindowModality(Qt::ApplicationModal);
+    Host().PlaceAbove(w);
     if (centre) {
         w->adjustSize();
         if (QWidget* owner = w->parentWidget()) {

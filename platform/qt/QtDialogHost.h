@@ -4,6 +4,8 @@
 
 #include "platform/core/Services.h"
 
+class QWidget;
+
 namespace platform::qt {
 
 class QtDialogHost : public DialogHost {
@@ -18,6 +20,10 @@ public:
     void RunModal(CPropertySheet& sheet) override;
     int TrackPopupMenu(CMenu& menu, unsigned flags, CPoint screen, CWnd* owner) override;
 };
+
+// The parent widget of a dialog the window asks for (the main window's when it names none): the
+// window on top, or none while that window takes no input.
+QWidget* OwnerWidget(CWnd* owner);
 
 // The Qt name filters of a Windows filter ("Text (*.txt)|*.txt|All Files (*.*)|*.*||").
 std::vector<std::u16string> NameFilters(std::u16string_view filter);

@@ -9,6 +9,7 @@
 #include <QtPrintSupport/QPrinter>
 
 #include "platform/qt/Peers.h"
+#include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/qt/VectorPainterDevice.h"
 
@@ -33,11 +34,6 @@ DeviceCaps CapsOf(QPrinter& printer) {
     caps.physicalOffsetX = page.left() - paper.left();
     caps.physicalOffsetY = page.top() - paper.top();
     return caps;
-}
-
-QWidget* PrintOwnerWidget(CWnd* owner) {
-    QtPeer* peer = owner ? PeerOf(*owner->GetTopLevelParent()) : nullptr;
-    return peer ? peer->Widget() : nullptr;
 }
 
 std::filesystem::path PartialFile(const std::filesystem::path& file) {
@@ -195,7 +191,7 @@ void QtPrinterHost::Preview(const PrintDialogRequest& settings, CWnd* owner,
                             const std::function<void(Printer&, bool)>& render) {
     Host().Settle();
     QPrinter& printer = Settings();
-    QPrintPreviewDialog dialog(&printer, PrintOwnerWidget(owner));
+    QPrintPreviewDialog dialog(&printer, OwnerWidget(owner));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
         // The preview draws on a recording engine; its Print button draws on the printer.
         QPaintEngine* engine = p->paintEngine();
@@ -203,6 +199,7 @@ void QtPrinterHost::Preview(const PrintDialogRequest& settings, CWnd* owner,
         QtPrinter lent(*p);
         render(lent, preview);
     });
+    Host().PlaceAbove(&dialog);
     dialog.exec();
 }
 

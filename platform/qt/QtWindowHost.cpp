@@ -9,8 +9,10 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
@@ -87,12 +89,46 @@ void QtWindowHost::Created(CWnd& wnd) {
         // A top-level window is shown once its maker is done with it (its children and its
         // initialisation), not half-built.
         HWND h = wnd.GetSafeHwnd();
-        QTimer::singleShot(0, this, [h] {
+        QTimer::singleShot(0, this, [this, h] {
             if (CWnd* still = CWnd::FromHandle(h))
                 if (QtPeer* p = PeerOf(*still); p && (still->GetStyle() & WS_VISIBLE))
-                    p->Sync(*still, WindowChange::Visible);
+                    MirrorVisible(*still, *p);
         });
     }
+}
+
+// A dialog comes up above the window on top and takes the keyboard (a progress window that
+// opens while a dialog works, say), as a modal one does.
+void QtWindowHost::MirrorVisible(CWnd& wnd, QtPeer& peer) {
+    auto* dialog = qobject_cast<QDialog*>(peer.Widget());
+    const bool shows = dialog && !dialog->isVisible() && (wnd.GetStyle() & WS_VISIBLE);
+    if (shows) PlaceAbove(dialog);
+    peer.Sync(wnd, WindowChange::Visible);
+    if (!shows || !dialog->isVisible()) return;
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+QWidget* QtWindowHost::TopWindow(QWidget* asked, const QWidget* dialog) const {
+    auto usable = [dialog](QWidget* w) { return w && w != dialog && w->isVisible(); };
+    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal)) return modal;
+    if (usable(asked)) return asked->window();
+    if (QWidget* active = QApplication::activeWindow(); usable(active)) return active;
+    CWinApp* app = AfxGetApp();
+    QtPeer* main = app && app->m_pMainWnd ? PeerOf(*app->m_pMainWnd) : nullptr;
+    return main && usable(main->Widget()) ? main->Widget() : nullptr;
+}
+
+void QtWindowHost::PlaceAbove(QWidget* dialog) const {
+    if (!dialog || !dialog->isWindow()) return;
+    QWidget* parent = dialog->parentWidget();
+    QWidget* top = TopWindow(parent ? parent->window() : nullptr, dialog);
+    QWindow* above = top ? top->windowHandle() : nullptr;
+    if (!above) return;
+    // The window manager reads whom a window stands above as it is shown.
+    dialog->winId();
+    if (QWindow* handle = dialog->windowHandle(); handle && handle->transientParent() != above)
+        handle->setTransientParent(above);
 }
 
 void QtWindowHost::Destroyed(CWnd& wnd) {
@@ -125,7 +161,7 @@ void QtWindowHost::Changed(CWnd& wnd, WindowChange what) {
             LetGoOfFocus(peer->Widget());
             NoteActiveWindowGoing(peer->Widget());
         }
-        peer->Sync(wnd, what);
+        MirrorVisible(wnd, *peer);
     });
 }
 

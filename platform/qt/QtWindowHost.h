@@ -82,6 +82,14 @@ public:
     // client coordinates, whose origin is the parent's client origin widget).
     QRect WindowRectOnScreen(const CWnd& wnd) const;
 
+    // The program's window a new dialog belongs above: the modal window on top, else the window
+    // asked for, else the active window, else the main window; never the dialog itself.
+    QWidget* TopWindow(QWidget* asked, const QWidget* dialog = nullptr) const;
+    // Before a dialog shows: makes it a transient of the window on top, so that a window
+    // manager keeps it above that window (and Qt lets it take input past that window's
+    // modality), whatever its parent widget is.
+    void PlaceAbove(QWidget* dialog) const;
+
     // Content that changed is mirrored once the current work is done.
     void MarkDirty(CWnd& wnd);
     // Windows whose state the core changes without telling (wizard buttons, frames' menus):
@@ -113,6 +121,8 @@ protected:
 private:
     void ScheduleFlush();
     void UpdateCommandStates();
+    // Mirrors the window's visibility; a dialog that comes up goes above the window on top.
+    void MirrorVisible(CWnd& wnd, QtPeer& peer);
     // Shows the core's focus and capture on Qt; nothing when Qt shows them already.
     void MirrorFocus();
     void MirrorCapture();

@@ -237,6 +237,21 @@ TEST_F(Progress, QuickWorkNeverOpensADelayedView) {
     EXPECT_EQ(r.outcome, ProgressOutcome::Completed);
     EXPECT_EQ(view.opened, 0);
     EXPECT_EQ(view.closed, 0);
+    // A test that asks for it sees the view of quick work all the same, at the first turn,
+    // and only while it asks.
+    {
+        bool openAtFirstTurn = false;
+        platform::ProgressHookScope hook(
+            [&](platform::ProgressRun& run) { openAtFirstTurn |= run.ViewOpen(); }, true);
+        platform::RunProgress(
+            Options({}, 0, 100, 500), [](ProgressReporter&) {}, &view);
+        EXPECT_TRUE(openAtFirstTurn);
+        EXPECT_EQ(view.opened, 1);
+        EXPECT_EQ(view.closed, 1);
+    }
+    platform::RunProgress(
+        Options({}, 0, 100, 500), [](ProgressReporter&) {}, &view);
+    EXPECT_EQ(view.opened, 1);
 }
 
 TEST_F(Progress, TheDefaultDialogShowsStatusStepsAndBarAndDisablesTheMainWindow) {

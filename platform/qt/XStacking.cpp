@@ -1,0 +1,100 @@
+#include "platform/qt/XStacking.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <xcb/xcb.h>
+
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtTesting.h"
+
+namespace platform::qt::testing {
+
+namespace {
+
+// The program's own connection: what it asked of the server before is answered first.
+xcb_connection_t* Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t Root(xcb_connection_t* c) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    return it.rem ? it.data->root : 0;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(
+        c, 1, static_cast<std::uint16_t>(std::char_traits<char>::length(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+// A property of window ids (32-bit items) of the window; empty when there is none.
+std::vector<std::uint32_t> WindowList(xcb_window_t window, xcb_atom_t property) {
+    xcb_connection_t* c = Connection();
+    if (!c || property == XCB_ATOM_NONE) return {};
+    xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 4096);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32) return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {items, items + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+std::uint32_t IdOf(QWidget* w) {
+    return w ? static_cast<std::uint32_t>(w->window()->winId()) : 0;
+}
+
+} // namespace
+
+bool UnderWindowManager() {
+    xcb_connection_t* c = Connection();
+    return c && !WindowList(Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK")).empty();
+}
+
+std::vector<std::uint32_t> StackingOrder() {
+    xcb_connection_t* c = Connection();
+    return c ? WindowList(Root(c), Atom(c, "_NET_CLIENT_LIST_STACKING"))
+             : std::vector<std::uint32_t>{};
+}
+
+std::uint32_t NativeWindowOf(const CWnd& wnd) {
+    QtPeer* peer = PeerOf(wnd);
+    return IdOf(peer ? peer->Widget() : nullptr);
+}
+
+std::uint32_t ModalNativeWindow() {
+    return IdOf(QApplication::activeModalWidget());
+}
+
+std::uint32_t ActiveNativeWindow() {
+    return IdOf(QApplication::activeWindow());
+}
+
+std::uint32_t TransientFor(std::uint32_t window) {
+    const std::vector<std::uint32_t> owner = WindowList(window, XCB_ATOM_WM_TRANSIENT_FOR);
+    return owner.empty() ? 0 : owner.front();
+}
+
+bool WaitUntilAbove(std::uint32_t upper, std::uint32_t lower, int timeoutMs) {
+    auto above = [upper, lower] {
+        const std::vector<std::uint32_t> order = StackingOrder();
+        const auto u = std::find(order.begin(), order.end(), upper);
+        const auto l = std::find(order.begin(), order.end(), lower);
+        return u != order.end() && l != order.end() && u > l;
+    };
+    return upper && lower && WaitUntil(above, timeoutMs);
+}
+
+} // namespace platform::qt::testing

@@ -1,0 +1,29 @@
+// Tests of the windows' stacking as a window manager on X has it: which of the program's
+// windows lies above which, read from the root window, and whom a window stands above.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CWnd;
+
+namespace platform::qt::testing {
+
+// Whether the program runs on an X display with a window manager that reports its stacking;
+// offscreen there is neither.
+bool UnderWindowManager();
+// The managed windows from the bottom of the stacking order to its top
+// (_NET_CLIENT_LIST_STACKING of the root window).
+std::vector<std::uint32_t> StackingOrder();
+// The X window of the top-level window the window is in, of the modal window on top (a message
+// box or a common dialog as well as the program's own), and of the active window; 0 for none.
+std::uint32_t NativeWindowOf(const CWnd& wnd);
+std::uint32_t ModalNativeWindow();
+std::uint32_t ActiveNativeWindow();
+// The window the window is a transient of (WM_TRANSIENT_FOR); 0 for none.
+std::uint32_t TransientFor(std::uint32_t window);
+// Whether the window manager stacks upper above lower (both listed); waits for it at most
+// timeoutMs, as the window manager restacks in its own time.
+bool WaitUntilAbove(std::uint32_t upper, std::uint32_t lower, int timeoutMs = 5000);
+
+} // namespace platform::qt::testing
