@@ -90,13 +90,8 @@ void CMavQZNView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
     dc->SetMapMode(MM_ANISOTROPIC);
     dc->SetWindowExt(zoomX, zoomY);
     if (dc->IsPrinting()) {
+        // The preview shows the page as it prints: no inch of its own on top of the margins.
         dc->SetViewportExt(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY));
-        if (!info || info->m_bPreview) {
-            dc->SetViewportOrg(0, 0);
-            CPoint margin(100, 100);
-            dc->LPtoDP(&margin);
-            dc->SetViewportOrg(margin);
-        }
     } else {
         const int dpi = LogPixelsX(dc);
         dc->SetViewportExt(dpi, dpi);

@@ -1,5 +1,7 @@
 #include "platform/qt/QtTesting.h"
 
+#include <algorithm>
+
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QMimeData>
@@ -10,8 +12,10 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QFontInfo>
 #include <QtGui/QHelpEvent>
+#include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
+#include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -22,6 +26,9 @@
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QGraphicsItem>
+#include <QtWidgets/QGraphicsScene>
+#include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -58,6 +65,7 @@
 #include "platform/qt/MessageBoxButtons.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtImages.h"
+#include "platform/qt/QtPrinterHost.h"
 #include "platform/qt/QtWindowHost.h"
 #include "platform/qt/TabGroups.h"
 
@@ -970,6 +978,35 @@ int PreviewPageCount() {
     auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
     auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
     return pages ? pages->pageCount() : -1;
+}
+
+Image PreviewPagePicture(int page, int dotsPerInch) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+    auto* view = pages ? pages->findChild<QGraphicsView*>() : nullptr;
+    QGraphicsScene* scene = view ? view->scene() : nullptr;
+    QPrinter* printer = ProgramPrinter();
+    if (!scene || !printer) return {};
+    // The preview lays its pages out as items of a scene, in rows: one item a page, its paper
+    // at its origin, in the printer's pixels, with a shadow around it.
+    std::vector<QGraphicsItem*> items;
+    for (QGraphicsItem* item : scene->items())
+        if (!item->parentItem()) items.push_back(item);
+    std::sort(items.begin(), items.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+        return std::pair(a->scenePos().y(), a->scenePos().x()) <
+               std::pair(b->scenePos().y(), b->scenePos().x());
+    });
+    if (page < 1 || page > static_cast<int>(items.size())) return {};
+    QGraphicsItem* item = items[static_cast<std::size_t>(page - 1)];
+    const QRectF bounds = item->boundingRect();
+    const QSizeF paper = bounds.size() + 2 * QSizeF(bounds.left(), bounds.top());
+    const double scale = double(dotsPerInch) / printer->resolution();
+    QImage picture((paper * scale).toSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    scene->render(&painter, QRectF(picture.rect()), item->mapRectToScene(QRectF({0, 0}, paper)));
+    painter.end();
+    return FromQImage(picture);
 }
 
 namespace {

@@ -185,8 +185,10 @@ bool HasPrimarySelection();
 // The middle button clicked at the point.
 void MiddleClickAt(const CWnd& wnd, CPoint client);
 
-// The pages the print preview on top shows; -1 when no preview is open.
+// The pages the print preview on top shows; -1 when no preview is open. A page as the preview
+// shows it, the whole paper at the resolution given (an empty image when there is no such page).
 int PreviewPageCount();
+Image PreviewPagePicture(int page, int dotsPerInch);
 
 // Whether the window's surface (a control: the control) shows the cursor, whether the wait cursor shows over the whole
 // program, and whether the window's surface grabs the mouse.

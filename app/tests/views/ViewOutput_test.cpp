@@ -236,7 +236,8 @@ TEST_F(Output, PrintingTilesTheDrawingAndAFailedJobSaysSo) {
     ASSERT_TRUE(Command(ID_FILE_PRINT_PREVIEW));
     ASSERT_EQ(printers.Printers().size(), 2u);
     EXPECT_TRUE(printers.Document(1).preview);
-    EXPECT_EQ(firstRect(printers.Document(1).pages.at(0)).left, 600) << "an inch of margin";
+    EXPECT_EQ(firstRect(printers.Document(1).pages.at(0)).left, 0)
+        << "the preview shows the page as it prints";
 
     printers.FailNextAt(platform::RecordingPrinter::Step::StartPage, u"Out of paper.");
     user.AnswerPrintDialog();
