@@ -10,6 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+
 #include "app/results/CQZStackWin.h"
 #include "app/results/DynamicSens.h"
 #include "app/shell/CMainFrame.h"
@@ -105,6 +112,34 @@ TEST_F(TabGroupsProgram, TabsMoveBetweenGroupsByTheirMenuAndByDrag) {
     const CRect left = ShownTabGroupRect(frame(), 0), right = ShownTabGroupRect(frame(), 1);
     EXPECT_LT(left.right, right.left + 10) << "side by side";
     EXPECT_EQ(left.top, right.top);
+    // Each group has its own strip, with the close box on its active tab only, and beside it
+    // its own list of its windows.
+    std::vector<QMdiArea*> areas;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* area = qobject_cast<QMdiArea*>(w); area && area->isVisible())
+            areas.push_back(area);
+    std::sort(areas.begin(), areas.end(), [](QMdiArea* a, QMdiArea* b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    ASSERT_EQ(areas.size(), 2u);
+    for (std::size_t g = 0; g < areas.size(); ++g) {
+        auto* strip = areas[g]->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(strip, nullptr);
+        for (int i = 0; i < strip->count(); ++i) {
+            QWidget* close = strip->tabButton(i, QTabBar::RightSide);
+            if (!close) close = strip->tabButton(i, QTabBar::LeftSide);
+            ASSERT_NE(close, nullptr);
+            EXPECT_EQ(close->isVisible(), i == strip->currentIndex()) << g << " " << i;
+        }
+        auto* list = areas[g]->findChild<QToolButton*>(QStringLiteral("documentMenu"));
+        ASSERT_TRUE(list && list->isVisible() && list->menu());
+        Q_EMIT list->menu()->aboutToShow();
+        std::vector<std::u16string> listed;
+        for (QAction* item : list->menu()->actions())
+            listed.push_back(item->text().toStdU16String());
+        EXPECT_EQ(listed, ShownTabGroups(frame())[g]) << g;
+    }
+
     // Groups stand side by side: a group below would be the other way round.
     EXPECT_FALSE(ChooseFromTabMenu(ChildOf(*ranking), u"New &Horizontal Tab Group"));
     EXPECT_FALSE(ChooseFromTabMenu(ChildOf(*ranking), u"Move to &Previous Tab Group"));
