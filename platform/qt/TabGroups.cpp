@@ -42,6 +42,14 @@ QRect OnScreen(const QWidget* widget) {
 
 } // namespace
 
+bool TabGroups::EscapeKey::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        return false;
+    groups->EndDrag(false, {});
+    return true;
+}
+
 TabGroups::TabGroups(QWidget* parent, Owner& owner) : QWidget(parent), owner_(&owner) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -389,12 +397,6 @@ bool TabGroups::StripEvent(QTabBar* strip, QEvent* event) {
         press_ = {};
         break;
     }
-    case QEvent::KeyPress:
-        if (press_.dragging && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            EndDrag(false, {});
-            return true;
-        }
-        break;
     case QEvent::ContextMenu: {
         auto* e = static_cast<QContextMenuEvent*>(event);
         QMdiSubWindow* window = TabWindow(strip, strip->tabAt(e->pos()));
@@ -418,6 +420,7 @@ void TabGroups::StartDrag(QTabBar* strip) {
     QCoreApplication::sendEvent(strip, &release);
     replaying_ = false;
     QApplication::setOverrideCursor(Qt::DragMoveCursor);
+    qApp->installEventFilter(&escape_);
     if (!dropShown_) dropShown_ = new QRubberBand(QRubberBand::Rectangle, this);
 }
 
@@ -438,6 +441,7 @@ void TabGroups::EndDrag(bool drop, QPoint screen) {
     press_ = {};
     if (dropShown_) dropShown_->hide();
     QApplication::restoreOverrideCursor();
+    qApp->removeEventFilter(&escape_);
     if (!drop || !window) return;
     const Drop where = DropAt(window, screen);
     if (!where.area) return;

@@ -127,6 +127,12 @@ private:
         bool dragging = false;
     } press_;
     QPointer<QRubberBand> dropShown_;
+    // Escape, wherever the keyboard is, takes the dragged tab back.
+    struct EscapeKey : QObject {
+        explicit EscapeKey(TabGroups* g) : groups(g) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+        TabGroups* groups;
+    } escape_{this};
 };
 
 } // namespace platform::qt
