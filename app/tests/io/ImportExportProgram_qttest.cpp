@@ -85,23 +85,7 @@ protected:
     }
 
     // File > Export... of the kind (its button) as an Excel workbook into the file.
-    void ExportToExcel(int kindButton, const fs::path& file) {
-        bool chosen = false;
-        WhenModal<CDialog>(
-            [kindButton](CDialog& options) {
-                Click(*options.GetDlgItem(kindButton));
-                ChooseRow(*options.GetDlgItem(1108), 0); // Excel Spreadsheet
-                EXPECT_TRUE(PressButton(options, u"OK"));
-            },
-            &chosen);
-        {
-            FileDialogAnswer save(file, false);
-            ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Export..."));
-            ASSERT_TRUE(save.Wait()) << "no Save As dialog";
-        }
-        ASSERT_TRUE(chosen);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(file); })) << "nothing exported";
-    }
+    void ExportToExcel(int kindButton, const fs::path& file) { Export(kindButton, 0, file); }
 };
 
 TEST_F(ImportExportProgram, SitesGoOutAsTabTextAndComeBackAsANewAnalysis) {

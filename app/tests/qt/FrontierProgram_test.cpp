@@ -29,13 +29,6 @@ using namespace programtest;
 class FrontierProgram : public ProgramTest {
 protected:
     FrontierProgram() : ProgramTest("qzn60-frontier-qt") {}
-    // Replaces an edit's text as a user would: click, select to the end, type.
-    static void Retype(const CWnd& edit, std::u16string_view text) {
-        Click(edit);
-        PressKey(edit, VK_HOME);
-        PressKey(edit, VK_END, true);
-        Type(edit, text);
-    }
 };
 
 TEST_F(FrontierProgram, ComputesAFrontierAndTheWindowsFollowItsSelection) {

@@ -23,12 +23,17 @@
 #include "app/shell/qznanalysis.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "platform/core/CDialog.h"
 #include "platform/core/CListBox.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
 
 namespace programtest {
+
+// Acts on a dialog of the kind once it is the modal window on top (below).
+template <class Window>
+void WhenModal(std::function<void(Window&)> act, bool* acted = nullptr, int triesLeft = 500);
 
 class ProgramTest : public platform::qt::testing::QtTest {
 protected:
@@ -135,11 +140,41 @@ protected:
             << "the example did not open";
     }
 
+    // File > Export... of the kind of table (its button in the dialog) in the format of the
+    // list's row, into the file.
+    void Export(int kindButton, int formatRow, const std::filesystem::path& file) {
+        using namespace platform::qt::testing;
+        bool chosen = false;
+        WhenModal<CDialog>(
+            [kindButton, formatRow](CDialog& options) {
+                Click(*options.GetDlgItem(kindButton));
+                ChooseRow(*options.GetDlgItem(1108), formatRow);
+                EXPECT_TRUE(PressButton(options, u"OK"));
+            },
+            &chosen);
+        {
+            FileDialogAnswer save(file, false);
+            ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Export..."));
+            ASSERT_TRUE(save.Wait()) << "no Save As dialog";
+        }
+        ASSERT_TRUE(chosen);
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(file); })) << "nothing exported";
+    }
+
     const testsupport::TempFolder scratch;
     const std::filesystem::path folder = scratch.path();
     const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
     CQzn60App app{ProgramComposition()};
 };
+
+// Replaces the whole text of a one-line field as a user would: click, select to the end, type.
+inline void Retype(const CWnd& field, std::u16string_view text) {
+    using namespace platform::qt::testing;
+    Click(field);
+    PressKey(field, VK_HOME);
+    PressKey(field, VK_END, true);
+    Type(field, text);
+}
 
 // The row of a list whose text starts with the name; -1 when none does.
 inline int RowStarting(CListBox& list, std::u16string_view name) {
@@ -173,7 +208,7 @@ inline void WhenModalShown(std::function<void()> act) { WhenModalShown({}, std::
 // end is cancelled, so that the command that opened it returns and the test fails on what it then
 // finds, instead of waiting for ever.
 template <class Window>
-void WhenModal(std::function<void(Window&)> act, bool* acted = nullptr, int triesLeft = 500) {
+void WhenModal(std::function<void(Window&)> act, bool* acted, int triesLeft) {
     platform::qt::RunLater(
         [act, acted, triesLeft] {
             using namespace platform::qt::testing;

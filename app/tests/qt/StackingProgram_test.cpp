@@ -39,6 +39,7 @@ using namespace platform::qt::testing;
 using namespace programtest;
 
 constexpr int kWindowManagerMs = 10000;
+constexpr int kMeasureLevels = 1110; // the export's and the import's kind of table
 
 // What is wrong with where the window stands: above its owner (and the main window) in the
 // window manager's stacking order, its owner's transient, the active window. Empty when all is
@@ -97,36 +98,13 @@ protected:
             GTEST_SKIP() << "no window manager here (offscreen): nothing stacks the windows";
     }
     CWnd* Main() { return &frame(); }
-    // Replaces an edit's text as a user would: click, select to the end, type.
-    static void Retype(const CWnd& edit, std::u16string_view text) {
-        Click(edit);
-        PressKey(edit, VK_HOME);
-        PressKey(edit, VK_END, true);
-        Type(edit, text);
-    }
-    // File > Export... of measure levels in the format of the row, into the file.
-    void Export(int formatRow, const fs::path& file) {
-        bool chosen = false;
-        WhenModal<CDialog>(
-            [formatRow](CDialog& options) {
-                Click(*options.GetDlgItem(1110)); // Measure Levels
-                ChooseRow(*options.GetDlgItem(1108), formatRow);
-                EXPECT_TRUE(PressButton(options, u"OK"));
-            },
-            &chosen);
-        FileDialogAnswer save(file, false);
-        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"&Export..."));
-        ASSERT_TRUE(save.Wait()) << "no Save As dialog";
-        ASSERT_TRUE(chosen);
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(file); })) << "nothing exported";
-    }
     // File > Import... of the file in the format of the row as a new analysis.
     void Import(int formatRow, const fs::path& file) {
         bool imported = false;
         WhenModal<ImportSheet>(
             [&](ImportSheet& sheet) {
                 CWnd& options = *sheet.GetPage(0);
-                Click(*options.GetDlgItem(1110)); // A new analysis
+                Click(*options.GetDlgItem(kMeasureLevels)); // as a new analysis
                 ChooseRow(*options.GetDlgItem(1108), formatRow);
                 ASSERT_TRUE(PressButton(sheet, u"&Next >"));
                 sheet.GetPage(1)->SetDlgItemText(1109, base::fromUtf8(file.string()));
@@ -209,8 +187,8 @@ TEST_F(StackingProgram, SaveImportAndWorkbookReadProgressAboveTheirOwners) {
     const fs::path workbook = folder / "sites.xlsx", text = folder / "sites.tab";
     {
         ProgressWatch watch([this] { return Main(); });
-        Export(0, workbook); // Excel Spreadsheet
-        Export(1, text);     // Tab Delimited
+        Export(kMeasureLevels, 0, workbook); // Excel Spreadsheet
+        Export(kMeasureLevels, 1, text);     // Tab Delimited
         EXPECT_EQ(watch.looked, (std::vector<std::u16string>{u"Export", u"Export"}));
         EXPECT_EQ(watch.faults, "");
     }
