@@ -282,6 +282,7 @@ bool CMDIFrameWnd::OnWndMsg(unsigned msg, WPARAM wParam, LPARAM lParam, LRESULT*
         return CFrameWnd::OnWndMsg(msg, wParam, lParam, result);
     }
     *result = 0;
+    ++arrangementsAsked_;
     NotifyChanged(platform::WindowChange::Geometry);
     return true;
 }

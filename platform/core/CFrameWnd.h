@@ -105,9 +105,10 @@ public:
         tileHow_ = how;
     }
     void MDIIconArrange() { arrangement_ = WM_MDIICONARRANGE; }
-    // The last arrangement asked for (WM_MDICASCADE, WM_MDITILE, WM_MDIICONARRANGE), for the
-    // backend that carries it out.
+    // The last arrangement asked for (WM_MDICASCADE, WM_MDITILE, WM_MDIICONARRANGE), and how
+    // many were asked for so far, for the backend that carries each out once.
     unsigned LastArrangement() const { return arrangement_; }
+    int ArrangementsAsked() const { return arrangementsAsked_; }
 
     CView* GetActiveView() const override;
     CDocument* GetActiveDocument() const override;
@@ -124,6 +125,7 @@ private:
     void ChildDestroyed(CMDIChildWnd* child);
     std::vector<CMDIChildWnd*> children_; // most recently active first
     unsigned arrangement_ = 0;
+    int arrangementsAsked_ = 0;
     int tileHow_ = 0;
 };
 

@@ -188,15 +188,13 @@ public:
             window_->setAcceptDrops(wnd.AcceptsDroppedFiles());
             Tabs(wnd);
         }
-        if (what == WindowChange::Geometry && groups_) {
-            CRect r;
-            wnd.GetWindowRect(&r);
-            // The MDI arrangements arrive as a geometry change that moves nothing (the frame's
-            // rectangle takes in the window manager's frame).
-            if (ToQRect(r) == window_->frameGeometry()) {
-                Arrange(dynamic_cast<CMDIFrameWnd&>(wnd));
-                return;
-            }
+        // The MDI arrangements arrive as a geometry change, each to be carried out once.
+        auto* mdi = dynamic_cast<CMDIFrameWnd*>(&wnd);
+        if (what == WindowChange::Geometry && groups_ && mdi &&
+            mdi->ArrangementsAsked() != arranged_) {
+            arranged_ = mdi->ArrangementsAsked();
+            Arrange(*mdi);
+            return;
         }
         QtPeer::Sync(wnd, what);
     }
@@ -404,6 +402,7 @@ private:
     PressHook pressHook_;
     bool ownMenu_ = true;
     QString menuSignature_;
+    int arranged_ = 0; // the frame's arrangements carried out
 };
 
 class ChildFramePeer : public QtPeer {

@@ -243,21 +243,28 @@ TEST_F(TabGroupsProgram, SideBySideBothShowADragRedrawsAndTheFocusAndMenusFollow
     ASSERT_TRUE(ChooseFromTabMenu(ChildOf(*weights), u"New &Vertical Tab Group"));
     ASSERT_EQ(ShownTabGroups(frame()).size(), 2u);
 
-    // Both windows show at once, one beside the other.
+    // Both windows show at once, one beside the other, and stay drawn as they are once they
+    // have taken their places (a window manager gives the main window its size in its time).
     ASSERT_TRUE(ShownVisible(*stacked) && ShownVisible(*weights) && ShownVisible(ranking));
-    const CRect left = ShownScreenRect(*stacked), right = ShownScreenRect(ranking);
+    auto shown = [](const CRect& r) { return platform::Windows().CaptureScreen(r).pixels; };
+    CRect left, right;
+    std::vector<std::uint32_t> stackedBefore, rankingBefore;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const CRect l = ShownScreenRect(*stacked), r = ShownScreenRect(ranking);
+            std::vector<std::uint32_t> a = shown(l), b = shown(r);
+            const bool steady = l == left && r == right && a == stackedBefore && b == rankingBefore;
+            left = l;
+            right = r;
+            stackedBefore = std::move(a);
+            rankingBefore = std::move(b);
+            return steady;
+        },
+        20000))
+        << "the windows went on changing";
     EXPECT_LE(left.right, right.left);
     EXPECT_GT(left.Width(), 200);
     EXPECT_GT(right.Width(), 200);
-    auto shown = [](const CRect& r) { return platform::Windows().CaptureScreen(r).pixels; };
-    // Once the windows have taken their places in their groups, they stay drawn as they are.
-    std::vector<std::uint32_t> stackedBefore, rankingBefore;
-    EXPECT_TRUE(WaitUntil([&] {
-        const bool steady = shown(left) == stackedBefore && shown(right) == rankingBefore;
-        stackedBefore = shown(left);
-        rankingBefore = shown(right);
-        return steady;
-    })) << "the windows went on changing";
 
     // A measure's bar end dragged in the weights: the ranking beside it is drawn anew, the
     // one in the other group stays as it was.

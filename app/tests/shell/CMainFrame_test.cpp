@@ -329,6 +329,10 @@ TEST_F(MainFrameTest, WindowCommandsArrangeTheChildrenAndIconsOnlyOutsideTabs) {
     EXPECT_EQ(frame().LastArrangement(), WM_MDITILE);
     frame().SendMessage(WM_COMMAND, ID_WINDOW_ARRANGE);
     EXPECT_EQ(frame().LastArrangement(), WM_MDIICONARRANGE);
+    // The same arrangement asked for again is carried out again: the backend counts them.
+    const int asked = frame().ArrangementsAsked();
+    frame().SendMessage(WM_COMMAND, ID_WINDOW_ARRANGE);
+    EXPECT_EQ(frame().ArrangementsAsked(), asked + 1);
 }
 
 // The SUF formulas window stands for any window without a view.
