@@ -333,11 +333,14 @@ private:
     }
 
     // A button pressed on the main window, in a window of a group whose active window is
-    // another's: the window becomes the active one, and the press goes on to it.
+    // another's: the window becomes the active one, and the press goes on to it. The press
+    // comes to the main window's own window, or to that of a native widget inside it.
     void Pressed(QObject* to, QMouseEvent& e) {
         auto* handle = qobject_cast<QWindow*>(to);
-        if (!window_ || !handle || handle != window_->windowHandle()) return;
-        CMDIChildWnd* child = InactiveChildOf(window_->childAt(e.position().toPoint()));
+        QWidget* on = window_ && handle ? QWidget::find(handle->winId()) : nullptr;
+        if (!on || (on != window_ && !window_->isAncestorOf(on))) return;
+        QWidget* at = on->childAt(e.position().toPoint());
+        CMDIChildWnd* child = InactiveChildOf(at ? at : on);
         if (!child) return;
         HWND h = child->GetSafeHwnd();
         activation_.UserChanged([h] {

@@ -265,10 +265,14 @@ void ClickAt(const CWnd& wnd, CPoint client, bool right) {
 
 void ClickOnScreen(const CWnd& wnd, CPoint client) {
     QWidget* w = MouseWidget(wnd);
-    QWidget* top = w ? w->window() : nullptr;
-    if (!top || !top->windowHandle()) return;
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
-                      w->mapTo(top, QPoint(client.x, client.y)));
+    // The display hands the click to the innermost native window under it: the top-level
+    // window's own, or that of a native widget inside it.
+    QWidget* on = w;
+    while (on && !on->windowHandle() && !on->isWindow())
+        on = on->parentWidget();
+    if (!on || !on->windowHandle()) return;
+    QTest::mouseClick(on->windowHandle(), Qt::LeftButton, {},
+                      w->mapTo(on, QPoint(client.x, client.y)));
     Host().Settle();
 }
 
