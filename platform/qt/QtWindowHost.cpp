@@ -103,6 +103,12 @@ void QtWindowHost::MirrorVisible(CWnd& wnd, QtPeer& peer) {
     auto* dialog = qobject_cast<QDialog*>(peer.Widget());
     const bool shows = dialog && !dialog->isVisible() && (wnd.GetStyle() & WS_VISIBLE);
     if (shows) PlaceAbove(dialog);
+    // While the main window takes no input (long work under way), a window that comes up is
+    // the one the user can reach: modal to the window manager as well, which then never lifts
+    // the windows below over it when asked to activate one of them (Alt+Tab).
+    if (CWnd* main = AfxGetMainWnd();
+        shows && main && !main->IsWindowEnabled() && dialog->windowModality() == Qt::NonModal)
+        dialog->setWindowModality(Qt::WindowModal);
     peer.Sync(wnd, WindowChange::Visible);
     if (!shows || !dialog->isVisible()) return;
     dialog->raise();

@@ -87,14 +87,39 @@ std::uint32_t TransientFor(std::uint32_t window) {
     return owner.empty() ? 0 : owner.front();
 }
 
+namespace {
+
+bool Above(std::uint32_t upper, std::uint32_t lower) {
+    const std::vector<std::uint32_t> order = StackingOrder();
+    const auto u = std::find(order.begin(), order.end(), upper);
+    const auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+} // namespace
+
 bool WaitUntilAbove(std::uint32_t upper, std::uint32_t lower, int timeoutMs) {
-    auto above = [upper, lower] {
-        const std::vector<std::uint32_t> order = StackingOrder();
-        const auto u = std::find(order.begin(), order.end(), upper);
-        const auto l = std::find(order.begin(), order.end(), lower);
-        return u != order.end() && l != order.end() && u > l;
-    };
-    return upper && lower && WaitUntil(above, timeoutMs);
+    return upper && lower && WaitUntil([=] { return Above(upper, lower); }, timeoutMs);
+}
+
+void AskToActivate(std::uint32_t window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom(c, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2; // the user's own request, through the window manager
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, Root(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+bool StaysAbove(std::uint32_t upper, std::uint32_t lower, int forMs) {
+    return Above(upper, lower) && !WaitUntil([=] { return !Above(upper, lower); }, forMs);
 }
 
 } // namespace platform::qt::testing

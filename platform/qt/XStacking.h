@@ -25,5 +25,10 @@ std::uint32_t TransientFor(std::uint32_t window);
 // Whether the window manager stacks upper above lower (both listed); waits for it at most
 // timeoutMs, as the window manager restacks in its own time.
 bool WaitUntilAbove(std::uint32_t upper, std::uint32_t lower, int timeoutMs = 5000);
+// Asks the window manager to activate the window, as its own means do (Alt+Tab, a task bar).
+void AskToActivate(std::uint32_t window);
+// Whether upper stays above lower for the whole time given (the window manager's answer to a
+// request takes its time, and nothing says it is done).
+bool StaysAbove(std::uint32_t upper, std::uint32_t lower, int forMs);
 
 } // namespace platform::qt::testing

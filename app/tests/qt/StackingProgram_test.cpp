@@ -2,7 +2,8 @@
 // the xvfb runs; offscreen nothing stacks windows, and the tests are skipped): the progress
 // window of every kind of long work (portfolio, frontier, simulation, import, workbook read,
 // save), and dialogs, property sheets and message boxes opened from dialogs, stand above their
-// owner in the window manager's stacking order, as its transients, and take the keyboard.
+// owner in the window manager's stacking order, as its transients, and take the keyboard; their
+// owner activated through the window manager (Alt+Tab) does not come up over them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,6 +40,8 @@ using namespace platform::qt::testing;
 using namespace programtest;
 
 constexpr int kWindowManagerMs = 10000;
+// How long the window manager is given to answer a request to activate a window.
+constexpr int kAskedMs = 1500;
 constexpr int kMeasureLevels = 1110; // the export's and the import's kind of table
 
 // What is wrong with where the window stands: above its owner (and the main window) in the
@@ -54,6 +57,9 @@ std::string Misplaced(std::uint32_t window, std::uint32_t owner) {
     if (TransientFor(window) != owner) faults += " not its owner's transient;";
     if (!WaitUntil([&] { return ActiveNativeWindow() == window; }, kWindowManagerMs))
         faults += " not the active window;";
+    // The owner activated through the window manager (Alt+Tab) does not come up over it.
+    AskToActivate(owner);
+    if (!StaysAbove(window, owner, kAskedMs)) faults += " under its owner once that was activated;";
     return faults;
 }
 
