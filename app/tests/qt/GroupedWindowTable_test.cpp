@@ -1,0 +1,156 @@
+// The window table's windows in groups of tabs, on the Qt backend: every kind the site selection
+// opens that leaves the model free to edit, opened through its command on the objects the table
+// names, and spread by Window > Tile over groups side by side. Each is made the active window in
+// its group and clicked into; the analysis then saves to the same bytes and is not marked changed.
+// A measure many of them show is deleted through Edit > Delete: the windows that showed it close,
+// the others go on in their groups, no group is left empty and the strips hold the program's
+// windows. File Open leaves one group.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/tests/qt/ProgramTest.h"
+#include "app/tests/views/WindowTable.h"
+#include "base/tests/Scratch.h"
+#include "platform/core/Services.h"
+#include "platform/qt/QtTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+using namespace programtest;
+using windowtable::GoAheadUser;
+using windowtable::Kind;
+using windowtable::WindowRow;
+
+// Whether the row's window closes when the measure goes.
+bool ClosesWithout(const WindowRow& row, std::u16string_view measure) {
+    for (const windowtable::Target& t : row.shows)
+        if (t.kind == Kind::kMeasure && t.name == measure) return t.closes;
+    return false;
+}
+
+class GroupedWindowTable : public ProgramTest {
+protected:
+    GroupedWindowTable() : ProgramTest("qzn60-groupedtable-qt") {}
+
+    // The row's window, opened through its command while the user picks the table's names; its
+    // frame, null when none opened.
+    HWND Open(const WindowRow& row) {
+        CMDIChildWnd* before = frame().MDIGetActive();
+        user.picks.assign(row.picks.begin(), row.picks.end());
+        user.checks = row.checks;
+        user.button = row.button;
+        frame().SendMessage(WM_COMMAND, row.command);
+        Settle();
+        user.picks.clear();
+        user.checks.clear();
+        CMDIChildWnd* opened = frame().MDIGetActive();
+        return opened && opened != before ? opened->GetSafeHwnd() : HWND{};
+    }
+    static bool IsOpen(HWND h) { return CWnd::FromHandle(h) != nullptr; }
+    static CMDIChildWnd* Frame(HWND h) { return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h)); }
+
+    // Every group shows a tab, every window of the program is in one, and the strips hold as
+    // many tabs as the program has windows.
+    void ExpectGroupsHoldTheWindows(const char* when) {
+        SCOPED_TRACE(when);
+        std::size_t tabs = 0;
+        for (const std::vector<std::u16string>& group : ShownTabGroups(frame())) {
+            EXPECT_FALSE(group.empty()) << "a group was left without a window";
+            tabs += group.size();
+        }
+        EXPECT_EQ(tabs, frame().MDIChildren().size());
+        for (CMDIChildWnd* child : frame().MDIChildren())
+            EXPECT_GE(ShownTabGroup(*child), 0) << base::toUtf8(child->GetWindowText());
+        CMDIChildWnd* active = frame().MDIGetActive();
+        ASSERT_NE(active, nullptr);
+        EXPECT_TRUE(ShownVisible(*active)) << "the active window is hidden in its group";
+    }
+
+    GoAheadUser user;
+};
+
+TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoWithWhatTheyShow) {
+    StartWithCopyOf("site-selection.qzn");
+    platform::ServiceScope answering{{.dialogs = &user}};
+    const fs::path before = folder / "before.qzn", after = folder / "after.qzn";
+    ASSERT_TRUE(theAnalysis->saveqz(before.u16string().c_str()));
+
+    std::vector<std::pair<const WindowRow*, HWND>> opened;
+    for (const WindowRow& row : windowtable::Rows()) {
+        if (row.locksEditing || std::string_view(row.example) != "site-selection.qzn") continue;
+        const HWND h = Open(row);
+        EXPECT_NE(h, HWND{}) << row.name << ": no window opened";
+        if (h) opened.emplace_back(&row, h);
+    }
+    ASSERT_GT(opened.size(), 20u);
+
+    // Window > Tile: groups side by side, each window in one.
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Window"), u"&Tile"));
+    Settle();
+    ASSERT_EQ(ShownTabGroups(frame()).size(), std::size_t{4});
+    ExpectGroupsHoldTheWindows("tiled");
+
+    // Looked at: each made the active window, shown in its group and clicked into.
+    for (const auto& [row, h] : opened) {
+        SCOPED_TRACE(row->name);
+        CMDIChildWnd* child = Frame(h);
+        ASSERT_NE(child, nullptr) << "the window closed";
+        frame().MDIActivate(child);
+        Settle();
+        EXPECT_EQ(frame().MDIGetActive(), child);
+        EXPECT_TRUE(ShownVisible(*child)) << "not shown in its group";
+        if (CView* view = child->GetActiveView()) ClickOnScreen(*view, CPoint(3, 3));
+        EXPECT_EQ(frame().MDIGetActive(), child) << "a click into it made another active";
+    }
+    ExpectGroupsHoldTheWindows("looked at");
+    ASSERT_TRUE(theAnalysis->saveqz(after.u16string().c_str()));
+    EXPECT_TRUE(testsupport::FileBytes(after) == testsupport::FileBytes(before))
+        << "the analysis saves to other bytes";
+    EXPECT_FALSE(theCurrentDoc->IsModified()) << "the analysis is marked changed";
+
+    // Edit > Delete, the measure Grants, from a window that leaves the command to the frame.
+    const auto ranking = std::find_if(opened.begin(), opened.end(), [](const auto& o) {
+        return std::string_view(o.first->name) == "RankAlternatives";
+    });
+    ASSERT_NE(ranking, opened.end());
+    frame().MDIActivate(Frame(ranking->second));
+    Settle();
+    user.scripts[334] = [](CDialog& d) {
+        d.CheckRadioButton(3101, 3105, 3102); // a measure
+        d.ClickButton(IDOK);
+    };
+    user.picks = {u"Grants"};
+    frame().SendMessage(WM_COMMAND, ID_EDIT_DELETE);
+    Settle();
+    user.picks.clear();
+    user.scripts.clear();
+    for (int i = 0; i < theAnalysis->nummeas(); ++i)
+        ASSERT_NE(std::u16string_view(theAnalysis->m(i)->name()), u"Grants") << "not deleted";
+    for (const auto& [row, h] : opened)
+        EXPECT_EQ(IsOpen(h), !ClosesWithout(*row, u"Grants")) << row->name;
+    ExpectGroupsHoldTheWindows("after the deletion");
+    Shoot("groups-after-deletion.png");
+
+    // File Open of another analysis closes every window, and every group but one.
+    const fs::path other = folder / "car-purchase.qzn";
+    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", other);
+    user.openPath = other.u16string();
+    frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    Settle();
+    EXPECT_TRUE(WaitUntil([&] { return ShownTabGroups(frame()).size() == 1u; }))
+        << ShownTabGroups(frame()).size() << " groups";
+    for (const auto& [row, h] : opened)
+        EXPECT_FALSE(IsOpen(h)) << row->name << " outlived the analysis it showed";
+    ExpectGroupsHoldTheWindows("after File Open");
+}
+
+} // namespace
