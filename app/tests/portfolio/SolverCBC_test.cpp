@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <random>
+#include <string>
 
 #include "app/portfolio/CbcRace.h"
 #include "app/portfolio/CbcRun.h"
@@ -342,7 +343,9 @@ TEST(CbcRun, TheDivingSetupWritesNothingToStandardOutput) {
     }
     CbcRun run(p);
     run.setSetup({.driver = false});
-    const fs::path out = fs::path(::testing::TempDir()) / "cbc-stdout.txt";
+    // Runs of this test in other build trees share the temporary folder.
+    const fs::path out =
+        fs::path(::testing::TempDir()) / ("cbc-stdout-" + std::to_string(::getpid()) + ".txt");
     std::fflush(stdout);
     const int saved = ::dup(1);
     const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
