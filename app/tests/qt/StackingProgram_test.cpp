@@ -21,6 +21,7 @@
 #include "app/portfolio/SelScenDlg.h"
 #include "app/results/CUncSumWin.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/qt/ProgramTest.h"
@@ -106,6 +107,9 @@ protected:
     CWnd* Main() { return &frame(); }
     // File > Import... of the file in the format of the row as a new analysis.
     void Import(int formatRow, const fs::path& file) {
+        // An import that replaces a changed analysis first asks whether to save it; that
+        // question is the import's own test, here only the progress windows count.
+        theCurrentDoc->SetModifiedFlag(false);
         bool imported = false;
         WhenModal<ImportSheet>(
             [&](ImportSheet& sheet) {
