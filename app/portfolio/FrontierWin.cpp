@@ -317,7 +317,7 @@ void FrontierWin::ShowStatus(int i) {
     const std::u16string ratio =
         ratio_[i] == kNoCost || ratioMax_ == 0.0
             ? std::u16string(u"NA")
-            : base::format(u"%d", static_cast<int>(100.0 * ratio_[i] / ratioMax_));
+            : WholeNumberText(100.0 * ratio_[i] / ratioMax_);
     status_->SetText(
         base::format(u"Portfolio %d, budget: %g, cost: %g, benefit: %s, pct. benefit/cost "
                      u"ratio:  %s",

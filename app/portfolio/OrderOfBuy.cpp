@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/portfolio/FrontierWin.h"
+#include "app/portfolio/PortfolioWords.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -122,7 +123,7 @@ std::vector<double> OrderOfBuy::Percents() const {
 
 std::u16string OrderOfBuy::Percent(const std::vector<double>& percents, int i) const {
     const double v = i < static_cast<int>(percents.size()) ? percents[i] : 0.0;
-    return v >= kNoCost ? std::u16string(u"Infinite") : base::format(u"%d", static_cast<int>(v));
+    return v >= kNoCost ? std::u16string(u"Infinite") : WholeNumberText(v);
 }
 
 std::vector<int> OrderOfBuy::PianoOrder() const {

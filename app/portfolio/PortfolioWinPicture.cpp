@@ -258,8 +258,7 @@ void PortfolioWin::DrawCell(int y, int x0, int k, namedclass* item, std::u16stri
                  kBenefitColour);
     std::u16string ratio = u"NA";
     if (values.cost != 0.0 && largestRatio_ != 0.0)
-        ratio = base::format(u"%d", static_cast<int>(std::trunc(
-                                        100.0 * (values.benefit / values.cost) / largestRatio_)));
+        ratio = WholeNumberText(100.0 * (values.benefit / values.cost) / largestRatio_);
     SetLineColor(AddLabelBox(left + 1, y + 25, left + 145, y + 39, 12, ratio, 1), kRatioColour);
 }
 

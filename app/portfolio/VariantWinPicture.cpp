@@ -89,7 +89,7 @@ void VariantWin::DrawAxes() {
     AddAlignedLabel(125, 237, 20, u"Pct.", 2);
     AddAlignedLabel(125, 262, 20, u"Benefits", 2);
     AddAlignedLabel(375, 425, 20, u"Pct. Cost", 6);
-    AddAlignedLabel(140, 75, 18, base::format(u"%d pct.", static_cast<int>(100 * bmax_ + 0.5)), 2);
+    AddAlignedLabel(140, 75, 18, WholeNumberText(100 * bmax_ + 0.5) + u" pct.", 2);
     AddAlignedLabel(140, 375, 18, u"0 pct.", 2);
     AddTextLabel(150, 410, 18, u"0 pct.");
     AddAlignedLabel(600, 410, 18, base::format(u"%d pct.", static_cast<int>(100 * cmax_ + 0.5)), 2);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/portfolio/PortfolioWin.h"
+#include "app/portfolio/PortfolioWords.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -248,6 +249,27 @@ TEST_F(PortfolioWindow, EditScenarioKeepsTheWindowOnItsOwnScenario) {
     EXPECT_EQ(other->comments, u"");
     EXPECT_TRUE(Painted(u"Portfolio selection for " + std::u16string(scenario->longname())));
     EXPECT_TRUE(theAnalysis->assessing) << "the window still holds the analysis";
+}
+
+// The benefit/cost percentages of an alternative with a level far outside its range run far
+// beyond an int: they keep their digits instead of wrapping to a wrong sign.
+TEST(PortfolioNumbers, WholePercentagesKeepEveryDigit) {
+    const struct {
+        double value;
+        const char16_t* text;
+    } cases[] = {
+        {87.9, u"87"},
+        {-0.4, u"0"},
+        {-12.5, u"-12"},
+        {2147483647.0, u"2147483647"},
+        {3e9, u"3000000000"},
+        {-3e9, u"-3000000000"},
+        {1e23, u"99999999999999991611392"},
+        {std::numeric_limits<double>::quiet_NaN(), u"NA"},
+        {std::numeric_limits<double>::infinity(), u"NA"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WholeNumberText(c.value), c.text) << c.value;
 }
 
 } // namespace
