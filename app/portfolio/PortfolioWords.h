@@ -17,12 +17,13 @@ inline std::u16string VocabWord(const analysis* a, vocab w, std::u16string_view 
 }
 
 // A percentage or count shown without its fraction. Levels far outside their ranges make ratios
-// beyond any int, which a cast would turn into a wrong (and undefined) number; those keep every
-// digit instead, and a value that is no number at all shows as not available.
+// beyond any int, which a cast would turn into a wrong (and undefined) number; those show in
+// short form with their exponent, so that the window stays readable, and a value that is no
+// number at all shows as not available.
 inline std::u16string WholeNumberText(double v) {
     if (!std::isfinite(v)) return u"NA";
     const double whole = std::trunc(v) + 0.0; // + 0.0: never "-0"
     if (std::abs(whole) <= std::numeric_limits<int>::max())
         return base::format(u"%d", static_cast<int>(whole));
-    return base::format(u"%.0f", whole);
+    return base::format(u"%.6g", whole);
 }

@@ -252,8 +252,8 @@ TEST_F(PortfolioWindow, EditScenarioKeepsTheWindowOnItsOwnScenario) {
 }
 
 // The benefit/cost percentages of an alternative with a level far outside its range run far
-// beyond an int: they keep their digits instead of wrapping to a wrong sign.
-TEST(PortfolioNumbers, WholePercentagesKeepEveryDigit) {
+// beyond an int: they show in short form instead of wrapping to a wrong sign.
+TEST(PortfolioNumbers, WholePercentagesBeyondAnIntShowInShortForm) {
     const struct {
         double value;
         const char16_t* text;
@@ -262,9 +262,10 @@ TEST(PortfolioNumbers, WholePercentagesKeepEveryDigit) {
         {-0.4, u"0"},
         {-12.5, u"-12"},
         {2147483647.0, u"2147483647"},
-        {3e9, u"3000000000"},
-        {-3e9, u"-3000000000"},
-        {1e23, u"99999999999999991611392"},
+        {3e9, u"3e+09"},
+        {-3.5e9, u"-3.5e+09"},
+        {1e23, u"1e+23"},
+        {-1e308, u"-1e+308"},
         {std::numeric_limits<double>::quiet_NaN(), u"NA"},
         {std::numeric_limits<double>::infinity(), u"NA"},
     };
