@@ -1,7 +1,8 @@
 // The ranking windows on the Qt backend, offscreen: the ranking window's build for 10,000 and
 // 100,000 alternatives on 100 measures and a page of scrolling through the larger, the
 // stacked-bar ranking's build and redraw for 500
-// alternatives in 50 segments, the ranking details' fill at that size, and a group range over
+// alternatives in 50 segments, the ranking details' fill at that size and for 10,000
+// alternatives in 100 member columns, and a group range over
 // 20 respondents at 500 alternatives.
 #include <benchmark/benchmark.h>
 
@@ -107,21 +108,30 @@ void BM_StackedRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_StackedRedraw)->Unit(benchmark::kMillisecond);
 
-// Both blocks, nominal and effective, of 500 alternatives in 50 member columns.
+// Both blocks, nominal and effective, and the paint of the screen they open on. Args: the
+// alternatives and the member columns.
 void BM_RankingDetailsFill(benchmark::State& state) {
-    MakeAnalysis(500, 50, true);
+    const int members = static_cast<int>(state.range(1));
+    MakeAnalysis(static_cast<int>(state.range(0)), members, true);
     auto view = std::make_unique<RankingDetails>();
     view->m_bAutoDelete = false;
     StackOptions o = StackOptions::ForWindow(*theAnalysis);
-    o.segmentsToShow = 50;
+    o.segmentsToShow = members;
     view->Apply(o);
     bench::ShowFullHd(*view);
-    for (auto _ : state)
+    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
+    for (auto _ : state) {
         view->FillGrid();
+        view->grid.Paint(dc, CRect(0, 0, 1920, 1080));
+    }
     state.counters["columns"] = view->grid.GetNumberCols();
     view->DestroyWindow();
 }
-BENCHMARK(BM_RankingDetailsFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingDetailsFill)
+    ->Args({500, 50})
+    ->Args({10000, 100})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GroupRange20Respondents(benchmark::State& state) {
     MakeAnalysis(500, 20, false);

@@ -105,6 +105,8 @@ void RankingDetails::FillGrid() {
     // A refill starts empty: fewer alternatives or columns than before leave nothing behind.
     grid.ClearCells();
     widest_ = 0;
+    atOnce_ = RowsAtOnce();
+    ComputeFigures();
     const int last = FillBlock(false, -1);
     FillBlock(true, last + 1);
     // Sized from the columns written: many flag measures and members need more columns than
@@ -113,7 +115,26 @@ void RankingDetails::FillGrid() {
     dataRows = 2 * a->numalts() + 25;
     grid.SetNumberCols(dataCols);
     grid.SetNumberRows(dataRows);
+    if (atOnce_ < dataRows) grid.SetRowsOnDemand(atOnce_);
     SizeCells({0, last + 2});
+}
+
+int RankingDetails::RowsAtOnce() {
+    CRect client;
+    if (grid.GetSafeHwnd()) grid.GetClientRect(&client);
+    const int height = std::max(1, static_cast<int>(zoomFactor * rowHeight));
+    return client.Height() / height + 1;
+}
+
+void RankingDetails::GridProvideRow(int row) {
+    // A row asked for before the refill of a changed analysis stays empty.
+    if (!analysisShown || figures_.alternatives != analysisShown->numalts()) return;
+    for (const Block& block : blocks_) {
+        const int k = row - RowOf(block.heading, 0);
+        if (k < 0 || k >= static_cast<int>(figures_.ranking.order.size())) continue;
+        WriteRow(block, k);
+        return;
+    }
 }
 
 void RankingDetails::SizeCells(std::initializer_list<int> titleRows) {
@@ -134,15 +155,48 @@ void RankingDetails::SizeCells(std::initializer_list<int> titleRows) {
     }
 }
 
+void RankingDetails::ComputeFigures() {
+    analysis& a = *analysisShown;
+    figures_.alternatives = a.numalts();
+    auto* g = dynamic_cast<goal*>(rankMember);
+    std::vector<member*> members;
+    if (options.showStacked && g) members = SegmentMembers(a, g, options.segmentsAreMembers);
+    figures_.members = ComputeSegmentShares(a, std::move(members), false, options.segmentsToShow,
+                                            sortKey2, sortDir2);
+    figures_.ranking = RankAlternatives(a, rankMember, sortKey1, sortDir1);
+    tradeset* set = ViewPrefSet();
+    figures_.groupRange = {};
+    if (options.showGroupRange && set && set->grpsize() > 0)
+        figures_.groupRange = SweepGroupRange(a, set, rankMember);
+    figures_.spreads.clear();
+    if (options.showUncertainties) SimulateSpreads();
+}
+
+void RankingDetails::SimulateSpreads() {
+    analysis& a = *analysisShown;
+    const std::vector<int>& order = figures_.ranking.order;
+    figures_.spreads.resize(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        alter* x = a.a(order[k]);
+        if (!x->findprobs(rankMember)) continue;
+        x->simulate(rankMember, true, ViewPrefSet());
+        const qzvect* v = x->results;
+        if (!v || v->GetItemsInContainer() == 0) continue;
+        Spread& spread = figures_.spreads[k];
+        spread.simulated = true;
+        for (int p = 0; p < kPercentileColumns - 1; ++p)
+            spread.figures[p] = SimulatedPercentile(*v, kPercentiles[p]);
+        spread.figures[kPercentileColumns - 1] = v->d(v->GetItemsInContainer() - 1);
+    }
+}
+
 int RankingDetails::FillBlock(bool effective, int before) {
     analysis& a = *analysisShown;
-    const int heading = before + 3;
-    ComputeShares(effective);
-    ranking = RankAlternatives(a, rankMember, sortKey1, sortDir1);
-    tradeset* set = ViewPrefSet();
-    groupRange = {};
-    if (options.showGroupRange && set && set->grpsize() > 0)
-        groupRange = SweepGroupRange(a, set, rankMember);
+    last_ = effective ? 1 : 0;
+    Block& block = blocks_[last_];
+    block.heading = before + 3;
+    block.segments = figures_.members;
+    ShareSegments(block.segments, effective, options.segmentsToShow, sortKey2, sortDir2);
     // A refill keeps the font the user may have chosen since.
     if (!refill && !effective) SetGridFont(u"Arial", 12);
     Put(0, before + 1,
@@ -151,108 +205,101 @@ int RankingDetails::FillBlock(bool effective, int before) {
                                : u"Ranking for %s using nominal weights (effects of "
                                  u"interactions excluded)",
                      rankMember->longname()));
-    int column = WriteFlagColumns(1, heading);
-    column = WriteListColumns(column, heading);
-    column = WriteMemberColumns(column, heading);
-    if (options.showUncertainties) column = WritePercentileColumns(column, heading);
-    if (!groupRange.Empty()) WriteGroupColumns(column, heading);
+    const int heading = block.heading;
+    block.listColumn = WriteFlagHeadings(1, heading);
+    block.memberColumn = WriteListHeadings(block.listColumn, heading);
+    int column = WriteMemberHeadings(block, block.memberColumn);
+    block.percentileColumn = column;
+    if (options.showUncertainties) column = WritePercentileHeadings(column, heading);
+    block.groupColumn = column;
+    if (!figures_.groupRange.Empty()) WriteGroupHeadings(column, heading);
+    for (std::size_t k = 0; k < figures_.ranking.order.size() && RowOf(heading, k) < atOnce_; ++k)
+        WriteRow(block, k);
     return heading + 1 + a.numalts();
 }
 
-void RankingDetails::ComputeShares(bool effective) {
-    auto* g = dynamic_cast<goal*>(rankMember);
-    std::vector<member*> members;
-    if (options.showStacked && g)
-        members = SegmentMembers(*analysisShown, g, options.segmentsAreMembers);
-    segments = ComputeSegmentShares(*analysisShown, std::move(members), effective,
-                                    options.segmentsToShow, sortKey2, sortDir2);
-}
-
-int RankingDetails::WriteFlagColumns(int column, int heading) {
+int RankingDetails::WriteFlagHeadings(int column, int heading) {
     analysis& a = *analysisShown;
     if (options.showFlags && a.numflags() == 0) options.showFlags = false;
     flags.clear();
     if (!options.showFlags) return column;
     flags = FlagMeasures(a, sortKey2, sortDir2);
-    for (measure* m : flags) {
-        Put(column, heading, m->name());
-        for (std::size_t k = 0; k < ranking.order.size(); ++k) {
-            alter* x = a.a(ranking.order[k]);
-            const int label = FlagLabel(x, m);
-            if (label >= 0 && FlagColour(m, label) != kNoFlagColour)
-                Put(column, RowOf(heading, k), TakeText(x->strlev(m)));
-        }
-        ++column;
-    }
+    for (measure* m : flags)
+        Put(column++, heading, m->name());
     // The alternatives' column stands after as many columns as the analysis counts flags.
     return 1 + a.numflags();
 }
 
-int RankingDetails::WriteListColumns(int column, int heading) {
+int RankingDetails::WriteListHeadings(int column, int heading) {
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
     Put(column, heading, a.word(vocab::alternative));
     if (meas) Put(column + 1, heading, a.word(vocab::level));
     const int utilityColumn = column + (meas ? 2 : 1);
     Put(utilityColumn, heading, a.word(vocab::utility));
-    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
-        const int row = RowOf(heading, k);
-        alter* x = a.a(ranking.order[k]);
-        Put(column, row, x->name());
-        if (meas) Put(column + 1, row, TakeText(x->strlev(meas)));
-        Put(utilityColumn, row, UtilityText(ranking.utilities[ranking.order[k]], &a));
-    }
     return utilityColumn + 1;
 }
 
-int RankingDetails::WriteMemberColumns(int column, int heading) {
-    for (int i : segments.displayOrder) {
-        Put(column, heading, segments.members[i]->name());
-        if (IsSegmentShown(i))
-            for (std::size_t k = 0; k < ranking.order.size(); ++k)
-                Put(column, RowOf(heading, k), GNumber(segments.Part(i, ranking.order[k])));
-        ++column;
-    }
+int RankingDetails::WriteMemberHeadings(const Block& block, int column) {
+    const SegmentShares& segments = block.segments;
+    for (int i : segments.displayOrder)
+        Put(column++, block.heading, segments.members[i]->name());
     if (!segments.hasOther) return column;
-    Put(column, heading, u"Other");
-    for (std::size_t k = 0; k < ranking.order.size(); ++k)
-        Put(column, RowOf(heading, k), GNumber(segments.OtherPart(ranking.order[k])));
+    Put(column, block.heading, u"Other");
     return column + 1;
 }
 
-int RankingDetails::WritePercentileColumns(int column, int heading) {
-    analysis& a = *analysisShown;
+int RankingDetails::WritePercentileHeadings(int column, int heading) {
     for (int p = 0; p < kPercentileColumns; ++p)
         Put(column + p, heading, kPercentileHeads[p]);
-    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
-        const int row = RowOf(heading, k);
-        const int i = ranking.order[k];
-        alter* x = a.a(i);
-        const qzvect* v = nullptr;
-        if (x->findprobs(rankMember)) {
-            x->simulate(rankMember, true, ViewPrefSet());
-            if (x->results && x->results->GetItemsInContainer() > 0) v = x->results;
-        }
-        if (v) {
-            for (int p = 0; p < kPercentileColumns - 1; ++p)
-                Put(column + p, row, GNumber(SimulatedPercentile(*v, kPercentiles[p])));
-            Put(column + kPercentileColumns - 1, row, GNumber(v->d(v->GetItemsInContainer() - 1)));
-            continue;
-        }
-        const std::u16string shown = UtilityText(ranking.utilities[i], &a);
-        for (int p = 0; p < kPercentileColumns; ++p)
-            Put(column + p, row, shown);
-    }
     return column + kPercentileColumns;
 }
 
-int RankingDetails::WriteGroupColumns(int column, int heading) {
+void RankingDetails::WriteGroupHeadings(int column, int heading) {
     Put(column, heading, u"Group Min");
     Put(column + 1, heading, u"Group Max");
-    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
-        const int row = RowOf(heading, k);
-        Put(column, row, GNumber(groupRange.low[ranking.order[k]]));
-        Put(column + 1, row, GNumber(groupRange.high[ranking.order[k]]));
+}
+
+void RankingDetails::WriteRow(const Block& block, std::size_t k) {
+    analysis& a = *analysisShown;
+    const int row = RowOf(block.heading, k);
+    const AltRanking& ranking = figures_.ranking;
+    const int i = ranking.order[k];
+    alter* x = a.a(i);
+    for (std::size_t f = 0; f < flags.size(); ++f) {
+        const int label = FlagLabel(x, flags[f]);
+        if (label >= 0 && FlagColour(flags[f], label) != kNoFlagColour)
+            Put(1 + static_cast<int>(f), row, TakeText(x->strlev(flags[f])));
     }
-    return column + 2;
+    auto* meas = dynamic_cast<measure*>(rankMember);
+    Put(block.listColumn, row, x->name());
+    if (meas) Put(block.listColumn + 1, row, TakeText(x->strlev(meas)));
+    Put(block.memberColumn - 1, row, UtilityText(ranking.utilities[i], &a));
+    WriteMemberCells(block, row, i);
+    if (!figures_.spreads.empty()) WritePercentileCells(block, row, k);
+    const GroupRange& group = figures_.groupRange;
+    if (!group.Empty()) {
+        Put(block.groupColumn, row, GNumber(group.low[i]));
+        Put(block.groupColumn + 1, row, GNumber(group.high[i]));
+    }
+}
+
+void RankingDetails::WriteMemberCells(const Block& block, int row, int x) {
+    const SegmentShares& segments = block.segments;
+    int column = block.memberColumn;
+    for (int i : segments.displayOrder) {
+        if (segments.IsShown(i)) Put(column, row, GNumber(segments.Part(i, x)));
+        ++column;
+    }
+    if (segments.hasOther) Put(column, row, GNumber(segments.OtherPart(x)));
+}
+
+void RankingDetails::WritePercentileCells(const Block& block, int row, std::size_t k) {
+    const Spread& spread = figures_.spreads[k];
+    const std::u16string shown =
+        spread.simulated
+            ? std::u16string()
+            : UtilityText(figures_.ranking.utilities[figures_.ranking.order[k]], analysisShown);
+    for (int p = 0; p < kPercentileColumns; ++p)
+        Put(block.percentileColumn + p, row, spread.simulated ? GNumber(spread.figures[p]) : shown);
 }

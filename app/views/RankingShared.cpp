@@ -176,14 +176,23 @@ SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bo
                                    int toShow, int sortKey, int sortOrder, tradeset* set) {
     SegmentShares s;
     s.members = std::move(members);
+    for (member* m : s.members)
+        s.utilities.push_back(UtilitiesUnder(a, m, set));
+    ShareSegments(s, effective, toShow, sortKey, sortOrder);
+    return s;
+}
+
+void ShareSegments(SegmentShares& s, bool effective, int toShow, int sortKey, int sortOrder) {
     const int n = s.Count();
     s.toShow = std::max(0, toShow);
     s.hasOther = s.toShow < n;
+    s.share.clear();
+    s.high.clear();
+    s.low.clear();
     std::vector<double> raw(n);
     double total = 0;
     for (int i = 0; i < n; ++i) {
-        s.utilities.push_back(UtilitiesUnder(a, s.members[i], set));
-        const std::vector<double>& u = s.utilities.back();
+        const std::vector<double>& u = s.utilities[i];
         double high = 1, low = 0;
         if (effective && !u.empty()) {
             high = std::max(1.0, *std::max_element(u.begin(), u.end()));
@@ -202,7 +211,6 @@ SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bo
     for (int k = 0; k < n; ++k)
         s.weightRank[byWeight[k]] = k;
     s.displayOrder = MemberOrder(s.members, s.share, sortKey, sortOrder);
-    return s;
 }
 
 std::vector<measure*> FlagMeasures(analysis& a, int sortKey, int sortOrder) {

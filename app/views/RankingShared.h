@@ -82,6 +82,9 @@ struct SegmentShares {
 SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,
                                    int toShow, int sortKey, int sortOrder,
                                    tradeset* set = nullptr);
+// The shares, ranges and orders of the segments, nominal or effective, worked out again from
+// the utilities s holds: one set of utilities serves both.
+void ShareSegments(SegmentShares& s, bool effective, int toShow, int sortKey, int sortOrder);
 
 // The label measures shown as flags, in the segment sort over their overall weights.
 std::vector<measure*> FlagMeasures(analysis& a, int sortKey, int sortOrder);

@@ -111,9 +111,9 @@ TEST_F(Details, TwoBlocksAtTheirRowsWithNominalPartsAddingUpToTheGoal) {
     // Unrounded, the nominal parts and "Other" make the goal's utility.
     win.FillBlock(false, -1);
     for (int x = 0; x < n(); ++x) {
-        double sum = win.segments.OtherPart(x);
-        for (int i = 0; i < win.segments.Count(); ++i)
-            if (win.segments.IsShown(i)) sum += win.segments.Part(i, x);
+        double sum = win.Segments().OtherPart(x);
+        for (int i = 0; i < win.Segments().Count(); ++i)
+            if (win.Segments().IsShown(i)) sum += win.Segments().Part(i, x);
         EXPECT_NEAR(sum, u[x], 1e-9) << x;
     }
 }
