@@ -1,7 +1,8 @@
 // The sensitivity windows on the Qt backend, offscreen: one dynamic-sensitivity weight change
 // (the weight rule, the weights from the working set and the ranking pane rebuilt) at 500
-// alternatives in 50 segments, the weights pane's build for 50 measures, and the measure
-// equivalents of 500 alternatives.
+// alternatives in 50 segments, the weights pane's build for 50 measures, the measure
+// equivalents of 500 alternatives, and the sensitivity table of 10,000 alternatives built and
+// painted.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,18 +10,21 @@
 
 #include "app/program/ProgramParts.h"
 #include "app/results/CQZMeasEquiv.h"
+#include "app/results/CQZSensWin.h"
 #include "app/results/DynamicSens.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-#include "bench/BenchAnalysis.h"
 #include "base/format.h"
+#include "bench/BenchAnalysis.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
+#include "platform/core/CDC.h"
+#include "platform/qt/PainterDevice.h"
 #include "platform/qt/QtApplication.h"
 
 namespace {
@@ -92,6 +96,28 @@ void BM_MeasureEquivalents500(benchmark::State& state) {
     view->DestroyWindow();
 }
 BENCHMARK(BM_MeasureEquivalents500)->Unit(benchmark::kMillisecond);
+
+// The overall ranking with one measure's weight at 30 %: the table's build and the paint of
+// the screen it opens on. Arg: the alternatives.
+void BM_SensitivityTable(benchmark::State& state) {
+    MakeAnalysis(static_cast<int>(state.range(0)), 100, false);
+    auto view = std::make_unique<CQZSensWin>();
+    view->rankMember = theAnalysis->m(3);
+    view->percentWeight = 30;
+    Show(*view);
+    view->OnInitialUpdate();
+    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
+    for (auto _ : state) {
+        view->FreePictures();
+        view->BuildPicture();
+        view->OnPrepareDC(&dc);
+        view->OnDraw(&dc);
+    }
+    state.counters["graphics"] = view->picture->Count();
+    view->DestroyWindow();
+}
+BENCHMARK(BM_SensitivityTable)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "app/shell/qznanalysis.h"
 #include "app/views/RankingShared.h"
 #include "base/format.h"
+#include "graphics/TMathRect.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
@@ -114,23 +115,62 @@ void CQZSensWin::LayOut() {
     analysis& a = *analysisShown;
     AddTextLabel(25, 5, 25, Heading(), rankMember);
     AltRanking ranking{utilities, order};
-    int right = rankbars::DrawListColumn(*this, 25, a.word(vocab::alternative), a, ranking,
-                                         rankbars::ListColumn::names);
-    right = rankbars::DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
-                                     rankbars::ListColumn::utilities);
-    const int x0 = right + 30;
+    const rankbars::RowSpan made = later_.InWindow(*this);
+    utilitiesX_ = rankbars::DrawListColumn(*this, namesX_, a.word(vocab::alternative), a, ranking,
+                                           rankbars::ListColumn::names, nullptr, made) +
+                  30;
+    barsX_ = rankbars::DrawListColumn(*this, utilitiesX_, a.word(vocab::utility), a, ranking,
+                                      rankbars::ListColumn::utilities, nullptr, made) +
+             30;
+    // Without a cutoff or label no alternative can fail one: nothing to check.
+    const bool screening = AnyScreening(a);
     bool anyFailed = false;
     int y = 100;
+    int longest = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int x = order[k];
         y = RowY(static_cast<int>(k));
-        const bool failed = a.a(x)->checkcut();
+        const bool failed = screening && a.a(x)->checkcut();
         anyFailed = anyFailed || failed;
-        rankbars::DrawPlainBar(*this, x0, y, utilities[x], topUtility, failed);
+        if (made.Holds(k))
+            rankbars::DrawPlainBar(*this, barsX_, y, utilities[x], topUtility, failed);
+        longest = std::max(longest, std::max(3, rankbars::BarUnits(rankbars::kBarLength *
+                                                                   utilities[x] / topUtility)));
     }
+    // The scroll sizes reach the longest bar and the last row, built or not.
+    later_.Note(*this, order.size(), made, picture->Count(), CPoint(barsX_ + longest, y + 20));
     if (anyFailed) y = rankbars::DrawFailedCutoffLegend(*this, a, y);
     AddInteractionNote(25, y + 50);
     AddPrefSetCaption(y + 100, 25);
+}
+
+void CQZSensWin::AddRows(rankbars::RowSpan rows) {
+    analysis& a = *analysisShown;
+    AltRanking ranking{utilities, order};
+    rankbars::AddListRows(*this, namesX_, a, ranking, rankbars::ListColumn::names, nullptr, rows);
+    rankbars::AddListRows(*this, utilitiesX_, a, ranking, rankbars::ListColumn::utilities, nullptr,
+                          rows);
+    const bool screening = AnyScreening(a);
+    for (std::size_t k = rows.first; k < rows.last; ++k) {
+        const int x = order[k];
+        rankbars::DrawPlainBar(*this, barsX_, RowY(static_cast<int>(k)), utilities[x], topUtility,
+                               screening && a.a(x)->checkcut());
+    }
+}
+
+void CQZSensWin::BuildArea(const pxg::TMathRect& area) {
+    later_.AddMissing(*this, later_.Between(area.Top(), area.Bottom()),
+                      [this](rankbars::RowSpan rows) { AddRows(rows); });
+}
+
+void CQZSensWin::CompletePicture() {
+    later_.AddMissing(*this, {}, [this](rankbars::RowSpan rows) { AddRows(rows); });
+    later_.Clear();
+}
+
+void CQZSensWin::FreePictures() {
+    RankingView::FreePictures();
+    later_.Clear();
 }
 
 strvect* CQZSensWin::GetTextLines() {

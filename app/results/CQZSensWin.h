@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/results/LaterRows.h"
 #include "app/results/RankingView.h"
 
 class QZRankDlg;
@@ -19,6 +20,11 @@ public:
     bool ApplyOptions() override;
     CDialog* CreateOptionsDialog() override;
     void BuildPicture() override;
+    // A long table is laid out with the rows in the window only; the others are added as they
+    // are scrolled to, printed, saved or copied.
+    void BuildArea(const pxg::TMathRect& area) override;
+    void CompletePicture() override;
+    void FreePictures() override;
     strvect* GetTextLines() override;
 
     double percentWeight = 0; // 0 .. 100
@@ -32,4 +38,9 @@ private:
     std::u16string Heading() const;
     void ComputeUtilities();
     void LayOut();
+    // The names, utilities and bars of the rows.
+    void AddRows(rankbars::RowSpan rows);
+
+    LaterRows later_{rankbars::RowY(0), rankbars::RowY(1) - rankbars::RowY(0)};
+    int namesX_ = 25, utilitiesX_ = 0, barsX_ = 0; // where the last build's columns start
 };
