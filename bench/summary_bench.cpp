@@ -67,15 +67,26 @@ template <class View> View* MakeView(View* view) {
     return view;
 }
 
-// Arg: the uncertain alternatives.
+// A device context on a white 1920 x 1080 image.
+struct FullHdImage {
+    std::shared_ptr<platform::Image> surface =
+        std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc{std::make_shared<platform::qt::PainterDevice>(surface)};
+};
+
+// The rebuild and the paint of the screen it opens on. Arg: the uncertain alternatives.
 void BM_UncertaintySummary(benchmark::State& state) {
     BuildUncertainModel(*theAnalysis, static_cast<int>(state.range(0)));
     auto* view = new CUncSumWin;
     view->shownOn = theAnalysis->g(0);
     view->showUtilities = true;
     MakeView(view);
-    for (auto _ : state)
+    FullHdImage image;
+    for (auto _ : state) {
         view->Rebuild();
+        view->OnPrepareDC(&image.dc);
+        view->OnDraw(&image.dc);
+    }
     state.counters["labels"] = view->picture->Count();
     view->DestroyWindow();
     delete view;
@@ -122,7 +133,7 @@ void BM_AssessmentSummaryScreenful(benchmark::State& state) {
 BENCHMARK(BM_AssessmentSummaryScreenful)->Unit(benchmark::kMillisecond);
 
 // 1,900 alternatives and 100 measures, each with a comment, and a level comment for every
-// tenth alternative on every measure.
+// tenth alternative on every measure: the fill and the paint of the screen it opens on.
 void BM_CommentsSummaryFill(benchmark::State& state) {
     analysis& a = *theAnalysis;
     a.initqz(true);
@@ -139,8 +150,11 @@ void BM_CommentsSummaryFill(benchmark::State& state) {
             x->getlevel(a.m(m))->setcomments(u"Checked");
     }
     auto* view = MakeView(new CommentsSummary);
-    for (auto _ : state)
+    FullHdImage image;
+    for (auto _ : state) {
         view->FillGrid();
+        view->grid.Paint(image.dc, CRect(0, 0, 1920, 1080));
+    }
     state.counters["rows"] = view->grid.GetNumberRows();
     view->DestroyWindow();
     delete view;

@@ -1,6 +1,9 @@
 #include "app/results/CUncSumWin.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/SimulationRun.h"
@@ -13,6 +16,9 @@
 #include "app/views/MFCPort.h"
 #include "app/views/ShownObjects.h"
 #include "base/format.h"
+#include "graphics/TLabel.h"
+#include "graphics/TMathRect.h"
+#include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/member.h"
@@ -145,7 +151,7 @@ void CUncSumWin::BuildPicture() {
     std::u16string note;
     int lastY = headerY + 5;
     if (ComputeStatistics(rows, note))
-        lastY = DrawRows(rows, headerY);
+        lastY = DrawRows(std::move(rows), headerY);
     else
         AddTextLabel(50, headerY + 30, kUncSumWinTextHeight, note);
     AddPrefSetCaption(lastY + 50, 50);
@@ -153,33 +159,122 @@ void CUncSumWin::BuildPicture() {
     SizeToPicture(0);
 }
 
-// The name column, then the seven figures 100 apart from 50 right of its widest name; the
-// last row's y.
-int CUncSumWin::DrawRows(const std::vector<Row>& rows, int headerY) {
-    labelarr names;
-    names.Add(
-        AddTextLabel(50, headerY, kUncSumWinTextHeight, analysisShown->word(vocab::alternative)));
-    int y = headerY + 5;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        y = headerY + 30 + kRowStep * static_cast<int>(k);
-        names.Add(AddTextLabel(50, y, kUncSumWinTextHeight, rows[k].alternative->name(),
-                               rows[k].alternative));
+// The sizes the rows' labels take, as their CalcCorner measures them, each text measured once.
+class CUncSumWin::TextSizes {
+public:
+    explicit TextSizes(CMavQZNView& view) {
+        // The rows' font, from a label of their look that is not kept.
+        view.AddTextLabel(0, 0, kUncSumWinTextHeight, u"", nullptr, &sample_);
+        font_.emplace(*static_cast<pxg::TLabel*>(sample_.At(0))->GetTextPen(), view.space.get(),
+                      view.port.get());
     }
-    const int x = names.CalcCorners(space.get(), port.get()) + 50;
+    pxg::TGPoint operator()(std::u16string_view text) {
+        text = text.substr(0, text.find(u'\0'));
+        auto known = sizes_.find(std::u16string(text));
+        if (known == sizes_.end())
+            known = sizes_.emplace(std::u16string(text), font_->SizeOf(text)).first;
+        return known->second;
+    }
+
+private:
+    pxg::TPicture sample_{1};
+    std::optional<pxg::TLabelMeasure> font_;
+    std::unordered_map<std::u16string, pxg::TGPoint> sizes_;
+};
+
+int CUncSumWin::RowY(std::size_t k) const {
+    return headerY_ + 30 + kRowStep * static_cast<int>(k);
+}
+
+// The name column, then the seven figures 100 apart from 50 right of its widest name; the
+// last row's y. Every name and figure is measured, for the figures' place and the scroll
+// sizes; only the rows in the window get labels.
+int CUncSumWin::DrawRows(std::vector<Row> rows, int headerY) {
+    rows_ = std::move(rows);
+    headerY_ = headerY;
+    later_ = LaterRows(RowY(0), kRowStep);
+    pxg::TLabel* head =
+        AddTextLabel(50, headerY, kUncSumWinTextHeight, analysisShown->word(vocab::alternative));
+    head->CalcCorner(space.get(), port.get());
+    int right = static_cast<int>(head->Corner().x);
+    TextSizes sizes(*this);
+    for (const Row& row : rows_)
+        right = std::max(right, 50 + static_cast<int>(sizes(row.alternative->name()).x));
+    figuresX_ = right + 50;
     for (int c = 0; c < 7; ++c)
-        AddTextLabel(x + kUncSumWinColumnStep * c, headerY, kUncSumWinTextHeight, kHeaders[c]);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const int rowY = headerY + 30 + kRowStep * static_cast<int>(k);
-        if (!rows[k].uncertain) {
-            AddTextLabel(x, rowY, kUncSumWinTextHeight, rows[k].certain);
-            AddTextLabel(x + kUncSumWinColumnStep, rowY, kUncSumWinTextHeight, u"No uncertainties");
+        AddTextLabel(figuresX_ + kUncSumWinColumnStep * c, headerY, kUncSumWinTextHeight,
+                     kHeaders[c]);
+    const rankbars::RowSpan made = later_.InWindow(*this);
+    CPoint corner;
+    for (std::size_t k = 0; k < rows_.size(); ++k) {
+        if (made.Holds(k)) {
+            AddRow(k, false);
             continue;
         }
-        for (int c = 0; c < 7; ++c)
-            AddTextLabel(x + kUncSumWinColumnStep * c, rowY, kUncSumWinTextHeight,
-                         rows[k].figures[c]);
+        const CPoint far = RowCorner(k, sizes);
+        corner = CPoint(std::max(corner.x, far.x), std::max(corner.y, far.y));
     }
-    return y;
+    later_.Note(*this, rows_.size(), made, picture->Count(), corner);
+    return rows_.empty() ? headerY + 5 : RowY(rows_.size() - 1);
+}
+
+void CUncSumWin::AddRow(std::size_t k, bool sized) {
+    const Row& row = rows_[k];
+    const int y = RowY(k);
+    std::vector<pxg::TLabel*> made{
+        AddTextLabel(50, y, kUncSumWinTextHeight, row.alternative->name(), row.alternative)};
+    if (!row.uncertain) {
+        made.push_back(AddTextLabel(figuresX_, y, kUncSumWinTextHeight, row.certain));
+        made.push_back(AddTextLabel(figuresX_ + kUncSumWinColumnStep, y, kUncSumWinTextHeight,
+                                    u"No uncertainties"));
+    } else {
+        for (int c = 0; c < 7; ++c)
+            made.push_back(AddTextLabel(figuresX_ + kUncSumWinColumnStep * c, y,
+                                        kUncSumWinTextHeight, row.figures[c]));
+    }
+    // Those of the build are measured with the whole picture when it is aligned.
+    if (sized)
+        for (pxg::TLabel* label : made)
+            label->CalcCorner(space.get(), port.get());
+}
+
+CPoint CUncSumWin::RowCorner(std::size_t k, TextSizes& sizes) const {
+    const Row& row = rows_[k];
+    const int y = RowY(k);
+    CPoint corner(50 + sizes(row.alternative->name()).x, y + sizes(row.alternative->name()).y);
+    auto reach = [&](int x, std::u16string_view text) {
+        const pxg::TGPoint size = sizes(text);
+        corner = CPoint(std::max<int>(corner.x, x + size.x), std::max<int>(corner.y, y + size.y));
+    };
+    if (!row.uncertain) {
+        reach(figuresX_, row.certain);
+        reach(figuresX_ + kUncSumWinColumnStep, u"No uncertainties");
+    } else {
+        for (int c = 0; c < 7; ++c)
+            reach(figuresX_ + kUncSumWinColumnStep * c, row.figures[c]);
+    }
+    return corner;
+}
+
+void CUncSumWin::AddRows(rankbars::RowSpan rows) {
+    for (std::size_t k = rows.first; k < rows.last; ++k)
+        AddRow(k, true);
+}
+
+void CUncSumWin::BuildArea(const pxg::TMathRect& area) {
+    later_.AddMissing(*this, later_.Between(area.Top(), area.Bottom()),
+                      [this](rankbars::RowSpan rows) { AddRows(rows); });
+}
+
+void CUncSumWin::CompletePicture() {
+    later_.AddMissing(*this, {}, [this](rankbars::RowSpan rows) { AddRows(rows); });
+    later_.Clear();
+}
+
+void CUncSumWin::FreePictures() {
+    CMavQZNView::FreePictures();
+    later_.Clear();
+    rows_.clear();
 }
 
 strvect* CUncSumWin::GetTextLines() {

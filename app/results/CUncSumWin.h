@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/resources/ResourceIds.h"
+#include "app/results/LaterRows.h"
 #include "app/results/UncertaintyStatistics.h"
 #include "app/views/CMavQZNView.h"
 
@@ -23,6 +24,11 @@ public:
     // The window closes when its member is deleted.
     void ListShownObjects(ShownObjects& shown) override;
     void BuildPicture() override;
+    // A long summary is laid out with the rows in the window only; the others are added as
+    // they are scrolled to, printed, saved or copied.
+    void BuildArea(const pxg::TMathRect& area) override;
+    void CompletePicture() override;
+    void FreePictures() override;
     strvect* GetTextLines() override;
     CDialog* CreateOptionsDialog() override;
     bool ApplyOptions() override;
@@ -42,6 +48,20 @@ public:
     bool showUtilities = true;
 
 private:
+    class TextSizes;
+
     std::u16string Figure(double value, bool spread) const;
-    int DrawRows(const std::vector<Row>& rows, int headerY);
+    // The rows below the header row at headerY; the last row's y.
+    int DrawRows(std::vector<Row> rows, int headerY);
+    int RowY(std::size_t k) const;
+    // Row k's name and figures, measured when sized.
+    void AddRow(std::size_t k, bool sized);
+    void AddRows(rankbars::RowSpan rows);
+    // The far corner of row k's labels once measured.
+    CPoint RowCorner(std::size_t k, TextSizes& sizes) const;
+
+    std::vector<Row> rows_; // the last build's
+    int headerY_ = 0;
+    int figuresX_ = 0;
+    LaterRows later_{0, 1};
 };
