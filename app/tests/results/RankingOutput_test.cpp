@@ -3,17 +3,14 @@
 // an analysis of 1,000 alternatives.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZRankWin.h"
 #include "app/results/RankBars.h"
-#include "app/tests/results/RankingTestSupport.h"
+#include "app/tests/results/OutputIdentity.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "platform/core/ImageFiles.h"
@@ -22,37 +19,8 @@
 namespace {
 
 using namespace ranktest;
+using namespace outputtest;
 namespace fs = std::filesystem;
-
-// The first page and call where two printouts differ, or empty when they are the same.
-std::string FirstDifference(const std::vector<std::vector<std::string>>& a,
-                            const std::vector<std::vector<std::string>>& b) {
-    if (a.size() != b.size())
-        return std::to_string(a.size()) + " pages against " + std::to_string(b.size());
-    for (std::size_t p = 0; p < a.size(); ++p) {
-        const auto [x, y] = std::mismatch(a[p].begin(), a[p].end(), b[p].begin(), b[p].end());
-        if (x == a[p].end() && y == b[p].end()) continue;
-        return "page " + std::to_string(p + 1) + " (" + std::to_string(a[p].size()) + " against " +
-               std::to_string(b[p].size()) + " calls): " + (x == a[p].end() ? "-" : *x) +
-               " against " + (y == b[p].end() ? "-" : *y);
-    }
-    return {};
-}
-
-// A printed call with what reaches the paper: a text does not use the brush, which is left
-// from whatever was drawn before it.
-std::string Printed(const platform::DrawCall& call) {
-    std::string described = call.Describe();
-    if (call.op != platform::DrawCall::Op::Text) return described;
-    const std::size_t brush = described.find(" brush=");
-    if (brush != std::string::npos) described.erase(brush, described.find(' ', brush + 1) - brush);
-    return described;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What the window gives out. The printed calls are sorted: rows laid out later are drawn
 // after the others, and rows never overlap, so only their order may differ.
@@ -92,14 +60,7 @@ protected:
         user.AnswerPrintDialog();
         EXPECT_TRUE(Command(ID_FILE_PRINT));
         EXPECT_TRUE(user.Done());
-        if (printers.Printers().empty()) return out;
-        for (const platform::PrintedPage& page : printers.Document(0).pages) {
-            std::vector<std::string> calls;
-            for (const platform::DrawCall& call : page.calls)
-                calls.push_back(Printed(call));
-            std::sort(calls.begin(), calls.end());
-            out.pages.push_back(std::move(calls));
-        }
+        out.pages = SortedPages(printers);
         return out;
     }
 
@@ -150,18 +111,7 @@ TEST_F(RankingOutput, ExamplesPrintAndSaveAsWhenEveryRowIsLaidOut) {
 TEST_F(RankingOutput, AThousandAlternativesPrintAndSaveAsWhenEveryRowIsLaidOut) {
     Start();
     OpenExample("car-purchase.qzn");
-    analysis& a = *theAnalysis;
-    for (int x = 0; x < 1000; ++x) {
-        alter* alt = shelltest::AddAlternative(
-            a,
-            base::format(u"Alternative %d%s", x + 1, x % 97 == 0 ? u" (long name)" : u"").c_str());
-        for (int i = 0; i < a.nummeas(); ++i) {
-            measure* m = a.m(i);
-            const double t = ((x * 37 + i * 11) % 101) / 100.0;
-            alt->setlev(m, m->rangelow + t * (m->rangehigh - m->rangelow));
-        }
-    }
-    a.wtsstale = true;
+    AddAlternatives(*theAnalysis, 1000);
     ExpectTheSameAsAWholeBuild("thousand", true);
 }
 

@@ -1,0 +1,80 @@
+// Test support for the windows that lay out only the rows on the screen: what a window gives
+// out (its saved picture and text, its printed pages) and where two printouts differ, and an
+// example analysis grown to many alternatives.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/tests/results/RankingTestSupport.h"
+#include "base/format.h"
+#include "platform/core/RecordingPrinter.h"
+
+namespace outputtest {
+
+// The first page and call where two printouts differ, or empty when they are the same.
+inline std::string FirstDifference(const std::vector<std::vector<std::string>>& a,
+                                   const std::vector<std::vector<std::string>>& b) {
+    if (a.size() != b.size())
+        return std::to_string(a.size()) + " pages against " + std::to_string(b.size());
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        const auto [x, y] = std::mismatch(a[p].begin(), a[p].end(), b[p].begin(), b[p].end());
+        if (x == a[p].end() && y == b[p].end()) continue;
+        return "page " + std::to_string(p + 1) + " (" + std::to_string(a[p].size()) + " against " +
+               std::to_string(b[p].size()) + " calls): " + (x == a[p].end() ? "-" : *x) +
+               " against " + (y == b[p].end() ? "-" : *y);
+    }
+    return {};
+}
+
+// A printed call with what reaches the paper: a text does not use the brush, which is left
+// from whatever was drawn before it.
+inline std::string Printed(const platform::DrawCall& call) {
+    std::string described = call.Describe();
+    if (call.op != platform::DrawCall::Op::Text) return described;
+    const std::size_t brush = described.find(" brush=");
+    if (brush != std::string::npos) described.erase(brush, described.find(' ', brush + 1) - brush);
+    return described;
+}
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pages of the first printed document, each page's calls sorted: rows laid out later are
+// drawn after the others, and rows never overlap, so only their order may differ.
+inline std::vector<std::vector<std::string>> SortedPages(platform::RecordingPrinters& printers) {
+    std::vector<std::vector<std::string>> pages;
+    if (printers.Printers().empty()) return pages;
+    for (const platform::PrintedPage& page : printers.Document(0).pages) {
+        std::vector<std::string> calls;
+        for (const platform::DrawCall& call : page.calls)
+            calls.push_back(Printed(call));
+        std::sort(calls.begin(), calls.end());
+        pages.push_back(std::move(calls));
+    }
+    return pages;
+}
+
+// Adds the alternatives on the analysis's measures, with levels across each measure's range
+// and names of different widths.
+inline void AddAlternatives(analysis& a, int count) {
+    for (int x = 0; x < count; ++x) {
+        alter* alt = shelltest::AddAlternative(
+            a,
+            base::format(u"Alternative %d%s", x + 1, x % 97 == 0 ? u" (long name)" : u"").c_str());
+        for (int i = 0; i < a.nummeas(); ++i) {
+            measure* m = a.m(i);
+            const double t = ((x * 37 + i * 11) % 101) / 100.0;
+            alt->setlev(m, m->rangelow + t * (m->rangehigh - m->rangelow));
+        }
+    }
+    a.wtsstale = true;
+}
+
+} // namespace outputtest

@@ -1,0 +1,240 @@
+// The sensitivity table, the uncertainty summary and the ranking details lay out only the rows
+// on the screen; what they print, save as a picture, as text or as a spreadsheet is the same as
+// when every row is laid out at once, on the examples and on an analysis of 1,000 alternatives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/resources/ResourceIds.h"
+#include "app/results/CQZSensWin.h"
+#include "app/results/CUncSumWin.h"
+#include "app/results/RankBars.h"
+#include "app/results/RankingDetails.h"
+#include "app/tests/results/OutputIdentity.h"
+#include "base/text.h"
+#include "model/core/problevel.h"
+#include "platform/core/CListBox.h"
+#include "platform/core/ImageFiles.h"
+
+namespace {
+
+using namespace ranktest;
+using namespace outputtest;
+namespace fs = std::filesystem;
+
+constexpr const char* kExamples[] = {"car-purchase.qzn", "site-selection.qzn",
+                                     "supplier-choice.qzn", "team-choice.qzn",
+                                     "project-portfolio.qzn"};
+
+// What a window gives out: its saved picture and text, or text and spreadsheet, and pages.
+struct WindowOutputs {
+    std::string picture, text, sheet;
+    std::vector<std::vector<std::string>> pages;
+};
+
+class RowWindowsOutput : public RankingHarness {
+public:
+    RowWindowsOutput() : folder(configDir / "out") { fs::create_directories(folder); }
+
+    std::string Save(int command, const std::string& file, int filter) {
+        user.ChooseFile(base::fromUtf8((folder / file).string()), filter);
+        EXPECT_TRUE(Command(command)) << file;
+        return ReadAll(folder / file);
+    }
+
+    // ---- the sensitivity table and the uncertainty summary: pictures ----
+
+    CMavQZNView& OpenTable() {
+        member* m = theAnalysis->m(0);
+        user.RunDialog(303, [m](CDialog& d) {
+            d.GetDlgItemAs<CListBox>(101)->SelectString(-1, m->longname());
+            d.SetDlgItemText(1086, u"30");
+            d.ClickButton(IDOK);
+        });
+        EXPECT_TRUE(MenuCommand(ID_SENSITIVITY_TABLE));
+        return Opened<CQZSensWin>();
+    }
+
+    // On the overall goal's utilities.
+    CMavQZNView& OpenSummary() {
+        const std::u16string name = theAnalysis->g(0)->name();
+        user.RunDialog(352, [name](CDialog& d) {
+            d.GetDlgItemAs<CListBox>(111)->SelectString(-1, name);
+            d.CheckDlgButton(112, 1);
+            d.CheckDlgButton(113, 0);
+            d.ClickButton(IDOK);
+        });
+        EXPECT_TRUE(MenuCommand(ID_UNCERTAINTY_SUMMARY));
+        return Opened<CUncSumWin>();
+    }
+
+    int NameLabels() {
+        int names = 0;
+        for (const Drawn& d : Only(Contents(*view), Kind::Label))
+            if (d.model && static_cast<namedclass*>(d.model)->isA() == 260) ++names;
+        return names;
+    }
+
+    WindowOutputs TakePicture(const std::string& name) {
+        WindowOutputs out;
+        out.picture = Save(ID_SAVE_AS_GRAPHIC, name + ".bmp", 1);
+        out.text = Save(ID_SAVE_AS_TEXT, name + ".txt", 2);
+        platform::RecordingPrinters printers;
+        platform::ServiceScope printing{{.printers = &printers}};
+        user.AnswerPrintDialog();
+        EXPECT_TRUE(Command(ID_FILE_PRINT));
+        EXPECT_TRUE(user.Done());
+        out.pages = SortedPages(printers);
+        return out;
+    }
+
+    // The window as a user leaves it (scrolled to its end and back when long), then the same
+    // window tall enough for every row, rebuilt: every row is laid out at once.
+    void ExpectTheSameAsAWholeBuild(CMavQZNView& win, const std::string& name, bool mustWait) {
+        Resize(700, 400);
+        win.Rebuild();
+        const int alternatives = theAnalysis->numalts();
+        if (mustWait) {
+            EXPECT_LT(NameLabels(), alternatives) << name << ": every row was laid out";
+            win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
+            Paint();
+            win.ScrollToDevicePosition(CPoint(0, 0));
+        }
+        Paint();
+        const WindowOutputs shown = TakePicture(name + "-shown");
+        EXPECT_EQ(NameLabels(), alternatives) << name << ": the output left rows out";
+
+        Resize(700, rankbars::RowY(alternatives) + 400);
+        win.Rebuild();
+        ASSERT_EQ(NameLabels(), alternatives) << name << ": the reference left rows out";
+        const WindowOutputs whole = TakePicture(name + "-whole");
+        ASSERT_GT(whole.picture.size(), 54u) << name;
+        EXPECT_TRUE(shown.picture == whole.picture) << name << ": the saved pictures differ";
+        EXPECT_EQ(shown.text, whole.text) << name;
+        ASSERT_FALSE(whole.pages.empty()) << name;
+        EXPECT_EQ(FirstDifference(shown.pages, whole.pages), "") << name;
+    }
+
+    // ---- the ranking details: a grid ----
+
+    RankingDetails& OpenDetails() {
+        user.RunDialog(304, [](CDialog& d) {
+            d.CheckDlgButton(107, 1); // as a spreadsheet
+            d.CheckDlgButton(102, 1); // with the simulated percentiles
+            d.ClickButton(IDOK);
+        });
+        EXPECT_TRUE(MenuCommand(ID_RANK_ALTERNATIVES));
+        return Opened<RankingDetails>();
+    }
+
+    WindowOutputs TakeGrid(const std::string& name) {
+        WindowOutputs out;
+        out.text = Save(ID_SAVE_AS_TEXT, name + ".csv", 1);
+        out.sheet = Save(ID_SAVE_AS_SPREADSHEET, name + ".xlsx", 1);
+        return out;
+    }
+
+    // The grid as a user leaves it (scrolled to its end and back when long), then the same
+    // grid tall enough for every row, refilled: every row is written at once.
+    void ExpectTheDetailsAsAWholeFill(const std::string& name, bool mustWait) {
+        RankingDetails& win = OpenDetails();
+        Resize(700, 400);
+        win.Rebuild();
+        grid::GridCtrl& grid = win.grid;
+        const int last = grid.GetNumberRows() - 1;
+        if (mustWait) {
+            EXPECT_FALSE(grid.RowProvided(last - 30)) << name << ": every row was written";
+            grid.SetTopRow(last);
+            grid.UpdateWindow();
+            grid.SetTopRow(0);
+        }
+        grid.UpdateWindow();
+        const WindowOutputs shown = TakeGrid(name + "-shown");
+
+        Resize(700, win.grid.GetRowHeight(4) * (last + 1) + 400);
+        win.Rebuild();
+        ASSERT_FALSE(grid.RowsOnDemand()) << name << ": the reference left rows waiting";
+        const WindowOutputs whole = TakeGrid(name + "-whole");
+        ASSERT_GT(whole.text.size(), 100u) << name;
+        EXPECT_EQ(shown.text, whole.text) << name;
+        EXPECT_TRUE(shown.sheet == whole.sheet) << name << ": the spreadsheets differ";
+    }
+
+    void OnExamples(const std::function<void(const std::string&, bool)>& check) {
+        Start();
+        for (const char* example : kExamples) {
+            OpenExample(example);
+            check(example, false);
+        }
+    }
+    // car-purchase with 1,000 alternatives more.
+    void OnAThousand(const std::function<void(const std::string&, bool)>& check) {
+        Start();
+        OpenExample("car-purchase.qzn");
+        AddAlternatives(*theAnalysis, 1000);
+        check("thousand", true);
+    }
+
+    void CheckTable(const std::string& name, bool wait) {
+        ExpectTheSameAsAWholeBuild(OpenTable(), name, wait);
+    }
+    // Every third alternative uncertain on the first plain measure, simulated 50 times.
+    void CheckSummary(const std::string& name, bool wait) {
+        analysis& a = *theAnalysis;
+        a.simruns = 50;
+        measure* m = nullptr;
+        for (int i = 0; i < a.nummeas() && !m; ++i)
+            if (!a.m(i)->labelled && a.m(i)->numcats() == 0) m = a.m(i);
+        ASSERT_NE(m, nullptr) << name;
+        for (int x = 0; x < a.numalts(); x += 3) {
+            norm* level = makenorm(m, a.a(x));
+            level->mean = (m->rangelow + m->rangehigh) / 2;
+            level->stddev = (m->rangehigh - m->rangelow) / 10;
+            a.a(x)->setlevel(m, level);
+        }
+        ExpectTheSameAsAWholeBuild(OpenSummary(), name, wait);
+    }
+    void CheckDetails(const std::string& name, bool wait) {
+        ExpectTheDetailsAsAWholeFill(name, wait);
+    }
+
+    fs::path folder;
+    platform::BmpImageWriter bmp;
+    platform::ServiceScope imageScope{{.images = &bmp}};
+};
+
+// A window and the analyses it is tried on.
+struct Case {
+    const char* name;
+    void (RowWindowsOutput::*check)(const std::string&, bool);
+    bool thousand; // car-purchase with 1,000 alternatives more, or each example
+};
+
+class RowWindowsOutputOf : public RowWindowsOutput, public ::testing::WithParamInterface<Case> {};
+
+// What the window prints and saves when laid out as scrolled is what a build of every row at
+// once gives.
+TEST_P(RowWindowsOutputOf, TheSameAsEveryRowAtOnce) {
+    const Case c = GetParam();
+    auto check = [this, c](const std::string& name, bool wait) { (this->*c.check)(name, wait); };
+    if (c.thousand)
+        OnAThousand(check);
+    else
+        OnExamples(check);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, RowWindowsOutputOf,
+    ::testing::Values(Case{"SensitivityTableOnTheExamples", &RowWindowsOutput::CheckTable, false},
+                      Case{"SensitivityTableOnAThousand", &RowWindowsOutput::CheckTable, true},
+                      Case{"UncertaintySummaryOnTheExamples", &RowWindowsOutput::CheckSummary,
+                           false},
+                      Case{"UncertaintySummaryOnAThousand", &RowWindowsOutput::CheckSummary, true},
+                      Case{"RankingDetailsOnTheExamples", &RowWindowsOutput::CheckDetails, false},
+                      Case{"RankingDetailsOnAThousand", &RowWindowsOutput::CheckDetails, true}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
