@@ -51,21 +51,27 @@ Outcome StationCourier::Try(Errand& errand) {
 
 Outcome StationCourier::Write(const std::u16string& path, const char16_t* mode, std::string bytes,
                               int attempts, int waitMs) {
-    Errand errand{path, mode, std::move(bytes), std::max(attempts, 1) - 1, std::max(waitMs, 1), 0};
     std::unique_lock<std::mutex> hold(lock_);
+    Errand errand{path, mode, std::move(bytes), std::max(attempts, 1) - 1, std::max(waitMs, 1), 0};
+    errand.ticket = ++tickets_;
+    {
+        std::lock_guard<std::mutex> newest(shared_->lock);
+        shared_->newest[path] = errand.ticket;
+    }
     auto waiting = std::find_if(errands_.begin(), errands_.end(),
                                 [&](const Errand& e) { return e.path == path; });
     if (waiting != errands_.end()) {
         // The newer content goes in its place, with the tries of a new write.
-        errand.serial = waiting->serial + 1;
         *waiting = std::move(errand);
         return Outcome::Waiting;
     }
-    hold.unlock();
-    Outcome now = Try(errand);
-    if (now != Outcome::Waiting) return now;
-    if (errand.triesLeft == 0) return Outcome::Held;
-    hold.lock();
+    if (std::find(trying_.begin(), trying_.end(), path) == trying_.end()) {
+        hold.unlock();
+        Outcome now = Try(errand);
+        if (now != Outcome::Waiting) return now;
+        if (errand.triesLeft == 0) return Outcome::Held;
+        hold.lock();
+    }
     errands_.push_back(std::move(errand));
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
     hold.unlock();
@@ -90,7 +96,7 @@ bool StationCourier::Drop(const std::u16string& path) {
 
 // Each round waits, then tries every waiting errand once. An errand is tried from a copy with
 // the lock let go, so that the user-interface thread never waits on a file; one replaced
-// meanwhile (a newer serial) stays for the next round, whatever became of the copy.
+// meanwhile (a newer ticket) stays for the next round, whatever became of the copy.
 void StationCourier::Work() {
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
@@ -102,33 +108,36 @@ void StationCourier::Work() {
         if (wake_.wait_for(hold, std::chrono::milliseconds(waitMs), [this] { return stopping_; }))
             return;
         std::vector<Errand> round = errands_;
+        for (const Errand& e : round)
+            trying_.push_back(e.path);
         hold.unlock();
         std::vector<Outcome> outcomes;
         for (Errand& e : round)
             outcomes.push_back(Try(e));
         hold.lock();
+        trying_.clear();
         for (std::size_t i = 0; i < round.size(); ++i) {
-            auto it = std::find_if(errands_.begin(), errands_.end(), [&](const Errand& e) {
-                return e.path == round[i].path && e.serial == round[i].serial;
-            });
+            auto it = std::find_if(errands_.begin(), errands_.end(),
+                                   [&](const Errand& e) { return e.ticket == round[i].ticket; });
             if (it == errands_.end()) continue; // dropped or replaced meanwhile
             Outcome outcome = outcomes[i];
             if (outcome == Outcome::Waiting && --it->triesLeft > 0) continue;
             errands_.erase(it);
-            Tell(round[i].path, outcome == Outcome::Waiting ? Outcome::Held : outcome);
+            Tell(round[i].path, round[i].ticket,
+                 outcome == Outcome::Waiting ? Outcome::Held : outcome);
         }
     }
 }
 
-void StationCourier::Tell(const std::u16string& path, Outcome outcome) {
+void StationCourier::Tell(const std::u16string& path, std::uint64_t ticket, Outcome outcome) {
     std::weak_ptr<Shared> shared = shared_;
-    platform::PostTask([shared, path, outcome] {
+    platform::PostTask([shared, path, ticket, outcome] {
         std::shared_ptr<Shared> alive = shared.lock();
         if (!alive) return;
         Report report;
         {
             std::lock_guard<std::mutex> hold(alive->lock);
-            report = alive->report;
+            if (alive->newest[path] == ticket) report = alive->report;
         }
         if (report) report(path, outcome);
     });

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +19,8 @@ namespace stationfiles {
 // worker thread, which tries again every waitMs, up to attempts tries in all, while the program
 // goes on serving the other stations; how it ended is then reported on the user-interface
 // thread (through the posted tasks). Each file is replaced whole, so a later write of a file
-// replaces a write of it still waiting.
+// replaces a write of it still waiting, and one made while the worker writes the file waits
+// for that write to end: the newest content is always the one that lands last.
 class StationCourier {
 public:
     enum class Outcome {
@@ -28,7 +30,8 @@ public:
         Refused, // the name is no plain file (a link, a pipe, a folder): left alone
         Failed,  // it could not be opened or written for another reason (errno says which)
     };
-    // How a write that had to wait ended (Written, Held, Refused or Failed).
+    // How a write that had to wait ended (Written, Held, Refused or Failed); never made for a
+    // write that a later write of the file overtook.
     using Report = std::function<void(const std::u16string& path, Outcome outcome)>;
 
     explicit StationCourier(Report report);
@@ -51,22 +54,31 @@ private:
         std::string bytes;
         int triesLeft;
         int waitMs;
-        int serial; // counts the replacements of the file's content
+        // Which write this is, across the courier: a later write of the file, also one made
+        // after a drop, is never taken for the one the worker tried.
+        std::uint64_t ticket;
     };
     // What the worker and the tasks it posts share; the tasks find it gone once the courier is.
     struct Shared {
         std::mutex lock;
         Report report;
+        // Each file's newest write: a report of an older one, posted before the newer write
+        // was made, speaks of content the file no longer gets and is not made.
+        std::map<std::u16string, std::uint64_t> newest;
     };
 
     void Work();
     // One try of the errand: Written, Waiting (still held), or how it failed.
     static Outcome Try(Errand& errand);
-    void Tell(const std::u16string& path, Outcome outcome);
+    void Tell(const std::u16string& path, std::uint64_t ticket, Outcome outcome);
 
     mutable std::mutex lock_;
     std::condition_variable wake_;
     std::vector<Errand> errands_;
+    std::uint64_t tickets_ = 0;
+    // The files the worker is trying in its round, the lock let go: a write of one of them
+    // waits for the next round, so that an older content never lands after a newer one.
+    std::vector<std::u16string> trying_;
     bool stopping_ = false;
     std::shared_ptr<Shared> shared_;
     std::thread worker_;

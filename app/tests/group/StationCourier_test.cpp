@@ -112,6 +112,71 @@ TEST_F(StationCourierTest, ADroppedWriteIsNeitherMadeNorReported) {
     EXPECT_EQ(Contents("qzngroup.grp"), "old");
 }
 
+// The worker is writing a long content when its write is dropped and the file written anew:
+// the new write waits for the worker's to end, lands after it and is the one reported.
+TEST_F(StationCourierTest, AWriteMadeWhileTheWorkerWritesTheFileLandsAfterIt) {
+    const std::string old(64 << 20, 'o');
+    const fs::path file = dir / "qzngroup.grp";
+    bool caught = false;
+    for (int round = 0; round < 5 && !caught; ++round) {
+        reports.clear();
+        fs::remove(file);
+        {
+            grouptest::HeldFile held(file.string());
+            ASSERT_TRUE(held.Holding());
+            ASSERT_EQ(courier.Write(Path("qzngroup.grp"), u"w+b", old, 100000, 1),
+                      Outcome::Waiting);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (fs::file_size(file) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        ASSERT_GT(fs::file_size(file), 0u) << "the worker never took the file";
+        // Still in the worker's round: its write may be under way.
+        if (!courier.Drop(Path("qzngroup.grp"))) {
+            AwaitReports(1); // it ended first; again
+            continue;
+        }
+        caught = true;
+        // Waiting, unless the worker ended its round between the drop and the write.
+        const Outcome now = courier.Write(Path("qzngroup.grp"), u"w+b", "new", 100000, 1);
+        if (now == Outcome::Waiting) {
+            AwaitReports(1);
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].outcome, Outcome::Written);
+        } else {
+            EXPECT_EQ(now, Outcome::Written);
+        }
+        EXPECT_EQ(fs::file_size(file), 3u) << "the dropped content landed last";
+        EXPECT_TRUE(Contents("qzngroup.grp") == "new");
+    }
+    EXPECT_TRUE(caught) << "the worker's write ended every time before it could be dropped";
+}
+
+// The worker wrote the file and posted its report; before the report runs, the file is written
+// anew and has to wait: only the newer write is reported, once it lands.
+TEST_F(StationCourierTest, AReportOvertakenByALaterWriteIsNotMade) {
+    {
+        grouptest::HeldFile held((dir / "qznmsg.6").string());
+        ASSERT_TRUE(held.Holding());
+        EXPECT_EQ(courier.Write(Path("qznmsg.6"), u"w+b", "NEW", 100000, 1), Outcome::Waiting);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (courier.IsWaiting(Path("qznmsg.6")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(courier.IsWaiting(Path("qznmsg.6"))) << "the worker never wrote the file";
+    EXPECT_EQ(Contents("qznmsg.6"), "NEW");
+    grouptest::HeldFile held((dir / "qznmsg.6").string());
+    ASSERT_TRUE(held.Holding());
+    EXPECT_EQ(courier.Write(Path("qznmsg.6"), u"w+b", "OK", 100000, 1), Outcome::Waiting);
+    platform::RunPostedTasks();
+    EXPECT_TRUE(reports.empty()) << "the first write's report came after the second write";
+    held.LetGo();
+    AwaitReports(1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].outcome, Outcome::Written);
+    EXPECT_EQ(Contents("qznmsg.6"), "OK");
+}
+
 // A courier that goes while a write waits takes its worker with it; the report it would have
 // posted finds nobody.
 TEST_F(StationCourierTest, ACourierGoingWhileAWriteWaitsReportsNothing) {
