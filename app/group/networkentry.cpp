@@ -232,18 +232,12 @@ bool networkentry::writequestion() {
     record.name2 = q->SecondName();
     takeLabels(q->AskedLevel(), record);
     record.tradeoffText = asswin ? asswin->TradeoffText() : std::u16string();
-    switch (deliver(makepath(sf::kQuestionFile), u"w+b", sf::QuestionBytes(record),
-                    {FileKind::Question, 0})) {
-    case Outcome::Written:
-        questionWritten();
-        return true;
-    case Outcome::Waiting:
-        // Held by a station: the stations hear of the question once its file is written.
-        questionWaiting_ = true;
-        return true;
-    default:
-        return false;
-    }
+    // The stations hear of the question once its file is written: at once, or when the station
+    // that holds it lets go. The one place that tells them is the delivery's.
+    questionWaiting_ = true;
+    const Outcome outcome = deliver(makepath(sf::kQuestionFile), u"w+b", sf::QuestionBytes(record),
+                                    {FileKind::Question, 0});
+    return outcome == Outcome::Written || outcome == Outcome::Waiting;
 }
 
 void networkentry::questionWritten() {
