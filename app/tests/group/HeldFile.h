@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,7 +37,14 @@ public:
             for (int fd = 3; fd < 4096; ++fd)
                 if (fd != ready[1] && fd != release[0]) ::close(fd);
             int fd = ::open(name, O_RDWR | O_CREAT, 0666);
-            char held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            // Tried for about half a minute: a file someone else keeps holding fails the test
+            // (Holding() is false) instead of hanging it.
+            char held = 0;
+            for (int tries = 0; fd >= 0 && !held && tries < 30000; ++tries) {
+                held = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+                const timespec pause{0, 1000000};
+                if (!held) ::nanosleep(&pause, nullptr);
+            }
             (void)!::write(ready[1], &held, 1);
             char c;
             (void)!::read(release[0], &c, 1);
