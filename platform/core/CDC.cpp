@@ -702,6 +702,10 @@ void platform::SetDrawnTextObserver(std::function<void(const DrawnText&)> observ
     DrawnTextObserver() = std::move(observer);
 }
 
+bool platform::DrawnTextObserved() {
+    return static_cast<bool>(DrawnTextObserver());
+}
+
 void platform::TellDrawnText(const DrawnText& text) {
     if (DrawnTextObserver()) DrawnTextObserver()(text);
 }
@@ -712,7 +716,7 @@ bool CDC::TextOut(int x, int y, std::u16string_view text) {
     CPoint ref = Map(updateCp ? state_.position : CPoint(x, y));
     CPoint origin = AlignedOrigin(ref, text, updateCp);
     device_->Text(origin, text, Snapshot());
-    if (DeviceFont().lfEscapement == 0) {
+    if (platform::DrawnTextObserved() && DeviceFont().lfEscapement == 0) {
         const CRect drawn(origin, device_->TextExtent(text, DeviceFont()));
         platform::TellDrawnText({std::u16string(text), drawn, drawn});
     }

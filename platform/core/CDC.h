@@ -26,6 +26,9 @@ struct DrawnText {
 // Hears of every text drawn on a device from now on; an empty one stops it. Tests look at
 // what the program draws through it.
 void SetDrawnTextObserver(std::function<void(const DrawnText&)> observer);
+// Whether anyone hears: drawing works out what it would tell only then, so that nobody
+// listening costs the drawing nothing.
+bool DrawnTextObserved();
 void TellDrawnText(const DrawnText& text);
 }
 

@@ -105,25 +105,6 @@ private:
     int tabWidth_ = 1;
 };
 
-// Where the lines went, for the drawn-text observer; text that is not clipped has all the
-// room it takes.
-void TellLaidOut(const std::vector<std::u16string>& lines, const CRect& area, int top,
-                 const Layout& layout, unsigned format) {
-    if (lines.empty()) return;
-    std::u16string text;
-    CRect drawn;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int width = layout.Measure(lines[i]);
-        int x = area.left;
-        if (format & DT_CENTER) x = area.left + (area.Width() - width) / 2;
-        if (format & DT_RIGHT) x = area.right - width;
-        const int y = top + static_cast<int>(i) * layout.LineHeight();
-        drawn.UnionRect(drawn, CRect(x, y, x + width, y + layout.LineHeight()));
-        text += (i ? u"\n" : u"") + lines[i];
-    }
-    platform::TellDrawnText({text, drawn, (format & DT_NOCLIP) ? drawn : area});
-}
-
 } // namespace
 
 int CDC::DrawText(std::u16string_view text, CRect* rect, unsigned format) {
@@ -171,6 +152,10 @@ int CDC::DrawText(std::u16string_view text, CRect* rect, unsigned format) {
             s.clip = std::make_shared<const platform::Region>(
                 platform::Region::Combine(base, platform::Region::FromRect(area), RGN_AND));
         }
+        // Where the lines went, for the drawn-text observer; text that is not clipped has all
+        // the room it takes.
+        const bool told = platform::DrawnTextObserved() && !lines.empty();
+        CRect drawn;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             int width = layout.Measure(lines[i]);
             int x = area.left;
@@ -180,8 +165,14 @@ int CDC::DrawText(std::u16string_view text, CRect* rect, unsigned format) {
             layout.ForEachSegment(lines[i], [&](int offset, std::u16string_view segment) {
                 if (!segment.empty()) device_->Text({x + offset, y}, segment, s);
             });
+            if (told) drawn.UnionRect(drawn, CRect(x, y, x + width, y + lineHeight));
         }
-        TellLaidOut(lines, area, top, layout, format);
+        if (told) {
+            std::u16string joined = lines.front();
+            for (std::size_t i = 1; i < lines.size(); ++i)
+                joined += u"\n" + lines[i];
+            platform::TellDrawnText({joined, drawn, (format & DT_NOCLIP) ? drawn : area});
+        }
     }
     int height =
         single && (format & (DT_VCENTER | DT_BOTTOM)) ? top + lineHeight - area.top : total;

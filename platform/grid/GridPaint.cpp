@@ -86,7 +86,8 @@ private:
                                         : area.top;
         state_.textColor = cell.TextColor();
         device.Text(CPoint(x, y), cell.Text(), state_);
-        platform::TellDrawnText({std::u16string(cell.Text()), CRect(CPoint(x, y), size), area});
+        if (platform::DrawnTextObserved())
+            platform::TellDrawnText({std::u16string(cell.Text()), CRect(CPoint(x, y), size), area});
         return true;
     }
 

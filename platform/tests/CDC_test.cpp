@@ -344,3 +344,48 @@ TEST(CDC, MetafileRecordsAndReplays) {
     EXPECT_EQ(target.GetPixel({3, 5}), RGB(0, 0, 0));
     EXPECT_EQ(meta.GetDevice(), nullptr);
 }
+
+namespace {
+
+// Counts the texts the device measures.
+class CountingDevice : public RecordingDevice {
+public:
+    CSize TextExtent(std::u16string_view text, const LOGFONT& font) const override {
+        ++measured;
+        return RecordingDevice::TextExtent(text, font);
+    }
+    mutable int measured = 0;
+};
+
+} // namespace
+
+// Drawing measures a text only as far as placing it takes, unless someone hears of the texts
+// drawn: then it tells where each went and in what room.
+TEST(CDC, DrawnTextsAreWorkedOutOnlyForAnObserver) {
+    auto device = std::make_shared<CountingDevice>();
+    CDC dc(device);
+    dc.TextOut(5, 6, u"Hi");
+    EXPECT_EQ(device->measured, 1) << "placing a text at a point measures it once";
+    CRect room(0, 0, 100, 100);
+    CRect calc = room;
+    device->measured = 0;
+    dc.DrawText(u"one\ntwo", &calc, DT_CENTER | DT_CALCRECT);
+    const int laidOut = device->measured;
+    device->measured = 0;
+    dc.DrawText(u"one\ntwo", &room, DT_CENTER);
+    EXPECT_EQ(device->measured, laidOut + 2) << "drawn as laid out, each line placed once";
+
+    std::vector<platform::DrawnText> told;
+    platform::SetDrawnTextObserver([&](const platform::DrawnText& t) { told.push_back(t); });
+    dc.TextOut(5, 6, u"Hi");
+    const int height = dc.DrawText(u"one\ntwo", &room, DT_CENTER);
+    platform::SetDrawnTextObserver({});
+    ASSERT_EQ(told.size(), 2u);
+    const CSize hi = dc.GetTextExtent(u"Hi"), one = dc.GetTextExtent(u"one");
+    EXPECT_EQ(told[0].text, u"Hi");
+    EXPECT_EQ(told[0].drawn, CRect(CPoint(5, 6), hi));
+    EXPECT_EQ(told[1].text, u"one\ntwo");
+    const int left = (100 - one.cx) / 2;
+    EXPECT_EQ(told[1].drawn, CRect(left, 0, left + one.cx, height));
+    EXPECT_EQ(told[1].room, room);
+}
