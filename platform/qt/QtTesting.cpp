@@ -108,11 +108,6 @@ std::vector<QMdiArea*> MdiAreasOf(const CWnd& frame) {
     return groups ? groups->Areas() : std::vector<QMdiArea*>{};
 }
 
-// The strip of an area in tab mode.
-QTabBar* StripOf(const QMdiArea* area) {
-    return area ? area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-}
-
 } // namespace
 
 std::u16string ShownText(const CWnd& wnd) {
@@ -640,7 +635,7 @@ std::vector<std::vector<std::u16string>> ShownTabGroups(const CWnd& frame) {
     std::vector<std::vector<std::u16string>> out;
     for (QMdiArea* area : MdiAreasOf(frame)) {
         std::vector<std::u16string>& texts = out.emplace_back();
-        QTabBar* bar = StripOf(area);
+        QTabBar* bar = TabGroups::StripOf(area);
         for (int i = 0; bar && i < bar->count(); ++i)
             if (bar->isTabVisible(i)) texts.push_back(ToU16(bar->tabText(i)));
     }
@@ -657,7 +652,8 @@ QMdiSubWindow* MdiWindowOf(const CWnd& childFrame) {
 QTabBar* TabOf(const CWnd& childFrame, QPoint* centre) {
     QMdiSubWindow* sub = MdiWindowOf(childFrame);
     QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    QTabBar* bar = area && area->viewMode() == QMdiArea::TabbedView ? StripOf(area) : nullptr;
+    QTabBar* bar =
+        area && area->viewMode() == QMdiArea::TabbedView ? TabGroups::StripOf(area) : nullptr;
     const int index = bar ? static_cast<int>(area->subWindowList().indexOf(sub)) : -1;
     if (index < 0 || index >= bar->count() || !bar->isTabVisible(index)) return nullptr;
     *centre = bar->tabRect(index).center();

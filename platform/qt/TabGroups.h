@@ -78,6 +78,9 @@ public:
     };
     Drop DropAt(QMdiSubWindow* dragged, QPoint screen) const;
 
+    // The strip of a group's area in tab mode; null otherwise.
+    static QTabBar* StripOf(const QMdiArea* area);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -98,7 +101,6 @@ private:
     // neighbour.
     void TakeAway(QMdiArea* area);
     const Group* GroupOf(const QObject* object) const;
-    static QTabBar* StripOf(const QMdiArea* area);
     QMdiSubWindow* TabWindow(QTabBar* strip, int index) const;
     bool SideAllowed(Side side) const;
 
