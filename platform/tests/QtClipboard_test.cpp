@@ -103,5 +103,42 @@ TEST_F(QtClipboardTest, OtherProgramsGetTheMetafileAsEmfAndPng) {
     EXPECT_TRUE(clipboard.IsFormatAvailable(u"QZNGraphic"));
 }
 
+// The PNG is written for speed in two ways, by the number of colours the picture has: with a
+// palette (a chart's few colours) or as RGB. A reader we did not write sees every pixel of both
+// exactly as drawn.
+TEST_F(QtClipboardTest, ThePngHoldsEveryColourExactly) {
+    struct Case {
+        const char* name;
+        int colours;
+    };
+    for (const Case& c : {Case{"palette", 3}, Case{"rgb", 600}}) {
+        SCOPED_TRACE(c.name);
+        auto colour = [&](int i) {
+            const int k = i % c.colours;
+            return RGB(k % 256, 255 - k / 3 % 256, 40 + k / 5 % 200);
+        };
+        CMetaFileDC dc;
+        ASSERT_TRUE(dc.CreateEnhanced(nullptr, {}, nullptr, u"Colours"));
+        // Columns of every colour, a few rows each, then as many rows again that repeat.
+        for (int i = 0; i < 600; ++i)
+            dc.FillSolidRect(CRect(i, 0, i + 1, 7), colour(i));
+        dc.FillSolidRect(CRect(0, 7, 600, 14), colour(1));
+        Copy({{kMetafileFormat, dc.CloseEnhanced()}});
+
+        std::vector<std::uint8_t> png = testing::ClipboardBytes("image/png");
+        std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "colours.png";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
+        Image picture = testing::LoadPicture(file);
+        std::filesystem::remove(file);
+        ASSERT_EQ(picture.width, 600);
+        ASSERT_EQ(picture.height, 14);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 600; ++x)
+                ASSERT_EQ(picture.At(x, y), y < 7 ? colour(x) : colour(1)) << x << "," << y;
+    }
+}
+
 } // namespace
 } // namespace platform::qt
