@@ -1,6 +1,7 @@
 // Root classes of the graphics library: Obj, the persistent PXGObject, and the 16-bit class ids.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pxg {
@@ -60,6 +61,12 @@ inline constexpr uint16_t basearray = 389;
 class Obj {
 public:
     virtual ~Obj() = default;
+
+    // Pictures are freed and built again whole, tens of thousands of graphics and the points of
+    // their lines at a time: every object of the library lives in blocks kept for reuse.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     virtual uint16_t isA() const { return ClassId::Obj; }
     // Identity: true when other is this very object.
     virtual bool isEqual(const Obj* other) const { return other == this; }

@@ -1,7 +1,6 @@
 #include "graphics/TGraphic.h"
 
 #include "graphics/TGBitmap.h"
-#include "graphics/TGraphicPool.h"
 #include "graphics/TPXGPort.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolymark.h"
@@ -54,14 +53,6 @@ TGColor schemeColor(int32_t n, int32_t scheme, int32_t count) {
 }
 
 } // namespace
-
-void* TGraphic::operator new(std::size_t size) {
-    return graphicpool::Allocate(size);
-}
-
-void TGraphic::operator delete(void* block, std::size_t size) noexcept {
-    graphicpool::Release(block, size);
-}
 
 TGraphic::TGraphic(int32_t left, int32_t top, int32_t right, int32_t bottom)
     : TMathRect(left, top, right, bottom) {}

@@ -26,11 +26,6 @@ public:
     TGraphic(const TGraphic&) = delete;
     TGraphic& operator=(const TGraphic&) = delete;
 
-    // Graphics of every kind live in blocks that are kept for reuse once freed (pictures are
-    // freed and built again whole).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size) noexcept;
-
     uint16_t isA() const override { return ClassId::TGraphic; }
     void write(pxgiostr& os) const override;
     // Reads the graphic fields; a marker byte 0 ends the record, keeping the other fields.

@@ -130,7 +130,7 @@ void TPointCollection::read(pxgiostr& is) {
         is.setFailed();
         return;
     }
-    std::vector<TPhysPoint> points(static_cast<std::size_t>(n));
+    decltype(physical_) points(static_cast<std::size_t>(n));
     for (TPhysPoint& p : points)
         is >> p.x >> p.y;
     for (const TPhysPoint& p : points)

@@ -47,7 +47,7 @@ public:
     bool changed() const { return changed_ != 0; }
 
 private:
-    std::vector<TPhysPoint> physical_; // none while empty
+    std::vector<TPhysPoint, graphicpool::Allocator<TPhysPoint>> physical_; // none while empty
     int physicalSize_ = 0;             // bytes; count x 8 when current
     int changed_ = 0;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graphics/PXGObject.h"
+#include "graphics/TGraphicPool.h"
 
 #include <vector>
 
@@ -66,7 +67,7 @@ private:
     int current_ = 0;
     int first_ = -1;
     int last_ = -1;
-    std::vector<Obj*> elements_; // its size is the capacity
+    std::vector<Obj*, graphicpool::Allocator<Obj*>> elements_; // its size is the capacity
     bool owns_ = false;
 };
 
