@@ -20,6 +20,7 @@
 #include "bench/BenchAnalysis.h"
 #include "bench/ViewBench.h"
 #include "graphics/TPicture.h"
+#include "graphics/TPolyshape.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
@@ -42,6 +43,14 @@ void Zigzag(measure* m) {
         const double hi = 100 - 10 * k, lo = hi - 10;
         f->ranges.add(makesufrng(hi, lo, k % 2 ? 0.3 : 1.0, k % 2 ? 1.0 : 0.3));
     }
+}
+
+// The vertices of the picture's lines, each a point object of its own.
+double Vertices(const pxg::TPicture& picture) {
+    double n = 0;
+    for (int i = 0; i < picture.Count(); ++i)
+        if (auto* shape = dynamic_cast<pxg::TPolyshape*>(picture.At(i))) n += shape->Count();
+    return n;
 }
 
 template <class View> std::unique_ptr<View> OpenView(CDialog* options) {
@@ -97,6 +106,7 @@ void BM_PairGraph255CurvesTenPieceSufs(benchmark::State& state) {
     for (auto _ : state)
         Rebuild(*view);
     state.counters["graphics"] = view->picture->Count();
+    state.counters["vertices"] = Vertices(*view->picture);
     view->DestroyWindow();
 }
 BENCHMARK(BM_PairGraph255CurvesTenPieceSufs)->Unit(benchmark::kMillisecond);

@@ -128,7 +128,8 @@ void GraphPair::BuildPicture() {
 
 void GraphPair::AddPieceCurve(int a, int b, double v, int i) {
     UtilityCurves traced(kPairCurves, *analysisShown, xMeasure, yMeasure);
-    traced.Draw(*this, traced.PiecePair(weights, a, b, v), v, i, curves, true, false);
+    traced.PiecePair(weights, a, b, v, piecePoints);
+    traced.Draw(*this, piecePoints, v, i, curves, true, false);
 }
 
 void GraphPair::AddCornerLabels() {

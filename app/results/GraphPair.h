@@ -40,4 +40,7 @@ private:
     void AddCornerLabels();
     void DrawAlternatives();
     void DrawFrameAndTitles();
+
+    // The points of one piece pair's curve, kept for the next pair.
+    std::vector<CurvePoint> piecePoints;
 };

@@ -169,6 +169,14 @@ double UtilityCurves::Level(member* m, sufrng* r, double u) {
 
 std::vector<CurvePoint> UtilityCurves::PiecePair(const CurveWeights& w, int a, int b,
                                                  double v) const {
+    std::vector<CurvePoint> points;
+    PiecePair(w, a, b, v, points);
+    return points;
+}
+
+void UtilityCurves::PiecePair(const CurveWeights& w, int a, int b, double v,
+                              std::vector<CurvePoint>& points) const {
+    points.clear();
     // The pieces are found once for the whole trace.
     sufrng* const rx = Piece(x_, a);
     sufrng* const ry = Piece(y_, b);
@@ -176,12 +184,11 @@ std::vector<CurvePoint> UtilityCurves::PiecePair(const CurveWeights& w, int a, i
     const double p = w.K * w.wx * w.wy;
     if (v > w.wx * bx.uHi + w.wy * by.uHi + p * bx.uHi * by.uHi ||
         v < w.wx * bx.uLo + w.wy * by.uLo + p * bx.uLo * by.uLo)
-        return {};
+        return;
     const double uxHi = std::min(bx.uHi, v / w.wx), uyHi = std::min(by.uHi, v / w.wy);
     const double uxLo = std::max(bx.uLo, (v - w.wy) / (p + w.wx));
     const double uyLo = std::max(by.uLo, (v - w.wx) / (p + w.wy));
     const bool alongX = uxHi - uxLo > uyHi - uyLo;
-    std::vector<CurvePoint> points;
     points.reserve(static_cast<std::size_t>(100 / variant_.pieceStep + 1));
     for (int t = 0; t <= 100; t += variant_.pieceStep) {
         double ux, uy, denominator;
@@ -204,7 +211,6 @@ std::vector<CurvePoint> UtilityCurves::PiecePair(const CurveWeights& w, int a, i
         const CurvePoint point = PlaceAt(t, ux, uy, xLevel, yLevel, px, py);
         if (point.t >= 0) points.push_back(point);
     }
-    return points;
 }
 
 void UtilityCurves::Draw(CMavQZNView& view, const std::vector<CurvePoint>& points, double v,

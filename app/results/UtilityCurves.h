@@ -58,6 +58,10 @@ public:
     std::vector<CurvePoint> Monotonic(const CurveWeights& w, double v) const;
     // The points of curve v inside piece a of x and piece b of y; empty when it misses them.
     std::vector<CurvePoint> PiecePair(const CurveWeights& w, int a, int b, double v) const;
+    // The same points into the caller's vector, which a window tracing thousands of piece
+    // pairs keeps from one to the next instead of allocating one per pair.
+    void PiecePair(const CurveWeights& w, int a, int b, double v,
+                   std::vector<CurvePoint>& points) const;
 
     // Adds a traced curve to the view's picture in the variant's look: curve i of n, labels
     // (labelCurves: the scatter's "Label utility lines") and a single curve's markers.
