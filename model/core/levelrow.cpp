@@ -78,6 +78,11 @@ labelpool& pool() {
     return p;
 }
 
+// Set by every change of a row, cleared when generation counts it: a change costs a store,
+// not a count, so reading a large analysis stays as fast.
+std::atomic<bool> touched{true};
+std::atomic<std::uint64_t> generations{0};
+
 const std::u16string& nocomment() {
     static const std::u16string none;
     return none;
@@ -115,6 +120,16 @@ levelrow::~levelrow() {
 
 // ---- cells ----
 
+void levelrow::touch() {
+    if (!touched.load(std::memory_order_relaxed)) touched.store(true, std::memory_order_release);
+}
+
+std::uint64_t levelrow::generation() {
+    if (touched.exchange(false, std::memory_order_acq_rel))
+        return generations.fetch_add(1, std::memory_order_acq_rel) + 1;
+    return generations.load(std::memory_order_acquire);
+}
+
 level* levelrow::object(int i) const {
     return asobject(values[i]);
 }
@@ -140,6 +155,7 @@ void levelrow::reserve(int n) {
 }
 
 void levelrow::push(double number, std::uint32_t tag) {
+    touch();
     if (count == capacity) reserve(std::max(4, capacity * 2));
     values[count] = number;
     tags[count] = tag;
@@ -177,6 +193,7 @@ const std::u16string& levelrow::comments(int position) const {
 }
 
 void levelrow::release(int position) {
+    touch();
     std::uint32_t tag = tags[position];
     if ((tag & kFormMask) == kObject) {
         level* l = object(position);
@@ -386,6 +403,7 @@ void levelrow::setcomments(int position, const std::u16string& text) {
 }
 
 void levelrow::setlabeltext(int position, const char16_t* text) {
+    touch();
     if (position < 0 || position >= count) return;
     std::uint32_t f = form(position);
     std::uint32_t id;
@@ -398,6 +416,7 @@ void levelrow::setlabeltext(int position, const char16_t* text) {
 }
 
 void levelrow::setnumber(int position, double v) {
+    touch();
     if (position < 0 || position >= count) return;
     std::uint32_t f = form(position);
     if (f == kObject)
@@ -407,6 +426,7 @@ void levelrow::setnumber(int position, double v) {
 }
 
 void levelrow::xform(int position, double a, double b) {
+    touch();
     if (position < 0 || position >= count) return;
     std::uint32_t f = form(position);
     if (f == kObject)
@@ -483,6 +503,7 @@ double levelrow::value(int position) const {
 }
 
 void levelrow::setvalue(int position, double v, int respondent) {
+    touch();
     if (position < 0 || position >= count) return;
     switch (form(position)) {
     case kObject: {
@@ -553,6 +574,7 @@ char16_t* levelrow::strlev(int position) const {
 }
 
 void levelrow::claim(analysis& a) {
+    touch();
     bool implied = self && self->owner == &a;
     for (int i = 0; i < count; ++i) {
         std::uint32_t f = form(i);

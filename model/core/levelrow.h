@@ -133,6 +133,11 @@ public:
     // cell whose plain(i) is true has value(i) == numbers()[i].
     const double* numbers() const { return values; }
     bool plain(int position) const { return (tags[position] & kFormMask) == kPlain; }
+    // A number that differs from any it gave before once some cell of some row may have
+    // changed since (a number, a form, a count): passes that keep what they worked out from
+    // the compact numbers know by it whether the numbers are still those. Changes made
+    // through a level object a row handed out do not count; such a cell is no longer compact.
+    static std::uint64_t generation();
     // Asks the memory system for the whole row ahead of a pass that reads it. Only a hint.
     void prefetch() const {
         const char* first = reinterpret_cast<const char*>(values);
@@ -155,6 +160,8 @@ private:
     static constexpr int kLabelShift = 5;
 
     std::uint32_t form(int position) const { return tags[position] & kFormMask; }
+    // Marks that some row changed, for generation.
+    static void touch();
     level* object(int position) const;
     // The measure a compact cell belongs to.
     namedclass* owner(int position) const;

@@ -224,6 +224,10 @@ qzint* rankalts(analysis* a, member* by, int order, std::vector<double>& utiliti
 
 std::vector<int> rankorder(analysis* a, member* by, int ord, std::vector<double>& utilities) {
     utilities = altutilities(a, by ? by : a->g(0));
+    return rankorder(utilities, ord);
+}
+
+std::vector<int> rankorder(const std::vector<double>& utilities, int ord) {
     return order(utilities, ord == 116 || ord == 125);
 }
 

@@ -41,6 +41,8 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int order,
 qzint* rankalts(analysis* a, member* by, int order, std::vector<double>& utilities);
 // rankalts with the positions as a vector: no element objects for a long list.
 std::vector<int> rankorder(analysis* a, member* by, int order, std::vector<double>& utilities);
+// The positions in that order of utilities worked out before.
+std::vector<int> rankorder(const std::vector<double>& utilities, int order);
 
 // The positions of the keys in sorted order, as a new qzint the caller owns: ascending or
 // descending, equal keys keeping list order in both directions; a value that is not a number

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <list>
 #include <typeinfo>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
+#include "model/core/levelrow.h"
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"
 #include "model/prefs/muf.h"
@@ -55,6 +59,7 @@ struct cellread {
     int index;  // the measure's position in an alternative's levels
     int column; // the column it goes to
     bool label; // a labelled measure: the label's position, through getlev
+    bool operator==(const cellread&) const = default;
 };
 
 // A goal whose own MUF sums its members' utilities; its utilities for a block lie at the
@@ -62,6 +67,36 @@ struct cellread {
 struct node {
     std::vector<term> terms;
 };
+
+// Whether two layouts work out the same: the numbers alike to the bit (a zero's sign or a
+// NaN's payload may show in a utility).
+bool same(double x, double y) {
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+bool same(const piece& x, const piece& y) {
+    return same(x.xlo, y.xlo) && same(x.xhi, y.xhi) && same(x.a, y.a) && same(x.b, y.b) &&
+           same(x.c, y.c);
+}
+
+bool same(const column& x, const column& y) {
+    return x.m == y.m && x.index == y.index && x.dense == y.dense && same(x.low, y.low) &&
+           same(x.high, y.high) && x.more == y.more &&
+           std::equal(x.pieces.begin(), x.pieces.end(), y.pieces.begin(), y.pieces.end(),
+                      [](const piece& p, const piece& q) { return same(p, q); });
+}
+
+bool same(const node& x, const node& y) {
+    return std::equal(x.terms.begin(), x.terms.end(), y.terms.begin(), y.terms.end(),
+                      [](const term& p, const term& q) {
+                          return same(p.w, q.w) && p.column == q.column && p.node == q.node;
+                      });
+}
+
+template <class T> bool sameall(const std::vector<T>& x, const std::vector<T>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const T& p, const T& q) { return same(p, q); });
+}
 
 // The arrays a layout works in, kept by the thread from call to call: made afresh, a large
 // analysis' ranking would take fresh pages from the system (and clear them) every time. A
@@ -117,6 +152,7 @@ public:
     }
 
     void evaluate(member* by, std::vector<double>& out) {
+        exact_ = alldense();
         int total = static_cast<int>(out.size());
         for (int first = 0; first < total; first += kBlock) {
             int n = std::min(kBlock, total - first);
@@ -130,6 +166,18 @@ public:
             for (int r = 0; r < n; ++r)
                 out[first + r] = plain[r] ? top[r] : by->u(alts[r], nullptr, nullptr);
         }
+        exact_ = exact_ && alldense(); // no column went over to its measure's own path
+    }
+
+    // Whether the last evaluate worked from the layout and the rows' compact numbers alone:
+    // every column laid out from start to end, every alternative of the plain class, every
+    // level read a compact plain number.
+    bool exact() const { return exact_; }
+
+    // Whether the two layouts give the same utilities from the same levels.
+    bool sameas(const utilitylayout& o) const {
+        return a == o.a && t == o.t && rootnode == o.rootnode && rootcolumn == o.rootcolumn &&
+               reads == o.reads && sameall(columns, o.columns) && sameall(nodes, o.nodes);
     }
 
     // ---- level sets given column by column (runutilities) ----
@@ -231,15 +279,19 @@ private:
             alter* x = a->a(first + r);
             alts[r] = x;
             plain[r] = x && typeid(*x) == typeid(alter);
-            if (!plain[r]) continue;
+            if (!plain[r]) {
+                exact_ = false;
+                continue;
+            }
             const levelrow& levels = x->levels;
             const double* numbers = levels.numbers();
             const int count = levels.GetItemsInContainer();
             double* at = xs + r;
             for (const cellread& c : reads) {
-                at[c.column * kBlock] = !c.label && c.index < count && levels.plain(c.index)
-                                            ? numbers[c.index]
-                                            : x->alter::getlev(columns[c.column].m);
+                const bool compact = !c.label && c.index < count && levels.plain(c.index);
+                exact_ = exact_ && compact;
+                at[c.column * kBlock] =
+                    compact ? numbers[c.index] : x->alter::getlev(columns[c.column].m);
             }
         }
     }
@@ -317,19 +369,93 @@ private:
     double* nodeus = nullptr; // the nodes' utilities, node by node
     int rootnode = -1;
     int rootcolumn = -1;
+    bool exact_ = false;
     std::array<alter*, kBlock> alts{};
     std::array<bool, kBlock> plain{};
 };
 
+namespace altlayout {
+
+// What earlier calls worked out exactly (utilitylayout::exact), most recently used first: a
+// window built again over an unchanged analysis has its utilities without reading a level.
+// An entry answers while its layout is the same, its analysis lists the same alternatives and
+// no row has changed since (levelrow::generation); any change of a row drops them all.
+class keptresults {
+public:
+    const std::vector<double>* find(const utilitylayout& plan, analysis* a,
+                                    std::uint64_t generation) {
+        if (generation != generation_) {
+            entries.clear();
+            held = 0;
+            generation_ = generation;
+            return nullptr;
+        }
+        for (auto e = entries.begin(); e != entries.end(); ++e) {
+            if (!e->plan.sameas(plan) || !samealternatives(*e, a)) continue;
+            entries.splice(entries.begin(), entries, e);
+            return &entries.front().utilities;
+        }
+        return nullptr;
+    }
+
+    void keep(const utilitylayout& plan, analysis* a, const std::vector<double>& utilities) {
+        // A row changed meanwhile: what was read may be older than the number now.
+        if (utilities.size() > kMostValues || levelrow::generation() != generation_) return;
+        std::vector<alter*> alts(static_cast<std::size_t>(a->numalts()));
+        for (std::size_t j = 0; j < alts.size(); ++j)
+            alts[j] = a->a(static_cast<int>(j));
+        entries.push_front({plan, std::move(alts), utilities});
+        held += utilities.size();
+        while (held > kMostValues || entries.size() > kMostEntries) {
+            held -= entries.back().utilities.size();
+            entries.pop_back();
+        }
+    }
+
+private:
+    // Enough for a stacked bar's members over a large analysis, bounded all the same.
+    static constexpr std::size_t kMostValues = std::size_t{1} << 23;
+    static constexpr std::size_t kMostEntries = 64;
+
+    struct entry {
+        utilitylayout plan;
+        std::vector<alter*> alts;
+        std::vector<double> utilities;
+    };
+
+    static bool samealternatives(const entry& e, analysis* a) {
+        if (e.alts.size() != static_cast<std::size_t>(a->numalts())) return false;
+        for (std::size_t j = 0; j < e.alts.size(); ++j)
+            if (e.alts[j] != a->a(static_cast<int>(j))) return false;
+        return true;
+    }
+
+    std::list<entry> entries;
+    std::size_t held = 0; // utilities held in all
+    std::uint64_t generation_ = 0;
+};
+
+keptresults& keptofthread() {
+    thread_local keptresults k;
+    return k;
+}
+
+} // namespace altlayout
+
 std::vector<double> altutilities(analysis* a, member* by) {
-    std::vector<double> out(a ? a->numalts() : 0, 0.0);
-    if (!a || !by) return out;
+    if (!a || !by) return std::vector<double>(a ? a->numalts() : 0, 0.0);
     tradeset* t = by->owner ? by->owner->curtrades() : nullptr;
     utilitylayout plan(a, t);
     if (t && plan.build(by)) {
+        keptresults& kept = keptofthread();
+        if (const std::vector<double>* known = kept.find(plan, a, levelrow::generation()))
+            return *known;
+        std::vector<double> out(a->numalts(), 0.0);
         plan.evaluate(by, out);
+        if (plan.exact()) kept.keep(plan, a, out);
         return out;
     }
+    std::vector<double> out(a->numalts(), 0.0);
     for (int j = 0; j < a->numalts(); ++j)
         out[j] = by->u(a->a(j), nullptr, nullptr);
     return out;

@@ -22,8 +22,14 @@ class utilitylayout;
 // Everything else takes the member's own path: other SUF kinds (per measure), a level that no
 // piece covers (that measure from that alternative on, so that the SUF repairs itself as it
 // would), alternatives of a derived class (per alternative), non-additive MUFs, goals without
-// a MUF of their own and a missing preference set (the whole member). Nothing is cached: the
-// layout is built afresh by every call, so no edit of the model can make it stale.
+// a MUF of their own and a missing preference set (the whole member).
+//
+// The layout is built afresh by every call and holds everything the utilities depend on but
+// the levels. When a call worked from it and the compact plain numbers of plain alternatives
+// alone, its utilities are kept (a bounded number, by the thread) and given again while the
+// layout is the same to the bit, the analysis lists the same alternatives and no alternative's
+// levels changed (levelrow::generation): a window built again over an unchanged analysis reads
+// no level. Any other path works everything out at every call.
 std::vector<double> altutilities(analysis* a, member* by);
 
 // A member's utilities for many sets of levels at once, given measure by measure: the layout of

@@ -192,11 +192,15 @@ const std::pair<const char*, pick> kMembers[] = {
 
 // What the member's u gives alternative by alternative, on a twin of the model (a repair
 // changes the SUF it repairs, so the two paths run on models built alike).
-std::vector<double> onebyone(model& x, member* by) {
+std::vector<double> onebyone(analysis& a, member* by) {
     std::vector<double> out;
-    for (int j = 0; j < x.a.numalts(); ++j)
-        out.push_back(by->u(x.a.a(j), nullptr, nullptr));
+    for (int j = 0; j < a.numalts(); ++j)
+        out.push_back(by->u(a.a(j), nullptr, nullptr));
     return out;
+}
+
+std::vector<double> onebyone(model& x, member* by) {
+    return onebyone(x.a, by);
 }
 
 void expectsame(const std::vector<double>& got, const std::vector<double>& want) {
@@ -251,6 +255,106 @@ TEST(Altutilities, FollowTheModelBetweenCalls) {
     std::vector<double> after = altutilities(&x.a, x.a.g(0));
     EXPECT_NE(after[2], before[2]);
     expectsame(after, onebyone(x, x.a.g(0)));
+}
+
+namespace {
+
+// Plain SUFs, summing MUFs and plain levels only: what a call works out is kept for the
+// next. OVERALL: G1 (own MUF: m0 0 to 10, m1 0 to 100 less is better), m2 0 to 50.
+class plainmodel {
+public:
+    plainmodel() {
+        a.initqz(true);
+        t = a.curtrades();
+        g1 = pm.addgoal();
+        m0 = a.m(0);
+        g1->movemem(m0);
+        m0->rangehigh = 10;
+        t->sufs.s(m0->index)->initsuf();
+        m1 = pm.addmeasure(g1, 0, 100, false);
+        m2 = pm.addmeasure(nullptr, 0, 50, true);
+        t->addmuffor(g1);
+        a.delalt(a.a(0), false);
+        for (int j = 0; j < 5; ++j)
+            addalt(2.0 * j, 100 - 15.0 * j, 11.0 * j);
+        a.wtsstale = true;
+        t->calcws();
+    }
+    void addalt(double l0, double l1, double l2) {
+        alter* x = pm.addalt();
+        x->setlev(m0, l0);
+        x->setlev(m1, l1);
+        x->setlev(m2, l2);
+    }
+
+    prefsmodel pm;
+    recordinganalysis& a = pm.a;
+    tradeset* t = nullptr;
+    goal* g1 = nullptr;
+    measure *m0 = nullptr, *m1 = nullptr, *m2 = nullptr;
+};
+
+struct plainchange {
+    const char* name;
+    std::function<void(plainmodel&)> make;
+    bool movesm1 = true; // whether m1's own utilities change too
+};
+
+const plainchange kPlainChanges[] = {
+    {"a level", [](plainmodel& x) { x.a.a(2)->setlev(x.m1, 55); }},
+    {"a level through its object",
+     [](plainmodel& x) { x.a.a(2)->levels.l(x.m1->index)->value->set(55); }},
+    {"a level's change of units", [](plainmodel& x) { x.a.a(2)->levels.xform(x.m1->index, 2, 1); }},
+    {"a SUF's curve",
+     [](plainmodel& x) {
+         sufrng* r = x.t->sufs.s(x.m1->index)->ranges.sr(0);
+         r->midu->set(0.8);
+         r->calcsuf();
+     }},
+    {"a weight", [](plainmodel& x) { x.g1->muffor(x.t)->weights.set(0.9, 0); }, false},
+    {"a measure's range and SUF",
+     [](plainmodel& x) {
+         x.m1->rangelow = 20;
+         x.t->sufs.s(x.m1->index)->initsuf();
+     }},
+    {"a measure's direction",
+     [](plainmodel& x) {
+         x.m1->morebetter = true;
+         x.t->sufs.s(x.m1->index)->initsuf();
+     }},
+    {"an alternative added", [](plainmodel& x) { x.addalt(3, 4, 5); }},
+    {"an alternative deleted", [](plainmodel& x) { x.a.delalt(x.a.a(1), false); }},
+    {"another preference set current",
+     [](plainmodel& x) {
+         tradeset* other = x.t->dupts();
+         x.a.addtset(other);
+         x.g1->muffor(other)->weights.set(0.9, 0);
+         sufrng* r = other->sufs.s(x.m1->index)->ranges.sr(0);
+         r->midu->set(0.8);
+         r->calcsuf();
+         x.a.setcurtrades(other->index, false);
+     }},
+};
+
+} // namespace
+
+// Kept utilities are given again only while nothing they depend on changed: after each kind
+// of change the call agrees with the member's own u again.
+TEST(Altutilities, KeptUtilitiesFollowEveryChange) {
+    for (const plainchange& change : kPlainChanges) {
+        for (bool byMeasure : {false, true}) {
+            if (byMeasure && !change.movesm1) continue;
+            SCOPED_TRACE(std::string(change.name) + (byMeasure ? ", measure" : ", overall goal"));
+            plainmodel x;
+            member* by = byMeasure ? static_cast<member*>(x.m1) : x.a.g(0);
+            const std::vector<double> before = altutilities(&x.a, by);
+            expectsame(altutilities(&x.a, by), before);
+            change.make(x);
+            const std::vector<double> after = altutilities(&x.a, by);
+            EXPECT_NE(after, before);
+            expectsame(after, onebyone(x.a, by));
+        }
+    }
 }
 
 TEST(Altutilities, NoMemberOrNoAlternatives) {
