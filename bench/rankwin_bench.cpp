@@ -1,6 +1,6 @@
-// The ranking windows on the Qt backend, offscreen: the ranking window's build for 10,000 and
-// 100,000 alternatives on 100 measures and a page of scrolling through the larger, the
-// stacked-bar ranking's build and redraw for 500
+// The ranking windows on the Qt backend, offscreen: the ranking window's and the stacked-bar
+// ranking's builds for 10,000 and 100,000 alternatives on 100 measures and a page of scrolling
+// through the larger ranking, the stacked-bar ranking's build and redraw for 500
 // alternatives in 50 segments, the ranking details' fill at that size and for 10,000
 // alternatives in 100 member columns, and a group range over
 // 20 respondents at 500 alternatives.
@@ -61,6 +61,17 @@ void BM_RankingWindowBuild(benchmark::State& state) {
     view->DestroyWindow();
 }
 BENCHMARK(BM_RankingWindowBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The stacked-bar ranking of the overall goal (its two goals as segments) at the same sizes.
+void BM_StackedWindowBuild(benchmark::State& state) {
+    MakeAnalysis(static_cast<int>(state.range(0)), 100, false);
+    auto view = OpenView<CQZStackWin>(theAnalysis->g(0), 2);
+    for (auto _ : state)
+        Rebuild(*view);
+    state.counters["graphics"] = view->picture->Count();
+    view->DestroyWindow();
+}
+BENCHMARK(BM_StackedWindowBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A page down through 100,000 alternatives and the paint of the page it shows, from the top
 // of the ranking to its end and back to the top.

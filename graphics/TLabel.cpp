@@ -89,6 +89,14 @@ TLabelMeasure::TLabelMeasure(const TTextPen& pen, TGraphSpace* space, TPXGPort* 
     font_.stock = stockFontOf(pen.GetFont());
     if (font_.stock == TMeasureFont::Stock::None && port) font_.font = port->AsPhysicalFont(&pen);
     mapping_ = mappingOf(*space);
+    key_ = {true, pen.GetStyle(), pen.GetHeight(), pen.GetFont(), port, mapping_};
+}
+
+bool TLabelMeasure::Key::operator==(const Key& o) const {
+    return active == o.active && style == o.style && height == o.height && font == o.font &&
+           port == o.port && mapping.windowExtent == o.mapping.windowExtent &&
+           mapping.viewportExtent == o.mapping.viewportExtent &&
+           mapping.viewportOrigin == o.mapping.viewportOrigin;
 }
 
 TLabelMeasure::~TLabelMeasure() {

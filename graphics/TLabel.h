@@ -115,10 +115,23 @@ public:
     // The size a label of the text would take; 0 by 0 without a space.
     TGPoint SizeOf(std::u16string_view text) const;
 
+    // What the sizes depend on: two measures of equal keys give every text the same size.
+    struct Key {
+        bool active = false;
+        uint32_t style = 0;
+        int32_t height = 0;
+        TSymFont font = 0;
+        const TPXGPort* port = nullptr;
+        TTextMapping mapping;
+        bool operator==(const Key& o) const;
+    };
+    const Key& GetKey() const { return key_; }
+
 private:
     TMeasureFont font_;
     TTextMapping mapping_;
     bool active_ = false;
+    Key key_;
 };
 
 // New labels owned by the caller.

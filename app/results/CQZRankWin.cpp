@@ -53,7 +53,7 @@ void CQZRankWin::BuildPicture() {
     CWaitCursor wait; // the utilities, the group sweep and the simulations may take a while
     tradeset* set = ViewPrefSet();
     if (set) set->calcws();
-    ranking = RankAlternatives(*a, rankMember, sortKey1, sortDir1);
+    ranking = RankAlternatives(*a, rankMember, sortKey1, sortDir1, &ranking);
     topUtility = BarScaleTop(ranking.utilities);
     groupRange = {};
     if (showGroupRange && set && set->grpsize() > 0)
@@ -65,7 +65,7 @@ void CQZRankWin::LayOut() {
     using namespace rankbars;
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
-    later_ = {};
+    later_.Clear();
     laterCorner = {};
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     if (meas) AddTextLabel(25, 35, 25, base::format(u"(%s)", meas->getunits()));
@@ -73,10 +73,10 @@ void CQZRankWin::LayOut() {
     const RowSpan made = FirstRows();
     std::vector<int> columnX{25};
     int right = DrawListColumn(*this, 25, a.word(vocab::alternative), a, ranking, ListColumn::names,
-                               nullptr, made);
+                               nullptr, made, &memo_);
     columnX.push_back(right + 30);
     right = DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
-                           ListColumn::utilities, nullptr, made);
+                           ListColumn::utilities, nullptr, made, &memo_);
     if (meas) {
         columnX.push_back(right + 30);
         right = DrawListColumn(*this, right + 30, a.word(vocab::level), a, ranking,
@@ -87,25 +87,29 @@ void CQZRankWin::LayOut() {
     bool anyFailed = false;
     int leftmost = x0;
     const int firstBar = picture->Count();
-    int y = 100; // without alternatives the caption still sits at 150
+    const std::size_t n = ranking.order.size();
+    // Without alternatives the caption still sits at 150.
+    int y = n == 0 ? 100 : RowY(static_cast<int>(n) - 1);
     const bool screening = AnyScreening(a);
     const BarColours colours(*this);
-    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
+    // Only screening needs to see every row: the legend tells of failures off the screen too.
+    const RowSpan visited = screening ? RowSpan{} : made;
+    for (std::size_t k = visited.first; k < std::min(visited.last, n); ++k) {
         const int x = ranking.order[k];
         alter* alt = a.a(x);
-        y = RowY(static_cast<int>(k));
+        const int rowY = RowY(static_cast<int>(k));
         const bool failed = screening && alt->checkcut();
         anyFailed = anyFailed || failed;
         if (!made.Holds(k)) continue;
-        DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, failed, &colours);
+        DrawPlainBar(*this, x0, rowY, ranking.utilities[x], topUtility, failed, &colours);
         if (showUncertainties && alt->findprobs(rankMember)) {
             alt->simulate(rankMember, true, nullptr);
             if (alt->results)
                 leftmost = std::min(
-                    leftmost, DrawUncertaintySpread(*this, x0, y, topUtility, *alt->results));
+                    leftmost, DrawUncertaintySpread(*this, x0, rowY, topUtility, *alt->results));
         }
         if (!groupRange.Empty())
-            leftmost = std::min(leftmost, DrawGroupRange(*this, x0, y, topUtility,
+            leftmost = std::min(leftmost, DrawGroupRange(*this, x0, rowY, topUtility,
                                                          groupRange.low[x], groupRange.high[x]));
     }
     KeepRightOfColumns(*this, firstBar, leftmost, x0);
@@ -115,33 +119,20 @@ void CQZRankWin::LayOut() {
 }
 
 rankbars::RowSpan CQZRankWin::FirstRows() {
-    if (showUncertainties || !groupRange.Empty() || !space || !IsWindow()) return {};
-    const CRect area = ClientAreaInDrawing();
-    return RowsIn(area.top, area.bottom);
-}
-
-rankbars::RowSpan CQZRankWin::RowsIn(int top, int bottom) {
-    // A row more either way: a label reaches a little past its row.
-    const int first = std::max(0, (top - rankbars::RowY(0)) / 25 - 1);
-    const int last = std::max(first, (bottom - rankbars::RowY(0)) / 25 + 2);
-    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+    if (showUncertainties || !groupRange.Empty()) return {};
+    return rankbars::LaterRows::Shown(*this);
 }
 
 void CQZRankWin::NoteLaterRows(const std::vector<int>& columnX, int barsX, rankbars::RowSpan made) {
     const std::size_t n = ranking.order.size();
-    if (made.first == 0 && made.last >= n) return;
-    later_.alternatives = analysisShown->numalts();
-    later_.columnX = columnX;
-    later_.barsX = barsX;
-    later_.built.assign(n, false);
-    for (std::size_t k = made.first; k < std::min(made.last, n); ++k)
-        later_.built[k] = true;
-    later_.at = picture->Count();
+    later_.Note(analysisShown->numalts(), n, made, picture->Count());
+    if (!later_.Waiting()) return;
+    columnX_ = columnX;
+    barsX_ = barsX;
     // The scroll sizes reach the longest bar and the last row, built or not.
     int right = 0;
     for (double u : ranking.utilities)
-        right =
-            std::max(right, std::max(3, rankbars::BarUnits(rankbars::kBarLength * u / topUtility)));
+        right = std::max(right, rankbars::PlainBarUnits(u, topUtility));
     laterCorner = CPoint(barsX + right, rankbars::RowY(static_cast<int>(n) - 1) + 20);
 }
 
@@ -150,50 +141,35 @@ void CQZRankWin::AddRows(rankbars::RowSpan rows) {
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
     const ListColumn kinds[] = {ListColumn::names, ListColumn::utilities, ListColumn::levels};
-    for (std::size_t c = 0; c < later_.columnX.size(); ++c)
-        AddListRows(*this, later_.columnX[c], a, ranking, kinds[c], meas, rows);
+    for (std::size_t c = 0; c < columnX_.size(); ++c)
+        AddListRows(*this, columnX_[c], a, ranking, kinds[c], meas, rows);
     const bool screening = AnyScreening(a);
     const BarColours colours(*this);
     for (std::size_t k = rows.first; k < rows.last; ++k) {
         const int x = ranking.order[k];
-        DrawPlainBar(*this, later_.barsX, RowY(static_cast<int>(k)), ranking.utilities[x],
-                     topUtility, screening && a.a(x)->checkcut(), &colours);
+        DrawPlainBar(*this, barsX_, RowY(static_cast<int>(k)), ranking.utilities[x], topUtility,
+                     screening && a.a(x)->checkcut(), &colours);
     }
 }
 
 void CQZRankWin::AddMissingRows(rankbars::RowSpan span) {
-    if (later_.alternatives < 0 || !analysisShown ||
-        analysisShown->numalts() != later_.alternatives)
-        return;
-    const std::size_t n = later_.built.size();
-    std::size_t k = span.first;
-    while (k < std::min(span.last, n)) {
-        if (later_.built[k]) {
-            ++k;
-            continue;
-        }
-        rankbars::RowSpan run{k, k};
-        while (run.last < std::min(span.last, n) && !later_.built[run.last])
-            later_.built[run.last++] = true;
-        const int before = picture->Count();
-        BuildBefore(later_.at, [&] { AddRows(run); });
-        later_.at += picture->Count() - before;
-        k = run.last;
-    }
+    if (!analysisShown) return;
+    later_.Add(*this, span, analysisShown->numalts(),
+               [this](rankbars::RowSpan run) { AddRows(run); });
 }
 
 void CQZRankWin::BuildArea(const pxg::TMathRect& area) {
-    AddMissingRows(RowsIn(area.Top(), area.Bottom()));
+    AddMissingRows(rankbars::LaterRows::In(area.Top(), area.Bottom()));
 }
 
 void CQZRankWin::CompletePicture() {
     AddMissingRows({});
-    later_ = {};
+    later_.Clear();
 }
 
 void CQZRankWin::FreePictures() {
     RankingView::FreePictures();
-    later_ = {};
+    later_.Clear();
 }
 
 strvect* CQZRankWin::GetTextLines() {

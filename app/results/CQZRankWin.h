@@ -36,16 +36,8 @@ private:
     // A long ranking is laid out with the rows on the screen only: the others wait until an
     // area to paint shows them or the whole drawing goes out. Spreads and group ranges may
     // reach left of the axis and move every bar, so those rankings are laid out whole.
-    struct LaterRows {
-        int alternatives = -1;    // the analysis's count at the build; none are left when -1
-        std::vector<int> columnX; // the list columns' x
-        int barsX = 0;
-        std::vector<bool> built; // by rank
-        int at = 0;              // where the rows' graphics go in the picture
-    };
     // The rows a build makes at once: those in the window, or every row.
     rankbars::RowSpan FirstRows();
-    static rankbars::RowSpan RowsIn(int top, int bottom);
     void AddRows(rankbars::RowSpan rows);
     // Adds, run by run, the rows of span not built yet.
     void AddMissingRows(rankbars::RowSpan span);
@@ -54,5 +46,8 @@ private:
     // The lines of one member's ranking in the last build's order.
     void AddTextBlock(strvect& lines, member* m);
 
-    LaterRows later_;
+    rankbars::LaterRows later_;
+    std::vector<int> columnX_; // the list columns' x, while rows wait
+    int barsX_ = 0;
+    rankbars::ColumnMemo memo_;
 };

@@ -101,7 +101,7 @@ void CQZStackWin::BuildPicture() {
 
 void CQZStackWin::ComputeRanking() {
     if (tradeset* set = ViewPrefSet()) set->calcws();
-    ranking = RankAlternatives(*analysisShown, rankMember, sortKey1, sortDir1);
+    ranking = RankAlternatives(*analysisShown, rankMember, sortKey1, sortDir1, &ranking);
     topUtility = BarScaleTop(ranking.utilities);
 }
 
@@ -145,38 +145,108 @@ void CQZStackWin::SetStackColor(TGraphic* shape, int number) {
 }
 
 void CQZStackWin::LayOut() {
+    later_.Clear();
+    laterCorner = {};
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
-    const int x0 = DrawListColumns(DrawFlagColumns()) + 30;
+    const rankbars::RowSpan made = FirstRows();
+    const int x0 = DrawListColumns(DrawFlagColumns(made), made) + 30;
     leftmost_ = x0;
     const int firstBar = picture->Count();
-    DrawBars(x0);
+    DrawBars(x0, made);
     rankbars::KeepRightOfColumns(*this, firstBar, leftmost_, x0);
+    NoteLaterRows(x0, made);
     int lastY = ranking.order.empty() ? RowY(-1) : RowY(static_cast<int>(ranking.order.size()) - 1);
     if (!flags.empty()) lastY = DrawFlagLegend(lastY);
     if (options.showStacked) DrawSegmentLegend(lastY + 25);
     bool anyFailed = false;
-    for (int x : ranking.order)
-        anyFailed = anyFailed || analysisShown->a(x)->checkcut();
-    if (!options.showStacked && anyFailed)
-        rankbars::DrawFailedCutoffLegend(*this, *analysisShown, lastY);
-    // Every label below the title was measured as its block was laid out.
+    if (!options.showStacked && AnyScreening(*analysisShown))
+        for (int x : ranking.order)
+            anyFailed = anyFailed || analysisShown->a(x)->checkcut();
+    if (anyFailed) rankbars::DrawFailedCutoffLegend(*this, *analysisShown, lastY);
+    // Every label below the title was measured as its block was laid out, and the last row is
+    // among the rows built: the bounds are those of the whole drawing.
     picture->FindBounds();
     AddPrefSetCaption(picture->Bottom() + 50, 25);
 }
 
-// The flag columns; returns where the list columns start.
-int CQZStackWin::DrawFlagColumns() {
+rankbars::RowSpan CQZStackWin::FirstRows() {
+    if (options.showUncertainties || !groupRange.Empty()) return {};
+    barsReach_ = 0;
+    for (std::size_t x = 0; x < ranking.utilities.size(); ++x) {
+        if (!options.showStacked) {
+            barsReach_ =
+                std::max(barsReach_, rankbars::PlainBarUnits(ranking.utilities[x], topUtility));
+            continue;
+        }
+        bool left = false;
+        ForEachSegment(static_cast<int>(x), [&](int from, int width, int) {
+            left = left || from + width < 0;
+            barsReach_ = std::max(barsReach_, std::max(from, from + width));
+        });
+        if (left) return {};
+    }
+    return rankbars::LaterRows::Shown(*this);
+}
+
+void CQZStackWin::NoteLaterRows(int x0, rankbars::RowSpan made) {
+    const std::size_t n = ranking.order.size();
+    later_.Note(analysisShown->numalts(), n, made, picture->Count());
+    if (!later_.Waiting()) return;
+    barsX_ = x0;
+    // The last row is built as well: the legends and the caption go below it. The scroll
+    // sizes reach the longest bar and that row.
+    AddMissingRows({n - 1, n});
+    laterCorner = CPoint(x0 + barsReach_, RowY(static_cast<int>(n) - 1) + 20);
+}
+
+void CQZStackWin::AddRows(rankbars::RowSpan rows) {
+    DrawFlagCells(rows);
+    for (const auto& [x, kind] : columns_)
+        rankbars::AddListRows(*this, x, *analysisShown, ranking, kind,
+                              dynamic_cast<measure*>(rankMember), rows);
+    DrawBars(barsX_, rows);
+}
+
+void CQZStackWin::AddMissingRows(rankbars::RowSpan span) {
+    if (!analysisShown) return;
+    later_.Add(*this, span, analysisShown->numalts(),
+               [this](rankbars::RowSpan run) { AddRows(run); });
+}
+
+void CQZStackWin::BuildArea(const pxg::TMathRect& area) {
+    AddMissingRows(rankbars::LaterRows::In(area.Top(), area.Bottom()));
+}
+
+void CQZStackWin::CompletePicture() {
+    AddMissingRows({});
+    later_.Clear();
+}
+
+void CQZStackWin::FreePictures() {
+    RankingView::FreePictures();
+    later_.Clear();
+}
+
+// The flag columns' headers and the flags of the rows in made; returns where the list columns
+// start.
+int CQZStackWin::DrawFlagColumns(rankbars::RowSpan made) {
     flags.clear();
     if (options.showFlags && analysisShown->numflags() == 0) options.showFlags = false;
     if (!options.showFlags) return 25;
     flags = FlagMeasures(*analysisShown, sortKey2, sortDir2);
     labelarr headers;
+    for (std::size_t k = 0; k < flags.size(); ++k)
+        headers.Add(AddTextLabel(FlagX(k), rankbars::kHeaderY, 25,
+                                 base::format(u"F%d", static_cast<int>(k) + 1), flags[k]));
+    DrawFlagCells(made);
+    return headers.CalcCorners(space.get(), port.get()) + 20;
+}
+
+void CQZStackWin::DrawFlagCells(rankbars::RowSpan rows) {
     for (std::size_t k = 0; k < flags.size(); ++k) {
-        const int x = 25 + 40 * static_cast<int>(k);
+        const int x = FlagX(k);
         measure* m = flags[k];
-        headers.Add(AddTextLabel(x, rankbars::kHeaderY, 25,
-                                 base::format(u"F%d", static_cast<int>(k) + 1), m));
-        for (std::size_t row = 0; row < ranking.order.size(); ++row) {
+        for (std::size_t row = rows.first; row < std::min(rows.last, ranking.order.size()); ++row) {
             const int label = FlagLabel(analysisShown->a(ranking.order[row]), m);
             if (label < 0) continue;
             const int colour = FlagColour(m, label);
@@ -187,25 +257,29 @@ int CQZStackWin::DrawFlagColumns() {
                                 true);
         }
     }
-    return headers.CalcCorners(space.get(), port.get()) + 20;
+}
+
+int CQZStackWin::FlagX(std::size_t k) {
+    return 25 + 40 * static_cast<int>(k);
 }
 
 // Alternatives, levels (for a measure) and utilities; returns the right edge.
-int CQZStackWin::DrawListColumns(int x) {
+int CQZStackWin::DrawListColumns(int x, rankbars::RowSpan made) {
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
     using rankbars::ListColumn;
-    int right = rankbars::DrawListColumn(*this, x, a.word(vocab::alternative), a, ranking,
-                                         ListColumn::names);
-    if (meas)
-        right = rankbars::DrawListColumn(*this, right + 30, a.word(vocab::level), a, ranking,
-                                         ListColumn::levels, meas);
-    return rankbars::DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
-                                    ListColumn::utilities);
+    columns_.clear();
+    auto column = [&](int at, const std::u16string& header, ListColumn kind) {
+        columns_.emplace_back(at, kind);
+        return rankbars::DrawListColumn(*this, at, header, a, ranking, kind, meas, made, &memo_);
+    };
+    int right = column(x, a.word(vocab::alternative), ListColumn::names);
+    if (meas) right = column(right + 30, a.word(vocab::level), ListColumn::levels);
+    return column(right + 30, a.word(vocab::utility), ListColumn::utilities);
 }
 
-void CQZStackWin::DrawBars(int x0) {
-    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
+void CQZStackWin::DrawBars(int x0, rankbars::RowSpan rows) {
+    for (std::size_t k = rows.first; k < std::min(rows.last, ranking.order.size()); ++k) {
         const int x = ranking.order[k];
         const int y = RowY(static_cast<int>(k));
         alter* alt = analysisShown->a(x);
@@ -228,24 +302,12 @@ void CQZStackWin::DrawBars(int x0) {
 }
 
 void CQZStackWin::DrawStackedBar(int x0, int y, int alternative) {
-    double sum = 0;
-    for (int i = 0; i < segments.Count(); ++i)
-        sum += segments.Part(i, alternative);
-    // A zero sum leaves the bar empty rather than dividing by zero.
-    const double scale =
-        sum == 0 ? 0.0 : ranking.utilities[alternative] / sum * rankbars::kBarLength / topUtility;
-    int used = 0, placed = 0;
-    auto place = [&](double part) {
-        const int width = rankbars::BarUnits(scale * part);
-        leftmost_ = std::min(leftmost_, x0 + used + width); // a negative part runs left
-        TRectangle* r = makerect(x0 + used, y + 2, x0 + used + width, y + 20, 0, nullptr);
-        SetStackColor(r, placed++);
+    ForEachSegment(alternative, [&](int from, int width, int number) {
+        leftmost_ = std::min(leftmost_, x0 + from + width); // a negative part runs left
+        TRectangle* r = makerect(x0 + from, y + 2, x0 + from + width, y + 20, 0, nullptr);
+        SetStackColor(r, number);
         picture->Add(r);
-        used += width;
-    };
-    for (int i : segments.displayOrder)
-        if (segments.IsShown(i)) place(segments.Part(i, alternative));
-    if (segments.hasOther) place(segments.OtherPart(alternative));
+    });
 }
 
 // The flag legend below the rows; returns the y of its last line.

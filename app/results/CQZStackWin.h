@@ -4,10 +4,13 @@
 // sensitivity pane derives from it and may replace BuildPicture or its steps.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/results/QZStackDlg.h"
+#include "app/results/RankBars.h"
 #include "app/results/RankingView.h"
 #include "app/views/RankingShared.h"
 
@@ -25,6 +28,9 @@ public:
     bool ApplyOptions() override;
     CDialog* CreateOptionsDialog() override;
     void BuildPicture() override;
+    void BuildArea(const pxg::TMathRect& area) override;
+    void CompletePicture() override;
+    void FreePictures() override;
 
     // Entry i of the legend: its row and column, and whether that column is the given one.
     struct LegendCell {
@@ -59,13 +65,53 @@ protected:
     virtual void LayOut();
 
 private:
-    int DrawFlagColumns();
-    int DrawListColumns(int x);
-    void DrawBars(int x0);
+    // A long ranking is laid out with the rows on the screen and the last row only, the
+    // others as an area to paint shows them or the whole drawing goes out. Spreads, group
+    // ranges and stacked bars that reach left of the axis move every bar, so those rankings are
+    // laid out whole.
+    // The rows a build makes at once: those in the window, or every row. Finds meanwhile how
+    // far right of the axis the bars reach.
+    rankbars::RowSpan FirstRows();
+    void NoteLaterRows(int x0, rankbars::RowSpan made);
+    void AddRows(rankbars::RowSpan rows);
+    // Adds, run by run, the rows of span not built yet.
+    void AddMissingRows(rankbars::RowSpan span);
+
+    int DrawFlagColumns(rankbars::RowSpan made);
+    void DrawFlagCells(rankbars::RowSpan rows);
+    static int FlagX(std::size_t k);
+    int DrawListColumns(int x, rankbars::RowSpan made);
+    void DrawBars(int x0, rankbars::RowSpan rows);
     void DrawStackedBar(int x0, int y, int alternative);
+    // Each shown segment of the alternative's stacked bar, and the other members' together:
+    // each(from, width, number) with from its start right of the axis and number its place.
+    template <class Each> void ForEachSegment(int alternative, Each&& each) const {
+        double sum = 0;
+        for (int i = 0; i < segments.Count(); ++i)
+            sum += segments.Part(i, alternative);
+        // A zero sum leaves the bar empty rather than dividing by zero.
+        const double scale =
+            sum == 0 ? 0.0
+                     : ranking.utilities[alternative] / sum * rankbars::kBarLength / topUtility;
+        int used = 0, placed = 0;
+        auto place = [&](double part) {
+            const int width = rankbars::BarUnits(scale * part);
+            each(used, width, placed++);
+            used += width;
+        };
+        for (int i : segments.displayOrder)
+            if (segments.IsShown(i)) place(segments.Part(i, alternative));
+        if (segments.hasOther) place(segments.OtherPart(alternative));
+    }
     int DrawFlagLegend(int y);
     void DrawSegmentLegend(int baseY);
     int leftmost_ = 0; // the leftmost x the bars and spreads reached in this build
     void AddLegendEntry(int x, int baseY, int row, int number, const std::u16string& text,
                         namedclass* model, class labelarr& column);
+
+    rankbars::LaterRows later_;
+    int barsX_ = 0;
+    int barsReach_ = 0; // how far right of the axis the longest bar reaches
+    std::vector<std::pair<int, rankbars::ListColumn>> columns_; // each list column's x and kind
+    rankbars::ColumnMemo memo_;
 };

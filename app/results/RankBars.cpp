@@ -62,10 +62,19 @@ public:
                       view.port.get());
     }
 
-    // The right edge of row k's label.
-    int RightOf(std::size_t k) {
-        const std::u16string_view text = Text(k);
-        return static_cast<int>(pxg::sat32(int64_t{x_} + SizeOf(text).x));
+    // The right edge of the widest row's label.
+    int RightOfWidest(ColumnMemo* memo) {
+        const bool everyAlternative = ranking_.order.size() == ranking_.utilities.size() &&
+                                      ranking_.utilities.size() == std::size_t(a_.numalts());
+        std::int32_t widest = 0;
+        if (memo && everyAlternative && column_ == ListColumn::names)
+            widest = WidestName(memo->names);
+        else if (memo && everyAlternative && column_ == ListColumn::utilities)
+            widest = WidestUtility(memo->utilities);
+        else
+            for (std::size_t k = 0; k < ranking_.order.size(); ++k)
+                widest = std::max(widest, SizeOf(Text(k)).x);
+        return static_cast<int>(pxg::sat32(int64_t{x_} + widest));
     }
     // Row k's label, linked to its alternative in the names column.
     void Make(std::size_t k) {
@@ -78,11 +87,69 @@ public:
     }
 
 private:
+    // The widest name, measuring only the names the memo does not hold at their alternative's
+    // position. The alternatives are read in their order in memory, a few ahead asked for.
+    std::int32_t WidestName(ColumnMemo::Names& memo) {
+        const std::size_t n = ranking_.utilities.size();
+        const bool sameFont = memo.key == font_->GetKey();
+        auto known = [&](std::size_t j, std::u16string_view name) {
+            return sameFont && j < memo.widths.size() && KeptName(memo, j) == name;
+        };
+        if (sameFont && memo.widths.size() == n) {
+            std::size_t j = 0;
+            while (j < n && known(j, NameAt(j)))
+                ++j;
+            if (j == n) return memo.widest;
+        }
+        ColumnMemo::Names made;
+        made.key = font_->GetKey();
+        made.ends.reserve(n);
+        made.widths.reserve(n);
+        made.texts.reserve(memo.texts.size());
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::u16string_view name = NameAt(j);
+            made.widths.push_back(known(j, name) ? memo.widths[j] : font_->SizeOf(name).x);
+            made.texts.append(name);
+            made.ends.push_back(made.texts.size());
+            made.widest = std::max(made.widest, made.widths.back());
+        }
+        memo = std::move(made);
+        return memo.widest;
+    }
+    static std::u16string_view KeptName(const ColumnMemo::Names& memo, std::size_t j) {
+        const std::size_t start = j == 0 ? 0 : memo.ends[j - 1];
+        return std::u16string_view(memo.texts).substr(start, memo.ends[j] - start);
+    }
+    // Alternative j's name as its label shows it.
+    std::u16string_view NameAt(std::size_t j) const {
+        ReadAhead(j, ranking_.utilities.size(), [](std::size_t i) { return static_cast<int>(i); });
+        const std::u16string_view name = a_.a(static_cast<int>(j))->name();
+        return name.substr(0, name.find(u'\0'));
+    }
+    // The widest utility text, measured again only when the utilities, their scale or the font
+    // differ from the memo's.
+    std::int32_t WidestUtility(ColumnMemo::Utilities& memo) {
+        if (memo.key == font_->GetKey() && SameBits(memo.utilities, ranking_.utilities) &&
+            SameBits({memo.low, memo.high}, {a_.uscalelow, a_.uscalehigh}) &&
+            memo.decimals == a_.udecimals)
+            return memo.widest;
+        std::int32_t widest = 0;
+        for (double u : ranking_.utilities) {
+            UtilityText(u, &a_, text_);
+            widest =
+                std::max(widest, SizeOf(std::u16string_view(text_).substr(0, text_.find(u'\0'))).x);
+        }
+        memo = {font_->GetKey(), ranking_.utilities, a_.uscalelow,
+                a_.uscalehigh,   a_.udecimals,       widest};
+        return widest;
+    }
+
     std::u16string_view Text(std::size_t k) {
         const int position = ranking_.order[k];
         alter* alt = a_.a(position);
         if (column_ == ListColumn::names) {
-            ReadAhead(k);
+            ReadAhead(k, ranking_.order.size(),
+                      [this](std::size_t i) { return ranking_.order[i]; });
             const std::u16string_view name = alt->name();
             return name.substr(0, name.find(u'\0'));
         }
@@ -92,18 +159,18 @@ private:
             text_ = TakeText(alt->strlev(levelsOf_));
         return std::u16string_view(text_).substr(0, text_.find(u'\0'));
     }
-    // The ranking visits the alternatives out of their order in memory: the one a few rows
-    // ahead is asked for meanwhile, as its name is read soon, and its name's text once the
-    // alternative itself has come.
-    void ReadAhead(std::size_t k) const {
-        const std::size_t n = ranking_.order.size();
+    // Rows are read out of the alternatives' order in memory: the alternative a few rows
+    // ahead (at positionOf(row)) is asked for meanwhile, as its name is read soon, and its
+    // name's text once the alternative itself has come.
+    template <class PositionOf>
+    void ReadAhead(std::size_t k, std::size_t n, PositionOf positionOf) const {
         if (k + kNameAhead < n) {
-            const char* ahead = reinterpret_cast<const char*>(a_.a(ranking_.order[k + kNameAhead]));
+            const char* ahead = reinterpret_cast<const char*>(a_.a(positionOf(k + kNameAhead)));
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
         if (k + kNameAhead / 2 < n)
-            __builtin_prefetch(a_.a(ranking_.order[k + kNameAhead / 2])->namestr.data());
+            __builtin_prefetch(a_.a(positionOf(k + kNameAhead / 2))->namestr.data());
     }
     // Names differ row by row; utilities and levels repeat, and a text measured once in the
     // column has its size again.
@@ -132,17 +199,16 @@ private:
 } // namespace
 
 int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
-                   const AltRanking& ranking, ListColumn column, measure* levelsOf, RowSpan made) {
+                   const AltRanking& ranking, ListColumn column, measure* levelsOf, RowSpan made,
+                   ColumnMemo* memo) {
     pxg::TLabel* head = view.AddTextLabel(x, kHeaderY, 25, header);
     head->CalcCorner(view.space.get(), view.port.get());
     int right = std::max(0, static_cast<int>(head->Corner().x));
-    // Every row is measured, as the column is as wide as its widest; only the rows asked for
-    // get a label.
+    // The column is as wide as its widest row; only the rows asked for get a label.
     ColumnCells cells(view, x, a, ranking, column, levelsOf);
-    for (std::size_t k = 0; k < ranking.order.size(); ++k) {
-        right = std::max(right, cells.RightOf(k));
-        if (made.Holds(k)) cells.Make(k);
-    }
+    right = std::max(right, cells.RightOfWidest(memo));
+    for (std::size_t k = made.first; k < std::min(made.last, ranking.order.size()); ++k)
+        cells.Make(k);
     return right;
 }
 
@@ -151,6 +217,48 @@ void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& rankin
     ColumnCells cells(view, x, a, ranking, column, levelsOf);
     for (std::size_t k = made.first; k < std::min(made.last, ranking.order.size()); ++k)
         cells.Make(k);
+}
+
+RowSpan LaterRows::In(int top, int bottom) {
+    const int first = std::max(0, (top - RowY(0)) / 25 - 1);
+    const int last = std::max(first, (bottom - RowY(0)) / 25 + 2);
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+}
+
+RowSpan LaterRows::Shown(CMavQZNView& view) {
+    if (!view.space || !view.IsWindow()) return {};
+    const CRect area = view.ClientAreaInDrawing();
+    return In(area.top, area.bottom);
+}
+
+void LaterRows::Note(int alternatives, std::size_t count, RowSpan made, int at) {
+    Clear();
+    if (made.first == 0 && made.last >= count) return;
+    alternatives_ = alternatives;
+    built_.assign(count, false);
+    for (std::size_t k = made.first; k < std::min(made.last, count); ++k)
+        built_[k] = true;
+    at_ = at;
+}
+
+void LaterRows::Add(CMavQZNView& view, RowSpan span, int alternatives,
+                    const std::function<void(RowSpan)>& build) {
+    if (!Waiting() || alternatives != alternatives_) return;
+    const std::size_t n = built_.size();
+    std::size_t k = span.first;
+    while (k < std::min(span.last, n)) {
+        if (built_[k]) {
+            ++k;
+            continue;
+        }
+        RowSpan run{k, k};
+        while (run.last < std::min(span.last, n) && !built_[run.last])
+            built_[run.last++] = true;
+        const int before = view.picture->Count();
+        view.BuildBefore(at_, [&] { build(run); });
+        at_ += view.picture->Count() - before;
+        k = run.last;
+    }
 }
 
 double ClampedBar(double length) {
@@ -176,9 +284,13 @@ TGraphic* AddFilled(CMavQZNView& view, TGraphic* shape, unsigned colour, bool ou
 BarColours::BarColours(CMavQZNView& view)
     : bars(view.GetViewColor(u"Bars")), failed(view.GetViewColor(u"Failed cutoff bars")) {}
 
+int PlainBarUnits(double u, double top) {
+    return std::max(3, BarUnits(kBarLength * u / top));
+}
+
 TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,
                        const BarColours* colours) {
-    const int width = std::max(3, BarUnits(kBarLength * u / top));
+    const int width = PlainBarUnits(u, top);
     TRectangle* bar = makerect(x0, y + 2, x0 + width, y + 20, 0, nullptr);
     bar->colorPenAndText = false;
     const BarColours own = colours ? *colours : BarColours(view);

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "graphics/TLabel.h"
 
 class CMavQZNView;
 class analysis;
@@ -34,12 +39,62 @@ struct RowSpan {
     bool Holds(std::size_t k) const { return k >= first && k < last; }
 };
 
+// The rows of a long ranking a build left for later: which are built, and where their
+// graphics go in the picture (after the rows built, before what the build drew below them).
+class LaterRows {
+public:
+    // The rows an area of the drawing shows (drawing units, y down), a row more either way:
+    // a label reaches a little past its row.
+    static RowSpan In(int top, int bottom);
+    // The rows the view's window shows; every row when it has no window or space.
+    static RowSpan Shown(CMavQZNView& view);
+
+    // After a build of the rows in made out of count, whose rows' graphics end before index
+    // at: the others wait. Nothing waits when made holds every row.
+    void Note(int alternatives, std::size_t count, RowSpan made, int at);
+    bool Waiting() const { return alternatives_ >= 0; }
+    // Builds the rows of span not built yet, run by run, with build(run) into the view's
+    // picture at their place; nothing once the analysis's count of alternatives is no longer
+    // the build's (a rebuild is on its way).
+    void Add(CMavQZNView& view, RowSpan span, int alternatives,
+             const std::function<void(RowSpan)>& build);
+    void Clear() { *this = {}; }
+
+private:
+    int alternatives_ = -1;   // the analysis's count at the build; nothing waits when -1
+    std::vector<bool> built_; // by rank
+    int at_ = 0;
+};
+
+// What a window keeps of its list columns from build to build, so that a build over the same
+// names and utilities measures no cell of theirs again. Each part holds for the measure key
+// (font and mapping) it was measured with.
+struct ColumnMemo {
+    // Every alternative's name in analysis order, one after another, and its width.
+    struct Names {
+        pxg::TLabelMeasure::Key key;
+        std::u16string texts;
+        std::vector<std::size_t> ends; // where each name ends in texts
+        std::vector<std::int32_t> widths;
+        std::int32_t widest = 0;
+    } names;
+    // The utilities, the scale they were shown on and the widest of their texts.
+    struct Utilities {
+        pxg::TLabelMeasure::Key key;
+        std::vector<double> utilities;
+        double low = 0, high = 0;
+        int decimals = -1;
+        std::int32_t widest = 0;
+    } utilities;
+};
+
 // A list column: its header at y 90 (size 25) and one cell per ranked alternative (size 20),
 // the cells of the rows in made only, every row counted in the width. Returns the column's
-// right edge. levelsOf is the measure of the levels column.
+// right edge. levelsOf is the measure of the levels column. With a memo, the names and
+// utilities columns measure only the texts the memo does not hold.
 int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
                    const AltRanking& ranking, ListColumn column, measure* levelsOf = nullptr,
-                   RowSpan made = {});
+                   RowSpan made = {}, ColumnMemo* memo = nullptr);
 // The cells of the rows in made of a column drawn before without them.
 void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& ranking,
                  ListColumn column, measure* levelsOf, RowSpan made);
@@ -61,6 +116,8 @@ struct BarColours {
     unsigned bars, failed;
 };
 
+// A plain bar's length: max(3, trunc(400 u / top)).
+int PlainBarUnits(double u, double top);
 // A plain bar of max(3, trunc(400 u / top)) in "Failed cutoff bars" or "Bars" (from colours
 // when given).
 pxg::TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,

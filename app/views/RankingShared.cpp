@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "app/resources/ResourceIds.h"
@@ -47,10 +48,22 @@ void AddTextLine(strvect& lines, std::u16string text) {
     lines.add(text.c_str());
 }
 
-AltRanking RankAlternatives(analysis& a, member* by, int key, int order) {
+bool SameBits(const std::vector<double>& x, const std::vector<double>& y) {
+    return x.size() == y.size() &&
+           (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0);
+}
+
+AltRanking RankAlternatives(analysis& a, member* by, int key, int order, const AltRanking* last) {
     AltRanking r;
+    r.key = key;
+    r.direction = order;
     if (IsValueKey(key)) {
-        r.order = rankorder(&a, by, order, r.utilities);
+        r.utilities = altutilities(&a, by ? by : a.g(0));
+        if (last && last->key == key && last->direction == order &&
+            SameBits(last->utilities, r.utilities))
+            r.order = last->order;
+        else
+            r.order = rankorder(r.utilities, order);
         return r;
     }
     r.utilities = altutilities(&a, by ? by : a.g(0));

@@ -20,13 +20,19 @@ class tradeset;
 struct AltRanking {
     std::vector<double> utilities; // by alternative position
     std::vector<int> order;        // alternative positions, first shown first
+    int key = 0, direction = 0;    // the sort that made the order (0 when not RankAlternatives)
 };
 // Value keys (113, 115, 122) rank by the member's utilities; name, ID and nominal keys sort
-// as the model's list sort does. Equal keys keep the analysis order.
-AltRanking RankAlternatives(analysis& a, member* by, int key, int order);
+// as the model's list sort does. Equal keys keep the analysis order. A window that ranks
+// again hands its last ranking: when that was sorted alike by value and the utilities come out
+// the same to the bit, its order is taken over rather than sorted again.
+AltRanking RankAlternatives(analysis& a, member* by, int key, int order,
+                            const AltRanking* last = nullptr);
 // The same under a given preference set, which need not be one of the analysis's (the
 // dynamic sensitivity's working set); null means the current one.
 AltRanking RankAlternativesUnder(analysis& a, member* by, tradeset* set, int key, int order);
+// Whether the two hold the same numbers to the bit.
+bool SameBits(const std::vector<double>& x, const std::vector<double>& y);
 // Every alternative's utility on the member under the set (null: the current one).
 std::vector<double> UtilitiesUnder(analysis& a, member* by, tradeset* set);
 

@@ -1,9 +1,12 @@
-// The ranking window lays out only the rows on the screen; what it prints, saves as a picture
-// and saves as text is the same as when every row is laid out at once, on the examples and on
-// an analysis of 1,000 alternatives.
+// The ranking and stacked-bar ranking windows lay out only the rows on the screen; what they
+// print, save as a picture and save as text is the same as when every row is laid out at once,
+// on the examples and on an analysis of 1,000 alternatives. A window built again after a
+// change shows what a new window shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,12 @@
 #include "app/tests/results/OutputIdentity.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "model/core/alter.h"
+#include "model/core/goal.h"
+#include "model/core/measure.h"
+#include "model/prefs/muf.h"
+#include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
 #include "platform/core/ImageFiles.h"
 #include "platform/core/RecordingPrinter.h"
 
@@ -29,14 +38,26 @@ struct Outputs {
     std::vector<std::vector<std::string>> pages;
 };
 
+// A window whose outputs are compared: how "Ranking..." or "Rank Alternatives..." opens it,
+// and whether it saves text.
+struct WindowKind {
+    const char* name;
+    int dialog, command;
+    bool text;
+};
+const WindowKind kWindows[] = {
+    {"ranking", 303, ID_RANKING_RESULTS, true},
+    {"stacked", 304, ID_RANK_ALTERNATIVES, false},
+};
+
 class RankingOutput : public RankingHarness {
 protected:
     RankingOutput() : folder(configDir / "out") { fs::create_directories(folder); }
 
-    CQZRankWin& OpenRanking() {
-        user.RunDialog(303, [](CDialog& d) { d.ClickButton(IDOK); });
-        EXPECT_TRUE(MenuCommand(ID_RANKING_RESULTS));
-        return Opened<CQZRankWin>();
+    CMavQZNView& OpenWindow(const WindowKind& kind) {
+        user.RunDialog(kind.dialog, [](CDialog& d) { d.ClickButton(IDOK); });
+        EXPECT_TRUE(MenuCommand(kind.command)) << kind.name;
+        return Opened<CMavQZNView>();
     }
 
     int NameLabels() {
@@ -46,15 +67,17 @@ protected:
         return names;
     }
 
-    Outputs Take(const std::string& name) {
+    Outputs Take(const WindowKind& kind, const std::string& name) {
         Outputs out;
         user.ChooseFile(base::fromUtf8((folder / (name + ".bmp")).string()), 1);
         EXPECT_TRUE(Command(ID_SAVE_AS_GRAPHIC));
         out.picture = ReadAll(folder / (name + ".bmp"));
-        user.ChooseFile(base::fromUtf8((folder / (name + ".txt")).string()), 2);
-        user.ExpectMessageBox(u"Save results for all goals and measures?", IDYES);
-        EXPECT_TRUE(Command(ID_SAVE_AS_TEXT));
-        out.text = ReadAll(folder / (name + ".txt"));
+        if (kind.text) {
+            user.ChooseFile(base::fromUtf8((folder / (name + ".txt")).string()), 2);
+            user.ExpectMessageBox(u"Save results for all goals and measures?", IDYES);
+            EXPECT_TRUE(Command(ID_SAVE_AS_TEXT));
+            out.text = ReadAll(folder / (name + ".txt"));
+        }
         platform::RecordingPrinters printers;
         platform::ServiceScope printing{{.printers = &printers}};
         user.AnswerPrintDialog();
@@ -64,10 +87,13 @@ protected:
         return out;
     }
 
-    // The window as a user leaves it (scrolled to its end and back when long), then the same
-    // window tall enough for every row, rebuilt: every row is laid out at once, as before.
-    void ExpectTheSameAsAWholeBuild(const std::string& name, bool mustWait) {
-        CQZRankWin& win = OpenRanking();
+    // The window as a user leaves it (scrolled to its end and back when long), then a new
+    // window tall enough for every row: every row is laid out at once, as before, and nothing
+    // is taken over from an earlier build.
+    void ExpectTheSameAsAWholeBuild(const WindowKind& kind, const std::string& example,
+                                    bool mustWait) {
+        const std::string name = example + "-" + kind.name;
+        CMavQZNView& win = OpenWindow(kind);
         Resize(700, 400);
         win.Rebuild();
         const int alternatives = theAnalysis->numalts();
@@ -78,13 +104,14 @@ protected:
             win.ScrollToDevicePosition(CPoint(0, 0));
         }
         Paint();
-        const Outputs shown = Take(name + "-shown");
+        const Outputs shown = Take(kind, name + "-shown");
         EXPECT_EQ(NameLabels(), alternatives) << name << ": the output left rows out";
 
+        OpenWindow(kind);
         Resize(700, rankbars::RowY(alternatives) + 400);
-        win.Rebuild();
+        view->Rebuild();
         ASSERT_EQ(NameLabels(), alternatives) << name << ": the reference left rows out";
-        const Outputs whole = Take(name + "-whole");
+        const Outputs whole = Take(kind, name + "-whole");
         ASSERT_GT(whole.picture.size(), 54u) << name;
         EXPECT_TRUE(shown.picture == whole.picture) << name << ": the saved pictures differ";
         EXPECT_EQ(shown.text, whole.text) << name;
@@ -101,8 +128,10 @@ TEST_F(RankingOutput, ExamplesPrintAndSaveAsWhenEveryRowIsLaidOut) {
     Start();
     for (const char* example : {"car-purchase.qzn", "site-selection.qzn", "supplier-choice.qzn",
                                 "team-choice.qzn", "project-portfolio.qzn"}) {
-        OpenExample(example);
-        ExpectTheSameAsAWholeBuild(example, false);
+        for (const WindowKind& kind : kWindows) {
+            OpenExample(example);
+            ExpectTheSameAsAWholeBuild(kind, example, false);
+        }
     }
 }
 
@@ -110,9 +139,117 @@ TEST_F(RankingOutput, ExamplesPrintAndSaveAsWhenEveryRowIsLaidOut) {
 // names of different widths.
 TEST_F(RankingOutput, AThousandAlternativesPrintAndSaveAsWhenEveryRowIsLaidOut) {
     Start();
-    OpenExample("car-purchase.qzn");
-    AddAlternatives(*theAnalysis, 1000);
-    ExpectTheSameAsAWholeBuild("thousand", true);
+    for (const WindowKind& kind : kWindows) {
+        OpenExample("car-purchase.qzn");
+        AddAlternatives(*theAnalysis, 1000);
+        ExpectTheSameAsAWholeBuild(kind, "thousand", true);
+    }
+}
+
+// ---- a rebuild after a change ----
+
+// What a window drew, item by item in a stable order.
+std::vector<std::string> Described(const CMavQZNView& win) {
+    std::vector<std::string> out;
+    for (const Drawn& d : Contents(win)) {
+        std::string line;
+        for (long long v : {static_cast<long long>(d.kind), static_cast<long long>(d.left),
+                            static_cast<long long>(d.top), static_cast<long long>(d.right),
+                            static_cast<long long>(d.bottom), static_cast<long long>(d.fill),
+                            static_cast<long long>(d.pen)})
+            line += std::to_string(v) + " ";
+        out.push_back(line + base::toUtf8(d.text));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Plain measures only (numbers, plain SUFs, weights that add up): the utilities a build works
+// out are kept for the next. Three measures under the overall goal, 60 alternatives.
+void MakePlainAnalysis(analysis& a) {
+    a.initqz(true);
+    for (int i = 1; i < 3; ++i)
+        a.addmeas(makemeasure(a.nummeas(), &a, a.g(0)));
+    for (int i = 0; i < a.nummeas(); ++i) {
+        measure* m = a.m(i);
+        m->rangelow = 0;
+        m->rangehigh = 100;
+        m->morebetter = i != 1;
+        a.curtrades()->sufs.s(i)->initsuf();
+    }
+    a.delalt(a.a(0), false);
+    for (int x = 0; x < 60; ++x) {
+        alter* alt = shelltest::AddAlternative(
+            a, base::format(u"Choice %d%s", x + 1, x == 59 ? u" (the widest)" : u"").c_str());
+        for (int i = 0; i < a.nummeas(); ++i)
+            alt->setlev(a.m(i), (x * 37 + i * 53) % 101);
+    }
+    a.wtsstale = true;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(analysis&)> make;
+    bool stackedShows = true; // whether the stacked-bar ranking shows the change
+};
+const Change kChanges[] = {
+    {"a level", [](analysis& a) { a.a(7)->setlev(a.m(0), 100); }},
+    {"a SUF",
+     [](analysis& a) {
+         sufrng* r = a.curtrades()->sufs.s(0)->ranges.sr(0);
+         r->midu->set(0.8);
+         r->calcsuf();
+     }},
+    {"a measure's direction",
+     [](analysis& a) {
+         a.m(0)->morebetter = false;
+         a.curtrades()->sufs.s(0)->initsuf();
+     }},
+    {"the widest name wider",
+     [](analysis& a) { a.a(59)->setname(u"Choice 60 (wider than before)"); }},
+    {"the widest name narrower", [](analysis& a) { a.a(59)->setname(u"C"); }},
+    {"a name in the order",
+     [](analysis& a) {
+         a.a(0)->setname(u"Choice 3");
+         a.a(2)->setname(u"Choice 1");
+     }},
+    {"the utilities' scale",
+     [](analysis& a) {
+         a.uscalehigh = 10;
+         a.udecimals = 5;
+     },
+     false},
+    {"an alternative added",
+     [](analysis& a) { shelltest::AddAlternative(a, u"Choice 61")->setlev(a.m(1), 0); }},
+    {"an alternative deleted", [](analysis& a) { a.delalt(a.a(4), false); }},
+};
+
+// A window built again after a change made straight in the model shows what a new window
+// shows: nothing kept from the build before outlives a change of what it was worked out from.
+TEST_F(RankingOutput, ARebuildAfterAChangeShowsWhatANewWindowShows) {
+    Start();
+    for (const WindowKind& kind : kWindows) {
+        for (const Change& change : kChanges) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + change.name);
+            if (theMainFrame) theMainFrame->CloseAllChildWindows();
+            platform::PumpMessages();
+            MakePlainAnalysis(*theAnalysis);
+            CMavQZNView& win = OpenWindow(kind);
+            Resize(700, 2400);
+            win.Rebuild();
+            const std::vector<std::string> before = Described(win);
+            win.Rebuild();
+            ASSERT_EQ(Described(win), before);
+            change.make(*theAnalysis);
+            win.Rebuild();
+            const std::vector<std::string> after = Described(win);
+            if (kind.text || change.stackedShows) EXPECT_NE(after, before);
+            OpenWindow(kind);
+            Resize(700, 2400);
+            view->Rebuild();
+            EXPECT_EQ(after, Described(*view));
+        }
+    }
 }
 
 } // namespace
