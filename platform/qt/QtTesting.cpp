@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
@@ -908,6 +909,41 @@ bool FileDialogAnswer::Wait() {
     impl_->poll.stop();
     return impl_->answered && !impl_->timedOut;
 }
+
+struct UnansweredBoxWatch::Impl {
+    int patienceMs = 0;
+    Met met;
+    QPointer<QMessageBox> seen;
+    QElapsedTimer since;
+    QTimer poll;
+
+    void Look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            seen = nullptr;
+            return;
+        }
+        if (box != seen) {
+            seen = box;
+            since.start();
+            return;
+        }
+        if (since.elapsed() < patienceMs) return;
+        seen = nullptr;
+        met(ToU16(box->windowTitle()), ToU16(box->text()));
+        // The least the box can be told, so that whatever asked goes on as little as it can.
+        if (!(AnswerModal(IDCANCEL) || AnswerModal(IDNO) || AnswerModal(IDOK))) box->reject();
+    }
+};
+
+UnansweredBoxWatch::UnansweredBoxWatch(int patienceMs, Met met) : impl_(std::make_unique<Impl>()) {
+    impl_->patienceMs = patienceMs;
+    impl_->met = std::move(met);
+    QObject::connect(&impl_->poll, &QTimer::timeout, [impl = impl_.get()] { impl->Look(); });
+    impl_->poll.start(100);
+}
+
+UnansweredBoxWatch::~UnansweredBoxWatch() = default;
 
 std::vector<std::string> ClipboardTypes() {
     std::vector<std::string> out;

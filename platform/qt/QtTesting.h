@@ -164,6 +164,24 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Answers a message box that has stayed on top for the patience, after telling met its title
+// and text: a test that meets a box it does not expect then fails with what the box says,
+// instead of waiting inside the box's loop until the test's time-out. A box answered sooner,
+// as a test that expects it answers it, is left alone. It watches from every loop, the boxes'
+// own included, for as long as it lives.
+class UnansweredBoxWatch {
+public:
+    using Met = std::function<void(const std::u16string& title, const std::u16string& text)>;
+    UnansweredBoxWatch(int patienceMs, Met met);
+    ~UnansweredBoxWatch();
+    UnansweredBoxWatch(const UnansweredBoxWatch&) = delete;
+    UnansweredBoxWatch& operator=(const UnansweredBoxWatch&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 // Chooses the item with the text in the context menu that is open.
 bool ChooseFromPopupMenu(std::u16string_view text);
 

@@ -48,6 +48,7 @@ protected:
 
     // Starts the program and puts the start-up picture away: it would take the first click.
     void Start(int show = SW_SHOWDEFAULT) {
+        if (!answersEveryBox) WatchForUnansweredBoxes();
         app.m_nCmdShow = show;
         ASSERT_TRUE(platform::qt::testing::CurrentSession().Start(app));
         Settle();
@@ -161,10 +162,29 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(file); })) << "nothing exported";
     }
 
+    // A message box still on top after this long is one the test did not expect: a test that
+    // expects one answers it as it shows (WhenModalShown), well within this.
+    static constexpr int kUnansweredBoxMs = 10000;
+    // Set by a test that answers whatever shows, in its own time.
+    bool answersEveryBox = false;
+
     const testsupport::TempFolder scratch;
     const std::filesystem::path folder = scratch.path();
     const testsupport::ScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.string()};
     CQzn60App app{ProgramComposition()};
+
+private:
+    // Fails the test with the box's title and text, and answers it, so that the command that
+    // showed it returns and the test goes on to fail on what it then finds.
+    void WatchForUnansweredBoxes() {
+        unansweredBoxes = std::make_unique<platform::qt::testing::UnansweredBoxWatch>(
+            kUnansweredBoxMs, [](const std::u16string& title, const std::u16string& text) {
+                ADD_FAILURE() << "a message box nobody answered: \"" << base::toUtf8(title)
+                              << "\": \"" << base::toUtf8(text) << "\"";
+            });
+    }
+
+    std::unique_ptr<platform::qt::testing::UnansweredBoxWatch> unansweredBoxes;
 };
 
 // Replaces the whole text of a one-line field as a user would: click, select to the end, type.

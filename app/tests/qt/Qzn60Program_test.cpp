@@ -1,6 +1,7 @@
 // The real program on the Qt backend, offscreen: what the user sees when it starts, a dialog
 // of its own built from its template, a picture of the main window, and an analysis saved
 // through the File menu and opened again.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -298,6 +299,27 @@ TEST_F(Program, RandomAlternativesThenDeleteAllThroughTheEditMenu) {
     if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR")) {
         EXPECT_TRUE(platform::qt::SaveScreenshot(frame(), fs::path(keep) / "edit-menu.png"));
     }
+}
+
+// A question the test does not answer: the test fails with the box's title and text once the box
+// has stood unanswered for a while, and the box is cancelled, so the command returns and
+// nothing is deleted, instead of the test waiting inside the box until its time-out.
+TEST_F(Program, AMessageBoxNobodyAnswersFailsTheTestWithWhatItSays) {
+    StartWithCopyOf("site-selection.qzn");
+    const int before = theAnalysis->numalts();
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter caught(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        ChooseMenuItem(frame(), 1, u"Delete All Alternati&ves");
+        WaitUntil([&] { return failures.size() > 0 && ModalText().empty(); },
+                  kUnansweredBoxMs + 20000);
+    }
+    ASSERT_EQ(failures.size(), 1) << "the box was not reported";
+    const std::string said = failures.GetTestPartResult(0).message();
+    EXPECT_NE(said.find("\"Confirm\": \"OK to delete all Sites?\""), std::string::npos) << said;
+    EXPECT_EQ(ModalText(), u"") << "the box is still open";
+    EXPECT_EQ(theAnalysis->numalts(), before) << "the box was not cancelled";
 }
 
 } // namespace

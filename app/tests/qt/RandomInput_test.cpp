@@ -209,7 +209,7 @@ private:
 
 class RandomInput : public ProgramTest {
 protected:
-    RandomInput() : ProgramTest("qzn60-random-qt") {}
+    RandomInput() : ProgramTest("qzn60-random-qt") { answersEveryBox = true; }
 
     void SetUp() override {
         dyingTrail = &trail_;
