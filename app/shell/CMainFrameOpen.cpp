@@ -2,6 +2,7 @@
 // questionnaire, group-input and portfolio windows and dialogs.
 #include "app/shell/CMainFrame.h"
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CQznDocTemplate.h"
@@ -101,7 +102,7 @@ void CMainFrame::OpenQuestionnaireOn(CView* assessView, CView* ahpView) {
     ViewStart start;
     start.questionSources[0] = assessView;
     start.questionSources[1] = ahpView;
-    OpenView(164, start);
+    OpenView(IDR_QUESTIONNAIRE, start);
 }
 
 void CMainFrame::OpenQuestionnaire(CView* assessView) {
@@ -113,7 +114,7 @@ void CMainFrame::OpenQuestionnaireForAhp(CView* ahpView) {
 }
 
 void CMainFrame::OnEvaluationForm() {
-    OpenView(173);
+    OpenView(IDR_EVALUATION_FORM);
 }
 
 void CMainFrame::OnGroupInputMethod() {
@@ -153,7 +154,7 @@ void CMainFrame::OnGroupQuestion() {
         ShowError(u"Please assign devices to group before asking a question");
         return;
     }
-    CView* view = OpenView(172);
+    CView* view = OpenView(IDR_GROUP_QUESTION);
     if (view && groupQuestion) groupQuestion->SetWindow(view);
 }
 
@@ -186,7 +187,7 @@ void CMainFrame::OnDefineVariants() {
     if (!dialog || dialog->DoModal() == IDCANCEL) return;
     ViewStart start;
     if (auto* outcome = dynamic_cast<DialogOutcome*>(dialog.get())) outcome->FillStart(start);
-    OpenView(200, start);
+    OpenView(IDR_ALTERNATIVE_VARIANTS, start);
 }
 
 void CMainFrame::OnEfficientFrontier() {
@@ -203,7 +204,7 @@ void CMainFrame::OnEfficientFrontier() {
     constexpr int kFrontierComputed = 1032;
     if (theDialogResult != kFrontierComputed) return;
     nextViewDialog = dialog.get();
-    OpenView(231);
+    OpenView(IDR_EFFICIENT_FRONTIER);
     nextViewDialog = nullptr;
 }
 
@@ -211,7 +212,7 @@ void CMainFrame::OnEfficientFrontier() {
 
 void CMainFrame::OnPortfolioWindow() {
     if (analysis->scenarios.GetItemsInContainer() == 0) return;
-    OpenView(230);
+    OpenView(IDR_PORTFOLIO);
 }
 
 CView* CMainFrame::OpenPortfolioWindow(CView* frontierView, portfolio* chosen, int index,
@@ -223,7 +224,7 @@ CView* CMainFrame::OpenPortfolioWindow(CView* frontierView, portfolio* chosen, i
     start.portfolioIndex = index;
     start.showFlags[0] = flag1;
     start.showFlags[1] = flag2;
-    return OpenView(230, start);
+    return OpenView(IDR_PORTFOLIO, start);
 }
 
 CView* CMainFrame::OpenOrderOfBuy(portfolioarr* list, suf* utility, int index, double value,
@@ -236,22 +237,22 @@ CView* CMainFrame::OpenOrderOfBuy(portfolioarr* list, suf* utility, int index, d
     start.value = value;
     start.sufUsed = utility;
     start.linkedView = frontierView;
-    return OpenView(234, start);
+    return OpenView(IDR_ORDER_OF_BUY, start);
 }
 
 void CMainFrame::OpenPortfolioDetails() {
     Scenario* current = analysis->scen(analysis->curscen);
     if (!current || !current->portfolio) return;
     ViewStart start;
-    OpenView(232, start, CaptionFrom::kSpreadView);
+    OpenView(IDR_PORTFOLIO_DETAILS, start, CaptionFrom::kSpreadView);
 }
 
 void CMainFrame::OpenPortfolioModel() {
     ViewStart start;
-    OpenView(233, start, CaptionFrom::kSpreadView);
+    OpenView(IDR_PORTFOLIO_MODEL, start, CaptionFrom::kSpreadView);
 }
 
 void CMainFrame::OpenScatterFromPortfolio() {
     nextViewDialog = nullptr;
-    OpenView(106);
+    OpenView(IDR_SCATTER_DIAGRAM);
 }
