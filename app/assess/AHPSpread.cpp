@@ -50,7 +50,7 @@ AHPSpread::AHPSpread() {
     viewId = IDR_AHP_ASSESSMENT;
     CQZNAssess::AssessmentOpened(this);
     if (theMainFrame) theMainFrame->UpdateStatusText();
-    sortKind = 0;
+    sortKind = SORT_KIND_NONE;
 }
 
 AHPSpread::~AHPSpread() {

@@ -53,8 +53,8 @@ void AssCatMult::ListShownObjects(ShownObjects& shown) {
 void AssCatMult::OnInitialUpdate() {
     CQZNAssess::OnInitialUpdate();
     // Measure lists' saved sort setting; the rows are categories of one measure.
-    sortKind = -1;
-    rowKind = -4;
+    sortKind = SORT_KIND_MEASURES;
+    rowKind = sortlist::categories;
     sortKey1 = theAnalysis->msortkey;
     sortDir1 = theAnalysis->msortorder;
     weightLower = -1e99;

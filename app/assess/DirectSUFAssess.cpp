@@ -96,7 +96,7 @@ void DirectSUFAssess::OnInitialUpdate() {
     weightUpper = editHigh;
     sortKey1 = theAnalysis->asortkey;
     sortDir1 = theAnalysis->asortorder;
-    sortKind = labelled ? 0 : -2;
+    sortKind = labelled ? SORT_KIND_NONE : SORT_KIND_ALTERNATIVES;
     rowKind = cid::alter;
     hoveredBar = -1;
     horizontalShift = 0;

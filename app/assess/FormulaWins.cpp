@@ -49,7 +49,7 @@ std::vector<int> SortedIndices(qzint* order) {
 SUFFormulaWin::SUFFormulaWin() {
     viewId = kTemplate;
     textOutput = true;
-    sortKind = -1;
+    sortKind = SORT_KIND_MEASURES;
     sortKey1 = theAnalysis ? theAnalysis->msortkey : IDC_SORT_NAME;
     sortDir1 = theAnalysis ? theAnalysis->msortorder : IDC_SORT_ASCENDING;
 }
@@ -157,7 +157,7 @@ strvect* SUFFormulaWin::GetTextLines() {
 MUFFormulaWin::MUFFormulaWin() {
     viewId = kTemplate;
     textOutput = true;
-    sortKind = -5;
+    sortKind = SORT_KIND_MEMBERS;
     sortKey1 = theAnalysis ? theAnalysis->msortkey : IDC_SORT_NAME;
     sortDir1 = theAnalysis ? theAnalysis->msortorder : IDC_SORT_ASCENDING;
 }

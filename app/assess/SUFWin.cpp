@@ -34,7 +34,7 @@
 
 SUFWin::SUFWin() {
     viewId = kTemplate;
-    sortKind = 0;
+    sortKind = SORT_KIND_NONE;
     optionsDialogId = 305;
 }
 

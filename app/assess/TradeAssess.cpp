@@ -66,7 +66,7 @@ void TrdEdit::OnSetFocus(CWnd* oldWnd) {
 
 TradeAssess::TradeAssess() {
     viewId = IDR_TRADEOFF_ASSESSMENT;
-    choice = 1001;
+    choice = ID_TRADEOFF_CHOOSE_A;
 }
 
 TradeAssess::~TradeAssess() = default;
@@ -82,7 +82,7 @@ const CommandMap& TradeAssess::GetCommandMap() const {
                            M::On(ID_TRADEOFF_REVISE_RANGE, &V::OnReviseRange),
                            M::On(ID_TRADEOFF_USE_ALTERNATIVES, &V::OnUseAlternatives),
                            M::On(ID_TRADEOFF_FREE_FLOAT, &V::OnFreeFloat),
-                           M::On(576, &V::OnRefresh),
+                           M::On(ID_TRADEOFF_REFRESH, &V::OnRefresh),
                            M::On(ID_BEGIN_GROUP, &V::OnBeginGroup),
                            M::On(ID_END_GROUP, &V::OnEndGroup),
                        });
@@ -131,7 +131,7 @@ void TradeAssess::AddTextAndButtons() {
     AddRatioAndRepresentatives(middle);
     const double uA1 = tradeoff->u('A', 1), uB1 = tradeoff->u('B', 1);
     const char16_t* instruction;
-    if (choice == 1002) {
+    if (choice == ID_TRADEOFF_CHOOSE_B) {
         instruction = u"Please Improve A until it is equally preferred to B";
         movableA = true;
         movableB = freeFloat;
@@ -401,19 +401,19 @@ bool TradeAssess::OnAnswer(int id) {
 }
 
 void TradeAssess::AnswerEqual() {
-    Answer(108, ID_TRADEOFF_ASSESSED);
+    Answer(ID_TRADEOFF_KEEP, ID_TRADEOFF_ASSESSED);
 }
 
 void TradeAssess::AnswerCancel() {
-    Answer(281, ID_TRADEOFF_ASSESSED);
+    Answer(ID_TRADEOFF_CANCEL, ID_TRADEOFF_ASSESSED);
 }
 
 void TradeAssess::AnswerOnClose() {
-    Answer(281, ID_TRADEOFF_ASSESSED);
+    Answer(ID_TRADEOFF_CANCEL, ID_TRADEOFF_ASSESSED);
 }
 
 void ConsistAss::AnswerEqual() {
-    Answer(108, ID_CONSISTENCY_REVISE);
+    Answer(ID_TRADEOFF_KEEP, ID_CONSISTENCY_REVISE);
 }
 
 void ConsistAss::AnswerCancel() {

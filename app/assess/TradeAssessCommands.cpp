@@ -209,7 +209,7 @@ void TradeAssess::OnEndGroup() {
 // ---- the interaction window ----
 
 void TradeIAss::AddTextAndButtons() {
-    choice = 1001;
+    choice = ID_TRADEOFF_CHOOSE_A;
     TradeAssess::AddTextAndButtons();
     auto* additive = dynamic_cast<addmuf*>(mufShown);
     if (additive && mufShown->isA() == cid::addmuf) {
@@ -225,7 +225,7 @@ void TradeIAss::AddTextAndButtons() {
 void TradeIAss::AnswerEqual() {
     theHeldTradeoff = tradeoff;
     theTradeoffIsNew = false;
-    Answer(108, ID_INTERACTION_ASSESSED);
+    Answer(ID_TRADEOFF_KEEP, ID_INTERACTION_ASSESSED);
 }
 
 void TradeIAss::AnswerCancel() {

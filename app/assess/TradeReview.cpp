@@ -60,13 +60,14 @@ void TradeReview::TakeStart(ViewStart& start) {
 const CommandMap& TradeReview::GetCommandMap() const {
     using M = CommandMap;
     using V = TradeReview;
-    static const M map(CQZNAssess::GetCommandMap(), {
-                                                        M::On(108, &V::OnKeep),
-                                                        M::On(109, &V::OnDeleteButton),
-                                                        M::On(279, &V::OnRedo),
-                                                        M::On(ID_TRADEOFF_CANCEL, &V::OnCancelButton),
-                                                        M::On(ID_VIEW_BEGIN, &V::OnViewBegin),
-                                                    });
+    static const M map(CQZNAssess::GetCommandMap(),
+                       {
+                           M::On(ID_TRADEOFF_KEEP, &V::OnKeep),
+                           M::On(ID_TRADEOFF_DELETE, &V::OnDeleteButton),
+                           M::On(ID_TRADEOFF_REDO, &V::OnRedo),
+                           M::On(ID_TRADEOFF_CANCEL, &V::OnCancelButton),
+                           M::On(ID_VIEW_BEGIN, &V::OnViewBegin),
+                       });
     return map;
 }
 
@@ -194,7 +195,10 @@ void TradeReview::AddTextAndButtons() {
     DrawTradeoffCurves(x0, tradeoff, range.get());
     AddRatioAndRepresentatives(375);
     AddHeading(x0 + 350, u"Review", u"Tradeoff");
-    AddButtonColumn(x0 + 350, {{108, u"OK"}, {109, u"Delete"}, {279, u"Redo"}, {281, u"Cancel"}});
+    AddButtonColumn(x0 + 350, {{ID_TRADEOFF_KEEP, u"OK"},
+                               {ID_TRADEOFF_DELETE, u"Delete"},
+                               {ID_TRADEOFF_REDO, u"Redo"},
+                               {ID_TRADEOFF_CANCEL, u"Cancel"}});
 }
 
 // ---- answers ----
@@ -218,22 +222,22 @@ void TradeReview::Answer(int state, int command) {
 
 bool TradeReview::OnAnswer(int id) {
     switch (id) {
-    case 108:
-    case 279:
-    case 281:
+    case ID_TRADEOFF_KEEP:
+    case ID_TRADEOFF_REDO:
+    case ID_TRADEOFF_CANCEL:
         Answer(id, ID_STORE_TRADEOFF);
         return true;
-    case 109:
+    case ID_TRADEOFF_DELETE:
         if (answered) return true;
         theUserChoice = AskYesNoCancel(u"Delete this tradeoff?");
-        Answer(109, ID_STORE_TRADEOFF);
+        Answer(ID_TRADEOFF_DELETE, ID_STORE_TRADEOFF);
         return true;
     }
     return false;
 }
 
 void TradeReview::AnswerOnClose() {
-    Answer(281, ID_STORE_TRADEOFF);
+    Answer(ID_TRADEOFF_CANCEL, ID_STORE_TRADEOFF);
 }
 
 void TradeReview::OnDestroy() {
@@ -249,42 +253,46 @@ void TradeReview::OnDestroy() {
 const CommandMap& TradeBegin::GetCommandMap() const {
     using M = CommandMap;
     using V = TradeBegin;
-    static const M map(TradeReview::GetCommandMap(), {
-                                                         M::On(1001, &V::OnA),
-                                                         M::On(1002, &V::OnB),
-                                                         M::On(575, &V::OnEqual),
-                                                         M::On(1005, &V::OnRevise),
-                                                     });
+    static const M map(TradeReview::GetCommandMap(),
+                       {
+                           M::On(ID_TRADEOFF_CHOOSE_A, &V::OnA),
+                           M::On(ID_TRADEOFF_CHOOSE_B, &V::OnB),
+                           M::On(ID_TRADEOFF_CHOOSE_EQUAL, &V::OnEqual),
+                           M::On(ID_TRADEOFF_CHOOSE_REVISE, &V::OnRevise),
+                       });
     return map;
 }
 
 void TradeBegin::AddTextAndButtons() {
     AddRatioAndRepresentatives(375);
     AddHeading(x0 + 350, u"Which is", u"Preferred?");
-    AddButtonColumn(x0 + 350, {{1001, u"A"}, {1002, u"B"}, {575, u"Equal"}, {1005, u"Revise"},
-                               {281, u"Cancel"}});
+    AddButtonColumn(x0 + 350, {{ID_TRADEOFF_CHOOSE_A, u"A"},
+                               {ID_TRADEOFF_CHOOSE_B, u"B"},
+                               {ID_TRADEOFF_CHOOSE_EQUAL, u"Equal"},
+                               {ID_TRADEOFF_CHOOSE_REVISE, u"Revise"},
+                               {ID_TRADEOFF_CANCEL, u"Cancel"}});
 }
 
 bool TradeBegin::OnAnswer(int id) {
     const int command = consistencyMark ? ID_CONSISTENCY_ASSESS : ID_TRADEOFF_STARTED;
     switch (id) {
-    case 1001:
-    case 1002:
-    case 575:
-    case 1005:
+    case ID_TRADEOFF_CHOOSE_A:
+    case ID_TRADEOFF_CHOOSE_B:
+    case ID_TRADEOFF_CHOOSE_EQUAL:
+    case ID_TRADEOFF_CHOOSE_REVISE:
         if (answered) return true;
         theUserChoice = id;
-        Answer(573, command);
+        Answer(ID_TRADEOFF_NEXT_WINDOW, command);
         return true;
-    case 281:
-        Answer(281, command);
+    case ID_TRADEOFF_CANCEL:
+        Answer(ID_TRADEOFF_CANCEL, command);
         return true;
     }
     return false;
 }
 
 void TradeBegin::AnswerOnClose() {
-    Answer(281, consistencyMark ? ID_CONSISTENCY_ASSESS : ID_TRADEOFF_STARTED);
+    Answer(ID_TRADEOFF_CANCEL, consistencyMark ? ID_CONSISTENCY_ASSESS : ID_TRADEOFF_STARTED);
 }
 
 // ---- the consistency review ----
@@ -293,8 +301,8 @@ const CommandMap& ConsistReview::GetCommandMap() const {
     using M = CommandMap;
     using V = ConsistReview;
     static const M map(TradeReview::GetCommandMap(), {
-                                                         M::On(6, &V::OnYes),
-                                                         M::On(7, &V::OnNo),
+                                                         M::On(IDYES, &V::OnYes),
+                                                         M::On(IDNO, &V::OnNo),
                                                      });
     return map;
 }
@@ -305,11 +313,11 @@ void ConsistReview::AddTextAndButtons() {
         AddHeading(600, u"Is This", u"Tradeoff OK?");
     else
         AddHeading(600, u"Revise This", u"Tradeoff?");
-    AddButtonColumn(600, {{6, u"Yes"}, {7, u"No"}, {281, u"Cancel"}});
+    AddButtonColumn(600, {{IDYES, u"Yes"}, {IDNO, u"No"}, {ID_TRADEOFF_CANCEL, u"Cancel"}});
 }
 
 bool ConsistReview::OnAnswer(int id) {
-    if (id != 6 && id != 7 && id != 281) return false;
+    if (id != IDYES && id != IDNO && id != ID_TRADEOFF_CANCEL) return false;
     Answer(id, ID_CONSISTENCY_ADJUST);
     return true;
 }
@@ -343,19 +351,19 @@ void TradeIReview::Discard() {
 
 bool TradeIReview::OnAnswer(int id) {
     if (answered) return true;
-    if (id == 6) {
+    if (id == IDYES) {
         if (mufShown && mufShown->iact) mufShown->iact->status = 2;
         Finish();
         return true;
     }
-    if (id == 7) {
+    if (id == IDNO) {
         Discard();
         Finish();
         return true;
     }
     // Cancel only ends the assessing: the term keeps its tradeoff, which the hand-over does
     // not own.
-    if (id == 281 && theHeldTradeoff == tradeoff) theHeldTradeoff = nullptr;
+    if (id == ID_TRADEOFF_CANCEL && theHeldTradeoff == tradeoff) theHeldTradeoff = nullptr;
     return ConsistReview::OnAnswer(id);
 }
 

@@ -157,7 +157,7 @@ void TradeView::BuildPicture() {
 TrdByOne::TrdByOne() {
     viewId = kTemplate;
     textOutput = true;
-    sortKind = -1;
+    sortKind = SORT_KIND_MEASURES;
     sortKey1 = IDC_SORT_NAME;
     sortDir1 = IDC_SORT_ASCENDING;
 }

@@ -33,8 +33,8 @@ TrdRngDlg::TrdRngDlg(CWnd* parentWnd, trade* copy, int dialogMode)
 const CommandMap& TrdRngDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZDlg::GetCommandMap(), {
-                                                   M::On(108, &TrdRngDlg::OnOK),
-                                                   M::On(109, &TrdRngDlg::OnCancelButton),
+                                                   M::On(kOKButton, &TrdRngDlg::OnOK),
+                                                   M::On(kCancelButton, &TrdRngDlg::OnCancelButton),
                                                });
     return map;
 }

@@ -72,7 +72,7 @@ WeightGr::WeightGr() {
     viewId = kTemplate;
     optionsDialogId = WtGrDlg::kTemplate;
     textOutput = true;
-    sortKind = -5;
+    sortKind = SORT_KIND_MEMBERS;
     sortKey1 = IDC_SORT_VALUE;      // by weight
     sortDir1 = IDC_SORT_DESCENDING; // descending
 }

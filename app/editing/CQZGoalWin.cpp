@@ -49,8 +49,8 @@ void UseOwnFont(TLabel& label, const namedclass& o) {
 CQZGoalWin::CQZGoalWin() {
     viewId = IDR_GOALS_HIERARCHY;
     optionsDialogId = 321;
-    sortKind = 1;
-    rowKind = columnKind = 257;
+    sortKind = SORT_KIND_ONE_KEY;
+    rowKind = columnKind = cid::member;
     sortKey1 = sortKey;
     sortDir1 = sortOrder;
 }
@@ -212,8 +212,8 @@ void CQZGoalWin::BuildPicture() {
         keepExpansion = true;
     }
     if (!keepExpansion) {
-        sortKind = -1;
-        rowKind = 257;
+        sortKind = SORT_KIND_MEASURES;
+        rowKind = cid::member;
         sortKey = sortKey1 = a->msortkey;
         sortOrder = sortDir1 = a->msortorder;
     }

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr unsigned kDeleteRetired = WM_APP + 19;
 constexpr std::size_t kItemText = 255;
 
 // Images of the outline: 0 goal, 1 measure, 2 category, 3 alternative.
@@ -44,9 +43,9 @@ TreeWnd::TreeWnd() {
     viewId = IDR_BRAINSTORMING;
     textOutput = true;
     graphicOutput = false;
-    sortKind = 2;
-    rowKind = 260;
-    columnKind = 257;
+    sortKind = SORT_KIND_ROWS_AND_COLUMNS;
+    rowKind = cid::alter;
+    columnKind = cid::member;
     sortKey1 = IDC_SORT_ROWS_NAME;
     sortDir1 = IDC_SORT_ROWS_ASCENDING;
     sortKey2 = IDC_SORT_NAME;

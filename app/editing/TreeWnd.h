@@ -62,6 +62,9 @@ protected:
     void OnRButtonDown(unsigned flags, CPoint point) override;
 
 private:
+    // Posted to itself: the retired trees are deleted once the messages they are in are done.
+    static constexpr unsigned kDeleteRetired = WM_APP + 19;
+
     void FillGoal(goal* g, HTREEITEM parent);
     void FillMeasure(measure* m, HTREEITEM parent);
     void FillAlternatives();

@@ -50,7 +50,7 @@ bool BrainstormAssessing() {
 brainstormWin::brainstormWin() {
     viewId = IDR_BRAINSTORMING;
     textOutput = false;
-    sortKind = 0;
+    sortKind = SORT_KIND_NONE;
 }
 
 brainstormWin::~brainstormWin() {

@@ -37,7 +37,7 @@ std::u16string takeText(char16_t* text) {
 
 EvaluationForm::EvaluationForm() {
     viewId = kEvaluationFormTemplate;
-    sortKind = -1;
+    sortKind = SORT_KIND_MEASURES;
     sortKey1 = IDC_SORT_NAME;
     sortDir1 = IDC_SORT_ASCENDING;
     textOutput = true;

@@ -8,6 +8,7 @@
 #include "app/views/ShownObjects.h"
 #include "base/format.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CFrameWnd.h"
@@ -17,13 +18,13 @@ PortfolioSheet::PortfolioSheet(int templateId, std::u16string titleFormat)
     : titleFormat_(std::move(titleFormat)) {
     viewId = templateId;
     // The Sort command offers both lists; the fill keeps model order whatever is chosen.
-    sortKind = 2;
+    sortKind = SORT_KIND_ROWS_AND_COLUMNS;
     sortKey2 = IDC_SORT_VALUE;
     sortDir2 = IDC_SORT_DESCENDING;
     sortKey1 = IDC_SORT_ROWS_VALUE;
     sortDir1 = IDC_SORT_ROWS_DESCENDING;
-    rowKind = 260;
-    columnKind = 257;
+    rowKind = cid::alter;
+    columnKind = cid::member;
     textOutput = true;
 }
 

@@ -4,6 +4,9 @@
 // Resources.
 inline constexpr int IDR_MAINFRAME = 101;   // menu, accelerators, toolbar and title
 inline constexpr int IDR_VIEW_CONTEXT = 103; // the graphic views' context menu
+// The view id of every graphic view without a window kind of its own: its colours are the
+// "Defaults" entry of the colour table.
+inline constexpr int IDR_DEFAULT_VIEW = 103;
 inline constexpr int IDR_TRADEOFF_CONTEXT = 192; // the tradeoff assessment window's
 inline constexpr int IDB_SPLASH = 112;      // the start-up picture
 inline constexpr int IDD_FACILITATOR = 195; // the facilitator pane's background
@@ -98,6 +101,15 @@ inline constexpr int IDC_SORT_ROWS_NOMINAL = 123;
 inline constexpr int IDC_SORT_ROWS_BENEFIT_COST = 124;
 inline constexpr int IDC_SORT_ROWS_ASCENDING = 125;
 inline constexpr int IDC_SORT_ROWS_DESCENDING = 126;
+
+// A window's sort kind: which sort dialog its Sort command opens, and which of the analysis's
+// stored sort choices a stored choice goes to.
+inline constexpr int SORT_KIND_NONE = 0;             // the Sort command does nothing
+inline constexpr int SORT_KIND_ONE_KEY = 1;          // one key, stored nowhere
+inline constexpr int SORT_KIND_ROWS_AND_COLUMNS = 2; // both keys, in the two-key dialog
+inline constexpr int SORT_KIND_MEASURES = -1;        // one key, stored as the measures' choice
+inline constexpr int SORT_KIND_ALTERNATIVES = -2;    // one key, stored as the alternatives'
+inline constexpr int SORT_KIND_MEMBERS = -5;         // one key of a goal's members, stored nowhere
 
 // Strings.
 inline constexpr int IDS_ASSESS_WEIGHTS = 135;
@@ -258,6 +270,18 @@ inline constexpr int ID_CONSISTENCY_ADJUST = 577;
 inline constexpr int ID_CONSISTENCY_REVISE = 578;
 inline constexpr int ID_CONSISTENCY_ASSESS = 579;
 inline constexpr int ID_INTERACTION_ASSESSED = 580;
+
+// The tradeoff windows' buttons; an answer's button id is also the assessment state or the user's
+// choice the window leaves for the main frame.
+inline constexpr int ID_TRADEOFF_KEEP = 108;
+inline constexpr int ID_TRADEOFF_DELETE = 109;
+inline constexpr int ID_TRADEOFF_REDO = 279;
+inline constexpr int ID_TRADEOFF_REFRESH = 576;
+inline constexpr int ID_TRADEOFF_CHOOSE_A = 1001; // the start window's method buttons
+inline constexpr int ID_TRADEOFF_CHOOSE_B = 1002;
+inline constexpr int ID_TRADEOFF_CHOOSE_EQUAL = 575;
+inline constexpr int ID_TRADEOFF_CHOOSE_REVISE = 1005;
+inline constexpr int ID_TRADEOFF_NEXT_WINDOW = 573; // the state the start window leaves
 
 // Dialogs of the preference sets and the option dialogs.
 inline constexpr int IDD_SELECT_PREFSETS = 337;

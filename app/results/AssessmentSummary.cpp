@@ -124,7 +124,7 @@ void WriteGroupNumber(ReportWriter& out, tradeset* set, number* value, const std
 AssessmentSummary::AssessmentSummary() {
     viewId = kTemplate;
     textOutput = true;
-    sortKind = 1;
+    sortKind = SORT_KIND_ONE_KEY;
     sortKey1 = IDC_SORT_NAME;
     sortDir1 = IDC_SORT_ASCENDING;
 }

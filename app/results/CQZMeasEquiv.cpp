@@ -31,10 +31,10 @@ using pxg::TGraphic, pxg::TLabel;
 CQZMeasEquiv::CQZMeasEquiv() {
     titleFormat = u"Equiv. Ranking for %s";
     titleByLongName = false;
-    viewId = 103;
+    viewId = IDR_DEFAULT_VIEW;
     optionsDialogId = 305;
     textOutput = true;
-    sortKind = 0;
+    sortKind = SORT_KIND_NONE;
     if (analysisShown) {
         sortKey1 = analysisShown->msortkey;
         sortDir1 = analysisShown->msortorder;

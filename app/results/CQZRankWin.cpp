@@ -12,6 +12,7 @@
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"
@@ -25,10 +26,10 @@
 CQZRankWin::CQZRankWin() {
     viewId = IDR_RANKING_RESULTS;
     textOutput = true;
-    sortKind = -2;
+    sortKind = SORT_KIND_ALTERNATIVES;
     sortKey1 = IDC_SORT_VALUE;
     sortDir1 = IDC_SORT_DESCENDING;
-    rowKind = columnKind = 260;
+    rowKind = columnKind = cid::alter;
 }
 
 void CQZRankWin::TakeStart(ViewStart& start) {

@@ -16,6 +16,7 @@
 #include "graphics/TMathRect.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
@@ -32,10 +33,10 @@ CQZSensWin::CQZSensWin() {
     viewId = IDR_RANKING_RESULTS;
     optionsDialogId = 303;
     textOutput = true;
-    sortKind = -2;
+    sortKind = SORT_KIND_ALTERNATIVES;
     sortKey1 = IDC_SORT_VALUE;
     sortDir1 = IDC_SORT_DESCENDING;
-    rowKind = columnKind = 260;
+    rowKind = columnKind = cid::alter;
 }
 
 void CQZSensWin::Take(const QZRankDlg& dialog) {

@@ -17,6 +17,7 @@
 #include "graphics/TShape.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"
@@ -39,9 +40,9 @@ constexpr int kLegendColumns = 3;
 CQZStackWin::CQZStackWin() {
     viewId = IDR_STACKED_BAR_RANKING;
     optionsDialogId = 304;
-    sortKind = 2;
-    rowKind = 260;
-    columnKind = 257;
+    sortKind = SORT_KIND_ROWS_AND_COLUMNS;
+    rowKind = cid::alter;
+    columnKind = cid::member;
     sortKey1 = IDC_SORT_VALUE;
     sortDir1 = IDC_SORT_DESCENDING;
     sortKey2 = IDC_SORT_VALUE;
@@ -76,7 +77,7 @@ bool CQZStackWin::ApplyOptions() {
         theMainFrame ? dynamic_cast<QZStackDlg*>(theMainFrame->nextViewDialog) : nullptr;
     if (dialog && dialog->options.detailsAsSpreadsheet) {
         ViewStart start;
-        theMainFrame->OpenView(235, start, CMainFrame::CaptionFrom::kSpreadView);
+        theMainFrame->OpenView(IDR_RANKING_DETAILS, start, CMainFrame::CaptionFrom::kSpreadView);
         return false;
     }
     if (dialog)

@@ -21,6 +21,7 @@
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/member.h"
 #include "model/core/qzint.h"
 #include "model/core/qzutil.h"
@@ -50,8 +51,8 @@ CUncSumWin::CUncSumWin() {
     viewId = kTemplate;
     optionsDialogId = UncSumDlg::kTemplate;
     textOutput = true;
-    sortKind = 1;
-    rowKind = columnKind = 260;
+    sortKind = SORT_KIND_ONE_KEY;
+    rowKind = columnKind = cid::alter;
     sortKey1 = theAnalysis ? theAnalysis->asortkey : IDC_SORT_NAME;
     sortDir1 = theAnalysis ? theAnalysis->asortorder : IDC_SORT_ASCENDING;
 }

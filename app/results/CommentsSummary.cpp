@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "base/format.h"
@@ -41,7 +42,7 @@ std::vector<int> SortedComments(analysis* a, namedclass* context, int list, int 
 CommentsSummary::CommentsSummary() {
     viewId = kTemplate;
     // One list sort for every section; the dialog keeps its own caption.
-    sortKind = 1;
+    sortKind = SORT_KIND_ONE_KEY;
     rowKind = 0;
     columnKind = 0;
     if (!analysisShown) return;

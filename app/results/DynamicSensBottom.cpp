@@ -6,15 +6,16 @@
 #include "app/resources/ResourceIds.h"
 #include "app/results/SensitivityShared.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/Cursors.h"
 
 DynamicSensBottom::DynamicSensBottom() {
     textOutput = false;
-    sortKind = 2;
-    rowKind = 260;
-    columnKind = 259;
+    sortKind = SORT_KIND_ROWS_AND_COLUMNS;
+    rowKind = cid::alter;
+    columnKind = cid::goal;
     viewId = IDR_STACKED_BAR_RANKING;
 }
 

@@ -70,8 +70,8 @@ double AssessedShare(tradeset* set, goal* g, member* m) {
 DynamicSensTop::DynamicSensTop() {
     viewId = IDR_DYNAMIC_SENSITIVITY_WEIGHTS;
     textOutput = false;
-    sortKind = 1;
-    rowKind = columnKind = 257;
+    sortKind = SORT_KIND_ONE_KEY;
+    rowKind = columnKind = cid::member;
     sortKey1 = IDC_SORT_NAME;
     sortDir1 = IDC_SORT_ASCENDING;
     alwaysResort = true;
@@ -93,10 +93,10 @@ DynamicSensTop::~DynamicSensTop() {
 }
 
 bool DynamicSensTop::PreCreateWindow(CREATESTRUCT& cs) {
-    sortKind = 1;
+    sortKind = SORT_KIND_ONE_KEY;
     sortKey1 = IDC_SORT_NAME;
     sortDir1 = IDC_SORT_ASCENDING;
-    rowKind = columnKind = 257;
+    rowKind = columnKind = cid::member;
     return CQZNAssess::PreCreateWindow(cs);
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/TShape.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
 #include "model/core/qzutil.h"
@@ -41,12 +42,12 @@ std::vector<double> ComputeEffectiveWeights(analysis& a) {
 }
 
 PctWeightsWin::PctWeightsWin() {
-    viewId = 103;
+    viewId = IDR_DEFAULT_VIEW;
     textOutput = true;
-    sortKind = -1;
+    sortKind = SORT_KIND_MEASURES;
     sortKey1 = IDC_SORT_VALUE;
     sortDir1 = IDC_SORT_DESCENDING;
-    rowKind = columnKind = 257;
+    rowKind = columnKind = cid::member;
 }
 
 std::u16string PctWeightsWin::SetName() const {

@@ -52,7 +52,7 @@ QZSensGr::QZSensGr() {
     titleFormat = u"Sensitivity Graph for %s";
     viewId = IDR_SENSITIVITY_GRAPH;
     optionsDialogId = 306;
-    sortKind = 0;
+    sortKind = SORT_KIND_NONE;
     textOutput = false;
 }
 

@@ -11,6 +11,7 @@
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"
@@ -36,9 +37,9 @@ std::u16string GNumber(double value) {
 RankingDetails::RankingDetails() {
     viewId = IDR_RANKING_DETAILS;
     optionsDialogId = 304;
-    sortKind = 2;
-    rowKind = 260;
-    columnKind = 257;
+    sortKind = SORT_KIND_ROWS_AND_COLUMNS;
+    rowKind = cid::alter;
+    columnKind = cid::member;
     textOutput = true;
     sortKey1 = IDC_SORT_BENEFIT_COST;
     sortDir1 = IDC_SORT_DESCENDING;
@@ -68,7 +69,7 @@ bool RankingDetails::ApplyOptions() {
         theMainFrame ? dynamic_cast<QZStackDlg*>(theMainFrame->nextViewDialog) : nullptr;
     if (dialog && !dialog->options.detailsAsSpreadsheet) {
         ViewStart start;
-        theMainFrame->OpenView(114, start);
+        theMainFrame->OpenView(IDR_STACKED_BAR_RANKING, start);
         return false;
     }
     if (dialog)

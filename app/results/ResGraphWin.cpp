@@ -21,6 +21,7 @@
 #include "graphics/TShape.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
@@ -45,12 +46,12 @@ int ResAxisX(int i) {
 
 ResGraphWin::ResGraphWin() {
     titleFormat = u"Ranking graph for %s";
-    viewId = 103;
+    viewId = IDR_DEFAULT_VIEW;
     optionsDialogId = 393;
-    sortKind = -5;
+    sortKind = SORT_KIND_MEMBERS;
     sortKey1 = IDC_SORT_VALUE;
     sortDir1 = IDC_SORT_DESCENDING;
-    rowKind = columnKind = 257;
+    rowKind = columnKind = cid::member;
 }
 
 void ResGraphWin::Take(const ResGraphDlg& dialog) {

@@ -12,6 +12,7 @@
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/member.h"
 #include "model/core/qzint.h"
@@ -23,9 +24,9 @@
 
 ResMatrix::ResMatrix() {
     viewId = IDR_RANKING_RESULTS_MATRIX;
-    sortKind = 2;
-    rowKind = 260;
-    columnKind = 257;
+    sortKind = SORT_KIND_ROWS_AND_COLUMNS;
+    rowKind = cid::alter;
+    columnKind = cid::member;
     textOutput = true;
     sortKey1 = IDC_SORT_BENEFIT_COST;
     sortDir1 = IDC_SORT_DESCENDING;

@@ -152,7 +152,7 @@ void CMainFrame::AssessCurrentSuf() {
         OpenView(templateId, start);
     };
     if (m->labelled) {
-        if (method == 0) return openCopy(161);
+        if (method == 0) return openCopy(IDR_DIRECT_SUF_ASSESSMENT);
         if (m->numlabels() < 2) {
             ShowError(u"Not enough labels for this method");
             return ReturnToPane(ID_ASSESS_SUFS);
@@ -160,16 +160,16 @@ void CMainFrame::AssessCurrentSuf() {
     } else {
         switch (method) {
         case kMethodSufGraph:
-            return openCopy(175);
+            return openCopy(IDR_SUF_ASSESSMENT);
         case kMethodBalanceBeam:
             // The balance beam weighs alternatives against each other: it needs some.
             if (a.numalts() == 0) {
                 ShowError(u"Not enough alternatives for this method");
                 return ReturnToPane(ID_ASSESS_SUFS);
             }
-            return openCopy(203);
+            return openCopy(IDR_BALANCE_BEAM_ASSESSMENT);
         case kMethodDirect:
-            return openCopy(161);
+            return openCopy(IDR_DIRECT_SUF_ASSESSMENT);
         case kMethodAhpRepresentatives:
             AssessAhpSuf(m, s);
             return;
@@ -207,7 +207,7 @@ void CMainFrame::OpenAhpWindow(namedarr* items, const ahparray* matrix, int adju
     if (matrix) start.ahpMatrix.reset(matrix->dup());
     start.adjust = adjust;
     start.subject = subject;
-    OpenView(118, start);
+    OpenView(IDR_AHP_ASSESSMENT, start);
 }
 
 // AHP over representative alternatives; false when the user is sent back to the pane.
@@ -280,16 +280,16 @@ void CMainFrame::ContinueWeightAssessment() {
             return ReturnToPane(ID_ASSESS_WEIGHTS);
         }
         if (m->status == 0 && m->allowreps && !ChooseSmartRepresentatives(m)) return;
-        return OpenAssessment(120, m);
+        return OpenAssessment(IDR_SMART_ASSESSMENT, m);
     case kStepSmarter:
         // The pane stays away here, as the method's choice left it.
         if (m->isA() != cid::smartermuf) {
             ShowError(u"Incorrect MUF type");
             return;
         }
-        return OpenAssessment(160, m);
+        return OpenAssessment(IDR_SMARTER_ASSESSMENT, m);
     case kStepDirect:
-        return OpenAssessment(119, m);
+        return OpenAssessment(IDR_DIRECT_WEIGHT_ENTRY, m);
     case kStepTradeoffs:
         return RunTradeoffDialog();
     case kStepBalanceBeam: {
@@ -299,7 +299,7 @@ void CMainFrame::ContinueWeightAssessment() {
         }
         ViewStart start;
         start.mufCopy.reset(m->dup());
-        OpenView(203, start);
+        OpenView(IDR_BALANCE_BEAM_ASSESSMENT, start);
         return;
     }
     case kStepRatios:
@@ -335,12 +335,12 @@ void CMainFrame::ContinueWeightAssessment() {
             start.mufAssessed = m;
             start.tradeoff = static_cast<tradeiact*>(m->iact)->trd;
             start.method = kStepTradeoffInteraction;
-            if (CView* view = OpenView(170, start)) {
+            if (CView* view = OpenView(IDR_INTERACTION_TRADEOFF, start)) {
                 view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
                 view->PostMessage(WM_COMMAND, ID_TRADEOFF_FREE_FLOAT);
             }
         } else {
-            OpenAssessment(166, m);
+            OpenAssessment(IDR_INTERACTION_ASSESSMENT, m);
         }
         return;
     case kStepSmallK:
@@ -527,7 +527,7 @@ void CMainFrame::OnCategoryMultipliers() {
     if (!m) return;
     ViewStart start;
     start.subject = m;
-    OpenView(125, start);
+    OpenView(IDR_CATEGORY_MULTIPLIERS, start);
 }
 
 void CMainFrame::OnConsistencyChecks() {
@@ -601,5 +601,6 @@ void CMainFrame::OnConsistencyCheckStart() {
     start.tradeoff = theHeldTradeoff;
     start.review = true;
     implied.Keep();
-    if (CView* view = OpenView(168, start)) view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
+    if (CView* view = OpenView(IDR_CONSISTENCY_REVIEW, start))
+        view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
 }

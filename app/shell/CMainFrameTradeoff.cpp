@@ -28,17 +28,17 @@ enum TradeoffState : int {
     kConsistencyGiveUp = 6,
     kConsistencyAdjust = 7,
     kInteractionDone = 10,
-    kKeep = 108,
-    kDelete = 109,
-    kRedo = 279,
-    kMainFrameTradeoffCancel = 281,
-    kNextWindow = 573,
+    kKeep = ID_TRADEOFF_KEEP,
+    kDelete = ID_TRADEOFF_DELETE,
+    kRedo = ID_TRADEOFF_REDO,
+    kMainFrameTradeoffCancel = ID_TRADEOFF_CANCEL,
+    kNextWindow = ID_TRADEOFF_NEXT_WINDOW,
 };
 
 // theUserChoice after the start window.
-constexpr int kReviewChoice = 575;
-constexpr int kFreeFloatChoice = 1005;
-constexpr int kAssessChoice = 1001;
+constexpr int kReviewChoice = ID_TRADEOFF_CHOOSE_EQUAL;
+constexpr int kFreeFloatChoice = ID_TRADEOFF_CHOOSE_REVISE;
+constexpr int kAssessChoice = ID_TRADEOFF_CHOOSE_A;
 constexpr int kYes = 6;
 
 addmuf* TradeoffMuf(muf* m) {
@@ -79,11 +79,11 @@ CView* CMainFrame::OpenOnHeldTradeoff(int templateId, bool consistencyMark, int 
 }
 
 void CMainFrame::OpenTradeBegin(bool consistencyMark) {
-    OpenOnHeldTradeoff(132, consistencyMark, 0);
+    OpenOnHeldTradeoff(IDR_TRADEOFF_START, consistencyMark, 0);
 }
 
 void CMainFrame::OpenTradeReview() {
-    OpenOnHeldTradeoff(133, false, 0);
+    OpenOnHeldTradeoff(IDR_TRADEOFF_REVIEW, false, 0);
 }
 
 // A held tradeoff that no MUF lists (a new one or a reviewed copy) is the hand-over's own:
@@ -185,7 +185,7 @@ void CMainFrame::OnTradeoffStart() {
     if (analysis->assessstate != kNextWindow) return;
     if (theUserChoice == kReviewChoice) return OpenTradeReview();
     if (theUserChoice == kFreeFloatChoice) theUserChoice = kAssessChoice;
-    OpenOnHeldTradeoff(135, false, theUserChoice);
+    OpenOnHeldTradeoff(IDR_TRADEOFF_ASSESSMENT, false, theUserChoice);
 }
 
 // 574: the assessment window's Equal or Cancel.
@@ -209,7 +209,7 @@ void CMainFrame::OnInteractionAssessed() {
         return;
     }
     if (analysis->assessstate != kKeep) return;
-    if (CView* view = OpenOnHeldTradeoff(171, false, 0))
+    if (CView* view = OpenOnHeldTradeoff(IDR_INTERACTION_TRADEOFF_REVIEW, false, 0))
         view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
 }
 
@@ -237,7 +237,8 @@ void CMainFrame::OnConsistencyAdjust() {
     start.mufAssessed = MufOfTradeoff(*analysis, theConsistencyCopy);
     start.tradeoff = theConsistencyCopy;
     start.consistencyMark = true;
-    if (CView* view = OpenView(132, start)) view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
+    if (CView* view = OpenView(IDR_TRADEOFF_START, start))
+        view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
 }
 
 // 578: the consistency assessment accepts (the tradeoff to revise is chosen) or gives up.
@@ -280,7 +281,7 @@ void CMainFrame::ReviseByConsistency() {
     // The consistency window adjusts by the copy and frees it when it closes.
     ViewStart start;
     start.tradeoff = chosen;
-    if (!OpenView(169, start)) DestroyConsistencyCopy();
+    if (!OpenView(IDR_CONSISTENCY_CHECK, start)) DestroyConsistencyCopy();
 }
 
 // 579: the start window of a consistency adjustment chose its next window, or cancelled.
@@ -296,5 +297,6 @@ void CMainFrame::OnConsistencyAssess() {
     start.mufAssessed = own ? own : CurrentGoalMuf();
     start.tradeoff = theConsistencyCopy;
     start.method = theUserChoice;
-    if (CView* view = OpenView(167, start)) view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
+    if (CView* view = OpenView(IDR_CONSISTENCY_ASSESSMENT, start))
+        view->PostMessage(WM_COMMAND, ID_VIEW_BEGIN);
 }

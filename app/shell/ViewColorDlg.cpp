@@ -13,13 +13,12 @@ constexpr int kItemSample = 1009;
 constexpr int kViewColorDlgPicker = 354;
 constexpr int kMakeDefault = 3;
 constexpr int kPreview = 1010;
-constexpr int kDefaultsViewId = 103;
 
 } // namespace
 
 ViewColorDlg::ViewColorDlg(CView* view, int viewid, ViewColourTable& table)
     : QZDlg(IDD_VIEW_COLORS, view), view_(view), table_(table),
-      index_((table.ForView(viewid) ? viewid : kDefaultsViewId) - ViewColourTable::firstViewId),
+      index_((table.ForView(viewid) ? viewid : IDR_DEFAULT_VIEW) - ViewColourTable::firstViewId),
       working_(*table.vp(index_)), saved_(working_) {}
 
 const CommandMap& ViewColorDlg::GetCommandMap() const {
@@ -108,7 +107,7 @@ void ViewColorDlg::OnMakeDefault() {
         if (!entry.modified || alsoModified)
             entry.colors[static_cast<std::size_t>(position)] = colour;
     }
-    table_.ForView(kDefaultsViewId)->modified = true;
+    table_.ForView(IDR_DEFAULT_VIEW)->modified = true;
 }
 
 void ViewColorDlg::OnOK() {

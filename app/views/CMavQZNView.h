@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/ShellView.h"
 #include "platform/core/CView.h"
 #include "platform/core/GdiObjects.h"
@@ -263,8 +264,8 @@ public:
     bool textOutput = false;
     int groupMember = 0;
     int sortKey1 = 0, sortDir1 = 0, sortKey2 = 0, sortDir2 = 0;
-    int sortKind = 0; // 0 none; 2 rows and columns; 1, -1, -2, -5 one key
-    std::uint16_t rowKind = 0, columnKind = 0;
+    int sortKind = SORT_KIND_NONE;
+    std::uint16_t rowKind = 0, columnKind = 0; // the class ids of what they list; 0 none
     CWnd* frameWindow = nullptr;
     pxg::TGraphic* tradeValueLabels[4] = {};
     int printPages = 0, pagesAcross = 0, pageWidth = 0, pageHeight = 0;
@@ -273,7 +274,7 @@ public:
     measure* shownMeasure = nullptr;
     member* shownMember = nullptr;
     bool dragging = false;
-    int viewId = 103;
+    int viewId = IDR_DEFAULT_VIEW;
     int optionsDialogId = -1;
     analysis* analysisShown;
     // Set by the graphic views that draw in black and white (patterns instead of colours).

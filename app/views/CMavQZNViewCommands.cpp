@@ -133,7 +133,7 @@ void CMavQZNView::OnUpdateOptions(CCmdUI* ui) {
 }
 
 void CMavQZNView::OnUpdateSort(CCmdUI* ui) {
-    ui->Enable(sortKind != 0);
+    ui->Enable(sortKind != SORT_KIND_NONE);
 }
 
 TGraphic* CMavQZNView::FirstSelectedLabel() const {
@@ -280,7 +280,7 @@ void CMavQZNView::ApplyZoom() {
 // ---- sort ----
 
 bool CMavQZNView::ChooseSortKeys(int& key1, int& dir1, int& key2, int& dir2) {
-    if (sortKind == 2) {
+    if (sortKind == SORT_KIND_ROWS_AND_COLUMNS) {
         SortBothDlg dialog(this, u"", key1, dir1, key2, dir2, sortStore, rowKind, columnKind);
         if (dialog.DoModal() != IDOK) return false;
         key1 = dialog.key1;
@@ -289,7 +289,8 @@ bool CMavQZNView::ChooseSortKeys(int& key1, int& dir1, int& key2, int& dir2) {
         dir2 = dialog.direction2;
         return true;
     }
-    if (sortKind == 1 || sortKind == -1 || sortKind == -2 || sortKind == -5) {
+    if (sortKind == SORT_KIND_ONE_KEY || sortKind == SORT_KIND_MEASURES ||
+        sortKind == SORT_KIND_ALTERNATIVES || sortKind == SORT_KIND_MEMBERS) {
         SortDlg dialog(this, u"", key1, dir1, sortKind, sortStore, rowKind);
         if (dialog.DoModal() != IDOK) return false;
         key1 = dialog.key;
@@ -301,10 +302,11 @@ bool CMavQZNView::ChooseSortKeys(int& key1, int& dir1, int& key2, int& dir2) {
 
 void CMavQZNView::OnSort() {
     int key1 = sortKey1, dir1 = sortDir1, key2 = sortKey2, dir2 = sortDir2;
-    if (sortKind == 0) return;
+    if (sortKind == SORT_KIND_NONE) return;
     const bool chosen = ChooseSortKeys(key1, dir1, key2, dir2);
-    if (!chosen && (sortKind == 2 || sortKind == 1 || sortKind == -1 || sortKind == -2 ||
-                    sortKind == -5))
+    if (!chosen && (sortKind == SORT_KIND_ROWS_AND_COLUMNS || sortKind == SORT_KIND_ONE_KEY ||
+                    sortKind == SORT_KIND_MEASURES || sortKind == SORT_KIND_ALTERNATIVES ||
+                    sortKind == SORT_KIND_MEMBERS))
         return;
     const bool changed =
         key1 != sortKey1 || dir1 != sortDir1 || key2 != sortKey2 || dir2 != sortDir2;

@@ -96,10 +96,10 @@ void MavCUGSpread::OnZoomOutCommand() {
 // ---- sort ----
 
 void MavCUGSpread::OnSortCommand() {
-    if (sortKind == 0) return;
+    if (sortKind == SORT_KIND_NONE) return;
     int key1 = sortKey1, dir1 = sortDir1, key2 = sortKey2, dir2 = sortDir2;
     if (!ChooseSortKeys(key1, dir1, key2, dir2)) return;
-    if (sortKind != 2) {
+    if (sortKind != SORT_KIND_ROWS_AND_COLUMNS) {
         // One key orders both lists: the alternatives' codes are the measures' plus 9.
         key2 = key1 + 9;
         dir2 = dir1 + 9;

@@ -60,7 +60,7 @@ void PrefSetMatrix::OnObjectDeleted(namedclass* object) {
 
 void PrefSetMatrix::OnInitialUpdate() {
     if (!memberShown && analysisShown) memberShown = analysisShown->g(0);
-    sortKind = 1;
+    sortKind = SORT_KIND_ONE_KEY;
     sortKey1 = memberMode ? IDC_SORT_NAME : IDC_SORT_VALUE;
     sortDir1 = memberMode ? IDC_SORT_ASCENDING : IDC_SORT_DESCENDING;
     sortKey2 = IDC_SORT_ROWS_VALUE;

@@ -74,7 +74,7 @@ QZSpread::~QZSpread() = default;
 void QZSpread::ResetMatrixSettings() {
     viewId = kTemplateId;
     optionsDialogId = kOptionsDialogId;
-    sortKind = 2;
+    sortKind = SORT_KIND_ROWS_AND_COLUMNS;
     sortStore = true;
     if (!analysisShown) return;
     sortKey1 = ValidKey(analysisShown->msortkey) ? analysisShown->msortkey : IDC_SORT_NAME;

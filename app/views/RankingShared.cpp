@@ -135,7 +135,7 @@ double SimulatedPercentile(const qzvect& sorted, double p) {
 
 std::vector<int> MemberOrder(const std::vector<member*>& members, const std::vector<double>& values,
                              int key, int order) {
-    const bool ascending = order == 116 || order == 125;
+    const bool ascending = order == IDC_SORT_ASCENDING || order == IDC_SORT_ROWS_ASCENDING;
     const std::size_t n = members.size();
     std::unique_ptr<qzint> sorted;
     if (key == IDC_SORT_NAME || key == IDC_SORT_ROWS_NAME || key == IDC_SORT_ID ||

@@ -5,6 +5,7 @@
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ void CheckIn(CWnd& dialog, int first, int last, int value) {
 }
 
 std::u16string SortKindWord(std::uint16_t classId) {
-    if (classId == 257) return u"Member";
-    if (!theAnalysis || classId < 258 || classId > 260) return {};
+    if (classId == cid::member) return u"Member";
+    if (!theAnalysis || classId < cid::measure || classId > cid::alter) return {};
     const char16_t* word = theAnalysis->nameext(classId);
     return word ? word : u"";
 }
@@ -84,10 +85,10 @@ void SortDlg::OnOK() {
     direction = IsDlgButtonChecked(IDC_SORT_ASCENDING) == BST_CHECKED ? IDC_SORT_ASCENDING
                                                                       : IDC_SORT_DESCENDING;
     if (store_ && theAnalysis) {
-        if (sortKind_ == -2) {
+        if (sortKind_ == SORT_KIND_ALTERNATIVES) {
             theAnalysis->asortkey = key;
             theAnalysis->asortorder = direction;
-        } else if (sortKind_ == -1) {
+        } else if (sortKind_ == SORT_KIND_MEASURES) {
             theAnalysis->msortkey = key;
             theAnalysis->msortorder = direction;
         }

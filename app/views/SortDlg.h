@@ -49,6 +49,6 @@ int FirstChecked(const CWnd& dialog, std::initializer_list<int> ids, int fallbac
 // Checks the value's button in the radio group first..last, none when it is outside.
 void CheckIn(CWnd& dialog, int first, int last, int value);
 
-// The word the vocabulary gives a kind of sorted object (257 "Member", 258 measures, 259 goals,
-// 260 alternatives); empty for any other class id.
+// The word the vocabulary gives a kind of sorted object ("Member", or the word for measures,
+// goals or alternatives); empty for any other class id.
 std::u16string SortKindWord(std::uint16_t classId);

@@ -39,7 +39,7 @@ BalanceMUF::BalanceMUF(analysis* a, goal* g, tradeset* t) : muf(g, t), ana(a) {
     int n = members.GetItemsInContainer();
     bset = new BoundSet(a, g, n);
     if (current && shown && n > 0) {
-        std::unique_ptr<qzint> sorted(setsort(a, g, -7, 115, 117));
+        std::unique_ptr<qzint> sorted(setsort(a, g, sortlist::mufmembers, 115, 117));
         if (sorted && sorted->GetItemsInContainer() == n) {
             bset->order.Flush();
             for (int i = 0; i < n; ++i)

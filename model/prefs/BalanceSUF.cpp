@@ -67,7 +67,9 @@ void BalanceSUF::initsuf() {
     delete bset;
     int n = ana && meas ? ana->numalts() : 0;
     bset = new BoundSet(ana, meas, n);
-    if (n > 0) takeorder(*bset, std::unique_ptr<qzint>(setsort(ana, meas, -2, 113, 117)));
+    if (n > 0)
+        takeorder(*bset,
+                  std::unique_ptr<qzint>(setsort(ana, meas, sortlist::alternatives, 113, 117)));
     scale = -1.0;
     bset->bounds.Flush();
     for (int i = 0; i < n; ++i)
