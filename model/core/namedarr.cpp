@@ -82,8 +82,11 @@ public:
     void remove(const Obj* o) {
         auto it = elements.find(o);
         if (it == elements.end()) return;
-        leave(it->second);
-        if (--it->second.copies == 0) elements.erase(it);
+        seen& s = it->second;
+        leave(s);
+        released(s.name, true);
+        released(s.id, false);
+        if (--s.copies == 0) elements.erase(it);
     }
     void update(const namedclass* o) {
         auto it = elements.find(o);
@@ -91,6 +94,8 @@ public:
         seen& s = it->second;
         for (int i = 0; i < s.copies; ++i)
             leave(s);
+        if (std::u16string_view(s.name) != o->namestr) released(s.name, true);
+        if (std::u16string_view(s.id) != o->idstr) released(s.id, false);
         int copies = s.copies;
         s = seenof(o);
         s.copies = copies;
@@ -103,28 +108,52 @@ public:
             if (it->second != self && textof(it->second, isname) == text) return true;
         return false;
     }
+    std::uint64_t lowestfree(const std::u16string& prefix, std::uint64_t first,
+                             const namedclass* self, bool isname) {
+        run& r = runfor(prefix, first, isname);
+        std::uint64_t k = r.taken;
+        while (holds(prefix + numbertext(k), self, isname))
+            ++k;
+        r.taken = k;
+        return k;
+    }
 
 private:
     struct seen {
-        std::size_t name = 0;
-        std::size_t id = 0;
-        bool hasname = false;
-        bool hasid = false;
+        std::pmr::u16string name; // from the pool, as the maps
+        std::pmr::u16string id;
+        std::size_t namehash = 0;
+        std::size_t idhash = 0;
         int copies = 0;
         const namedclass* element = nullptr;
     };
     using bytext = std::pmr::unordered_multimap<std::size_t, const namedclass*>;
+    // The numbers from first up to taken (excluded) after the prefix were all held when last
+    // looked at; a text that leaves the index brings taken back to its number.
+    struct run {
+        std::u16string prefix;
+        std::uint64_t first;
+        bool isname;
+        std::uint64_t taken;
+    };
+    // Names are given after a handful of texts at a time.
+    static constexpr std::size_t kMaxRuns = 16;
 
-    static seen seenof(const namedclass* o) {
-        return {hashof(o->namestr), hashof(o->idstr), !o->namestr.empty(), !o->idstr.empty(), 0, o};
+    seen seenof(const namedclass* o) {
+        return {std::pmr::u16string(o->namestr, &pool),
+                std::pmr::u16string(o->idstr, &pool),
+                hashof(o->namestr),
+                hashof(o->idstr),
+                0,
+                o};
     }
     void enter(const namedclass* o, const seen& s) {
-        if (s.hasname) names.emplace(s.name, o);
-        if (s.hasid) ids.emplace(s.id, o);
+        if (!s.name.empty()) names.emplace(s.namehash, o);
+        if (!s.id.empty()) ids.emplace(s.idhash, o);
     }
     void leave(const seen& s) {
-        if (s.hasname) drop(names, s.name, s.element);
-        if (s.hasid) drop(ids, s.id, s.element);
+        if (!s.name.empty()) drop(names, s.namehash, s.element);
+        if (!s.id.empty()) drop(ids, s.idhash, s.element);
     }
     static void drop(bytext& m, std::size_t h, const namedclass* o) {
         auto [first, last] = m.equal_range(h);
@@ -133,6 +162,19 @@ private:
                 m.erase(it);
                 return;
             }
+    }
+    void released(std::u16string_view text, bool isname) {
+        for (run& r : runs) {
+            if (r.isname != isname) continue;
+            std::optional<std::uint64_t> k = numberafter(text, r.prefix);
+            if (k && *k >= r.first && *k < r.taken) r.taken = *k;
+        }
+    }
+    run& runfor(const std::u16string& prefix, std::uint64_t first, bool isname) {
+        for (run& r : runs)
+            if (r.isname == isname && r.first == first && r.prefix == prefix) return r;
+        if (runs.size() >= kMaxRuns) runs.clear();
+        return runs.emplace_back(run{prefix, first, isname, first});
     }
 
     // The entries come from a pool of their own, so that the index of a large array is freed
@@ -155,6 +197,7 @@ private:
     bytext& names = held.maps.names;
     bytext& ids = held.maps.ids;
     std::pmr::unordered_map<const Obj*, seen>& elements = held.maps.elements;
+    std::vector<run> runs;
 };
 
 namedarr::namedarr() {
@@ -239,6 +282,24 @@ void namedarr::renamed(const namedclass* o) {
     if (index && o) index->update(o);
 }
 
+std::uint64_t namedarr::lowestfree(const std::u16string& prefix, std::uint64_t first,
+                                   const namedclass* self, bool isname) {
+    if (index) return index->lowestfree(prefix, first, self, isname);
+    // As at most n texts are held, one pass marking the numbers in range finds it.
+    const int n = GetItemsInContainer();
+    std::vector<bool> held(static_cast<std::size_t>(n) + 1, false);
+    for (int i = 0; i < n; ++i) {
+        namedclass* other = nc(i);
+        if (!other || other == self) continue;
+        std::optional<std::uint64_t> k = numberafter(textof(other, isname), prefix);
+        if (k && *k >= first && *k - first < held.size()) held[*k - first] = true;
+    }
+    std::size_t free = 0;
+    while (held[free])
+        ++free;
+    return first + free;
+}
+
 void namedarr::inserted(Obj* o) {
     if (auto* x = dynamic_cast<namedclass*>(o); x && index) index->add(x);
 }
@@ -275,6 +336,29 @@ qzint* namedarr::setsort(analysis* a, int key, int order) {
     for (int p : positions)
         result->add(p);
     return result;
+}
+
+std::u16string numbertext(std::uint64_t n) {
+    std::u16string d;
+    do {
+        d.insert(d.begin(), static_cast<char16_t>(u'0' + n % 10));
+        n /= 10;
+    } while (n);
+    return d;
+}
+
+std::optional<std::uint64_t> numberafter(std::u16string_view text, std::u16string_view prefix) {
+    constexpr std::size_t kMaxDigits = 18; // far inside 64 bits
+    if (text.size() <= prefix.size() || text.substr(0, prefix.size()) != prefix)
+        return std::nullopt;
+    std::size_t digits = text.size() - prefix.size();
+    if (digits > kMaxDigits || text[prefix.size()] == u'0') return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = prefix.size(); i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(text[i] - u'0');
+    }
+    return value;
 }
 
 namedarr* makenamedarr() {

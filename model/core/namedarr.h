@@ -2,7 +2,10 @@
 // keeps every object's index equal to its position.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/core/qzarray.h"
@@ -53,6 +56,13 @@ public:
     bool holds(std::u16string_view text, const namedclass* self, bool isname);
     // The element's name or ID has changed; nothing when the array keeps no index of it.
     void renamed(const namedclass* o);
+    // The lowest k from first on for which no element other than self has the prefix
+    // followed by k (numbertext) as its name (isname) or ID. The prefix must not end in a
+    // digit. A large array remembers, per prefix, how far the numbers were found taken and
+    // starts there the next time, so that naming many objects in a row after one text costs
+    // time that grows with their number, not with its square.
+    std::uint64_t lowestfree(const std::u16string& prefix, std::uint64_t first,
+                             const namedclass* self, bool isname);
 
     // The positions in display order, as a new qzint the caller owns. Keys: 111/120 displayed
     // name, 112/121 ID, 113/115/122 rank value, 114/123 index; order 116/125 ascending, any
@@ -67,6 +77,12 @@ private:
     class nameindex;
     std::unique_ptr<nameindex> index;
 };
+
+// n written in decimal without leading zeros.
+std::u16string numbertext(std::uint64_t n);
+// n when the text is the prefix followed by n written without leading zeros (at most 18
+// digits).
+std::optional<std::uint64_t> numberafter(std::u16string_view text, std::u16string_view prefix);
 
 // A new, empty named array on the library's heap; null when memory runs out.
 namedarr* makenamedarr();

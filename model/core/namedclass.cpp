@@ -54,17 +54,6 @@ struct numberedtext {
 
 // Up to 18 digits, so that sums stay far inside 64 bits.
 constexpr std::size_t kMaxCountedDigits = 18;
-// Candidates uname asks the array about one by one before it counts in one pass.
-constexpr std::uint64_t kAskedSteps = 8;
-
-std::u16string decimal(std::uint64_t n) {
-    std::u16string d;
-    do {
-        d.insert(d.begin(), static_cast<char16_t>(u'0' + n % 10));
-        n /= 10;
-    } while (n);
-    return d;
-}
 
 // The walk of a taken text when it can be counted: a trailing number that is not too long
 // and candidates that stay within the length limit even after `others` more steps.
@@ -83,23 +72,9 @@ std::optional<numberedtext> numbered(const std::u16string& text, std::size_t oth
             value = value * 10 + static_cast<std::uint64_t>(c - u'0');
         walk.first = value + 1;
     }
-    std::size_t longest = walk.prefix.size() + decimal(walk.first + others).size();
+    std::size_t longest = walk.prefix.size() + numbertext(walk.first + others).size();
     if (longest > namedclass::maxname - 1) return std::nullopt;
     return walk;
-}
-
-// n when the text is the prefix followed by n written without leading zeros.
-std::optional<std::uint64_t> numberafter(const std::u16string& text, const std::u16string& prefix) {
-    if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0)
-        return std::nullopt;
-    std::size_t digits = text.size() - prefix.size();
-    if (digits > kMaxCountedDigits || text[prefix.size()] == u'0') return std::nullopt;
-    std::uint64_t value = 0;
-    for (std::size_t i = prefix.size(); i < text.size(); ++i) {
-        if (!isdigit16(text[i])) return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(text[i] - u'0');
-    }
-    return value;
 }
 
 // The analysis' file type, or the current one for an object without an analysis.
@@ -241,34 +216,13 @@ bool namedclass::unamebycount(bool isname) {
     if (!arr->holds(text, this, isname)) return true;
 
     // Step by step the walk tries prefix + k for k = first, first + 1, ...; the answer is the
-    // first k no other object holds. A few steps asked of the array find it when the numbers
-    // after the text are mostly free; otherwise, as at most n texts are held, one pass marking
-    // the numbers in range finds it.
+    // first k no other object holds, which the array finds at once.
     int n = arr->GetItemsInContainer();
     std::optional<numberedtext> walk = numbered(text, static_cast<std::size_t>(n));
     if (!walk) return false;
-    // (The first free k is at most n, within the lengths numbered checked.)
-    for (std::uint64_t k = 0; k < kAskedSteps && k <= static_cast<std::uint64_t>(n); ++k) {
-        std::u16string candidate = walk->prefix + decimal(walk->first + k);
-        if (!arr->holds(candidate, this, isname)) {
-            settext(candidate, isname);
-            return true;
-        }
-    }
-    auto textof = [isname](namedclass* o) -> const std::u16string& {
-        return isname ? o->namestr : o->idstr;
-    };
-    std::vector<bool> held(static_cast<std::size_t>(n) + 1, false);
-    for (int i = 0; i < n; ++i) {
-        namedclass* other = arr->nc(i);
-        if (!other || other == this) continue;
-        std::optional<std::uint64_t> k = numberafter(textof(other), walk->prefix);
-        if (k && *k >= walk->first && *k - walk->first < held.size()) held[*k - walk->first] = true;
-    }
-    std::size_t free = 0;
-    while (held[free])
-        ++free;
-    settext(walk->prefix + decimal(walk->first + free), isname);
+    // (The first free k is at most first + n, within the lengths numbered checked.)
+    std::uint64_t k = arr->lowestfree(walk->prefix, walk->first, this, isname);
+    settext(walk->prefix + numbertext(k), isname);
     return true;
 }
 
@@ -295,7 +249,7 @@ std::vector<std::u16string> namedclass::uniquetexts(namedarr& arr, const std::u1
         if (k && *k >= walk->first && *k - walk->first < held.size()) held[*k - walk->first] = true;
     }
     for (std::size_t k = 0; texts.size() < static_cast<std::size_t>(count) && k < held.size(); ++k)
-        if (!held[k]) texts.push_back(walk->prefix + decimal(walk->first + k));
+        if (!held[k]) texts.push_back(walk->prefix + numbertext(walk->first + k));
     return texts;
 }
 

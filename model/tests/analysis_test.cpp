@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <type_traits>
+
+#include "base/format.h"
 
 #include "model/core/alter.h"
 #include "model/core/category.h"
@@ -14,6 +17,7 @@
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
+#include "model/core/namedarr.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
@@ -148,6 +152,95 @@ TEST(Analysis, ManyNewMeasuresAtOnceAreWhatOneByOneMakes) {
             }
         }
     }
+}
+
+namespace {
+
+// The text a new object given this text is made unique to, walked step by step over the
+// texts taken: the text itself when free, else its stem followed by the lowest number from
+// the one after its own that is free.
+std::u16string freetext(const std::u16string& text, const std::set<std::u16string>& taken) {
+    if (!taken.count(text)) return text;
+    std::size_t stem = text.find_last_not_of(u"0123456789") + 1;
+    long k = 0;
+    for (std::size_t i = stem; i < text.size(); ++i)
+        k = k * 10 + (text[i] - u'0');
+    for (++k;; ++k) {
+        std::u16string candidate = text.substr(0, stem) + base::format(u"%d", static_cast<int>(k));
+        if (!taken.count(candidate)) return candidate;
+    }
+}
+
+std::set<std::u16string> membertexts(analysis& a, bool names) {
+    std::set<std::u16string> texts;
+    for (int i = 0; i < a.nummembers(); ++i)
+        texts.insert(names ? a.mem(i)->namestr : a.mem(i)->idstr);
+    return texts;
+}
+
+measure* measurenamed(analysis& a, const std::u16string& name) {
+    for (int i = 0; i < a.nummeas(); ++i)
+        if (a.m(i)->namestr == name) return a.m(i);
+    ADD_FAILURE() << "no measure of that name";
+    return a.m(0);
+}
+
+// Adds measures to the overall goal one by one, each expected to take the name and ID the
+// step-by-step walk over every member's texts gives; then no two members share a name or ID.
+void addnamedmeasures(analysis& a, int count) {
+    goal* top = a.g(0);
+    for (int k = 0; k < count; ++k) {
+        std::u16string name = freetext(u"NEW MEASURE", membertexts(a, true));
+        std::u16string id = freetext(top->idstr + u".1", membertexts(a, false));
+        measure* m = makemeasure(a.nummeas(), &a, top);
+        ASSERT_TRUE(a.addmeas(m));
+        EXPECT_EQ(m->namestr, name);
+        EXPECT_EQ(m->idstr, id);
+    }
+    EXPECT_EQ(membertexts(a, true).size(), static_cast<std::size_t>(a.nummembers()));
+    EXPECT_EQ(membertexts(a, false).size(), static_cast<std::size_t>(a.nummembers()));
+}
+
+} // namespace
+
+// Measures added one after another take the lowest free numbers, whatever became of the
+// names taken before: renamed by the user or a record, deleted, cut and pasted back (the undo
+// of a delete), read from a file. A large analysis remembers how far the numbers are taken,
+// and must forget it for every number given back.
+TEST(Analysis, MeasuresAddedInARowTakeTheLowestFreeNames) {
+    recordinganalysis a;
+    a.initqz(true);
+    addnamedmeasures(a, 2 * namedarr::indexfrom);
+    measurenamed(a, u"NEW MEASURE5")->setname(u"Renamed");
+    measurenamed(a, u"NEW MEASURE6")->setid(u"Free ID");
+    addnamedmeasures(a, 3);
+    EXPECT_TRUE(a.delmeas(measurenamed(a, u"NEW MEASURE9"), true));
+    addnamedmeasures(a, 2);
+    // A user's name that is taken walks up too; the walk after it sees the number it took.
+    measure* user = measurenamed(a, u"NEW MEASURE11");
+    const std::u16string walked = freetext(u"NEW MEASURE20", membertexts(a, true));
+    user->savename(u"NEW MEASURE20");
+    EXPECT_EQ(user->namestr, walked);
+    addnamedmeasures(a, 2);
+
+    measure* cut = measurenamed(a, u"NEW MEASURE14");
+    cut->cut(true);
+    addnamedmeasures(a, 1);
+    ASSERT_NE(a.pastemeas(a.g(0)), nullptr);
+    addnamedmeasures(a, 2);
+
+    namedclass record(&a);
+    record.namestr = u"Read";
+    record.idstr = u"Read ID";
+    a.feed(a.record(record));
+    measurenamed(a, u"NEW MEASURE16")->namedclass::read(&a);
+    addnamedmeasures(a, 2);
+
+    scratchdir dir;
+    ASSERT_TRUE(loadbytes(a, savedbytes(a), dir));
+    measurenamed(a, u"NEW MEASURE18")->setname(u"After reading");
+    addnamedmeasures(a, 2);
+    EXPECT_TRUE(a.errors().empty());
 }
 
 TEST(Analysis, RefusedDeletionsReportAndChangeNothing) {
