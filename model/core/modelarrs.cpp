@@ -363,16 +363,56 @@ sufarr* sufarr::dup() {
     return dupof<sufarr>(*this, [this](sufarr& to, int i) { to.Add(s(i)->dup()); });
 }
 
+mufarr::mufarr() {
+    // erasing must hear of the owing MUF leaving.
+    watching = true;
+}
+
 muf* mufarr::mu(int position) const {
+    settle();
+    return item(position);
+}
+muf* mufarr::peek(int position) const {
     return item(position);
 }
 muf* mufarr::getcurmuf() {
+    settle();
     return curitem();
 }
 
 void mufarr::del(member* m) {
     for (int i = 0; i < GetItemsInContainer(); ++i)
         mu(i)->delmember(m);
+}
+
+void mufarr::arrwrite(int mode, analysis* a) {
+    settle();
+    qzarray::arrwrite(mode, a);
+}
+
+void mufarr::owe(int position) {
+    settle();
+    owing = item(position);
+}
+
+bool mufarr::extend(int position, member* m) {
+    if (!owing || !m || owing != item(position) || m->parent != owing->mgoal) return false;
+    const memberarr& siblings = owing->mgoal->members;
+    if (siblings.mem(siblings.GetItemsInContainer() - 1) != m) return false;
+    owing->addmember(m, 0.0);
+    return true;
+}
+
+void mufarr::settleowing() const {
+    muf* m = owing;
+    owing = nullptr;
+    const int n = m->members.GetItemsInContainer();
+    for (int i = 0; i < n; ++i)
+        m->weights.set(1.0 / n, i);
+}
+
+void mufarr::erasing(Obj* o) {
+    if (o == owing) owing = nullptr;
 }
 
 void mufarr::set(muf* x, int position) {

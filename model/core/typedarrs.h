@@ -226,10 +226,31 @@ public:
     sufarr* dup();
 };
 
+// An unassessed additive MUF that was just made afresh may be told to owe its weights: it
+// then takes further members appended to its own goal (extend) with no weights given, and
+// every one of them gets 1/n, as a fresh MUF's would, as soon as any MUF is asked of the array
+// (or the owing one leaves it). Adding many measures to a goal in a row then costs time
+// that grows with their number, not with its square.
 class mufarr : public typedarr<muf, qzarray> {
 public:
+    mufarr();
+    // The element, its weights settled.
     muf* mu(int position) const;
     muf* getcurmuf();
+    // qzarray's accessors, the weights settled first.
+    Obj* getobj(int position) const {
+        settle();
+        return qzarray::getobj(position);
+    }
+    Obj* at(int position) const { return getobj(position); }
+    Obj* operator[](int position) const { return getobj(position); }
+    Obj* getcur() {
+        settle();
+        return qzarray::getcur();
+    }
+    // The element as it stands, for a caller that reads neither members' weights nor keeps
+    // the MUF: its goal, its tradeoffs.
+    muf* peek(int position) const;
     // Passed on to every MUF (delmember).
     void del(member* m);
     using qzarray::set;
@@ -241,6 +262,26 @@ public:
     void Remove(muf* m);
     // A dup of every MUF, each pointed to the given set.
     mufarr* dup(tradeset* t);
+    void arrwrite(int mode, analysis* a) override;
+
+    // The MUF at the position (made afresh, members in the order its goal lists them) owes
+    // its weights from now on; any MUF that owed them before settles first.
+    void owe(int position);
+    // Appends the member to the MUF at the position when that MUF owes its weights and the
+    // member is the last of the MUF's own goal, and so lands where a fresh MUF would list it;
+    // false, with nothing done, otherwise.
+    bool extend(int position, member* m);
+    // Gives the owing MUF, if any, the weights a fresh MUF would have: 1/n each.
+    void settle() const {
+        if (owing) settleowing();
+    }
+
+protected:
+    void erasing(Obj* o) override;
+
+private:
+    void settleowing() const;
+    mutable muf* owing = nullptr; // not owned: an element of the array
 };
 
 class sufrngarr : public typedarr<sufrng, qzarray> {

@@ -198,10 +198,21 @@ void tradeset::copyts(tradeset* src) {
 // ---- keeping in step ----
 
 void tradeset::joinmuf(member* m, bool startover) {
-    muf* holder = mufs.mu(inmuf(m, true));
+    const int at = inmuf(m, true);
+    // Appended to a MUF made afresh by the add before, the member is where a fresh MUF
+    // would list it; the weights are given when the MUF is next looked at.
+    if (startover && mufs.extend(at, m)) {
+        collecttrades(false);
+        return;
+    }
+    muf* holder = mufs.mu(at);
     if (!holder) return;
     holder->addmember(m, 0.0);
-    if (startover && holder->status == 0) mufinit(holder);
+    if (!startover || holder->status != 0) return;
+    mufinit(holder);
+    // The additive kinds hold nothing but members and weights until assessed.
+    const std::uint16_t kind = mufs.peek(at)->isA();
+    if (kind == cid::addmuf || kind == cid::ratiomuf) mufs.owe(at);
 }
 
 void tradeset::startover(member* m) {
@@ -295,7 +306,7 @@ bool tradeset::hasmuf(goal* g) const {
 
 int tradeset::mufindex(goal* g) {
     for (int i = 0; i < mufs.GetItemsInContainer(); ++i)
-        if (mufs.mu(i)->mgoal == g) return i;
+        if (mufs.peek(i)->mgoal == g) return i;
     return -1;
 }
 
@@ -488,8 +499,9 @@ void tradeset::calccatce() {
 void tradeset::collecttrades(bool implied) {
     if (owner) owner->impliedtrades = implied;
     settrades.Flush();
+    // Without implied tradeoffs no MUF reads its weights.
     for (int i = 0; i < mufs.GetItemsInContainer(); ++i)
-        mufs.mu(i)->createtrades(&settrades);
+        (implied ? mufs.mu(i) : mufs.peek(i))->createtrades(&settrades);
 }
 
 void tradeset::alloctrades() {

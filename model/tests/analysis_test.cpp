@@ -243,6 +243,63 @@ TEST(Analysis, MeasuresAddedInARowTakeTheLowestFreeNames) {
     EXPECT_TRUE(a.errors().empty());
 }
 
+// Measures added one by one leave every set's MUFs as if each add had started the unassessed
+// MUF holding the measure afresh, as it did when every MUF was looked at after every add: the
+// same members in the same order, weights, assessments and utilities. Added to the goal of an
+// unassessed MUF, to a goal under it, to an assessed one, with goals added and measures copied
+// and deleted in between, and looked at in the middle of a run of adds or only at the end.
+TEST(Analysis, MeasuresAddedInARowLeaveTheMufsAFreshStartGives) {
+    recordinganalysis looked, unlooked;
+    auto lookat = [](analysis& a) {
+        for (int t = 0; t < a.numtradesets(); ++t)
+            for (int i = 0; i < a.tset(t)->mufs.GetItemsInContainer(); ++i)
+                a.tset(t)->mufs.mu(i);
+    };
+    std::vector<double> middle[2];
+    for (recordinganalysis* a : {&looked, &unlooked}) {
+        const bool look = a == &looked;
+        auto add = [&](goal* parent, int count) {
+            for (int k = 0; k < count; ++k) {
+                newmeasure(*a, parent);
+                if (look) lookat(*a);
+            }
+        };
+        buildfixture(*a);
+        goal* top = a->g(0);
+        goal* cost = a->g(1);    // an assessed MUF of its own in the first set
+        goal* quality = a->g(2); // none: its measures are the overall goal's MUF's
+        goal* extra = newgoal(*a, top);
+        a->tset(1)->addmuffor(extra);
+        add(top, 30);
+        add(quality, 3);
+        add(top, 5);
+        newgoal(*a, top);
+        add(top, 4);
+        add(extra, 6);
+        add(cost, 3);
+        add(top, 3);
+        middle[look ? 0 : 1] = rankings(*a);
+        add(top, 4);
+        ASSERT_NE(a->dupmeas(a->m(a->nummeas() - 2)), nullptr);
+        add(top, 2);
+        EXPECT_TRUE(a->delmeas(a->m(a->nummeas() - 3), true));
+        add(top, 3);
+        checkinvariants(*a);
+    }
+    EXPECT_EQ(middle[0], middle[1]);
+    EXPECT_EQ(rankings(looked), rankings(unlooked));
+    EXPECT_TRUE(savedbytes(looked) == savedbytes(unlooked));
+    for (int t = 0; t < looked.numtradesets(); ++t) {
+        muf* l = looked.tset(t)->mufs.mu(0);
+        muf* u = unlooked.tset(t)->mufs.mu(0);
+        ASSERT_EQ(l->weights.GetItemsInContainer(), u->weights.GetItemsInContainer());
+        for (int i = 0; i < l->weights.GetItemsInContainer(); ++i)
+            EXPECT_EQ(l->weights.d(i), u->weights.d(i)) << i;
+    }
+    EXPECT_TRUE(looked.errors().empty());
+    EXPECT_TRUE(unlooked.errors().empty());
+}
+
 TEST(Analysis, RefusedDeletionsReportAndChangeNothing) {
     recordinganalysis a;
     a.initqz(true);

@@ -45,15 +45,6 @@ std::ptrdiff_t entriesin(const scratchdir& dir) {
                          std::filesystem::directory_iterator());
 }
 
-// The utility of every alternative on the overall goal under every set.
-std::vector<double> rankings(analysis& a) {
-    std::vector<double> out;
-    for (int s = 0; s < a.numtradesets(); ++s)
-        for (int j = 0; j < a.numalts(); ++j)
-            out.push_back(a.g(0)->u(a.a(j), a.tset(s), nullptr));
-    return out;
-}
-
 } // namespace
 
 // ---- writing ----

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/tests/Scratch.h"
 #include "base/text.h"
@@ -69,6 +70,16 @@ inline bool loadbytes(analysis& a, const bytes& b, const scratchdir& dir) {
     std::u16string path = dir.file("load.qzn");
     spit(path, b);
     return a.readqz(path.c_str());
+}
+
+// The utility of every alternative on the overall goal under every set, from the MUFs as
+// they stand.
+inline std::vector<double> rankings(analysis& a) {
+    std::vector<double> out;
+    for (int s = 0; s < a.numtradesets(); ++s)
+        for (int j = 0; j < a.numalts(); ++j)
+            out.push_back(a.g(0)->u(a.a(j), a.tset(s), nullptr));
+    return out;
 }
 
 // Gives a numeric measure its range and direction, and every set's SUF for it the matching
