@@ -2,8 +2,9 @@
 // measures exported as tab-delimited text, imported as a new analysis, and 10,000 records
 // updated into and appended to an analysis of 10,000 alternatives; the same imports of wide
 // tables, 10 alternatives by up to 10,000 measures, and as many measures added one by one. The
-// same matrix of levels as a workbook, written and read back, and a workbook over the size limit
-// refused; the matrix as comma-delimited UTF-8 read as a new analysis. CPU time is the whole
+// same matrix of levels as a workbook, written and read back (also as a new analysis'
+// structure), a structure data table of as many measures read, and a workbook over the size
+// limit refused; the matrix as comma-delimited UTF-8 read as a new analysis. CPU time is the whole
 // process's: the reading and writing run on worker threads.
 #include <benchmark/benchmark.h>
 
@@ -185,24 +186,63 @@ void ExcelReadLevels(benchmark::State& state) {
 }
 BENCHMARK(ExcelReadLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-void ExcelImportNewAnalysis(benchmark::State& state) {
+// The matrix read as a new analysis by the import mode: 0 whole, 4 its structure only
+// (measures, labels and ranges, no alternative kept).
+void ExcelImportAs(benchmark::State& state, int mode) {
     const int alternatives = static_cast<int>(state.range(0));
     const int measures = static_cast<int>(state.range(1));
     analysis source;
     BuildAnalysis(source, alternatives, 0, measures);
     Scratch scratch;
     const std::u16string file = ExcelOf(source, scratch);
+    const int kept = mode == 4 ? 0 : alternatives;
     analysis a;
     for (auto _ : state) {
         a.initqz(true);
         QZExcel excel(&a);
         excel.path = file;
-        excel.importMode = 0;
-        if (!excel.ImportNewAnalysis() || a.numalts() != alternatives || a.nummeas() != measures)
+        excel.importMode = mode;
+        if (!excel.ImportNewAnalysis() || (kept && a.numalts() != kept) || a.nummeas() != measures)
             state.SkipWithError("import failed");
     }
 }
+
+void ExcelImportNewAnalysis(benchmark::State& state) {
+    ExcelImportAs(state, 0);
+}
 BENCHMARK(ExcelImportNewAnalysis)->Apply(Shapes);
+
+void ExcelImportNewStructure(benchmark::State& state) {
+    ExcelImportAs(state, 4);
+}
+BENCHMARK(ExcelImportNewStructure)->Apply(Shapes);
+
+// A structure data table of as many measures under the overall goal read as a new analysis:
+// each measure is made, added, named and placed one by one.
+void ExcelReadStructure(benchmark::State& state) {
+    const int measures = static_cast<int>(state.range(0));
+    analysis source;
+    BuildAnalysis(source, 10, 0, measures);
+    Scratch scratch;
+    QZExcel writer(&source);
+    writer.path = scratch.File("structure.xlsx");
+    writer.WriteStructure(writer.path);
+    analysis a;
+    for (auto _ : state) {
+        a.initqz(true);
+        QZExcel excel(&a);
+        excel.path = writer.path;
+        excel.ReadStructure();
+        if (!excel.replacedAnalysis || a.nummeas() != measures) state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(ExcelReadStructure)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A sheet that would inflate to 300 MB from a few hundred kilobytes is refused unread.
 void ExcelRefuseOversized(benchmark::State& state) {
