@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/PortfolioWords.h"
@@ -11,12 +14,14 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
 #include "app/tests/portfolio/ExampleFixture.h"
 #include "model/core/alter.h"
 #include "model/core/member.h"
+#include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
 #include "platform/core/CPropertySheet.h"
 
@@ -88,6 +93,25 @@ protected:
         return false;
     }
     double Amount(int i) { return scenario->getBudget(i)->amount; }
+    // The cost and benefit the cell of a group, or of those in no group, shows: the two texts
+    // drawn after its name.
+    std::pair<std::u16string, std::u16string> Totals(std::u16string_view name) {
+        const std::vector<std::u16string> texts = PaintedTexts();
+        auto at = std::find(texts.begin(), texts.end(), name);
+        if (texts.end() - at < 3) {
+            ADD_FAILURE() << "no cell for " << base::toUtf8(std::u16string(name));
+            return {};
+        }
+        return {at[1], at[2]};
+    }
+    // The totals of both groups' cells and the cell of those in no group.
+    std::vector<std::pair<std::u16string, std::u16string>> AllTotals() {
+        std::vector<std::pair<std::u16string, std::u16string>> all;
+        for (int g = 0; g < theAnalysis->groups.GetItemsInContainer(); ++g)
+            all.push_back(Totals(theAnalysis->groups.g(g)->name()));
+        all.push_back(Totals(u"Not in a Group"));
+        return all;
+    }
 };
 
 TEST_F(PortfolioWindow, ComputeStoresTheOptimumAndColoursTheFundedCells) {
@@ -141,14 +165,17 @@ TEST_F(PortfolioWindow, ABudgetThatIsNoAmountComputesNothing) {
     }
 }
 
-// A run that finds nothing leaves the empty portfolio: no cell stays green beside budgets the
-// earlier portfolio was not computed for.
+// A run that finds nothing leaves the empty portfolio: no cell stays green and no total keeps
+// the earlier portfolio's sums beside budgets it was not computed for.
 TEST_F(PortfolioWindow, ARunWithoutSolutionShowsTheEmptyPortfolio) {
     OpenWindow();
     ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
     ASSERT_NE(scenario->portfolio, nullptr);
     const std::vector<int> funded = Flags(scenario->portfolio);
     ASSERT_GT(std::count(funded.begin(), funded.end(), 1), 0);
+    const std::pair<std::u16string, std::u16string> zero{u" 0", UtilityText(0.0, theAnalysis)};
+    const auto before = AllTotals();
+    ASSERT_NE(std::count(before.begin(), before.end(), zero), static_cast<long>(before.size()));
     theCurrentDoc->SetModifiedFlag(false);
     scenario->method = 7; // no such method: nothing is found
     ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
@@ -158,6 +185,9 @@ TEST_F(PortfolioWindow, ARunWithoutSolutionShowsTheEmptyPortfolio) {
     for (int i = 0; i < theAnalysis->numalts(); ++i)
         EXPECT_EQ(CellFill(theAnalysis->a(i)->name()), kWhite)
             << base::toUtf8(theAnalysis->a(i)->name());
+    // Nothing funded costs nothing and brings nothing: every total says 0.
+    for (const auto& totals : AllTotals())
+        EXPECT_EQ(totals, zero);
     EXPECT_TRUE(theCurrentDoc->IsModified());
 }
 
