@@ -121,12 +121,12 @@ void CQZRankWin::LayOut() {
 
 rankbars::RowSpan CQZRankWin::FirstRows() {
     if (showUncertainties || !groupRange.Empty()) return {};
-    return rankbars::LaterRows::Shown(*this);
+    return later_.InWindow(*this);
 }
 
 void CQZRankWin::NoteLaterRows(const std::vector<int>& columnX, int barsX, rankbars::RowSpan made) {
     const std::size_t n = ranking.order.size();
-    later_.Note(analysisShown->numalts(), n, made, picture->Count());
+    later_.Note(*this, n, made, picture->Count(), {});
     if (!later_.Waiting()) return;
     columnX_ = columnX;
     barsX_ = barsX;
@@ -155,12 +155,11 @@ void CQZRankWin::AddRows(rankbars::RowSpan rows) {
 
 void CQZRankWin::AddMissingRows(rankbars::RowSpan span) {
     if (!analysisShown) return;
-    later_.Add(*this, span, analysisShown->numalts(),
-               [this](rankbars::RowSpan run) { AddRows(run); });
+    later_.AddMissing(*this, span, [this](rankbars::RowSpan run) { AddRows(run); });
 }
 
 void CQZRankWin::BuildArea(const pxg::TMathRect& area) {
-    AddMissingRows(rankbars::LaterRows::In(area.Top(), area.Bottom()));
+    AddMissingRows(later_.Between(area.Top(), area.Bottom()));
 }
 
 void CQZRankWin::CompletePicture() {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/results/LaterRows.h"
 #include "app/results/RankBars.h"
 #include "app/results/RankingView.h"
 #include "app/views/RankingShared.h"
@@ -46,7 +47,7 @@ private:
     // The lines of one member's ranking in the last build's order.
     void AddTextBlock(strvect& lines, member* m);
 
-    rankbars::LaterRows later_;
+    LaterRows later_{rankbars::RowY(0), rankbars::kRowStep};
     std::vector<int> columnX_; // the list columns' x, while rows wait
     int barsX_ = 0;
     rankbars::ColumnMemo memo_;

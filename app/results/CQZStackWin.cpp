@@ -186,12 +186,12 @@ rankbars::RowSpan CQZStackWin::FirstRows() {
         });
         if (left) return {};
     }
-    return rankbars::LaterRows::Shown(*this);
+    return later_.InWindow(*this);
 }
 
 void CQZStackWin::NoteLaterRows(int x0, rankbars::RowSpan made) {
     const std::size_t n = ranking.order.size();
-    later_.Note(analysisShown->numalts(), n, made, picture->Count());
+    later_.Note(*this, n, made, picture->Count(), {});
     if (!later_.Waiting()) return;
     barsX_ = x0;
     // The last row is built as well: the legends and the caption go below it. The scroll
@@ -210,12 +210,11 @@ void CQZStackWin::AddRows(rankbars::RowSpan rows) {
 
 void CQZStackWin::AddMissingRows(rankbars::RowSpan span) {
     if (!analysisShown) return;
-    later_.Add(*this, span, analysisShown->numalts(),
-               [this](rankbars::RowSpan run) { AddRows(run); });
+    later_.AddMissing(*this, span, [this](rankbars::RowSpan run) { AddRows(run); });
 }
 
 void CQZStackWin::BuildArea(const pxg::TMathRect& area) {
-    AddMissingRows(rankbars::LaterRows::In(area.Top(), area.Bottom()));
+    AddMissingRows(later_.Between(area.Top(), area.Bottom()));
 }
 
 void CQZStackWin::CompletePicture() {

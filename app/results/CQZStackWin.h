@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/results/LaterRows.h"
 #include "app/results/QZStackDlg.h"
 #include "app/results/RankBars.h"
 #include "app/results/RankingView.h"
@@ -109,7 +110,7 @@ private:
     void AddLegendEntry(int x, int baseY, int row, int number, const std::u16string& text,
                         namedclass* model, class labelarr& column);
 
-    rankbars::LaterRows later_;
+    LaterRows later_{rankbars::RowY(0), rankbars::kRowStep};
     int barsX_ = 0;
     int barsReach_ = 0; // how far right of the axis the longest bar reaches
     std::vector<std::pair<int, rankbars::ListColumn>> columns_; // each list column's x and kind

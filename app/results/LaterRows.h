@@ -27,6 +27,7 @@ public:
     // Notes, after a build of the rows in made out of count, those left: their graphics go
     // before index at of the view's picture, and the scroll sizes reach corner.
     void Note(CMavQZNView& view, std::size_t count, rankbars::RowSpan made, int at, CPoint corner);
+    bool Waiting() const { return alternatives_ >= 0; }
     void Clear();
 
     // Adds, run by run through add (a RowSpan), the rows of span not built yet; nothing when

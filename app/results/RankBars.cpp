@@ -219,48 +219,6 @@ void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& rankin
         cells.Make(k);
 }
 
-RowSpan LaterRows::In(int top, int bottom) {
-    const int first = std::max(0, (top - RowY(0)) / 25 - 1);
-    const int last = std::max(first, (bottom - RowY(0)) / 25 + 2);
-    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
-}
-
-RowSpan LaterRows::Shown(CMavQZNView& view) {
-    if (!view.space || !view.IsWindow()) return {};
-    const CRect area = view.ClientAreaInDrawing();
-    return In(area.top, area.bottom);
-}
-
-void LaterRows::Note(int alternatives, std::size_t count, RowSpan made, int at) {
-    Clear();
-    if (made.first == 0 && made.last >= count) return;
-    alternatives_ = alternatives;
-    built_.assign(count, false);
-    for (std::size_t k = made.first; k < std::min(made.last, count); ++k)
-        built_[k] = true;
-    at_ = at;
-}
-
-void LaterRows::Add(CMavQZNView& view, RowSpan span, int alternatives,
-                    const std::function<void(RowSpan)>& build) {
-    if (!Waiting() || alternatives != alternatives_) return;
-    const std::size_t n = built_.size();
-    std::size_t k = span.first;
-    while (k < std::min(span.last, n)) {
-        if (built_[k]) {
-            ++k;
-            continue;
-        }
-        RowSpan run{k, k};
-        while (run.last < std::min(span.last, n) && !built_[run.last])
-            built_[run.last++] = true;
-        const int before = view.picture->Count();
-        view.BuildBefore(at_, [&] { build(run); });
-        at_ += view.picture->Count() - before;
-        k = run.last;
-    }
-}
-
 double ClampedBar(double length) {
     if (std::isnan(length)) return 0;
     return std::clamp<double>(length, -kLongestBar, kLongestBar);

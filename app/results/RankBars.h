@@ -23,9 +23,11 @@ namespace rankbars {
 
 constexpr int kHeaderY = 90;
 constexpr int kBarLength = 400;
+// Listed alternatives stand this far apart.
+constexpr int kRowStep = 25;
 // The row of the k-th listed alternative.
 constexpr int RowY(int k) {
-    return 125 + 25 * k;
+    return 125 + kRowStep * k;
 }
 
 // The list columns of a ranking, in the ranking's order: names (linked to the alternatives),
@@ -37,33 +39,6 @@ struct RowSpan {
     std::size_t first = 0;
     std::size_t last = static_cast<std::size_t>(-1);
     bool Holds(std::size_t k) const { return k >= first && k < last; }
-};
-
-// The rows of a long ranking a build left for later: which are built, and where their
-// graphics go in the picture (after the rows built, before what the build drew below them).
-class LaterRows {
-public:
-    // The rows an area of the drawing shows (drawing units, y down), a row more either way:
-    // a label reaches a little past its row.
-    static RowSpan In(int top, int bottom);
-    // The rows the view's window shows; every row when it has no window or space.
-    static RowSpan Shown(CMavQZNView& view);
-
-    // After a build of the rows in made out of count, whose rows' graphics end before index
-    // at: the others wait. Nothing waits when made holds every row.
-    void Note(int alternatives, std::size_t count, RowSpan made, int at);
-    bool Waiting() const { return alternatives_ >= 0; }
-    // Builds the rows of span not built yet, run by run, with build(run) into the view's
-    // picture at their place; nothing once the analysis's count of alternatives is no longer
-    // the build's (a rebuild is on its way).
-    void Add(CMavQZNView& view, RowSpan span, int alternatives,
-             const std::function<void(RowSpan)>& build);
-    void Clear() { *this = {}; }
-
-private:
-    int alternatives_ = -1;   // the analysis's count at the build; nothing waits when -1
-    std::vector<bool> built_; // by rank
-    int at_ = 0;
 };
 
 // What a window keeps of its list columns from build to build, so that a build over the same
