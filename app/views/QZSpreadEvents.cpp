@@ -130,7 +130,11 @@ void TellIfFarOutside(analysis& a, measure& m, double level) {
 
 bool QZSpread::FinishNumberEdit(int col, int row, std::u16string_view text) {
     analysis* a = analysisShown;
+    // A text that is no number is told in a message box, whose modal loop may close this
+    // window (an analysis opened meanwhile): nothing of it may be touched after that.
+    HWND self = GetSafeHwnd();
     const double v = ParseNumberOrKeep(text, oldValue);
+    if (FromHandle(self) != this) return false;
     namedclass* o = ObjectAt(col, true);
     measure* typedOn = nullptr;
     auto* x = static_cast<alter*>(ObjectAt(row, false));

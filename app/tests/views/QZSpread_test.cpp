@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
@@ -23,6 +24,8 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDC.h"
 #include "platform/core/GdiConst.h"
+#include "platform/core/ScriptedResponder.h"
+#include "platform/core/Services.h"
 
 namespace {
 
@@ -245,6 +248,33 @@ TEST_F(DataMatrix, TypedLevelsReachTheModelWithUndoAndHint) {
     // Read-only cells are skipped by the edit path.
     EXPECT_FALSE(m.grid.EditCellText(1, 1, u"3"));
     EXPECT_TRUE(user.Done());
+}
+
+// A scripted user who, while the first message box is up, does something else first: what a
+// modal loop lets happen before the box is answered.
+struct UserBusyDuringBox : platform::ScriptedResponder {
+    std::function<void()> during;
+    int MessageBox(const platform::MessageBoxRequest& request) override {
+        if (during) std::exchange(during, nullptr)();
+        return ScriptedResponder::MessageBox(request);
+    }
+};
+
+// The matrix closed (another analysis opened) while its "Data entry error" box is up: the end
+// of the edit touches nothing of the closed window.
+TEST_F(DataMatrix, AMatrixClosedWhileItsEntryErrorIsShownIsLeftAlone) {
+    auto& m = OpenMatrix();
+    UserBusyDuringBox busy;
+    busy.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    busy.during = [this] {
+        frameWnd->DestroyWindow();
+        frameWnd = nullptr;
+        view = nullptr;
+    };
+    platform::ServiceScope scope{{.dialogs = &busy}};
+    m.grid.EditCellText(0, 1, u"12abc");
+    EXPECT_TRUE(busy.Done());
+    EXPECT_EQ(alpha->getlev(cost), 10);
 }
 
 // A level typed far outside its measure's range is shown whole, never cut ("1e+2"): its
