@@ -3,6 +3,8 @@
 // example analysis grown to many alternatives.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "app/tests/results/RankingTestSupport.h"
 #include "base/format.h"
+#include "model/core/classids.h"
 #include "platform/core/RecordingPrinter.h"
 
 namespace outputtest {
@@ -59,6 +62,31 @@ inline std::vector<std::vector<std::string>> SortedPages(platform::RecordingPrin
         pages.push_back(std::move(calls));
     }
     return pages;
+}
+
+// What a window gives out: its saved picture and text (or text and spreadsheet) and its printed
+// pages, each page's calls sorted.
+struct Outputs {
+    std::string picture, text, sheet;
+    std::vector<std::vector<std::string>> pages;
+};
+
+// The alternatives' names a view drew: one per row laid out.
+inline int NameLabels(const CMavQZNView& view) {
+    int names = 0;
+    for (const ranktest::Drawn& d : ranktest::Only(ranktest::Contents(view), ranktest::Kind::Label))
+        if (d.model && static_cast<namedclass*>(d.model)->isA() == cid::alter) ++names;
+    return names;
+}
+
+// The window laid out as scrolled gave out what the window built whole gave out.
+inline void ExpectTheSamePictureOutputs(const Outputs& shown, const Outputs& whole,
+                                        const std::string& name) {
+    ASSERT_GT(whole.picture.size(), 54u) << name;
+    EXPECT_TRUE(shown.picture == whole.picture) << name << ": the saved pictures differ";
+    EXPECT_EQ(shown.text, whole.text) << name;
+    ASSERT_FALSE(whole.pages.empty()) << name;
+    EXPECT_EQ(FirstDifference(shown.pages, whole.pages), "") << name;
 }
 
 // Adds the alternatives on the analysis's measures, with levels across each measure's range

@@ -31,13 +31,6 @@ using namespace ranktest;
 using namespace outputtest;
 namespace fs = std::filesystem;
 
-// What the window gives out. The printed calls are sorted: rows laid out later are drawn
-// after the others, and rows never overlap, so only their order may differ.
-struct Outputs {
-    std::string picture, text;
-    std::vector<std::vector<std::string>> pages;
-};
-
 // A window whose outputs are compared: how "Ranking..." or "Rank Alternatives..." opens it,
 // and whether it saves text.
 struct WindowKind {
@@ -58,13 +51,6 @@ protected:
         user.RunDialog(kind.dialog, [](CDialog& d) { d.ClickButton(IDOK); });
         EXPECT_TRUE(MenuCommand(kind.command)) << kind.name;
         return Opened<CMavQZNView>();
-    }
-
-    int NameLabels() {
-        int names = 0;
-        for (const Drawn& d : Only(Contents(*view), Kind::Label))
-            if (d.model && static_cast<namedclass*>(d.model)->isA() == 260) ++names;
-        return names;
     }
 
     Outputs Take(const WindowKind& kind, const std::string& name) {
@@ -98,25 +84,21 @@ protected:
         win.Rebuild();
         const int alternatives = theAnalysis->numalts();
         if (mustWait) {
-            EXPECT_LT(NameLabels(), alternatives) << name << ": every row was laid out";
+            EXPECT_LT(NameLabels(*view), alternatives) << name << ": every row was laid out";
             win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
             Paint();
             win.ScrollToDevicePosition(CPoint(0, 0));
         }
         Paint();
         const Outputs shown = Take(kind, name + "-shown");
-        EXPECT_EQ(NameLabels(), alternatives) << name << ": the output left rows out";
+        EXPECT_EQ(NameLabels(*view), alternatives) << name << ": the output left rows out";
 
         OpenWindow(kind);
         Resize(700, rankbars::RowY(alternatives) + 400);
         view->Rebuild();
-        ASSERT_EQ(NameLabels(), alternatives) << name << ": the reference left rows out";
+        ASSERT_EQ(NameLabels(*view), alternatives) << name << ": the reference left rows out";
         const Outputs whole = Take(kind, name + "-whole");
-        ASSERT_GT(whole.picture.size(), 54u) << name;
-        EXPECT_TRUE(shown.picture == whole.picture) << name << ": the saved pictures differ";
-        EXPECT_EQ(shown.text, whole.text) << name;
-        ASSERT_FALSE(whole.pages.empty()) << name;
-        EXPECT_EQ(FirstDifference(shown.pages, whole.pages), "") << name;
+        ExpectTheSamePictureOutputs(shown, whole, name);
     }
 
     fs::path folder;

@@ -29,12 +29,6 @@ constexpr const char* kExamples[] = {"car-purchase.qzn", "site-selection.qzn",
                                      "supplier-choice.qzn", "team-choice.qzn",
                                      "project-portfolio.qzn"};
 
-// What a window gives out: its saved picture and text, or text and spreadsheet, and pages.
-struct WindowOutputs {
-    std::string picture, text, sheet;
-    std::vector<std::vector<std::string>> pages;
-};
-
 class RowWindowsOutput : public RankingHarness {
 public:
     RowWindowsOutput() : folder(configDir / "out") { fs::create_directories(folder); }
@@ -71,15 +65,8 @@ public:
         return Opened<CUncSumWin>();
     }
 
-    int NameLabels() {
-        int names = 0;
-        for (const Drawn& d : Only(Contents(*view), Kind::Label))
-            if (d.model && static_cast<namedclass*>(d.model)->isA() == 260) ++names;
-        return names;
-    }
-
-    WindowOutputs TakePicture(const std::string& name) {
-        WindowOutputs out;
+    Outputs TakePicture(const std::string& name) {
+        Outputs out;
         out.picture = Save(ID_SAVE_AS_GRAPHIC, name + ".bmp", 1);
         out.text = Save(ID_SAVE_AS_TEXT, name + ".txt", 2);
         platform::RecordingPrinters printers;
@@ -98,24 +85,20 @@ public:
         win.Rebuild();
         const int alternatives = theAnalysis->numalts();
         if (mustWait) {
-            EXPECT_LT(NameLabels(), alternatives) << name << ": every row was laid out";
+            EXPECT_LT(NameLabels(*view), alternatives) << name << ": every row was laid out";
             win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
             Paint();
             win.ScrollToDevicePosition(CPoint(0, 0));
         }
         Paint();
-        const WindowOutputs shown = TakePicture(name + "-shown");
-        EXPECT_EQ(NameLabels(), alternatives) << name << ": the output left rows out";
+        const Outputs shown = TakePicture(name + "-shown");
+        EXPECT_EQ(NameLabels(*view), alternatives) << name << ": the output left rows out";
 
         Resize(700, rankbars::RowY(alternatives) + 400);
         win.Rebuild();
-        ASSERT_EQ(NameLabels(), alternatives) << name << ": the reference left rows out";
-        const WindowOutputs whole = TakePicture(name + "-whole");
-        ASSERT_GT(whole.picture.size(), 54u) << name;
-        EXPECT_TRUE(shown.picture == whole.picture) << name << ": the saved pictures differ";
-        EXPECT_EQ(shown.text, whole.text) << name;
-        ASSERT_FALSE(whole.pages.empty()) << name;
-        EXPECT_EQ(FirstDifference(shown.pages, whole.pages), "") << name;
+        ASSERT_EQ(NameLabels(*view), alternatives) << name << ": the reference left rows out";
+        const Outputs whole = TakePicture(name + "-whole");
+        ExpectTheSamePictureOutputs(shown, whole, name);
     }
 
     // ---- the ranking details: a grid ----
@@ -130,8 +113,8 @@ public:
         return Opened<RankingDetails>();
     }
 
-    WindowOutputs TakeGrid(const std::string& name) {
-        WindowOutputs out;
+    Outputs TakeGrid(const std::string& name) {
+        Outputs out;
         out.text = Save(ID_SAVE_AS_TEXT, name + ".csv", 1);
         out.sheet = Save(ID_SAVE_AS_SPREADSHEET, name + ".xlsx", 1);
         return out;
@@ -152,12 +135,12 @@ public:
             grid.SetTopRow(0);
         }
         grid.UpdateWindow();
-        const WindowOutputs shown = TakeGrid(name + "-shown");
+        const Outputs shown = TakeGrid(name + "-shown");
 
         Resize(700, win.grid.GetRowHeight(4) * (last + 1) + 400);
         win.Rebuild();
         ASSERT_FALSE(grid.RowsOnDemand()) << name << ": the reference left rows waiting";
-        const WindowOutputs whole = TakeGrid(name + "-whole");
+        const Outputs whole = TakeGrid(name + "-whole");
         ASSERT_GT(whole.text.size(), 100u) << name;
         EXPECT_EQ(shown.text, whole.text) << name;
         EXPECT_TRUE(shown.sheet == whole.sheet) << name << ": the spreadsheets differ";
