@@ -386,11 +386,21 @@ protected:
         frame().PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
     }
 
-    // A window of the program in the active MDI window: the view or one of its panes.
+    // The MDI windows of every group of tabs.
+    QList<QMdiSubWindow*> MdiWindows() {
+        QList<QMdiSubWindow*> windows;
+        if (QMainWindow* main = Main())
+            for (QMdiArea* area : main->findChildren<QMdiArea*>())
+                windows += area->subWindowList();
+        return windows;
+    }
+
+    // A window of the program in the active MDI window, in whichever group it stands: the
+    // view or one of its panes.
     CWnd* SomeWindowInActiveChild() {
-        QMainWindow* main = Main();
-        auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
-        QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+        CMDIChildWnd* child = frame().MDIGetActive();
+        platform::qt::QtPeer* peer = child ? platform::qt::PeerOf(*child) : nullptr;
+        auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
         if (!sub) return nullptr;
         std::vector<CWnd*> windows;
         for (QWidget* w : sub->findChildren<QWidget*>())
@@ -482,13 +492,11 @@ protected:
     }
 
     void SwitchWindow() {
-        QMainWindow* main = Main();
-        auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
-        if (!area || area->subWindowList().isEmpty()) return;
-        auto list = area->subWindowList();
+        const QList<QMdiSubWindow*> list = MdiWindows();
+        if (list.isEmpty()) return;
         QMdiSubWindow* sub = list[static_cast<int>(rng_() % list.size())];
         trail_.Add("activate " + Utf8(sub->windowTitle()));
-        area->setActiveSubWindow(sub);
+        sub->mdiArea()->setActiveSubWindow(sub);
     }
 
     void CloseWindow() {
