@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/random.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/category.h"
@@ -29,23 +30,72 @@ bool uncertain(level* l) {
     return l && l->kind != 0 && l->kind != 8;
 }
 
+// At least n elements; what they hold is left to the caller.
+template <class T> T* simsized(std::vector<T>& v, std::size_t n) {
+    if (v.size() < n) v.resize(n);
+    return v.data();
+}
+
+// The generator integers of a simulation's draws, block by block of runs as the blocks read
+// them, for one seed, run count and count of draws per run. Every alternative of an analysis
+// is simulated from the same seed, so a thread that simulates one alternative after another
+// with as many uncertain levels makes the same draws every time: it makes them once and keeps
+// them, with the generator as they leave it.
+class simdraws {
+public:
+    // The block's integers, draw k of run r at k * block + r; the generator must stand as seed
+    // left it when the first block is asked for and stands after the draws once the last is.
+    const std::uint16_t* blockat(std::uint32_t seed, int runs, int perrun, int block, int first) {
+        const std::size_t size = static_cast<std::size_t>(perrun) * block;
+        const int blocks = (runs + block - 1) / block;
+        if (size * blocks > kMostKept) {
+            // Too many to keep: each block drawn as it comes, into the same place.
+            kept_ = false;
+            std::uint16_t* out = simsized(numbers_, size);
+            drawintegers(out, std::min(block, runs - first), perrun, block);
+            return out;
+        }
+        if (!kept_ || seed != seed_ || runs != runs_ || perrun != perrun_ || block != block_) {
+            numbers_.resize(size * blocks);
+            for (int b = 0; b < blocks; ++b)
+                drawintegers(&numbers_[size * b], std::min(block, runs - b * block), perrun,
+                             block);
+            after_ = base::crtGenerator();
+            kept_ = true;
+            seed_ = seed;
+            runs_ = runs;
+            perrun_ = perrun;
+            block_ = block;
+        }
+        if (first + block >= runs) base::crtGenerator() = after_;
+        return &numbers_[size * (first / block)];
+    }
+
+private:
+    // A few megabytes a thread; more runs of more draws are drawn block by block.
+    static constexpr std::size_t kMostKept = std::size_t{1} << 21;
+
+    std::vector<std::uint16_t> numbers_;
+    base::Rand15 after_;
+    bool kept_ = false;
+    std::uint32_t seed_ = 0;
+    int runs_ = 0;
+    int perrun_ = 0;
+    int block_ = 0;
+};
+
 // The arrays a simulation works in, kept by the thread from call to call: made afresh for each
 // alternative, they would come as fresh pages from the system every time (the heap gives its
 // top back after each simulation), each page cleared again.
 struct simspace {
-    std::vector<double> values, runlevels, uniforms, catlevels, out, othervalues;
+    std::vector<double> values, runlevels, catlevels, out, othervalues;
     std::vector<std::uint64_t> keys, otherkeys;
+    simdraws draws;
 };
 
 simspace& simspaceofthread() {
     thread_local simspace w;
     return w;
-}
-
-// At least n elements; what they hold is left to the caller.
-template <class T> T* simsized(std::vector<T>& v, std::size_t n) {
-    if (v.size() < n) v.resize(n);
-    return v.data();
 }
 
 // One uncertain level and where its draw goes.
@@ -105,7 +155,8 @@ public:
     // combined, no label distribution. False, with the generator to be seeded again and
     // nothing kept, where run must do the work: a part of the tree takes its own path, or a
     // drawn level lies where no piece of its SUF is (the SUF reports and repairs itself there).
-    bool inblocks(member* m, bool util, tradeset* t, int runs, std::vector<double>& values) {
+    bool inblocks(member* m, bool util, tradeset* t, int runs, std::uint32_t seed,
+                  std::vector<double>& values) {
         for (const drawn& d : draws)
             if (d.labels || d.meas->labelled || !d.target) return false;
         for (const combined& c : sums)
@@ -131,10 +182,9 @@ public:
         auto at = [&](measure* meas, int r) -> double& {
             return runlevels[static_cast<std::size_t>(slot[meas->index]) * block + r];
         };
-        // The block's draws, draw by draw: first the numbers from 0 to 1, then each draw's
+        // The block's draws, draw by draw: first the generator's integers, then each draw's
         // levels, a category's in a column of its own, a measure's where the run's level goes.
         const std::size_t count = draws.size();
-        double* uniforms = simsized(w.uniforms, count * block);
         double* catlevels = simsized(w.catlevels, count * block);
         std::vector<double*> into(count);
         for (std::size_t d = 0; d < count; ++d)
@@ -143,9 +193,10 @@ public:
         double* out = simsized(w.out, block);
         for (int first = 0; first < runs; first += block) {
             const int n = std::min(block, runs - first);
-            uniformdraws(uniforms, n, static_cast<int>(count), block);
+            const std::uint16_t* integers =
+                w.draws.blockat(seed, runs, static_cast<int>(count), block, first);
             for (std::size_t d = 0; d < count; ++d)
-                invpcolumn(draws[d].source, &uniforms[d * block], into[d], n);
+                invpcolumn(draws[d].source, &integers[d * block], into[d], n);
             for (std::size_t s = 0; s < sums.size(); ++s)
                 combine(sums[s], parts[s], &at(sums[s].meas, 0), n);
             if (!plan) {
@@ -340,11 +391,12 @@ void alter::simulatevalues(member* m, bool util, tradeset* t, std::vector<double
         return;
     }
     simulation sim(this, m);
-    seeddraws(static_cast<std::uint32_t>(owner->simseed));
+    const auto seed = static_cast<std::uint32_t>(owner->simseed);
+    seeddraws(seed);
     values.reserve(runs);
-    if (!sim.inblocks(m, util, t, runs, values)) {
+    if (!sim.inblocks(m, util, t, runs, seed, values)) {
         values.clear();
-        seeddraws(static_cast<std::uint32_t>(owner->simseed));
+        seeddraws(seed);
         for (int r = 0; r < runs; ++r)
             values.push_back(sim.run(m, util, t));
     }

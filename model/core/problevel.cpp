@@ -4,12 +4,14 @@
 #include <cmath>
 #include <new>
 #include <typeinfo>
+#include <vector>
 
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/makeobject.h"
 #include "model/core/measure.h"
 #include "model/core/number.h"
+#include "model/core/qzutil.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
@@ -331,14 +333,32 @@ void norm::calcce(tradeset* t) {
 
 namespace {
 
-// The normal distribution's inverse by the rational approximation of its tail.
-double normalinverse(double p, double mean, double stddev) {
+// The standard normal deviate of p by the rational approximation of its tail, its sign that
+// of p's side of the median.
+double normaldeviate(double p) {
     double a = p > 0.5 ? 1 - p : p;
     if (a <= 0.0001) a = 0.0001;
     double t = std::sqrt(std::log(1 / (a * a)));
     double z = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
                        (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
-    return p <= 0.5 ? mean + z * stddev : mean - z * stddev;
+    return p <= 0.5 ? z : -z;
+}
+
+// mean - z * stddev is mean + (-z) * stddev to the bit, so the side's sign can go with z.
+double normalinverse(double p, double mean, double stddev) {
+    return mean + normaldeviate(p) * stddev;
+}
+
+// The deviate of every draw the generator can make, worked out once: a simulation looks
+// each draw's up instead of taking a logarithm, a root and a division for it.
+const std::vector<double>& drawdeviates() {
+    static const std::vector<double> table = [] {
+        std::vector<double> z(drawnumbers);
+        for (int k = 0; k < drawnumbers; ++k)
+            z[k] = normaldeviate(drawfraction(k));
+        return z;
+    }();
+    return table;
 }
 
 } // namespace
@@ -482,34 +502,35 @@ void Triangle::xform(double a, double b) {
 namespace {
 
 // The kind's own invp, called directly so that it is compiled into the loop.
-template <class Kind> void eachinvp(Kind* l, const double* p, double* out, int n) {
+template <class Kind> void eachinvp(Kind* l, const std::uint16_t* draws, double* out, int n) {
     for (int i = 0; i < n; ++i)
-        out[i] = l->Kind::invp(p[i]);
+        out[i] = l->Kind::invp(drawfraction(draws[i]));
 }
 
 } // namespace
 
-void invpcolumn(level* l, const double* p, double* out, int n) {
+void invpcolumn(level* l, const std::uint16_t* draws, double* out, int n) {
     const std::type_info& kind = typeid(*l);
     if (kind == typeid(norm)) {
         // The parameters in registers: the stores to out might otherwise be the level's.
         const double mean = static_cast<norm*>(l)->mean;
         const double stddev = static_cast<norm*>(l)->stddev;
+        const double* z = drawdeviates().data();
         for (int i = 0; i < n; ++i)
-            out[i] = normalinverse(p[i], mean, stddev);
+            out[i] = mean + z[draws[i]] * stddev;
     } else if (kind == typeid(unif)) {
-        eachinvp(static_cast<unif*>(l), p, out, n);
+        eachinvp(static_cast<unif*>(l), draws, out, n);
     } else if (kind == typeid(Triangle)) {
-        eachinvp(static_cast<Triangle*>(l), p, out, n);
+        eachinvp(static_cast<Triangle*>(l), draws, out, n);
     } else if (kind == typeid(plc)) {
-        eachinvp(static_cast<plc*>(l), p, out, n);
+        eachinvp(static_cast<plc*>(l), draws, out, n);
     } else if (kind == typeid(disc)) {
-        eachinvp(static_cast<disc*>(l), p, out, n);
+        eachinvp(static_cast<disc*>(l), draws, out, n);
     } else if (kind == typeid(threept)) {
-        eachinvp(static_cast<threept*>(l), p, out, n);
+        eachinvp(static_cast<threept*>(l), draws, out, n);
     } else {
         for (int i = 0; i < n; ++i)
-            out[i] = l->invp(p[i]);
+            out[i] = l->invp(drawfraction(draws[i]));
     }
 }
 

@@ -197,6 +197,7 @@ norm* makenorm(namedclass* owner, alter* alt);
 threept* makethreept(namedclass* owner, alter* alt);
 Triangle* makeTriangle(namedclass* owner, alter* alt);
 
-// The level's invp of each of n probabilities, out[i] = l->invp(p[i]) to the last bit: for the
-// kinds above in one loop each, without a call per probability.
-void invpcolumn(level* l, const double* p, double* out, int n);
+// The level's invp of each of n draws given by their generator integers (drawfraction),
+// out[i] = l->invp(drawfraction(draws[i])) to the last bit: for the kinds above in one loop
+// each, without a call per draw; a normal level's deviates come from a table of every draw.
+void invpcolumn(level* l, const std::uint16_t* draws, double* out, int n);

@@ -183,14 +183,15 @@ void seeddraws(std::uint32_t seed) {
 }
 
 double uniformdraw() {
-    return base::crtRand() / 32767.0;
+    return drawfraction(base::crtRand());
 }
 
-void uniformdraws(double* out, int runs, int perrun, int stride) {
+void drawintegers(std::uint16_t* out, int runs, int perrun, int stride) {
     // The generator in a register rather than behind the thread's storage for every draw.
     base::Rand15 generator = base::crtGenerator();
     for (int r = 0; r < runs; ++r)
         for (int k = 0; k < perrun; ++k)
-            out[static_cast<std::size_t>(k) * stride + r] = generator.next() / 32767.0;
+            out[static_cast<std::size_t>(k) * stride + r] =
+                static_cast<std::uint16_t>(generator.next());
     base::crtGenerator() = generator;
 }

@@ -79,6 +79,11 @@ double newdel(alter* a, alter* b, analysis* an);
 void seeddraws(std::uint32_t seed);
 // A draw from 0 to 1, both ends possible: an integer from 0 to 32767 divided by 32767.
 double uniformdraw();
-// The next runs * perrun draws, run by run: draw k of run r at out[k * stride + r], each the
-// number uniformdraw would give in its place.
-void uniformdraws(double* out, int runs, int perrun, int stride);
+// How many integers a draw is made from, and the draw of integer k (as uniformdraw gives it).
+constexpr int drawnumbers = 32768;
+inline double drawfraction(int k) {
+    return k / 32767.0;
+}
+// The integers of the next runs * perrun draws, run by run: that of draw k of run r at
+// out[k * stride + r], each the integer uniformdraw would divide in its place.
+void drawintegers(std::uint16_t* out, int runs, int perrun, int stride);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "base/random.h"
@@ -239,6 +240,55 @@ TEST_F(SimulateTest, RunCountsAreKeptSane) {
         EXPECT_EQ(x->results->GetItemsInContainer(), r.runs) << r.stored;
     }
     EXPECT_EQ(clampsimruns(maxsimruns + 1), maxsimruns);
+}
+
+// A thread keeps the draws of a seed, run count and count per run for the alternatives that
+// follow: each simulation gives the results, and leaves the generator where, one drawn anew on
+// a thread of its own gives and leaves them, whatever came before it on the thread. The last
+// alternative draws more than a thread keeps, block by block as it goes.
+TEST_F(SimulateTest, DrawsKeptFromAlternativeToAlternativeAreThoseDrawnAnew) {
+    norm* n = makenorm(m0, x);
+    n->stddev = 2;
+    x->setlevel(m0, n);
+    uniform(m1, x, 1, 9);
+    alter* y = pm.addalt();
+    y->setlev(m0, 3);
+    y->setlevel(m1, makeTriangle(m1, y));
+    alter* z = pm.addalt();
+    disc* d = makedisc(m0, z);
+    d->values[1] = 4;
+    z->setlevel(m0, d);
+    z->setlevel(m1, makeplc(m1, z));
+    alter* wide = pm.addalt();
+    for (int i = 0; i < 20; ++i)
+        pm.addmeasure(nullptr, 0, 10);
+    for (int i = 0; i < a.nummeas(); ++i)
+        uniform(a.m(i), wide, 0, 10);
+    a.wtsstale = true;
+    pm.set()->calcws();
+    struct row {
+        alter* alternative;
+        std::int32_t seed;
+        std::int32_t runs;
+    };
+    const row rows[] = {{x, 4242, 500},  {y, 4242, 500},  {z, 4242, 500},  {x, 4242, 500},
+                        {x, 7, 500},     {z, 7, 130},     {x, 7, 130},     {y, 7, 129},
+                        {wide, 7, maxsimruns}, {x, 7, 129}};
+    for (const row& r : rows) {
+        a.simseed = r.seed;
+        a.simruns = r.runs;
+        std::vector<double> anew;
+        double nextanew = 0;
+        std::thread fresh([&] {
+            r.alternative->simulate(pm.top(), true, nullptr);
+            anew = resultsof(r.alternative);
+            nextanew = uniformdraw();
+        });
+        fresh.join();
+        r.alternative->simulate(pm.top(), true, nullptr);
+        EXPECT_EQ(resultsof(r.alternative), anew) << r.alternative->index << " " << r.seed;
+        EXPECT_EQ(uniformdraw(), nextanew) << r.alternative->index << " " << r.seed;
+    }
 }
 
 TEST_F(SimulateTest, Statistics) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -16,6 +18,7 @@
 #include "model/core/lprob.h"
 #include "model/core/makeobject.h"
 #include "model/core/number.h"
+#include "model/core/qzutil.h"
 #include "model/prefs/suf.h"
 #include "model/tests/prefsmodel.h"
 
@@ -190,6 +193,65 @@ TEST_F(ProbLevelTest, NormalQuantileWithinTheApproximationsBound) {
     };
     for (auto [p, level] : exact)
         EXPECT_NEAR(n.invp(p), level, 4.5e-4 * 2) << p;
+}
+
+// A simulation's draws, given by their generator integers, take each kind's own inverse to
+// the bit at every one of the draws the generator can make; a normal level's, read from the
+// table of deviates, is the tail approximation's own figure, in the tails too (up to 0.0001
+// and down from 0.9999 the approximation holds the deviate of 0.0001).
+TEST_F(ProbLevelTest, EveryDrawTakesItsInverseToTheBit) {
+    auto approximation = [](double p, double mean, double stddev) {
+        double a = p > 0.5 ? 1 - p : p;
+        if (a <= 0.0001) a = 0.0001;
+        double t = std::sqrt(std::log(1 / (a * a)));
+        double z = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
+                           (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
+        return p <= 0.5 ? mean + z * stddev : mean - z * stddev;
+    };
+    std::vector<std::uint16_t> draws(drawnumbers);
+    for (int k = 0; k < drawnumbers; ++k)
+        draws[k] = static_cast<std::uint16_t>(k);
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    // The first draw whose figure is not want's, or -1.
+    auto firstmiss = [&](level* l, const std::function<double(double)>& want) {
+        std::vector<double> out(drawnumbers);
+        invpcolumn(l, draws.data(), out.data(), drawnumbers);
+        for (int k = 0; k < drawnumbers; ++k)
+            if (bits(out[k]) != bits(want(drawfraction(k)))) return k;
+        return -1;
+    };
+    const std::pair<double, double> normals[] = {{10, 2},    {-3.5, 0.25}, {0, 1},
+                                                 {1e6, 1e-3}, {5, 0},      {2, -1.5}};
+    for (auto [mean, stddev] : normals) {
+        norm n(m, x);
+        n.mean = mean;
+        n.stddev = stddev;
+        auto formula = [&](double p) { return approximation(p, mean, stddev); };
+        EXPECT_EQ(firstmiss(&n, formula), -1) << mean << " " << stddev;
+        EXPECT_EQ(firstmiss(&n, [&](double p) { return n.invp(p); }), -1) << mean;
+    }
+    disc d(m, x);
+    setoutcomes(d, {{0.2, 1}, {0.5, 4}, {0.3, 7}});
+    plc p(m, x);
+    setpoints(p, {{0, 0}, {0.4, 6}, {1, 10}});
+    threept t(m, x);
+    setthree(t, 1, 2, 3);
+    Triangle tr(m, x);
+    setthree(tr, 0, 3, 10);
+    unif u(m, x);
+    u.low = 2;
+    u.high = 4;
+    for (level* l : std::initializer_list<level*>{&d, &p, &t, &tr, &u})
+        EXPECT_EQ(firstmiss(l, [l](double q) { return l->invp(q); }), -1) << l->kind;
+    // The tails held at 0.0001: the first four draws alike, and the last four.
+    norm n(m, x);
+    n.stddev = 1;
+    std::vector<double> out(drawnumbers);
+    invpcolumn(&n, draws.data(), out.data(), drawnumbers);
+    EXPECT_EQ(out[0], out[3]);
+    EXPECT_NE(out[3], out[4]);
+    EXPECT_EQ(out[drawnumbers - 1], out[drawnumbers - 4]);
+    EXPECT_NE(out[drawnumbers - 4], out[drawnumbers - 5]);
 }
 
 TEST_F(ProbLevelTest, GuardedDivisions) {
