@@ -37,11 +37,14 @@ text owned(char16_t* t) {
 
 } // namespace
 
-alter::alter(int i, analysis* a) : namedclass(a), levels(this) {
+alter::alter(int i, analysis* a) : alter(i, a, unlisted{}) {
+    uniquename();
+}
+
+alter::alter(int i, analysis* a, unlisted) : namedclass(a), levels(this) {
     index = i;
     setid(base::format(u"%d", i + 1).c_str());
     setname(u"NEW ALTERNATIVE");
-    uniquename();
     if (!a) return;
     levels.reserve(a->nummeas());
     for (int k = 0; k < a->nummeas(); ++k)

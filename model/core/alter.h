@@ -22,6 +22,10 @@ public:
     // Named "NEW ALTERNATIVE", ID index + 1, both made unique; a default level on every
     // measure (the least preferred label on a labelled measure).
     alter(int index, analysis* a);
+    // One that no list of the analysis holds, as a simulation's scratch alternative: the same
+    // but for the search among the alternatives for a name and ID no other holds.
+    struct unlisted {};
+    alter(int index, analysis* a, unlisted);
     alter(const alter&) = delete;
     // The level a new alternative gets on a measure: the least preferred label on a labelled
     // measure, the default level otherwise.

@@ -119,7 +119,8 @@ struct combined {
 // holding the alternative's current levels, and the category table.
 class simulation {
 public:
-    simulation(alter* source, member* m) : scratch(source->index, source->owner) {
+    simulation(alter* source, member* m)
+        : scratch(source->index, source->owner, alter::unlisted{}) {
         analysis* a = source->owner;
         respondent = a->curind();
         collect(source, m);
