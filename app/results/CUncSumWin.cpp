@@ -105,8 +105,8 @@ bool CUncSumWin::ComputeStatistics(std::vector<Row>& rows, std::u16string& note)
     std::vector<alter*> alternatives;
     for (int k = 0; order && k < order->GetItemsInContainer(); ++k)
         alternatives.push_back(analysisShown->a(order->i(k)));
-    SimulationOutcome run =
-        SimulateAlternatives(*analysisShown, shownOn, showUtilities, alternatives);
+    SimulationOutcome run = SimulateAlternatives(*analysisShown, shownOn, showUtilities,
+                                                 alternatives, TrialsKept::statistics);
     if (!run.completed) {
         note = run.cancelled ? u"The simulation was cancelled; no figures are shown."
                              : base::format(u"The simulation failed. %s", run.error);
@@ -120,7 +120,7 @@ bool CUncSumWin::ComputeStatistics(std::vector<Row>& rows, std::u16string& note)
         if (!sim.uncertain) {
             row.certain = Figure(sim.certain, false);
         } else {
-            UncertaintyStatistics s = ::ComputeStatistics(sim);
+            const UncertaintyStatistics& s = sim.statistics;
             const double values[7] = {s.mean, s.deviation, s.median, s.minimum,
                                       s.p5,   s.p95,       s.maximum};
             for (int c = 0; c < 7; ++c)

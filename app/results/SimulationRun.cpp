@@ -59,18 +59,23 @@ struct SimulationPositions {
     int memberIndex = 0;
     std::vector<int> alternatives;
     int set = 0;
+    TrialsKept kept = TrialsKept::all;
 };
 
-AlternativeSimulation SimulateOne(alter* x, member* m, bool utilities) {
+AlternativeSimulation SimulateOne(alter* x, member* m, bool utilities, TrialsKept kept) {
     if (!x || !m) return {};
     AlternativeSimulation out;
     out.uncertain = x->findprobs(m);
     // Straight into the figures: the copy's results list would only be read once and freed.
-    x->simulatevalues(m, utilities, nullptr, out.results);
+    // Values not handed back go where the thread's last alternative's went.
+    thread_local std::vector<double> unkept;
+    std::vector<double>& values = kept == TrialsKept::all ? out.results : unkept;
+    x->simulatevalues(m, utilities, nullptr, values);
     if (!out.uncertain) out.certain = utilities ? m->u(x, nullptr, nullptr) : x->getlev(m);
-    int n = static_cast<int>(out.results.size());
-    out.mean = n > 0 ? simmean(out.results.data(), n) : 0.0;
-    out.deviation = simstddev(out.results.data(), n, out.mean);
+    int n = static_cast<int>(values.size());
+    out.mean = n > 0 ? simmean(values.data(), n) : 0.0;
+    out.deviation = simstddev(values.data(), n, out.mean);
+    out.statistics = ComputeStatistics(values, out.mean, out.deviation);
     return out;
 }
 
@@ -84,7 +89,7 @@ void SimulateSlice(const std::string& bytes, bool group, const SimulationPositio
                           : static_cast<member*>(copy->m(at.memberIndex));
     for (std::size_t k = first; k < at.alternatives.size(); k += stride) {
         if (progress.Cancelled()) return;
-        out[k] = SimulateOne(copy->a(at.alternatives[k]), m, utilities);
+        out[k] = SimulateOne(copy->a(at.alternatives[k]), m, utilities, at.kept);
         progress.Step();
     }
 }
@@ -124,10 +129,11 @@ std::vector<AlternativeSimulation> SimulateSlices(const std::string& bytes, bool
 } // namespace
 
 SimulationOutcome SimulateAlternatives(analysis& live, member* m, bool utilities,
-                                       const std::vector<alter*>& alternatives) {
+                                       const std::vector<alter*>& alternatives, TrialsKept kept) {
     SimulationOutcome outcome;
     if (!m) return outcome;
     SimulationPositions at;
+    at.kept = kept;
     at.isGoal = m->isA() == cid::goal;
     at.memberIndex = at.isGoal ? live.goals.Find(m) : live.measures.Find(m);
     for (alter* x : alternatives)

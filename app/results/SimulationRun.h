@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/results/UncertaintyStatistics.h"
+
 class alter;
 class analysis;
 class member;
@@ -15,10 +17,15 @@ class member;
 struct AlternativeSimulation {
     bool uncertain = false;      // some level under the member is uncertain
     double certain = 0.0;        // without uncertain levels: its utility or level on the member
-    std::vector<double> results; // every trial's value, ascending
+    std::vector<double> results; // every trial's value, ascending (empty unless kept)
     double mean = 0.0;           // the model's mean and sample deviation of the results
     double deviation = 0.0;
+    UncertaintyStatistics statistics; // of the results
 };
+
+// What a run hands back of each alternative's trials: every value, or only their statistics
+// (a long summary would otherwise hold every trial of every alternative at once).
+enum class TrialsKept { all, statistics };
 
 struct SimulationOutcome {
     bool completed = false;
@@ -31,4 +38,5 @@ struct SimulationOutcome {
 // utilities (utilities) or levels, under the analysis's current preference set. The progress
 // dialog (alternatives done, Cancel) opens only when the run lasts over half a second.
 SimulationOutcome SimulateAlternatives(analysis& live, member* m, bool utilities,
-                                       const std::vector<alter*>& alternatives);
+                                       const std::vector<alter*>& alternatives,
+                                       TrialsKept kept = TrialsKept::all);

@@ -3,8 +3,6 @@
 
 #include <vector>
 
-struct AlternativeSimulation;
-
 struct UncertaintyStatistics {
     double mean = 0.0;
     double deviation = 0.0; // sample standard deviation (n - 1; 1 below two results)
@@ -19,6 +17,8 @@ struct UncertaintyStatistics {
 // fraction that reaches the end. The results must not be empty.
 double PercentileOfSorted(const std::vector<double>& sorted, double fraction);
 
-// The statistics of a simulation (its results sorted ascending); all 0 for no results. The
-// median is r[n / 2], so for an even count the upper of the two middle results.
-UncertaintyStatistics ComputeStatistics(const AlternativeSimulation& simulation);
+// The statistics of a simulation's results r, sorted ascending, whose mean and deviation the
+// model worked out; all 0 for no results. The median is r[n / 2], so for an even count the
+// upper of the two middle results.
+UncertaintyStatistics ComputeStatistics(const std::vector<double>& r, double mean,
+                                        double deviation);
