@@ -323,17 +323,25 @@ private:
         }
     }
 
-    // The common SUF, one straight piece, in a loop without branches; false, with nothing
-    // kept, when some level lies in the range but off the piece.
-    static bool straight(const column& c, const double* x, double* u, int n) {
+    // The common SUF, one straight piece, in loops without branches that the compiler does
+    // several levels at a time; false, with nothing kept, when some level lies in the range
+    // but off the piece (or is no number).
+    static bool straight(const column& c, const double* __restrict x, double* __restrict u,
+                         int n) {
         if (c.pieces.size() != 1 || c.pieces[0].c != 0.0) return false;
         const piece p = c.pieces[0];
-        bool covered = true;
-        for (int r = 0; r < n; ++r) {
-            covered &= (x[r] < c.low) | (x[r] > c.high) | ((p.xlo <= x[r]) & (x[r] <= p.xhi));
+        for (int r = 0; r < n; ++r)
             u[r] = epschk(p.a + p.b * x[r]);
+        const double low = c.low, high = c.high;
+        // 1 from the first level off the piece on: a choice, which the compiler makes for
+        // several levels at once, where a count or a flag would go one level at a time.
+        double off = 0.0;
+        for (int r = 0; r < n; ++r) {
+            const double v = x[r];
+            const bool covered = (v < low) | (v > high) | ((p.xlo <= v) & (v <= p.xhi));
+            off = covered ? off : 1.0;
         }
-        return covered;
+        return off == 0.0;
     }
 
     bool allplain(int n) const {
