@@ -84,12 +84,19 @@ private:
     int block_ = 0;
 };
 
+// The sort below takes the keys eleven bits at a time: six passes where eight bits would take
+// eight, and fewer where the keys share the high bits (values of one sign and near magnitude).
+constexpr int kSortBits = 11;
+constexpr int kSortPasses = (64 + kSortBits - 1) / kSortBits;
+using sortcounts = std::array<std::uint32_t, std::size_t{1} << kSortBits>;
+
 // The arrays a simulation works in, kept by the thread from call to call: made afresh for each
 // alternative, they would come as fresh pages from the system every time (the heap gives its
 // top back after each simulation), each page cleared again.
 struct simspace {
     std::vector<double> values, runlevels, catlevels, out, othervalues;
     std::vector<std::uint64_t> keys, otherkeys;
+    std::vector<sortcounts> counts;
     simdraws draws;
 };
 
@@ -321,43 +328,66 @@ private:
     std::vector<std::vector<double>> table; // per measure, its category levels
 };
 
+std::size_t sortdigit(std::uint64_t key, int pass) {
+    return (key >> (kSortBits * pass)) & ((std::uint64_t{1} << kSortBits) - 1);
+}
+
+// One pass of the sort below on the keys (and the values with them, where given); the counts
+// of the pass's digits become the places where each digit's keys go.
+void sortpass(sortcounts& c, int pass, std::size_t n, std::uint64_t*& keys,
+              std::uint64_t*& otherkeys, double*& values, double*& othervalues) {
+    std::uint32_t at = 0;
+    for (std::uint32_t& slot : c)
+        at += std::exchange(slot, at);
+    if (values) {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t to = c[sortdigit(keys[i], pass)]++;
+            otherkeys[to] = keys[i];
+            othervalues[to] = values[i];
+        }
+        std::swap(values, othervalues);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            otherkeys[c[sortdigit(keys[i], pass)]++] = keys[i];
+    }
+    std::swap(keys, otherkeys);
+}
+
 // The values ascending, NaN after every number, equal values (0 and -0 among them, and every
-// NaN) in the order they came: a stable sort on a key that orders as the values do, eight bits
-// at a time from the lowest, each pass skipped where every key has the same eight bits.
+// NaN) in the order they came: a stable sort on a key that orders as the values do, a digit at
+// a time from the lowest, each pass skipped where every key has the same digit. Where no value
+// is -0 or NaN, each key gives its value back, and only the keys are moved.
 void sortruns(std::vector<double>& values) {
     const std::size_t n = values.size();
     simspace& w = simspaceofthread();
     std::uint64_t* keys = simsized(w.keys, n);
+    constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+    bool keysalone = true;
     for (std::size_t i = 0; i < n; ++i) {
         double v = values[i] == 0.0 ? 0.0 : values[i];
         std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-        constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+        keysalone &= !std::isnan(v) && bits == std::bit_cast<std::uint64_t>(values[i]);
         keys[i] = std::isnan(v) ? ~std::uint64_t{0} : (bits & sign) ? ~bits : bits | sign;
     }
-    std::vector<std::array<std::size_t, 256>> counts(8);
-    for (auto& c : counts)
-        c.fill(0);
+    std::vector<sortcounts>& counts = w.counts;
+    counts.assign(kSortPasses, sortcounts{});
     for (std::size_t i = 0; i < n; ++i)
-        for (int pass = 0; pass < 8; ++pass)
-            ++counts[pass][(keys[i] >> (8 * pass)) & 0xFF];
+        for (int pass = 0; pass < kSortPasses; ++pass)
+            ++counts[pass][sortdigit(keys[i], pass)];
     std::uint64_t* otherkeys = simsized(w.otherkeys, n);
-    double* othervalues = simsized(w.othervalues, n);
-    double* from = values.data();
-    for (int pass = 0; pass < 8; ++pass) {
-        std::array<std::size_t, 256>& c = counts[pass];
+    double* from = keysalone ? nullptr : values.data();
+    double* othervalues = keysalone ? nullptr : simsized(w.othervalues, n);
+    for (int pass = 0; pass < kSortPasses; ++pass) {
+        sortcounts& c = counts[pass];
         if (std::find(c.begin(), c.end(), n) != c.end()) continue;
-        std::size_t at = 0;
-        for (std::size_t& slot : c)
-            at += std::exchange(slot, at);
-        for (std::size_t i = 0; i < n; ++i) {
-            std::size_t to = c[(keys[i] >> (8 * pass)) & 0xFF]++;
-            otherkeys[to] = keys[i];
-            othervalues[to] = from[i];
-        }
-        std::swap(keys, otherkeys);
-        std::swap(from, othervalues);
+        sortpass(c, pass, n, keys, otherkeys, from, othervalues);
     }
-    if (from != values.data()) std::copy_n(from, n, values.data());
+    if (keysalone) {
+        for (std::size_t i = 0; i < n; ++i)
+            values[i] = std::bit_cast<double>((keys[i] & sign) ? keys[i] & ~sign : ~keys[i]);
+    } else if (from != values.data()) {
+        std::copy_n(from, n, values.data());
+    }
 }
 
 // The values, already in order, as the results list. A list left by an earlier simulation

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -288,6 +291,38 @@ TEST_F(SimulateTest, DrawsKeptFromAlternativeToAlternativeAreThoseDrawnAnew) {
         r.alternative->simulate(pm.top(), true, nullptr);
         EXPECT_EQ(resultsof(r.alternative), anew) << r.alternative->index << " " << r.seed;
         EXPECT_EQ(uniformdraw(), nextanew) << r.alternative->index << " " << r.seed;
+    }
+}
+
+// The results in order whatever the values: negative ones, zeros of either sign (in the order
+// they were drawn) and NaN (last), each to the bit.
+TEST_F(SimulateTest, ResultsAreOrderedStablyToTheBit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> outcomes = {
+        {-2, 0.25, 3}, {-0.0, 0.0, 5}, {nan, 1, -1}, {-0.0, nan, 0.0}, {1e300, -1e-300, 7}};
+    auto bitsof = [](const std::vector<double>& v) {
+        std::vector<std::uint64_t> out;
+        for (double x : v)
+            out.push_back(std::bit_cast<std::uint64_t>(x));
+        return out;
+    };
+    for (const std::vector<double>& values : outcomes) {
+        disc* d = makedisc(m0, x);
+        d->count = 3;
+        for (int i = 0; i < 3; ++i) {
+            d->probs[i] = 1.0 / 3;
+            d->values[i] = values[i];
+        }
+        x->setlevel(m0, d);
+        x->simulate(m0, false, nullptr);
+        referencedraws ref(static_cast<std::uint32_t>(a.simseed));
+        std::vector<double> want;
+        for (int run = 0; run < a.simruns; ++run)
+            want.push_back(d->invp(ref.next()));
+        std::stable_sort(want.begin(), want.end(), [](double p, double q) {
+            return !std::isnan(p) && (std::isnan(q) || p < q);
+        });
+        EXPECT_EQ(bitsof(resultsof(x)), bitsof(want)) << values[0] << " " << values[1];
     }
 }
 
