@@ -17,6 +17,7 @@
 #include "model/core/qzvect.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
+#include "model/tests/uncertainlevels.h"
 
 namespace {
 
@@ -26,57 +27,11 @@ constexpr int kAlternatives = 40;
 // Alternative i's level on measure m (range 0 to 10): the six numeric kinds in turn and, one
 // time in seven, a certain level, so that the alternatives draw different counts per run.
 void SetMixedLevel(measure* meas, alter* x, int i, int m) {
-    switch ((i + m) % 7) {
-    case 0: {
-        unif* u = makeunif(meas, x);
-        u->low = i % 3;
-        u->high = 6 + i % 4;
-        x->setlevel(meas, u);
-        return;
-    }
-    case 1: {
-        norm* n = makenorm(meas, x);
-        n->mean = 2 + i % 7;
-        n->stddev = 0.5 + 0.3 * m;
-        x->setlevel(meas, n);
-        return;
-    }
-    case 2: {
-        Triangle* t = makeTriangle(meas, x);
-        t->mode = 1 + i % 8;
-        x->setlevel(meas, t);
-        return;
-    }
-    case 3: {
-        plc* p = makeplc(meas, x);
-        p->count = 3;
-        p->cumprobs[1] = 0.3 + 0.05 * (i % 5);
-        p->values[1] = 4 + i % 3;
-        p->cumprobs[2] = 1;
-        p->values[2] = 10;
-        x->setlevel(meas, p);
-        return;
-    }
-    case 4: {
-        disc* d = makedisc(meas, x);
-        d->count = 3;
-        d->probs[0] = 0.2;
-        d->probs[1] = 0.5;
-        d->probs[2] = 0.3;
-        d->values[1] = 1 + i % 9;
-        d->values[2] = 7;
-        x->setlevel(meas, d);
-        return;
-    }
-    case 5: {
-        threept* t = makethreept(meas, x);
-        t->mid = 2 + i % 6;
-        x->setlevel(meas, t);
-        return;
-    }
-    default:
+    const int which = (i + m) % 7;
+    if (which < 6)
+        x->setlevel(meas, uncertainlevel(meas, x, which));
+    else
         x->setlev(meas, 1 + (i * 3 + m) % 9);
-    }
 }
 
 // 6 measures under the overall goal, 40 alternatives, 400 trials.
@@ -162,7 +117,7 @@ TEST_F(SimulatedFigures, TheModelsFiguresAreTheSameToTheBit) {
     OpenExample("supplier-choice.qzn");
     EXPECT_EQ(ModelDigest(*theAnalysis), 0x91e22b91241003bdULL) << "supplier-choice.qzn";
     BuildMixedAnalysis(*theAnalysis);
-    EXPECT_EQ(ModelDigest(*theAnalysis), 0x7e5349b895bad476ULL) << "the generated analysis";
+    EXPECT_EQ(ModelDigest(*theAnalysis), 0x4a164ca138008a6eULL) << "the generated analysis";
 }
 
 // The summary's worker threads, each simulating alternative after alternative, hand back only
