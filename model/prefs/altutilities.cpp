@@ -62,10 +62,14 @@ struct cellread {
     bool operator==(const cellread&) const = default;
 };
 
-// A goal whose own MUF sums its members' utilities; its utilities for a block lie at the
-// node's position times kBlock in the layout's node utility array.
+// A goal whose own MUF sums its members' utilities, or a goal without a MUF of its own, whose
+// utility is its members' average by their overall weights (averaged: the sum divided by
+// weights, or 1 when they sum to 0). Its utilities for a block lie at the node's position
+// times kBlock in the layout's node utility array.
 struct node {
     std::vector<term> terms;
+    bool averaged = false;
+    double weights = 0.0;
 };
 
 // Whether two layouts work out the same: the numbers alike to the bit (a zero's sign or a
@@ -87,7 +91,8 @@ bool same(const column& x, const column& y) {
 }
 
 bool same(const node& x, const node& y) {
-    return std::equal(x.terms.begin(), x.terms.end(), y.terms.begin(), y.terms.end(),
+    return x.averaged == y.averaged && same(x.weights, y.weights) &&
+           std::equal(x.terms.begin(), x.terms.end(), y.terms.begin(), y.terms.end(),
                       [](const term& p, const term& q) {
                           return same(p.w, q.w) && p.column == q.column && p.node == q.node;
                       });
@@ -222,23 +227,51 @@ private:
         return true;
     }
 
+    // A goal as its u answers: by its own MUF when it has one, otherwise as averaged.
     int addgoal(goal* g, int depth) {
+        if (depth > a->numgoals()) return -1;
         muf* mf = g->muffor(t);
-        if (!mf || mf->combiner() != muf::combining::sum || depth > a->numgoals()) return -1;
+        if (!mf) return addaveraged(g, depth);
+        if (mf->combiner() != muf::combining::sum) return -1;
         node nd;
         for (int i = 0; i < mf->members.GetItemsInContainer(); ++i) {
             auto* m = static_cast<member*>(mf->members.getobj(i));
             term tm{mf->weights.d(i), -1, -1};
-            if (m && exactly(m, typeid(measure))) {
-                tm.column = addmeasure(static_cast<measure*>(m));
-            } else if (m && exactly(m, typeid(goal))) {
-                tm.node = addgoal(static_cast<goal*>(m), depth + 1);
-                if (tm.node < 0) return -1;
-            } else if (m) {
-                return -1;
-            }
+            if (m && !addterm(m, tm, depth, false)) return -1;
             nd.terms.push_back(tm);
         }
+        return addnode(std::move(nd));
+    }
+
+    // A goal as its pu answers: its members' pu by their overall weights, added up in the
+    // goal's order, divided by the weights' sum; a sub-goal's own MUF plays no part.
+    int addaveraged(goal* g, int depth) {
+        if (depth > a->numgoals()) return -1;
+        node nd;
+        nd.averaged = true;
+        for (int i = 0; i < g->members.GetItemsInContainer(); ++i) {
+            member* m = g->members.mem(i);
+            term tm{m ? m->overallweight : 0.0, -1, -1};
+            if (!m || !addterm(m, tm, depth, true)) return -1;
+            nd.terms.push_back(tm);
+            nd.weights += m->overallweight;
+        }
+        return addnode(std::move(nd));
+    }
+
+    // The column or node of a member of a goal's node; false for a kind laid out nowhere.
+    bool addterm(member* m, term& tm, int depth, bool averaged) {
+        if (exactly(m, typeid(measure))) {
+            tm.column = addmeasure(static_cast<measure*>(m));
+            return true;
+        }
+        if (!exactly(m, typeid(goal))) return false;
+        auto* g = static_cast<goal*>(m);
+        tm.node = averaged ? addaveraged(g, depth + 1) : addgoal(g, depth + 1);
+        return tm.node >= 0;
+    }
+
+    int addnode(node nd) {
         nodes.push_back(std::move(nd));
         return static_cast<int>(nodes.size()) - 1;
     }
@@ -348,7 +381,8 @@ private:
         return std::all_of(plain.begin(), plain.begin() + n, [](bool b) { return b; });
     }
 
-    // The weighted sum, member by member in the MUF's order, as goal::u adds it up.
+    // The weighted sum, member by member in the MUF's order, as goal::u adds it up (goal::pu
+    // for an averaged node).
     void sum(int i, int n) {
         double* u = &nodeus[i * kBlock];
         std::fill_n(u, n, 0.0);
@@ -365,6 +399,10 @@ private:
                     u[r] += w * 0.0;
             }
         }
+        if (!nodes[i].averaged) return;
+        const double weights = nodes[i].weights;
+        for (int r = 0; r < n; ++r)
+            u[r] = weights == 0.0 ? 1.0 : u[r] / weights;
     }
 
     analysis* a;

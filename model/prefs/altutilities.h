@@ -16,13 +16,14 @@ class utilitylayout;
 // for it (rankalts, setsort).
 //
 // When every MUF on the way down sums its members' utilities (k = 0, no rule-based interaction
-// term), the levels are read once into arrays per measure, block by block of alternatives,
+// term), a goal without a MUF of its own averaging its members by their overall weights, the
+// levels are read once into arrays per measure, block by block of alternatives,
 // and every plain SUF is evaluated from its pieces, with the weights laid out per goal: the
 // same operations in the same order as the member's u, without a virtual call per level.
 // Everything else takes the member's own path: other SUF kinds (per measure), a level that no
 // piece covers (that measure from that alternative on, so that the SUF repairs itself as it
-// would), alternatives of a derived class (per alternative), non-additive MUFs, goals without
-// a MUF of their own and a missing preference set (the whole member).
+// would), alternatives of a derived class (per alternative), non-additive MUFs and a missing
+// preference set (the whole member).
 //
 // The layout is built afresh by every call and holds everything the utilities depend on but
 // the levels. When a call worked from it and the compact plain numbers of plain alternatives

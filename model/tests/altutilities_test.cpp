@@ -260,7 +260,8 @@ TEST(Altutilities, FollowTheModelBetweenCalls) {
 namespace {
 
 // Plain SUFs, summing MUFs and plain levels only: what a call works out is kept for the
-// next. OVERALL: G1 (own MUF: m0 0 to 10, m1 0 to 100 less is better), m2 0 to 50.
+// next. OVERALL: G1 (own MUF: m0 0 to 10, m1 0 to 100 less is better), G2 (no MUF of its own:
+// m2 0 to 50, m3 0 to 1).
 class plainmodel {
 public:
     plainmodel() {
@@ -272,7 +273,9 @@ public:
         m0->rangehigh = 10;
         t->sufs.s(m0->index)->initsuf();
         m1 = pm.addmeasure(g1, 0, 100, false);
-        m2 = pm.addmeasure(nullptr, 0, 50, true);
+        g2 = pm.addgoal();
+        m2 = pm.addmeasure(g2, 0, 50, true);
+        m3 = pm.addmeasure(g2, 0, 1, true);
         t->addmuffor(g1);
         a.delalt(a.a(0), false);
         for (int j = 0; j < 5; ++j)
@@ -285,19 +288,24 @@ public:
         x->setlev(m0, l0);
         x->setlev(m1, l1);
         x->setlev(m2, l2);
+        x->setlev(m3, 1 - l2 / 50);
     }
 
     prefsmodel pm;
     recordinganalysis& a = pm.a;
     tradeset* t = nullptr;
     goal* g1 = nullptr;
-    measure *m0 = nullptr, *m1 = nullptr, *m2 = nullptr;
+    goal* g2 = nullptr;
+    measure *m0 = nullptr, *m1 = nullptr, *m2 = nullptr, *m3 = nullptr;
 };
+
+// The members of the plain model a change moves the utilities of.
+enum moved : unsigned { overall = 1, onm1 = 2, ong2 = 4 };
 
 struct plainchange {
     const char* name;
     std::function<void(plainmodel&)> make;
-    bool movesm1 = true; // whether m1's own utilities change too
+    unsigned moves = overall | onm1;
 };
 
 const plainchange kPlainChanges[] = {
@@ -311,7 +319,9 @@ const plainchange kPlainChanges[] = {
          r->midu->set(0.8);
          r->calcsuf();
      }},
-    {"a weight", [](plainmodel& x) { x.g1->muffor(x.t)->weights.set(0.9, 0); }, false},
+    {"a weight", [](plainmodel& x) { x.g1->muffor(x.t)->weights.set(0.9, 0); }, overall},
+    {"the overall weight of a member of a goal without its own MUF",
+     [](plainmodel& x) { x.m2->overallweight *= 3; }, ong2},
     {"a measure's range and SUF",
      [](plainmodel& x) {
          x.m1->rangelow = 20;
@@ -322,8 +332,9 @@ const plainchange kPlainChanges[] = {
          x.m1->morebetter = true;
          x.t->sufs.s(x.m1->index)->initsuf();
      }},
-    {"an alternative added", [](plainmodel& x) { x.addalt(3, 4, 5); }},
-    {"an alternative deleted", [](plainmodel& x) { x.a.delalt(x.a.a(1), false); }},
+    {"an alternative added", [](plainmodel& x) { x.addalt(3, 4, 5); }, overall | onm1 | ong2},
+    {"an alternative deleted", [](plainmodel& x) { x.a.delalt(x.a.a(1), false); },
+     overall | onm1 | ong2},
     {"another preference set current",
      [](plainmodel& x) {
          tradeset* other = x.t->dupts();
@@ -341,12 +352,16 @@ const plainchange kPlainChanges[] = {
 // Kept utilities are given again only while nothing they depend on changed: after each kind
 // of change the call agrees with the member's own u again.
 TEST(Altutilities, KeptUtilitiesFollowEveryChange) {
+    const std::pair<moved, const char*> kBy[] = {
+        {overall, "overall goal"}, {onm1, "measure"}, {ong2, "goal without its own MUF"}};
     for (const plainchange& change : kPlainChanges) {
-        for (bool byMeasure : {false, true}) {
-            if (byMeasure && !change.movesm1) continue;
-            SCOPED_TRACE(std::string(change.name) + (byMeasure ? ", measure" : ", overall goal"));
+        for (const auto& [which, what] : kBy) {
+            if (!(change.moves & which)) continue;
+            SCOPED_TRACE(std::string(change.name) + ", " + what);
             plainmodel x;
-            member* by = byMeasure ? static_cast<member*>(x.m1) : x.a.g(0);
+            member* by = which == overall ? x.a.g(0)
+                         : which == onm1  ? static_cast<member*>(x.m1)
+                                          : x.g2;
             const std::vector<double> before = altutilities(&x.a, by);
             expectsame(altutilities(&x.a, by), before);
             change.make(x);
