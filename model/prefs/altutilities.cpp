@@ -135,14 +135,61 @@ public:
 
     // False when some part of the tree does not sum its members.
     bool build(member* by) {
-        if (exactly(by, typeid(measure))) {
-            rootcolumn = addmeasure(static_cast<measure*>(by));
-        } else if (exactly(by, typeid(goal))) {
-            rootnode = addgoal(static_cast<goal*>(by), 0);
-            if (rootnode < 0) return false;
-        } else {
-            return false;
+        if (!addroot(by, rootnode, rootcolumn)) return false;
+        arrange();
+        return true;
+    }
+
+    // The members side by side in one layout, each a root of its own; false when some part
+    // of a member's tree does not sum its members.
+    bool buildall(const std::vector<member*>& members) {
+        for (member* m : members) {
+            root r;
+            if (!m || !addroot(m, r.node, r.column)) return false;
+            roots.push_back(r);
         }
+        arrange();
+        return true;
+    }
+
+    // Every root's utilities, root after root, each of out.size() / roots alternatives, from
+    // the laid-out columns alone: false, with nothing worked out through a member's own path
+    // (which may report and repair a SUF), when an alternative is of a derived class, a column
+    // is not laid out or a level lies where no piece covers it. Levels that are not compact
+    // plain numbers are read through getlev, as evaluate reads them.
+    bool evaluateall(std::vector<double>& out) {
+        if (!alldense() || roots.empty()) return false;
+        exact_ = true;
+        const int total = static_cast<int>(out.size() / roots.size());
+        for (int first = 0; first < total; first += kBlock) {
+            const int n = std::min(kBlock, total - first);
+            gather(first, n);
+            if (!allplain(n)) return false;
+            for (int i = 0; i < columncount(); ++i)
+                if (!piecesonly(i, n)) return false;
+            for (int i = 0; i < static_cast<int>(nodes.size()); ++i)
+                sum(i, n);
+            for (std::size_t k = 0; k < roots.size(); ++k) {
+                const double* top = roots[k].node >= 0 ? &nodeus[roots[k].node * kBlock]
+                                                       : &us[roots[k].column * kBlock];
+                std::copy(top, top + n, out.begin() + k * total + first);
+            }
+        }
+        return true;
+    }
+
+private:
+    bool addroot(member* by, int& node, int& column) {
+        if (exactly(by, typeid(measure))) {
+            column = addmeasure(static_cast<measure*>(by));
+            return true;
+        }
+        if (!exactly(by, typeid(goal))) return false;
+        node = addgoal(static_cast<goal*>(by), 0);
+        return node >= 0;
+    }
+
+    void arrange() {
         // Every array is written before it is read: a level and utility of each laid-out
         // column and plain alternative, a utility of each node.
         workspace& w = thisthread();
@@ -153,9 +200,9 @@ public:
             if (columns[i].dense) reads.push_back({columns[i].index, i, columns[i].m->labelled});
         std::sort(reads.begin(), reads.end(),
                   [](const cellread& x, const cellread& y) { return x.index < y.index; });
-        return true;
     }
 
+public:
     void evaluate(member* by, std::vector<double>& out) {
         exact_ = alldense();
         int total = static_cast<int>(out.size());
@@ -182,7 +229,7 @@ public:
     // Whether the two layouts give the same utilities from the same levels.
     bool sameas(const utilitylayout& o) const {
         return a == o.a && t == o.t && rootnode == o.rootnode && rootcolumn == o.rootcolumn &&
-               reads == o.reads && sameall(columns, o.columns) && sameall(nodes, o.nodes);
+               roots == o.roots && reads == o.reads && sameall(columns, o.columns) && sameall(nodes, o.nodes);
     }
 
     // ---- level sets given column by column (runutilities) ----
@@ -415,6 +462,13 @@ private:
     double* nodeus = nullptr; // the nodes' utilities, node by node
     int rootnode = -1;
     int rootcolumn = -1;
+    // A root of buildall: the node or column whose utilities are the member's.
+    struct root {
+        int node = -1;
+        int column = -1;
+        bool operator==(const root&) const = default;
+    };
+    std::vector<root> roots;
     bool exact_ = false;
     std::array<alter*, kBlock> alts{};
     std::array<bool, kBlock> plain{};
@@ -504,6 +558,36 @@ std::vector<double> altutilities(analysis* a, member* by) {
     std::vector<double> out(a->numalts(), 0.0);
     for (int j = 0; j < a->numalts(); ++j)
         out[j] = by->u(a->a(j), nullptr, nullptr);
+    return out;
+}
+
+std::vector<std::vector<double>> altutilitiesof(analysis* a, const std::vector<member*>& members) {
+    std::vector<std::vector<double>> out;
+    const std::size_t n = a ? static_cast<std::size_t>(a->numalts()) : 0;
+    tradeset* t = a ? a->curtrades() : nullptr;
+    const bool ownedbya = std::all_of(members.begin(), members.end(),
+                                      [a](member* m) { return m && m->owner == a; });
+    utilitylayout plan(a, t);
+    if (t && n > 0 && ownedbya && plan.buildall(members)) {
+        keptresults& kept = keptofthread();
+        const std::vector<double>* known = kept.find(plan, a, levelrow::generation());
+        std::vector<double> worked;
+        if (!known) {
+            worked.assign(members.size() * n, 0.0);
+            if (plan.evaluateall(worked)) {
+                if (plan.exact()) kept.keep(plan, a, worked);
+                known = &worked;
+            }
+        }
+        if (known) {
+            for (std::size_t k = 0; k < members.size(); ++k)
+                out.emplace_back(known->begin() + k * n, known->begin() + (k + 1) * n);
+            return out;
+        }
+    }
+    // Member by member, each on its own path (and with what it keeps).
+    for (member* m : members)
+        out.push_back(altutilities(a, m));
     return out;
 }
 

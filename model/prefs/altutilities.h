@@ -33,6 +33,15 @@ class utilitylayout;
 // no level. Any other path works everything out at every call.
 std::vector<double> altutilities(analysis* a, member* by);
 
+// altutilities of each member, to the bit, worked out in one pass over the alternatives: each
+// alternative's levels are read once for all the members. It holds when the members belong to
+// the analysis and every member's tree is laid out whole (plain SUFs, summing MUFs), every
+// alternative is of the plain class and every level lies on a piece; otherwise each member
+// takes altutilities, before anything was worked out. The members' utilities together are
+// kept as altutilities keeps one member's, as one entry: a window of many members built
+// again over an unchanged analysis reads no level.
+std::vector<std::vector<double>> altutilitiesof(analysis* a, const std::vector<member*>& members);
+
 // A member's utilities for many sets of levels at once, given measure by measure: the layout of
 // altutilities for the simulation's runs. For each set the same operations in the same order
 // as the member's u (set t, no scenario) over an alternative holding those levels.

@@ -1,11 +1,14 @@
-// altutilities and rankalts: every alternative's utility in one call, and the ranking windows'
-// order, against the member's own u alternative by alternative, on fixtures that take each
-// path (laid-out SUFs, other SUF kinds, labels, categories, uncertain levels, non-additive
-// MUFs, a goal without its own MUF, repairs, derived alternatives).
+// altutilities, altutilitiesof and rankalts: every alternative's utility in one call, many
+// members' in one pass, and the ranking windows' order, against the member's own u
+// alternative by alternative, on fixtures that take each path (laid-out SUFs, other SUF kinds,
+// labels, categories, uncertain levels, non-additive MUFs, a goal without its own MUF,
+// repairs, derived alternatives).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -378,6 +381,153 @@ TEST(Altutilities, NoMemberOrNoAlternatives) {
     while (x.a.numalts() > 0)
         x.a.delalt(x.a.a(0), false);
     EXPECT_TRUE(altutilities(&x.a, x.a.g(0)).empty());
+}
+
+// ---- every member's utilities in one pass ----
+
+namespace {
+
+bool samebits(const std::vector<double>& x, const std::vector<double>& y) {
+    return x.size() == y.size() &&
+           std::equal(x.begin(), x.end(), y.begin(), [](double p, double q) {
+               return std::bit_cast<std::uint64_t>(p) == std::bit_cast<std::uint64_t>(q);
+           });
+}
+
+// Each member's utilities as altutilities gives them, member after member.
+std::vector<std::vector<double>> membyone(analysis& a, const std::vector<member*>& members) {
+    std::vector<std::vector<double>> out;
+    for (member* m : members)
+        out.push_back(altutilities(&a, m));
+    return out;
+}
+
+void expectsamebits(const std::vector<std::vector<double>>& got,
+                    const std::vector<std::vector<double>>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k)
+        EXPECT_TRUE(samebits(got[k], want[k])) << "member " << k;
+}
+
+using pickmany = std::function<std::vector<member*>(model&)>;
+
+const std::pair<const char*, pickmany> kMemberSets[] = {
+    {"the first goal's measures", [](model& x) { return std::vector<member*>{x.m0, x.m1}; }},
+    {"measures with plain SUFs, labels and categories",
+     [](model& x) { return std::vector<member*>{x.m0, x.m1, x.m2, x.m4, x.m5}; }},
+    {"a goal and measures beside it",
+     [](model& x) { return std::vector<member*>{x.g1, x.m2, x.m5, x.m0}; }},
+    {"goals without a summing tree",
+     [](model& x) { return std::vector<member*>{x.a.g(0), x.g1, x.g2}; }},
+    {"no member", [](model&) { return std::vector<member*>{}; }},
+};
+
+// 600 alternatives (several blocks and a part of one) on 24 measures under four goals with
+// MUFs of their own: straight, curved and two-piece SUFs, levels across each range.
+class largemodel {
+public:
+    largemodel() {
+        a.initqz(true);
+        t = a.curtrades();
+        for (int g = 0; g < 4; ++g) {
+            goals.push_back(pm.addgoal());
+            t->addmuffor(goals.back());
+        }
+        for (int i = 0; i < 24; ++i) {
+            goal* parent = goals[i % 4];
+            measure* m = i == 0 ? a.m(0) : pm.addmeasure(parent, 0, 10.0 * (i + 1), i % 3 != 0);
+            if (i == 0) parent->movemem(m);
+            m->rangehigh = 10.0 * (i + 1);
+            m->morebetter = i % 3 != 0;
+            suf* f = t->sufs.s(m->index);
+            f->initsuf();
+            if (i % 4 == 1) {
+                f->ranges.sr(0)->midu->set(0.3 + 0.02 * i);
+                f->ranges.sr(0)->calcsuf();
+            } else if (i % 4 == 2) {
+                const double lo = m->rangelow, hi = m->rangehigh, mid = (lo + hi) / 2;
+                f->ranges.Flush();
+                if (m->morebetter) {
+                    f->ranges.add(makesufrng(hi, mid, 1.0, 0.7));
+                    f->ranges.add(makesufrng(mid, lo, 0.7, 0.0));
+                } else {
+                    f->ranges.add(makesufrng(lo, mid, 1.0, 0.4));
+                    f->ranges.add(makesufrng(mid, hi, 0.4, 0.0));
+                }
+            }
+            measures.push_back(m);
+        }
+        a.delalt(a.a(0), false);
+        for (int j = 0; j < 600; ++j) {
+            alter* x = pm.addalt();
+            for (int i = 0; i < 24; ++i) {
+                measure* m = measures[i];
+                const double f = ((j * 37 + i * 11) % 101) / 100.0;
+                x->setlev(m, m->rangelow + f * (m->rangehigh - m->rangelow));
+            }
+        }
+        a.wtsstale = true;
+        t->calcws();
+    }
+
+    std::vector<member*> members() {
+        std::vector<member*> out(measures.begin(), measures.end());
+        out.insert(out.end(), goals.begin(), goals.end());
+        out.push_back(a.g(0));
+        return out;
+    }
+
+    prefsmodel pm;
+    recordinganalysis& a = pm.a;
+    tradeset* t = nullptr;
+    std::vector<goal*> goals;
+    std::vector<measure*> measures;
+};
+
+} // namespace
+
+// One pass over the alternatives gives each member what altutilities gives it, to the bit, on
+// every path of the model (where it cannot, each member takes its own path, repairs alike) and
+// on a large analysis.
+TEST(Altutilitiesof, GiveEachMembersUtilitiesToTheBit) {
+    for (const modelcase& v : kCases) {
+        for (const auto& [what, pick] : kMemberSets) {
+            SCOPED_TRACE(std::string(v.name) + ", " + what);
+            model ordinary;
+            model fast;
+            v.change(ordinary);
+            v.change(fast);
+            // Twice: the second call may find the utilities kept, or a SUF repaired.
+            for (int call = 0; call < 2; ++call) {
+                const auto want = membyone(ordinary.a, pick(ordinary));
+                expectsamebits(altutilitiesof(&fast.a, pick(fast)), want);
+                EXPECT_EQ(fast.a.errors(), ordinary.a.errors());
+            }
+        }
+    }
+    SCOPED_TRACE("600 alternatives");
+    largemodel large;
+    const auto want = membyone(large.a, large.members());
+    expectsamebits(altutilitiesof(&large.a, large.members()), want);
+    for (std::size_t k = 0; k < want.size(); ++k)
+        expectsame(want[k], onebyone(large.a, large.members()[k]));
+}
+
+// The members' utilities kept from a call are given again only while nothing they depend on
+// changed.
+TEST(Altutilitiesof, KeptUtilitiesFollowEveryChange) {
+    for (const plainchange& change : kPlainChanges) {
+        SCOPED_TRACE(change.name);
+        plainmodel x;
+        auto members = [&x] { return std::vector<member*>{x.m0, x.g1, x.m1, x.m2, x.a.g(0)}; };
+        const auto before = altutilitiesof(&x.a, members());
+        expectsamebits(altutilitiesof(&x.a, members()), before);
+        change.make(x);
+        const auto after = altutilitiesof(&x.a, members());
+        EXPECT_NE(after, before);
+        for (std::size_t k = 0; k < after.size(); ++k)
+            expectsame(after[k], onebyone(x.a, members()[k]));
+    }
 }
 
 // ---- the ranking windows' call ----
