@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "app/resources/ResourceIds.h"
 #include "app/views/RespondentSweep.h"
@@ -185,12 +186,31 @@ int SegmentShares::ShownCount() const {
     return std::min(Count(), toShow);
 }
 
+namespace {
+
+// What min_element and max_element answer, in one pass: alike where a value is not a number
+// too (minmax_element, which compares in pairs, may answer otherwise then).
+std::pair<double, double> FirstLeastAndMost(const std::vector<double>& u) {
+    double least = u.front(), most = u.front();
+    for (double x : u) {
+        if (x < least) least = x;
+        if (most < x) most = x;
+    }
+    return {least, most};
+}
+
+} // namespace
+
 SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,
                                    int toShow, int sortKey, int sortOrder, tradeset* set) {
     SegmentShares s;
     s.members = std::move(members);
-    for (member* m : s.members)
-        s.utilities.push_back(UtilitiesUnder(a, m, set));
+    if (!set) {
+        s.utilities = altutilitiesof(&a, s.members);
+    } else {
+        for (member* m : s.members)
+            s.utilities.push_back(UtilitiesUnder(a, m, set));
+    }
     ShareSegments(s, effective, toShow, sortKey, sortOrder);
     return s;
 }
@@ -208,8 +228,9 @@ void ShareSegments(SegmentShares& s, bool effective, int toShow, int sortKey, in
         const std::vector<double>& u = s.utilities[i];
         double high = 1, low = 0;
         if (effective && !u.empty()) {
-            high = std::max(1.0, *std::max_element(u.begin(), u.end()));
-            low = std::min(0.0, *std::min_element(u.begin(), u.end()));
+            const auto [least, most] = FirstLeastAndMost(u);
+            high = std::max(1.0, most);
+            low = std::min(0.0, least);
         }
         s.high.push_back(high);
         s.low.push_back(low);
