@@ -106,7 +106,7 @@ void RankingDetails::FillGrid() {
     // A refill starts empty: fewer alternatives or columns than before leave nothing behind.
     grid.ClearCells();
     widest_ = 0;
-    atOnce_ = RowsAtOnce();
+    atOnce_ = RowsInWindow(static_cast<int>(zoomFactor * rowHeight));
     ComputeFigures();
     const int last = FillBlock(false, -1);
     FillBlock(true, last + 1);
@@ -118,13 +118,6 @@ void RankingDetails::FillGrid() {
     grid.SetNumberRows(dataRows);
     if (atOnce_ < dataRows) grid.SetRowsOnDemand(atOnce_);
     SizeCells({0, last + 2});
-}
-
-int RankingDetails::RowsAtOnce() {
-    CRect client;
-    if (grid.GetSafeHwnd()) grid.GetClientRect(&client);
-    const int height = std::max(1, static_cast<int>(zoomFactor * rowHeight));
-    return client.Height() / height + 1;
 }
 
 void RankingDetails::GridProvideRow(int row) {

@@ -88,8 +88,6 @@ private:
     // Writes a cell and notes the widest column, which sizes the grid.
     void Put(int column, int row, const std::u16string& text);
     void SizeCells(std::initializer_list<int> titleRows);
-    // The rows a window of the grid's height shows from the top.
-    int RowsAtOnce();
     static int RowOf(int heading, std::size_t rank) { return heading + 2 + static_cast<int>(rank); }
     int widest_ = 0;
     int atOnce_ = 0;

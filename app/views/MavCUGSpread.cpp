@@ -144,6 +144,12 @@ void MavCUGSpread::SetDefaultCellStyle() {
     grid.SetHeadingDefault(heading);
 }
 
+int MavCUGSpread::RowsInWindow(int height) {
+    CRect client;
+    if (grid.GetSafeHwnd()) grid.GetClientRect(&client);
+    return client.Height() / std::max(1, height) + 1;
+}
+
 void MavCUGSpread::SizeCellsUniformly() {
     const int width = static_cast<int>(zoomFactor * 150);
     const int height = static_cast<int>(zoomFactor * rowHeight);

@@ -104,6 +104,9 @@ public:
     void SetGridTextColor(COLORREF color);
     // Scales the font, the headings and the cell sizes by zoomFactor / previous.
     void ApplyZoom(float previous);
+    // The rows of the given height a window of the grid's height shows from the top: a table
+    // that keeps its later rows on demand writes these at once.
+    int RowsInWindow(int height);
     // The kind code the key cells give an object, 0 for an object of no listed kind.
     static int KeyKind(namedclass* object);
 

@@ -142,6 +142,7 @@ public:
     void SetRowHeight(int row, int height);
     void SetDefColWidth(int width) { layout_.SetDefaultColumnWidth(width); }
     void SetDefRowHeight(int height) { layout_.SetDefaultRowHeight(height); }
+    int GetDefRowHeight() const { return layout_.DefaultRowHeight(); }
     // Showing a column fits its width to its contents; showing a row gives it the default
     // row height.
     void ShowColumn(int col, bool show);
