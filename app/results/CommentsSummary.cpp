@@ -57,12 +57,16 @@ void CommentsSummary::SetCellText(int column, int row, const std::u16string& tex
 }
 
 void CommentsSummary::SetCommentCell(const std::u16string& text) {
-    grid::GridCell cell = grid.EffectiveCell(kCommentColumn, row_);
+    WriteCommentCell(row_, text);
+}
+
+void CommentsSummary::WriteCommentCell(int row, const std::u16string& text) {
+    grid::GridCell cell = grid.EffectiveCell(kCommentColumn, row);
     cell.SetText(text);
     cell.SetTypeStyle(grid::kStyleMultiLine);
     cell.SetAlignment(grid::kAlignLeft);
-    grid.SetCell(kCommentColumn, row_, cell);
-    grid.FitCell(kCommentColumn, row_);
+    grid.SetCell(kCommentColumn, row, cell);
+    grid.FitCell(kCommentColumn, row);
 }
 
 void CommentsSummary::ApplyGridSettings() {
@@ -87,12 +91,16 @@ void CommentsSummary::Section(const std::u16string& word) {
 
 void CommentsSummary::ObjectRow(namedclass* object, int index, int kind) {
     row_ += 2;
-    SetCellText(kCaptionColumn, row_, base::format(u"%s:", object->longname()));
-    SetCellText(kIndexColumn, row_, base::format(u"%d", index));
-    SetCellText(kKindColumn, row_, base::format(u"%d", kind));
+    Put({row_, LaterRow::Kind::kCaption, index, kind, -1});
     if (object->comments.empty()) return;
     row_ += 1;
-    SetCommentCell(object->comments);
+    Put({row_, LaterRow::Kind::kComment, index, kind, -1});
+}
+
+void CommentsSummary::WriteCaption(namedclass* object, int row, int index, int kind) {
+    SetCellText(kCaptionColumn, row, base::format(u"%s:", object->longname()));
+    SetCellText(kIndexColumn, row, base::format(u"%d", index));
+    SetCellText(kKindColumn, row, base::format(u"%d", kind));
 }
 
 void CommentsSummary::ObjectSections() {
@@ -117,19 +125,73 @@ void CommentsSummary::ObjectSections() {
     }
 }
 
-void CommentsSummary::LevelRow(const std::u16string& comments, namedclass* owner,
-                               namedclass* alternative) {
+void CommentsSummary::LevelRow(const std::u16string& comments, int alternative, int meas,
+                               int category) {
     // A one-character comment is taken for a stray key and left out (and not counted).
     if (comments.size() < 2) return;
     row_ += 2;
+    Put({row_, LaterRow::Kind::kLevelCaption, alternative, meas, category});
+    row_ += 1;
+    Put({row_, LaterRow::Kind::kLevelComment, alternative, meas, category});
+}
+
+void CommentsSummary::WriteLevelCaption(namedclass* owner, namedclass* alternative, int row) {
     // Copied one at a time: the long name is made through the buffer the name is handed in.
     const std::u16string where = owner->longname();
     const std::u16string who = alternative->name();
-    SetCellText(kCaptionColumn, row_, base::format(u"%s for %s:", where, who));
-    row_ += 1;
-    SetCellText(kCommentColumn, row_, comments);
-    SetCellText(kRowNumberColumn, row_, base::format(u"%d", row_));
-    SetCellText(kLevelMarkColumn, row_, u"-9");
+    SetCellText(kCaptionColumn, row, base::format(u"%s for %s:", where, who));
+}
+
+void CommentsSummary::WriteLevelComment(const std::u16string& comments, int row) {
+    SetCellText(kCommentColumn, row, comments);
+    SetCellText(kRowNumberColumn, row, base::format(u"%d", row));
+    SetCellText(kLevelMarkColumn, row, u"-9");
+}
+
+void CommentsSummary::Put(const LaterRow& row) {
+    if (row.row >= atOnce_)
+        later_.push_back(row);
+    else
+        WriteRow(row);
+}
+
+void CommentsSummary::WriteRow(const LaterRow& r) {
+    analysis* a = analysisShown;
+    using Kind = LaterRow::Kind;
+    if (r.kind == Kind::kCaption || r.kind == Kind::kComment) {
+        // A category's row keys its measure's index as its kind.
+        namedclass* object = r.code >= 0 ? LevelOwner(r.code, r.index) : KeyedObject(r.index, r.code);
+        if (!object) return;
+        if (r.kind == Kind::kCaption)
+            WriteCaption(object, r.row, r.index, r.code);
+        else
+            WriteCommentCell(r.row, object->comments);
+        return;
+    }
+    namedclass* owner = LevelOwner(r.code, r.category);
+    if (!owner || r.index < 0 || r.index >= a->numalts()) return;
+    alter* x = a->a(r.index);
+    if (r.kind == Kind::kLevelCaption)
+        WriteLevelCaption(owner, x, r.row);
+    else
+        WriteLevelComment(x->levelcomments(owner), r.row);
+}
+
+void CommentsSummary::GridProvideRow(int row) {
+    analysis* a = analysisShown;
+    // A row asked for before the refill of a changed analysis stays empty.
+    if (!a || a->numalts() != alternatives_ || a->nummeas() != measures_) return;
+    const auto at = std::lower_bound(later_.begin(), later_.end(), row,
+                                     [](const LaterRow& r, int n) { return r.row < n; });
+    if (at != later_.end() && at->row == row) WriteRow(*at);
+}
+
+namedclass* CommentsSummary::LevelOwner(int meas, int category) {
+    analysis* a = analysisShown;
+    if (meas < 0 || meas >= a->nummeas()) return nullptr;
+    measure* m = a->m(meas);
+    if (category < 0) return m;
+    return category < m->numcats() ? m->categories.c(category) : nullptr;
 }
 
 void CommentsSummary::LevelComments() {
@@ -139,9 +201,9 @@ void CommentsSummary::LevelComments() {
         alter* x = a->a(i);
         for (int j = 0; j < a->nummeas(); ++j) {
             measure* m = a->m(j);
-            LevelRow(x->levelcomments(m), m, x);
+            LevelRow(x->levelcomments(m), i, j, -1);
             for (int k = 0; k < m->numcats(); ++k)
-                LevelRow(x->levelcomments(m->categories.c(k)), m->categories.c(k), x);
+                LevelRow(x->levelcomments(m->categories.c(k)), i, j, k);
         }
     }
 }
@@ -154,6 +216,10 @@ void CommentsSummary::FillGrid() {
     ApplyGridSettings();
     // Counted with the preference sets, whose rows would otherwise push the last ones out.
     grid.SetNumberRows(CommentsGridRows(*a, *this));
+    atOnce_ = std::max(kRowsAtOnce, RowsInWindow(grid.GetDefRowHeight()));
+    later_.clear();
+    alternatives_ = a->numalts();
+    measures_ = a->nummeas();
     row_ = 0;
     SetCellText(kSectionColumn, 0, base::format(u"Comment for entire %s analysis", a->title));
     SetCellText(kCommentColumn, 1, a->comments);
@@ -165,7 +231,10 @@ void CommentsSummary::FillGrid() {
         SetCellText(kSectionColumn, row_, u"Comments for groups");
         WriteGroupComments(*a, 1, this);
     }
-    // The grid draws no text past its cell: the titles and captions get the width they need.
+    // Section titles and group answers below them stay written; the rows between wait too.
+    if (!later_.empty()) grid.SetRowsOnDemand(atOnce_);
+    // The grid draws no text past its cell: the titles and captions get the width they need
+    // (over a sample of the rows that wait).
     for (int column : {kSectionColumn, kCaptionColumn})
         grid.SetColWidth(column, std::max(50, static_cast<int>(grid.MeasureColumn(column).cx)));
     dataRows = grid.GetNumberRows();
@@ -176,11 +245,15 @@ void CommentsSummary::FillGrid() {
 namedclass* CommentsSummary::KeyedObject(int row) {
     const std::u16string_view index = grid.CellText(kIndexColumn, row);
     const std::u16string_view kind = grid.CellText(kKindColumn, row);
+    if (index.empty() || kind.empty() || !analysisShown) return nullptr;
+    return KeyedObject(static_cast<int>(base::parseInteger(index)),
+                       static_cast<int>(base::parseInteger(kind)));
+}
+
+namedclass* CommentsSummary::KeyedObject(int i, int kind) {
     analysis* a = analysisShown;
-    if (index.empty() || kind.empty() || !a) return nullptr;
-    const int i = static_cast<int>(base::parseInteger(index));
     auto within = [i](int count) { return i >= 0 && i < count; };
-    switch (static_cast<int>(base::parseInteger(kind))) {
+    switch (kind) {
     case kKeyPrefSet:
         return within(a->numtradesets()) ? a->tset(i) : nullptr;
     case kKeyGoal:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/GroupComments.h"
@@ -23,7 +24,11 @@ public:
 
     CommentsSummary();
 
+    // The rows a window of the grid's height shows from the top, and at least kRowsAtOnce, are
+    // written at once; the objects' and the levels' rows below them when the grid asks for
+    // them (to draw, measure, copy, save or sort them).
     void FillGrid() override;
+    void GridProvideRow(int row) override;
     // A double click on an object's caption row opens its properties without edits.
     void GridDoubleClick(int col, int row, const CRect& rect, CPoint point,
                          bool processed) override;
@@ -33,16 +38,43 @@ public:
     void SetCellText(int column, int row, const std::u16string& text) override;
     void SetCommentCell(const std::u16string& text) override;
 
+    static constexpr int kRowsAtOnce = 256;
+
 private:
+    // An object's or a level's row left for later: what it shows, named by positions in the
+    // analysis, so that a row asked for before the refill of a changed analysis shows nothing
+    // rather than an object no longer there.
+    struct LaterRow {
+        enum class Kind : char { kCaption, kComment, kLevelCaption, kLevelComment };
+        int row;
+        Kind kind;
+        int index;    // an object's index (its key), a level's alternative
+        int code;     // an object's kind code (its key), a level's measure
+        int category; // a level's category, or -1 for its measure
+    };
+
     void ApplyGridSettings();
     void Section(const std::u16string& word);
     void ObjectRow(namedclass* object, int index, int kind);
     void ObjectSections();
     void LevelComments();
-    void LevelRow(const std::u16string& comments, namedclass* owner, namedclass* alternative);
-    // The object a row's keys name, or null.
+    void LevelRow(const std::u16string& comments, int alternative, int meas, int category);
+    // Writes the row, or keeps it for later when it lies below the rows written at once.
+    void Put(const LaterRow& row);
+    void WriteRow(const LaterRow& row);
+    void WriteCaption(namedclass* object, int row, int index, int kind);
+    void WriteLevelCaption(namedclass* owner, namedclass* alternative, int row);
+    void WriteLevelComment(const std::u16string& comments, int row);
+    void WriteCommentCell(int row, const std::u16string& text);
+    // The object keys name, or null.
+    namedclass* KeyedObject(int index, int kind);
     namedclass* KeyedObject(int row);
+    // The level's owner, a measure or one of its categories, or null.
+    namedclass* LevelOwner(int meas, int category);
 
     int row_ = 0;
     bool groupAnalysis_ = false;
+    int atOnce_ = 0;
+    std::vector<LaterRow> later_; // by row
+    int alternatives_ = -1, measures_ = -1; // the analysis's counts at the fill
 };

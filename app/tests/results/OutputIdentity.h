@@ -64,10 +64,10 @@ inline std::vector<std::vector<std::string>> SortedPages(platform::RecordingPrin
     return pages;
 }
 
-// What a window gives out: its saved picture and text (or text and spreadsheet) and its printed
-// pages, each page's calls sorted.
+// What a window gives out: its saved picture and text (or text and spreadsheet and its cells
+// copied) and its printed pages, each page's calls sorted.
 struct Outputs {
-    std::string picture, text, sheet;
+    std::string picture, text, sheet, copied;
     std::vector<std::vector<std::string>> pages;
 };
 

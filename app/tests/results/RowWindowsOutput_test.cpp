@@ -1,6 +1,7 @@
-// The sensitivity table, the uncertainty summary and the ranking details lay out only the rows
-// on the screen; what they print, save as a picture, as text or as a spreadsheet is the same as
-// when every row is laid out at once, on the examples and on an analysis of 1,000 alternatives.
+// The sensitivity table, the uncertainty summary, the ranking details and the comments summary
+// lay out only the rows on the screen; what they print, save as a picture, as text or as a
+// spreadsheet and copy is the same as when every row is laid out at once, on the examples and
+// on an analysis of 1,000 alternatives (the comments summary: of 300 more, about 1,000 rows).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,12 +12,15 @@
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZSensWin.h"
 #include "app/results/CUncSumWin.h"
+#include "app/results/CommentsSummary.h"
 #include "app/results/RankBars.h"
 #include "app/results/RankingDetails.h"
 #include "app/tests/results/OutputIdentity.h"
 #include "base/text.h"
+#include "model/core/level.h"
 #include "model/core/problevel.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/Clipboard.h"
 #include "platform/core/ImageFiles.h"
 
 namespace {
@@ -113,37 +117,60 @@ public:
         return Opened<RankingDetails>();
     }
 
-    Outputs TakeGrid(const std::string& name) {
+    // The saved text and spreadsheet, and every cell selected and copied.
+    Outputs TakeGrid(MavCUGSpread& win, const std::string& name) {
         Outputs out;
         out.text = Save(ID_SAVE_AS_TEXT, name + ".csv", 1);
         out.sheet = Save(ID_SAVE_AS_SPREADSHEET, name + ".xlsx", 1);
+        win.grid.SelectRange(0, 0, win.grid.GetNumberCols() - 1, win.grid.GetNumberRows() - 1);
+        EXPECT_TRUE(Command(ID_EDIT_COPY)) << name;
+        if (auto copied = GetClipboardData(platform::kTextFormat))
+            out.copied = base::toUtf8(std::get<std::u16string>(*copied));
         return out;
     }
 
     // The grid as a user leaves it (scrolled to its end and back when long), then the same
     // grid tall enough for every row, refilled: every row is written at once.
-    void ExpectTheDetailsAsAWholeFill(const std::string& name, bool mustWait) {
-        RankingDetails& win = OpenDetails();
+    void ExpectTheGridAsAWholeFill(MavCUGSpread& win, const std::string& name, bool mustWait) {
         Resize(700, 400);
         win.Rebuild();
         grid::GridCtrl& grid = win.grid;
         const int last = grid.GetNumberRows() - 1;
         if (mustWait) {
-            EXPECT_FALSE(grid.RowProvided(last - 30)) << name << ": every row was written";
+            int written = 0;
+            for (int row = 0; row <= last; ++row)
+                written += grid.RowProvided(row) ? 1 : 0;
+            EXPECT_LT(written, (last + 1) / 2) << name << ": the rows were written at once";
             grid.SetTopRow(last);
             grid.UpdateWindow();
             grid.SetTopRow(0);
         }
         grid.UpdateWindow();
-        const Outputs shown = TakeGrid(name + "-shown");
+        const Outputs shown = TakeGrid(win, name + "-shown");
 
         Resize(700, win.grid.GetRowHeight(4) * (last + 1) + 400);
         win.Rebuild();
         ASSERT_FALSE(grid.RowsOnDemand()) << name << ": the reference left rows waiting";
-        const Outputs whole = TakeGrid(name + "-whole");
+        const Outputs whole = TakeGrid(win, name + "-whole");
         ASSERT_GT(whole.text.size(), 100u) << name;
         EXPECT_EQ(shown.text, whole.text) << name;
         EXPECT_TRUE(shown.sheet == whole.sheet) << name << ": the spreadsheets differ";
+        // A grid without multiple selection copies its current cell only.
+        ASSERT_FALSE(whole.copied.empty()) << name << ": nothing copied";
+        EXPECT_EQ(shown.copied, whole.copied) << name << ": the copies differ";
+    }
+
+    // ---- the comments summary: a grid ----
+
+    // Every third alternative commented on two lines, and its level on the first measure.
+    void CheckComments(const std::string& name, bool wait) {
+        analysis& a = *theAnalysis;
+        for (int x = 0; x < a.numalts(); x += 3) {
+            a.a(x)->setcomments(base::format(u"Noted %d\nsecond line", x).c_str());
+            a.a(x)->getlevel(a.m(0))->setcomments(base::format(u"Checked %d", x).c_str());
+        }
+        EXPECT_TRUE(MenuCommand(ID_COMMENTS_SUMMARY));
+        ExpectTheGridAsAWholeFill(Opened<CommentsSummary>(), name, wait);
     }
 
     void OnExamples(const std::function<void(const std::string&, bool)>& check) {
@@ -153,12 +180,12 @@ public:
             check(example, false);
         }
     }
-    // car-purchase with 1,000 alternatives more.
-    void OnAThousand(const std::function<void(const std::string&, bool)>& check) {
+    // car-purchase with the alternatives more.
+    void OnALongOne(int added, const std::function<void(const std::string&, bool)>& check) {
         Start();
         OpenExample("car-purchase.qzn");
-        AddAlternatives(*theAnalysis, 1000);
-        check("thousand", true);
+        AddAlternatives(*theAnalysis, added);
+        check("long", true);
     }
 
     void CheckTable(const std::string& name, bool wait) {
@@ -181,7 +208,7 @@ public:
         ExpectTheSameAsAWholeBuild(OpenSummary(), name, wait);
     }
     void CheckDetails(const std::string& name, bool wait) {
-        ExpectTheDetailsAsAWholeFill(name, wait);
+        ExpectTheGridAsAWholeFill(OpenDetails(), name, wait);
     }
 
     fs::path folder;
@@ -193,7 +220,7 @@ public:
 struct Case {
     const char* name;
     void (RowWindowsOutput::*check)(const std::string&, bool);
-    bool thousand; // car-purchase with 1,000 alternatives more, or each example
+    int added; // car-purchase with as many alternatives more, or each example (0)
 };
 
 class RowWindowsOutputOf : public RowWindowsOutput, public ::testing::WithParamInterface<Case> {};
@@ -203,21 +230,22 @@ class RowWindowsOutputOf : public RowWindowsOutput, public ::testing::WithParamI
 TEST_P(RowWindowsOutputOf, TheSameAsEveryRowAtOnce) {
     const Case c = GetParam();
     auto check = [this, c](const std::string& name, bool wait) { (this->*c.check)(name, wait); };
-    if (c.thousand)
-        OnAThousand(check);
+    if (c.added > 0)
+        OnALongOne(c.added, check);
     else
         OnExamples(check);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, RowWindowsOutputOf,
-    ::testing::Values(Case{"SensitivityTableOnTheExamples", &RowWindowsOutput::CheckTable, false},
-                      Case{"SensitivityTableOnAThousand", &RowWindowsOutput::CheckTable, true},
-                      Case{"UncertaintySummaryOnTheExamples", &RowWindowsOutput::CheckSummary,
-                           false},
-                      Case{"UncertaintySummaryOnAThousand", &RowWindowsOutput::CheckSummary, true},
-                      Case{"RankingDetailsOnTheExamples", &RowWindowsOutput::CheckDetails, false},
-                      Case{"RankingDetailsOnAThousand", &RowWindowsOutput::CheckDetails, true}),
+    ::testing::Values(Case{"SensitivityTableOnTheExamples", &RowWindowsOutput::CheckTable, 0},
+                      Case{"SensitivityTableOnAThousand", &RowWindowsOutput::CheckTable, 1000},
+                      Case{"UncertaintySummaryOnTheExamples", &RowWindowsOutput::CheckSummary, 0},
+                      Case{"UncertaintySummaryOnAThousand", &RowWindowsOutput::CheckSummary, 1000},
+                      Case{"RankingDetailsOnTheExamples", &RowWindowsOutput::CheckDetails, 0},
+                      Case{"RankingDetailsOnAThousand", &RowWindowsOutput::CheckDetails, 1000},
+                      Case{"CommentsSummaryOnTheExamples", &RowWindowsOutput::CheckComments, 0},
+                      Case{"CommentsSummaryOnALongOne", &RowWindowsOutput::CheckComments, 300}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
