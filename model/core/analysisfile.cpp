@@ -468,6 +468,9 @@ bool analysis::saveqz(const char16_t* path) {
         qzerror(base::withreason(base::format(u"Couldn't open %s", shown), why).c_str());
         return false;
     }
+    // Making the file leaves error numbers behind from its checks (a new file did not exist
+    // yet): the reason given for a failed write is the write's own or none.
+    errno = 0;
     if (!writefile(*this, out.file()) || !out.commit()) {
         int why = errno;
         qzerror(base::withreason(base::format(u"Couldn't write %s", shown), why).c_str());

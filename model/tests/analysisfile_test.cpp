@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -546,6 +548,37 @@ TEST(AnalysisFile, AFullFileSystemLeavesThePreviousFile) {
                                           u": the file would be larger than the system allows"});
     EXPECT_EQ(slurp(path), old);
     EXPECT_EQ(entriesin(dir), 1); // the temporary file is gone
+}
+
+namespace {
+
+// Settings whose record spoils the file's stream without any error number, as a device or a
+// library may: the failure carries no reason of its own.
+class spoilingsettings : public mavgrpinput {
+public:
+    void write(analysis* a) override {
+        mavgrpinput::write(a);
+        const int before = errno;
+        std::fgetc(a->writestream.file); // reading a stream opened for writing marks it failed
+        errno = before;
+    }
+};
+
+} // namespace
+
+// Making a new file leaves error numbers behind from the checks before it (the file did not
+// exist yet); a later failure must not take them for its reason.
+TEST(AnalysisFile, AWriteThatFailsWithoutAReasonShowsNone) {
+    recordinganalysis a;
+    buildfixture(a);
+    a.tset(1)->grpkind = 1;
+    delete a.grpsettings;
+    a.grpsettings = new spoilingsettings();
+    scratchdir dir;
+    std::u16string path = dir.file("cars.qzn");
+    EXPECT_FALSE(a.saveqz(path.c_str()));
+    EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"Couldn't write " + path});
+    EXPECT_EQ(entriesin(dir), 0);
 }
 
 // ---- damaged files ----
