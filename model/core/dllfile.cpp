@@ -81,6 +81,14 @@ bool takelock(int fd, int lock) {
     return true;
 }
 
+// Closes a descriptor that could not be made a file and leaves the error number that says why
+// for the caller (closing may set its own).
+std::FILE* closefailed(int fd, int error) {
+    ::close(fd);
+    errno = error;
+    return nullptr;
+}
+
 } // namespace
 
 std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
@@ -100,18 +108,11 @@ std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
     // A folder opens for reading here, where the shared open of the platform refuses it; a
     // pipe, a device or a socket would be read or written without end.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
-        return nullptr;
-    }
+    if (::fstat(fd, &st) != 0) return closefailed(fd, errno);
+    if (!S_ISREG(st.st_mode)) return closefailed(fd, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!takelock(fd, lock) || (m.truncate && ::ftruncate(fd, 0) != 0)) {
-        int err = errno;
-        ::close(fd);
-        errno = err;
-        return nullptr;
-    }
+    if (!takelock(fd, lock) || (m.truncate && ::ftruncate(fd, 0) != 0))
+        return closefailed(fd, errno);
     std::FILE* f = ::fdopen(fd, fdmode(mode));
     if (!f) ::close(fd);
     return f;

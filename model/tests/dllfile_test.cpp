@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -40,6 +46,40 @@ std::FILE* holding(const std::u16string& name, int shflag) {
     std::fputs("data", f);
     std::fflush(f);
     return f;
+}
+
+// From here on every call that asks for a file's kind fails with the error number, in this
+// process only; false when the system refuses the filter.
+bool failfilekinds(int error) {
+#if defined(__x86_64__)
+    const auto ret = static_cast<unsigned>(SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA));
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fstat, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_newfstatat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_statx, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, ret),
+    };
+    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+#else
+    (void)error;
+    return false;
+#endif
+}
+
+// Opens the file in a process whose file kinds cannot be learnt and ends it with the error
+// number the open left (0 when the file opened, 255 when the filter was refused).
+[[noreturn]] void openunknowable(const std::u16string& name) {
+    if (!failfilekinds(EIO)) ::_exit(255);
+    errno = 0;
+    std::FILE* f = _dllfsopen(name.c_str(), u"rb", SH_DENYNO);
+    ::_exit(f ? 0 : errno);
 }
 
 } // namespace
@@ -84,6 +124,18 @@ TEST_F(DllFile, PipesAndDevicesAreRefusedWithoutWaiting) {
         }
     }
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.qzn"));
+}
+
+// The caller tells the user why the open failed: the reason is the system's own, not a guess
+// about the file's kind.
+TEST_F(DllFile, AFileWhoseKindCannotBeLearntKeepsTheReason) {
+    std::u16string name = path("analysis.qzn");
+    std::FILE* f = _dllfsopen(name.c_str(), u"wb", SH_DENYNO);
+    ASSERT_NE(f, nullptr);
+    dllfclose(f);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(openunknowable(name), ::testing::ExitedWithCode(EIO), "")
+        << "exit code 255: the system refused the filter; 19 (ENODEV): the reason was replaced";
 }
 
 TEST_F(DllFile, DenyFlagsKeepOthersOut) {
