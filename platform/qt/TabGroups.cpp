@@ -228,8 +228,10 @@ void TabGroups::TakeAway(QMdiArea* area) {
     if (groups_.size() < 2 || at == groups_.end()) return;
     const std::size_t index = static_cast<std::size_t>(at - groups_.begin());
     QMdiArea* neighbour = groups_[index == 0 ? 1 : index - 1].area;
+    // Every window goes, bound or not: one being made has no program window yet, and would be
+    // destroyed with the area.
     for (QMdiSubWindow* window : area->subWindowList(QMdiArea::CreationOrder))
-        if (CWnd::FromHandle(BoundWindow(window))) Transfer(window, neighbour);
+        Transfer(window, neighbour);
     groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(index));
     area->hide();
     area->setParent(nullptr);
