@@ -150,28 +150,41 @@ protected:
             }
     }
 
+    // Answers every message box that shows, tried every 10 ms while live holds, and keeps its
+    // text.
+    static void AnswerMessages(std::shared_ptr<std::vector<std::u16string>> messages,
+                               std::shared_ptr<bool> live) {
+        platform::qt::RunLater(
+            [messages, live] {
+                if (!*live) return;
+                if (!ModalText().empty()) {
+                    messages->push_back(ModalText());
+                    AnswerModal(IDOK);
+                }
+                AnswerMessages(messages, live);
+            },
+            10);
+    }
     // A paste of the state into the emptied number box, and the key that ends the edit: the
-    // messages the box answers with (each answered at once).
-    static std::vector<std::u16string> PasteAndEnd(const CEdit& box, const ClipboardState& state,
-                                                   int key) {
+    // messages the box answers with (each answered at once). Waits, ten seconds at most, until
+    // the edit has ended (ended holds) and the expected count of messages has come, then runs
+    // what is still posted, so that a message too many is caught as well.
+    static std::vector<std::u16string> PasteAndEnd(
+        const CEdit& box, const ClipboardState& state, int key, std::size_t expected,
+        const std::function<bool()>& ended = [] { return true; }) {
         const HWND h = box.GetSafeHwnd();
         const_cast<CEdit&>(box).SetWindowText(u"");
         Click(box);
         SetClipboardState(state);
         PressKey(box, 'V', false, true);
         auto messages = std::make_shared<std::vector<std::u16string>>();
-        // Every message box that shows while the key is handled, and a moment after.
         auto live = std::make_shared<bool>(true);
-        for (int delay = 10; delay <= 3000; delay += 10)
-            platform::qt::RunLater(
-                [messages, live] {
-                    if (!*live || ModalText().empty()) return;
-                    messages->push_back(ModalText());
-                    AnswerModal(IDOK);
-                },
-                delay);
+        AnswerMessages(messages, live);
         if (CWnd* still = CWnd::FromHandle(h)) PressKey(*still, key);
-        WaitUntil([] { return false; }, 500);
+        EXPECT_TRUE(WaitUntil([&] { return messages->size() >= expected && ended(); }, 10000))
+            << "within 10 s the edit did not end with " << expected << " message(s); "
+            << messages->size() << " came";
+        CurrentSession().ProcessEvents();
         *live = false;
         return *messages;
     }
@@ -280,10 +293,13 @@ TEST_F(PasteProgram, TheGridsCellEditor) {
     PressKey(*matrix->grid.Editor(), VK_ESCAPE);
 
     ASSERT_NE(editor = edit(), nullptr);
-    EXPECT_TRUE(PasteAndEnd(*editor, State("plain text"), VK_RETURN).empty());
+    EXPECT_TRUE(PasteAndEnd(*editor, State("plain text"), VK_RETURN, 0, [&] {
+                    return x->getlev(o) == 0.25;
+                }).empty());
     EXPECT_EQ(x->getlev(o), 0.25);
     ASSERT_NE(editor = edit(), nullptr);
-    EXPECT_EQ(PasteAndEnd(*editor, State("text not valid UTF-8"), VK_RETURN), kNotANumber);
+    EXPECT_EQ(PasteAndEnd(*editor, State("text not valid UTF-8"), VK_RETURN, kNotANumber.size()),
+              kNotANumber);
     EXPECT_EQ(x->getlev(o), 0.25);
     EXPECT_EQ(matrix->grid.CellText(col, row), u"0.25");
 }
@@ -301,9 +317,13 @@ TEST_F(PasteProgram, TheValueBoxesOfAnAssessmentWindow) {
     ASSERT_GE(smart->Rows(), 2);
     QZEdit& box = *smart->edits[1];
     PasteIntoBox(box, "a swing box");
-    EXPECT_TRUE(PasteAndEnd(box, State("plain text"), VK_TAB).empty());
+    EXPECT_TRUE(PasteAndEnd(box, State("plain text"), VK_TAB, 0, [&] {
+                    return smart->swings->d(smart->MemberOfRow(1)) == 0.25;
+                }).empty());
     EXPECT_EQ(smart->swings->d(smart->MemberOfRow(1)), 0.25);
-    EXPECT_EQ(PasteAndEnd(*smart->edits[1], State("text not valid UTF-8"), VK_TAB), kNotANumber);
+    EXPECT_EQ(
+        PasteAndEnd(*smart->edits[1], State("text not valid UTF-8"), VK_TAB, kNotANumber.size()),
+        kNotANumber);
     EXPECT_EQ(smart->swings->d(smart->MemberOfRow(1)), 0.25);
     ASSERT_TRUE(PressButton(*smart, u"Cancel"));
 }
