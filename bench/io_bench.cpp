@@ -3,9 +3,10 @@
 // updated into and appended to an analysis of 10,000 alternatives; the same imports of wide
 // tables, 10 alternatives by up to 10,000 measures, and as many measures added one by one. The
 // same matrix of levels as a workbook, written and read back (also as a new analysis'
-// structure), a structure data table of as many measures read, and a workbook over the size
-// limit refused; the matrix as comma-delimited UTF-8 read as a new analysis. CPU time is the whole
-// process's: the reading and writing run on worker threads.
+// structure), a structure data table of as many measures read (also with the measures shared
+// out among 100 goals), and a workbook over the size limit refused; the matrix as
+// comma-delimited UTF-8 read as a new analysis. CPU time is the whole process's: the reading and
+// writing run on worker threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -217,12 +218,28 @@ void ExcelImportNewStructure(benchmark::State& state) {
 }
 BENCHMARK(ExcelImportNewStructure)->Apply(Shapes);
 
-// A structure data table of as many measures under the overall goal read as a new analysis:
-// each measure is made, added, named and placed one by one.
+// Gives the analysis as many goals under the overall goal, named "Goal n", and shares its
+// measures out among them in turn.
+void SpreadOverGoals(analysis& a, int goals) {
+    std::vector<goal*> made;
+    for (int k = 0; k < goals; ++k) {
+        goal* g = makegoal(a.numgoals(), &a, a.g(0));
+        a.addgoal(g);
+        g->setname(base::format(u"Goal %d", k).c_str());
+        made.push_back(g);
+    }
+    for (int i = 0; goals > 0 && i < a.nummeas(); ++i)
+        made[static_cast<std::size_t>(i % goals)]->movemem(a.m(i));
+}
+
+// A structure data table of as many measures, under the overall goal or shared out among as many
+// goals below it, read as a new analysis: each goal and measure is made, added, named and placed
+// one by one.
 void ExcelReadStructure(benchmark::State& state) {
     const int measures = static_cast<int>(state.range(0));
     analysis source;
     BuildAnalysis(source, 10, 0, measures);
+    SpreadOverGoals(source, static_cast<int>(state.range(1)));
     Scratch scratch;
     QZExcel writer(&source);
     writer.path = scratch.File("structure.xlsx");
@@ -237,9 +254,10 @@ void ExcelReadStructure(benchmark::State& state) {
     }
 }
 BENCHMARK(ExcelReadStructure)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
+    ->Args({2500, 0})
+    ->Args({5000, 0})
+    ->Args({10000, 0})
+    ->Args({5000, 100})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
