@@ -15,11 +15,12 @@ namespace {
 
 using Outcome = StationCourier::Outcome;
 
+// A shared folder may keep a write's failure until the file is closed, so the close counts.
 Outcome Wrote(std::FILE* f, const std::string& bytes) {
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     written = std::fflush(f) == 0 && written && !std::ferror(f);
-    dllfclose(f);
-    return written ? Outcome::Written : Outcome::Failed;
+    written = std::fclose(f) == 0 && written;
+    return written ? Outcome::Written : Outcome::Unwritten;
 }
 
 } // namespace

@@ -24,14 +24,15 @@ namespace stationfiles {
 class StationCourier {
 public:
     enum class Outcome {
-        Written, // the file holds the bytes
-        Waiting, // a station holds the file; the worker goes on trying
-        Held,    // a station held the file through every try
-        Refused, // the name is no plain file (a link, a pipe, a folder): left alone
-        Failed,  // it could not be opened or written for another reason (errno says which)
+        Written,   // the file holds the bytes
+        Waiting,   // a station holds the file; the worker goes on trying
+        Held,      // a station held the file through every try
+        Refused,   // the name is no plain file (a link, a pipe, a folder): left alone
+        Failed,    // it could not be opened for another reason (errno says which)
+        Unwritten, // it opened, but what was written did not all reach it (a full disk)
     };
-    // How a write that had to wait ended (Written, Held, Refused or Failed); never made for a
-    // write that a later write of the file overtook.
+    // How a write that had to wait ended (Written, Held, Refused, Failed or Unwritten); never
+    // made for a write that a later write of the file overtook.
     using Report = std::function<void(const std::u16string& path, Outcome outcome)>;
 
     explicit StationCourier(Report report);

@@ -41,6 +41,11 @@ void takeLabels(level* lev, sf::QuestionRecord& q) {
         q.labels.emplace_back(m->labels->str(i));
 }
 
+// A failure of the folder or the disk, which the next station's file would meet as well.
+bool endsPosting(Outcome outcome) {
+    return outcome == Outcome::Failed || outcome == Outcome::Unwritten;
+}
+
 } // namespace
 
 networkentry::networkentry()
@@ -192,25 +197,30 @@ void networkentry::delivered(const std::u16string& path, Outcome outcome, Statio
         return;
     case Outcome::Held:
         // Told once for each file until it is written again; the others go on meanwhile.
-        if (held_.insert(path).second) ShowError(failureText(path, file, true));
+        if (held_.insert(path).second) ShowError(failureText(path, file, outcome));
         break;
     case Outcome::Refused:
         refused(path, true, nullptr);
         break;
     default:
-        ShowError(failureText(path, file, false));
+        ShowError(failureText(path, file, outcome));
         break;
     }
     if (question) questionWaiting_ = false; // the assessment goes on without a new question
 }
 
 std::u16string networkentry::failureText(const std::u16string& path, StationFile file,
-                                         bool held) const {
-    const char16_t* what = file.kind == FileKind::Question ? u"couldn't open question file"
-                           : file.kind == FileKind::Message
-                               ? u"couldn't open file to post message"
-                               : u"couldn't open response file to clear";
-    if (!held) return what;
+                                         Outcome outcome) const {
+    // By the file's kind: question, message, response.
+    static constexpr const char16_t* kUnopened[] = {u"couldn't open question file",
+                                                    u"couldn't open file to post message",
+                                                    u"couldn't open response file to clear"};
+    static constexpr const char16_t* kUnwritten[] = {u"couldn't write question file",
+                                                     u"couldn't write file to post message",
+                                                     u"couldn't write response file to clear"};
+    const auto kind = static_cast<std::size_t>(file.kind);
+    const char16_t* what = outcome == Outcome::Unwritten ? kUnwritten[kind] : kUnopened[kind];
+    if (outcome != Outcome::Held) return what;
     if (file.kind == FileKind::Question)
         return base::format(u"%s: %s is held by another program", what, path);
     return base::format(u"%s: station %d's file %s is held by another program", what, file.station,
@@ -260,10 +270,9 @@ void networkentry::postmessage(const char16_t* text, int station) {
     std::vector<int> stations = station >= 0 ? std::vector<int>{station} : assignedDevices();
     for (int i : stations) {
         std::u16string path = makepath(base::format(sf::kMessagePattern, i + 1));
-        // A held file waits for its station while the others are told; a folder that fails
-        // fails for them all, so it is told about once.
-        if (deliver(path, u"w+b", sf::TextBytes(text), {FileKind::Message, i + 1}) ==
-            Outcome::Failed)
+        // A held file waits for its station while the others are told; a folder or a disk
+        // that fails fails for them all, so it is told about once.
+        if (endsPosting(deliver(path, u"w+b", sf::TextBytes(text), {FileKind::Message, i + 1})))
             return;
     }
 }
@@ -271,8 +280,7 @@ void networkentry::postmessage(const char16_t* text, int station) {
 void networkentry::clearresponses() {
     for (int k : assignedDevices()) {
         std::u16string path = makepath(base::format(sf::kResponsePattern, k + 1));
-        if (deliver(path, u"wb", std::string(), {FileKind::Response, k + 1}) == Outcome::Failed)
-            return;
+        if (endsPosting(deliver(path, u"wb", std::string(), {FileKind::Response, k + 1}))) return;
     }
 }
 

@@ -100,8 +100,9 @@ private:
     void waited(const std::u16string& path, stationfiles::StationCourier::Outcome outcome);
     void delivered(const std::u16string& path, stationfiles::StationCourier::Outcome outcome,
                    StationFile file);
-    // The message for a file that could not be written; held: a station held it throughout.
-    std::u16string failureText(const std::u16string& path, StationFile file, bool held) const;
+    // The message for a file that could not be written, by how its write ended.
+    std::u16string failureText(const std::u16string& path, StationFile file,
+                               stationfiles::StationCourier::Outcome outcome) const;
     void questionWritten();
     // Forgets the writes of the assessment that are still waiting: the question and the
     // clearing of the responses.

@@ -25,6 +25,7 @@
 #include "app/tests/group/GroupTestSupport.h"
 #include "app/tests/group/HeldFile.h"
 #include "base/format.h"
+#include "base/tests/Scratch.h"
 #include "base/tests/Watchdog.h"
 #include "base/text.h"
 #include "model/core/dllfile.h"
@@ -426,6 +427,35 @@ TEST_F(NetworkTest, ATooLongFolderIsRefusedNotCut) {
     EXPECT_FALSE(Exists("qzngroup.grp"));
     EXPECT_FALSE(Exists("abcdefghij"));
     device->folder = base::fromUtf8(folder.string());
+}
+
+// A full disk (here a file-size limit, which refuses writes as one does, also for the
+// superuser) lets a station file open and then refuses what is written into it. That is told
+// as a write that failed, and the stations hear nothing of a file they cannot read.
+TEST_F(NetworkTest, AWriteThatFailsIsToldAsOne) {
+    ThreeRespondents();
+    StandInQuestion q(theAnalysis, 3, 0, 100);
+    q.text = u"What is the swing weight for the Price?";
+    StandInWindow window(&q);
+    {
+        const testsupport::FileSizeLimit full(16);
+        ASSERT_TRUE(full.active());
+        user.ExpectMessageBox(u"couldn't write question file", IDOK);
+        device->BeginInWindow(&window, 400);
+    }
+    EXPECT_EQ(Message(1), u"-") << "not told of a question it cannot read";
+    EXPECT_TRUE(TimerRuns(ID_TIMER_GROUP)) << "the assessment goes on";
+    {
+        const testsupport::FileSizeLimit full(16);
+        ASSERT_TRUE(full.active());
+        // One box: the posting ends at the first station it could not tell.
+        user.ExpectMessageBox(u"couldn't write file to post message", IDOK);
+        device->postmessage(sf::kNoQuestion, -1);
+    }
+    EXPECT_EQ(Message(3), u"-");
+    EXPECT_EQ(Message(4), u"-");
+    EXPECT_EQ(user.Asked().size(), 2u);
+    device->endass();
 }
 
 // Files held by another program (a second process, as a station elsewhere holds them) are
