@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "app/io/QZExcel.h"
 #include "app/shell/CMainFrame.h"
@@ -107,6 +108,35 @@ tradeset* QZExcel::TargetSet(const char16_t* replaceQuestion, const char16_t* im
 
 // ---- structure ----
 
+namespace {
+
+// The goals and measures of a structure table by the names its rows give them (the first row of
+// a name keeps it), so that a row's parent is the one it names wherever that stands.
+using NamedMembers = std::unordered_map<std::u16string, member*>;
+
+// The goal a row names as its parent; the overall goal when the name is a measure's, as a parent
+// of the other kind changes nothing.
+goal* ParentGoal(analysis* ana, const NamedMembers& named, const std::u16string& name) {
+    auto found = named.find(name);
+    if (found == named.end() || found->second->isA() != cid::goal) return ana->g(0);
+    return static_cast<goal*>(found->second);
+}
+
+// The first measure row takes the measure the reset made, which stands first under the overall
+// goal: it goes to the end of its parent's members, where its row puts it.
+measure* PlaceFirstMeasure(analysis* ana, goal* parent) {
+    measure* m = ana->m(0);
+    if (parent != m->parent) {
+        parent->movemem(m);
+    } else {
+        parent->members.Remove(m);
+        parent->members.Add(m);
+    }
+    return m;
+}
+
+} // namespace
+
 // The whole table is checked before the analysis is reset, so that a table that cannot be
 // read leaves the analysis as it was.
 bool QZExcel::CheckStructure() {
@@ -171,21 +201,27 @@ void QZExcel::ReadStructure() {
 void QZExcel::BuildStructure() {
     measure* current = nullptr;
     bool firstGoal = true, firstMeasure = true;
+    NamedMembers named;
     for (int r = 6;; ++r) {
         std::u16string type(base::trimRight(ReadCellText(1, r, kLongestRowText)));
         if (type.empty()) break;
+        const std::u16string name = ReadCellText(2, r, kLongestText);
+        goal* parent = ParentGoal(ana, named, ReadCellText(5, r, kLongestText));
         namedclass* object = nullptr;
         if (type == u"Goal") {
-            goal* g = firstGoal ? ana->g(0) : makegoal(ana->numgoals(), ana, ana->g(0));
+            goal* g = firstGoal ? ana->g(0) : makegoal(ana->numgoals(), ana, parent);
             if (!firstGoal) ana->addgoal(g);
             firstGoal = false;
             ++goalsAdded;
+            named.emplace(name, g);
             object = g;
         } else if (type == u"Measure") {
-            measure* m = firstMeasure ? ana->m(0) : makemeasure(ana->nummeas(), ana, ana->g(0));
+            measure* m = firstMeasure ? PlaceFirstMeasure(ana, parent)
+                                      : makemeasure(ana->nummeas(), ana, parent);
             if (!firstMeasure) ana->addmeas(m);
             firstMeasure = false;
             ++measuresAdded;
+            named.emplace(name, m);
             object = current = m;
         } else {
             category* c = makecategory(current, ana);
@@ -193,7 +229,7 @@ void QZExcel::BuildStructure() {
             ++categoriesAdded;
             object = c;
         }
-        object->savename(ReadCellText(2, r, kLongestText).c_str());
+        object->savename(name.c_str());
         object->setid(ReadCellText(3, r, kLongestText).c_str());
         object->setcomments(ReadCellText(4, r).c_str());
         const std::u16string units = ReadCellText(6, r, kLongestText);
@@ -202,11 +238,6 @@ void QZExcel::BuildStructure() {
             continue;
         }
         auto* m = static_cast<member*>(object);
-        int p = ana->members.getstrindex(ReadCellText(5, r, kLongestText).c_str());
-        member* parent = p >= 0 ? ana->members.mem(p) : nullptr;
-        if (parent && parent->isA() == cid::goal && m != ana->g(0) && parent != m &&
-            parent != m->parent && !(m->isA() == cid::goal && parent->isunder(m, false, nullptr)))
-            static_cast<goal*>(parent)->movemem(m);
         m->setunits(units.c_str());
         if (m->isA() != cid::measure) continue;
         auto* me = static_cast<measure*>(m);

@@ -188,6 +188,70 @@ TEST_F(ExcelTest, StructureTableLayout) {
     EXPECT_EQ(Text(b, 11, 12), u"Medium");
 }
 
+// Goals nested three deep, siblings side by side and measures after nested goals: every goal
+// and measure read back stands under the goal its row names, in the order of the rows.
+TEST_F(ExcelTest, NestedGoalsComeBackUnderTheParentsTheyName) {
+    ana.initqz(false);
+    ana.g(0)->setname(u"House");
+    auto addgoal = [&](const char16_t* name, goal* parent) {
+        goal* g = makegoal(ana.numgoals(), &ana, ana.g(0));
+        ana.addgoal(g);
+        g->setname(name);
+        if (parent != ana.g(0)) parent->movemem(g);
+        return g;
+    };
+    auto addmeasure = [&](const char16_t* name, goal* parent) {
+        measure* m = AddMeasure(ana, name, 0, 100);
+        if (parent != ana.g(0)) parent->movemem(m);
+    };
+    // A goal without measures yet, then the table's first measure, under the overall goal.
+    addgoal(u"Later", ana.g(0));
+    addmeasure(u"Garden", ana.g(0));
+    goal* costs = addgoal(u"Costs", ana.g(0));
+    goal* running = addgoal(u"Running", costs);
+    goal* place = addgoal(u"Place", ana.g(0));
+    goal* commute = addgoal(u"Commute", place);
+    goal* schools = addgoal(u"Schools", place);
+    goal* primary = addgoal(u"Primary", schools);
+    addmeasure(u"Price", costs);
+    addmeasure(u"Energy", running);
+    addmeasure(u"Heating", running);
+    addmeasure(u"Minutes", commute);
+    addmeasure(u"Rating", primary);
+    addmeasure(u"Distance", schools);
+    auto x = Excel("nested.xlsx");
+    x->WriteStructure(x->path);
+    ana.initqz(true);
+    Excel("nested.xlsx")->ReadStructure();
+
+    // Each goal with its members in order.
+    const std::vector<std::pair<std::u16string, std::vector<std::u16string>>> expected = {
+        {u"House", {u"Later", u"Garden", u"Costs", u"Place"}},
+        {u"Later", {}},
+        {u"Costs", {u"Running", u"Price"}},
+        {u"Running", {u"Energy", u"Heating"}},
+        {u"Place", {u"Commute", u"Schools"}},
+        {u"Commute", {u"Minutes"}},
+        {u"Schools", {u"Primary", u"Distance"}},
+        {u"Primary", {u"Rating"}},
+    };
+    ASSERT_EQ(ana.numgoals(), static_cast<int>(expected.size()));
+    EXPECT_EQ(ana.nummeas(), 7);
+    for (const auto& [name, members] : expected) {
+        SCOPED_TRACE(base::toUtf8(name));
+        int at = ana.goals.getstrindex(name.c_str());
+        ASSERT_GE(at, 0);
+        goal* g = ana.g(at);
+        std::vector<std::u16string> found;
+        for (int i = 0; i < g->members.GetItemsInContainer(); ++i) {
+            member* m = g->members.mem(i);
+            found.emplace_back(m->getname());
+            EXPECT_EQ(m->parent, g) << base::toUtf8(found.back());
+        }
+        EXPECT_EQ(found, members);
+    }
+}
+
 TEST_F(ExcelTest, TheCalculatingWorkbookIsLaidOutAndNamed) {
     CarModel car = BuildCars(ana);
     goal* feel = makegoal(ana.numgoals(), &ana, ana.g(0));
