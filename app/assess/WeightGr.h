@@ -23,7 +23,7 @@ struct WeightGraphOptions {
 
 class WtGrDlg : public QZDlg {
 public:
-    static constexpr int kTemplate = 394;
+    static constexpr int kTemplate = IDD_WEIGHT_GRAPH_OPTIONS;
     static constexpr int kShowGoals = 1090;
     static constexpr int kShowMeasures = 1089;
     static constexpr int kSeparate = 104;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UndoItem.h"
@@ -44,7 +45,7 @@ void StoreComments(CDialog& dialog, namedclass* object) {
 // ---- AltDlg ----
 
 AltDlg::AltDlg(CWnd* parentWnd, alter* subject, bool editable)
-    : QZDlg(323, parentWnd), alt_(subject),
+    : QZDlg(IDD_ALTERNATIVE, parentWnd), alt_(subject),
       editable_(editable && theAnalysis &&
                 (!theAnalysis->assessing || (theMainFrame && theMainFrame->treeWindowExists))) {}
 
@@ -109,7 +110,7 @@ void AltDlg::OnOK() {
 // ---- CatDlg ----
 
 CatDlg::CatDlg(CWnd* parentWnd, category* subject, bool editable)
-    : QZDlg(363, parentWnd), cat_(subject), editable_(editable) {}
+    : QZDlg(IDD_CATEGORY, parentWnd), cat_(subject), editable_(editable) {}
 
 bool CatDlg::OnInitDialog() {
     editing::HideAssessPanes();

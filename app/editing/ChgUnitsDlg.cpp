@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -30,7 +31,7 @@ double ReadNumberField(CDialog& dialog, int id) {
 } // namespace
 
 ChgUnitsDlg::ChgUnitsDlg(CWnd* parentWnd, measure* subject)
-    : QZDlg(335, parentWnd), meas_(subject) {}
+    : QZDlg(IDD_CHANGE_UNITS, parentWnd), meas_(subject) {}
 
 bool ChgUnitsDlg::OnInitDialog() {
     editing::HideAssessPanes();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -48,7 +49,7 @@ void ChangedGoal(goal* g) {
 // ---- Name page ----
 
 goalname::goalname(goal* subject, bool editable)
-    : QZPropPage(325), goal_(subject), editable_(editable) {}
+    : QZPropPage(IDD_GOAL_NAME), goal_(subject), editable_(editable) {}
 
 bool goalname::OnInitDialog() {
     initialised = true;
@@ -68,7 +69,7 @@ bool goalname::OnInitDialog() {
 // ---- Position page ----
 
 goalpos::goalpos(goal* subject, bool editable)
-    : QZPropPage(324), goal_(subject), editable_(editable) {}
+    : QZPropPage(IDD_GOAL_POSITION), goal_(subject), editable_(editable) {}
 
 bool goalpos::OnInitDialog() {
     initialised = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -68,7 +69,7 @@ int AssignedPercent(const std::vector<double>& shares) {
 }
 
 LabelProbDlg::LabelProbDlg(CWnd* parentWnd, lprob* subject)
-    : QZDlg(320, parentWnd), level_(subject) {
+    : QZDlg(IDD_LABEL_PROBABILITIES, parentWnd), level_(subject) {
     if (analysis) analysis->assessstate = 2;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -66,7 +67,7 @@ void ChangedSet(tradeset* t) {
 
 // ---- Name page ----
 
-measnamepage::measnamepage(MeasSheet& owner) : QZPropPage(326), owner_(owner) {}
+measnamepage::measnamepage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_NAME), owner_(owner) {}
 
 bool measnamepage::OnInitDialog() {
     initialised = true;
@@ -91,7 +92,7 @@ bool measnamepage::OnInitDialog() {
 
 // ---- Scale page ----
 
-measscalepage::measscalepage(MeasSheet& owner) : QZPropPage(367), owner_(owner) {}
+measscalepage::measscalepage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_SCALE), owner_(owner) {}
 
 bool measscalepage::OnInitDialog() {
     initialised = true;
@@ -135,7 +136,7 @@ bool measscalepage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ---- Labels page ----
 
-measlabelspage::measlabelspage(MeasSheet& owner) : QZPropPage(368), owner_(owner) {}
+measlabelspage::measlabelspage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_LABELS), owner_(owner) {}
 
 bool measlabelspage::OnInitDialog() {
     initialised = true;

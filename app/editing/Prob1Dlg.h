@@ -2,13 +2,14 @@
 #pragma once
 
 #include "app/editing/ProbDlgBase.h"
+#include "app/resources/ResourceIds.h"
 
 class norm;
 class unif;
 
 class Prob1Dlg : public ProbDlgBase {
 public:
-    static constexpr int kTemplate = 317;
+    static constexpr int kTemplate = IDD_NORMAL_DISTRIBUTION;
 
     // The template name is the opener's habit; the dialog always uses its own. A level of
     // kind 4 is edited as a normal level, any other as a uniform one.

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "app/editing/ProbDlgBase.h"
+#include "app/resources/ResourceIds.h"
 
 class threept;
 class Triangle;
 
 class Prob2Dlg : public ProbDlgBase {
 public:
-    static constexpr int kTemplate = 318;
+    static constexpr int kTemplate = IDD_THREE_POINT_DISTRIBUTION;
 
     // The template name is ignored. Kind 10 is edited as a triangle, 5 as a three-point level.
     Prob2Dlg(CWnd* parent, const char16_t* templateName, level* edited);

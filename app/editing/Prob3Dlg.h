@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/editing/ProbDlgBase.h"
+#include "app/resources/ResourceIds.h"
 
 class disc;
 class plc;
@@ -13,7 +14,7 @@ extern bool theProbCountActive;
 
 class Prob3Dlg : public ProbDlgBase {
 public:
-    static constexpr int kTemplate = 319;
+    static constexpr int kTemplate = IDD_DISCRETE_DISTRIBUTION;
     static constexpr int kRows = 10;
 
     // The template name is ignored. Kind 2 is edited as a discrete level, any other as PLC.

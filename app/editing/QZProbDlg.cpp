@@ -5,6 +5,7 @@
 #include "app/editing/Prob1Dlg.h"
 #include "app/editing/Prob2Dlg.h"
 #include "app/editing/Prob3Dlg.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -87,7 +88,7 @@ int KindButton(const level& l) {
 }
 
 QZProbDlg::QZProbDlg(CWnd* parentWnd, namedclass* object, alter* alternative, level* current)
-    : QZDlg(316, parentWnd), object_(object), alt_(alternative), level_(current),
+    : QZDlg(IDD_PROBABILISTIC_LEVEL, parentWnd), object_(object), alt_(alternative), level_(current),
       working_(current ? current->dup() : nullptr) {}
 
 QZProbDlg::~QZProbDlg() = default;

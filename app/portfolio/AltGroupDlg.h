@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class CListBox;
@@ -13,7 +14,7 @@ class Group;
 
 class AltGroupDlg : public QZDlg {
 public:
-    static constexpr int kTemplateId = 388;
+    static constexpr int kTemplateId = IDD_ALTERNATIVE_GROUPS;
     static constexpr int kGroupList = 1054;
     static constexpr int kAddGroup = 1059;
     static constexpr int kRenameGroup = 1060;

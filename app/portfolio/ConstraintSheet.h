@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZPropSheet.h"
 #include "model/core/typedarrs.h"
 
@@ -56,7 +57,7 @@ protected:
 
 class ConstrAltPg : public ConstraintPage {
 public:
-    static constexpr int kTemplateId = 383;
+    static constexpr int kTemplateId = IDD_ALTERNATIVE_CONSTRAINT;
     static constexpr int kAlternatives = 1043;
     static constexpr int kForceIn = 1041;
     static constexpr int kForceOut = 1042;
@@ -69,7 +70,7 @@ protected:
 
 class ConstrGrpPg : public ConstraintPage {
 public:
-    static constexpr int kTemplateId = 384;
+    static constexpr int kTemplateId = IDD_GROUP_CONSTRAINT;
     static constexpr int kGroups = 1048;
     static constexpr int kAllIn = 1041;
     static constexpr int kAllOut = 1042;
@@ -87,7 +88,7 @@ protected:
 
 class ConstrIfPg : public ConstraintPage {
 public:
-    static constexpr int kTemplateId = 385;
+    static constexpr int kTemplateId = IDD_IF_THEN_CONSTRAINT;
     static constexpr int kIfList = 1043;
     static constexpr int kThenList = 1044;
     static constexpr int kThenLabel = 124;
@@ -102,7 +103,7 @@ protected:
 
 class ConstrResPg : public ConstraintPage {
 public:
-    static constexpr int kTemplateId = 386;
+    static constexpr int kTemplateId = IDD_RESOURCE_CONSTRAINT;
     static constexpr int kMembers = 1055;
     static constexpr int kAtMost = 1050;
     static constexpr int kAtLeast = 1051;
@@ -116,7 +117,7 @@ protected:
 
 class ConstrAllocPg : public ConstraintPage {
 public:
-    static constexpr int kTemplateId = 387;
+    static constexpr int kTemplateId = IDD_ALLOCATION_CONSTRAINT;
     static constexpr int kBudgets = 1023;
     static constexpr int kGroupLabel = 1053;
     static constexpr int kGroups = 1054;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class CComboBox;
@@ -19,7 +20,7 @@ class sensitivity;
 
 class FrontierDlg : public QZDlg {
 public:
-    static constexpr int kTemplateId = 382;
+    static constexpr int kTemplateId = IDD_FRONTIER;
     static constexpr int kScenarioWord = 1031;
     static constexpr int kScenarioList = 1067;
     static constexpr int kBudgetList = 1018;

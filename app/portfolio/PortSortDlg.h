@@ -3,11 +3,12 @@
 // sort codes of the group and alternative orders.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class PortSortDlg : public QZDlg {
 public:
-    static constexpr int templateId = 391;
+    static constexpr int templateId = IDD_PORTFOLIO_SORT;
 
     // settings: row key, row order, column key, column order.
     PortSortDlg(CWnd* parent, const int settings[4]);

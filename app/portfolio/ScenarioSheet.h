@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZPropSheet.h"
 
 class Scenario;
@@ -31,7 +32,7 @@ protected:
 
 class ScenNamePg : public ScenarioPage {
 public:
-    static constexpr int kTemplateId = 377;
+    static constexpr int kTemplateId = IDD_SCENARIO_NAME;
     static constexpr int kName = 118;
     static constexpr int kId = 110;
     static constexpr int kComments = 107;
@@ -51,7 +52,7 @@ private:
 
 class ScenBudgetPg : public ScenarioPage {
 public:
-    static constexpr int kTemplateId = 378;
+    static constexpr int kTemplateId = IDD_SCENARIO_BUDGET;
     static constexpr int kHeading = 121;
     static constexpr int kBudgets = 1023;
     static constexpr int kAmount = 1015;
@@ -83,7 +84,7 @@ private:
 
 class ScenBenefitPg : public ScenarioPage {
 public:
-    static constexpr int kTemplateId = 379;
+    static constexpr int kTemplateId = IDD_SCENARIO_BENEFIT;
     static constexpr int kHeading = 1028;
     static constexpr int kMemberLabel = 1029;
     static constexpr int kMembers = 1018;
@@ -115,7 +116,7 @@ private:
 
 class ScenConstPg : public ScenarioPage {
 public:
-    static constexpr int kTemplateId = 380;
+    static constexpr int kTemplateId = IDD_SCENARIO_CONSTRAINTS;
     static constexpr int kHeading = 1038;
     static constexpr int kConstraints = 1037;
     static constexpr int kAdd = 1039;

@@ -4,6 +4,7 @@
 // once.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class CListBox;
@@ -11,7 +12,7 @@ class Scenario;
 
 class SelScenDlg : public QZDlg {
 public:
-    static constexpr int kTemplateId = 381;
+    static constexpr int kTemplateId = IDD_SELECT_SCENARIOS;
     static constexpr int kList = 1011;
     static constexpr int kAdd = 3105;
     static constexpr int kDelete = 105;

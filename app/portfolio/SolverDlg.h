@@ -4,12 +4,13 @@
 
 #include <string_view>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 #include "platform/core/Progress.h"
 
 class SolverDlg : public QZDlg, public platform::ProgressView {
 public:
-    static constexpr int kTemplate = 390;
+    static constexpr int kTemplate = IDD_SOLVER_PROGRESS;
     static constexpr int kStatus = 1062; // "Solver Status: Not Started", then the progress text
     static constexpr int kHeading = 3;   // "Portfolio Optimization in Progress"
 

@@ -4,6 +4,7 @@
 // frame opens the variants window for the pair.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/QZDlg.h"
 
@@ -12,7 +13,7 @@ class alter;
 
 class VariantDlg : public QZDlg, public DialogOutcome {
 public:
-    static constexpr int kTemplateId = 392;
+    static constexpr int kTemplateId = IDD_ALTERNATIVE_VARIANTS;
     static constexpr int kScenarioLabel = 1068;
     static constexpr int kScenarios = 1069;
     static constexpr int kAlternativeLabel = 124;

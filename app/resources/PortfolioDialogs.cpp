@@ -14,7 +14,7 @@ using platform::DialogTemplate;
 
 // The progress dialog of the optimal method and the budget sweep.
 DialogTemplate SolverProgress() {
-    return {390,
+    return {IDD_SOLVER_PROGRESS,
             u"Finding Optimum Portfolio",
             {
                 {IDCANCEL, ControlKind::PushButton, u"CANCEL", BS_DEFPUSHBUTTON},
@@ -25,7 +25,7 @@ DialogTemplate SolverProgress() {
 
 // The portfolio window's sort options: rows are its groups, columns the cells of a row.
 DialogTemplate PortfolioSort() {
-    return {391,
+    return {IDD_PORTFOLIO_SORT,
             u"Portfolio Sort Options",
             {
                 {130, ControlKind::Static, u"Sort Groups"},
@@ -56,7 +56,7 @@ DialogTemplate PortfolioSort() {
 // The scenario list of the Portfolio menu's Select/Change Scenarios.
 DialogTemplate ScenarioSelection() {
     constexpr unsigned kSortedList = LBS_NOTIFY | LBS_SORT;
-    return {381,
+    return {IDD_SELECT_SCENARIOS,
             u"Select/Change Scenarios",
             {
                 {IDC_STATIC, ControlKind::Static, u"Portfolio Scenario"},
@@ -75,7 +75,7 @@ DialogTemplate ScenarioSelection() {
 DialogTemplate AlternativeGroups() {
     constexpr unsigned kGroups = LBS_NOTIFY | LBS_SORT | WS_TABSTOP;
     constexpr unsigned kMembers = LBS_NOTIFY | LBS_SORT | LBS_MULTIPLESEL | WS_TABSTOP;
-    return {388,
+    return {IDD_ALTERNATIVE_GROUPS,
             u"Groups of Alternatives",
             {
                 {123, ControlKind::Static, u"Groups:"},
@@ -100,7 +100,7 @@ DialogTemplate AlternativeGroups() {
 // The entry to an alternative's variants in a scenario.
 DialogTemplate AlternativeVariants() {
     constexpr unsigned kList = LBS_NOTIFY | LBS_SORT | WS_TABSTOP;
-    return {392,
+    return {IDD_ALTERNATIVE_VARIANTS,
             u"Define Alternative Variants",
             {
                 {1068, ControlKind::Static, u"Scenario:"},
@@ -118,7 +118,7 @@ DialogTemplate AlternativeVariants() {
 // The efficient frontier's settings: the scenario, the budget to vary and the method.
 DialogTemplate FrontierComputation() {
     constexpr unsigned kList = CBS_DROPDOWNLIST | WS_TABSTOP;
-    return {382,
+    return {IDD_FRONTIER,
             u"Compute Efficient Frontier",
             {
                 {1031, ControlKind::Static, u"Scenario:"},
@@ -144,7 +144,7 @@ DialogTemplate FrontierComputation() {
 
 // The four pages of "Scenario Properties".
 DialogTemplate ScenarioNamePage() {
-    return {377,
+    return {IDD_SCENARIO_NAME,
             u"Name",
             {
                 {IDC_STATIC, ControlKind::Static, u"Name:"},
@@ -163,7 +163,7 @@ DialogTemplate ScenarioNamePage() {
 }
 
 DialogTemplate ScenarioBudgetPage() {
-    return {378,
+    return {IDD_SCENARIO_BUDGET,
             u"Budget",
             {
                 {121, ControlKind::Static, u"Budgets for XXX Scenario"},
@@ -179,7 +179,7 @@ DialogTemplate ScenarioBudgetPage() {
 
 DialogTemplate ScenarioBenefitPage() {
     constexpr unsigned kList = CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL;
-    return {379,
+    return {IDD_SCENARIO_BENEFIT,
             u"Benefit",
             {
                 {1028, ControlKind::Static, u"Benefits for XXX Scenario"},
@@ -197,7 +197,7 @@ DialogTemplate ScenarioBenefitPage() {
 }
 
 DialogTemplate ScenarioConstraintsPage() {
-    return {380,
+    return {IDD_SCENARIO_CONSTRAINTS,
             u"Constraints",
             {
                 {1038, ControlKind::Static, u"Constraints for XXX"},
@@ -214,7 +214,7 @@ ControlTemplate AddConstraintButton() {
 }
 
 DialogTemplate AlternativeConstraintPage() {
-    return {383,
+    return {IDD_ALTERNATIVE_CONSTRAINT,
             u"Alternative",
             {
                 {1038, ControlKind::Static, u"Alternative constraints for scenario XXX"},
@@ -228,7 +228,7 @@ DialogTemplate AlternativeConstraintPage() {
 }
 
 DialogTemplate GroupConstraintPage() {
-    return {384,
+    return {IDD_GROUP_CONSTRAINT,
             u"Group",
             {
                 {1038, ControlKind::Static, u"Group constraints for scenario XXX"},
@@ -249,7 +249,7 @@ DialogTemplate GroupConstraintPage() {
 
 DialogTemplate IfThenConstraintPage() {
     constexpr unsigned kList = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP;
-    return {385,
+    return {IDD_IF_THEN_CONSTRAINT,
             u"If-Then",
             {
                 {1038, ControlKind::Static, u"If-Then constraints for XXX"},
@@ -264,7 +264,7 @@ DialogTemplate IfThenConstraintPage() {
 }
 
 DialogTemplate ResourceConstraintPage() {
-    return {386,
+    return {IDD_RESOURCE_CONSTRAINT,
             u"Resource",
             {
                 {1038, ControlKind::Static, u"Resource constraints for XXX"},
@@ -280,7 +280,7 @@ DialogTemplate ResourceConstraintPage() {
 }
 
 DialogTemplate AllocationConstraintPage() {
-    return {387,
+    return {IDD_ALLOCATION_CONSTRAINT,
             u"Allocation",
             {
                 {1038, ControlKind::Static, u"Allocation constraints for XXX"},

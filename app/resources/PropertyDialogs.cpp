@@ -24,7 +24,7 @@ ControlTemplate Label(int id, std::u16string text) {
 ControlTemplate Edit(int id, unsigned style = kLine) { return {id, ControlKind::Edit, {}, style}; }
 
 DialogTemplate GoalName() {
-    return {325,
+    return {IDD_GOAL_NAME,
             u"Name",
             {Label(1018, u"Name:"), Edit(1001), Label(1015, u"ID Number:"), Edit(1010),
              Label(1014, u"Nominal Utility:"), Edit(1011), Label(1016, u"Comments:"),
@@ -32,7 +32,7 @@ DialogTemplate GoalName() {
 }
 
 DialogTemplate GoalPosition() {
-    return {324,
+    return {IDD_GOAL_POSITION,
             u"Position",
             {Label(1019, u"Goal Above:"),
              {1003, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST | CBS_SORT},
@@ -41,7 +41,7 @@ DialogTemplate GoalPosition() {
 }
 
 DialogTemplate Alternative() {
-    return {323,
+    return {IDD_ALTERNATIVE,
             u"Alternative Properties",
             {Label(IDC_STATIC, u"Name:"), Edit(999), Label(IDC_STATIC, u"ID Number:"), Edit(110),
              Label(IDC_STATIC, u"Comments:"), Edit(107, kComments),
@@ -52,7 +52,7 @@ DialogTemplate Alternative() {
 }
 
 DialogTemplate Category() {
-    return {363,
+    return {IDD_CATEGORY,
             u"Define a Measure Category",
             {Label(106, u"Measure for:  Measure name goes here"), Label(IDC_STATIC, u"Name:"),
              Edit(118), Label(IDC_STATIC, u"ID Number:"), Edit(110), Label(IDC_STATIC, u"Units:"),
@@ -63,7 +63,7 @@ DialogTemplate Category() {
 }
 
 DialogTemplate MeasureName() {
-    return {326,
+    return {IDD_MEASURE_NAME,
             u"Name",
             {Label(IDC_STATIC, u"Name:"), Edit(118), Label(IDC_STATIC, u"ID Number:"), Edit(110),
              Label(IDC_STATIC, u"Goal Above:"),
@@ -85,7 +85,7 @@ DialogTemplate MeasureScale() {
           Label(IDC_STATIC, u"Lower Cutoff Level:"), Edit(114), Label(111, {}), Label(112, {}),
           Label(113, {})})
         c.push_back(t);
-    return {367, u"Scale", std::move(c)};
+    return {IDD_MEASURE_SCALE, u"Scale", std::move(c)};
 }
 
 DialogTemplate MeasureLabels() {
@@ -96,11 +96,11 @@ DialogTemplate MeasureLabels() {
           ControlTemplate(118, ControlKind::CheckBox, u"Don't show flags"),
           ControlTemplate(117, ControlKind::PushButton, u"Select flag color", BS_OWNERDRAW)})
         c.push_back(t);
-    return {368, u"Labels", std::move(c)};
+    return {IDD_MEASURE_LABELS, u"Labels", std::move(c)};
 }
 
 DialogTemplate ChangeUnits() {
-    return {335,
+    return {IDD_CHANGE_UNITS,
             u"Change Measure units",
             {Label(IDC_STATIC, u"Measure:"), Label(118, {}), Label(IDC_STATIC, u"Old Units:"),
              Label(113, {}), Label(IDC_STATIC, u"New Units:"), Edit(110),
@@ -127,11 +127,11 @@ DialogTemplate LabelProbabilities() {
     c.push_back(Edit(107, kComments));
     c.push_back({IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON});
     c.push_back({IDCANCEL, ControlKind::PushButton, u"Cancel"});
-    return {320, u"Define Label Probabilities", std::move(c)};
+    return {IDD_LABEL_PROBABILITIES, u"Define Label Probabilities", std::move(c)};
 }
 
 DialogTemplate ProbabilisticLevel() {
-    return {316,
+    return {IDD_PROBABILISTIC_LEVEL,
             u"Define a Probabilistic Level",
             {Label(IDC_STATIC, u"Alternative:"), Label(201, {}), Label(IDC_STATIC, u"Measure:"),
              Label(2018, {}), Label(IDC_STATIC, u"Level:"), Label(2020, {}),

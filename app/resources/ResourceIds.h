@@ -320,3 +320,46 @@ inline constexpr int IDD_IMPORT_FILE = 200;
 inline constexpr int IDD_IMPORT_PAIRING = 311;
 inline constexpr int IDD_IMPORT_UPDATE_OPTIONS = 201;
 inline constexpr int IDD_IMPORT_RESULTS = 395;
+
+// Property dialogs and their pages.
+inline constexpr int IDD_PROBABILISTIC_LEVEL = 316;
+inline constexpr int IDD_NORMAL_DISTRIBUTION = 317;
+inline constexpr int IDD_THREE_POINT_DISTRIBUTION = 318;
+inline constexpr int IDD_DISCRETE_DISTRIBUTION = 319;
+inline constexpr int IDD_LABEL_PROBABILITIES = 320;
+inline constexpr int IDD_ALTERNATIVE = 323;
+inline constexpr int IDD_GOAL_POSITION = 324;
+inline constexpr int IDD_GOAL_NAME = 325;
+inline constexpr int IDD_MEASURE_NAME = 326;
+inline constexpr int IDD_CHANGE_UNITS = 335;
+inline constexpr int IDD_CATEGORY = 363;
+inline constexpr int IDD_MEASURE_SCALE = 367;
+inline constexpr int IDD_MEASURE_LABELS = 368;
+
+// The options dialogs of the results windows, and the analysis summary.
+inline constexpr int IDD_SENSITIVITY_GRAPH_OPTIONS = 306;
+inline constexpr int IDD_SCATTER_OPTIONS = 307;
+inline constexpr int IDD_ANALYSIS_SUMMARY = 327;
+inline constexpr int IDD_COMPUTE_UTILITIES = 338;
+inline constexpr int IDD_TRADEOFF_SUMMARY_OPTIONS = 339;
+inline constexpr int IDD_COMPARE_ALTERNATIVES_OPTIONS = 344;
+inline constexpr int IDD_ALTERNATIVE_GRAPH_OPTIONS = 359;
+inline constexpr int IDD_RANKING_GRAPH_OPTIONS = 393;
+inline constexpr int IDD_WEIGHT_GRAPH_OPTIONS = 394;
+
+// The portfolio's dialogs: scenario pages, constraint pages and the solver.
+inline constexpr int IDD_SCENARIO_NAME = 377;
+inline constexpr int IDD_SCENARIO_BUDGET = 378;
+inline constexpr int IDD_SCENARIO_BENEFIT = 379;
+inline constexpr int IDD_SCENARIO_CONSTRAINTS = 380;
+inline constexpr int IDD_SELECT_SCENARIOS = 381;
+inline constexpr int IDD_FRONTIER = 382;
+inline constexpr int IDD_ALTERNATIVE_CONSTRAINT = 383;
+inline constexpr int IDD_GROUP_CONSTRAINT = 384;
+inline constexpr int IDD_IF_THEN_CONSTRAINT = 385;
+inline constexpr int IDD_RESOURCE_CONSTRAINT = 386;
+inline constexpr int IDD_ALLOCATION_CONSTRAINT = 387;
+inline constexpr int IDD_ALTERNATIVE_GROUPS = 388;
+inline constexpr int IDD_SOLVER_PROGRESS = 390;
+inline constexpr int IDD_PORTFOLIO_SORT = 391;
+inline constexpr int IDD_ALTERNATIVE_VARIANTS = 392;

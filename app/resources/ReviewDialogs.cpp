@@ -12,12 +12,8 @@ namespace review_dialogs {
 using platform::ControlKind;
 using platform::DialogTemplate;
 
-constexpr int kComputeUtilities = 338;
-constexpr int kTradeoffSummaryOptions = 339;
-constexpr int kWeightGraphOptions = 394;
-
 DialogTemplate ComputeUtilities() {
-    return {kComputeUtilities,
+    return {IDD_COMPUTE_UTILITIES,
             u"Compute Utilities for a Measure",
             {
                 {IDC_STATIC, ControlKind::Static, u"Measure:"},
@@ -34,7 +30,7 @@ DialogTemplate ComputeUtilities() {
 }
 
 DialogTemplate TradeoffSummaryOptions() {
-    return {kTradeoffSummaryOptions,
+    return {IDD_TRADEOFF_SUMMARY_OPTIONS,
             u"Tradeoff Summary Graph Options",
             {
                 {IDC_STATIC, ControlKind::Static, u"Starting Measure:"},
@@ -50,7 +46,7 @@ DialogTemplate TradeoffSummaryOptions() {
 }
 
 DialogTemplate WeightGraphOptions() {
-    return {kWeightGraphOptions,
+    return {IDD_WEIGHT_GRAPH_OPTIONS,
             u"Weight Graph Options",
             {
                 {1090, ControlKind::CheckBox, u"Show goals"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/QZSensGr.h"
 #include "app/results/SensitivityShared.h"
 #include "app/shell/qznanalysis.h"
@@ -21,7 +22,7 @@ constexpr int kOrderButtons[] = {kLocalRank, kOverallRank, kSensGrDlgName};
 
 } // namespace
 
-CQZSensGrDlg::CQZSensGrDlg(CWnd* parentWnd) : QZDlg(306, parentWnd) {
+CQZSensGrDlg::CQZSensGrDlg(CWnd* parentWnd) : QZDlg(IDD_SENSITIVITY_GRAPH_OPTIONS, parentWnd) {
     if (!analysis) return;
     sensitivityMember = analysis->curmeas();
     if (!sensitivityMember) sensitivityMember = analysis->m(0);
@@ -29,7 +30,7 @@ CQZSensGrDlg::CQZSensGrDlg(CWnd* parentWnd) : QZDlg(306, parentWnd) {
 }
 
 CQZSensGrDlg::CQZSensGrDlg(QZSensGr* graph)
-    : QZDlg(306, graph), sensitivityMember(graph->rankMember), lineCount(graph->lineCount),
+    : QZDlg(IDD_SENSITIVITY_GRAPH_OPTIONS, graph), sensitivityMember(graph->rankMember), lineCount(graph->lineCount),
       labelOrder(graph->labelOrder) {}
 
 CListBox& CQZSensGrDlg::List() const {

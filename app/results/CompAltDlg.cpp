@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/CompAltWin.h"
 #include "app/results/OptionNumbers.h"
 #include "app/shell/UiFunctions.h"
@@ -18,7 +19,7 @@ constexpr int kImportance = 103, kGraph = 105, kMeasuresUnder = 107, kLabelDiffe
 
 } // namespace
 
-CompAltDlg::CompAltDlg(CWnd* parentWnd) : QZDlg(344, parentWnd) {
+CompAltDlg::CompAltDlg(CWnd* parentWnd) : QZDlg(IDD_COMPARE_ALTERNATIVES_OPTIONS, parentWnd) {
     if (!analysis) return;
     settings.first = analysis->a(0);
     settings.second = analysis->numalts() >= 2 ? analysis->a(1) : analysis->a(0);
@@ -27,7 +28,7 @@ CompAltDlg::CompAltDlg(CWnd* parentWnd) : QZDlg(344, parentWnd) {
 }
 
 CompAltDlg::CompAltDlg(CWnd* parentWnd, const CompAltWin& window)
-    : QZDlg(344, parentWnd), settings(window.settings) {}
+    : QZDlg(IDD_COMPARE_ALTERNATIVES_OPTIONS, parentWnd), settings(window.settings) {}
 
 CListBox& CompAltDlg::List(int id) const {
     return *GetDlgItemAs<CListBox>(id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/OptionNumbers.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -25,7 +26,7 @@ int DefaultBarCount(goal* g, bool goalMembers) {
     return std::min(goalMembers ? g->members.GetItemsInContainer() : g->numunder(), kMostBars);
 }
 
-GraphAltDlg::GraphAltDlg(CWnd* parentWnd) : QZDlg(359, parentWnd) {
+GraphAltDlg::GraphAltDlg(CWnd* parentWnd) : QZDlg(IDD_ALTERNATIVE_GRAPH_OPTIONS, parentWnd) {
     if (!analysis) return;
     settings.alternative = analysis->curalt();
     settings.graphed = analysis->curgoal();
@@ -33,7 +34,7 @@ GraphAltDlg::GraphAltDlg(CWnd* parentWnd) : QZDlg(359, parentWnd) {
 }
 
 GraphAltDlg::GraphAltDlg(CWnd* parentWnd, const GraphAltSettings& from)
-    : QZDlg(359, parentWnd), settings(from) {}
+    : QZDlg(IDD_ALTERNATIVE_GRAPH_OPTIONS, parentWnd), settings(from) {}
 
 const CommandMap& GraphAltDlg::GetCommandMap() const {
     using M = CommandMap;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/OptionNumbers.h"
 #include "app/results/QZScatter.h"
 #include "app/shell/UiFunctions.h"
@@ -30,7 +31,7 @@ constexpr int kMaxLines = 100;
 
 } // namespace
 
-QZScatterDlg::QZScatterDlg(CWnd* parentWnd, bool frontier) : QZDlg(307, parentWnd) {
+QZScatterDlg::QZScatterDlg(CWnd* parentWnd, bool frontier) : QZDlg(IDD_SCATTER_OPTIONS, parentWnd) {
     settings.frontier = frontier;
     if (!analysis) return;
     settings.horizontal = settings.vertical = settings.bubble = analysis->mem(0);
@@ -38,7 +39,7 @@ QZScatterDlg::QZScatterDlg(CWnd* parentWnd, bool frontier) : QZDlg(307, parentWn
     settings.labelled = std::min(analysis->numalts(), 5);
 }
 
-QZScatterDlg::QZScatterDlg(CWnd* parentWnd, const QZScatter& window) : QZDlg(307, parentWnd) {
+QZScatterDlg::QZScatterDlg(CWnd* parentWnd, const QZScatter& window) : QZDlg(IDD_SCATTER_OPTIONS, parentWnd) {
     const ScatterSettings& w = window.settings;
     settings.portfolio = w.portfolio;
     settings.frontier = !w.portfolio && w.frontier;

@@ -21,7 +21,7 @@ constexpr int kResGraphDlgMembers = 110, kResGraphDlgMeasures = 104;
 } // namespace
 
 ResGraphDlg::ResGraphDlg(CWnd* parentWnd, bool graphMode)
-    : QZDlg(393, parentWnd), resultsGraphMode(graphMode) {
+    : QZDlg(IDD_RANKING_GRAPH_OPTIONS, parentWnd), resultsGraphMode(graphMode) {
     if (auto* window = dynamic_cast<ResGraphWin*>(parentWnd)) {
         graphGoal = dynamic_cast<goal*>(window->rankMember);
         alternativesToShow = window->alternativesToShow;

@@ -2,6 +2,7 @@
 // goals and preference sets with their counts, and the choice of the current preference set.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class CListBox;
@@ -9,7 +10,7 @@ class namedarr;
 
 class SummaryDlg : public QZDlg {
 public:
-    static constexpr int kTemplate = 327;
+    static constexpr int kTemplate = IDD_ANALYSIS_SUMMARY;
 
     explicit SummaryDlg(CWnd* parent);
 

@@ -71,6 +71,8 @@
 #include <optional>
 #include <string>
 
+#include "app/resources/ResourceIds.h"
+
 class CDialog;
 class CDockablePane;
 class CView;
@@ -88,36 +90,36 @@ struct ViewStart;
 enum DialogId : int {
     kQZRankDlg = 303,
     kQZStackDlg = 304,
-    kCQZSensGrDlg = 306,
-    kQZScatterDlg = 307,
-    kQZMatrixDlg = 308,
-    kQZExportDlg = 313,
-    kQZProbDlg = 316,
-    kLabelProbDlg = 320,
+    kCQZSensGrDlg = IDD_SENSITIVITY_GRAPH_OPTIONS,
+    kQZScatterDlg = IDD_SCATTER_OPTIONS,
+    kQZMatrixDlg = IDD_MATRIX_OPTIONS,
+    kQZExportDlg = IDD_EXPORT_OPTIONS,
+    kQZProbDlg = IDD_PROBABILISTIC_LEVEL,
+    kLabelProbDlg = IDD_LABEL_PROBABILITIES,
     kHierarchyDlg = 321,
-    kSummaryDlg = 327,
+    kSummaryDlg = IDD_ANALYSIS_SUMMARY,
     kAddDlg = 334,
-    kChgUnitsDlg = 335,
-    kCompUtilDlg = 338,
-    kBubbleDlg = 339,
-    kTradeAssDlg = 340,
+    kChgUnitsDlg = IDD_CHANGE_UNITS,
+    kCompUtilDlg = IDD_COMPUTE_UTILITIES,
+    kBubbleDlg = IDD_TRADEOFF_SUMMARY_OPTIONS,
+    kTradeAssDlg = IDD_TRADEOFF_PAIRS,
     kPairDlg = 343,
-    kCompAltDlg = 344,
+    kCompAltDlg = IDD_COMPARE_ALTERNATIVES_OPTIONS,
     kAltUncDlg = 345,
-    kPrefSetMatrixDlg = 346,
+    kPrefSetMatrixDlg = IDD_PREFSET_MATRIX,
     kInsDlg = 347,
     kSimOptsDlg = 350,
     kUncSumDlg = 352,
-    kGraphAltDlg = 359,
+    kGraphAltDlg = IDD_ALTERNATIVE_GRAPH_OPTIONS,
     kSelGrpMethodDlg = 360,
     kAssignGrpDlg = 362,
-    kSelScenDlg = 381,
-    kFrontierDlg = 382,
-    kAltGroupDlg = 388,
+    kSelScenDlg = IDD_SELECT_SCENARIOS,
+    kFrontierDlg = IDD_FRONTIER,
+    kAltGroupDlg = IDD_ALTERNATIVE_GROUPS,
     kGroupDlg = 358, // "Define Group Names": parent, subject (the named group set), mode 1 editable
-    kVariantDlg = 392,
-    kResGraphDlg = 393,
-    kWtGrDlg = 394,
+    kVariantDlg = IDD_ALTERNATIVE_VARIANTS,
+    kResGraphDlg = IDD_RANKING_GRAPH_OPTIONS,
+    kWtGrDlg = IDD_WEIGHT_GRAPH_OPTIONS,
 };
 
 // What a command gives the dialog it asks for.

@@ -14,7 +14,7 @@ class tradeset;
 class PrefSetMatrix : public MavCUGSpread {
 public:
     static constexpr int kTemplateId = IDR_PREFERENCE_SET_SUMMARY;
-    static constexpr int kOptionsDialogId = 346;
+    static constexpr int kOptionsDialogId = IDD_PREFSET_MATRIX;
     // The key-cell kind code of a column that stands for a group member.
     static constexpr int kKeyGroupMember = -6;
 

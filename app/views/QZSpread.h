@@ -26,7 +26,7 @@ extern bool theLabelDialogOpen;
 class QZSpread : public MavCUGSpread {
 public:
     static constexpr int kTemplateId = IDR_DATA_MATRIX;
-    static constexpr int kOptionsDialogId = 308;
+    static constexpr int kOptionsDialogId = IDD_MATRIX_OPTIONS;
 
     // Cell colours (COLORREF).
     static constexpr COLORREF kWhite = RGB(255, 255, 255);

@@ -7,11 +7,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class SortBothDlg : public QZDlg {
 public:
-    static constexpr int templateId = 309;
+    static constexpr int templateId = IDD_SORT_BOTH;
 
     // The name text is not used; store writes the choice into the analysis's sort choices.
     SortBothDlg(CWnd* parent, std::u16string_view name, int key1, int direction1, int key2,
@@ -29,7 +30,7 @@ private:
 
 class SortDlg : public QZDlg {
 public:
-    static constexpr int templateId = 310;
+    static constexpr int templateId = IDD_SORT;
 
     SortDlg(CWnd* parent, std::u16string_view name, int key, int direction, int sortKind,
             bool store, std::uint16_t rowKind);

@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(Calculator, LevelsAndUtilitiesBothWays) {
-    user.RunDialog(338, [](CDialog& d) {
+    user.RunDialog(IDD_COMPUTE_UTILITIES, [](CDialog& d) {
         EXPECT_EQ(Text(d, UEdit::kLevelBox), u"10"); // the most preferred level
         EXPECT_EQ(Text(d, UEdit::kUtilityBox), u"100");
         d.SetDlgItemText(UEdit::kLevelBox, u"7.5");
@@ -62,7 +62,7 @@ TEST_F(Calculator, LevelsAndUtilitiesBothWays) {
 }
 
 TEST_F(Calculator, ChoosingAMeasureMakesItCurrent) {
-    user.RunDialog(338, [this](CDialog& d) {
+    user.RunDialog(IDD_COMPUTE_UTILITIES, [this](CDialog& d) {
         auto* list = d.GetDlgItemAs<CComboBox>(CompUtilDlg::kMeasureList);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetCount(), theAnalysis->nummeas());

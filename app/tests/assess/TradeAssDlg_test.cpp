@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/resources/ResourceIds.h"
 #include "app/tests/assess/TradeoffFixture.h"
 #include "model/prefs/muf.h"
 
@@ -16,7 +17,7 @@ protected:
     std::u16string Long(int i) { return M(i)->longname(); }
     // Runs the dialog with the script; gives its end code.
     int Run(std::function<void(CDialog&)> script) {
-        user.RunDialog(340, std::move(script));
+        user.RunDialog(IDD_TRADEOFF_PAIRS, std::move(script));
         TradeAssDlg dialog(Muf(), theMainFrame);
         return dialog.DoModal();
     }

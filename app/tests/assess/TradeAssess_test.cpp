@@ -22,7 +22,7 @@ class TradeoffRoad : public TradeoffFixture {
 protected:
     // The pair dialog's script: Assess the first pair (after a look at the lists).
     void AssessFirstPair(std::vector<std::u16string>* second = nullptr) {
-        user.RunDialog(340, [second](CDialog& d) {
+        user.RunDialog(IDD_TRADEOFF_PAIRS, [second](CDialog& d) {
             if (second) *second = Lines(d, TradeAssDlg::kSecond);
             d.ClickButton(TradeAssDlg::kAssess);
         });
@@ -57,7 +57,7 @@ protected:
         EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40);
         TradeReview& review = Window<TradeReview>();
         EXPECT_TRUE(Painted(u" Weight = 0.6:1")) << "the ratio follows the level typed";
-        user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+        user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
         PressButton(review, 108);
         ASSERT_EQ(Muf()->trades.GetItemsInContainer(), 1);
         EXPECT_DOUBLE_EQ(Muf()->trades.tr(0)->levB2, 40);
@@ -92,7 +92,7 @@ TEST_F(TradeoffRoad, NewTradeoffFromPairToStoredWeights) {
     EXPECT_TRUE(Painted(std::u16string(M(0)->longname()) + u" Weight:"));
     EXPECT_TRUE(Painted(u" Weight = 0.5:1"));
     bool sawDone = false;
-    user.RunDialog(340, [&](CDialog& d) {
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [&](CDialog& d) {
         EXPECT_EQ(Lines(d, TradeAssDlg::kFirst),
                   std::vector<std::u16string>{u"No new tradeoffs needed"});
         EXPECT_EQ(Lines(d, TradeAssDlg::kPrevious), std::vector<std::u16string>{u"m1 vs. m2"});
@@ -128,7 +128,7 @@ TEST_F(TradeoffRoad, DragsClampToTheBoxAndEscapeCancels) {
     platform::PumpMessages();
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 20);
     EXPECT_EQ(w.pointBY, 300);
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(w, ID_TRADEOFF_CANCEL);
 }
 
@@ -151,7 +151,7 @@ TEST_F(TradeoffRoad, BPastARefusedByDragAndByTyping) {
     platform::PumpMessages();
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0);
     EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"0");
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(w, ID_TRADEOFF_CANCEL);
 }
 
@@ -178,7 +178,7 @@ TEST_F(TradeoffRoad, TypedLevelsClampAndKeepOnBadText) {
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0) << "clamped to the axis";
     type(u"250");
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 100);
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(w, ID_TRADEOFF_CANCEL);
 }
 
@@ -214,7 +214,7 @@ TEST_F(TradeoffRoad, ARefusedLevelStopsEqual) {
     EXPECT_EQ(&Window<TradeAssess>(), &w) << "the assessment goes on";
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0);
     EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"0");
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(w, ID_TRADEOFF_CANCEL);
 }
 
@@ -232,7 +232,7 @@ TEST_F(TradeoffRoad, FreeFloatShowsOneSetOfEditsAndMovesBothWays) {
     DragPoint(w.pointBX, w.pointBY, w.x0 + 200, 300);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB1, 80);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 20);
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(w, ID_TRADEOFF_CANCEL);
 }
 
@@ -241,7 +241,7 @@ TEST_F(TradeoffRoad, DirectEntryRangesAndAlternatives) {
     Begin();
     TradeAssess& w = AssessWithAPreferred();
     auto enter = [&](std::vector<const char16_t*> values) {
-        user.RunDialog(342, [values](CDialog& d) {
+        user.RunDialog(IDD_TRADEOFF_RANGE, [values](CDialog& d) {
             int id = 5001;
             for (const char16_t* v : values)
                 d.SetDlgItemText(id++, v);
@@ -281,7 +281,7 @@ TEST_F(TradeoffRoad, DirectEntryRangesAndAlternatives) {
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB1, 10);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levA2, 3);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 1);
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(review, ID_TRADEOFF_CANCEL);
     EXPECT_EQ(Muf()->trades.GetItemsInContainer(), 0);
 }
@@ -291,7 +291,7 @@ TEST_F(TradeoffRoad, CloseBoxIsCancel) {
     Begin();
     TradeAssess& w = AssessWithAPreferred();
     bool reopened = false;
-    user.RunDialog(340, [&](CDialog& d) {
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [&](CDialog& d) {
         reopened = true;
         d.ClickButton(IDOK);
     });
@@ -308,7 +308,7 @@ TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
     Begin();
     trade* stored = Tradeoff(0, 1, 0, 100, 100, 0, true);
     auto review = [&] {
-        user.RunDialog(340, [](CDialog& d) { d.ClickButton(TradeAssDlg::kReview); });
+        user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(TradeAssDlg::kReview); });
         StartTradeoffs();
         return &Window<TradeReview>();
     };
@@ -321,7 +321,7 @@ TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
     TradeAssess* w = redo(*review());
     EXPECT_NE(theHeldTradeoff, stored);
     DragPoint(w->pointBX, 350, w->pointBX, 225);
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(*w, ID_TRADEOFF_CANCEL);
     EXPECT_DOUBLE_EQ(stored->levB2, 0) << "Cancel keeps the stored levels";
 
@@ -329,7 +329,7 @@ TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
     DragPoint(w->pointBX, 350, w->pointBX, 225);
     PressButton(*w, ID_TRADEOFF_EQUAL);
     TradeReview& kept = Window<TradeReview>();
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(kept, 108);
     ASSERT_EQ(Muf()->trades.GetItemsInContainer(), 1);
     EXPECT_EQ(Muf()->trades.tr(0), stored);
@@ -338,7 +338,7 @@ TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
 
     TradeReview* r = review();
     user.ExpectMessageBox(u"Delete this tradeoff?", IDYES);
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(*r, 109);
     EXPECT_EQ(Muf()->trades.GetItemsInContainer(), 0);
     EXPECT_EQ(theHeldTradeoff, nullptr);
@@ -355,7 +355,7 @@ TEST_F(TradeoffRoad, StartWindowChoicesAndZeroWeightText) {
     TradeAssess& w = Window<TradeAssess>();
     EXPECT_EQ(w.choice, 1001);
     EXPECT_NE(w.FindEditById(3004), nullptr);
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(w, ID_TRADEOFF_CANCEL);
 
     std::unique_ptr<trade> flat(Tradeoff(0, 1, 50, 100, 50, 0, false));
@@ -429,7 +429,7 @@ TEST_F(TradeoffRoad, GroupAnswersSetTheFocusedLevel) {
     theMainFrame->groupQuestion.reset();
     RegisterQuestionFactory(nullptr);
     Set()->grpkind = 0;
-    user.RunDialog(340, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(w, ID_TRADEOFF_CANCEL);
     EXPECT_EQ(theHeldTradeoff, nullptr);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/ResourceIds.h"
 #include "model/core/category.h"
 
 namespace {
@@ -27,8 +28,8 @@ TEST_F(AltDlgTest, AddAnotherThreeTimesMakesThreeAlternatives) {
     ASSERT_EQ(a().a(0)->namestr, u"NEW ALTERNATIVE"); // the new analysis's own
     int before = a().numalts();
     for (int i = 0; i < 3; ++i)
-        user.RunDialog(323, [](CDialog& d) { EXPECT_TRUE(d.ClickButton(3101)); });
-    user.RunDialog(323, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+        user.RunDialog(IDD_ALTERNATIVE, [](CDialog& d) { EXPECT_TRUE(d.ClickButton(3101)); });
+    user.RunDialog(IDD_ALTERNATIVE, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     EXPECT_EQ(frame().EditObjectProperties(car, true), IDCANCEL);
     ASSERT_EQ(a().numalts(), before + 3);
     EXPECT_EQ(a().a(before)->namestr, u"NEW ALTERNATIVE1");
@@ -40,7 +41,7 @@ TEST_F(AltDlgTest, AddAnotherThreeTimesMakesThreeAlternatives) {
 }
 
 TEST_F(AltDlgTest, NamesAndIdsAreMadeUnique) {
-    user.RunDialog(323, [&](CDialog& d) {
+    user.RunDialog(IDD_ALTERNATIVE, [&](CDialog& d) {
         Type(d, 999, u"Cost");
         Type(d, 110, cost->idstr);
         d.ClickButton(IDOK);
@@ -55,7 +56,7 @@ TEST_F(AltDlgTest, ReadOnlyDuringAnAssessmentUnlessBrainstormingIsOpen) {
     a().assessing = true;
     for (bool brainstorming : {false, true}) {
         frame().treeWindowExists = brainstorming;
-        user.RunDialog(323, [&](CDialog& d) {
+        user.RunDialog(IDD_ALTERNATIVE, [&](CDialog& d) {
             EXPECT_EQ(d.GetDlgItem(999)->IsWindowEnabled(), brainstorming);
             EXPECT_EQ(d.GetDlgItem(3101)->IsWindowEnabled(), brainstorming);
             Type(d, 107, brainstorming ? u"open" : u"read-only note");
@@ -77,7 +78,7 @@ TEST_F(AltDlgTest, CategoryHeadingAndIdsThatNeedNotBeUnique) {
     category* second = makecategory(m, &a());
     a().addcat(first);
     a().addcat(second);
-    user.RunDialog(363, [&](CDialog& d) {
+    user.RunDialog(IDD_CATEGORY, [&](CDialog& d) {
         EXPECT_EQ(Text(d, 106), u"Measure for: Price");
         Type(d, 110, second->idstr);
         Type(d, 105, u"EUR");
@@ -87,7 +88,7 @@ TEST_F(AltDlgTest, CategoryHeadingAndIdsThatNeedNotBeUnique) {
     EXPECT_EQ(first->idstr, second->idstr);
     EXPECT_EQ(std::u16string(first->getunits()), u"EUR");
     // Not editable: OK is disabled, only Cancel closes.
-    user.RunDialog(363, [&](CDialog& d) {
+    user.RunDialog(IDD_CATEGORY, [&](CDialog& d) {
         EXPECT_FALSE(d.ClickButton(IDOK));
         d.ClickButton(IDCANCEL);
     });

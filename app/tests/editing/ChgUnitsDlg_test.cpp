@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/prefs/suf.h"
 
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(ChgUnitsTest, CelsiusToFahrenheitKeepsEveryUtility) {
     double u0 = Utility(spring), u1 = Utility(summer);
-    user.RunDialog(335, [](CDialog& d) {
+    user.RunDialog(IDD_CHANGE_UNITS, [](CDialog& d) {
         EXPECT_EQ(Text(d, 111), u"1.0");
         Type(d, 110, u"F");
         Type(d, 111, u"1.8");
@@ -62,7 +63,7 @@ TEST_F(ChgUnitsTest, CelsiusToFahrenheitKeepsEveryUtility) {
 
 TEST_F(ChgUnitsTest, ANegativeMultiplierTurnsTheScaleOver) {
     temp->lowercut = -1e99; // only an upper cutoff
-    user.RunDialog(335, [](CDialog& d) {
+    user.RunDialog(IDD_CHANGE_UNITS, [](CDialog& d) {
         Type(d, 111, u"-1");
         d.ClickButton(IDOK);
     });
@@ -87,7 +88,7 @@ TEST_F(ChgUnitsTest, BadNumbersAreRefusedWithTheDialogOpen) {
     };
     temp->rangehigh = 1e10;
     for (const Case& c : cases) {
-        user.RunDialog(335, [&](CDialog& d) {
+        user.RunDialog(IDD_CHANGE_UNITS, [&](CDialog& d) {
             Type(d, 110, u"K");
             Type(d, 111, c.multiplier);
             Type(d, 112, c.addend);
@@ -101,7 +102,7 @@ TEST_F(ChgUnitsTest, BadNumbersAreRefusedWithTheDialogOpen) {
         EXPECT_DOUBLE_EQ(temp->rangehigh, 1e10);
     }
     // A declined question ends with Cancel too.
-    user.RunDialog(335, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_CHANGE_UNITS, [](CDialog& d) { d.ClickButton(IDOK); });
     user.ExpectMessageBox(u"Are you sure you want to change units?", IDNO);
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_TRUE(Hints().empty());

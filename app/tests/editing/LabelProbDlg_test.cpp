@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/core/lprob.h"
 #include "model/core/strvect.h"
@@ -68,7 +69,7 @@ protected:
 
 TEST_F(LabelProbDlgTest, ATypedPercentageIsTakenAsPercent) {
     Labelled({u"Good", u"Fair", u"Poor"}, {0.5, 0.3, 0.2});
-    user.RunDialog(320, [](CDialog& d) {
+    user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
         EXPECT_EQ(Text(d, 128), u" 50.0"); // "% -.*f" leaves room for a sign
         auto* box = d.GetDlgItem(128);
         ASSERT_NE(dynamic_cast<LProbEdit*>(box), nullptr);
@@ -108,7 +109,7 @@ TEST_F(LabelProbDlgTest, ATypedPercentageIsTakenAsPercent) {
 // exactly as they were. A text put in by the mouse (no key press in that box) is the one taken.
 TEST_F(LabelProbDlgTest, LeavingABoxTakesOnlyWhatWasTypedThere) {
     Labelled({u"Good", u"Fair", u"Poor"}, {1.0 / 3, 1.0 / 3, 1.0 / 3});
-    user.RunDialog(320, [](CDialog& d) {
+    user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
         EXPECT_EQ(Text(d, 128), u" 33.3");
         for (int id : {128, 129, 130, 128}) {
             d.GetDlgItem(id)->SetFocus();
@@ -131,7 +132,7 @@ TEST_F(LabelProbDlgTest, LeavingABoxTakesOnlyWhatWasTypedThere) {
 // takes the value of the box left.
 TEST_F(LabelProbDlgTest, UpAndDownStayAmongTheShownBoxes) {
     Labelled({u"Good", u"Fair", u"Poor"}, {0.5, 0.3, 0.2});
-    user.RunDialog(320, [](CDialog& d) {
+    user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
         struct Step {
             int from;
             int key;
@@ -160,7 +161,7 @@ TEST_F(LabelProbDlgTest, UpAndDownStayAmongTheShownBoxes) {
 
 TEST_F(LabelProbDlgTest, OneLabelLeftGivesTheCodeForAPlainLabel) {
     Labelled({u"Good", u"Fair", u"Poor"}, {1.0, 0.0, 0.0});
-    user.RunDialog(320, [](CDialog& d) {
+    user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
         d.GetDlgItemAs<CSliderCtrl>(1097)->UserMoveTo(60);
         EXPECT_EQ(Text(d, 1108), u"Probability assigned = 60 percent");
         d.ClickButton(IDOK);
@@ -173,7 +174,7 @@ TEST_F(LabelProbDlgTest, OneLabelLeftGivesTheCodeForAPlainLabel) {
 TEST_F(LabelProbDlgTest, EightLabelsScrollFiveRowsAtATime) {
     Labelled({u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"},
              {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.3});
-    user.RunDialog(320, [](CDialog& d) {
+    user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
         auto* bar = d.GetDlgItemAs<CScrollBar>(1107);
         ASSERT_NE(bar, nullptr);
         int low = -1, high = -1;
@@ -194,7 +195,7 @@ TEST_F(LabelProbDlgTest, EightLabelsScrollFiveRowsAtATime) {
 
 TEST_F(LabelProbDlgTest, CancelChangesNothing) {
     Labelled({u"Good", u"Fair"}, {0.5, 0.5});
-    user.RunDialog(320, [](CDialog& d) {
+    user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
         EXPECT_FALSE(d.GetDlgItem(1107)->IsWindowVisible());
         EXPECT_FALSE(d.GetDlgItem(1103)->IsWindowVisible()); // a row beyond the labels
         d.GetDlgItemAs<CSliderCtrl>(1100)->UserMoveTo(90);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/core/problevel.h"
 
@@ -78,14 +79,14 @@ protected:
 
 TEST_F(QZProbDlgTest, InvalidParametersRevertTheKind) {
     level* before = x->getlevel(m);
-    user.RunDialog(316, [&](CDialog& d) {
+    user.RunDialog(IDD_PROBABILISTIC_LEVEL, [&](CDialog& d) {
         EXPECT_EQ(d.GetCheckedRadioButton(500, 506), 500);
         d.ClickButton(502);
         EXPECT_EQ(d.GetCheckedRadioButton(500, 506), 500);
         EXPECT_EQ(Text(d, 2020), u"7");
         d.ClickButton(IDCANCEL);
     });
-    user.RunDialog(317, [](CDialog& p) {
+    user.RunDialog(IDD_NORMAL_DISTRIBUTION, [](CDialog& p) {
         EXPECT_EQ(Text(p, 110), u"7"); // the mean carried over
         Type(p, 111, u"-1");
         p.ClickButton(IDOK);
@@ -97,13 +98,13 @@ TEST_F(QZProbDlgTest, InvalidParametersRevertTheKind) {
 }
 
 TEST_F(QZProbDlgTest, OkPutsTheChosenDistributionInPlace) {
-    user.RunDialog(316, [&](CDialog& d) {
+    user.RunDialog(IDD_PROBABILISTIC_LEVEL, [&](CDialog& d) {
         d.ClickButton(502);
         EXPECT_EQ(d.GetCheckedRadioButton(500, 506), 502);
         Type(d, 120, u"from the brochure");
         d.ClickButton(IDOK);
     });
-    user.RunDialog(317, [](CDialog& p) {
+    user.RunDialog(IDD_NORMAL_DISTRIBUTION, [](CDialog& p) {
         Type(p, 111, u"0.5");
         p.ClickButton(IDOK);
     });

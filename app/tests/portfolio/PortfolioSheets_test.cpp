@@ -164,7 +164,7 @@ TEST_F(ScenarioSelection, AddCopiesAndSelectMakesCurrent) {
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Copy from an existing Scenario?", IDYES);
-    if (scenarios > 1) user.RunDialog(305, [&](CDialog& d) {
+    if (scenarios > 1) user.RunDialog(IDD_GETNAME, [&](CDialog& d) {
         auto* list = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
         list->SetCurSel(list->FindStringExact(-1, scenario->name()));
         d.ClickButton(IDOK);

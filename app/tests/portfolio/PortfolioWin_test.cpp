@@ -193,7 +193,7 @@ TEST_F(PortfolioWindow, ARunWithoutSolutionShowsTheEmptyPortfolio) {
 
 TEST_F(PortfolioWindow, SortOptionsReachTheFrameAndTheRows) {
     PortfolioWin& win = OpenWindow();
-    user.RunDialog(391, [](CDialog& d) {
+    user.RunDialog(IDD_PORTFOLIO_SORT, [](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(130), u"Sort Groups");
         EXPECT_EQ(d.IsDlgButtonChecked(115), BST_CHECKED);
         EXPECT_EQ(d.IsDlgButtonChecked(125), BST_CHECKED);

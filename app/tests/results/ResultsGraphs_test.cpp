@@ -23,7 +23,7 @@ protected:
     analysis& a() { return *theAnalysis; }
 
     ResGraphWin& OpenGraph(member* g, const char16_t* count) {
-        user.RunDialog(393, [g, count](CDialog& d) {
+        user.RunDialog(IDD_RANKING_GRAPH_OPTIONS, [g, count](CDialog& d) {
             d.GetDlgItemAs<CListBox>(119)->SelectString(-1, g->name());
             d.SetDlgItemText(114, count);
             d.ClickButton(IDOK);
@@ -32,7 +32,7 @@ protected:
         return Opened<ResGraphWin>();
     }
     CQZMeasEquiv& OpenEquivalents(measure* m) {
-        user.RunDialog(305, [m](CDialog& d) {
+        user.RunDialog(IDD_GETNAME, [m](CDialog& d) {
             d.GetDlgItemAs<CListBox>(IDC_PICK_LIST)->SelectString(-1, m->name());
             d.ClickButton(IDOK);
         });
@@ -113,7 +113,7 @@ TEST_F(ResultsGraphs, WideAxisNamesShrinkSoTheWidestFits) {
 
 TEST_F(ResultsGraphs, GraphCountMustBeANumberOfZeroOrMore) {
     MakeTwoByTwo(a());
-    user.RunDialog(393, [](CDialog& d) {
+    user.RunDialog(IDD_RANKING_GRAPH_OPTIONS, [](CDialog& d) {
         d.SetDlgItemText(114, u"-1");
         d.ClickButton(IDOK);
         EXPECT_EQ(d.GetDlgItemText(114), u"2");
@@ -152,7 +152,7 @@ TEST_F(ResultsGraphs, EquivalentsOutOfReachAreMinus1e99) {
 TEST_F(ResultsGraphs, AMeasureWithoutWeightIsRefusedOnceThenInThePicture) {
     TwoByTwo f = MakeTwoByTwo(a());
     DirectWeights(a(), a().g(0), {0, 1});
-    user.RunDialog(305, [&](CDialog& d) {
+    user.RunDialog(IDD_GETNAME, [&](CDialog& d) {
         d.GetDlgItemAs<CListBox>(IDC_PICK_LIST)->SelectString(-1, u"A");
         d.ClickButton(IDOK);
     });
@@ -168,10 +168,10 @@ TEST_F(ResultsGraphs, AMeasureWithoutWeightIsRefusedOnceThenInThePicture) {
 TEST_F(ResultsGraphs, EquivalentsUpdatePicksAnotherMeasureAndCancelKeepsIt) {
     TwoByTwo f = MakeTwoByTwo(a());
     CQZMeasEquiv& win = OpenEquivalents(f.B);
-    user.RunDialog(305, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    user.RunDialog(IDD_GETNAME, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     EXPECT_TRUE(MenuCommand(ID_UPDATE_WINDOW));
     EXPECT_EQ(win.rankMember, f.B);
-    user.RunDialog(305, [&](CDialog& d) {
+    user.RunDialog(IDD_GETNAME, [&](CDialog& d) {
         d.GetDlgItemAs<CListBox>(IDC_PICK_LIST)->SelectString(-1, u"A");
         d.ClickButton(IDOK);
     });

@@ -29,7 +29,7 @@ protected:
 
     // "&Sensitivity Graph" with the dialog changed by the script before OK.
     QZSensGr& OpenGraph(std::function<void(CDialog&)> change = {}) {
-        user.RunDialog(306, [change](CDialog& d) {
+        user.RunDialog(IDD_SENSITIVITY_GRAPH_OPTIONS, [change](CDialog& d) {
             if (change) change(d);
             d.ClickButton(IDOK);
         });
@@ -130,7 +130,7 @@ TEST_F(Sensitivity, GraphDialogRefusesCountsThatAreNoCount) {
     // Text and a negative number each get the message and keep the dialog open; a count
     // above the alternatives is cut to their number.
     int shownAfter = -1;
-    user.RunDialog(306, [&](CDialog& d) {
+    user.RunDialog(IDD_SENSITIVITY_GRAPH_OPTIONS, [&](CDialog& d) {
         Choose(d, f.B);
         d.SetDlgItemText(114, u"many");
         d.ClickButton(IDOK);

@@ -159,7 +159,7 @@ TEST_F(Curves, FailuresLeavePicturesWithoutCurves) {
     }
     // A measured weight of 0 in a scatter window with four lines asked for.
     Flat(safety);
-    user.RunDialog(307, [](CDialog& d) {
+    user.RunDialog(IDD_SCATTER_OPTIONS, [](CDialog& d) {
         for (auto [list, name] : {std::pair{111, u"Safety"}, std::pair{110, u"Boot space"}}) {
             auto* box = d.GetDlgItemAs<CListBox>(list);
             box->UserSelect(box->FindStringExact(-1, name));

@@ -109,7 +109,7 @@ TEST_F(EditCommandsTest, AddAlternativeCopiedFromAnotherTakesItsLevels) {
     user.ExpectMessageBox(u"Copy from an existing alternative?", IDYES);
     Pick(u"Source");
     // The new alternative's properties follow.
-    user.RunDialog(323, [](CDialog& d) { d.ClickButton(IDOK); });
+    user.RunDialog(IDD_ALTERNATIVE, [](CDialog& d) { d.ClickButton(IDOK); });
     Command(ID_EDIT_ADD);
     ASSERT_EQ(a().numalts(), 3);
     EXPECT_DOUBLE_EQ(a().a(2)->getlev(a().m(0)), 0.9);

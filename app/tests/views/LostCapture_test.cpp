@@ -181,7 +181,7 @@ public:
 
     HeldDrag TradeoffPoint() {
         Begin();
-        user.RunDialog(340, [](CDialog& d) { d.ClickButton(TradeAssDlg::kAssess); });
+        user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(TradeAssDlg::kAssess); });
         StartTradeoffs();
         PressButton(Window<TradeBegin>(), 1001);
         auto& w = Window<TradeAssess>();
