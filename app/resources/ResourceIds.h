@@ -1,6 +1,8 @@
 // Resource and command ids of the application: menus, toolbar, dialogs, strings and commands.
 #pragma once
 
+#include "model/core/sortkeys.h"
+
 // Resources.
 inline constexpr int IDR_MAINFRAME = 101;   // menu, accelerators, toolbar and title
 inline constexpr int IDR_VIEW_CONTEXT = 103; // the graphic views' context menu
@@ -85,22 +87,7 @@ inline constexpr int IDR_UNCERTAINTY_SUMMARY = 148;           // CUncSumWin
 inline constexpr int IDR_GROUP_QUESTION = 172;                // QWin
 inline constexpr int IDR_DYNAMIC_SENSITIVITY_WEIGHTS = 122;   // DynamicSensTop
 
-// The sort dialogs' choices, which the windows keep as their sort keys and orders and setsort
-// reads: the first group sorts a window's only list or a matrix's columns, the second its rows.
-inline constexpr int IDC_SORT_NAME = 111;
-inline constexpr int IDC_SORT_ID = 112;
-inline constexpr int IDC_SORT_VALUE = 113;   // weight, utility or rank
-inline constexpr int IDC_SORT_NOMINAL = 114; // the list's own order
-inline constexpr int IDC_SORT_BENEFIT_COST = 115;
-inline constexpr int IDC_SORT_ASCENDING = 116;
-inline constexpr int IDC_SORT_DESCENDING = 117;
-inline constexpr int IDC_SORT_ROWS_NAME = 120;
-inline constexpr int IDC_SORT_ROWS_ID = 121;
-inline constexpr int IDC_SORT_ROWS_VALUE = 122;
-inline constexpr int IDC_SORT_ROWS_NOMINAL = 123;
-inline constexpr int IDC_SORT_ROWS_BENEFIT_COST = 124;
-inline constexpr int IDC_SORT_ROWS_ASCENDING = 125;
-inline constexpr int IDC_SORT_ROWS_DESCENDING = 126;
+// The sort dialogs' choices are the model's sort keys and orders (model/core/sortkeys.h).
 
 // A window's sort kind: which sort dialog its Sort command opens, and which of the analysis's
 // stored sort choices a stored choice goes to.

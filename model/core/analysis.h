@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/core/analysisbase.h"
+#include "model/core/sortkeys.h"
 #include "model/core/typedarrs.h"
 #include "model/core/typenumarr.h"
 
@@ -217,10 +218,10 @@ public:
     std::u16string title = u"New Analysis"; // at most 255 characters
     std::u16string othertext;               // at most 255 characters
     std::u16string datafile;                // at most 255 characters
-    std::int32_t msortkey = 111;   // 111 name, 112 ID, 113 rank or weight, 114 nominal order
-    std::int32_t asortkey = 120;   // 120 name, 121 ID, 122 rank, 123 nominal order
-    std::int32_t msortorder = 116; // 116 ascending, 117 descending
-    std::int32_t asortorder = 125; // 125 ascending, 126 descending
+    std::int32_t msortkey = IDC_SORT_NAME;  // or by ID, rank or weight, nominal order
+    std::int32_t asortkey = IDC_SORT_ROWS_NAME; // or by ID, rank, nominal order
+    std::int32_t msortorder = IDC_SORT_ASCENDING;
+    std::int32_t asortorder = IDC_SORT_ROWS_ASCENDING;
     float matrixscalex = -1.0f;
     float matrixscaley = -1.0f;
     std::int32_t hierbox = 530;

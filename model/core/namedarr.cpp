@@ -15,6 +15,7 @@
 #include "model/core/goal.h"
 #include "model/core/namedclass.h"
 #include "model/core/qzint.h"
+#include "model/core/sortkeys.h"
 
 namespace {
 
@@ -23,18 +24,18 @@ enum class sortkey { name, id, number, index, none };
 
 sortkey keyfor(int code) {
     switch (code) {
-    case 111:
-    case 120:
+    case IDC_SORT_NAME:
+    case IDC_SORT_ROWS_NAME:
         return sortkey::name;
-    case 112:
-    case 121:
+    case IDC_SORT_ID:
+    case IDC_SORT_ROWS_ID:
         return sortkey::id;
-    case 113:
-    case 115:
-    case 122:
+    case IDC_SORT_VALUE:
+    case IDC_SORT_BENEFIT_COST:
+    case IDC_SORT_ROWS_VALUE:
         return sortkey::number;
-    case 114:
-    case 123:
+    case IDC_SORT_NOMINAL:
+    case IDC_SORT_ROWS_NOMINAL:
         return sortkey::index;
     default:
         return sortkey::none;
@@ -316,7 +317,7 @@ qzint* namedarr::setsort(analysis* a, int key, int order) {
     std::iota(positions.begin(), positions.end(), 0);
 
     sortkey k = keyfor(key);
-    bool ascending = order == 116 || order == 125;
+    bool ascending = order == IDC_SORT_ASCENDING || order == IDC_SORT_ROWS_ASCENDING;
     auto sortby = [&](const auto& keys) {
         std::stable_sort(positions.begin(), positions.end(), [&](int x, int y) {
             return ascending ? keys[x] < keys[y] : keys[y] < keys[x];

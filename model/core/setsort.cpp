@@ -16,6 +16,7 @@
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
 #include "model/core/qzvect.h"
+#include "model/core/sortkeys.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/ahpmuf.h"
 #include "model/prefs/altutilities.h"
@@ -29,14 +30,14 @@ enum class keykind { text, id, number, index };
 
 keykind kindof(int key) {
     switch (key) {
-    case 111:
-    case 120:
+    case IDC_SORT_NAME:
+    case IDC_SORT_ROWS_NAME:
         return keykind::text;
-    case 112:
-    case 121:
+    case IDC_SORT_ID:
+    case IDC_SORT_ROWS_ID:
         return keykind::id;
-    case 114:
-    case 123:
+    case IDC_SORT_NOMINAL:
+    case IDC_SORT_ROWS_NOMINAL:
         return keykind::index;
     default:
         return keykind::number;
@@ -192,7 +193,7 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int ord, qzv
     keykind k = kindof(key);
     listing l = listof(a, context, list, k == keykind::number && !values);
     int n = static_cast<int>(l.items.size());
-    bool ascending = ord == 116 || ord == 125;
+    bool ascending = ord == IDC_SORT_ASCENDING || ord == IDC_SORT_ROWS_ASCENDING;
 
     if (k == keykind::text || k == keykind::id) {
         std::vector<std::u16string> keys(n);
@@ -228,7 +229,7 @@ std::vector<int> rankorder(analysis* a, member* by, int ord, std::vector<double>
 }
 
 std::vector<int> rankorder(const std::vector<double>& utilities, int ord) {
-    return order(utilities, ord == 116 || ord == 125);
+    return order(utilities, ord == IDC_SORT_ASCENDING || ord == IDC_SORT_ROWS_ASCENDING);
 }
 
 qzint* sortedpositions(const std::vector<double>& keys, bool ascending) {

@@ -9,6 +9,7 @@
 #include "model/core/qzint.h"
 #include "model/core/qzvect.h"
 #include "model/core/setsort.h"
+#include "model/core/sortkeys.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/portfolio.h"
@@ -19,20 +20,20 @@ enum class grpkey { text, id, cost, benefit, ratio, none };
 
 grpkey keyof(int key) {
     switch (key) {
-    case 111:
-    case 120:
+    case IDC_SORT_NAME:
+    case IDC_SORT_ROWS_NAME:
         return grpkey::text;
-    case 112:
-    case 121:
+    case IDC_SORT_ID:
+    case IDC_SORT_ROWS_ID:
         return grpkey::id;
-    case 113:
-    case 122:
+    case IDC_SORT_VALUE:
+    case IDC_SORT_ROWS_VALUE:
         return grpkey::cost;
-    case 114:
-    case 123:
+    case IDC_SORT_NOMINAL:
+    case IDC_SORT_ROWS_NOMINAL:
         return grpkey::benefit;
-    case 115:
-    case 124:
+    case IDC_SORT_BENEFIT_COST:
+    case IDC_SORT_ROWS_BENEFIT_COST:
         return grpkey::ratio;
     default:
         return grpkey::none;
@@ -49,7 +50,7 @@ struct costbenefit {
 // of each item and the ratio rule given.
 qzint* sortby(const std::vector<namedclass*>& items, const std::vector<costbenefit>& values,
               int key, int order, double (*ratio)(double, double)) {
-    bool ascending = order == 116 || order == 125;
+    bool ascending = order == IDC_SORT_ASCENDING || order == IDC_SORT_ROWS_ASCENDING;
     grpkey k = keyof(key);
     if (k == grpkey::text || k == grpkey::id) {
         std::vector<std::u16string> keys;

@@ -11,6 +11,7 @@
 #include "model/core/goal.h"
 #include "model/core/makeobject.h"
 #include "model/core/setsort.h"
+#include "model/core/sortkeys.h"
 #include "model/prefs/BoundSet.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/tradeset.h"
@@ -39,7 +40,8 @@ BalanceMUF::BalanceMUF(analysis* a, goal* g, tradeset* t) : muf(g, t), ana(a) {
     int n = members.GetItemsInContainer();
     bset = new BoundSet(a, g, n);
     if (current && shown && n > 0) {
-        std::unique_ptr<qzint> sorted(setsort(a, g, sortlist::mufmembers, 115, 117));
+        std::unique_ptr<qzint> sorted(
+            setsort(a, g, sortlist::mufmembers, IDC_SORT_BENEFIT_COST, IDC_SORT_DESCENDING));
         if (sorted && sorted->GetItemsInContainer() == n) {
             bset->order.Flush();
             for (int i = 0; i < n; ++i)

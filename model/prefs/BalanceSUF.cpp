@@ -10,6 +10,7 @@
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"
 #include "model/core/setsort.h"
+#include "model/core/sortkeys.h"
 #include "model/prefs/BoundSet.h"
 
 namespace {
@@ -68,8 +69,8 @@ void BalanceSUF::initsuf() {
     int n = ana && meas ? ana->numalts() : 0;
     bset = new BoundSet(ana, meas, n);
     if (n > 0)
-        takeorder(*bset,
-                  std::unique_ptr<qzint>(setsort(ana, meas, sortlist::alternatives, 113, 117)));
+        takeorder(*bset, std::unique_ptr<qzint>(setsort(ana, meas, sortlist::alternatives,
+                                                        IDC_SORT_VALUE, IDC_SORT_DESCENDING)));
     scale = -1.0;
     bset->bounds.Flush();
     for (int i = 0; i < n; ++i)

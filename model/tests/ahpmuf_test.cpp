@@ -1,4 +1,5 @@
 // Tests of the AHP MUF: weights from priorities, representatives, copies and member changes.
+#include "model/core/sortkeys.h"
 #include "model/prefs/ahpmuf.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST_F(AhpmufTest, RepresentedSubGoal) {
     EXPECT_NEAR(m->weights.d(1), 2.0 / 3, 1e-9);
 
     // The sort of the MUF's members lists the representatives.
-    std::unique_ptr<qzint> byname(setsort(&a, pm.top(), -7, 114, 116));
+    std::unique_ptr<qzint> byname(setsort(&a, pm.top(), -7, IDC_SORT_NOMINAL, IDC_SORT_ASCENDING));
     ASSERT_EQ(byname->GetItemsInContainer(), 2);
 
     // Deleting the representative hands the representation to its parent goal.

@@ -22,6 +22,7 @@
 #include "model/core/problevel.h"
 #include "model/core/qzint.h"
 #include "model/core/setsort.h"
+#include "model/core/sortkeys.h"
 #include "model/core/strvect.h"
 #include "model/prefs/BalanceSUF.h"
 #include "model/prefs/ahpsuf.h"
@@ -557,7 +558,8 @@ std::vector<int> positions(const qzint* q) {
 } // namespace
 
 TEST(Rankalts, RanksByEachUtilityWorkedOutOnce) {
-    for (int order : {117, 116, 126, 125}) {
+    for (int order : {IDC_SORT_DESCENDING, IDC_SORT_ASCENDING, IDC_SORT_ROWS_DESCENDING,
+                      IDC_SORT_ROWS_ASCENDING}) {
         SCOPED_TRACE(order);
         // A level that is not a number makes its SUF repair itself on the way, so each call
         // runs on a model of its own.
@@ -568,16 +570,17 @@ TEST(Rankalts, RanksByEachUtilityWorkedOutOnce) {
         std::vector<double> u;
         std::unique_ptr<qzint> got(rankalts(&fast.a, nullptr, order, u));
         expectsame(u, want);
-        EXPECT_EQ(positions(got.get()), expectedorder(want, order == 116 || order == 125));
+        EXPECT_EQ(positions(got.get()), expectedorder(want, order == IDC_SORT_ASCENDING ||
+                                                                order == IDC_SORT_ROWS_ASCENDING));
         // The sort of the alternatives by value gives the same order.
         std::unique_ptr<qzint> sorted(
-            setsort(&sorting.a, nullptr, sortlist::alternatives, 113, order));
+            setsort(&sorting.a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, order));
         EXPECT_EQ(positions(sorted.get()), positions(got.get()));
     }
 }
 
 TEST(Rankalts, RanksByTheMemberGivenKeepingTiesInListOrder) {
-    for (int order : {117, 116}) {
+    for (int order : {IDC_SORT_DESCENDING, IDC_SORT_ASCENDING}) {
         SCOPED_TRACE(order);
         model x;
         std::vector<double> want = onebyone(x, x.m0);
@@ -586,7 +589,7 @@ TEST(Rankalts, RanksByTheMemberGivenKeepingTiesInListOrder) {
         std::unique_ptr<qzint> got(rankalts(&x.a, x.m0, order, u));
         expectsame(u, want);
         std::vector<int> p = positions(got.get());
-        EXPECT_EQ(p, expectedorder(want, order == 116));
+        EXPECT_EQ(p, expectedorder(want, order == IDC_SORT_ASCENDING));
         EXPECT_LT(std::find(p.begin(), p.end(), 0), std::find(p.begin(), p.end(), 4));
     }
 }

@@ -17,6 +17,7 @@
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
 #include "model/core/setsort.h"
+#include "model/core/sortkeys.h"
 #include "model/prefs/directmuf.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
@@ -296,14 +297,16 @@ TEST_F(EvaluationTest, RankingByOverallUtility) {
     const std::vector<int> expected = {0, 2, 3, 1};
     for (std::size_t i = 1; i < expected.size(); ++i)
         ASSERT_GT(overallutility(kEntries[expected[i - 1]]), overallutility(kEntries[expected[i]]));
-    std::unique_ptr<qzint> order(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
+    std::unique_ptr<qzint> order(
+        setsort(&a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING));
     ASSERT_EQ(order->GetItemsInContainer(), 4);
     std::vector<int> got;
     for (int i = 0; i < 4; ++i)
         got.push_back(order->i(i));
     EXPECT_EQ(got, expected);
     // Ascending is the reverse, as no two utilities are equal.
-    std::unique_ptr<qzint> up(setsort(&a, nullptr, sortlist::alternatives, 113, 116));
+    std::unique_ptr<qzint> up(
+        setsort(&a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_ASCENDING));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(up->i(i), expected[3 - i]);
 }
@@ -350,7 +353,8 @@ TEST_F(EvaluationTest, EditsKeepTheModelInStepAndTheRankingFollows) {
     for (int j = 0; j < a.numalts(); ++j)
         EXPECT_NEAR(top->u(a.a(j), nullptr, nullptr), overallutility(kEntries[j]),
                     kUtilityTolerance);
-    std::unique_ptr<qzint> order(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
+    std::unique_ptr<qzint> order(
+        setsort(&a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING));
     EXPECT_EQ(order->i(0), 0);
     EXPECT_EQ(order->i(3), 1);
 }

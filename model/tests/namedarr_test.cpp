@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "model/core/classids.h"
 #include "model/core/qzint.h"
+#include "model/core/sortkeys.h"
 #include "model/core/typedarrs.h"
 #include "model/tests/modeltest.h"
 
@@ -156,7 +157,7 @@ TEST(Namedarr, SetsortOrders) {
         EXPECT_EQ(values(*order), r.expected) << r.key << " " << r.order;
     }
     namedarr empty;
-    std::unique_ptr<qzint> none(empty.setsort(&an, 111, 116));
+    std::unique_ptr<qzint> none(empty.setsort(&an, IDC_SORT_NAME, IDC_SORT_ASCENDING));
     EXPECT_EQ(none->GetItemsInContainer(), 0);
 }
 

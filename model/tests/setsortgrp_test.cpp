@@ -8,6 +8,7 @@
 
 #include "model/core/qzint.h"
 #include "model/core/qzvect.h"
+#include "model/core/sortkeys.h"
 #include "model/tests/portfoliomodel.h"
 
 namespace {
@@ -27,23 +28,31 @@ using ranks = std::vector<int>;
 TEST(setsortgrp, GroupsBySelectedFormsOrByTotals) {
     portfoliomodel f;
     // Without a portfolio: North costs 96 and has utility 1.9, South 92 and 1.6.
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 113, 116)), (ranks{1, 0}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 123, 126)), (ranks{0, 1}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 116)), (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_VALUE, IDC_SORT_ASCENDING)), (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_ROWS_NOMINAL, IDC_SORT_ROWS_DESCENDING)),
+              (ranks{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_BENEFIT_COST, IDC_SORT_ASCENDING)),
+              (ranks{1, 0}));
     // With A0, A2, A4 and V3a: North 64 and 1.3, South 81 + 11 and 1.08 + .3.
     f.storeresults();
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 122, 125)), (ranks{0, 1}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 114, 117)), (ranks{1, 0}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 124, 117)), (ranks{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_ROWS_VALUE, IDC_SORT_ROWS_ASCENDING)),
+              (ranks{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_NOMINAL, IDC_SORT_DESCENDING)),
+              (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_ROWS_BENEFIT_COST, IDC_SORT_DESCENDING)),
+              (ranks{0, 1}));
     // Values replace the costs, for the cost key only.
     qzvect values;
     values.add(5);
     values.add(1);
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 113, 116, &values)), (ranks{1, 0}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 117, &values)), (ranks{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_VALUE, IDC_SORT_ASCENDING, &values)),
+              (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_BENEFIT_COST, IDC_SORT_DESCENDING, &values)),
+              (ranks{0, 1}));
     // Names and IDs.
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 111, 117)), (ranks{1, 0}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 121, 125)), (ranks{0, 1}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_NAME, IDC_SORT_DESCENDING)), (ranks{1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_ROWS_ID, IDC_SORT_ROWS_ASCENDING)),
+              (ranks{0, 1}));
 }
 
 TEST(setsortgrp, ZeroCostGroupsComeLastByRatio) {
@@ -53,20 +62,25 @@ TEST(setsortgrp, ZeroCostGroupsComeLastByRatio) {
     Group* free = f.addgroup(u"Free", {4}); // cost 0, benefit .3
     Group* none = f.addgroup(u"None", {});  // cost 0, benefit 0
     EXPECT_EQ(free->totCost(f.s), 0.0);
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 117)), (ranks{0, 1, 3, 2}));
-    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, 115, 116)), (ranks{2, 3, 1, 0}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_BENEFIT_COST, IDC_SORT_DESCENDING)),
+              (ranks{0, 1, 3, 2}));
+    EXPECT_EQ(valuesof(setsortgrp(&f.a, f.s, IDC_SORT_BENEFIT_COST, IDC_SORT_ASCENDING)),
+              (ranks{2, 3, 1, 0}));
     EXPECT_EQ(none->totCost(f.s), 0.0);
 }
 
 TEST(setsortgrp, EmptyAndEqual) {
     recordinganalysis a;
     a.initqz(true);
-    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 113, 116)), ranks{});
+    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), IDC_SORT_VALUE, IDC_SORT_ASCENDING)), ranks{});
     for (int i = 0; i < 3; ++i)
         a.groups.add(new Group(i, &a));
-    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 113, 117)), (ranks{0, 1, 2}));
-    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), 115, 116)), (ranks{0, 1, 2}));
-    EXPECT_EQ(valuesof(setsortgrp(&a, nullptr, 114, 116)), (ranks{0, 1, 2}));
+    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), IDC_SORT_VALUE, IDC_SORT_DESCENDING)),
+              (ranks{0, 1, 2}));
+    EXPECT_EQ(valuesof(setsortgrp(&a, a.scen(0), IDC_SORT_BENEFIT_COST, IDC_SORT_ASCENDING)),
+              (ranks{0, 1, 2}));
+    EXPECT_EQ(valuesof(setsortgrp(&a, nullptr, IDC_SORT_NOMINAL, IDC_SORT_ASCENDING)),
+              (ranks{0, 1, 2}));
 }
 
 TEST(setsortgrpalts, ListsInAScenario) {

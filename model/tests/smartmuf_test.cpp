@@ -1,5 +1,6 @@
 // Tests of the SMART and SMARTER MUFs: weights from points and ranks, member changes, method
 // switches, their sort and records.
+#include "model/core/sortkeys.h"
 #include "model/prefs/smartmuf.h"
 
 #include <gtest/gtest.h>
@@ -251,8 +252,9 @@ TEST_F(SmartmufTest, SmarterMemberChanges) {
 TEST_F(SmartmufTest, SortOfSmarterMembersListsUnimportantOnesLast) {
     auto* m = overall<smartermuf>(3);
     setweights(m, {0.5, 0, 0.2});
-    std::unique_ptr<qzint> up(setsort(&a, pm.top(), -7, 115, 116));
-    std::unique_ptr<qzint> down(setsort(&a, pm.top(), -7, 115, 117));
+    std::unique_ptr<qzint> up(setsort(&a, pm.top(), -7, IDC_SORT_BENEFIT_COST, IDC_SORT_ASCENDING));
+    std::unique_ptr<qzint> down(
+        setsort(&a, pm.top(), -7, IDC_SORT_BENEFIT_COST, IDC_SORT_DESCENDING));
     std::vector<int> u, d;
     for (int i = 0; i < 3; ++i) {
         u.push_back(up->i(i));
