@@ -17,6 +17,7 @@
 #include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
+#include "model/core/namestyles.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void TreeWnd::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
 
 bool TreeWnd::Rename(namedclass* o, const std::u16string& text) {
     const int display = analysisShown->namedisplay;
-    if (display == 114) {
+    if (display == IDC_NAMES_BY_ID_AND_NAME) {
         const std::size_t blank = text.find(u' ');
         if (blank == std::u16string::npos) {
             ShowError(u"must be a space between ID and name");
@@ -151,7 +152,7 @@ bool TreeWnd::Rename(namedclass* o, const std::u16string& text) {
         o->setname(text.substr(blank + 1).c_str());
         Append(std::make_unique<UndoItem>(o, o->id(), UndoItem::kChangeId));
         o->setid(text.substr(0, blank).c_str());
-    } else if (display == 113) {
+    } else if (display == IDC_NAMES_BY_ID) {
         Append(std::make_unique<UndoItem>(o, o->id(), UndoItem::kChangeId));
         o->setid(text.c_str());
     } else {

@@ -1,6 +1,7 @@
 // Dialog templates of the option dialogs and of the preference-set dialogs.
 #include "app/resources/AppResources.h"
 #include "app/resources/ResourceIds.h"
+#include "model/core/namestyles.h"
 #include "platform/core/WinConst.h"
 
 namespace app {
@@ -56,9 +57,9 @@ DialogTemplate NameOptions() {
         {1074, ControlKind::CheckBox, u"Other"},
         Edit(1075),
         {IDC_STATIC, ControlKind::GroupBox, u"Refer to Objects By:"},
-        {112, ControlKind::RadioButton, u"Name", WS_GROUP},
-        {113, ControlKind::RadioButton, u"ID Number"},
-        {114, ControlKind::RadioButton, u"Both"},
+        {IDC_NAMES_BY_NAME, ControlKind::RadioButton, u"Name", WS_GROUP},
+        {IDC_NAMES_BY_ID, ControlKind::RadioButton, u"ID Number"},
+        {IDC_NAMES_BY_ID_AND_NAME, ControlKind::RadioButton, u"Both"},
         Button(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
         Button(IDCANCEL, u"Cancel"),
         Button(ID_HELP, u"Help"),

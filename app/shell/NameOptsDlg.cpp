@@ -5,6 +5,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "model/core/goal.h"
+#include "model/core/namestyles.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ constexpr int kOtherText = 1075;
 constexpr int kFootSet = 1072;
 constexpr int kFootTitle = 1073;
 constexpr int kFootOther = 1074;
-constexpr int kNameOptsDlgByName = 112;
-constexpr int kByBoth = 114;
 constexpr int kTermLimit = 20;      // 19 characters and the terminator
 constexpr int kFootnoteLimit = 255; // 254 characters and the terminator
 
@@ -42,8 +41,9 @@ bool NameOptsDlg::OnInitDialog() {
         SetDlgItemText(term.control, analysis->word(term.word));
     SetDlgItemText(kTitleText, analysis->title);
     SetDlgItemText(kOtherText, analysis->othertext);
-    if (analysis->namedisplay >= kNameOptsDlgByName && analysis->namedisplay <= kByBoth)
-        CheckRadioButton(kNameOptsDlgByName, kByBoth, analysis->namedisplay);
+    if (analysis->namedisplay >= IDC_NAMES_BY_NAME &&
+        analysis->namedisplay <= IDC_NAMES_BY_ID_AND_NAME)
+        CheckRadioButton(IDC_NAMES_BY_NAME, IDC_NAMES_BY_ID_AND_NAME, analysis->namedisplay);
     CheckDlgButton(kFootSet, CheckState(analysis->footset));
     CheckDlgButton(kFootTitle, CheckState(analysis->foottitle));
     CheckDlgButton(kFootOther, CheckState(analysis->footother));
@@ -59,7 +59,7 @@ void NameOptsDlg::OnOK() {
         if (goal* g = analysis->g(i)) g->setunits(units.c_str());
     analysis->title = GetDlgItem(kTitleText)->GetWindowText(kFootnoteLimit);
     analysis->othertext = GetDlgItem(kOtherText)->GetWindowText(kFootnoteLimit);
-    if (int style = GetCheckedRadioButton(kNameOptsDlgByName, kByBoth))
+    if (int style = GetCheckedRadioButton(IDC_NAMES_BY_NAME, IDC_NAMES_BY_ID_AND_NAME))
         analysis->namedisplay = style;
     analysis->footset = IsDlgButtonChecked(kFootSet) == BST_CHECKED;
     analysis->foottitle = IsDlgButtonChecked(kFootTitle) == BST_CHECKED;

@@ -17,6 +17,7 @@
 #include "base/text.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
+#include "model/core/namestyles.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ constexpr struct {
 // The ranges of the option dialogs.
 constexpr int kMinRuns = 2, kMaxRuns = 5000;
 constexpr int kMinSeed = 0, kMaxSeed = 32000;
-constexpr int kFirstNameStyle = 112, kLastNameStyle = 114;
 constexpr long long kMaxColour = 0xFFFFFF;
 // A file with every kind of window changed is a few hundred kilobytes at most.
 constexpr std::uintmax_t kMaxFileSize = 16 * 1024 * 1024;
@@ -147,7 +147,7 @@ void ReadNamePreferences(pugi::xml_node names, analysis& a) {
     for (int i = 0; i < a.numgoals(); ++i)
         if (goal* g = a.g(i)) g->setunits(units.c_str());
     long long style = GetIntAttribute(names, "NameType");
-    if (style >= kFirstNameStyle && style <= kLastNameStyle)
+    if (style >= IDC_NAMES_BY_NAME && style <= IDC_NAMES_BY_ID_AND_NAME)
         a.namedisplay = static_cast<std::int32_t>(style);
 }
 

@@ -7,6 +7,7 @@
 
 #include "model/core/QZObject.h"
 #include "model/core/iostr.h"
+#include "model/core/namestyles.h"
 
 class member;
 class namedclass;
@@ -66,7 +67,7 @@ public:
     double uscalehigh = 1.0; // utility shown for 1
     std::int32_t udecimals = 3;
     std::int32_t wdecimals = 3;
-    std::int32_t namedisplay = 112;                       // 112 name, 113 ID, 114 ID and name
+    std::int32_t namedisplay = IDC_NAMES_BY_NAME;
     std::u16string words[static_cast<int>(vocab::count)]; // at most 20 characters each
 
     // Shared result buffers: a text returned in one stays valid only until the next call that

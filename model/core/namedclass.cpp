@@ -9,6 +9,7 @@
 #include "model/core/classids.h"
 #include "model/core/makeobject.h"
 #include "model/core/namedarr.h"
+#include "model/core/namestyles.h"
 
 namespace {
 
@@ -102,14 +103,14 @@ const char16_t* namedclass::intobuffer(std::u16string_view text, int which) {
 }
 
 const char16_t* namedclass::name() {
-    int display = owner ? owner->namedisplay : 112;
+    int display = owner ? owner->namedisplay : IDC_NAMES_BY_NAME;
     switch (display) {
-    case 113:
+    case IDC_NAMES_BY_ID:
         return intobuffer(idstr, 0);
-    case 114:
+    case IDC_NAMES_BY_ID_AND_NAME:
         if (idstr.empty()) return intobuffer(namestr, 0);
         return intobuffer(idstr + u" " + namestr, 0);
-    default: // 112, and any setting it does not know
+    default: // by name, and any setting it does not know
         return intobuffer(namestr, 0);
     }
 }

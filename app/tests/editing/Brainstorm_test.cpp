@@ -16,6 +16,7 @@
 #include "app/tests/views/ViewHarness.h"
 #include "graphics/TPicture.h"
 #include "model/core/category.h"
+#include "model/core/namestyles.h"
 #include "model/core/strvect.h"
 #include "platform/core/Beep.h"
 #include "platform/core/CEdit.h"
@@ -123,7 +124,7 @@ TEST_F(Brainstorm, LabelEditsRenameTheEditedItemsOwnObject) {
 }
 
 TEST_F(Brainstorm, IdAndNameEditsSplitAtTheFirstBlank) {
-    theAnalysis->namedisplay = 114;
+    theAnalysis->namedisplay = IDC_NAMES_BY_ID_AND_NAME;
     OpenBoard();
     HTREEITEM item = ItemOf(price);
     const std::u16string before = Control().GetItemText(item);

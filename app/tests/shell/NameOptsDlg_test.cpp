@@ -6,6 +6,7 @@
 #include "app/resources/ResourceIds.h"
 #include "base/text.h"
 #include "model/core/goal.h"
+#include "model/core/namestyles.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST_F(NameOptsDlgTest, ShowsEverySetting) {
     a().words[static_cast<int>(vocab::frontier)] = u"Frontier";
     a().title = u"Site choice";
     a().othertext = u"Draft";
-    a().namedisplay = 113;
+    a().namedisplay = IDC_NAMES_BY_ID;
     a().footset = false;
     a().foottitle = true;
     a().footother = true;
@@ -39,7 +40,8 @@ TEST_F(NameOptsDlgTest, ShowsEverySetting) {
         EXPECT_EQ(d.GetDlgItemText(116), u"Frontier");
         EXPECT_EQ(d.GetDlgItemText(1015), u"Site choice");
         EXPECT_EQ(d.GetDlgItemText(1075), u"Draft");
-        EXPECT_EQ(d.GetCheckedRadioButton(112, 114), 113);
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_NAMES_BY_NAME, IDC_NAMES_BY_ID_AND_NAME),
+                  IDC_NAMES_BY_ID);
         EXPECT_EQ(d.IsDlgButtonChecked(1072), BST_UNCHECKED);
         EXPECT_EQ(d.IsDlgButtonChecked(1073), BST_CHECKED);
         EXPECT_EQ(d.IsDlgButtonChecked(1074), BST_CHECKED);
@@ -60,7 +62,7 @@ TEST_F(NameOptsDlgTest, OkStoresTheTermsCutTo19Characters) {
         d.SetDlgItemText(105, u"A utility term longer than nineteen");
         d.SetDlgItemText(1015, std::u16string(300, u't'));
         d.SetDlgItemText(1075, u"Other text");
-        d.ClickButton(114);
+        d.ClickButton(IDC_NAMES_BY_ID_AND_NAME);
         d.ClickButton(1072);
         d.ClickButton(1074);
         d.ClickButton(IDOK);
@@ -76,7 +78,7 @@ TEST_F(NameOptsDlgTest, OkStoresTheTermsCutTo19Characters) {
         EXPECT_EQ(std::u16string(a().g(i)->getunits()), u"A utility term long");
     EXPECT_EQ(a().title, std::u16string(254, u't'));
     EXPECT_EQ(a().othertext, u"Other text");
-    EXPECT_EQ(a().namedisplay, 114);
+    EXPECT_EQ(a().namedisplay, IDC_NAMES_BY_ID_AND_NAME);
     EXPECT_FALSE(a().footset);
     EXPECT_FALSE(a().foottitle);
     EXPECT_TRUE(a().footother);
@@ -87,7 +89,7 @@ TEST_F(NameOptsDlgTest, OkStoresTheTermsCutTo19Characters) {
 TEST_F(NameOptsDlgTest, NoSelectedStyleKeepsTheStyle) {
     a().namedisplay = 200;
     Run([](CDialog& d) {
-        EXPECT_EQ(d.GetCheckedRadioButton(112, 114), 0);
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_NAMES_BY_NAME, IDC_NAMES_BY_ID_AND_NAME), 0);
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(a().namedisplay, 200);

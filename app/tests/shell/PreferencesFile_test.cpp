@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
+#include "model/core/namestyles.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST_F(PreferencesFileTest, SavingThenLoadingGivesTheSameSettings) {
                                u"Value",     u"Score",     u"Wt",     u"Priority"};
     for (int i = 0; i < 8; ++i)
         a.words[i] = terms[i];
-    a.namedisplay = 114;
+    a.namedisplay = IDC_NAMES_BY_ID_AND_NAME;
     a.udecimals = 5;
     a.uscalelow = -1.25;
     a.uscalehigh = 0.1 + 0.2; // a value that needs every digit
@@ -201,7 +202,7 @@ TEST_F(PreferencesFileTest, SavingThenLoadingGivesTheSameSettings) {
     other.uscalehigh = 10;
     other.simruns = 7;
     other.backupmins = 3;
-    other.namedisplay = 113;
+    other.namedisplay = IDC_NAMES_BY_ID;
     ViewColourTable otherTable;
     otherTable.ForView(151)->modified = true;
     otherTable.ForView(151)->colors[0] = 0;
@@ -209,7 +210,7 @@ TEST_F(PreferencesFileTest, SavingThenLoadingGivesTheSameSettings) {
 
     Settings loaded(other);
     EXPECT_EQ(loaded.words, saved.words);
-    EXPECT_EQ(loaded.namedisplay, 114);
+    EXPECT_EQ(loaded.namedisplay, IDC_NAMES_BY_ID_AND_NAME);
     EXPECT_EQ(loaded.udecimals, 5);
     EXPECT_EQ(loaded.low, -1.25);
     EXPECT_EQ(loaded.high, 0.1 + 0.2);
