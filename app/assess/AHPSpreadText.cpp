@@ -6,6 +6,7 @@
 #include "app/assess/GroupQuestions.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/TextFile.h"
@@ -74,7 +75,7 @@ void AHPSpread::OnBeginGroupAssessment() {
     pairB = b;
     QuestionRequest request;
     request.owner = this;
-    request.kind = 8;
+    request.kind = qkind::pairwise;
     request.value = matrix->n(a, b);
     if (labelsMode) {
         request.first = subject;

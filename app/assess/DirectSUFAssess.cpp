@@ -8,6 +8,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
@@ -341,7 +342,7 @@ void DirectSUFAssess::OnBeginGroupAssessment() {
     const int item = ItemOfRow(questionRow);
     QuestionRequest request;
     request.owner = this;
-    request.kind = 9;
+    request.kind = qkind::utility;
     request.first = assessedMeasure;
     request.value = workingSuf->utils.n(item);
     if (labelled)

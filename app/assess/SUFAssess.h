@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/UndoItem.h"
 #include "app/views/CQZNAssess.h"
 
@@ -122,8 +123,8 @@ protected:
 
 private:
     // The ids of the level and utility boxes, shared by the files of the window.
-    static constexpr int kLevelEdit = 3008;
-    static constexpr int kUtilityEdit = 3007;
+    static constexpr int kLevelEdit = qkind::sufLevelForUtility;
+    static constexpr int kUtilityEdit = qkind::sufUtility;
 
     pxg::TGPoint ToDrawingUnits(CPoint client);
     void AddRangeCurve(sufrng* range, pxg::TPolyline* line);

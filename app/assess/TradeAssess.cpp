@@ -6,6 +6,7 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -28,7 +29,7 @@ constexpr int kBandColour = 9;
 constexpr int kHitHalf = 8; // half the side of the square around a point that grabs it
 
 bool IsFirstMemberLevel(int id) {
-    return id == 3001 || id == 3003;
+    return id == qkind::tradeA1 || id == qkind::tradeB1;
 }
 
 bool EndsWithGroupMark(const std::u16string& text) {
@@ -101,11 +102,11 @@ double TradeAssess::LevelOf(const trade& t, int id) {
 
 double& TradeAssess::LevelOf(trade& t, int id) {
     switch (id) {
-    case 3001:
+    case qkind::tradeA1:
         return t.levA1;
-    case 3002:
+    case qkind::tradeA2:
         return t.levA2;
-    case 3003:
+    case qkind::tradeB1:
         return t.levB1;
     default:
         return t.levB2;

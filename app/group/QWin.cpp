@@ -8,6 +8,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/QZEdit.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/WeakView.h"
 #include "app/shell/qznanalysis.h"
@@ -192,10 +193,10 @@ int QWin::drawTradeoffLine(question& q, int y) {
     const std::u16string first = t.mem1 ? t.mem1->longname() : u"";
     const std::u16string second = t.mem2 ? t.mem2->longname() : u"";
     std::u16string line = base::format(u"Tradeoff = (%s , %s) A: ", first, second);
-    line += q.kind == 3001 ? u"( ? ," : base::format(u"( %g ,", t.levA1);
-    line += q.kind == 3002 ? u" ? )" : base::format(u" %g )", t.levA2);
-    line += q.kind == 3003 ? u" , B: ( ? ," : base::format(u" , B: ( %g ,", t.levB1);
-    line += q.kind == 3004 ? u" ? )" : base::format(u" %g )", t.levB2);
+    line += q.kind == qkind::tradeA1 ? u"( ? ," : base::format(u"( %g ,", t.levA1);
+    line += q.kind == qkind::tradeA2 ? u" ? )" : base::format(u" %g )", t.levA2);
+    line += q.kind == qkind::tradeB1 ? u" , B: ( ? ," : base::format(u" , B: ( %g ,", t.levB1);
+    line += q.kind == qkind::tradeB2 ? u" ? )" : base::format(u" %g )", t.levB2);
     addCentred(kCentreX, y, 20, line);
     tradeoffText = line;
     return y + 30;

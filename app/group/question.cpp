@@ -6,6 +6,7 @@
 #include "app/group/QDlg.h"
 #include "app/group/QWin.h"
 #include "app/group/grpinput.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -168,9 +169,10 @@ question::question(CView* owner, number* value, int kind, QZObject* first, QZObj
 question::question(CView* owner, trade* asked, trade* range, int kind)
     : kind(kind), ana(theAnalysis), owner_(owner) {
     tradeoff = asked;
-    const bool side1 = kind == 3001 || kind == 3003;
+    const bool side1 = kind == qkind::tradeA1 || kind == qkind::tradeB1;
     const double levels[] = {asked->levA1, asked->levA2, asked->levB1, asked->levB2};
-    const double current = kind >= 3001 && kind <= 3004 ? levels[kind - 3001] : 0.0;
+    const double current =
+        kind >= qkind::tradeA1 && kind <= qkind::tradeB2 ? levels[kind - qkind::tradeA1] : 0.0;
     auto* group = asked->isA() == cid::grptrade ? static_cast<grptrade*>(asked) : nullptr;
     takeResponses(group ? group->responses : nullptr, current);
     if (range) {

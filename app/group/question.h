@@ -16,6 +16,7 @@
 
 #include "app/group/AskedQuestion.h"
 #include "app/shell/DialogRegistry.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/WeakView.h"
 
 class QWin;
@@ -26,22 +27,6 @@ class measure;
 class number;
 class sufrng;
 class trade;
-
-// Question kinds, shared by the asking views, the devices, the window and the station files.
-namespace qkind {
-inline constexpr int sufLevel = 1;
-inline constexpr int lottery = 2;
-inline constexpr int swing = 3;
-inline constexpr int scaling = 4;
-inline constexpr int rank = 7;
-inline constexpr int pairwise = 8;
-inline constexpr int utility = 9;
-inline constexpr int matrixLevel = 10;
-inline constexpr int tradeA1 = 3001;
-inline constexpr int tradeB2 = 3004;
-inline constexpr int sufUtility = 3007;
-inline constexpr int sufLevelForUtility = 3008;
-} // namespace qkind
 
 class question : public GroupQuestion, public AskedQuestion {
 public:

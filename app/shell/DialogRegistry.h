@@ -72,6 +72,7 @@
 #include <string>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/QuestionKinds.h"
 
 class CDialog;
 class CDockablePane;
@@ -179,7 +180,7 @@ public:
 // The forms of a question (the asking view, then the value asked about).
 struct QuestionRequest {
     CView* owner = nullptr;
-    int kind = 10;
+    int kind = qkind::matrixLevel;
     level* lev = nullptr;      // kind 10
     trade* tradeoff = nullptr; // kinds 3001-3004
     trade* range = nullptr;

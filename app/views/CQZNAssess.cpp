@@ -6,6 +6,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/QZEdit.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
@@ -31,13 +32,13 @@ qznanalysis* Assessed() {
 
 double TradeValue(const trade& t, int id) {
     switch (id) {
-    case 3001:
+    case qkind::tradeA1:
         return t.levA1;
-    case 3002:
+    case qkind::tradeA2:
         return t.levA2;
-    case 3003:
+    case qkind::tradeB1:
         return t.levB1;
-    case 3004:
+    case qkind::tradeB2:
         return t.levB2;
     }
     return 0.0;

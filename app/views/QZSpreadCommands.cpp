@@ -1,5 +1,6 @@
 // The data matrix's commands: adding, inserting, deleting, cutting, copying and pasting objects
 // and levels, showing categories, probabilities and comments, group assessment, sort, options.
+#include "app/shell/QuestionKinds.h"
 #include "app/views/QZSpread.h"
 
 #include <algorithm>
@@ -420,7 +421,7 @@ void QZSpread::OnBeginGroup() {
     if (!theMainFrame) return;
     QuestionRequest request;
     request.owner = this;
-    request.kind = 10;
+    request.kind = qkind::matrixLevel;
     request.lev = l;
     // The question is made showing the consensus; the current question goes only once the new
     // one exists, and a refusal leaves the shown slot as it was.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
 #include "base/format.h"
@@ -239,10 +240,10 @@ void CMavQZNView::DrawTradeoffTable(int left, trade* t, int mode) {
     theTradeDiffLabel1 = value(left + 310, row1, t->levA1 - t->levB1, -1);
     theTradeDiffLabel2 = value(left + 310, row2, t->levA2 - t->levB2, -1);
     if (analysisShown && analysisShown->group) {
-        MarkGroupLabel(a1, nullptr, t, 3001, kColourA, false);
-        MarkGroupLabel(a2, nullptr, t, 3002, kColourA, false);
-        MarkGroupLabel(b1, nullptr, t, 3003, kColourB, false);
-        MarkGroupLabel(b2, nullptr, t, 3004, kColourB, false);
+        MarkGroupLabel(a1, nullptr, t, qkind::tradeA1, kColourA, false);
+        MarkGroupLabel(a2, nullptr, t, qkind::tradeA2, kColourA, false);
+        MarkGroupLabel(b1, nullptr, t, qkind::tradeB1, kColourB, false);
+        MarkGroupLabel(b2, nullptr, t, qkind::tradeB2, kColourB, false);
     }
     tradeValueLabels[0] = a1;
     tradeValueLabels[1] = a2;
