@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -17,14 +18,6 @@
 
 namespace {
 
-constexpr int kAltName = 999;
-constexpr int kId = 110;
-constexpr int kComments = 107;
-constexpr int kAddAnother = 3101;
-constexpr int kCatHeading = 106;
-constexpr int kCatName = 118;
-constexpr int kCatUnits = 105;
-
 void SelectName(CDialog& dialog, int id) {
     if (auto* name = dialog.GetDlgItemAs<CEdit>(id)) {
         name->SetFocus();
@@ -34,7 +27,7 @@ void SelectName(CDialog& dialog, int id) {
 
 // The comments typed in the dialog; a change marks the document modified.
 void StoreComments(CDialog& dialog, namedclass* object) {
-    std::u16string comments = editing::ReadWholeField(dialog, kComments);
+    std::u16string comments = editing::ReadWholeField(dialog, IDC_OBJECT_COMMENTS);
     if (comments == object->comments) return;
     object->setcomments(comments.c_str());
     editing::MarkModified();
@@ -51,19 +44,19 @@ AltDlg::AltDlg(CWnd* parentWnd, alter* subject, bool editable)
 
 const CommandMap& AltDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(), {M::On(kAddAnother, &AltDlg::OnAddAnother)});
+    static const M map(QZDlg::GetCommandMap(), {M::On(IDC_ALT_ADD_ANOTHER, &AltDlg::OnAddAnother)});
     return map;
 }
 
 bool AltDlg::OnInitDialog() {
     editing::HideAssessPanes();
-    SetDlgItemText(kAltName, alt_->getname());
-    SetDlgItemText(kId, alt_->id());
-    SetDlgItemText(kComments, alt_->comments);
+    SetDlgItemText(IDC_ALT_NAME, alt_->getname());
+    SetDlgItemText(IDC_OBJECT_ID, alt_->id());
+    SetDlgItemText(IDC_OBJECT_COMMENTS, alt_->comments);
     if (editable_) {
-        SelectName(*this, kAltName);
+        SelectName(*this, IDC_ALT_NAME);
     } else {
-        for (int id : {kAddAnother, kId, kAltName})
+        for (int id : {IDC_ALT_ADD_ANOTHER, IDC_OBJECT_ID, IDC_ALT_NAME})
             if (CWnd* w = GetDlgItem(id)) w->EnableWindow(false);
     }
     QZDlg::OnInitDialog();
@@ -87,14 +80,14 @@ void AltDlg::OnAddAnother() {
 
 void AltDlg::OnOK() {
     if (editable_) {
-        std::u16string name = editing::ReadField(*this, kAltName, editing::kNameChars);
+        std::u16string name = editing::ReadField(*this, IDC_ALT_NAME, editing::kNameChars);
         if (name != alt_->getname()) {
             alt_->setname(name.c_str());
             alt_->uniquename();
             if (theMainFrame) theMainFrame->changedAlternative = alt_;
             editing::Announce(3);
         }
-        std::u16string id = editing::ReadField(*this, kId, editing::kNameChars);
+        std::u16string id = editing::ReadField(*this, IDC_OBJECT_ID, editing::kNameChars);
         if (id != alt_->id()) {
             alt_->setid(id.c_str());
             alt_->uniquename();
@@ -114,15 +107,15 @@ CatDlg::CatDlg(CWnd* parentWnd, category* subject, bool editable)
 
 bool CatDlg::OnInitDialog() {
     editing::HideAssessPanes();
-    SetDlgItemText(kCatName, cat_->getname());
-    SetDlgItemText(kId, cat_->id());
-    SetDlgItemText(kCatUnits, cat_->getunits());
-    SetDlgItemText(kComments, cat_->comments);
+    SetDlgItemText(IDC_OBJECT_NAME, cat_->getname());
+    SetDlgItemText(IDC_OBJECT_ID, cat_->id());
+    SetDlgItemText(IDC_CAT_UNITS, cat_->getunits());
+    SetDlgItemText(IDC_OBJECT_COMMENTS, cat_->comments);
     std::u16string measureName = cat_->catmeasure ? cat_->catmeasure->name() : u"";
-    SetDlgItemText(kCatHeading, base::format(u"%s for: %s", analysis->word(vocab::measure),
-                                             measureName));
+    SetDlgItemText(IDC_CAT_MEASURE,
+                   base::format(u"%s for: %s", analysis->word(vocab::measure), measureName));
     if (editable_)
-        SelectName(*this, kCatName);
+        SelectName(*this, IDC_OBJECT_NAME);
     else if (CWnd* ok = GetDlgItem(IDOK))
         ok->EnableWindow(false);
     QZDlg::OnInitDialog();
@@ -131,15 +124,15 @@ bool CatDlg::OnInitDialog() {
 
 void CatDlg::OnOK() {
     if (!editable_) return;
-    std::u16string name = editing::ReadField(*this, kCatName, editing::kNameChars);
+    std::u16string name = editing::ReadField(*this, IDC_OBJECT_NAME, editing::kNameChars);
     if (name != cat_->getname()) {
         cat_->setname(name.c_str());
         cat_->uniquename();
         if (theMainFrame) theMainFrame->changedCategory = cat_;
         editing::Announce(3);
     }
-    cat_->setunits(editing::ReadField(*this, kCatUnits, editing::kNameChars).c_str());
-    std::u16string id = editing::ReadField(*this, kId, editing::kNameChars);
+    cat_->setunits(editing::ReadField(*this, IDC_CAT_UNITS, editing::kNameChars).c_str());
+    std::u16string id = editing::ReadField(*this, IDC_OBJECT_ID, editing::kNameChars);
     if (id != cat_->id()) {
         cat_->setid(id.c_str());
         if (theMainFrame) theMainFrame->changedCategory = cat_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-constexpr int kMeasureName = 118;
-constexpr int kOldUnits = 113;
-constexpr int kNewUnits = 110;
-constexpr int kMultiplier = 111;
-constexpr int kAddend = 112;
 constexpr int kNumberChars = 19;
 
 // The number in the field; NaN after ParseNumberOrKeep reported a text that is none.
@@ -35,22 +31,22 @@ ChgUnitsDlg::ChgUnitsDlg(CWnd* parentWnd, measure* subject)
 
 bool ChgUnitsDlg::OnInitDialog() {
     editing::HideAssessPanes();
-    SetDlgItemText(kMeasureName, meas_->name());
-    SetDlgItemText(kOldUnits, meas_->getunits());
-    SetDlgItemText(kNewUnits, meas_->getunits());
-    SetDlgItemText(kMultiplier, u"1.0");
-    SetDlgItemText(kAddend, u"0.0");
+    SetDlgItemText(IDC_UNITS_MEASURE, meas_->name());
+    SetDlgItemText(IDC_UNITS_OLD, meas_->getunits());
+    SetDlgItemText(IDC_UNITS_NEW, meas_->getunits());
+    SetDlgItemText(IDC_UNITS_MULTIPLIER, u"1.0");
+    SetDlgItemText(IDC_UNITS_ADDEND, u"0.0");
     return QZDlg::OnInitDialog();
 }
 
 void ChgUnitsDlg::OnOK() {
-    double m = ReadNumberField(*this, kMultiplier);
+    double m = ReadNumberField(*this, IDC_UNITS_MULTIPLIER);
     if (std::isnan(m)) return;
     if (m == 0) {
         ShowError(u"Can't have a zero multiplier");
         return;
     }
-    double a = ReadNumberField(*this, kAddend);
+    double a = ReadNumberField(*this, IDC_UNITS_ADDEND);
     if (std::isnan(a)) return;
     editing::UnitConversion conversion{m, a};
     if (!editing::ConversionStaysFinite(*analysis, *meas_, conversion)) {
@@ -63,7 +59,7 @@ void ChgUnitsDlg::OnOK() {
     }
     multiplier = m;
     addend = a;
-    meas_->setunits(editing::ReadField(*this, kNewUnits, editing::kLongNameChars).c_str());
+    meas_->setunits(editing::ReadField(*this, IDC_UNITS_NEW, editing::kLongNameChars).c_str());
     editing::ConvertMeasureUnits(*analysis, *meas_, conversion);
     if (theMainFrame) theMainFrame->changedMeasure = meas_;
     editing::Announce(16);

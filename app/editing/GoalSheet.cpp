@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -18,13 +19,6 @@
 #include "platform/core/WinConst.h"
 
 namespace {
-
-constexpr int kNameEdit = 1001;
-constexpr int kIdEdit = 1010;
-constexpr int kNominalEdit = 1011;
-constexpr int kCommentsEdit = 1007;
-constexpr int kGoalAbove = 1003;
-constexpr int kMembersList = 1012;
 
 std::u16string GoalWord() { return theAnalysis->word(vocab::goal); }
 
@@ -53,14 +47,14 @@ goalname::goalname(goal* subject, bool editable)
 
 bool goalname::OnInitDialog() {
     initialised = true;
-    SetDlgItemText(kNameEdit, goal_->getname());
-    SetDlgItemText(kIdEdit, goal_->id());
-    SetDlgItemText(kNominalEdit, editing::NumberText(goal_->otherutility));
-    SetDlgItemText(kCommentsEdit, goal_->comments);
+    SetDlgItemText(IDC_GOAL_NAME, goal_->getname());
+    SetDlgItemText(IDC_GOAL_ID, goal_->id());
+    SetDlgItemText(IDC_GOAL_NOMINAL, editing::NumberText(goal_->otherutility));
+    SetDlgItemText(IDC_GOAL_COMMENTS, goal_->comments);
     if (!editable_) {
-        for (int id : {kNameEdit, kIdEdit, kNominalEdit})
+        for (int id : {IDC_GOAL_NAME, IDC_GOAL_ID, IDC_GOAL_NOMINAL})
             if (CWnd* w = GetDlgItem(id)) w->EnableWindow(false);
-    } else if (auto* name = GetDlgItemAs<CEdit>(kNameEdit)) {
+    } else if (auto* name = GetDlgItemAs<CEdit>(IDC_GOAL_NAME)) {
         name->SetSel(0, -1);
     }
     return CPropertyPage::OnInitDialog();
@@ -76,14 +70,14 @@ bool goalpos::OnInitDialog() {
     FillMembers();
     FillGoalAbove();
     if (!editable_) {
-        for (int id : {kGoalAbove, kMembersList})
+        for (int id : {IDC_GOAL_ABOVE, IDC_GOAL_MEMBERS})
             if (CWnd* w = GetDlgItem(id)) w->EnableWindow(false);
     }
     return CPropertyPage::OnInitDialog();
 }
 
 void goalpos::FillMembers() {
-    auto* list = GetDlgItemAs<CListBox>(kMembersList);
+    auto* list = GetDlgItemAs<CListBox>(IDC_GOAL_MEMBERS);
     if (!list) return;
     list->ResetContent();
     goal* overall = analysis->g(0);
@@ -100,7 +94,7 @@ void goalpos::FillMembers() {
 }
 
 void goalpos::FillGoalAbove() {
-    auto* combo = GetDlgItemAs<CComboBox>(kGoalAbove);
+    auto* combo = GetDlgItemAs<CComboBox>(IDC_GOAL_ABOVE);
     if (!combo) return;
     combo->ResetContent();
     if (goal_ == analysis->g(0)) {
@@ -148,24 +142,24 @@ void GoalSheet::ApplySheet() {
 }
 
 void GoalSheet::ApplyName() {
-    std::u16string name = editing::ReadField(namePage_, kNameEdit, editing::kNameChars);
+    std::u16string name = editing::ReadField(namePage_, IDC_GOAL_NAME, editing::kNameChars);
     if (name != goal_->getname()) {
         goal_->setname(name.c_str());
         goal_->uniquename();
         ChangedGoal(goal_);
         editing::Announce(3);
     }
-    std::u16string id = editing::ReadField(namePage_, kIdEdit, editing::kNameChars);
+    std::u16string id = editing::ReadField(namePage_, IDC_GOAL_ID, editing::kNameChars);
     if (id != goal_->id()) {
         goal_->setid(id.c_str());
         ChangedGoal(goal_);
         editing::Announce(15);
     }
     double old = goal_->otherutility;
-    double nominal =
-        ParseNumberOrKeep(editing::ReadField(namePage_, kNominalEdit, editing::kNameChars), old);
+    double nominal = ParseNumberOrKeep(
+        editing::ReadField(namePage_, IDC_GOAL_NOMINAL, editing::kNameChars), old);
     goal_->otherutility = nominal < 0 ? 0.0 : nominal > 1 ? 1.0 : nominal;
-    std::u16string comments = editing::ReadWholeField(namePage_, kCommentsEdit);
+    std::u16string comments = editing::ReadWholeField(namePage_, IDC_GOAL_COMMENTS);
     bool commentsChanged = comments != goal_->comments;
     goal_->setcomments(comments.c_str());
     // A change of only these two is still a change of the document.
@@ -178,7 +172,7 @@ bool GoalSheet::AskMove(member* m, goal* target) {
 
 void GoalSheet::ApplyGoalAbove() {
     if (goal_ == analysis->g(0)) return;
-    auto* combo = positionPage_.GetDlgItemAs<CComboBox>(kGoalAbove);
+    auto* combo = positionPage_.GetDlgItemAs<CComboBox>(IDC_GOAL_ABOVE);
     if (!combo) return;
     std::u16string text = combo->GetWindowText();
     int at = analysis->goals.getstrindex(text.c_str());
@@ -195,7 +189,7 @@ void GoalSheet::ApplyGoalAbove() {
 }
 
 void GoalSheet::ApplyMembers() {
-    auto* list = positionPage_.GetDlgItemAs<CListBox>(kMembersList);
+    auto* list = positionPage_.GetDlgItemAs<CListBox>(IDC_GOAL_MEMBERS);
     if (!list) return;
     std::vector<char> marked(static_cast<std::size_t>(analysis->nummembers()), 0);
     for (int i : list->GetSelItems()) {

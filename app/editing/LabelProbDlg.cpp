@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int kLabelIds[LabelProbDlg::kRows] = {1098, 1099, 1101, 1103, 1105};
-constexpr int kSliderIds[LabelProbDlg::kRows] = {1097, 1100, 1102, 1104, 1106};
 // The percentage boxes: where and how large, in dialog units, and how much text they take.
 constexpr int kBoxX = 112;
 constexpr int kBoxY = 36;
@@ -29,9 +28,6 @@ constexpr int kBoxStep = 26;
 constexpr int kBoxWidth = 59;
 constexpr int kBoxHeight = 14;
 constexpr int kBoxLimit = 254;
-constexpr int kScroll = 1107;
-constexpr int kTotal = 1108;
-constexpr int kLabelProbDlgComments = 107;
 constexpr int kTakeBox = CQZNAssess::kEditEnded;
 
 std::u16string PercentText(double share) { return base::format(u"% -.*f", 1, share * 100); }
@@ -76,7 +72,7 @@ LabelProbDlg::LabelProbDlg(CWnd* parentWnd, lprob* subject)
 LabelProbDlg::~LabelProbDlg() = default;
 
 CSliderCtrl* LabelProbDlg::Slider(int row) const {
-    return GetDlgItemAs<CSliderCtrl>(kSliderIds[row]);
+    return GetDlgItemAs<CSliderCtrl>(IDC_LABEL_PROB_SLIDERS[row]);
 }
 
 LProbEdit* LabelProbDlg::Box(int row) const {
@@ -100,16 +96,17 @@ bool LabelProbDlg::OnInitDialog() {
         }
         boxes_.push_back(std::move(box));
     }
-    if (auto* bar = GetDlgItemAs<CScrollBar>(kScroll)) {
+    if (auto* bar = GetDlgItemAs<CScrollBar>(IDC_LABEL_PROB_SCROLL)) {
         bar->ShowWindow(labels > kRows ? SW_SHOW : SW_HIDE);
         bar->SetScrollRange(0, std::max(0, labels - kRows));
         bar->SetScrollPos(0);
     }
     for (int row = RowsShown(); row < kRows; ++row)
-        for (int id : {kLabelIds[row], kSliderIds[row], LProbEdit::kFirstBox + row})
+        for (int id :
+             {IDC_LABEL_PROB_LABELS[row], IDC_LABEL_PROB_SLIDERS[row], LProbEdit::kFirstBox + row})
             if (CWnd* w = GetDlgItem(id)) w->ShowWindow(SW_HIDE);
     ShowRows();
-    SetDlgItemText(kLabelProbDlgComments, level_->comments);
+    SetDlgItemText(IDC_OBJECT_COMMENTS, level_->comments);
     return QZDlg::OnInitDialog();
 }
 
@@ -118,7 +115,7 @@ void LabelProbDlg::ShowRows() {
     for (int row = 0; row < RowsShown(); ++row) {
         int i = offset_ + row;
         double share = shares_[static_cast<std::size_t>(i)];
-        if (m && m->labels) SetDlgItemText(kLabelIds[row], m->labels->str(i));
+        if (m && m->labels) SetDlgItemText(IDC_LABEL_PROB_LABELS[row], m->labels->str(i));
         if (LProbEdit* box = Box(row)) {
             box->value = ShownPercent(share);
             box->SetText(PercentText(share).c_str());
@@ -129,8 +126,8 @@ void LabelProbDlg::ShowRows() {
 }
 
 void LabelProbDlg::ShowTotal() {
-    SetDlgItemText(kTotal, base::format(u"Probability assigned = %d percent",
-                                        AssignedPercent(shares_)));
+    SetDlgItemText(IDC_LABEL_PROB_TOTAL,
+                   base::format(u"Probability assigned = %d percent", AssignedPercent(shares_)));
 }
 
 void LabelProbDlg::SetShare(int row, double percent) {
@@ -170,7 +167,7 @@ void LabelProbDlg::OnHScroll(int, int, CWnd* bar) {
 }
 
 void LabelProbDlg::OnVScroll(int code, int pos, CWnd* bar) {
-    auto* scroll = GetDlgItemAs<CScrollBar>(kScroll);
+    auto* scroll = GetDlgItemAs<CScrollBar>(IDC_LABEL_PROB_SCROLL);
     if (!scroll || bar != scroll) return;
     int last = std::max(0, Labels() - kRows);
     int at = scroll->GetScrollPos();
@@ -208,6 +205,6 @@ void LabelProbDlg::OnOK() {
     }
     if (positive <= 1) analysis->assessstate = 111;
     if (tradeset* t = analysis->curtrades()) level_->calcce(t);
-    level_->setcomments(editing::ReadWholeField(*this, kLabelProbDlgComments).c_str());
+    level_->setcomments(editing::ReadWholeField(*this, IDC_OBJECT_COMMENTS).c_str());
     EndDialog(IDOK);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -21,26 +22,7 @@
 namespace {
 
 // Name page.
-constexpr int kName = 118;
-constexpr int kMeasSheetId = 110;
-constexpr int kMeasSheetGoalAbove = 103;
-constexpr int kMeasSheetComments = 107;
 // Scale and Labels pages.
-constexpr int kLongName = 131;
-constexpr int kUseLabels = 115;
-constexpr int kScaleByLabels = 130;
-constexpr int kUnits = 102;
-constexpr int kMost = 104;
-constexpr int kLeast = 105;
-constexpr int kUpperCut = 106;
-constexpr int kLowerCut = 114;
-constexpr int kAltsMost = 111;
-constexpr int kAltsLeast = 112;
-constexpr int kCategories = 113;
-constexpr int kLabelsBox = 1014;
-constexpr int kFlags = 116;
-constexpr int kPicker = 117;
-constexpr int kHideFlags = 118;
 constexpr int kShowLineColour = 208;
 constexpr COLORREF kMeasSheetWhite = 0xFFFFFF;
 
@@ -72,18 +54,18 @@ measnamepage::measnamepage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_NAME), own
 bool measnamepage::OnInitDialog() {
     initialised = true;
     measure* m = owner_.meas();
-    if (auto* goals = GetDlgItemAs<CComboBox>(kMeasSheetGoalAbove)) {
+    if (auto* goals = GetDlgItemAs<CComboBox>(IDC_MEAS_GOAL_ABOVE)) {
         for (int i = 0; i < analysis->numgoals(); ++i)
             goals->AddString(analysis->g(i)->name());
         if (m->parent) goals->SetCurSel(goals->FindStringExact(-1, m->parent->name()));
     }
-    SetDlgItemText(kMeasSheetId, m->id());
-    SetDlgItemText(kName, m->getname());
-    SetDlgItemText(kMeasSheetComments, m->comments);
-    for (int id : {kName, kMeasSheetId, kMeasSheetGoalAbove})
+    SetDlgItemText(IDC_OBJECT_ID, m->id());
+    SetDlgItemText(IDC_OBJECT_NAME, m->getname());
+    SetDlgItemText(IDC_OBJECT_COMMENTS, m->comments);
+    for (int id : {IDC_OBJECT_NAME, IDC_OBJECT_ID, IDC_MEAS_GOAL_ABOVE})
         Enable(*this, id, owner_.editable());
     if (owner_.editable())
-        if (auto* name = GetDlgItemAs<CEdit>(kName)) {
+        if (auto* name = GetDlgItemAs<CEdit>(IDC_OBJECT_NAME)) {
             name->SetFocus();
             name->SetSel(0, -1);
         }
@@ -97,37 +79,40 @@ measscalepage::measscalepage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_SCALE), 
 bool measscalepage::OnInitDialog() {
     initialised = true;
     measure* m = owner_.meas();
-    SetDlgItemText(kLongName, m->longname());
-    CheckDlgButton(kUseLabels, m->labelled ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemText(kUnits, m->getunits());
+    SetDlgItemText(IDC_MEAS_LONG_NAME, m->longname());
+    CheckDlgButton(IDC_MEAS_USE_LABELS, m->labelled ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IDC_MEAS_UNITS, m->getunits());
     ShowRange();
-    SetDlgItemText(kUpperCut, editing::CutoffText(m->uppercut));
-    SetDlgItemText(kLowerCut, editing::CutoffText(m->lowercut));
-    SetDlgItemText(kAltsMost, base::format(u"Alts. Most Preferred: %g", m->probRange(true)));
-    SetDlgItemText(kAltsLeast, base::format(u"Alts. Least Preferred: %g", m->probRange(false)));
-    SetDlgItemText(kCategories, base::format(u"Number of Categories: %d", m->numcats()));
-    SetDlgItemText(kScaleByLabels, ByLabelsText(*m));
+    SetDlgItemText(IDC_MEAS_UPPER_CUTOFF, editing::CutoffText(m->uppercut));
+    SetDlgItemText(IDC_MEAS_LOWER_CUTOFF, editing::CutoffText(m->lowercut));
+    SetDlgItemText(IDC_MEAS_ALTS_MOST,
+                   base::format(u"Alts. Most Preferred: %g", m->probRange(true)));
+    SetDlgItemText(IDC_MEAS_ALTS_LEAST,
+                   base::format(u"Alts. Least Preferred: %g", m->probRange(false)));
+    SetDlgItemText(IDC_MEAS_CATEGORIES, base::format(u"Number of Categories: %d", m->numcats()));
+    SetDlgItemText(IDC_MEAS_SCALE_BY_LABELS, ByLabelsText(*m));
     EnableFields();
     return CPropertyPage::OnInitDialog();
 }
 
 void measscalepage::ShowRange() {
     measure* m = owner_.meas();
-    SetDlgItemText(kMost, editing::NumberText(Most(*m)));
-    SetDlgItemText(kLeast, editing::NumberText(Least(*m)));
+    SetDlgItemText(IDC_MEAS_MOST, editing::NumberText(Most(*m)));
+    SetDlgItemText(IDC_MEAS_LEAST, editing::NumberText(Least(*m)));
 }
 
 void measscalepage::EnableFields() {
     bool edit = owner_.editable();
     bool numeric = !owner_.meas()->labelled;
-    Enable(*this, kMost, edit && numeric);
-    Enable(*this, kLeast, edit && numeric);
-    for (int id : {kUnits, kUpperCut, kLowerCut, kUseLabels})
+    Enable(*this, IDC_MEAS_MOST, edit && numeric);
+    Enable(*this, IDC_MEAS_LEAST, edit && numeric);
+    for (int id :
+         {IDC_MEAS_UNITS, IDC_MEAS_UPPER_CUTOFF, IDC_MEAS_LOWER_CUTOFF, IDC_MEAS_USE_LABELS})
         Enable(*this, id, edit);
 }
 
 bool measscalepage::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == kUseLabels && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == IDC_MEAS_USE_LABELS && HIWORD(wParam) == BN_CLICKED) {
         owner_.ToggleLabels();
         return true;
     }
@@ -141,12 +126,12 @@ measlabelspage::measlabelspage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_LABELS
 bool measlabelspage::OnInitDialog() {
     initialised = true;
     measure* m = owner_.meas();
-    SetDlgItemText(kLongName, m->longname());
-    CheckDlgButton(kUseLabels, m->labelled ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemText(kScaleByLabels, ByLabelsText(*m));
+    SetDlgItemText(IDC_MEAS_LONG_NAME, m->longname());
+    CheckDlgButton(IDC_MEAS_USE_LABELS, m->labelled ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IDC_MEAS_SCALE_BY_LABELS, ByLabelsText(*m));
     shownText = editing::JoinLabels(*m);
-    SetDlgItemText(kLabelsBox, shownText);
-    DDX_ColourPicker(this, false, kPicker, picker, colour);
+    SetDlgItemText(IDC_MEAS_LABELS, shownText);
+    DDX_ColourPicker(this, false, IDC_MEAS_FLAG_COLOUR, picker, colour);
     EnableFields();
     return CPropertyPage::OnInitDialog();
 }
@@ -155,27 +140,28 @@ void measlabelspage::EnableFields() {
     measure* m = owner_.meas();
     bool edit = owner_.editable();
     bool labelled = m->labelled;
-    Enable(*this, kUseLabels, edit);
-    Enable(*this, kLabelsBox, edit && labelled);
+    Enable(*this, IDC_MEAS_USE_LABELS, edit);
+    Enable(*this, IDC_MEAS_LABELS, edit && labelled);
     bool flagControls = edit && labelled;
-    Enable(*this, kFlags, flagControls);
-    Enable(*this, kHideFlags, flagControls);
-    CheckDlgButton(kFlags, flagControls && m->flagmode > 0 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kHideFlags, flagControls && m->flagmode == 2 ? BST_CHECKED : BST_UNCHECKED);
+    Enable(*this, IDC_MEAS_FLAGS, flagControls);
+    Enable(*this, IDC_MEAS_HIDE_FLAGS, flagControls);
+    CheckDlgButton(IDC_MEAS_FLAGS, flagControls && m->flagmode > 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_MEAS_HIDE_FLAGS,
+                   flagControls && m->flagmode == 2 ? BST_CHECKED : BST_UNCHECKED);
     flagsInUse = flagControls && m->flagmode > 0;
-    Enable(*this, kPicker, edit && m->flagmode != 0);
+    Enable(*this, IDC_MEAS_FLAG_COLOUR, edit && m->flagmode != 0);
 }
 
 void measlabelspage::OnUseLabelsAsFlags() {
     measure* m = owner_.meas();
-    bool on = IsDlgButtonChecked(kFlags) == BST_CHECKED;
+    bool on = IsDlgButtonChecked(IDC_MEAS_FLAGS) == BST_CHECKED;
     m->flagmode = on ? 1 : 0;
     flagsInUse = on;
-    if (on && IsDlgButtonChecked(kHideFlags) == BST_CHECKED) m->flagmode = 2;
+    if (on && IsDlgButtonChecked(IDC_MEAS_HIDE_FLAGS) == BST_CHECKED) m->flagmode = 2;
     if (m->flagmode == 0) {
         m->flagcolors.Flush();
     } else {
-        auto* box = GetDlgItemAs<CEdit>(kLabelsBox);
+        auto* box = GetDlgItemAs<CEdit>(IDC_MEAS_LABELS);
         int lines = box ? box->GetLineCount() : 0;
         while (m->flagcolors.GetItemsInContainer() <= lines)
             m->flagcolors.add(static_cast<int>(kMeasSheetWhite));
@@ -186,12 +172,12 @@ void measlabelspage::OnUseLabelsAsFlags() {
 void measlabelspage::OnDontShowFlags() {
     measure* m = owner_.meas();
     if (m->flagmode <= 0) return;
-    m->flagmode = IsDlgButtonChecked(kHideFlags) == BST_CHECKED ? 2 : 1;
+    m->flagmode = IsDlgButtonChecked(IDC_MEAS_HIDE_FLAGS) == BST_CHECKED ? 2 : 1;
     EnableFields();
 }
 
 int measlabelspage::CaretLine() {
-    auto* box = GetDlgItemAs<CEdit>(kLabelsBox);
+    auto* box = GetDlgItemAs<CEdit>(IDC_MEAS_LABELS);
     int line = box ? box->LineFromChar(-1) : 0;
     measure* m = owner_.meas();
     while (m->flagcolors.GetItemsInContainer() <= line)
@@ -204,14 +190,14 @@ void measlabelspage::ShowLineColour() {
     int line = CaretLine();
     picker.SetColour(static_cast<COLORREF>(owner_.meas()->flagcolors.i(line)));
     colourShown = true;
-    DDX_ColourPicker(this, true, kPicker, picker, colour);
+    DDX_ColourPicker(this, true, IDC_MEAS_FLAG_COLOUR, picker, colour);
 }
 
 void measlabelspage::OnColourChosen() {
     int line = CaretLine();
     owner_.meas()->flagcolors.set(static_cast<int>(picker.GetColour()), line);
     colourShown = true;
-    if (auto* box = GetDlgItemAs<CEdit>(kLabelsBox)) {
+    if (auto* box = GetDlgItemAs<CEdit>(IDC_MEAS_LABELS)) {
         box->SetFocus();
         box->SetSel(savedCaret, savedCaret);
     }
@@ -220,17 +206,17 @@ void measlabelspage::OnColourChosen() {
 bool measlabelspage::OnCommand(WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
     int code = HIWORD(wParam);
-    if (id == kUseLabels && code == BN_CLICKED) {
+    if (id == IDC_MEAS_USE_LABELS && code == BN_CLICKED) {
         owner_.ToggleLabels();
         EnableFields();
         return true;
     }
-    if (id == kFlags && code == BN_CLICKED) return OnUseLabelsAsFlags(), true;
-    if (id == kHideFlags && code == BN_CLICKED) return OnDontShowFlags(), true;
+    if (id == IDC_MEAS_FLAGS && code == BN_CLICKED) return OnUseLabelsAsFlags(), true;
+    if (id == IDC_MEAS_HIDE_FLAGS && code == BN_CLICKED) return OnDontShowFlags(), true;
     if (id == kShowLineColour && lParam == 0) return ShowLineColour(), true;
-    if (id == kLabelsBox && code == EN_SETFOCUS) return ShowLineColour(), true;
-    if (id == kLabelsBox && code == EN_KILLFOCUS) {
-        if (auto* box = GetDlgItemAs<CEdit>(kLabelsBox)) {
+    if (id == IDC_MEAS_LABELS && code == EN_SETFOCUS) return ShowLineColour(), true;
+    if (id == IDC_MEAS_LABELS && code == EN_KILLFOCUS) {
+        if (auto* box = GetDlgItemAs<CEdit>(IDC_MEAS_LABELS)) {
             int end = 0;
             box->GetSel(savedCaret, end);
         }
@@ -240,7 +226,7 @@ bool measlabelspage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT measlabelspage::WindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == CPN_SELENDOK && static_cast<int>(lParam) == kPicker) {
+    if (msg == CPN_SELENDOK && static_cast<int>(lParam) == IDC_MEAS_FLAG_COLOUR) {
         OnColourChosen();
         return 0;
     }
@@ -248,7 +234,7 @@ LRESULT measlabelspage::WindowProc(unsigned msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool measlabelspage::PreTranslateMessage(MSG* msg) {
-    CWnd* box = GetDlgItem(kLabelsBox);
+    CWnd* box = GetDlgItem(IDC_MEAS_LABELS);
     if (msg && box && msg->hwnd == box->GetSafeHwnd() &&
         (msg->message == WM_KEYDOWN || (msg->message == WM_LBUTTONUP && !colourShown)))
         PostMessage(WM_COMMAND, kShowLineColour, 0);
@@ -291,10 +277,10 @@ void MeasSheet::LabelsOff() {
     if (AskYesNoCancel(base::format(u"Delete labels for %s?", meas_->name())) != IDYES) return;
     meas_->delLabels(analysis);
     meas_->flagmode = 0;
-    if (scalePage.initialised) scalePage.SetDlgItemText(kUnits, meas_->getunits());
+    if (scalePage.initialised) scalePage.SetDlgItemText(IDC_MEAS_UNITS, meas_->getunits());
     if (labelsPage.initialised) {
         labelsPage.shownText.clear();
-        labelsPage.SetDlgItemText(kLabelsBox, u"");
+        labelsPage.SetDlgItemText(IDC_MEAS_LABELS, u"");
     }
     if (scalePage.initialised) scalePage.ShowRange();
     ChangedMeasure(meas_);
@@ -307,13 +293,13 @@ void MeasSheet::LabelsOn() {
     if (AskYesNoCancel(question) != IDYES) return;
     meas_->addLabels(analysis);
     if (scalePage.initialised) {
-        scalePage.SetDlgItemText(kCategories, u"Number of Categories: 0");
-        scalePage.SetDlgItemText(kUnits, meas_->getunits());
+        scalePage.SetDlgItemText(IDC_MEAS_CATEGORIES, u"Number of Categories: 0");
+        scalePage.SetDlgItemText(IDC_MEAS_UNITS, meas_->getunits());
         scalePage.ShowRange();
     }
     if (labelsPage.initialised) {
         labelsPage.shownText = editing::JoinLabels(*meas_);
-        labelsPage.SetDlgItemText(kLabelsBox, labelsPage.shownText);
+        labelsPage.SetDlgItemText(IDC_MEAS_LABELS, labelsPage.shownText);
     }
     ChangedMeasure(meas_);
     editing::Announce(2);
@@ -324,8 +310,8 @@ void MeasSheet::AfterToggle() {
     for (QZPropPage* page : {static_cast<QZPropPage*>(&scalePage),
                              static_cast<QZPropPage*>(&labelsPage)}) {
         if (!page->initialised) continue;
-        page->CheckDlgButton(kUseLabels, check);
-        page->SetDlgItemText(kScaleByLabels, ByLabelsText(*meas_));
+        page->CheckDlgButton(IDC_MEAS_USE_LABELS, check);
+        page->SetDlgItemText(IDC_MEAS_SCALE_BY_LABELS, ByLabelsText(*meas_));
     }
     if (scalePage.initialised) scalePage.EnableFields();
     if (labelsPage.initialised) labelsPage.EnableFields();
@@ -349,15 +335,15 @@ void MeasSheet::ApplySheet() {
 }
 
 void MeasSheet::ApplyName() {
-    SetCommentsFromWindow(meas_, namePage.GetDlgItem(kMeasSheetComments));
-    std::u16string name = editing::ReadField(namePage, kName, editing::kLongNameChars);
+    SetCommentsFromWindow(meas_, namePage.GetDlgItem(IDC_OBJECT_COMMENTS));
+    std::u16string name = editing::ReadField(namePage, IDC_OBJECT_NAME, editing::kLongNameChars);
     if (name != meas_->getname()) {
         meas_->setname(name.c_str());
         meas_->uniquename();
         ChangedMeasure(meas_);
         editing::Announce(3);
     }
-    std::u16string id = editing::ReadField(namePage, kMeasSheetId, editing::kNameChars);
+    std::u16string id = editing::ReadField(namePage, IDC_OBJECT_ID, editing::kNameChars);
     if (id != meas_->id()) {
         meas_->setid(id.c_str());
         ChangedMeasure(meas_);
@@ -367,7 +353,7 @@ void MeasSheet::ApplyName() {
 }
 
 void MeasSheet::ApplyGoalAbove() {
-    std::u16string text = editing::ReadWholeField(namePage, kMeasSheetGoalAbove);
+    std::u16string text = editing::ReadWholeField(namePage, IDC_MEAS_GOAL_ABOVE);
     int at = analysis->goals.getstrindex(text.c_str());
     goal* target = at >= 0 ? analysis->g(at) : nullptr;
     if (!target || target == meas_->parent) return;
@@ -384,24 +370,26 @@ void MeasSheet::ApplyGoalAbove() {
 }
 
 void MeasSheet::ApplyScale() {
-    meas_->setunits(editing::ReadField(scalePage, kUnits, editing::kLongNameChars).c_str());
+    meas_->setunits(editing::ReadField(scalePage, IDC_MEAS_UNITS, editing::kLongNameChars).c_str());
     if (!meas_->labelled) {
         meas_->flagmode = 0;
         ApplyRange();
     }
-    std::u16string upper = editing::ReadField(scalePage, kUpperCut, editing::kNameChars);
+    std::u16string upper =
+        editing::ReadField(scalePage, IDC_MEAS_UPPER_CUTOFF, editing::kNameChars);
     meas_->uppercut = editing::ReadCutoff(upper, meas_->uppercut, 1e99);
-    std::u16string lower = editing::ReadField(scalePage, kLowerCut, editing::kNameChars);
+    std::u16string lower =
+        editing::ReadField(scalePage, IDC_MEAS_LOWER_CUTOFF, editing::kNameChars);
     meas_->lowercut = editing::ReadCutoff(lower, meas_->lowercut, -1e99);
 }
 
 void MeasSheet::ApplyRange() {
     double oldMost = Most(*meas_);
     double oldLeast = Least(*meas_);
-    double most = editing::ReadNumber(editing::ReadField(scalePage, kMost, editing::kNameChars),
-                                      oldMost);
+    double most = editing::ReadNumber(
+        editing::ReadField(scalePage, IDC_MEAS_MOST, editing::kNameChars), oldMost);
     double least = editing::ReadNumber(
-        editing::ReadField(scalePage, kLeast, editing::kNameChars), oldLeast);
+        editing::ReadField(scalePage, IDC_MEAS_LEAST, editing::kNameChars), oldLeast);
     if (most == least) {
         ShowError(u"Range can't be zero. Keeping old range.");
         most = oldMost;
@@ -424,7 +412,7 @@ void MeasSheet::ApplyRange() {
 }
 
 void MeasSheet::ApplyLabels() {
-    std::u16string box = editing::ReadWholeField(labelsPage, kLabelsBox);
+    std::u16string box = editing::ReadWholeField(labelsPage, IDC_MEAS_LABELS);
     if (box == labelsPage.shownText) return;
     editing::LabelList list = editing::ReadLabelList(*analysis, *meas_, box);
     if (!list.refusal.empty()) {

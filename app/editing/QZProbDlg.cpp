@@ -5,6 +5,7 @@
 #include "app/editing/Prob1Dlg.h"
 #include "app/editing/Prob2Dlg.h"
 #include "app/editing/Prob3Dlg.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -20,19 +21,6 @@
 #include "platform/core/WinConst.h"
 
 namespace {
-
-constexpr int kPoint = 500;
-constexpr int kDiscrete = 501;
-constexpr int kNormal = 502;
-constexpr int kPlc = 503;
-constexpr int kUniform = 504;
-constexpr int kThreePoint = 505;
-constexpr int kTriangle = 506;
-constexpr int kProbDlgAltName = 201;
-constexpr int kObjectName = 2018;
-constexpr int kValue = 2020;
-constexpr int kProbDlgComments = 120;
-constexpr int kEdit = 107;
 
 bool InRange(int count) { return count >= 1 && count <= 10; }
 
@@ -77,13 +65,20 @@ bool ValidProbParameters(level& l) {
 
 int KindButton(const level& l) {
     switch (l.isA()) {
-    case cid::unif: return kUniform;
-    case cid::disc: return kDiscrete;
-    case cid::plc: return kPlc;
-    case cid::norm: return kNormal;
-    case cid::threept: return kThreePoint;
-    case cid::Triangle: return kTriangle;
-    default: return kPoint;
+    case cid::unif:
+        return IDC_PROB_UNIFORM;
+    case cid::disc:
+        return IDC_PROB_DISCRETE;
+    case cid::plc:
+        return IDC_PROB_PLC;
+    case cid::norm:
+        return IDC_PROB_NORMAL;
+    case cid::threept:
+        return IDC_PROB_THREE_POINT;
+    case cid::Triangle:
+        return IDC_PROB_TRIANGLE;
+    default:
+        return IDC_PROB_POINT;
     }
 }
 
@@ -95,36 +90,46 @@ QZProbDlg::~QZProbDlg() = default;
 
 bool QZProbDlg::OnInitDialog() {
     editing::HideAssessPanes();
-    SetDlgItemText(kProbDlgAltName, alt_ ? alt_->name() : u"");
-    SetDlgItemText(kObjectName, object_ ? object_->name() : u"");
-    SetDlgItemText(kProbDlgComments, level_ ? level_->comments : u"");
+    SetDlgItemText(IDC_PROB_ALTERNATIVE, alt_ ? alt_->name() : u"");
+    SetDlgItemText(IDC_PROB_MEASURE, object_ ? object_->name() : u"");
+    SetDlgItemText(IDC_PROB_COMMENTS, level_ ? level_->comments : u"");
     ShowValue();
-    CheckRadioButton(kFirstKind, kLastKind, working_ ? KindButton(*working_) : kPoint);
+    CheckRadioButton(kFirstKind, kLastKind, working_ ? KindButton(*working_) : IDC_PROB_POINT);
     return QZDlg::OnInitDialog();
 }
 
 void QZProbDlg::ShowValue() {
-    SetDlgItemText(kValue, editing::NumberText(working_ ? working_->cv() : 0.0));
+    SetDlgItemText(IDC_PROB_LEVEL, editing::NumberText(working_ ? working_->cv() : 0.0));
 }
 
 std::unique_ptr<level> QZProbDlg::MakeKind(int button, double value) {
     std::unique_ptr<level> made;
     switch (button) {
-    case kPoint:
+    case IDC_PROB_POINT:
         made.reset(makelevel(object_, alt_));
         if (made) made->value->set(value);
         break;
-    case kNormal: {
+    case IDC_PROB_NORMAL: {
         norm* n = makenorm(object_, alt_);
         if (n) n->mean = value;
         made.reset(n);
         break;
     }
-    case kUniform: made.reset(makeunif(object_, alt_)); break;
-    case kDiscrete: made.reset(makedisc(object_, alt_)); break;
-    case kPlc: made.reset(makeplc(object_, alt_)); break;
-    case kThreePoint: made.reset(makethreept(object_, alt_)); break;
-    case kTriangle: made.reset(makeTriangle(object_, alt_)); break;
+    case IDC_PROB_UNIFORM:
+        made.reset(makeunif(object_, alt_));
+        break;
+    case IDC_PROB_DISCRETE:
+        made.reset(makedisc(object_, alt_));
+        break;
+    case IDC_PROB_PLC:
+        made.reset(makeplc(object_, alt_));
+        break;
+    case IDC_PROB_THREE_POINT:
+        made.reset(makethreept(object_, alt_));
+        break;
+    case IDC_PROB_TRIANGLE:
+        made.reset(makeTriangle(object_, alt_));
+        break;
     default: break;
     }
     return made;
@@ -133,16 +138,16 @@ std::unique_ptr<level> QZProbDlg::MakeKind(int button, double value) {
 bool QZProbDlg::EditParameters(int button) {
     std::unique_ptr<CDialog> dialog;
     switch (button) {
-    case kNormal:
-    case kUniform:
+    case IDC_PROB_NORMAL:
+    case IDC_PROB_UNIFORM:
         dialog = std::make_unique<Prob1Dlg>(this, nullptr, working_.get());
         break;
-    case kThreePoint:
-    case kTriangle:
+    case IDC_PROB_THREE_POINT:
+    case IDC_PROB_TRIANGLE:
         dialog = std::make_unique<Prob2Dlg>(this, nullptr, working_.get());
         break;
-    case kDiscrete:
-    case kPlc:
+    case IDC_PROB_DISCRETE:
+    case IDC_PROB_PLC:
         theProbCountActive = true;
         dialog = std::make_unique<Prob3Dlg>(this, nullptr, working_.get());
         break;
@@ -155,7 +160,7 @@ bool QZProbDlg::EditParameters(int button) {
 
 void QZProbDlg::Revert() {
     working_.reset(level_ ? level_->dup() : nullptr);
-    CheckRadioButton(kFirstKind, kLastKind, working_ ? KindButton(*working_) : kPoint);
+    CheckRadioButton(kFirstKind, kLastKind, working_ ? KindButton(*working_) : IDC_PROB_POINT);
     ShowValue();
 }
 
@@ -172,7 +177,7 @@ void QZProbDlg::ChooseKind(int button) {
         Revert();
         return;
     }
-    if (button != kPoint)
+    if (button != IDC_PROB_POINT)
         if (tradeset* t = analysis->curtrades()) working_->calcce(t);
     CheckRadioButton(kFirstKind, kLastKind, button);
     ShowValue();
@@ -191,7 +196,7 @@ bool QZProbDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         ChooseKind(id);
         return true;
     }
-    if (HIWORD(wParam) == BN_CLICKED && id == kEdit) {
+    if (HIWORD(wParam) == BN_CLICKED && id == IDC_PROB_EDIT) {
         OnEdit();
         return true;
     }
@@ -205,7 +210,7 @@ void QZProbDlg::OnOK() {
         static_cast<category*>(object_)->levels.set(placed, alt_->index);
     else
         alt_->setlevel(object_, placed);
-    placed->setcomments(editing::ReadWholeField(*this, kProbDlgComments).c_str());
+    placed->setcomments(editing::ReadWholeField(*this, IDC_PROB_COMMENTS).c_str());
     editing::MarkModified();
     EndDialog(IDOK);
 }

@@ -4,6 +4,7 @@
 // for the five percentage boxes (ids 128 to 132) of the label-probability dialog.
 #pragma once
 
+#include "app/resources/PropertyDialogIds.h"
 #include "app/views/BoxKeys.h"
 
 // The group question window, in which a weight box takes group answers instead of checked
@@ -56,7 +57,7 @@ protected:
 class LProbEdit : public BoxEdit {
 public:
     static constexpr std::uint16_t classId = 431;
-    static constexpr int kFirstBox = 128;
+    static constexpr int kFirstBox = IDC_LABEL_PROB_FIRST_BOX;
     static constexpr int kLastBox = 132;
 
     // index = control id - 128.

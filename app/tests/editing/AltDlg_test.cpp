@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "model/core/category.h"
 
@@ -28,7 +29,8 @@ TEST_F(AltDlgTest, AddAnotherThreeTimesMakesThreeAlternatives) {
     ASSERT_EQ(a().a(0)->namestr, u"NEW ALTERNATIVE"); // the new analysis's own
     int before = a().numalts();
     for (int i = 0; i < 3; ++i)
-        user.RunDialog(IDD_ALTERNATIVE, [](CDialog& d) { EXPECT_TRUE(d.ClickButton(3101)); });
+        user.RunDialog(IDD_ALTERNATIVE,
+                       [](CDialog& d) { EXPECT_TRUE(d.ClickButton(IDC_ALT_ADD_ANOTHER)); });
     user.RunDialog(IDD_ALTERNATIVE, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     EXPECT_EQ(frame().EditObjectProperties(car, true), IDCANCEL);
     ASSERT_EQ(a().numalts(), before + 3);
@@ -42,8 +44,8 @@ TEST_F(AltDlgTest, AddAnotherThreeTimesMakesThreeAlternatives) {
 
 TEST_F(AltDlgTest, NamesAndIdsAreMadeUnique) {
     user.RunDialog(IDD_ALTERNATIVE, [&](CDialog& d) {
-        Type(d, 999, u"Cost");
-        Type(d, 110, cost->idstr);
+        Type(d, IDC_ALT_NAME, u"Cost");
+        Type(d, IDC_OBJECT_ID, cost->idstr);
         d.ClickButton(IDOK);
     });
     frame().EditObjectProperties(car, true);
@@ -57,9 +59,9 @@ TEST_F(AltDlgTest, ReadOnlyDuringAnAssessmentUnlessBrainstormingIsOpen) {
     for (bool brainstorming : {false, true}) {
         frame().treeWindowExists = brainstorming;
         user.RunDialog(IDD_ALTERNATIVE, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItem(999)->IsWindowEnabled(), brainstorming);
-            EXPECT_EQ(d.GetDlgItem(3101)->IsWindowEnabled(), brainstorming);
-            Type(d, 107, brainstorming ? u"open" : u"read-only note");
+            EXPECT_EQ(d.GetDlgItem(IDC_ALT_NAME)->IsWindowEnabled(), brainstorming);
+            EXPECT_EQ(d.GetDlgItem(IDC_ALT_ADD_ANOTHER)->IsWindowEnabled(), brainstorming);
+            Type(d, IDC_OBJECT_COMMENTS, brainstorming ? u"open" : u"read-only note");
             d.ClickButton(IDOK);
         });
         if (theCurrentDoc) theCurrentDoc->SetModifiedFlag(false);
@@ -79,9 +81,9 @@ TEST_F(AltDlgTest, CategoryHeadingAndIdsThatNeedNotBeUnique) {
     a().addcat(first);
     a().addcat(second);
     user.RunDialog(IDD_CATEGORY, [&](CDialog& d) {
-        EXPECT_EQ(Text(d, 106), u"Measure for: Price");
-        Type(d, 110, second->idstr);
-        Type(d, 105, u"EUR");
+        EXPECT_EQ(Text(d, IDC_CAT_MEASURE), u"Measure for: Price");
+        Type(d, IDC_OBJECT_ID, second->idstr);
+        Type(d, IDC_CAT_UNITS, u"EUR");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(frame().EditObjectProperties(first, true), IDOK);

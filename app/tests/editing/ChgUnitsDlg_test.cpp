@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/prefs/suf.h"
@@ -43,10 +44,10 @@ protected:
 TEST_F(ChgUnitsTest, CelsiusToFahrenheitKeepsEveryUtility) {
     double u0 = Utility(spring), u1 = Utility(summer);
     user.RunDialog(IDD_CHANGE_UNITS, [](CDialog& d) {
-        EXPECT_EQ(Text(d, 111), u"1.0");
-        Type(d, 110, u"F");
-        Type(d, 111, u"1.8");
-        Type(d, 112, u"32");
+        EXPECT_EQ(Text(d, IDC_UNITS_MULTIPLIER), u"1.0");
+        Type(d, IDC_UNITS_NEW, u"F");
+        Type(d, IDC_UNITS_MULTIPLIER, u"1.8");
+        Type(d, IDC_UNITS_ADDEND, u"32");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Are you sure you want to change units?", IDYES);
@@ -64,7 +65,7 @@ TEST_F(ChgUnitsTest, CelsiusToFahrenheitKeepsEveryUtility) {
 TEST_F(ChgUnitsTest, ANegativeMultiplierTurnsTheScaleOver) {
     temp->lowercut = -1e99; // only an upper cutoff
     user.RunDialog(IDD_CHANGE_UNITS, [](CDialog& d) {
-        Type(d, 111, u"-1");
+        Type(d, IDC_UNITS_MULTIPLIER, u"-1");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Are you sure you want to change units?", IDYES);
@@ -89,9 +90,9 @@ TEST_F(ChgUnitsTest, BadNumbersAreRefusedWithTheDialogOpen) {
     temp->rangehigh = 1e10;
     for (const Case& c : cases) {
         user.RunDialog(IDD_CHANGE_UNITS, [&](CDialog& d) {
-            Type(d, 110, u"K");
-            Type(d, 111, c.multiplier);
-            Type(d, 112, c.addend);
+            Type(d, IDC_UNITS_NEW, u"K");
+            Type(d, IDC_UNITS_MULTIPLIER, c.multiplier);
+            Type(d, IDC_UNITS_ADDEND, c.addend);
             d.ClickButton(IDOK);
             EXPECT_FALSE(d.IsEnded());
             d.ClickButton(IDCANCEL);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CListBox.h"
@@ -40,7 +41,7 @@ TEST_F(GoalSheetTest, NominalUtilityIsHeldWithinZeroToOne) {
     for (const Case& c : cases) {
         quality->otherutility = 0.5;
         user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
-            Type(*s.GetActivePage(), 1011, c.typed);
+            Type(*s.GetActivePage(), IDC_GOAL_NOMINAL, c.typed);
             s.PressButton(PSBTN_OK);
         });
         EXPECT_EQ(Edit(quality), IDOK);
@@ -50,8 +51,8 @@ TEST_F(GoalSheetTest, NominalUtilityIsHeldWithinZeroToOne) {
 
 TEST_F(GoalSheetTest, ANameTakenByAnotherMemberIsMadeUnique) {
     user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
-        Type(*s.GetActivePage(), 1001, u"Price");
-        Type(*s.GetActivePage(), 1010, price->id());
+        Type(*s.GetActivePage(), IDC_GOAL_NAME, u"Price");
+        Type(*s.GetActivePage(), IDC_GOAL_ID, price->id());
         s.PressButton(PSBTN_OK);
     });
     EXPECT_EQ(Edit(quality), IDOK);
@@ -63,7 +64,7 @@ TEST_F(GoalSheetTest, ANameTakenByAnotherMemberIsMadeUnique) {
 
 TEST_F(GoalSheetTest, AChangeOfOnlyCommentsOrNominalUtilityMarksTheDocument) {
     user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
-        Type(*s.GetActivePage(), 1007, u"Keep costs low\r\nover ten years");
+        Type(*s.GetActivePage(), IDC_GOAL_COMMENTS, u"Keep costs low\r\nover ten years");
         s.PressButton(PSBTN_OK);
     });
     Edit(cost);
@@ -75,11 +76,11 @@ TEST_F(GoalSheetTest, AChangeOfOnlyCommentsOrNominalUtilityMarksTheDocument) {
 TEST_F(GoalSheetTest, TheOverallGoalHasOnlyTheHighestLevelEntry) {
     user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
         s.SetActivePage(1);
-        auto* combo = s.GetActivePage()->GetDlgItemAs<CComboBox>(1003);
+        auto* combo = s.GetActivePage()->GetDlgItemAs<CComboBox>(IDC_GOAL_ABOVE);
         ASSERT_NE(combo, nullptr);
         ASSERT_EQ(combo->GetCount(), 1);
         EXPECT_EQ(combo->GetLBText(0), u"Highest level Goal");
-        auto* list = s.GetActivePage()->GetDlgItemAs<CListBox>(1012);
+        auto* list = s.GetActivePage()->GetDlgItemAs<CListBox>(IDC_GOAL_MEMBERS);
         // Every member but the overall goal; its own members selected.
         EXPECT_EQ(list->GetCount(), a().nummembers() - 1);
         EXPECT_EQ(list->GetSelCount(), a().g(0)->members.GetItemsInContainer());
@@ -93,7 +94,7 @@ TEST_F(GoalSheetTest, AMoveIsAskedOncePerOk) {
     for (int answer : {IDNO, IDYES}) {
         user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
             s.SetActivePage(1);
-            auto* combo = s.GetActivePage()->GetDlgItemAs<CComboBox>(1003);
+            auto* combo = s.GetActivePage()->GetDlgItemAs<CComboBox>(IDC_GOAL_ABOVE);
             ASSERT_NE(combo, nullptr);
             combo->SetCurSel(combo->FindStringExact(-1, u"Cost"));
             s.PressButton(PSBTN_OK);
@@ -112,7 +113,7 @@ TEST_F(GoalSheetTest, AMoveIsAskedOncePerOk) {
 TEST_F(GoalSheetTest, DeselectedMemberIsPutWhereTheUserPicks) {
     user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
         s.SetActivePage(1);
-        auto* list = s.GetActivePage()->GetDlgItemAs<CListBox>(1012);
+        auto* list = s.GetActivePage()->GetDlgItemAs<CListBox>(IDC_GOAL_MEMBERS);
         ASSERT_NE(list, nullptr);
         list->SetSel(list->FindStringExact(-1, price->longname()), false);
         list->SetSel(list->FindStringExact(-1, comfort->longname()), true);
@@ -135,9 +136,9 @@ TEST_F(GoalSheetTest, DeselectedMemberIsPutWhereTheUserPicks) {
 TEST_F(GoalSheetTest, ReadOnlyAppliesNothing) {
     user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
         EXPECT_FALSE(s.IsOKEnabled());
-        EXPECT_FALSE(s.GetActivePage()->GetDlgItem(1001)->IsWindowEnabled());
-        EXPECT_TRUE(s.GetActivePage()->GetDlgItem(1007)->IsWindowEnabled());
-        Type(*s.GetActivePage(), 1007, u"typed");
+        EXPECT_FALSE(s.GetActivePage()->GetDlgItem(IDC_GOAL_NAME)->IsWindowEnabled());
+        EXPECT_TRUE(s.GetActivePage()->GetDlgItem(IDC_GOAL_COMMENTS)->IsWindowEnabled());
+        Type(*s.GetActivePage(), IDC_GOAL_COMMENTS, u"typed");
         EXPECT_FALSE(s.PressButton(PSBTN_OK));
         s.PressButton(PSBTN_CANCEL);
     });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/core/lprob.h"
@@ -80,8 +81,8 @@ TEST_F(LabelProbDlgTest, ATypedPercentageIsTakenAsPercent) {
         platform::PumpMessages();
         EXPECT_NE(platform::FocusWindow(), box);
         EXPECT_EQ(Text(d, 128), u" 0.5");
-        EXPECT_EQ(d.GetDlgItemAs<CSliderCtrl>(1097)->GetPos(), 1);
-        EXPECT_EQ(Text(d, 1108), u"Probability assigned = 100 percent");
+        EXPECT_EQ(d.GetDlgItemAs<CSliderCtrl>(IDC_LABEL_PROB_SLIDERS[0])->GetPos(), 1);
+        EXPECT_EQ(Text(d, IDC_LABEL_PROB_TOTAL), u"Probability assigned = 100 percent");
         // A refused text: the box's message, the row as it was.
         auto* second = d.GetDlgItem(129);
         second->SetFocus();
@@ -162,8 +163,8 @@ TEST_F(LabelProbDlgTest, UpAndDownStayAmongTheShownBoxes) {
 TEST_F(LabelProbDlgTest, OneLabelLeftGivesTheCodeForAPlainLabel) {
     Labelled({u"Good", u"Fair", u"Poor"}, {1.0, 0.0, 0.0});
     user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
-        d.GetDlgItemAs<CSliderCtrl>(1097)->UserMoveTo(60);
-        EXPECT_EQ(Text(d, 1108), u"Probability assigned = 60 percent");
+        d.GetDlgItemAs<CSliderCtrl>(IDC_LABEL_PROB_SLIDERS[0])->UserMoveTo(60);
+        EXPECT_EQ(Text(d, IDC_LABEL_PROB_TOTAL), u"Probability assigned = 60 percent");
         d.ClickButton(IDOK);
     });
     Run();
@@ -175,19 +176,19 @@ TEST_F(LabelProbDlgTest, EightLabelsScrollFiveRowsAtATime) {
     Labelled({u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"},
              {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.3});
     user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
-        auto* bar = d.GetDlgItemAs<CScrollBar>(1107);
+        auto* bar = d.GetDlgItemAs<CScrollBar>(IDC_LABEL_PROB_SCROLL);
         ASSERT_NE(bar, nullptr);
         int low = -1, high = -1;
         bar->GetScrollRange(&low, &high);
         EXPECT_EQ(high, 3);
         bar->UserScroll(SB_BOTTOM);
-        EXPECT_EQ(Text(d, 1098), u"L4");
-        EXPECT_EQ(Text(d, 1105), u"L8");
+        EXPECT_EQ(Text(d, IDC_LABEL_PROB_LABELS[0]), u"L4");
+        EXPECT_EQ(Text(d, IDC_LABEL_PROB_LABELS[4]), u"L8");
         EXPECT_EQ(Text(d, 132), u" 30.0");
         bar->UserScroll(SB_LINEDOWN); // already at the end
-        EXPECT_EQ(Text(d, 1098), u"L4");
+        EXPECT_EQ(Text(d, IDC_LABEL_PROB_LABELS[0]), u"L4");
         bar->UserScroll(SB_LINEUP);
-        EXPECT_EQ(Text(d, 1098), u"L3");
+        EXPECT_EQ(Text(d, IDC_LABEL_PROB_LABELS[0]), u"L3");
         d.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(Run(), IDCANCEL);
@@ -196,7 +197,7 @@ TEST_F(LabelProbDlgTest, EightLabelsScrollFiveRowsAtATime) {
 TEST_F(LabelProbDlgTest, CancelChangesNothing) {
     Labelled({u"Good", u"Fair"}, {0.5, 0.5});
     user.RunDialog(IDD_LABEL_PROBABILITIES, [](CDialog& d) {
-        EXPECT_FALSE(d.GetDlgItem(1107)->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(IDC_LABEL_PROB_SCROLL)->IsWindowVisible());
         EXPECT_FALSE(d.GetDlgItem(1103)->IsWindowVisible()); // a row beyond the labels
         d.GetDlgItemAs<CSliderCtrl>(1100)->UserMoveTo(90);
         Type(d, 107, u"changed");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/views/MeasureEdits.h"
 #include "model/core/category.h"
 #include "model/core/level.h"
@@ -104,7 +105,7 @@ protected:
 TEST_F(MeasSheetTest, UnitsAloneKeepSufsAndTradeoffs) {
     suf* before = a().tset(1)->sufs.s(speed->index);
     before->status = 2;
-    Sheet(speed, 1, [](CDialog& p) { Type(p, 102, u"km/h"); });
+    Sheet(speed, 1, [](CDialog& p) { Type(p, IDC_MEAS_UNITS, u"km/h"); });
     EXPECT_EQ(speed->units, u"km/h");
     EXPECT_EQ(a().tset(1)->sufs.s(speed->index)->status, 2);
     EXPECT_EQ(Tradeoffs(a().tset(0)), 1);
@@ -114,14 +115,14 @@ TEST_F(MeasSheetTest, UnitsAloneKeepSufsAndTradeoffs) {
 TEST_F(MeasSheetTest, ARangeChangeReinitialisesEverySetsSuf) {
     // Straight SUFs: re-initialised without a word.
     a().tset(0)->sufs.s(speed->index)->status = 2;
-    Sheet(speed, 1, [](CDialog& p) { Type(p, 104, u"120"); });
+    Sheet(speed, 1, [](CDialog& p) { Type(p, IDC_MEAS_MOST, u"120"); });
     EXPECT_DOUBLE_EQ(speed->rangehigh, 120);
     EXPECT_EQ(a().tset(0)->sufs.s(speed->index)->status, 0);
     EXPECT_EQ(Hints(), (std::vector<LPARAM>{12, 12, 2}));
     EXPECT_EQ(Tradeoffs(a().tset(0)), 1);
     // One curved SUF in one set: one message.
     a().tset(1)->sufs.s(speed->index)->ranges.sr(0)->c = 0.5;
-    Sheet(speed, 1, [](CDialog& p) { Type(p, 105, u"20"); },
+    Sheet(speed, 1, [](CDialog& p) { Type(p, IDC_MEAS_LEAST, u"20"); },
           {{u"SUFs for Speed have been initialized due to changed range", IDOK}});
     EXPECT_DOUBLE_EQ(speed->rangelow, 20);
     EXPECT_EQ(a().tset(1)->sufs.s(speed->index)->ranges.sr(0)->c, 0.0);
@@ -130,8 +131,8 @@ TEST_F(MeasSheetTest, ARangeChangeReinitialisesEverySetsSuf) {
 TEST_F(MeasSheetTest, MostBelowLeastTurnsTheDirectionAndDropsItsTradeoffs) {
     ASSERT_EQ(Tradeoffs(a().tset(0)), 1);
     Sheet(speed, 1, [](CDialog& p) {
-        Type(p, 104, u"5");
-        Type(p, 105, u"50");
+        Type(p, IDC_MEAS_MOST, u"5");
+        Type(p, IDC_MEAS_LEAST, u"50");
     });
     EXPECT_FALSE(speed->morebetter);
     EXPECT_DOUBLE_EQ(speed->rangelow, 5);
@@ -145,10 +146,10 @@ TEST_F(MeasSheetTest, NumberFieldsKeepOrClearAsTheyShould) {
     speed->uppercut = 90;
     speed->lowercut = 10;
     Sheet(speed, 1, [](CDialog& p) {
-        Type(p, 104, u"");
-        Type(p, 105, u" ");
-        Type(p, 106, u"");
-        Type(p, 114, u"none");
+        Type(p, IDC_MEAS_MOST, u"");
+        Type(p, IDC_MEAS_LEAST, u" ");
+        Type(p, IDC_MEAS_UPPER_CUTOFF, u"");
+        Type(p, IDC_MEAS_LOWER_CUTOFF, u"none");
     });
     EXPECT_DOUBLE_EQ(speed->rangelow, 0);
     EXPECT_DOUBLE_EQ(speed->rangehigh, 100);
@@ -156,16 +157,15 @@ TEST_F(MeasSheetTest, NumberFieldsKeepOrClearAsTheyShould) {
     EXPECT_EQ(speed->uppercut, 1e99);
     EXPECT_EQ(speed->lowercut, -1e99);
 
-    Sheet(
-        speed, 1,
-        [](CDialog& p) {
-            Type(p, 104, u"inf");
-            Type(p, 105, u"100");
-            Type(p, 106, u"1e400");
-        },
-        {{u"Data entry error.  Old value kept", IDOK},
-         {u"Range can't be zero. Keeping old range.", IDOK},
-         {u"Data entry error.  Old value kept", IDOK}});
+    Sheet(speed, 1,
+          [](CDialog& p) {
+              Type(p, IDC_MEAS_MOST, u"inf");
+              Type(p, IDC_MEAS_LEAST, u"100");
+              Type(p, IDC_MEAS_UPPER_CUTOFF, u"1e400");
+          },
+          {{u"Data entry error.  Old value kept", IDOK},
+           {u"Range can't be zero. Keeping old range.", IDOK},
+           {u"Data entry error.  Old value kept", IDOK}});
     EXPECT_DOUBLE_EQ(speed->rangehigh, 100);
     EXPECT_EQ(speed->uppercut, 1e99);
 }
@@ -177,9 +177,9 @@ TEST_F(MeasSheetTest, UseLabelsActsAtOnceBothWays) {
     comfort->units = u"new units";
     user.RunSheet(u"Measure Properties", [&](CPropertySheet& s) {
         s.SetActivePage(2);
-        s.GetActivePage()->ClickButton(115);
-        EXPECT_EQ(Text(*s.GetActivePage(), 1014), u"High\r\nMedium\r\nLow");
-        EXPECT_EQ(Text(*s.GetActivePage(), 130), u"Scale defined by labels");
+        s.GetActivePage()->ClickButton(IDC_MEAS_USE_LABELS);
+        EXPECT_EQ(Text(*s.GetActivePage(), IDC_MEAS_LABELS), u"High\r\nMedium\r\nLow");
+        EXPECT_EQ(Text(*s.GetActivePage(), IDC_MEAS_SCALE_BY_LABELS), u"Scale defined by labels");
         s.PressButton(PSBTN_CANCEL); // the change stays
     });
     user.ExpectMessageBox(u"Use labels for Comfort?  Categories will be deleted!", IDYES);
@@ -191,7 +191,8 @@ TEST_F(MeasSheetTest, UseLabelsActsAtOnceBothWays) {
     EXPECT_EQ(a().tset(1)->sufs.s(comfort->index)->isA(), cid::directsuf);
 
     static_cast<labellevel*>(hatch->getlevel(comfort))->setstrlev(u"Medium");
-    Sheet(comfort, 1, [](CDialog& p) { p.ClickButton(115); }, {{u"Delete labels for Comfort?", IDYES}});
+    Sheet(comfort, 1, [](CDialog& p) { p.ClickButton(IDC_MEAS_USE_LABELS); },
+          {{u"Delete labels for Comfort?", IDYES}});
     EXPECT_FALSE(comfort->labelled);
     EXPECT_EQ(comfort->flagmode, 0);
     EXPECT_EQ(hatch->getlev(comfort), 2.0);
@@ -206,7 +207,7 @@ TEST_F(MeasSheetTest, RenamingALabelInPlaceCarriesAlternativesAndUtilities) {
     direct->status = 2;
     direct->utils.n(1)->set(0.4);
     estate->setlevel(comfort, makelprob(comfort, estate, u"Medium"));
-    Sheet(comfort, 2, [](CDialog& p) { Type(p, 1014, u"High\r\nAverage  \r\n\r\nLow"); },
+    Sheet(comfort, 2, [](CDialog& p) { Type(p, IDC_MEAS_LABELS, u"High\r\nAverage  \r\n\r\nLow"); },
           {{u"Initialize label probabilities?", IDYES}});
     EXPECT_EQ(editing::JoinLabels(*comfort), u"High\r\nAverage\r\nLow");
     EXPECT_EQ(LevelText(hatch, comfort), u"Average");
@@ -214,7 +215,8 @@ TEST_F(MeasSheetTest, RenamingALabelInPlaceCarriesAlternativesAndUtilities) {
     EXPECT_DOUBLE_EQ(direct->u(u"Average"), 0.4);
 
     // An added label: alternatives keep theirs, the new one is worth 0.
-    Sheet(comfort, 2, [](CDialog& p) { Type(p, 1014, u"High\r\nAverage\r\nLow\r\nPoor"); });
+    Sheet(comfort, 2,
+          [](CDialog& p) { Type(p, IDC_MEAS_LABELS, u"High\r\nAverage\r\nLow\r\nPoor"); });
     EXPECT_EQ(LevelText(hatch, comfort), u"Average");
     EXPECT_DOUBLE_EQ(direct->u(u"Poor"), 0.0);
     EXPECT_DOUBLE_EQ(comfort->rangehigh, 4);
@@ -230,15 +232,16 @@ TEST_F(MeasSheetTest, LabelEditsThatCannotBeTakenAreRefused) {
         {u"High\r\nLow\r\nHigh", u"The label \"High\" is listed twice. Labels kept."},
     };
     for (const Case& c : cases) {
-        Sheet(comfort, 2, [&](CDialog& p) { Type(p, 1014, c.box); }, {{c.message, IDOK}});
+        Sheet(comfort, 2, [&](CDialog& p) { Type(p, IDC_MEAS_LABELS, c.box); },
+              {{c.message, IDOK}});
         EXPECT_EQ(editing::JoinLabels(*comfort), u"High\r\nMedium\r\nLow");
         EXPECT_EQ(LevelText(hatch, comfort), u"Medium");
     }
     // Restored to what it showed: unchanged, so nothing is asked.
     estate->setlevel(comfort, makelprob(comfort, estate, u"Low"));
     Sheet(comfort, 2, [](CDialog& p) {
-        Type(p, 1014, u"Fast");
-        Type(p, 1014, u"High\r\nMedium\r\nLow");
+        Type(p, IDC_MEAS_LABELS, u"Fast");
+        Type(p, IDC_MEAS_LABELS, u"High\r\nMedium\r\nLow");
     });
     EXPECT_EQ(estate->getlevel(comfort)->isA(), cid::lprob);
 }
@@ -246,10 +249,10 @@ TEST_F(MeasSheetTest, LabelEditsThatCannotBeTakenAreRefused) {
 TEST_F(MeasSheetTest, ViewOnlyStoresNothing) {
     user.RunSheet(u"Measure Properties", [&](CPropertySheet& s) {
         EXPECT_FALSE(s.IsOKEnabled());
-        Type(*s.GetActivePage(), 107, u"typed");
+        Type(*s.GetActivePage(), IDC_OBJECT_COMMENTS, u"typed");
         s.SetActivePage(1);
-        EXPECT_FALSE(s.GetActivePage()->GetDlgItem(115)->IsWindowEnabled());
-        EXPECT_FALSE(s.GetActivePage()->GetDlgItem(104)->IsWindowEnabled());
+        EXPECT_FALSE(s.GetActivePage()->GetDlgItem(IDC_MEAS_USE_LABELS)->IsWindowEnabled());
+        EXPECT_FALSE(s.GetActivePage()->GetDlgItem(IDC_MEAS_MOST)->IsWindowEnabled());
         s.PressButton(PSBTN_CANCEL);
     });
     EXPECT_EQ(frame().EditObjectProperties(speed, false), IDCANCEL);

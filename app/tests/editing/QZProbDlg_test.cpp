@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/core/problevel.h"
@@ -80,10 +81,10 @@ protected:
 TEST_F(QZProbDlgTest, InvalidParametersRevertTheKind) {
     level* before = x->getlevel(m);
     user.RunDialog(IDD_PROBABILISTIC_LEVEL, [&](CDialog& d) {
-        EXPECT_EQ(d.GetCheckedRadioButton(500, 506), 500);
-        d.ClickButton(502);
-        EXPECT_EQ(d.GetCheckedRadioButton(500, 506), 500);
-        EXPECT_EQ(Text(d, 2020), u"7");
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_PROB_POINT, IDC_PROB_TRIANGLE), IDC_PROB_POINT);
+        d.ClickButton(IDC_PROB_NORMAL);
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_PROB_POINT, IDC_PROB_TRIANGLE), IDC_PROB_POINT);
+        EXPECT_EQ(Text(d, IDC_PROB_LEVEL), u"7");
         d.ClickButton(IDCANCEL);
     });
     user.RunDialog(IDD_NORMAL_DISTRIBUTION, [](CDialog& p) {
@@ -99,9 +100,9 @@ TEST_F(QZProbDlgTest, InvalidParametersRevertTheKind) {
 
 TEST_F(QZProbDlgTest, OkPutsTheChosenDistributionInPlace) {
     user.RunDialog(IDD_PROBABILISTIC_LEVEL, [&](CDialog& d) {
-        d.ClickButton(502);
-        EXPECT_EQ(d.GetCheckedRadioButton(500, 506), 502);
-        Type(d, 120, u"from the brochure");
+        d.ClickButton(IDC_PROB_NORMAL);
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_PROB_POINT, IDC_PROB_TRIANGLE), IDC_PROB_NORMAL);
+        Type(d, IDC_PROB_COMMENTS, u"from the brochure");
         d.ClickButton(IDOK);
     });
     user.RunDialog(IDD_NORMAL_DISTRIBUTION, [](CDialog& p) {
