@@ -370,15 +370,18 @@ bool CWebBrowser::FindText(std::u16string_view text, bool again, bool previous) 
     findAgain_ = again;
     ++findCount_;
     std::u16string what = FoldCase(text);
-    std::optional<std::size_t> from = again ? findHit_ : std::nullopt;
+    // The hit to go on from, npos for none: a plain position, since gcc cannot see that a
+    // copied optional is set where it is read.
+    constexpr std::size_t kNone = std::u16string::npos;
+    const std::size_t from = again && findHit_ ? *findHit_ : kNone;
     findHit_.reset();
     if (!what.empty() && what.size() <= text_.size()) {
-        std::size_t hit = std::u16string::npos;
+        std::size_t hit = kNone;
         if (!previous) {
-            hit = text_.find(what, from ? *from + 1 : 0);
+            hit = text_.find(what, from == kNone ? 0 : from + 1);
             if (hit == std::u16string::npos) hit = text_.find(what);
         } else {
-            if (from && *from > 0) hit = text_.rfind(what, *from - 1);
+            if (from != kNone && from > 0) hit = text_.rfind(what, from - 1);
             if (hit == std::u16string::npos) hit = text_.rfind(what);
         }
         if (hit != std::u16string::npos) findHit_ = hit;
