@@ -15,8 +15,11 @@ bool PortSortDlg::OnInitDialog() {
     CheckIn(*this, IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, settings[1]);
     CheckIn(*this, IDC_SORT_ROWS_NAME, IDC_SORT_ROWS_BENEFIT_COST, settings[2]);
     CheckIn(*this, IDC_SORT_ROWS_ASCENDING, IDC_SORT_ROWS_DESCENDING, settings[3]);
-    SetDlgItemText(130, base::format(u"Sort %ss", VocabWord(theAnalysis, vocab::group, u"Group")));
-    SetDlgItemText(131, base::format(u"Sort %ss", VocabWord(theAnalysis, vocab::alternative, u"Alternative")));
+    SetDlgItemText(IDC_SORT_UPPER_HEADING,
+                   base::format(u"Sort %ss", VocabWord(theAnalysis, vocab::group, u"Group")));
+    SetDlgItemText(
+        IDC_SORT_LOWER_HEADING,
+        base::format(u"Sort %ss", VocabWord(theAnalysis, vocab::alternative, u"Alternative")));
     return QZDlg::OnInitDialog();
 }
 

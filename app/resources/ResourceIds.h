@@ -87,7 +87,10 @@ inline constexpr int IDR_UNCERTAINTY_SUMMARY = 148;           // CUncSumWin
 inline constexpr int IDR_GROUP_QUESTION = 172;                // QWin
 inline constexpr int IDR_DYNAMIC_SENSITIVITY_WEIGHTS = 122;   // DynamicSensTop
 
-// The sort dialogs' choices are the model's sort keys and orders (model/core/sortkeys.h).
+// The sort dialogs' choices are the model's sort keys and orders (model/core/sortkeys.h); the
+// two-key dialogs head their two halves with the names of what each sorts.
+inline constexpr int IDC_SORT_UPPER_HEADING = 130;
+inline constexpr int IDC_SORT_LOWER_HEADING = 131;
 
 // A window's sort kind: which sort dialog its Sort command opens, and which of the analysis's
 // stored sort choices a stored choice goes to.

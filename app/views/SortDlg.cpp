@@ -7,13 +7,6 @@
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 
-namespace {
-
-constexpr int kRowsLabel = 130;
-constexpr int kColumnsLabel = 131;
-
-} // namespace
-
 int FirstChecked(const CWnd& dialog, std::initializer_list<int> ids, int fallback) {
     for (int id : ids)
         if (dialog.IsDlgButtonChecked(id) == BST_CHECKED) return id;
@@ -42,9 +35,9 @@ bool SortBothDlg::OnInitDialog() {
     CheckIn(*this, IDC_SORT_ROWS_NAME, IDC_SORT_ROWS_NOMINAL, key2);
     CheckIn(*this, IDC_SORT_ROWS_ASCENDING, IDC_SORT_ROWS_DESCENDING, direction2);
     if (const std::u16string rows = SortKindWord(rowKind_); !rows.empty())
-        SetDlgItemText(kRowsLabel, base::format(u"Sort %ss", rows));
+        SetDlgItemText(IDC_SORT_UPPER_HEADING, base::format(u"Sort %ss", rows));
     if (const std::u16string columns = SortKindWord(columnKind_); !columns.empty())
-        SetDlgItemText(kColumnsLabel, base::format(u"Sort %ss", columns));
+        SetDlgItemText(IDC_SORT_LOWER_HEADING, base::format(u"Sort %ss", columns));
     return QZDlg::OnInitDialog();
 }
 

@@ -418,12 +418,13 @@ TEST_F(ViewBase, SortRebuildsOnlyWhenAKeyChangesUnlessAlwaysResorting) {
     ReferenceView& ref = OpenReference();
     user.RunDialog(SortDlg::templateId, [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Set Alternative sort order");
-        EXPECT_EQ(d.IsDlgButtonChecked(111), BST_UNCHECKED) << "120 is outside the one-key group";
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SORT_NAME), BST_UNCHECKED)
+            << "the rows' name key is outside the one-key group";
         d.ClickButton(IDOK);
     });
     int before = ref.builds;
     ASSERT_TRUE(Command(ID_SORT));
-    EXPECT_EQ(ref.sortKey1, 111);
+    EXPECT_EQ(ref.sortKey1, IDC_SORT_NAME);
     EXPECT_EQ(ref.builds, before + 1);
     user.RunDialog(SortDlg::templateId, [](CDialog& d) { d.ClickButton(IDOK); });
     before = ref.builds;
@@ -431,7 +432,7 @@ TEST_F(ViewBase, SortRebuildsOnlyWhenAKeyChangesUnlessAlwaysResorting) {
     EXPECT_EQ(ref.builds, before);
     ref.alwaysResort = true;
     user.RunDialog(SortDlg::templateId, [](CDialog& d) {
-        d.CheckRadioButton(116, 117, 117);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_DESCENDING);
         d.ClickButton(IDOK);
     });
     Command(ID_SORT);

@@ -2,12 +2,13 @@
 // report-line emitters.
 #include <gtest/gtest.h>
 
+#include "app/resources/ResourceIds.h"
 #include "app/tests/views/ReferenceView.h"
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/LabelBox.h"
 #include "app/views/ReportLines.h"
-#include "graphics/pxgiostr.h"
 #include "app/views/SortDlg.h"
+#include "graphics/pxgiostr.h"
 #include "model/core/measure.h"
 #include "model/prefs/trade.h"
 #include "platform/core/CDialog.h"
@@ -133,8 +134,10 @@ TEST_F(Drawing, SortOrdersAreStableInBothDirections) {
         int key, direction;
         std::vector<int> order;
     };
-    const Case cases[] = {{111, 116, {1, 0, 2}}, {111, 117, {0, 2, 1}}, {112, 116, {0, 2, 1}},
-                          {123, 126, {2, 1, 0}}};
+    const Case cases[] = {{IDC_SORT_NAME, IDC_SORT_ASCENDING, {1, 0, 2}},
+                          {IDC_SORT_NAME, IDC_SORT_DESCENDING, {0, 2, 1}},
+                          {IDC_SORT_ID, IDC_SORT_ASCENDING, {0, 2, 1}},
+                          {IDC_SORT_ROWS_NOMINAL, IDC_SORT_ROWS_DESCENDING, {2, 1, 0}}};
     for (const Case& c : cases) {
         std::unique_ptr<qzint> order(canvas->MakeSortOrder(c.key, c.direction, &a.alts));
         std::vector<int> got;
@@ -143,7 +146,7 @@ TEST_F(Drawing, SortOrdersAreStableInBothDirections) {
         EXPECT_EQ(got, c.order) << c.key << " " << c.direction;
     }
     namedarr empty;
-    std::unique_ptr<qzint> none(canvas->MakeSortOrder(111, 116, &empty));
+    std::unique_ptr<qzint> none(canvas->MakeSortOrder(IDC_SORT_NAME, IDC_SORT_ASCENDING, &empty));
     EXPECT_EQ(none->GetItemsInContainer(), 0);
 }
 
@@ -183,19 +186,20 @@ TEST_F(Drawing, ABoxLabelCopiesAndStreamsWithItsBoxAndFormat) {
 
 TEST_F(Drawing, TheTwoKeyDialogNamesItsListsAndFallsBackToName) {
     theAnalysis->words[static_cast<int>(vocab::alternative)] = u"Option";
-    SortBothDlg dialog(canvas, u"", 99, 116, 122, 126, true, 260, 259);
+    SortBothDlg dialog(canvas, u"", 99, IDC_SORT_ASCENDING, IDC_SORT_ROWS_VALUE,
+                       IDC_SORT_ROWS_DESCENDING, true, 260, 259);
     user.RunDialog(SortBothDlg::templateId, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(130), u"Sort Options");
-        EXPECT_EQ(d.GetDlgItemText(131), u"Sort Goals");
-        EXPECT_EQ(d.GetCheckedRadioButton(111, 114), 0);
+        EXPECT_EQ(d.GetDlgItemText(IDC_SORT_UPPER_HEADING), u"Sort Options");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SORT_LOWER_HEADING), u"Sort Goals");
+        EXPECT_EQ(d.GetCheckedRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL), 0);
         d.ClickButton(IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.key1, 111);
-    EXPECT_EQ(dialog.key2, 122);
-    EXPECT_EQ(dialog.direction2, 126);
-    EXPECT_EQ(theAnalysis->msortkey, 111);
-    EXPECT_EQ(theAnalysis->asortkey, 122);
+    EXPECT_EQ(dialog.key1, IDC_SORT_NAME);
+    EXPECT_EQ(dialog.key2, IDC_SORT_ROWS_VALUE);
+    EXPECT_EQ(dialog.direction2, IDC_SORT_ROWS_DESCENDING);
+    EXPECT_EQ(theAnalysis->msortkey, IDC_SORT_NAME);
+    EXPECT_EQ(theAnalysis->asortkey, IDC_SORT_ROWS_VALUE);
 }
 
 TEST_F(Drawing, TheOneKeyDialogStoresOnlyForItsListKinds) {
@@ -203,10 +207,12 @@ TEST_F(Drawing, TheOneKeyDialogStoresOnlyForItsListKinds) {
         int kind;
         int msort, asort;
     };
-    for (Case c : {Case{1, 111, 120}, Case{-2, 111, 113}, Case{-1, 113, 120}}) {
-        theAnalysis->msortkey = 111;
-        theAnalysis->asortkey = 120;
-        SortDlg dialog(canvas, u"", 113, 116, c.kind, true, 0);
+    for (Case c :
+         {Case{1, IDC_SORT_NAME, IDC_SORT_ROWS_NAME}, Case{-2, IDC_SORT_NAME, IDC_SORT_VALUE},
+          Case{-1, IDC_SORT_VALUE, IDC_SORT_ROWS_NAME}}) {
+        theAnalysis->msortkey = IDC_SORT_NAME;
+        theAnalysis->asortkey = IDC_SORT_ROWS_NAME;
+        SortDlg dialog(canvas, u"", IDC_SORT_VALUE, IDC_SORT_ASCENDING, c.kind, true, 0);
         user.RunDialog(SortDlg::templateId, [](CDialog& d) {
             EXPECT_EQ(d.GetWindowText(), u"Select a Sort Method");
             d.ClickButton(IDOK);
