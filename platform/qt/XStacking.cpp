@@ -36,7 +36,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
         c, 1, static_cast<std::uint16_t>(std::char_traits<char>::length(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // A property of window ids (32-bit items) of the window; empty when there is none.

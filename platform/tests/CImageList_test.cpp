@@ -78,7 +78,9 @@ TEST_F(ImageLists, TheDragImageFollowsItsHotSpotAndGoesAtTheEnd) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Told& t = dragWindows.told[i];
         EXPECT_EQ(t.shown, std::get<0>(expected[i])) << i;
-        if (t.shown) EXPECT_EQ(t.topLeft, std::get<1>(expected[i])) << i;
+        if (t.shown) {
+            EXPECT_EQ(t.topLeft, std::get<1>(expected[i])) << i;
+        }
         EXPECT_EQ(t.width, std::get<2>(expected[i])) << i;
     }
 }

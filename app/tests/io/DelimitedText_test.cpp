@@ -160,7 +160,9 @@ TEST_F(ReaderTest, NumberFieldsMustBeWhollyFiniteNumbers) {
                         true, 1.2345678901234568e69}}) {
         SCOPED_TRACE(base::toUtf8(c.text));
         EXPECT_EQ(io::FieldNumber(c.text, v), c.sound);
-        if (c.sound) EXPECT_EQ(v, c.value);
+        if (c.sound) {
+            EXPECT_EQ(v, c.value);
+        }
     }
 }
 

@@ -151,7 +151,9 @@ TEST_F(DataMatrix, ExpandedCategoryColumnsAreAtLeastAnInchAndAQuarter) {
         m.zoomFactor = c.zoom;
         m.Rebuild();
         const int needed = m.grid.MeasureColumn(2).cx;
-        if (c.expected < 0) EXPECT_GT(needed, 120) << "the long name";
+        if (c.expected < 0) {
+            EXPECT_GT(needed, 120) << "the long name";
+        }
         EXPECT_EQ(m.grid.GetColWidth(2), c.expected < 0 ? needed : c.expected)
             << "zoom " << c.zoom << " stored " << c.stored;
     }
