@@ -16,6 +16,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 #include "graphics/TMathRect.h"
+#include "model/core/hierboxes.h"
 
 class GoalBox;
 class goal;
@@ -52,7 +53,7 @@ public:
     bool horizontal = false;
     bool shadows = true;
     bool showStatus = false;
-    int description = 530; // 528 overall weight ... 533 ID
+    int description = IDC_DESCRIBE_KIND;
     int levelsShown = 2;
     bool keepExpansion = false;
     goal* rootObject = nullptr;

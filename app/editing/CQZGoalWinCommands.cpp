@@ -18,6 +18,7 @@
 #include "model/core/category.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/core/hierboxes.h"
 #include "model/core/measure.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CommonDialogs.h"
@@ -139,7 +140,9 @@ void CQZGoalWin::OnToggleStatus() {
 }
 
 void CQZGoalWin::OnDescription(int id) {
-    static constexpr int modes[] = {530, 533, 528, 529, 531, 532};
+    static constexpr int modes[] = {IDC_DESCRIBE_KIND,           IDC_DESCRIBE_ID,
+                                    IDC_DESCRIBE_OVERALL_WEIGHT, IDC_DESCRIBE_LOCAL_WEIGHT,
+                                    IDC_DESCRIBE_UNITS,          IDC_DESCRIBE_NOTHING};
     description = modes[id - ID_DESCRIBE_TYPE];
     analysisShown->hierbox = description;
     Refresh();
@@ -161,7 +164,9 @@ void CQZGoalWin::OnUpdateStatus(CCmdUI* ui) {
 }
 
 void CQZGoalWin::OnUpdateDescription(CCmdUI* ui) {
-    static constexpr int modes[] = {530, 533, 528, 529, 531, 532};
+    static constexpr int modes[] = {IDC_DESCRIBE_KIND,           IDC_DESCRIBE_ID,
+                                    IDC_DESCRIBE_OVERALL_WEIGHT, IDC_DESCRIBE_LOCAL_WEIGHT,
+                                    IDC_DESCRIBE_UNITS,          IDC_DESCRIBE_NOTHING};
     ui->Enable(true);
     ui->SetCheck(description == modes[ui->m_nID - ID_DESCRIBE_TYPE]);
 }

@@ -13,6 +13,7 @@
 #include "model/core/category.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/core/hierboxes.h"
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
 #include "model/core/setsort.h"
@@ -242,7 +243,7 @@ void GoalBox::DrawShape(bool shadow) {
 void GoalBox::DrawLabels() {
     CQZGoalWin& w = *window;
     const KindColours items = ColoursOf(object);
-    const bool noDescription = w.description == 532;
+    const bool noDescription = w.description == IDC_DESCRIBE_NOTHING;
     nameLabel = w.MakeNodeLabel(x, noDescription ? y : y - 12, textSize, object->name(), 6, object);
     const COLORREF nameColour =
         w.GetViewColor(w.showStatus ? StatusItem(object) : items.name);

@@ -4,24 +4,22 @@
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "model/core/goal.h"
+#include "model/core/hierboxes.h"
 #include "platform/core/CListBox.h"
 
 namespace {
 
-constexpr int kHierarchyDlgGoals = 1001;
-constexpr int kHorizontal = 1002;
-constexpr int kVertical = 1003;
-constexpr int kLevels = 1004;
-constexpr int kShadows = 1005;
-constexpr int kHierarchyDlgStatus = 110;
 // The description buttons in the order OK reads them; the last checked one wins.
-constexpr int kDescriptions[] = {530, 533, 529, 528, 531, 532};
+constexpr int kDescriptions[] = {IDC_DESCRIBE_KIND,         IDC_DESCRIBE_ID,
+                                 IDC_DESCRIBE_LOCAL_WEIGHT, IDC_DESCRIBE_OVERALL_WEIGHT,
+                                 IDC_DESCRIBE_UNITS,        IDC_DESCRIBE_NOTHING};
 
 } // namespace
 
 HierarchyDlg::HierarchyDlg(CWnd* parentWnd)
     : QZDlg(kHierarchyDlgTemplate, parentWnd), startGoal(analysis ? analysis->g(0) : nullptr),
-      horizontal(analysis && !analysis->vertical), description(analysis ? analysis->hierbox : 530),
+      horizontal(analysis && !analysis->vertical),
+      description(analysis ? analysis->hierbox : IDC_DESCRIBE_KIND),
       levels(analysis ? analysis->hierlevels : 2) {}
 
 const CommandMap& HierarchyDlg::GetCommandMap() const {
@@ -44,22 +42,23 @@ int HierarchyDlg::ReadLevels(const std::u16string& text) {
 }
 
 bool HierarchyDlg::OnInitDialog() {
-    auto* list = GetDlgItemAs<CListBox>(kHierarchyDlgGoals);
+    auto* list = GetDlgItemAs<CListBox>(IDC_HIERARCHY_GOALS);
     if (list && analysis) {
         for (int i = 0; i < analysis->numgoals(); ++i)
             list->AddString(analysis->g(i)->name());
         if (startGoal) list->SelectString(-1, startGoal->name());
     }
-    SetDlgItemText(kLevels, base::format(u"%d", levels));
-    CheckRadioButton(kHorizontal, kVertical, horizontal ? kHorizontal : kVertical);
-    CheckDlgButton(kHierarchyDlgStatus, status ? 1 : 0);
-    CheckDlgButton(kShadows, shadows ? 1 : 0);
-    CheckRadioButton(528, 533, description);
+    SetDlgItemText(IDC_HIERARCHY_LEVELS, base::format(u"%d", levels));
+    CheckRadioButton(IDC_HIERARCHY_HORIZONTAL, IDC_HIERARCHY_VERTICAL,
+                     horizontal ? IDC_HIERARCHY_HORIZONTAL : IDC_HIERARCHY_VERTICAL);
+    CheckDlgButton(IDC_HIERARCHY_STATUS, status ? 1 : 0);
+    CheckDlgButton(IDC_HIERARCHY_SHADOWS, shadows ? 1 : 0);
+    CheckRadioButton(IDC_DESCRIBE_OVERALL_WEIGHT, IDC_DESCRIBE_ID, description);
     return QZDlg::OnInitDialog();
 }
 
 void HierarchyDlg::OnOK() {
-    auto* list = GetDlgItemAs<CListBox>(kHierarchyDlgGoals);
+    auto* list = GetDlgItemAs<CListBox>(IDC_HIERARCHY_GOALS);
     const int selected = list ? list->GetCurSel() : -1;
     goal* chosen = nullptr;
     if (selected >= 0 && analysis)
@@ -70,12 +69,12 @@ void HierarchyDlg::OnOK() {
     }
     startGoal = chosen;
     const bool overall = chosen == analysis->g(0);
-    levels = ReadLevels(GetDlgItemText(kLevels));
+    levels = ReadLevels(GetDlgItemText(IDC_HIERARCHY_LEVELS));
     if (overall) analysis->hierlevels = levels;
-    horizontal = IsDlgButtonChecked(kHorizontal) != 0;
+    horizontal = IsDlgButtonChecked(IDC_HIERARCHY_HORIZONTAL) != 0;
     analysis->vertical = !horizontal;
-    shadows = IsDlgButtonChecked(kShadows) != 0;
-    status = IsDlgButtonChecked(kHierarchyDlgStatus) != 0;
+    shadows = IsDlgButtonChecked(IDC_HIERARCHY_SHADOWS) != 0;
+    status = IsDlgButtonChecked(IDC_HIERARCHY_STATUS) != 0;
     description = 0;
     for (int id : kDescriptions)
         if (IsDlgButtonChecked(id)) description = id;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/resources/ResourceIds.h"
+#include "model/core/hierboxes.h"
 #include "platform/core/GdiObjects.h"
 #include "platform/core/Resources.h"
 #include "platform/core/WinConst.h"
@@ -99,17 +100,24 @@ DialogTemplate HierarchyOptions() {
     return {kHierarchyDlgTemplate,
             u"Goals Hierarchy Options",
             {Text(IDC_STATIC, u"Starting Goal:"),
-             {1001, ControlKind::ListBox, {}, LBS_NOTIFY},
+             {IDC_HIERARCHY_GOALS, ControlKind::ListBox, {}, LBS_NOTIFY},
              {IDC_STATIC, ControlKind::GroupBox, u"Orientation"},
-             Radio(1003, u"Vertical Display", true), Radio(1002, u"Horizontal Display"),
+             Radio(IDC_HIERARCHY_VERTICAL, u"Vertical Display", true),
+             Radio(IDC_HIERARCHY_HORIZONTAL, u"Horizontal Display"),
              Text(IDC_STATIC, u"Number of Levels to Show"),
-             {1004, ControlKind::Edit, {}, unsigned(WS_GROUP)},
-             Check(110, u"Show Assessment Status"), Check(1005, u"Show Drop Shadows"),
+             {IDC_HIERARCHY_LEVELS, ControlKind::Edit, {}, unsigned(WS_GROUP)},
+             Check(IDC_HIERARCHY_STATUS, u"Show Assessment Status"),
+             Check(IDC_HIERARCHY_SHADOWS, u"Show Drop Shadows"),
              {IDC_STATIC, ControlKind::GroupBox, u"Description"},
-             Radio(530, u"Object Type", true), Radio(533, u"ID Number"),
-             Radio(529, u"Local Weight"), Radio(528, u"Overall Weight"), Radio(531, u"Units"),
-             Radio(532, u"No Description"), Push(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
-             Push(IDCANCEL, u"Cancel"), Push(IDHELP, u"Help")}};
+             Radio(IDC_DESCRIBE_KIND, u"Object Type", true),
+             Radio(IDC_DESCRIBE_ID, u"ID Number"),
+             Radio(IDC_DESCRIBE_LOCAL_WEIGHT, u"Local Weight"),
+             Radio(IDC_DESCRIBE_OVERALL_WEIGHT, u"Overall Weight"),
+             Radio(IDC_DESCRIBE_UNITS, u"Units"),
+             Radio(IDC_DESCRIBE_NOTHING, u"No Description"),
+             Push(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
+             Push(IDCANCEL, u"Cancel"),
+             Push(IDHELP, u"Help")}};
 }
 
 DialogTemplate ObjectChooser() {

@@ -15,6 +15,14 @@ inline constexpr int kTreeAlternativeMenu = 229;
 inline constexpr int kHierarchyDlgTemplate = 321;
 inline constexpr int kAddDlgTemplate = 334;
 inline constexpr int kInsDlgTemplate = 347;
+// The controls of the hierarchy options dialog (its description choices are the analysis'
+// own, in model/core/hierboxes.h).
+inline constexpr int IDC_HIERARCHY_GOALS = 1001; // the starting goal
+inline constexpr int IDC_HIERARCHY_HORIZONTAL = 1002;
+inline constexpr int IDC_HIERARCHY_VERTICAL = 1003;
+inline constexpr int IDC_HIERARCHY_LEVELS = 1004;
+inline constexpr int IDC_HIERARCHY_SHADOWS = 1005;
+inline constexpr int IDC_HIERARCHY_STATUS = 110;
 // The outline's item pictures: four images 20 pixels wide and 16 high on white, the mask
 // colour: 0 a goal's box, 1 a measure's ellipse, 2 a category's rounded box, 3 an alternative.
 inline constexpr int kOutlineImages = 2;

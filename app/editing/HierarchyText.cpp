@@ -6,6 +6,7 @@
 #include "model/core/category.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/core/hierboxes.h"
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"
 #include "model/prefs/tradeset.h"
@@ -28,15 +29,15 @@ double LocalWeight(member* m) {
 std::u16string MemberDescription(member* m, int mode) {
     analysis* a = m->owner;
     switch (mode) {
-    case 528:
+    case IDC_DESCRIBE_OVERALL_WEIGHT:
         return Weight(m->overallweight, a);
-    case 529:
+    case IDC_DESCRIBE_LOCAL_WEIGHT:
         return Weight(LocalWeight(m), a);
-    case 530:
+    case IDC_DESCRIBE_KIND:
         return a->word(m->isA() == cid::goal ? vocab::goal : vocab::measure);
-    case 531:
+    case IDC_DESCRIBE_UNITS:
         return m->getunits();
-    case 533:
+    case IDC_DESCRIBE_ID:
         return m->id();
     }
     return {};
@@ -44,14 +45,14 @@ std::u16string MemberDescription(member* m, int mode) {
 
 std::u16string CategoryDescription(category* c, int mode) {
     switch (mode) {
-    case 528:
-    case 529:
+    case IDC_DESCRIBE_OVERALL_WEIGHT:
+    case IDC_DESCRIBE_LOCAL_WEIGHT:
         return base::format(u"%g", c->curmult());
-    case 530:
+    case IDC_DESCRIBE_KIND:
         return u"Category";
-    case 531:
+    case IDC_DESCRIBE_UNITS:
         return c->getunits();
-    case 533:
+    case IDC_DESCRIBE_ID:
         return c->id();
     }
     return {};

@@ -5,7 +5,6 @@
 
 class namedclass;
 
-// The description line of a goal, measure or category for a description mode: 528 overall
-// weight, 529 local weight, 530 kind word, 531 units, 532 nothing, 533 ID; any other mode
-// gives an empty line.
+// The description line of a goal, measure or category for a description mode (one of the
+// IDC_DESCRIBE choices of model/core/hierboxes.h); any other mode gives an empty line.
 std::u16string NodeDescription(namedclass* object, int mode);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/core/analysisbase.h"
+#include "model/core/hierboxes.h"
 #include "model/core/sortkeys.h"
 #include "model/core/typedarrs.h"
 #include "model/core/typenumarr.h"
@@ -224,7 +225,7 @@ public:
     std::int32_t asortorder = IDC_SORT_ROWS_ASCENDING;
     float matrixscalex = -1.0f;
     float matrixscaley = -1.0f;
-    std::int32_t hierbox = 530;
+    std::int32_t hierbox = IDC_DESCRIBE_KIND;
     std::u16string comments;
     std::int32_t hierlevels = 2;
     std::int32_t curscen = -1; // -1: no current scenario

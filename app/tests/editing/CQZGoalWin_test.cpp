@@ -2,6 +2,7 @@
 // options dialog, against small analyses built here.
 #include <gtest/gtest.h>
 
+#include "model/core/hierboxes.h"
 #include "platform/core/CPropertySheet.h"
 
 #include <algorithm>
@@ -378,29 +379,31 @@ TEST_F(GoalWin, OptionsDialogReadsLevelsAndWritesBackOnlyForTheOverallGoal) {
 
     CQZGoalWin& w = OpenWith(true, 2);
     user.RunDialog(kHierarchyDlgTemplate, [&](CDialog& d) {
-        EXPECT_EQ(d.IsDlgButtonChecked(1002), 1); // horizontal kept
-        d.SetDlgItemText(1004, u"3");
-        d.CheckRadioButton(528, 533, 533);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_HIERARCHY_HORIZONTAL), 1); // horizontal kept
+        d.SetDlgItemText(IDC_HIERARCHY_LEVELS, u"3");
+        d.CheckRadioButton(IDC_DESCRIBE_OVERALL_WEIGHT, IDC_DESCRIBE_ID, IDC_DESCRIBE_ID);
         d.ClickButton(IDOK);
     });
     EXPECT_TRUE(Command(ID_UPDATE_WINDOW));
     EXPECT_TRUE(w.horizontal);
     EXPECT_EQ(w.levelsShown, 3);
     EXPECT_EQ(theAnalysis->hierlevels, 3);
-    EXPECT_EQ(theAnalysis->hierbox, 533);
+    EXPECT_EQ(theAnalysis->hierbox, IDC_DESCRIBE_ID);
 
     user.RunDialog(kHierarchyDlgTemplate, [&](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CListBox>(1001);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_HIERARCHY_GOALS);
         list->SetCurSel(list->FindStringExact(-1, cost->name()));
-        d.SetDlgItemText(1004, u"1");
-        d.CheckRadioButton(1002, 1003, 1003);
-        d.CheckRadioButton(528, 533, 528);
+        d.SetDlgItemText(IDC_HIERARCHY_LEVELS, u"1");
+        d.CheckRadioButton(IDC_HIERARCHY_HORIZONTAL, IDC_HIERARCHY_VERTICAL,
+                           IDC_HIERARCHY_VERTICAL);
+        d.CheckRadioButton(IDC_DESCRIBE_OVERALL_WEIGHT, IDC_DESCRIBE_ID,
+                           IDC_DESCRIBE_OVERALL_WEIGHT);
         d.ClickButton(IDOK);
     });
     EXPECT_TRUE(Command(ID_UPDATE_WINDOW));
     EXPECT_EQ(w.rootObject, cost);
     EXPECT_EQ(theAnalysis->hierlevels, 3); // a sub-goal leaves the stored levels
-    EXPECT_EQ(theAnalysis->hierbox, 533);
+    EXPECT_EQ(theAnalysis->hierbox, IDC_DESCRIBE_ID);
     EXPECT_TRUE(theAnalysis->vertical); // the orientation is stored in any case
 }
 
@@ -410,9 +413,10 @@ TEST_F(GoalWin, ViewHierarchyOpensWithTheDialogsChoicesAndCancelOpensNothing) {
     frame().SendMessage(WM_COMMAND, ID_VIEW_HIERARCHY);
     EXPECT_EQ(shelltest::ChildWindows(frame()), open);
     user.RunDialog(kHierarchyDlgTemplate, [](CDialog& d) {
-        d.CheckRadioButton(1002, 1003, 1002);
-        d.SetDlgItemText(1004, u"3");
-        d.CheckDlgButton(110, 1);
+        d.CheckRadioButton(IDC_HIERARCHY_HORIZONTAL, IDC_HIERARCHY_VERTICAL,
+                           IDC_HIERARCHY_HORIZONTAL);
+        d.SetDlgItemText(IDC_HIERARCHY_LEVELS, u"3");
+        d.CheckDlgButton(IDC_HIERARCHY_STATUS, 1);
         d.ClickButton(IDOK);
     });
     frame().SendMessage(WM_COMMAND, ID_VIEW_HIERARCHY);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/editing/HierarchyResources.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/HelpWindow.h"
@@ -110,7 +111,7 @@ TEST_F(HelpCommandsTest, AMissingHelpIsToldAndNoWindowOpens) {
 // shows the dialog's page like every other dialog's Help.
 TEST_F(HelpCommandsTest, TheHierarchyOptionsHelpButtonShowsItsPage) {
     std::u16string shown;
-    user.RunDialog(321, [&](CDialog& d) {
+    user.RunDialog(kHierarchyDlgTemplate, [&](CDialog& d) {
         ASSERT_NE(d.GetDlgItem(IDHELP), nullptr);
         EXPECT_EQ(d.GetDlgItem(ID_HELP), nullptr);
         d.ClickButton(IDHELP);
