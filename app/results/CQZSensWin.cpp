@@ -14,6 +14,7 @@
 #include "app/views/RankingShared.h"
 #include "base/format.h"
 #include "graphics/TMathRect.h"
+#include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
