@@ -198,8 +198,12 @@ TEST_F(FileCommandsTest, ReplacingImportsAskToSaveFirstAndLeaveTheAnalysisUntitl
         EXPECT_TRUE(theCurrentDoc->IsModified());
         EXPECT_EQ(theCurrentDoc->filePath, u"");
         const std::string after = ReadBytes(configDir / "plan.qzn");
-        if (c.answer == IDNO) EXPECT_TRUE(after == saved) << "the changes were not to be saved";
-        if (c.answer == IDYES) EXPECT_FALSE(after == saved) << "the changes were to be saved";
+        if (c.answer == IDNO) {
+            EXPECT_TRUE(after == saved) << "the changes were not to be saved";
+        }
+        if (c.answer == IDYES) {
+            EXPECT_FALSE(after == saved) << "the changes were to be saved";
+        }
         // Save asks for a name: cancelled, nothing is written.
         user.CancelFileDialog();
         EXPECT_FALSE(theCurrentDoc->DoFileSave());

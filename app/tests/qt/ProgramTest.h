@@ -56,9 +56,10 @@ protected:
         if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
         Settle();
         // The user types once the window manager has made the window the active one.
-        if (show != SW_SHOWMINIMIZED && show != SW_HIDE)
+        if (show != SW_SHOWMINIMIZED && show != SW_HIDE) {
             ASSERT_TRUE(platform::qt::testing::WaitUntilActive(frame(), 30000))
                 << "the main window was never activated";
+        }
     }
     // Starts the program on the file, as its command line would name it.
     void StartWith(const std::filesystem::path& file, int show = SW_SHOWDEFAULT) {
