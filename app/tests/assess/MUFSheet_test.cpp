@@ -114,7 +114,9 @@ TEST_F(WeightsPane, AssessOpensTheMethodWindow) {
                  {u"Direct Entry (additive)", u"Direct"},
                  {u"Balance Beam", u"Balance"}};
     for (const Case& c : cases) {
-        if (!sheet->IsVisible()) ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
+        if (!sheet->IsVisible()) {
+            ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
+        }
         OverallMuf()->status = 0;
         OverallMuf()->allowreps = 0;
         Pick(sheet->weights, 1014, c.method);
