@@ -25,6 +25,7 @@
 #include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
+#include "model/core/nvect.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CEdit.h"
 #include "platform/core/CPropertySheet.h"
