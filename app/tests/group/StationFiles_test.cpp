@@ -230,7 +230,9 @@ TEST_F(StationFilesTest, OnlyPlainFilesOpenAndNothingElseIsTouched) {
             if (planted == Plain) std::ofstream(name) << "answer";
             if (planted == Link) fs::create_symlink(outside / "target", name);
             if (planted == Dangling) fs::create_symlink(outside / "new", name);
-            if (planted == Pipe) ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+            if (planted == Pipe) {
+                ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+            }
             if (planted == Folder) fs::create_directory(name);
             if (planted == HardLink) fs::create_hard_link(outside / "target", name);
             bool notRegular = true;

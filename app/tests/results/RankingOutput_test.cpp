@@ -225,7 +225,9 @@ TEST_F(RankingOutput, ARebuildAfterAChangeShowsWhatANewWindowShows) {
             change.make(*theAnalysis);
             win.Rebuild();
             const std::vector<std::string> after = Described(win);
-            if (kind.text || change.stackedShows) EXPECT_NE(after, before);
+            if (kind.text || change.stackedShows) {
+                EXPECT_NE(after, before);
+            }
             OpenWindow(kind);
             Resize(700, 2400);
             view->Rebuild();
