@@ -229,7 +229,8 @@ public:
     // Whether the two layouts give the same utilities from the same levels.
     bool sameas(const utilitylayout& o) const {
         return a == o.a && t == o.t && rootnode == o.rootnode && rootcolumn == o.rootcolumn &&
-               roots == o.roots && reads == o.reads && sameall(columns, o.columns) && sameall(nodes, o.nodes);
+               roots == o.roots && reads == o.reads && sameall(columns, o.columns) &&
+               sameall(nodes, o.nodes);
     }
 
     // ---- level sets given column by column (runutilities) ----

@@ -520,7 +520,9 @@ TEST(Altutilitiesof, KeptUtilitiesFollowEveryChange) {
     for (const plainchange& change : kPlainChanges) {
         SCOPED_TRACE(change.name);
         plainmodel x;
-        auto members = [&x] { return std::vector<member*>{x.m0, x.g1, x.m1, x.m2, x.a.g(0)}; };
+        auto members = [&x] {
+            return std::vector<member*>{x.m0, x.g1, x.m1, x.m2, x.g2, x.a.g(0)};
+        };
         const auto before = altutilitiesof(&x.a, members());
         expectsamebits(altutilitiesof(&x.a, members()), before);
         change.make(x);
