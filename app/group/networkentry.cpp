@@ -1,5 +1,7 @@
 #include "app/group/networkentry.h"
 
+#include <utility>
+
 #include "app/group/AskedQuestion.h"
 #include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupWindow.h"
@@ -203,7 +205,8 @@ void networkentry::delivered(const std::u16string& path, Outcome outcome, Statio
         refused(path, true, nullptr);
         break;
     default:
-        ShowError(failureText(path, file, outcome));
+        if (file.kind != FileKind::Response || !std::exchange(clearingTold_, true))
+            ShowError(failureText(path, file, outcome));
         break;
     }
     if (question) questionWaiting_ = false; // the assessment goes on without a new question
@@ -278,9 +281,13 @@ void networkentry::postmessage(const char16_t* text, int station) {
 }
 
 void networkentry::clearresponses() {
+    // An answer left from the last question would be taken for one to this question: every
+    // station is cleared, also after a station whose file failed. A folder that fails for them
+    // all is told about once.
+    clearingTold_ = false;
     for (int k : assignedDevices()) {
         std::u16string path = makepath(base::format(sf::kResponsePattern, k + 1));
-        if (endsPosting(deliver(path, u"wb", std::string(), {FileKind::Response, k + 1}))) return;
+        deliver(path, u"wb", std::string(), {FileKind::Response, k + 1});
     }
 }
 

@@ -115,6 +115,8 @@ private:
     // The writes waiting for their stations, by path.
     std::map<std::u16string, StationFile> waiting_;
     bool questionWaiting_ = false;
+    // Whether the clearing of the responses has told of a file it could not clear.
+    bool clearingTold_ = false;
     std::unique_ptr<stationfiles::StationCourier> courier_;
     bool assessing_ = false;
     bool ticking_ = false;

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -455,6 +457,58 @@ TEST_F(NetworkTest, AWriteThatFailsIsToldAsOne) {
     EXPECT_EQ(Message(3), u"-");
     EXPECT_EQ(Message(4), u"-");
     EXPECT_EQ(user.Asked().size(), 2u);
+    device->endass();
+}
+
+// A station's response file that cannot be opened for writing (here a program that runs from
+// it, which the system refuses to let anyone write, the superuser too) is told about once, and
+// the other stations' old answers are still cleared: left, they would be read as answers to
+// the new question.
+TEST_F(NetworkTest, AResponseFileThatCannotBeClearedLeavesTheOthersCleared) {
+    ThreeRespondents();
+    Answer(3, u"70");
+    Answer(4, u"20");
+    fs::copy_file("/bin/sleep", folder / "qznresp.1");
+    fs::permissions(folder / "qznresp.1", fs::perms::owner_exec, fs::perm_options::add);
+    const std::string busy = File("qznresp.1");
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::execl(busy.c_str(), busy.c_str(), "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(running, 0);
+    struct Reap {
+        pid_t pid;
+        ~Reap() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reap{running};
+    bool refusedToAll = false;
+    for (int tries = 0; tries < 1000 && !refusedToAll; ++tries) {
+        const int fd = ::open(busy.c_str(), O_WRONLY);
+        refusedToAll = fd < 0 && errno == ETXTBSY;
+        if (fd >= 0) ::close(fd);
+        if (!refusedToAll) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!refusedToAll) GTEST_SKIP() << "this system lets a running program's file be written";
+
+    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInWindow window(&q);
+    user.ExpectMessageBox(u"couldn't open response file to clear", IDOK);
+    device->BeginInWindow(&window, 400);
+    EXPECT_EQ(user.Asked().size(), 1u) << "told once";
+    EXPECT_EQ(Size("qznresp.3"), 0u) << "the stations after the failed one are cleared";
+    EXPECT_EQ(Size("qznresp.4"), 0u);
+    EXPECT_EQ(Message(3), u"NEW QUESTION");
+    // The same clearing failing for every station (a folder gone) is told once as well.
+    fs::remove(folder / "qznresp.1");
+    const std::u16string shared = device->folder;
+    device->folder = u"/nonexistent/shared";
+    user.ExpectMessageBox(u"couldn't open response file to clear", IDOK);
+    device->clearresponses();
+    EXPECT_EQ(user.Asked().size(), 2u);
+    device->folder = shared;
     device->endass();
 }
 
