@@ -13,8 +13,6 @@ class AHPSpread;
 
 class AHPDlg : public QZDlg {
 public:
-    static constexpr int kNext = 105;
-
     AHPDlg(CWnd* parent, std::u16string firstItem, std::u16string secondItem);
 
     bool OnInitDialog() override;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ImpliedTradeoffs.h"
 #include "app/shell/ShellGlobals.h"
@@ -37,23 +38,26 @@ BubbleDlg::BubbleDlg(CWnd* parentWnd, BubbleOptions start)
 }
 
 bool BubbleDlg::OnInitDialog() {
-    if (auto* list = GetDlgItemAs<CListBox>(kList)) {
+    if (auto* list = GetDlgItemAs<CListBox>(IDC_TRADEOFF_SUMMARY_START)) {
         for (int i = 0; i < theAnalysis->nummeas(); ++i)
             list->AddString(theAnalysis->m(i)->name());
         if (options.start) list->SetCurSel(options.start->index);
     }
-    CheckDlgButton(kOptimize, options.optimize);
-    const int radio = options.colorMode == 0 ? kNoColor : options.colorMode == 2 ? kByMuf : kByGoal;
+    CheckDlgButton(IDC_TRADEOFF_SUMMARY_OPTIMIZE, options.optimize);
+    const int radio = options.colorMode == 0   ? IDC_TRADEOFF_SUMMARY_NO_COLOR
+                      : options.colorMode == 2 ? IDC_TRADEOFF_SUMMARY_BY_MUF
+                                               : IDC_TRADEOFF_SUMMARY_BY_GOAL;
     CheckDlgButton(radio, BST_CHECKED);
     return QZDlg::OnInitDialog();
 }
 
 void BubbleDlg::OnOK() {
-    options.optimize = IsDlgButtonChecked(kOptimize) == BST_CHECKED;
-    options.colorMode = IsDlgButtonChecked(kByGoal) == BST_CHECKED  ? 1
-                        : IsDlgButtonChecked(kByMuf) == BST_CHECKED ? 2
-                                                                    : 0;
-    if (auto* list = GetDlgItemAs<CListBox>(kList); list && list->GetCurSel() >= 0) {
+    options.optimize = IsDlgButtonChecked(IDC_TRADEOFF_SUMMARY_OPTIMIZE) == BST_CHECKED;
+    options.colorMode = IsDlgButtonChecked(IDC_TRADEOFF_SUMMARY_BY_GOAL) == BST_CHECKED  ? 1
+                        : IsDlgButtonChecked(IDC_TRADEOFF_SUMMARY_BY_MUF) == BST_CHECKED ? 2
+                                                                                         : 0;
+    if (auto* list = GetDlgItemAs<CListBox>(IDC_TRADEOFF_SUMMARY_START);
+        list && list->GetCurSel() >= 0) {
         const int index = theAnalysis->measures.getstrindex(list->GetText(list->GetCurSel()).c_str());
         if (index >= 0) options.start = theAnalysis->m(index);
     }

@@ -22,8 +22,6 @@ struct BubbleOptions {
 class BubbleDlg : public QZDlg {
 public:
     static constexpr int kTemplate = IDD_TRADEOFF_SUMMARY_OPTIONS;
-    static constexpr int kList = 1108, kByGoal = 1106, kByMuf = 1107, kNoColor = 1105,
-                         kOptimize = 1103;
 
     explicit BubbleDlg(CWnd* parent, BubbleOptions start = {});
     bool OnInitDialog() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -31,19 +32,19 @@ const CommandMap& CompUtilDlg::GetCommandMap() const {
     using D = CompUtilDlg;
     static const M map(QZDlg::GetCommandMap(),
                        {
-                           M::On(kUpdateLevel, &D::OnUpdateLevel),
-                           M::On(kUpdateUtility, &D::OnUpdateUtility),
-                           M::OnControl(CBN_SELCHANGE, kMeasureList, &D::OnMeasureChosen),
+                           M::On(IDC_CALC_UPDATE_LEVEL, &D::OnUpdateLevel),
+                           M::On(IDC_CALC_UPDATE_UTILITY, &D::OnUpdateUtility),
+                           M::OnControl(CBN_SELCHANGE, IDC_CALC_MEASURE, &D::OnMeasureChosen),
                        });
     return map;
 }
 
 bool CompUtilDlg::OnInitDialog() {
     levelBox = std::make_unique<UEdit>();
-    levelBox->SubclassDlgItem(UEdit::kLevelBox, this);
+    levelBox->SubclassDlgItem(IDC_CALC_LEVEL, this);
     utilityBox = std::make_unique<UEdit>();
-    utilityBox->SubclassDlgItem(UEdit::kUtilityBox, this);
-    if (auto* list = GetDlgItemAs<CComboBox>(kMeasureList)) {
+    utilityBox->SubclassDlgItem(IDC_CALC_UTILITY, this);
+    if (auto* list = GetDlgItemAs<CComboBox>(IDC_CALC_MEASURE)) {
         for (int i = 0; i < theAnalysis->nummeas(); ++i)
             list->AddString(theAnalysis->m(i)->name());
         if (meas) list->SetCurSel(meas->index);
@@ -53,7 +54,7 @@ bool CompUtilDlg::OnInitDialog() {
 }
 
 void CompUtilDlg::OnMeasureChosen() {
-    auto* list = GetDlgItemAs<CComboBox>(kMeasureList);
+    auto* list = GetDlgItemAs<CComboBox>(IDC_CALC_MEASURE);
     if (!list || list->GetCurSel() < 0) return;
     const int index = theAnalysis->measures.getstrindex(list->GetLBText(list->GetCurSel()).c_str());
     if (index < 0) return;
@@ -65,20 +66,20 @@ void CompUtilDlg::OnMeasureChosen() {
 void CompUtilDlg::ShowMeasure() {
     if (!meas) return;
     const char16_t* units = meas->getunits();
-    SetDlgItemText(kUnits, base::format(u"Units: %s", std::u16string(units ? units : u"")));
-    SetDlgItemText(UEdit::kLevelBox, base::format(u"%g", meas->invu(1.0, nullptr)));
-    SetDlgItemText(UEdit::kUtilityBox, base::format(u"%g", theAnalysis->uscalehigh));
+    SetDlgItemText(IDC_CALC_UNITS, base::format(u"Units: %s", std::u16string(units ? units : u"")));
+    SetDlgItemText(IDC_CALC_LEVEL, base::format(u"%g", meas->invu(1.0, nullptr)));
+    SetDlgItemText(IDC_CALC_UTILITY, base::format(u"%g", theAnalysis->uscalehigh));
 }
 
 void CompUtilDlg::OnUpdateLevel() {
-    const double level = ReadWhole(GetDlgItemText(UEdit::kLevelBox));
+    const double level = ReadWhole(GetDlgItemText(IDC_CALC_LEVEL));
     if (!meas || std::isnan(level)) return;
-    SetDlgItemText(UEdit::kUtilityBox, UtilityText(meas->u(level, nullptr), theAnalysis));
+    SetDlgItemText(IDC_CALC_UTILITY, UtilityText(meas->u(level, nullptr), theAnalysis));
 }
 
 void CompUtilDlg::OnUpdateUtility() {
-    const double shown = ReadWhole(GetDlgItemText(UEdit::kUtilityBox));
+    const double shown = ReadWhole(GetDlgItemText(IDC_CALC_UTILITY));
     if (!meas || std::isnan(shown)) return;
     const double u = du(shown, theAnalysis, true);
-    SetDlgItemText(UEdit::kLevelBox, base::format(u"%g", meas->invu(u, nullptr)));
+    SetDlgItemText(IDC_CALC_LEVEL, base::format(u"%g", meas->invu(u, nullptr)));
 }

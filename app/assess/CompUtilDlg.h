@@ -12,20 +12,14 @@ class measure;
 
 class CompUtilDlg : public QZDlg, public UtilityCalculator {
 public:
-    static constexpr int kMeasureList = 1009;
-    static constexpr int kUnits = 1013;
-    // "Update Level" has its own id: Escape and the close box close the dialog.
-    static constexpr int kUpdateLevel = 1015;
-    static constexpr int kUpdateUtility = 4;
-
     CompUtilDlg(CWnd* parent, measure* m);
     ~CompUtilDlg() override;
 
     bool OnInitDialog() override;
     measure* CalculatorMeasure() override { return meas; }
 
-    // The level in 1011 to its utility in 1012, and back; a text that is not wholly a finite
-    // number is refused with a message and changes nothing.
+    // The level in IDC_CALC_LEVEL to its utility in IDC_CALC_UTILITY, and back; a text that is not
+    // wholly a finite number is refused with a message and changes nothing.
     void OnUpdateLevel();
     void OnUpdateUtility();
 

@@ -1,6 +1,7 @@
 // The "Organize/Review" tab: which goals have a MUF of their own, with a status image each.
 #include "app/assess/MUFSheet.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int kTree = 1003;
-constexpr int kHasMuf = 1004;
-constexpr int kNoMuf = 1005;
 constexpr int kImageWidth = 20;
 // Questions are modal: a second click while one is asked does nothing.
 bool busy = false;
@@ -30,17 +28,18 @@ std::u16string Cut(std::u16string text, std::size_t length) {
 
 const CommandMap& MUFGoal::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(CPaneDialog::GetCommandMap(),
-                       {
-                           M::On(kHasMuf, &MUFGoal::OnHasMuf),
-                           M::On(kNoMuf, &MUFGoal::OnNoMuf),
-                           M::OnNotify(TVN_SELCHANGED, kTree, &MUFGoal::OnTreeSelChanged),
-                       });
+    static const M map(
+        CPaneDialog::GetCommandMap(),
+        {
+            M::On(IDC_ORGANIZE_HAS_MUF, &MUFGoal::OnHasMuf),
+            M::On(IDC_ORGANIZE_NO_MUF, &MUFGoal::OnNoMuf),
+            M::OnNotify(TVN_SELCHANGED, IDC_ORGANIZE_TREE, &MUFGoal::OnTreeSelChanged),
+        });
     return map;
 }
 
 CTreeCtrl* MUFGoal::Tree() {
-    return GetDlgItemAs<CTreeCtrl>(kTree);
+    return GetDlgItemAs<CTreeCtrl>(IDC_ORGANIZE_TREE);
 }
 
 void MUFGoal::Init() {
@@ -94,7 +93,8 @@ goal* MUFGoal::SelectedGoal() {
 void MUFGoal::SetRadios(goal* g) {
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
     bool own = g && set && set->hasmuf(g);
-    CheckRadioButton(kHasMuf, kNoMuf, own ? kHasMuf : kNoMuf);
+    CheckRadioButton(IDC_ORGANIZE_HAS_MUF, IDC_ORGANIZE_NO_MUF,
+                     own ? IDC_ORGANIZE_HAS_MUF : IDC_ORGANIZE_NO_MUF);
 }
 
 void MUFGoal::OnHasMuf() {

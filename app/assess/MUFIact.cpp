@@ -1,6 +1,7 @@
 // The "Interactions" tab: the interaction term of the current MUF.
 #include "app/assess/MUFSheet.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -18,15 +19,6 @@
 #include "platform/core/CListBox.h"
 
 namespace {
-
-constexpr int kGoals = 1009;
-constexpr int kStatus = 1013;
-constexpr int kMultiplicativeRadio = 1078;
-constexpr int kSpecialRadio = 1079;
-constexpr int kMultiplicative = 1014;
-constexpr int kSpecial = 1016;
-constexpr int kAssess = 1015;
-constexpr int kReset = 1017;
 
 const char16_t* const kMultiplicativeRows[] = {u"No Interactions", u"Set all weights",
                                                u"Additional Tradeoff", u"Probability Method",
@@ -64,15 +56,16 @@ const CommandMap& MUFIact::GetCommandMap() const {
     static const M map(
         CPaneDialog::GetCommandMap(),
         {
-            M::On(kAssess, &MUFIact::OnAssess),
-            M::On(kReset, &MUFIact::OnReset),
-            M::On(kMultiplicativeRadio, &MUFIact::OnRadio),
-            M::On(kSpecialRadio, &MUFIact::OnRadio),
-            M::OnControl(LBN_SELCHANGE, kGoals, &MUFIact::OnGoalChange),
-            M::OnControl(LBN_SELCHANGE, kMultiplicative, &MUFIact::OnMultiplicativeChange),
-            M::OnControl(LBN_SELCHANGE, kSpecial, &MUFIact::OnSpecialChange),
-            M::OnUpdate(kAssess, &MUFIact::OnUpdateAlways),
-            M::OnUpdate(kReset, &MUFIact::OnUpdateAlways),
+            M::On(IDC_INTERACT_ASSESS, &MUFIact::OnAssess),
+            M::On(IDC_INTERACT_RESET, &MUFIact::OnReset),
+            M::On(IDC_INTERACT_MULTIPLICATIVE_RADIO, &MUFIact::OnRadio),
+            M::On(IDC_INTERACT_SPECIAL_RADIO, &MUFIact::OnRadio),
+            M::OnControl(LBN_SELCHANGE, IDC_MUF_GOALS, &MUFIact::OnGoalChange),
+            M::OnControl(LBN_SELCHANGE, IDC_INTERACT_MULTIPLICATIVE,
+                         &MUFIact::OnMultiplicativeChange),
+            M::OnControl(LBN_SELCHANGE, IDC_INTERACT_SPECIAL, &MUFIact::OnSpecialChange),
+            M::OnUpdate(IDC_INTERACT_ASSESS, &MUFIact::OnUpdateAlways),
+            M::OnUpdate(IDC_INTERACT_RESET, &MUFIact::OnUpdateAlways),
         });
     return map;
 }
@@ -87,8 +80,8 @@ void MUFIact::Init() {
 
 void MUFIact::RefillLists() {
     if (!initialised) return;
-    auto* multiplicative = GetDlgItemAs<CListBox>(kMultiplicative);
-    auto* special = GetDlgItemAs<CListBox>(kSpecial);
+    auto* multiplicative = GetDlgItemAs<CListBox>(IDC_INTERACT_MULTIPLICATIVE);
+    auto* special = GetDlgItemAs<CListBox>(IDC_INTERACT_SPECIAL);
     muf* m = sheet.CurrentMUF();
     if (!multiplicative || !special || !m) return;
     multiplicative->ResetContent();
@@ -103,10 +96,12 @@ void MUFIact::RefillLists() {
         return;
     }
     if (auto* rule = dynamic_cast<multiact*>(m->iact)) {
-        CheckRadioButton(kMultiplicativeRadio, kSpecialRadio, kSpecialRadio);
+        CheckRadioButton(IDC_INTERACT_MULTIPLICATIVE_RADIO, IDC_INTERACT_SPECIAL_RADIO,
+                         IDC_INTERACT_SPECIAL_RADIO);
         special->SetCurSel(rule->rule);
     } else {
-        CheckRadioButton(kMultiplicativeRadio, kSpecialRadio, kMultiplicativeRadio);
+        CheckRadioButton(IDC_INTERACT_MULTIPLICATIVE_RADIO, IDC_INTERACT_SPECIAL_RADIO,
+                         IDC_INTERACT_MULTIPLICATIVE_RADIO);
         multiplicative->SetCurSel(MultiplicativeRow(m));
     }
     EnableForRadio();
@@ -116,20 +111,20 @@ void MUFIact::ShowStatus() {
     muf* m = sheet.CurrentMUF();
     if (!m) return;
     if (!m->iact) {
-        SetDlgItemText(kStatus, u"Status: No Interactions");
+        SetDlgItemText(IDC_INTERACT_STATUS, u"Status: No Interactions");
         return;
     }
     static const char16_t* const texts[] = {u"Status: Not Started", u"Status: Partial Assessment",
                                             u"Status: Completed"};
     int status = m->iact->status;
-    if (status >= 0 && status <= 2) SetDlgItemText(kStatus, texts[status]);
+    if (status >= 0 && status <= 2) SetDlgItemText(IDC_INTERACT_STATUS, texts[status]);
 }
 
 void MUFIact::EnableForRadio() {
-    bool multiplicative = IsDlgButtonChecked(kMultiplicativeRadio) != 0;
-    for (int id : {kAssess, kReset, kMultiplicative})
+    bool multiplicative = IsDlgButtonChecked(IDC_INTERACT_MULTIPLICATIVE_RADIO) != 0;
+    for (int id : {IDC_INTERACT_ASSESS, IDC_INTERACT_RESET, IDC_INTERACT_MULTIPLICATIVE})
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(multiplicative);
-    if (CWnd* w = GetDlgItem(kSpecial)) w->EnableWindow(!multiplicative);
+    if (CWnd* w = GetDlgItem(IDC_INTERACT_SPECIAL)) w->EnableWindow(!multiplicative);
 }
 
 void MUFIact::OnRadio() {
@@ -137,7 +132,7 @@ void MUFIact::OnRadio() {
 }
 
 void MUFIact::OnMultiplicativeChange() {
-    auto* list = GetDlgItemAs<CListBox>(kMultiplicative);
+    auto* list = GetDlgItemAs<CListBox>(IDC_INTERACT_MULTIPLICATIVE);
     muf* m = sheet.CurrentMUF();
     if (!list || !m) return;
     int row = list->GetCurSel();
@@ -184,7 +179,7 @@ void MUFIact::OnMultiplicativeChange() {
 }
 
 void MUFIact::OnSpecialChange() {
-    auto* list = GetDlgItemAs<CListBox>(kSpecial);
+    auto* list = GetDlgItemAs<CListBox>(IDC_INTERACT_SPECIAL);
     muf* m = sheet.CurrentMUF();
     if (!list || !m) return;
     int row = list->GetCurSel();
@@ -206,7 +201,7 @@ void MUFIact::OnSpecialChange() {
 }
 
 void MUFIact::OnAssess() {
-    auto* list = GetDlgItemAs<CListBox>(kMultiplicative);
+    auto* list = GetDlgItemAs<CListBox>(IDC_INTERACT_MULTIPLICATIVE);
     muf* m = sheet.CurrentMUF();
     if (!list || !m || !theAnalysis) return;
     int state = 100 + list->GetCurSel();
@@ -254,9 +249,9 @@ void MUFIact::OnReset() {
 }
 
 void MUFIact::OnGoalChange() {
-    auto* list = GetDlgItemAs<CListBox>(kGoals);
+    auto* list = GetDlgItemAs<CListBox>(IDC_MUF_GOALS);
     if (!list || !theAnalysis) return;
-    goal* g = GoalOfRow(kGoals, list->GetCurSel());
+    goal* g = GoalOfRow(IDC_MUF_GOALS, list->GetCurSel());
     sheet.SelectGoal(g ? g : theAnalysis->g(0));
     RefillLists();
 }

@@ -1,5 +1,6 @@
 #include "app/assess/MUFSheet.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kMUFSheetGoals = 1009;
 constexpr unsigned kTabPageStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
 
 } // namespace
@@ -25,7 +25,7 @@ bool MUFTab::OnInitDialog() {
 }
 
 void MUFTab::FillGoalList() {
-    auto* list = GetDlgItemAs<CListBox>(kMUFSheetGoals);
+    auto* list = GetDlgItemAs<CListBox>(IDC_MUF_GOALS);
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
     if (!list || !set) return;
     list->ResetContent();

@@ -24,7 +24,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Fills list 1009 with the goals that have their own MUF and selects the current MUF's.
+    // Fills the goal list (IDC_MUF_GOALS) with the goals that have their own MUF and selects the
+    // current MUF's.
     void FillGoalList();
     // The goal named by the row's text; null when none.
     goal* GoalOfRow(int listId, int row);

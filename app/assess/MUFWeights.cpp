@@ -1,6 +1,7 @@
 // The "Weights" tab: the goal, the weight method of its MUF, representatives, status, Assess.
 #include "app/assess/MUFSheet.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -19,13 +20,6 @@
 #include "platform/core/CListBox.h"
 
 namespace {
-
-constexpr int kMUFWeightsGoals = 1009;
-constexpr int kMethods = 1014;
-constexpr int kRepresentatives = 1018;
-constexpr int kMUFWeightsStatus = 1025;
-constexpr int kMUFWeightsAssess = 1008;
-constexpr int kMUFWeightsReset = 1016;
 
 struct Method {
     const char16_t* text;
@@ -90,23 +84,24 @@ muf* ReplaceMufByKind(muf* old, int classId, analysis* a) {
 
 const CommandMap& MUFWeights::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(CPaneDialog::GetCommandMap(),
-                       {
-                           M::On(kMUFWeightsAssess, &MUFWeights::OnAssess),
-                           M::On(kMUFWeightsReset, &MUFWeights::OnReset),
-                           M::On(kRepresentatives, &MUFWeights::OnRepresentatives),
-                           M::OnControl(LBN_SELCHANGE, kMUFWeightsGoals, &MUFWeights::OnGoalChange),
-                           M::OnControl(LBN_SELCHANGE, kMethods, &MUFWeights::OnMethodChange),
-                           M::OnUpdate(kMUFWeightsAssess, &MUFWeights::OnUpdateAlways),
-                           M::OnUpdate(kMUFWeightsReset, &MUFWeights::OnUpdateAlways),
-                       });
+    static const M map(
+        CPaneDialog::GetCommandMap(),
+        {
+            M::On(IDC_WEIGHTS_ASSESS, &MUFWeights::OnAssess),
+            M::On(IDC_WEIGHTS_RESET, &MUFWeights::OnReset),
+            M::On(IDC_WEIGHTS_REPRESENTATIVES, &MUFWeights::OnRepresentatives),
+            M::OnControl(LBN_SELCHANGE, IDC_MUF_GOALS, &MUFWeights::OnGoalChange),
+            M::OnControl(LBN_SELCHANGE, IDC_WEIGHTS_METHODS, &MUFWeights::OnMethodChange),
+            M::OnUpdate(IDC_WEIGHTS_ASSESS, &MUFWeights::OnUpdateAlways),
+            M::OnUpdate(IDC_WEIGHTS_RESET, &MUFWeights::OnUpdateAlways),
+        });
     return map;
 }
 
 void MUFWeights::Init() {
     initialised = true;
     shownAnalysis = theAnalysis;
-    if (auto* methods = GetDlgItemAs<CListBox>(kMethods)) {
+    if (auto* methods = GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS)) {
         methods->ResetContent();
         for (const Method& row : kMethodRows)
             methods->AddString(row.text);
@@ -119,8 +114,9 @@ void MUFWeights::Init() {
 void MUFWeights::SelectMethodRow() {
     muf* m = sheet.CurrentMUF();
     if (!m) return;
-    if (auto* methods = GetDlgItemAs<CListBox>(kMethods)) methods->SetCurSel(RowOfKind(m->isA()));
-    CheckDlgButton(kRepresentatives, m->allowreps ? 1 : 0);
+    if (auto* methods = GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS))
+        methods->SetCurSel(RowOfKind(m->isA()));
+    CheckDlgButton(IDC_WEIGHTS_REPRESENTATIVES, m->allowreps ? 1 : 0);
 }
 
 void MUFWeights::ShowStatus() {
@@ -129,14 +125,14 @@ void MUFWeights::ShowStatus() {
     static const char16_t* const texts[] = {u"Status: Defaults Used", u"Status: Partial Assessment",
                                             u"Status: Assessment Completed"};
     int status = m->setstat();
-    if (status >= 0 && status <= 2) SetDlgItemText(kMUFWeightsStatus, texts[status]);
+    if (status >= 0 && status <= 2) SetDlgItemText(IDC_WEIGHTS_STATUS, texts[status]);
 }
 
 void MUFWeights::OnGoalChange() {
-    auto* list = GetDlgItemAs<CListBox>(kMUFWeightsGoals);
+    auto* list = GetDlgItemAs<CListBox>(IDC_MUF_GOALS);
     if (!list || !theAnalysis) return;
     int row = list->GetCurSel();
-    goal* g = GoalOfRow(kMUFWeightsGoals, row < 0 ? 0 : row);
+    goal* g = GoalOfRow(IDC_MUF_GOALS, row < 0 ? 0 : row);
     if (!g) return;
     theAnalysis->setcurgoal(g->index);
     sheet.SelectGoal(g);
@@ -144,7 +140,7 @@ void MUFWeights::OnGoalChange() {
 }
 
 void MUFWeights::OnMethodChange() {
-    auto* methods = GetDlgItemAs<CListBox>(kMethods);
+    auto* methods = GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
     muf* m = sheet.CurrentMUF();
     if (!methods || !set || !m) return;
@@ -179,16 +175,16 @@ void MUFWeights::OnRepresentatives() {
     if (!m) return;
     if (m->isA() == cid::directmuf || m->isA() == cid::smartermuf) {
         ShowError(u"Representatives not allowed for direct entry or smarter method");
-        CheckDlgButton(kRepresentatives, 0);
+        CheckDlgButton(IDC_WEIGHTS_REPRESENTATIVES, 0);
         return;
     }
-    m->allowreps = IsDlgButtonChecked(kRepresentatives) ? 1 : 0;
+    m->allowreps = IsDlgButtonChecked(IDC_WEIGHTS_REPRESENTATIVES) ? 1 : 0;
     sheet.MarkEdited();
 }
 
 void MUFWeights::OnAssess() {
     muf* m = sheet.CurrentMUF();
-    auto* methods = GetDlgItemAs<CListBox>(kMethods);
+    auto* methods = GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
     if (!m || !methods || !theAnalysis) return;
     theAnalysis->assessstate = methods->GetCurSel();
     if (m->members.GetItemsInContainer() > 0) {

@@ -1,5 +1,6 @@
 #include "app/assess/SufAssDlg.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -16,13 +17,6 @@
 #include "platform/core/CListBox.h"
 
 namespace {
-
-constexpr int kPrefSetText = 1017;
-constexpr int kMeasures = 1009;
-constexpr int kSufAssDlgMethods = 1011;
-constexpr int kSufAssDlgStatus = 1012;
-constexpr int kSufAssDlgAssess = 1008;
-constexpr int kSufAssDlgReset = 1016;
 
 const std::u16string kNumericMethods[] = {
     u"SUF",          u"Balance Beam SUF", u"AHP SUF",          u"Analytic Hierarchy Process",
@@ -54,12 +48,12 @@ const CommandMap& SufAssDlg::GetCommandMap() const {
     static const M map(
         CPaneDialog::GetCommandMap(),
         {
-            M::OnControl(LBN_SELCHANGE, kMeasures, &SufAssDlg::OnMeasureChange),
-            M::OnControl(LBN_SELCHANGE, kSufAssDlgMethods, &SufAssDlg::OnMethodChange),
-            M::On(kSufAssDlgAssess, &SufAssDlg::OnAssess),
-            M::On(kSufAssDlgReset, &SufAssDlg::OnReset),
-            M::OnUpdate(kSufAssDlgAssess, &SufAssDlg::OnUpdateButtons),
-            M::OnUpdate(kSufAssDlgReset, &SufAssDlg::OnUpdateButtons),
+            M::OnControl(LBN_SELCHANGE, IDC_SUF_MEASURES, &SufAssDlg::OnMeasureChange),
+            M::OnControl(LBN_SELCHANGE, IDC_SUF_METHODS, &SufAssDlg::OnMethodChange),
+            M::On(IDC_SUF_ASSESS, &SufAssDlg::OnAssess),
+            M::On(IDC_SUF_RESET, &SufAssDlg::OnReset),
+            M::OnUpdate(IDC_SUF_ASSESS, &SufAssDlg::OnUpdateButtons),
+            M::OnUpdate(IDC_SUF_RESET, &SufAssDlg::OnUpdateButtons),
             M::OnUpdate(IDHELP, &SufAssDlg::OnUpdateButtons),
         });
     return map;
@@ -79,10 +73,10 @@ void SufAssDlg::FillPane() {
     currentSuf = m ? theAnalysis->getcursuf(m) : nullptr;
     if (!currentSuf) currentSuf = theAnalysis->getcursuf(theAnalysis->m(0));
     currentMeasure = currentSuf ? currentSuf->meas : nullptr;
-    SetDlgItemText(kPrefSetText,
+    SetDlgItemText(IDC_SUF_PREFSET,
                    base::format(u"%s: %s", theAnalysis->word(vocab::prefset), set->name()));
     SetWindowText(u"Assess SUFs");
-    auto* measures = GetDlgItemAs<CListBox>(kMeasures);
+    auto* measures = GetDlgItemAs<CListBox>(IDC_SUF_MEASURES);
     if (!measures || !currentMeasure) return;
     measures->ResetContent();
     for (int i = 0; i < theAnalysis->nummeas(); ++i)
@@ -93,7 +87,7 @@ void SufAssDlg::FillPane() {
 }
 
 void SufAssDlg::FillMethods() {
-    auto* methods = GetDlgItemAs<CListBox>(kSufAssDlgMethods);
+    auto* methods = GetDlgItemAs<CListBox>(IDC_SUF_METHODS);
     if (!methods || !currentMeasure) return;
     methods->ResetContent();
     int count = 0;
@@ -108,12 +102,11 @@ void SufAssDlg::UpdateStatus() {
     if (!set || !currentMeasure) return;
     currentSuf = set->sufs.s(currentMeasure->index);
     if (!currentSuf) return;
-    if (const char16_t* text = StatusText(currentSuf->status))
-        SetDlgItemText(kSufAssDlgStatus, text);
+    if (const char16_t* text = StatusText(currentSuf->status)) SetDlgItemText(IDC_SUF_STATUS, text);
 }
 
 void SufAssDlg::OnMeasureChange() {
-    auto* measures = GetDlgItemAs<CListBox>(kMeasures);
+    auto* measures = GetDlgItemAs<CListBox>(IDC_SUF_MEASURES);
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
     if (!measures || !set) return;
     int row = measures->GetCurSel();
@@ -167,7 +160,7 @@ suf* SufAssDlg::SufForMethod(int row, bool& made) {
 // Another method replaces the SUF. An assessed SUF is only given up after the user agrees,
 // since its answers cannot be brought back.
 void SufAssDlg::OnMethodChange() {
-    auto* methods = GetDlgItemAs<CListBox>(kSufAssDlgMethods);
+    auto* methods = GetDlgItemAs<CListBox>(IDC_SUF_METHODS);
     tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
     if (!methods || !set || !currentMeasure) return;
     currentSuf = set->sufs.s(currentMeasure->index);
@@ -189,7 +182,7 @@ void SufAssDlg::OnMethodChange() {
 }
 
 void SufAssDlg::OnAssess() {
-    auto* methods = GetDlgItemAs<CListBox>(kSufAssDlgMethods);
+    auto* methods = GetDlgItemAs<CListBox>(IDC_SUF_METHODS);
     if (!methods || !theAnalysis || !theMainFrame) return;
     theUserChoice = methods->GetCurSel();
     theAnalysis->assessstate = 8;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -33,10 +34,10 @@ const CommandMap& TradeAssDlg::GetCommandMap() const {
     using D = TradeAssDlg;
     static const M map(QZDlg::GetCommandMap(),
                        {
-                           M::On(kAssess, &D::OnAssess),
-                           M::On(kReview, &D::OnReview),
-                           M::OnControl(LBN_DBLCLK, kPrevious, &D::OnReview),
-                           M::OnControl(LBN_SELCHANGE, kFirst, &D::OnFirstChanged),
+                           M::On(IDC_TRADEOFF_ASSESS, &D::OnAssess),
+                           M::On(IDC_TRADEOFF_REVIEW, &D::OnReview),
+                           M::OnControl(LBN_DBLCLK, IDC_TRADEOFF_PREVIOUS, &D::OnReview),
+                           M::OnControl(LBN_SELCHANGE, IDC_TRADEOFF_FIRST, &D::OnFirstChanged),
                        });
     return map;
 }
@@ -53,14 +54,14 @@ int TradeAssDlg::NeededTradeoffs() const {
 
 bool TradeAssDlg::OnInitDialog() {
     if (mufAssessed) {
-        if (mufAssessed->mgoal) SetDlgItemText(kGoalName, mufAssessed->mgoal->name());
-        if (mufAssessed->prefset) SetDlgItemText(kSetName, mufAssessed->prefset->name());
-        CListBox& previous = List(kPrevious);
+        if (mufAssessed->mgoal) SetDlgItemText(IDC_TRADEOFF_GOAL, mufAssessed->mgoal->name());
+        if (mufAssessed->prefset) SetDlgItemText(IDC_TRADEOFF_SET, mufAssessed->prefset->name());
+        CListBox& previous = List(IDC_TRADEOFF_PREVIOUS);
         for (int i = 0; i < mufAssessed->trades.GetItemsInContainer(); ++i)
             previous.AddString(mufAssessed->trades.tr(i)->name());
         previous.SetCurSel(0);
         if (mufAssessed->trades.GetItemsInContainer() > 0) mufAssessed->status = 1;
-        CListBox& first = List(kFirst);
+        CListBox& first = List(IDC_TRADEOFF_FIRST);
         if (NeededTradeoffs() > 0) {
             for (int i = 0; i < mufAssessed->members.GetItemsInContainer(); ++i)
                 first.AddString(mufAssessed->members.mem(i)->longname());
@@ -84,16 +85,16 @@ member* TradeAssDlg::SelectedMember(int listId) const {
 }
 
 void TradeAssDlg::FillSecond() {
-    member* first = SelectedMember(kFirst);
+    member* first = SelectedMember(IDC_TRADEOFF_FIRST);
     if (!first) return;
-    CListBox& second = List(kSecond);
+    CListBox& second = List(IDC_TRADEOFF_SECOND);
     second.ResetContent();
     std::unique_ptr<memberarr> open(mufAssessed->cantreach(first));
     for (int i = 0; open && i < open->GetItemsInContainer(); ++i)
         second.AddString(open->mem(i)->longname());
     second.SetCurSel(0);
     // Without a second member there is no pair: Assess waits for another first member.
-    if (CWnd* assess = GetDlgItem(kAssess)) assess->EnableWindow(second.GetCount() > 0);
+    if (CWnd* assess = GetDlgItem(IDC_TRADEOFF_ASSESS)) assess->EnableWindow(second.GetCount() > 0);
 }
 
 void TradeAssDlg::OnAssess() {
@@ -103,8 +104,8 @@ void TradeAssDlg::OnAssess() {
         SetFocus();
         return;
     }
-    member* first = SelectedMember(kFirst);
-    member* second = SelectedMember(kSecond);
+    member* first = SelectedMember(IDC_TRADEOFF_FIRST);
+    member* second = SelectedMember(IDC_TRADEOFF_SECOND);
     // Every other member may already be linked to the first: there is no pair to assess.
     if (!first || !second || first == second) {
         ShowError(u"Please select two members to compare");
@@ -134,7 +135,7 @@ void TradeAssDlg::OnAssess() {
 
 void TradeAssDlg::OnReview() {
     if (!mufAssessed) return;
-    CListBox& list = List(kPrevious);
+    CListBox& list = List(IDC_TRADEOFF_PREVIOUS);
     const int selected = list.GetCurSel();
     if (selected < 0) return;
     const int at = mufAssessed->trades.getstrindex(list.GetText(selected).c_str());

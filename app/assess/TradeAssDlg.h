@@ -13,14 +13,6 @@ class member;
 
 class TradeAssDlg : public QZDlg {
 public:
-    static constexpr int kFirst = 1001;
-    static constexpr int kSecond = 1002;
-    static constexpr int kPrevious = 1003;
-    static constexpr int kGoalName = 1004;
-    static constexpr int kSetName = 1005;
-    static constexpr int kAssess = 109;
-    static constexpr int kReview = 110;
-
     // m: the MUF (additive or ratio); null or another kind leaves the lists empty.
     TradeAssDlg(addmuf* m, CWnd* parent);
 

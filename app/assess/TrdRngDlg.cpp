@@ -1,5 +1,6 @@
 #include "app/assess/TrdRngDlg.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "base/format.h"
@@ -32,27 +33,28 @@ TrdRngDlg::TrdRngDlg(CWnd* parentWnd, trade* copy, int dialogMode)
 
 const CommandMap& TrdRngDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(), {
-                                                   M::On(kOKButton, &TrdRngDlg::OnOK),
-                                                   M::On(kCancelButton, &TrdRngDlg::OnCancelButton),
-                                               });
+    static const M map(QZDlg::GetCommandMap(),
+                       {
+                           M::On(IDC_RANGE_OK, &TrdRngDlg::OnOK),
+                           M::On(IDC_RANGE_CANCEL, &TrdRngDlg::OnCancelButton),
+                       });
     return map;
 }
 
 bool TrdRngDlg::OnInitDialog() {
-    SetDlgItemText(4001, RangeNameAndUnits(tradeoff->mem1));
-    SetDlgItemText(4002, RangeNameAndUnits(tradeoff->mem2));
+    SetDlgItemText(IDC_RANGE_FIRST_MEMBER, RangeNameAndUnits(tradeoff->mem1));
+    SetDlgItemText(IDC_RANGE_SECOND_MEMBER, RangeNameAndUnits(tradeoff->mem2));
     double v[4] = {tradeoff->levA1, tradeoff->levB1, tradeoff->levA2, tradeoff->levB2};
     if (mode == kDirect) {
         SetWindowText(u"Directly enter the tradeoff");
-        SetDlgItemText(4003, u"A");
-        SetDlgItemText(4004, u"B");
+        SetDlgItemText(IDC_RANGE_LOW_HEADING, u"A");
+        SetDlgItemText(IDC_RANGE_HIGH_HEADING, u"B");
     } else {
         FullRange(tradeoff->mem1, v[0], v[1]);
         FullRange(tradeoff->mem2, v[2], v[3]);
     }
     for (int i = 0; i < 4; ++i)
-        SetDlgItemText(5001 + i, base::format(u"%g", v[i]));
+        SetDlgItemText(IDC_RANGE_LEVELS[i], base::format(u"%g", v[i]));
     return QZDlg::OnInitDialog();
 }
 
@@ -60,7 +62,7 @@ void TrdRngDlg::OnOK() {
     double* levels[4] = {&tradeoff->levA1, &tradeoff->levB1, &tradeoff->levA2, &tradeoff->levB2};
     double v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = ParseNumberOrKeep(GetDlgItemText(5001 + i), *levels[i]);
+        v[i] = ParseNumberOrKeep(GetDlgItemText(IDC_RANGE_LEVELS[i]), *levels[i]);
     if (mode == kRange && (v[0] >= v[1] || v[2] >= v[3])) {
         ShowError(u"Invalid range for tradeoffs");
         EndDialog(IDCANCEL);

@@ -9,7 +9,6 @@ class trade;
 class TrdRngDlg : public QZDlg {
 public:
     enum Mode { kDirect = 0, kRange = 1 };
-    enum Button { kOKButton = 108, kCancelButton = 109 };
 
     // The copy stays the caller's; OK writes the four values into it.
     TrdRngDlg(CWnd* parent, trade* copy, int mode);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -35,18 +36,19 @@ WtGrDlg::WtGrDlg(CWnd* parentWnd, WeightGraphOptions start)
     : QZDlg(kTemplate, parentWnd), options(start) {}
 
 bool WtGrDlg::OnInitDialog() {
-    CheckDlgButton(kShowGoals, options.showGoals ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kShowMeasures, options.showMeasures ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kSeparate, options.oneList ? BST_UNCHECKED : BST_CHECKED);
-    CheckDlgButton(kGroupRange, options.showGroupRange ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_WEIGHT_GRAPH_GOALS, options.showGoals ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_WEIGHT_GRAPH_MEASURES, options.showMeasures ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_WEIGHT_GRAPH_SEPARATE, options.oneList ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(IDC_WEIGHT_GRAPH_GROUP_RANGE,
+                   options.showGroupRange ? BST_CHECKED : BST_UNCHECKED);
     return QZDlg::OnInitDialog();
 }
 
 void WtGrDlg::OnOK() {
-    options.showGoals = IsDlgButtonChecked(kShowGoals) == BST_CHECKED;
-    options.showMeasures = IsDlgButtonChecked(kShowMeasures) == BST_CHECKED;
-    options.oneList = IsDlgButtonChecked(kSeparate) != BST_CHECKED;
-    options.showGroupRange = IsDlgButtonChecked(kGroupRange) == BST_CHECKED;
+    options.showGoals = IsDlgButtonChecked(IDC_WEIGHT_GRAPH_GOALS) == BST_CHECKED;
+    options.showMeasures = IsDlgButtonChecked(IDC_WEIGHT_GRAPH_MEASURES) == BST_CHECKED;
+    options.oneList = IsDlgButtonChecked(IDC_WEIGHT_GRAPH_SEPARATE) != BST_CHECKED;
+    options.showGroupRange = IsDlgButtonChecked(IDC_WEIGHT_GRAPH_GROUP_RANGE) == BST_CHECKED;
     QZDlg::OnOK();
 }
 

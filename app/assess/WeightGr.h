@@ -24,10 +24,6 @@ struct WeightGraphOptions {
 class WtGrDlg : public QZDlg {
 public:
     static constexpr int kTemplate = IDD_WEIGHT_GRAPH_OPTIONS;
-    static constexpr int kShowGoals = 1090;
-    static constexpr int kShowMeasures = 1089;
-    static constexpr int kSeparate = 104;
-    static constexpr int kGroupRange = 103;
 
     explicit WtGrDlg(CWnd* parent, WeightGraphOptions start = {});
     bool OnInitDialog() override;

@@ -1,6 +1,9 @@
 // Dialog templates of preference assessment: the weights pane's three tabs.
 #include "app/resources/AppResources.h"
 
+#include <iterator>
+
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/core/WinConst.h"
 
@@ -20,10 +23,12 @@ DialogTemplate OrganizeTab() {
     return {IDD_MUFGOAL,
             {},
             {
-                {1003, ControlKind::TreeView, {},
+                {IDC_ORGANIZE_TREE,
+                 ControlKind::TreeView,
+                 {},
                  TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS},
-                {1004, ControlKind::RadioButton, u"Has a MUF"},
-                {1005, ControlKind::RadioButton, u"No MUF"},
+                {IDC_ORGANIZE_HAS_MUF, ControlKind::RadioButton, u"Has a MUF"},
+                {IDC_ORGANIZE_NO_MUF, ControlKind::RadioButton, u"No MUF"},
                 {IDC_STATIC, ControlKind::Static, u"Key - "},
                 {IDC_STATIC, ControlKind::Static, u"Green Check: Assessment complete"},
                 {IDC_STATIC, ControlKind::Static, u"Red X:               Assessment Incomplete"},
@@ -37,58 +42,63 @@ DialogTemplate WeightsTab() {
             {},
             {
                 {IDC_STATIC, ControlKind::Static, u"Goal:"},
-                {1009, ControlKind::ListBox, {}, kGoalList},
-                {1019, ControlKind::Static, u"Weight Assessment Method:"},
-                {1014, ControlKind::ListBox, {}, kPlainList},
-                {1018, ControlKind::CheckBox, u"Allow representatives for sub-goals"},
-                {1025, ControlKind::Static, u"Status:"},
-                {1008, ControlKind::PushButton, u"Assess"},
-                {1016, ControlKind::PushButton, u"Reset"},
+                {IDC_MUF_GOALS, ControlKind::ListBox, {}, kGoalList},
+                {IDC_WEIGHTS_METHODS_LABEL, ControlKind::Static, u"Weight Assessment Method:"},
+                {IDC_WEIGHTS_METHODS, ControlKind::ListBox, {}, kPlainList},
+                {IDC_WEIGHTS_REPRESENTATIVES, ControlKind::CheckBox,
+                 u"Allow representatives for sub-goals"},
+                {IDC_WEIGHTS_STATUS, ControlKind::Static, u"Status:"},
+                {IDC_WEIGHTS_ASSESS, ControlKind::PushButton, u"Assess"},
+                {IDC_WEIGHTS_RESET, ControlKind::PushButton, u"Reset"},
             }};
 }
 
 DialogTemplate InteractionsTab() {
-    return {IDD_MUFIACT,
-            {},
-            {
-                {IDC_STATIC, ControlKind::Static, u"Goal:"},
-                {1009, ControlKind::ListBox, {}, kGoalList},
-                {1013, ControlKind::Static, u"Status:"},
-                {1078, ControlKind::RadioButton, u"Multiplicative MUF"},
-                {1079, ControlKind::RadioButton, u"Special MUF Formula*"},
-                {1014, ControlKind::ListBox, {}, kPlainList},
-                {1016, ControlKind::ListBox, {}, kPlainList},
-                {IDC_STATIC, ControlKind::Static, u"*Overrides weights"},
-                {1015, ControlKind::PushButton, u"Assess"},
-                {1017, ControlKind::PushButton, u"Reset"},
-            }};
+    return {
+        IDD_MUFIACT,
+        {},
+        {
+            {IDC_STATIC, ControlKind::Static, u"Goal:"},
+            {IDC_MUF_GOALS, ControlKind::ListBox, {}, kGoalList},
+            {IDC_INTERACT_STATUS, ControlKind::Static, u"Status:"},
+            {IDC_INTERACT_MULTIPLICATIVE_RADIO, ControlKind::RadioButton, u"Multiplicative MUF"},
+            {IDC_INTERACT_SPECIAL_RADIO, ControlKind::RadioButton, u"Special MUF Formula*"},
+            {IDC_INTERACT_MULTIPLICATIVE, ControlKind::ListBox, {}, kPlainList},
+            {IDC_INTERACT_SPECIAL, ControlKind::ListBox, {}, kPlainList},
+            {IDC_STATIC, ControlKind::Static, u"*Overrides weights"},
+            {IDC_INTERACT_ASSESS, ControlKind::PushButton, u"Assess"},
+            {IDC_INTERACT_RESET, ControlKind::PushButton, u"Reset"},
+        }};
 }
 
 // The pairwise question of the AHP window: which item matters more, and how much.
 DialogTemplate AhpPair() {
-    return {IDD_AHP_PAIR,
-            u"Define Relative Importance",
-            {
-                {110, ControlKind::Static, u"Importance Ordering:"},
-                {101, ControlKind::RadioButton, {}, WS_GROUP},
-                {103, ControlKind::Static, {}},
-                {102, ControlKind::RadioButton, {}},
-                {104, ControlKind::Static, {}},
-                {106, ControlKind::Static, u"Importance Strength:"},
-                {1001, ControlKind::RadioButton, u"1 - Equal ", WS_GROUP},
-                {1002, ControlKind::RadioButton, u"2"},
-                {1003, ControlKind::RadioButton, u"3 - Moderate"},
-                {1004, ControlKind::RadioButton, u"4"},
-                {1005, ControlKind::RadioButton, u"5 - Essential/Strong"},
-                {1006, ControlKind::RadioButton, u"6"},
-                {1007, ControlKind::RadioButton, u"7 - Demonstrated"},
-                {1008, ControlKind::RadioButton, u"8"},
-                {1009, ControlKind::RadioButton, u"9 - Extreme"},
-                {IDOK, ControlKind::PushButton, u"&OK", BS_DEFPUSHBUTTON | WS_GROUP},
-                {105, ControlKind::PushButton, u"&Next"},
-                {IDCANCEL, ControlKind::PushButton, u"&Cancel"},
-                {IDHELP, ControlKind::PushButton, u"Help"},
-            }};
+    DialogTemplate t{IDD_AHP_PAIR,
+                     u"Define Relative Importance",
+                     {
+                         {IDC_AHP_ORDER_LABEL, ControlKind::Static, u"Importance Ordering:"},
+                         {IDC_AHP_FIRST_MORE, ControlKind::RadioButton, {}, WS_GROUP},
+                         {IDC_AHP_FIRST_TEXT, ControlKind::Static, {}},
+                         {IDC_AHP_SECOND_MORE, ControlKind::RadioButton, {}},
+                         {IDC_AHP_SECOND_TEXT, ControlKind::Static, {}},
+                         {IDC_AHP_STRENGTH_LABEL, ControlKind::Static, u"Importance Strength:"},
+                     }};
+    const char16_t* const strengths[] = {
+        u"1 - Equal ",       u"2", u"3 - Moderate", u"4", u"5 - Essential/Strong", u"6",
+        u"7 - Demonstrated", u"8", u"9 - Extreme",
+    };
+    static_assert(std::size(strengths) == IDC_AHP_STRENGTH_LAST - IDC_AHP_STRENGTH_FIRST + 1);
+    int id = IDC_AHP_STRENGTH_FIRST;
+    for (const char16_t* text : strengths) {
+        t.controls.push_back(
+            {id, ControlKind::RadioButton, text, id == IDC_AHP_STRENGTH_FIRST ? WS_GROUP : 0u});
+        ++id;
+    }
+    t.controls.push_back({IDOK, ControlKind::PushButton, u"&OK", BS_DEFPUSHBUTTON | WS_GROUP});
+    t.controls.push_back({IDC_AHP_NEXT, ControlKind::PushButton, u"&Next"});
+    t.controls.push_back({IDCANCEL, ControlKind::PushButton, u"&Cancel"});
+    t.controls.push_back({IDHELP, ControlKind::PushButton, u"Help"});
+    return t;
 }
 
 } // namespace assess_dialogs

@@ -3,6 +3,7 @@
 // them out.
 #include "app/resources/AppResources.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/core/WinConst.h"
 
@@ -39,15 +40,18 @@ DialogTemplate SufPane() {
     return {IDD_SUFASSESS,
             {},
             {
-                {1017, ControlKind::Static, u"Pref. Set:  Preference set name here"},
+                {IDC_SUF_PREFSET, ControlKind::Static, u"Pref. Set:  Preference set name here"},
                 {IDC_STATIC, ControlKind::Static, u"Measure:"},
-                {1009, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT},
+                {IDC_SUF_MEASURES,
+                 ControlKind::ListBox,
+                 {},
+                 LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT},
                 {IDC_STATIC, ControlKind::Static, u"Assessment Method:"},
-                {1011, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT},
+                {IDC_SUF_METHODS, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT},
                 {IDC_STATIC, ControlKind::Static, u"Assessment Status:"},
-                {1012, ControlKind::Static, u"Not Started"},
-                {1008, ControlKind::PushButton, u"Assess"},
-                {1016, ControlKind::PushButton, u"Reset"},
+                {IDC_SUF_STATUS, ControlKind::Static, u"Not Started"},
+                {IDC_SUF_ASSESS, ControlKind::PushButton, u"Assess"},
+                {IDC_SUF_RESET, ControlKind::PushButton, u"Reset"},
                 {IDHELP, ControlKind::PushButton, u"Help"},
             }};
 }

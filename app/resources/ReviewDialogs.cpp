@@ -2,6 +2,7 @@
 // the weight graph.
 #include "app/resources/AppResources.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/core/WinConst.h"
 
@@ -17,42 +18,46 @@ DialogTemplate ComputeUtilities() {
             u"Compute Utilities for a Measure",
             {
                 {IDC_STATIC, ControlKind::Static, u"Measure:"},
-                {1009, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-                {1013, ControlKind::Static, u"Units:", SS_CENTER},
+                {IDC_CALC_MEASURE,
+                 ControlKind::ComboBox,
+                 {},
+                 CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
+                {IDC_CALC_UNITS, ControlKind::Static, u"Units:", SS_CENTER},
                 {IDC_STATIC, ControlKind::Static, u"Level:"},
-                {1011, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
+                {IDC_CALC_LEVEL, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
                 {IDC_STATIC, ControlKind::Static, u"Utility:"},
-                {1012, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
-                {1015, ControlKind::PushButton, u"Update Level"},
-                {4, ControlKind::PushButton, u"Update Utility"},
+                {IDC_CALC_UTILITY, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
+                {IDC_CALC_UPDATE_LEVEL, ControlKind::PushButton, u"Update Level"},
+                {IDC_CALC_UPDATE_UTILITY, ControlKind::PushButton, u"Update Utility"},
                 {IDOK, ControlKind::PushButton, u"Done", BS_DEFPUSHBUTTON},
             }};
 }
 
 DialogTemplate TradeoffSummaryOptions() {
-    return {IDD_TRADEOFF_SUMMARY_OPTIONS,
-            u"Tradeoff Summary Graph Options",
-            {
-                {IDC_STATIC, ControlKind::Static, u"Starting Measure:"},
-                {1108, ControlKind::ListBox, {}, LBS_NOTIFY | WS_VSCROLL},
-                {1106, ControlKind::RadioButton, u"Color by Goal", WS_GROUP},
-                {1107, ControlKind::RadioButton, u"Color by MUF"},
-                {1105, ControlKind::RadioButton, u"Don't Color Circles"},
-                {1103, ControlKind::CheckBox, u"Optimize Layout", WS_GROUP},
-                {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON},
-                {IDCANCEL, ControlKind::PushButton, u"Cancel"},
-                {ID_HELP, ControlKind::PushButton, u"Help"},
-            }};
+    return {
+        IDD_TRADEOFF_SUMMARY_OPTIONS,
+        u"Tradeoff Summary Graph Options",
+        {
+            {IDC_STATIC, ControlKind::Static, u"Starting Measure:"},
+            {IDC_TRADEOFF_SUMMARY_START, ControlKind::ListBox, {}, LBS_NOTIFY | WS_VSCROLL},
+            {IDC_TRADEOFF_SUMMARY_BY_GOAL, ControlKind::RadioButton, u"Color by Goal", WS_GROUP},
+            {IDC_TRADEOFF_SUMMARY_BY_MUF, ControlKind::RadioButton, u"Color by MUF"},
+            {IDC_TRADEOFF_SUMMARY_NO_COLOR, ControlKind::RadioButton, u"Don't Color Circles"},
+            {IDC_TRADEOFF_SUMMARY_OPTIMIZE, ControlKind::CheckBox, u"Optimize Layout", WS_GROUP},
+            {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON},
+            {IDCANCEL, ControlKind::PushButton, u"Cancel"},
+            {ID_HELP, ControlKind::PushButton, u"Help"},
+        }};
 }
 
 DialogTemplate WeightGraphOptions() {
     return {IDD_WEIGHT_GRAPH_OPTIONS,
             u"Weight Graph Options",
             {
-                {1090, ControlKind::CheckBox, u"Show goals"},
-                {1089, ControlKind::CheckBox, u"Show measures"},
-                {104, ControlKind::CheckBox, u"Separate goals and measures"},
-                {103, ControlKind::CheckBox, u"Show group range"},
+                {IDC_WEIGHT_GRAPH_GOALS, ControlKind::CheckBox, u"Show goals"},
+                {IDC_WEIGHT_GRAPH_MEASURES, ControlKind::CheckBox, u"Show measures"},
+                {IDC_WEIGHT_GRAPH_SEPARATE, ControlKind::CheckBox, u"Separate goals and measures"},
+                {IDC_WEIGHT_GRAPH_GROUP_RANGE, ControlKind::CheckBox, u"Show group range"},
                 {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON},
                 {IDCANCEL, ControlKind::PushButton, u"Cancel"},
                 {ID_HELP, ControlKind::PushButton, u"Help"},

@@ -2,6 +2,7 @@
 // dialog of the assessment window.
 #include "app/resources/AppResources.h"
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/core/WinConst.h"
 
@@ -19,20 +20,20 @@ DialogTemplate TradeoffPairs() {
             u"Assess Tradeoffs",
             {
                 {IDC_STATIC, ControlKind::Static, u"Goal:"},
-                {1004, ControlKind::Static, u"Overall"},
+                {IDC_TRADEOFF_GOAL, ControlKind::Static, u"Overall"},
                 {IDC_STATIC, ControlKind::Static, u"Preference Set:"},
-                {1005, ControlKind::Static, u"Test Preference Set"},
+                {IDC_TRADEOFF_SET, ControlKind::Static, u"Test Preference Set"},
                 {IDC_STATIC, ControlKind::Static, u"Members to compare in tradeoff"},
                 {IDC_STATIC, ControlKind::Static, u"First Member:"},
-                {1001, ControlKind::ListBox, {}, kList},
+                {IDC_TRADEOFF_FIRST, ControlKind::ListBox, {}, kList},
                 {IDC_STATIC, ControlKind::Static, u"Vs. Second Member:"},
-                {1002, ControlKind::ListBox, {}, kList},
-                {109, ControlKind::PushButton, u"Assess"},
+                {IDC_TRADEOFF_SECOND, ControlKind::ListBox, {}, kList},
+                {IDC_TRADEOFF_ASSESS, ControlKind::PushButton, u"Assess"},
                 {IDC_STATIC, ControlKind::Static, u"Previous Tradeoffs:"},
-                {1003, ControlKind::ListBox, {}, kList},
-                {110, ControlKind::PushButton, u"Review"},
-                {1, ControlKind::PushButton, u"Done"},
-                {57670, ControlKind::PushButton, u"Help"},
+                {IDC_TRADEOFF_PREVIOUS, ControlKind::ListBox, {}, kList},
+                {IDC_TRADEOFF_REVIEW, ControlKind::PushButton, u"Review"},
+                {IDOK, ControlKind::PushButton, u"Done"},
+                {ID_HELP, ControlKind::PushButton, u"Help"},
             }};
 }
 
@@ -40,17 +41,17 @@ DialogTemplate TradeoffRange() {
     return {IDD_TRADEOFF_RANGE,
             u"Enter a new range for the tradeoff",
             {
-                {4003, ControlKind::Static, u"Minimum"},
-                {4004, ControlKind::Static, u"Maximum"},
-                {4001, ControlKind::Static, {}},
-                {5001, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                {5002, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                {4002, ControlKind::Static, {}},
-                {5003, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                {5004, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                {108, ControlKind::PushButton, u"OK"},
-                {109, ControlKind::PushButton, u"Cancel"},
-                {57670, ControlKind::PushButton, u"Help"},
+                {IDC_RANGE_LOW_HEADING, ControlKind::Static, u"Minimum"},
+                {IDC_RANGE_HIGH_HEADING, ControlKind::Static, u"Maximum"},
+                {IDC_RANGE_FIRST_MEMBER, ControlKind::Static, {}},
+                {IDC_RANGE_FIRST_LOW, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_RANGE_FIRST_HIGH, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_RANGE_SECOND_MEMBER, ControlKind::Static, {}},
+                {IDC_RANGE_SECOND_LOW, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_RANGE_SECOND_HIGH, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_RANGE_OK, ControlKind::PushButton, u"OK"},
+                {IDC_RANGE_CANCEL, ControlKind::PushButton, u"Cancel"},
+                {ID_HELP, ControlKind::PushButton, u"Help"},
             }};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -20,12 +21,13 @@ bool UEdit::Convert() {
     auto* calculator = dynamic_cast<UtilityCalculator*>(dialog);
     measure* m = calculator ? calculator->CalculatorMeasure() : nullptr;
     if (!m || !theAnalysis) return true;
-    if (GetDlgCtrlID() == kLevelBox) {
+    if (GetDlgCtrlID() == IDC_CALC_LEVEL) {
         const double u = m->u(typed, nullptr);
-        dialog->SetDlgItemText(kUtilityBox, UtilityText(u, theAnalysis));
+        dialog->SetDlgItemText(IDC_CALC_UTILITY, UtilityText(u, theAnalysis));
     } else {
         const double u = du(typed, theAnalysis, true);
-        dialog->SetDlgItemText(kLevelBox, base::format(u"%g", m->invu(u, nullptr)).substr(0, 255));
+        dialog->SetDlgItemText(IDC_CALC_LEVEL,
+                               base::format(u"%g", m->invu(u, nullptr)).substr(0, 255));
     }
     return true;
 }
@@ -37,7 +39,7 @@ void UEdit::OnKeyDown(int key, int repeat, unsigned flags) {
     }
     if (!Convert() || key == VK_RETURN) return;
     CWnd* dialog = GetParent();
-    const int other = GetDlgCtrlID() == kLevelBox ? kUtilityBox : kLevelBox;
+    const int other = GetDlgCtrlID() == IDC_CALC_LEVEL ? IDC_CALC_UTILITY : IDC_CALC_LEVEL;
     if (auto* next = dynamic_cast<CEdit*>(dialog ? dialog->GetDlgItem(other) : nullptr)) {
         next->SetFocus();
         next->SetSel(0, -1);

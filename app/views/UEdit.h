@@ -1,6 +1,6 @@
 // UEdit: the two boxes of the utility calculator, "Compute Utilities for a Measure": Enter, Up
-// and Down turn a typed level (box 1011) into its utility (box 1012) or a typed utility into
-// its level; Up and Down then move to the other box.
+// and Down turn a typed level (box IDC_CALC_LEVEL) into its utility (box IDC_CALC_UTILITY) or a
+// typed utility into its level; Up and Down then move to the other box.
 #pragma once
 
 #include "platform/core/CEdit.h"
@@ -15,10 +15,6 @@ public:
 };
 
 class UEdit : public CEdit {
-public:
-    static constexpr int kLevelBox = 1011;
-    static constexpr int kUtilityBox = 1012;
-
 protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;
 

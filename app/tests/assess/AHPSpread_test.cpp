@@ -10,7 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "app/assess/AHPDlg.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/assess/WeightWindows.h"
 #include "base/format.h"
@@ -153,9 +153,9 @@ TEST_F(Ahp, ThePairwiseDialogStoresTheStrengthAndNextWraps) {
     const double before = w.PairValue(0, 2);
     // The second item more important, strength 9; then Next asks about (0, 2) and is cancelled.
     user.RunDialog(IDD_AHP_PAIR, [](CDialog& d) {
-        d.CheckRadioButton(101, 102, 102);
-        d.CheckRadioButton(1001, 1009, 1009);
-        d.ClickButton(AHPDlg::kNext);
+        d.CheckRadioButton(IDC_AHP_FIRST_MORE, IDC_AHP_SECOND_MORE, IDC_AHP_SECOND_MORE);
+        d.CheckRadioButton(IDC_AHP_STRENGTH_FIRST, IDC_AHP_STRENGTH_LAST, IDC_AHP_STRENGTH_LAST);
+        d.ClickButton(IDC_AHP_NEXT);
     });
     user.RunDialog(IDD_AHP_PAIR, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     w.GridDoubleClick(1, 0, CRect(), CPoint(), false);

@@ -2,12 +2,12 @@
 // (utility 1), shown on a 0 to 100 utility scale.
 #include <gtest/gtest.h>
 
-#include "app/assess/CompUtilDlg.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
-#include "app/tests/shell/ShellTestSupport.h"
 #include "app/tests/assess/ReviewHarness.h"
+#include "app/tests/shell/ShellTestSupport.h"
 #include "model/core/measure.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
@@ -39,21 +39,21 @@ protected:
 
 TEST_F(Calculator, LevelsAndUtilitiesBothWays) {
     user.RunDialog(IDD_COMPUTE_UTILITIES, [](CDialog& d) {
-        EXPECT_EQ(Text(d, UEdit::kLevelBox), u"10"); // the most preferred level
-        EXPECT_EQ(Text(d, UEdit::kUtilityBox), u"100");
-        d.SetDlgItemText(UEdit::kLevelBox, u"7.5");
-        Key(d, UEdit::kLevelBox, VK_RETURN);
-        EXPECT_EQ(Text(d, UEdit::kUtilityBox), u" 75.0"); // the scale's decimals
-        d.SetDlgItemText(UEdit::kUtilityBox, u"25");
-        d.ClickButton(CompUtilDlg::kUpdateUtility);
-        EXPECT_EQ(Text(d, UEdit::kLevelBox), u"2.5");
+        EXPECT_EQ(Text(d, IDC_CALC_LEVEL), u"10"); // the most preferred level
+        EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u"100");
+        d.SetDlgItemText(IDC_CALC_LEVEL, u"7.5");
+        Key(d, IDC_CALC_LEVEL, VK_RETURN);
+        EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u" 75.0"); // the scale's decimals
+        d.SetDlgItemText(IDC_CALC_UTILITY, u"25");
+        d.ClickButton(IDC_CALC_UPDATE_UTILITY);
+        EXPECT_EQ(Text(d, IDC_CALC_LEVEL), u"2.5");
         // Keys ignore what is not wholly a number; the button refuses it with a message.
-        d.SetDlgItemText(UEdit::kLevelBox, u"7,5");
-        Key(d, UEdit::kLevelBox, VK_RETURN);
-        d.SetDlgItemText(UEdit::kLevelBox, u"inf");
-        Key(d, UEdit::kLevelBox, VK_DOWN);
-        d.ClickButton(CompUtilDlg::kUpdateLevel);
-        EXPECT_EQ(Text(d, UEdit::kUtilityBox), u"25");
+        d.SetDlgItemText(IDC_CALC_LEVEL, u"7,5");
+        Key(d, IDC_CALC_LEVEL, VK_RETURN);
+        d.SetDlgItemText(IDC_CALC_LEVEL, u"inf");
+        Key(d, IDC_CALC_LEVEL, VK_DOWN);
+        d.ClickButton(IDC_CALC_UPDATE_LEVEL);
+        EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u"25");
         d.ClickButton(IDCANCEL); // Escape closes
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
@@ -63,11 +63,11 @@ TEST_F(Calculator, LevelsAndUtilitiesBothWays) {
 
 TEST_F(Calculator, ChoosingAMeasureMakesItCurrent) {
     user.RunDialog(IDD_COMPUTE_UTILITIES, [this](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CComboBox>(CompUtilDlg::kMeasureList);
+        auto* list = d.GetDlgItemAs<CComboBox>(IDC_CALC_MEASURE);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetCount(), theAnalysis->nummeas());
         list->UserSelect(other->index);
-        EXPECT_EQ(Text(d, UEdit::kLevelBox), u"1");
+        EXPECT_EQ(Text(d, IDC_CALC_LEVEL), u"1");
         d.ClickButton(IDOK);
     });
     RunOpener(ID_COMPUTE_UTILITIES);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/classids.h"
@@ -50,7 +51,7 @@ TEST_F(WeightsPane, ThreeTabsAndATreeWithStatusImages) {
     EXPECT_EQ(sheet->tabs.GetTabLabel(0), u"Weights");
     EXPECT_EQ(sheet->tabs.GetTabLabel(1), u"Organize/Review");
     EXPECT_EQ(sheet->tabs.GetTabLabel(2), u"Interactions");
-    auto* tree = sheet->organize.GetDlgItemAs<CTreeCtrl>(1003);
+    auto* tree = sheet->organize.GetDlgItemAs<CTreeCtrl>(IDC_ORGANIZE_TREE);
     ASSERT_NE(tree, nullptr);
     HTREEITEM overall = tree->GetRootItem();
     ASSERT_NE(overall, nullptr);
@@ -88,17 +89,17 @@ TEST_F(WeightsPane, MethodChangesReplaceTheMufAndSmarterAsks) {
     std::vector<std::pair<member*, double>> before;
     for (int i = 0; i < tradeoffs->members.GetItemsInContainer(); ++i)
         before.emplace_back(tradeoffs->members.mem(i), tradeoffs->weights.d(i));
-    Pick(sheet->weights, 1014, u"Direct Entry (additive)");
+    Pick(sheet->weights, IDC_WEIGHTS_METHODS, u"Direct Entry (additive)");
     muf* direct = OverallMuf();
     ASSERT_EQ(direct->isA(), cid::directmuf);
     for (auto [m, w] : before)
         EXPECT_NEAR(direct->weightof(m), w, 1e-12) << "common weights are kept";
-    Pick(sheet->weights, 1014, u"Smart Method (swing weights)");
+    Pick(sheet->weights, IDC_WEIGHTS_METHODS, u"Smart Method (swing weights)");
     muf* smart = OverallMuf();
     ASSERT_EQ(smart->isA(), cid::smartmuf);
     smart->status = 2;
     user.ExpectMessageBox(u"Some preference information may be lost. OK?", IDCANCEL);
-    Pick(sheet->weights, 1014, u"Smarter Method (rank order centroid)");
+    Pick(sheet->weights, IDC_WEIGHTS_METHODS, u"Smarter Method (rank order centroid)");
     EXPECT_EQ(OverallMuf(), smart);
     CListBox& methods = List(sheet->weights, 1014);
     EXPECT_EQ(methods.GetText(methods.GetCurSel()), u"Smart Method (swing weights)");
@@ -119,8 +120,8 @@ TEST_F(WeightsPane, AssessOpensTheMethodWindow) {
         }
         OverallMuf()->status = 0;
         OverallMuf()->allowreps = 0;
-        Pick(sheet->weights, 1014, c.method);
-        sheet->weights.ClickButton(1008);
+        Pick(sheet->weights, IDC_WEIGHTS_METHODS, c.method);
+        sheet->weights.ClickButton(IDC_WEIGHTS_ASSESS);
         platform::PumpMessages();
         auto* view = shelltest::ActiveTestView(frame());
         ASSERT_NE(view, nullptr) << "no window for row";
@@ -162,7 +163,7 @@ TEST_F(WeightsPane, HidingStoresOnlyWhatThePaneChanged) {
         EXPECT_EQ(OverallMuf()->weights.n(k)->value, weights[k]) << k;
 
     ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
-    Pick(sheet->weights, 1014, u"Direct Entry (additive)");
+    Pick(sheet->weights, IDC_WEIGHTS_METHODS, u"Direct Entry (additive)");
     EXPECT_FALSE(theCurrentDoc->IsModified());
     ASSERT_TRUE(Command(ID_WINDOW_CLOSE_ALL));
     EXPECT_EQ(OverallMuf()->isA(), cid::directmuf);
@@ -175,7 +176,7 @@ TEST_F(WeightsPane, AGoalWithoutMembersIsReportedAndMarkedDone) {
     sheet->SelectGoal(empty);
     ASSERT_EQ(sheet->CurrentGoal(), empty);
     user.ExpectMessageBox(u"Empty has no members. Nothing to assess", IDOK);
-    sheet->weights.ClickButton(1008);
+    sheet->weights.ClickButton(IDC_WEIGHTS_ASSESS);
     EXPECT_EQ(empty->muffor(theAnalysis->curtrades())->status, 2);
     EXPECT_EQ(theAnalysis->assessstate, -1);
 }
@@ -191,20 +192,21 @@ TEST_F(WeightsPane, InteractionsTakeAMufWithoutATerm) {
     DropTerm(m);
     sheet->tabs.SetActiveTab(2);
     sheet->RefreshTabs();
-    EXPECT_EQ(sheet->interactions.GetDlgItem(1013)->GetWindowText(), u"Status: No Interactions");
-    Pick(sheet->interactions, 1014, u"No Interactions");
+    EXPECT_EQ(sheet->interactions.GetDlgItem(IDC_INTERACT_STATUS)->GetWindowText(),
+              u"Status: No Interactions");
+    Pick(sheet->interactions, IDC_INTERACT_MULTIPLICATIVE, u"No Interactions");
     ASSERT_NE(OverallMuf()->iact, nullptr) << "a plain term is given";
     EXPECT_EQ(OverallMuf()->iact->isA(), cid::interact);
     DropTerm(m);
     user.ExpectMessageBox(u"Reset Interactions for " + std::u16string(m->mgoal->name()) + u"?",
                           IDYES);
-    sheet->interactions.ClickButton(1017);
+    sheet->interactions.ClickButton(IDC_INTERACT_RESET);
     ASSERT_NE(m->iact, nullptr);
     DropTerm(m);
     user.ExpectMessageBox(u"No assessment needed", IDOK);
-    sheet->interactions.ClickButton(1015);
-    sheet->interactions.ClickButton(1079);
-    Pick(sheet->interactions, 1016, u"Minimum of Utilities");
+    sheet->interactions.ClickButton(IDC_INTERACT_ASSESS);
+    sheet->interactions.ClickButton(IDC_INTERACT_SPECIAL_RADIO);
+    Pick(sheet->interactions, IDC_INTERACT_SPECIAL, u"Minimum of Utilities");
     ASSERT_NE(OverallMuf()->iact, nullptr);
     EXPECT_EQ(OverallMuf()->iact->isA(), cid::multiact);
 }

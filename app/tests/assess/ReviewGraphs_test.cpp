@@ -9,11 +9,12 @@
 
 #include "app/assess/BubbleDiagram.h"
 #include "app/assess/TradeViews.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
-#include "app/tests/shell/ShellTestSupport.h"
 #include "app/tests/assess/ReviewHarness.h"
+#include "app/tests/shell/ShellTestSupport.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "model/core/goal.h"
@@ -55,10 +56,10 @@ protected:
     BubbleDiagram& OpenBubbles(int colorMode, bool optimize = true) {
         user.RunDialog(BubbleDlg::kTemplate, [=](CDialog& d) {
             auto* dialog = static_cast<BubbleDlg*>(&d);
-            d.CheckDlgButton(BubbleDlg::kByGoal, colorMode == 1);
-            d.CheckDlgButton(BubbleDlg::kByMuf, colorMode == 2);
-            d.CheckDlgButton(BubbleDlg::kNoColor, colorMode == 0);
-            d.CheckDlgButton(BubbleDlg::kOptimize, optimize);
+            d.CheckDlgButton(IDC_TRADEOFF_SUMMARY_BY_GOAL, colorMode == 1);
+            d.CheckDlgButton(IDC_TRADEOFF_SUMMARY_BY_MUF, colorMode == 2);
+            d.CheckDlgButton(IDC_TRADEOFF_SUMMARY_NO_COLOR, colorMode == 0);
+            d.CheckDlgButton(IDC_TRADEOFF_SUMMARY_OPTIMIZE, optimize);
             (void)dialog;
             d.ClickButton(IDOK);
         });

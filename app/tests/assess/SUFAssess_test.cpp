@@ -9,6 +9,7 @@
 
 #include "app/assess/SufAssDlg.h"
 #include "app/assess/SufEdit.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "graphics/TShape.h"
@@ -195,7 +196,7 @@ TEST_F(SufEditor, DoneRescalesAndStores) {
     auto* pane = dynamic_cast<SufAssDlg*>(&frame().m_wndSufPane);
     ASSERT_NE(pane, nullptr);
     EXPECT_TRUE(pane->IsVisible());
-    EXPECT_EQ(pane->GetDlgItem(1012)->GetWindowText(), u"Completed");
+    EXPECT_EQ(pane->GetDlgItem(IDC_SUF_STATUS)->GetWindowText(), u"Completed");
 }
 
 TEST_F(SufEditor, CancelAndTheCloseBoxStoreNothingAndDropTheirUndo) {

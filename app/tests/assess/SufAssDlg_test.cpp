@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/classids.h"
@@ -27,23 +28,23 @@ protected:
     CListBox& List(int id) { return *pane->GetDlgItemAs<CListBox>(id); }
     std::vector<std::u16string> Methods() {
         std::vector<std::u16string> texts;
-        for (int i = 0; i < List(1011).GetCount(); ++i)
-            texts.push_back(List(1011).GetText(i));
+        for (int i = 0; i < List(IDC_SUF_METHODS).GetCount(); ++i)
+            texts.push_back(List(IDC_SUF_METHODS).GetText(i));
         return texts;
     }
     void PickMeasure(const char16_t* name) {
-        List(1009).UserSelect(List(1009).FindStringExact(-1, name));
+        List(IDC_SUF_MEASURES).UserSelect(List(IDC_SUF_MEASURES).FindStringExact(-1, name));
         platform::PumpMessages();
     }
     void PickMethod(const char16_t* text) {
-        List(1011).UserSelect(List(1011).FindStringExact(-1, text));
+        List(IDC_SUF_METHODS).UserSelect(List(IDC_SUF_METHODS).FindStringExact(-1, text));
         platform::PumpMessages();
     }
     suf* SufOf(const char16_t* name) {
         measure* m = theAnalysis->m(theAnalysis->measures.getstrindex(name));
         return theAnalysis->curtrades()->sufs.s(m->index);
     }
-    std::u16string Status() { return pane->GetDlgItem(1012)->GetWindowText(); }
+    std::u16string Status() { return pane->GetDlgItem(IDC_SUF_STATUS)->GetWindowText(); }
     SufAssDlg* pane = nullptr;
 };
 
@@ -57,7 +58,8 @@ TEST_F(SufPane, OffersTheMethodsOfTheMeasureKind) {
     ASSERT_EQ(numeric.size(), 7u);
     EXPECT_EQ(numeric.front(), u"SUF");
     EXPECT_EQ(numeric.back(), u"Direct Assessment");
-    EXPECT_EQ(List(1011).GetText(List(1011).GetCurSel()), SufOf(u"Safety")->nameOf());
+    EXPECT_EQ(List(IDC_SUF_METHODS).GetText(List(IDC_SUF_METHODS).GetCurSel()),
+              SufOf(u"Safety")->nameOf());
 }
 
 TEST_F(SufPane, AhpModesKeepTheObjectAndAnotherKindReplacesIt) {
@@ -88,7 +90,7 @@ TEST_F(SufPane, AsksBeforeReplacingAnAssessedSuf) {
     user.ExpectMessageBox(u"Some preference information may be lost. OK?", IDCANCEL);
     PickMethod(u"Direct Assessment");
     EXPECT_EQ(SufOf(u"Safety"), assessed);
-    EXPECT_EQ(List(1011).GetText(List(1011).GetCurSel()), u"SUF");
+    EXPECT_EQ(List(IDC_SUF_METHODS).GetText(List(IDC_SUF_METHODS).GetCurSel()), u"SUF");
     user.ExpectMessageBox(u"Some preference information may be lost. OK?", IDOK);
     PickMethod(u"Direct Assessment");
     EXPECT_EQ(SufOf(u"Safety")->isA(), cid::directsuf);
@@ -105,10 +107,10 @@ TEST_F(SufPane, HidingRecomputesTheWeightsAndResetAsks) {
     suf* s = SufOf(u"Safety");
     s->status = 2;
     user.ExpectMessageBox(u"Reset SUF for Safety?", IDNO);
-    pane->ClickButton(1016);
+    pane->ClickButton(IDC_SUF_RESET);
     EXPECT_EQ(s->status, 2);
     user.ExpectMessageBox(u"Reset SUF for Safety?", IDYES);
-    pane->ClickButton(1016);
+    pane->ClickButton(IDC_SUF_RESET);
     EXPECT_EQ(s->status, 0);
     EXPECT_EQ(Status(), u"Not Started");
 }
@@ -129,7 +131,7 @@ TEST_F(SufPane, HidingStoresOnlyWhatThePaneChanged) {
 
 TEST_F(SufPane, AssessOpensTheEditorOnACopy) {
     PickMeasure(u"Safety");
-    pane->ClickButton(1008);
+    pane->ClickButton(IDC_SUF_ASSESS);
     platform::PumpMessages();
     EXPECT_FALSE(pane->IsVisible());
     auto* view = shelltest::ActiveTestView(frame());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/assess/TradeoffFixture.h"
 #include "model/prefs/muf.h"
@@ -27,16 +28,15 @@ TEST_F(PairDialog, OffersOnlyMembersNotLinkedToTheFirst) {
     Begin(3);
     Tradeoff(0, 1, 0, 100, 100, 0, true);
     Run([&](CDialog& d) {
-        EXPECT_EQ(Lines(d, TradeAssDlg::kFirst),
+        EXPECT_EQ(Lines(d, IDC_TRADEOFF_FIRST),
                   (std::vector<std::u16string>{Long(0), Long(1), Long(2)}));
-        EXPECT_EQ(Lines(d, TradeAssDlg::kSecond), std::vector<std::u16string>{Long(2)});
-        CListBox& first = ListOf(d, TradeAssDlg::kFirst);
+        EXPECT_EQ(Lines(d, IDC_TRADEOFF_SECOND), std::vector<std::u16string>{Long(2)});
+        CListBox& first = ListOf(d, IDC_TRADEOFF_FIRST);
         first.UserSelect(2);
-        EXPECT_EQ(Lines(d, TradeAssDlg::kSecond),
-                  (std::vector<std::u16string>{Long(0), Long(1)}));
-        EXPECT_EQ(Lines(d, TradeAssDlg::kPrevious),
+        EXPECT_EQ(Lines(d, IDC_TRADEOFF_SECOND), (std::vector<std::u16string>{Long(0), Long(1)}));
+        EXPECT_EQ(Lines(d, IDC_TRADEOFF_PREVIOUS),
                   std::vector<std::u16string>{Muf()->trades.tr(0)->name()});
-        d.ClickButton(TradeAssDlg::kAssess);
+        d.ClickButton(IDC_TRADEOFF_ASSESS);
     });
     EXPECT_EQ(theAnalysis->assessstate, 8);
     ASSERT_NE(theHeldTradeoff, nullptr);
@@ -77,16 +77,16 @@ TEST_F(PairDialog, AssessComparesASubGoalThroughItsChosenRepresentative) {
         });
     };
     Run([&](CDialog& d) {
-        CListBox& first = ListOf(d, TradeAssDlg::kFirst);
+        CListBox& first = ListOf(d, IDC_TRADEOFF_FIRST);
         first.UserSelect(first.FindStringExact(-1, costs->longname()));
-        ListOf(d, TradeAssDlg::kSecond).UserSelect(0);
-        const std::u16string second = ListOf(d, TradeAssDlg::kSecond).GetText(0);
+        ListOf(d, IDC_TRADEOFF_SECOND).UserSelect(0);
+        const std::u16string second = ListOf(d, IDC_TRADEOFF_SECOND).GetText(0);
         EXPECT_EQ(second, Long(0));
         choose(nullptr);
-        d.ClickButton(TradeAssDlg::kAssess);
+        d.ClickButton(IDC_TRADEOFF_ASSESS);
         EXPECT_EQ(theHeldTradeoff, nullptr) << "a cancelled choice hands nothing over";
         choose(u"Tax Measure");
-        d.ClickButton(TradeAssDlg::kAssess);
+        d.ClickButton(IDC_TRADEOFF_ASSESS);
     });
     ASSERT_NE(theHeldTradeoff, nullptr);
     EXPECT_EQ(theAnalysis->assessstate, 8);
@@ -101,11 +101,11 @@ TEST_F(PairDialog, FullyLinkedMembersNeedNoNewTradeoffButCanBeReviewed) {
     Begin(2);
     trade* stored = Tradeoff(0, 1, 0, 100, 100, 50, true);
     int code = Run([&](CDialog& d) {
-        EXPECT_EQ(Lines(d, TradeAssDlg::kFirst),
+        EXPECT_EQ(Lines(d, IDC_TRADEOFF_FIRST),
                   std::vector<std::u16string>{u"No new tradeoffs needed"});
         user.ExpectMessageBox(u"No new assessments needed", IDOK);
-        d.ClickButton(TradeAssDlg::kAssess);
-        d.ClickButton(TradeAssDlg::kReview);
+        d.ClickButton(IDC_TRADEOFF_ASSESS);
+        d.ClickButton(IDC_TRADEOFF_REVIEW);
     });
     EXPECT_EQ(code, IDCANCEL);
     EXPECT_EQ(Muf()->status, 2);
@@ -125,7 +125,7 @@ TEST_F(PairDialog, DoneEndsWithStateThirteen) {
 TEST_F(PairDialog, RatioMufStartsAtOne) {
     Begin(2);
     Set()->mufs.set(makeratiomuf(theAnalysis->g(0), Set()), 0);
-    Run([](CDialog& d) { d.ClickButton(TradeAssDlg::kAssess); });
+    Run([](CDialog& d) { d.ClickButton(IDC_TRADEOFF_ASSESS); });
     ASSERT_NE(theHeldTradeoff, nullptr);
     EXPECT_EQ(theHeldTradeoff->levA1, 1.0);
 }

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/assess/TradeAssDlg.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
-#include "platform/core/CButton.h"
+#include "app/shell/DialogRegistry.h"
 #include "app/tests/assess/TradeoffFixture.h"
 #include "model/core/alter.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/muf.h"
-#include "app/shell/DialogRegistry.h"
+#include "platform/core/CButton.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ protected:
     // The pair dialog's script: Assess the first pair (after a look at the lists).
     void AssessFirstPair(std::vector<std::u16string>* second = nullptr) {
         user.RunDialog(IDD_TRADEOFF_PAIRS, [second](CDialog& d) {
-            if (second) *second = Lines(d, TradeAssDlg::kSecond);
-            d.ClickButton(TradeAssDlg::kAssess);
+            if (second) *second = Lines(d, IDC_TRADEOFF_SECOND);
+            d.ClickButton(IDC_TRADEOFF_ASSESS);
         });
     }
     // From the pair dialog to the assessment window with "A" preferred.
@@ -93,9 +93,9 @@ TEST_F(TradeoffRoad, NewTradeoffFromPairToStoredWeights) {
     EXPECT_TRUE(Painted(u" Weight = 0.5:1"));
     bool sawDone = false;
     user.RunDialog(IDD_TRADEOFF_PAIRS, [&](CDialog& d) {
-        EXPECT_EQ(Lines(d, TradeAssDlg::kFirst),
+        EXPECT_EQ(Lines(d, IDC_TRADEOFF_FIRST),
                   std::vector<std::u16string>{u"No new tradeoffs needed"});
-        EXPECT_EQ(Lines(d, TradeAssDlg::kPrevious), std::vector<std::u16string>{u"m1 vs. m2"});
+        EXPECT_EQ(Lines(d, IDC_TRADEOFF_PREVIOUS), std::vector<std::u16string>{u"m1 vs. m2"});
         sawDone = true;
         d.ClickButton(IDOK);
     });
@@ -242,10 +242,9 @@ TEST_F(TradeoffRoad, DirectEntryRangesAndAlternatives) {
     TradeAssess& w = AssessWithAPreferred();
     auto enter = [&](std::vector<const char16_t*> values) {
         user.RunDialog(IDD_TRADEOFF_RANGE, [values](CDialog& d) {
-            int id = 5001;
-            for (const char16_t* v : values)
-                d.SetDlgItemText(id++, v);
-            d.ClickButton(108);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                d.SetDlgItemText(IDC_RANGE_LEVELS[i], values[i]);
+            d.ClickButton(IDC_RANGE_OK);
         });
     };
     enter({u"10", u"10", u"0", u"100"});
@@ -308,7 +307,7 @@ TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
     Begin();
     trade* stored = Tradeoff(0, 1, 0, 100, 100, 0, true);
     auto review = [&] {
-        user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(TradeAssDlg::kReview); });
+        user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDC_TRADEOFF_REVIEW); });
         StartTradeoffs();
         return &Window<TradeReview>();
     };

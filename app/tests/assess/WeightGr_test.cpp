@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/assess/WeightGr.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/tests/assess/ReviewHarness.h"
@@ -28,9 +29,9 @@ protected:
     }
     WeightGr& OpenGraph(bool goals = true, bool measures = true, bool separate = false) {
         user.RunDialog(WtGrDlg::kTemplate, [=](CDialog& d) {
-            d.CheckDlgButton(WtGrDlg::kShowGoals, goals);
-            d.CheckDlgButton(WtGrDlg::kShowMeasures, measures);
-            d.CheckDlgButton(WtGrDlg::kSeparate, separate);
+            d.CheckDlgButton(IDC_WEIGHT_GRAPH_GOALS, goals);
+            d.CheckDlgButton(IDC_WEIGHT_GRAPH_MEASURES, measures);
+            d.CheckDlgButton(IDC_WEIGHT_GRAPH_SEPARATE, separate);
             d.ClickButton(IDOK);
         });
         return OpenByCommand<WeightGr>(ID_GRAPH_WEIGHTS);

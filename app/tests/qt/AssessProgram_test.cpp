@@ -13,19 +13,20 @@
 #include "app/assess/MUFSheet.h"
 #include "app/assess/SUFAssess.h"
 #include "app/assess/SufAssDlg.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/ProgramTest.h"
+#include "app/views/MFCPort.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
 #include "graphics/TShape.h"
 #include "model/core/measure.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
-#include "app/views/MFCPort.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CTreeCtrl.h"
@@ -55,19 +56,19 @@ TEST_F(AssessProgram, SufPaneEditorAndWeightsPane) {
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*pane); }));
     Settle();
-    auto* measures = pane->GetDlgItemAs<CListBox>(1009);
+    auto* measures = pane->GetDlgItemAs<CListBox>(IDC_SUF_MEASURES);
     // The rows are picked as the list's click reports them (a simulated click on the pane's
     // list does not reach it offscreen yet).
     measures->UserSelect(measures->FindStringExact(-1, u"Safety"));
     Settle();
     EXPECT_EQ(ShownRow(*measures), measures->FindStringExact(-1, u"Safety"));
     EXPECT_EQ(std::u16string(theAnalysis->curmeas()->name()), u"Safety");
-    auto* methods = pane->GetDlgItemAs<CListBox>(1011);
+    auto* methods = pane->GetDlgItemAs<CListBox>(IDC_SUF_METHODS);
     methods->UserSelect(methods->FindStringExact(-1, u"SUF"));
     Settle();
     Shoot("suf-pane.png");
     if (!PressButton(*pane, u"Assess") || !dynamic_cast<SUFAssess*>(theMainFrame->lastView))
-        pane->ClickButton(1008);
+        pane->ClickButton(IDC_SUF_ASSESS);
     ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<SUFAssess*>(theMainFrame->lastView); }))
         << base::toUtf8(ModalText()) << " method row " << methods->GetCurSel() << " measure "
         << base::toUtf8(theAnalysis->curmeas()->name());
@@ -102,7 +103,7 @@ TEST_F(AssessProgram, SufPaneEditorAndWeightsPane) {
     Shoot("suf-editor.png");
     ASSERT_TRUE(PressButton(*editor, u"Done"));
     ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*pane); }));
-    EXPECT_EQ(ShownText(*pane->GetDlgItem(1012)), u"Completed");
+    EXPECT_EQ(ShownText(*pane->GetDlgItem(IDC_SUF_STATUS)), u"Completed");
     measure* safety = theAnalysis->m(theAnalysis->measures.getstrindex(u"Safety"));
     suf* stored = theAnalysis->curtrades()->sufs.s(safety->index);
     EXPECT_NEAR(stored->u(3.0), 0.6, 2.0 / 325) << "the model's SUF passes through the point";
@@ -115,7 +116,7 @@ TEST_F(AssessProgram, SufPaneEditorAndWeightsPane) {
     ChooseTab(*sheet, 1);
     Settle();
     EXPECT_EQ(sheet->tabs.GetActiveTab(), 1);
-    auto* tree = sheet->organize.GetDlgItemAs<CTreeCtrl>(1003);
+    auto* tree = sheet->organize.GetDlgItemAs<CTreeCtrl>(IDC_ORGANIZE_TREE);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->GetItemText(tree->GetChildItem(tree->GetRootItem())), u"Costs");
     Shoot("weights-pane.png");

@@ -18,6 +18,7 @@
 #include "app/assess/TradeAssDlg.h"
 #include "app/assess/TradeAssess.h"
 #include "app/assess/TradeReview.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "app/views/QZSpread.h"
@@ -166,8 +167,8 @@ protected:
     // preference information may be lost. OK?") is answered OK.
     void ChooseWeightMethod(std::u16string_view goalName, std::u16string_view method) {
         MUFSheet& sheet = WeightsPane();
-        Pick(sheet.weights, 1009, goalName);
-        auto* box = sheet.weights.GetDlgItemAs<CListBox>(1014);
+        Pick(sheet.weights, IDC_MUF_GOALS, goalName);
+        auto* box = sheet.weights.GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
         ASSERT_NE(box, nullptr);
         const int row = box->FindStringExact(-1, method);
         ASSERT_GE(row, 0) << base::toUtf8(method);
@@ -178,7 +179,7 @@ protected:
     void ClickAssessWeights() {
         auto* sheet = dynamic_cast<MUFSheet*>(&frame().m_wndWeightsPane);
         ASSERT_NE(sheet, nullptr);
-        auto* assess = sheet->weights.GetDlgItemAs<CButton>(1008);
+        auto* assess = sheet->weights.GetDlgItemAs<CButton>(IDC_WEIGHTS_ASSESS);
         ASSERT_NE(assess, nullptr);
         Click(*assess);
     }
@@ -263,11 +264,11 @@ TEST_F(WindowTextFit, SmarterRowsShowTheirTextsThroughImprovesAndDone) {
 TEST_F(WindowTextFit, TradeoffWindowsShowTheirLabelsWhole) {
     StartWithCopyOf("site-selection.qzn");
     MUFSheet& sheet = WeightsPane();
-    Pick(sheet.weights, 1009, u"OVERALL");
+    Pick(sheet.weights, IDC_MUF_GOALS, u"OVERALL");
     WhenModal<TradeAssDlg>([](TradeAssDlg& d) {
-        auto* previous = d.GetDlgItemAs<CListBox>(TradeAssDlg::kPrevious);
+        auto* previous = d.GetDlgItemAs<CListBox>(IDC_TRADEOFF_PREVIOUS);
         previous->UserSelect(RowStarting(*previous, u"Economics vs. Access"));
-        d.ClickButton(TradeAssDlg::kReview);
+        d.ClickButton(IDC_TRADEOFF_REVIEW);
     });
     ClickAssessWeights();
     TradeReview& review = Opened<TradeReview>("review window");

@@ -15,6 +15,7 @@
 #include "app/assess/TradeAssess.h"
 #include "app/assess/TradeReview.h"
 #include "app/portfolio/PortfolioWin.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
@@ -52,7 +53,8 @@ protected:
     // Assess > Weights, the goal and the method picked, Assess.
     void AssessWeights(const char16_t* goalName, const char16_t* method) {
         MUFSheet* sheet = &WeightsPane();
-        for (auto [list, text] : {std::pair{1009, goalName}, std::pair{1014, method}}) {
+        for (auto [list, text] :
+             {std::pair{IDC_MUF_GOALS, goalName}, std::pair{IDC_WEIGHTS_METHODS, method}}) {
             auto* box = sheet->weights.GetDlgItemAs<CListBox>(list);
             ASSERT_NE(box, nullptr);
             const int row = box->FindStringExact(-1, text);
@@ -60,7 +62,7 @@ protected:
             box->UserSelect(row);
             Settle();
         }
-        sheet->weights.ClickButton(1008);
+        sheet->weights.ClickButton(IDC_WEIGHTS_ASSESS);
     }
     // Clicks the box, selects its text with Ctrl+A, types over it and presses the key, as the
     // user does; the box may be gone afterwards.
@@ -131,9 +133,9 @@ TEST_F(FocusProgram, EnterAndClicksAmongTheSwingBoxes) {
 TEST_F(FocusProgram, EnterInTheTradeoffBox) {
     StartWithCopyOf("car-purchase.qzn");
     WhenModal<TradeAssDlg>([](TradeAssDlg& d) {
-        auto* previous = d.GetDlgItemAs<CListBox>(TradeAssDlg::kPrevious);
+        auto* previous = d.GetDlgItemAs<CListBox>(IDC_TRADEOFF_PREVIOUS);
         previous->UserSelect(previous->FindStringExact(-1, u"Costs vs. Comfort"));
-        d.ClickButton(TradeAssDlg::kReview);
+        d.ClickButton(IDC_TRADEOFF_REVIEW);
     });
     AssessWeights(u"OVERALL", u"Tradeoffs");
     auto* review = WaitForActive<TradeReview>();

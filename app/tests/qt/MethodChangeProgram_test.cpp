@@ -10,6 +10,7 @@
 #include "app/assess/MUFSheet.h"
 #include "app/assess/SmarterAss.h"
 #include "app/assess/SufAssDlg.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -54,11 +55,11 @@ protected:
 TEST_F(MethodChangeProgram, SmarterOverAnAssessedMufOpensOnTheFirstAssess) {
     StartWithCopyOf("car-purchase.qzn");
     MUFSheet* sheet = &WeightsPane();
-    Pick(sheet->weights, 1009, u"OVERALL");
+    Pick(sheet->weights, IDC_MUF_GOALS, u"OVERALL");
     theAnalysis->g(0)->muffor(theAnalysis->curtrades())->status = 2;
-    ChooseConfirmed(sheet->weights, 1014, u"Smarter Method (rank order centroid)");
+    ChooseConfirmed(sheet->weights, IDC_WEIGHTS_METHODS, u"Smarter Method (rank order centroid)");
     EXPECT_EQ(theAnalysis->g(0)->muffor(theAnalysis->curtrades())->isA(), cid::smartermuf);
-    auto* assess = sheet->weights.GetDlgItemAs<CButton>(1008);
+    auto* assess = sheet->weights.GetDlgItemAs<CButton>(IDC_WEIGHTS_ASSESS);
     ASSERT_NE(assess, nullptr);
     Click(*assess);
     EXPECT_NE(WaitForView<SmarterAss>(), nullptr) << "no window after one Assess; on top: \""
@@ -72,11 +73,11 @@ TEST_F(MethodChangeProgram, AhpOverAnAssessedSufOpensOnTheFirstAssess) {
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*pane); }));
     Settle();
-    Pick(*pane, 1009, u"Comfort");
+    Pick(*pane, IDC_SUF_MEASURES, u"Comfort");
     measure* comfort = theAnalysis->m(theAnalysis->measures.getstrindex(u"Comfort"));
     ASSERT_GT(theAnalysis->curtrades()->sufs.s(comfort->index)->status, 0);
-    ChooseConfirmed(*pane, 1011, u"Analytic Hierarchy Process");
-    auto* assess = pane->GetDlgItemAs<CButton>(1008);
+    ChooseConfirmed(*pane, IDC_SUF_METHODS, u"Analytic Hierarchy Process");
+    auto* assess = pane->GetDlgItemAs<CButton>(IDC_SUF_ASSESS);
     ASSERT_NE(assess, nullptr);
     Click(*assess);
     EXPECT_NE(WaitForView<AHPSpread>(), nullptr) << "no window after one Assess; on top: \""

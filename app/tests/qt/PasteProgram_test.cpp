@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/assess/QZSmart.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZStackWin.h"
 #include "app/results/QZStackDlg.h"
@@ -310,9 +311,9 @@ TEST_F(PasteProgram, TheGridsCellEditor) {
 TEST_F(PasteProgram, TheValueBoxesOfAnAssessmentWindow) {
     StartWithCopyOf("car-purchase.qzn");
     MUFSheet& sheet = WeightsPane();
-    Pick(sheet.weights, 1009, u"OVERALL");
-    Pick(sheet.weights, 1014, u"Smart Method (swing weights)");
-    sheet.weights.ClickButton(1008);
+    Pick(sheet.weights, IDC_MUF_GOALS, u"OVERALL");
+    Pick(sheet.weights, IDC_WEIGHTS_METHODS, u"Smart Method (swing weights)");
+    sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS);
     QZSmart* smart = WaitForView<QZSmart>();
     ASSERT_NE(smart, nullptr) << base::toUtf8(ModalText());
     ASSERT_GE(smart->Rows(), 2);

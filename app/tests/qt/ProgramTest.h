@@ -16,6 +16,7 @@
 
 #include "app/assess/MUFSheet.h"
 #include "app/program/ProgramParts.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -111,9 +112,9 @@ protected:
     template <class Window>
     Window* AssessOverallWeights(std::u16string_view method, int width, int height) {
         MUFSheet& sheet = WeightsPane();
-        Pick(sheet.weights, 1009, u"OVERALL");
-        Pick(sheet.weights, 1014, method);
-        sheet.weights.ClickButton(1008);
+        Pick(sheet.weights, IDC_MUF_GOALS, u"OVERALL");
+        Pick(sheet.weights, IDC_WEIGHTS_METHODS, method);
+        sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS);
         Window* w = WaitForView<Window>();
         if (w) w->GetParentFrame()->MoveWindow(0, 0, width, height);
         Settle();

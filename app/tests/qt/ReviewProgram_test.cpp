@@ -11,6 +11,7 @@
 #include "app/assess/BubbleDiagram.h"
 #include "app/assess/MUFSheet.h"
 #include "app/assess/WeightGr.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/SelectionDialogs.h"
@@ -20,11 +21,11 @@
 #include "app/views/MFCPort.h"
 #include "base/text.h"
 #include "graphics/TGPoint.h"
+#include "graphics/TPicture.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/member.h"
 #include "model/prefs/BoundSet.h"
-#include "graphics/TPicture.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDC.h"
@@ -80,7 +81,7 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
     Shoot("weight-graph.png");
 
     WhenModal<BubbleDlg>([](BubbleDlg& d) {
-        auto* list = d.GetDlgItemAs<CListBox>(BubbleDlg::kList);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_TRADEOFF_SUMMARY_START);
         list->UserSelect(list->FindStringExact(-1, u"Price"));
         d.ClickButton(IDOK);
     });
@@ -99,13 +100,13 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
     ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*sheet); }));
     ChooseTab(*sheet, 0);
     Settle();
-    auto* goals = sheet->weights.GetDlgItemAs<CListBox>(1009);
+    auto* goals = sheet->weights.GetDlgItemAs<CListBox>(IDC_MUF_GOALS);
     goals->UserSelect(goals->FindStringExact(-1, u"OVERALL"));
     Settle();
-    auto* methods = sheet->weights.GetDlgItemAs<CListBox>(1014);
+    auto* methods = sheet->weights.GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
     methods->UserSelect(methods->FindStringExact(-1, u"Balance Beam"));
     Settle();
-    sheet->weights.ClickButton(1008);
+    sheet->weights.ClickButton(IDC_WEIGHTS_ASSESS);
     auto* beam = WaitForView<BBAssess>();
     ASSERT_NE(beam, nullptr) << base::toUtf8(ModalText());
     beam->GetParentFrame()->MoveWindow(0, 0, 1200, 700);

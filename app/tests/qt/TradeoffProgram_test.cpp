@@ -12,13 +12,14 @@
 #include "app/assess/TradeAssDlg.h"
 #include "app/assess/TradeAssess.h"
 #include "app/assess/TradeReview.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/views/MFCPort.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
@@ -66,26 +67,26 @@ TEST_F(TradeoffProgram, CostsByTradeoffsThenAConsistencyCheck) {
     ChooseTab(*sheet, 0); // Weights
     Settle();
     MUFWeights& weights = sheet->weights;
-    auto* goals = weights.GetDlgItemAs<CListBox>(1009);
+    auto* goals = weights.GetDlgItemAs<CListBox>(IDC_MUF_GOALS);
     goals->UserSelect(goals->FindStringExact(-1, u"Costs"));
     Settle();
     AnswerWhenShown(IDYES);
-    ASSERT_TRUE(weights.ClickButton(1016)); // Reset: "Reset MUF for Costs?"
+    ASSERT_TRUE(weights.ClickButton(IDC_WEIGHTS_RESET)); // Reset: "Reset MUF for Costs?"
     Settle();
-    auto* methods = weights.GetDlgItemAs<CListBox>(1014);
+    auto* methods = weights.GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
     methods->UserSelect(methods->FindStringExact(-1, u"Tradeoffs"));
     Settle();
     ASSERT_NE(CostsMuf(), nullptr);
     const double priceWeightBefore = CostsMuf()->weightof(CostsMuf()->members.mem(0));
 
     WhenModal<TradeAssDlg>([](TradeAssDlg& d) {
-        auto* first = d.GetDlgItemAs<CListBox>(TradeAssDlg::kFirst);
+        auto* first = d.GetDlgItemAs<CListBox>(IDC_TRADEOFF_FIRST);
         first->UserSelect(RowStarting(*first, u"Price"));
-        auto* second = d.GetDlgItemAs<CListBox>(TradeAssDlg::kSecond);
+        auto* second = d.GetDlgItemAs<CListBox>(IDC_TRADEOFF_SECOND);
         second->UserSelect(RowStarting(*second, u"Running"));
-        d.ClickButton(TradeAssDlg::kAssess);
+        d.ClickButton(IDC_TRADEOFF_ASSESS);
     });
-    ASSERT_TRUE(weights.ClickButton(1008));
+    ASSERT_TRUE(weights.ClickButton(IDC_WEIGHTS_ASSESS));
     TradeBegin* begin = WaitForView<TradeBegin>();
     ASSERT_NE(begin, nullptr) << base::toUtf8(ModalText()) << " state "
                               << theAnalysis->assessstate << " method row "

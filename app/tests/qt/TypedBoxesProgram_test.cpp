@@ -10,6 +10,7 @@
 #include "app/assess/QZSmart.h"
 #include "app/assess/TradeAssDlg.h"
 #include "app/assess/TradeAssess.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/QZEdit.h"
@@ -57,20 +58,20 @@ protected:
     }
     TradeAssess* OpenTradeoffAssessment() {
         MUFSheet& sheet = WeightsPane();
-        Pick(sheet.weights, 1009, u"Costs");
+        Pick(sheet.weights, IDC_MUF_GOALS, u"Costs");
         // Reset: "Reset MUF for Costs?", answered Yes; then a fresh pair.
         WhenModalShown([] { AnswerModal(IDYES); });
-        sheet.weights.ClickButton(1016);
+        sheet.weights.ClickButton(IDC_WEIGHTS_RESET);
         Settle();
-        Pick(sheet.weights, 1014, u"Tradeoffs");
+        Pick(sheet.weights, IDC_WEIGHTS_METHODS, u"Tradeoffs");
         WhenModal<TradeAssDlg>([](TradeAssDlg& d) {
-            auto* first = d.GetDlgItemAs<CListBox>(TradeAssDlg::kFirst);
+            auto* first = d.GetDlgItemAs<CListBox>(IDC_TRADEOFF_FIRST);
             first->UserSelect(RowStarting(*first, u"Price"));
-            auto* second = d.GetDlgItemAs<CListBox>(TradeAssDlg::kSecond);
+            auto* second = d.GetDlgItemAs<CListBox>(IDC_TRADEOFF_SECOND);
             second->UserSelect(RowStarting(*second, u"Running"));
-            d.ClickButton(TradeAssDlg::kAssess);
+            d.ClickButton(IDC_TRADEOFF_ASSESS);
         });
-        sheet.weights.ClickButton(1008);
+        sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS);
         TradeBegin* begin = WaitForView<TradeBegin>();
         if (!begin) return nullptr;
         Settle();

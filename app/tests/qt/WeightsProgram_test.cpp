@@ -12,13 +12,14 @@
 #include "app/assess/MUFSheet.h"
 #include "app/assess/QZSmart.h"
 #include "app/assess/SufAssDlg.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/QZEdit.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "app/views/MFCPort.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
@@ -75,9 +76,9 @@ TEST_F(WeightsProgram, SwingWeightsByDragAndAnAhpRatioOfTwoLabels) {
     ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*sheet); }));
     ChooseTab(*sheet, 0);
     Settle();
-    Pick(sheet->weights, 1009, u"OVERALL");
-    Pick(sheet->weights, 1014, u"Smart Method (swing weights)");
-    sheet->weights.ClickButton(1008);
+    Pick(sheet->weights, IDC_MUF_GOALS, u"OVERALL");
+    Pick(sheet->weights, IDC_WEIGHTS_METHODS, u"Smart Method (swing weights)");
+    sheet->weights.ClickButton(IDC_WEIGHTS_ASSESS);
     ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<QZSmart*>(theMainFrame->lastView); }))
         << base::toUtf8(ModalText());
     auto* smart = dynamic_cast<QZSmart*>(theMainFrame->lastView);
@@ -119,9 +120,9 @@ TEST_F(WeightsProgram, SwingWeightsByDragAndAnAhpRatioOfTwoLabels) {
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return ShownVisible(*pane); }));
     Settle();
-    Pick(*pane, 1009, u"Comfort");
-    Pick(*pane, 1011, u"Analytic Hierarchy Process");
-    pane->ClickButton(1008);
+    Pick(*pane, IDC_SUF_MEASURES, u"Comfort");
+    Pick(*pane, IDC_SUF_METHODS, u"Analytic Hierarchy Process");
+    pane->ClickButton(IDC_SUF_ASSESS);
     ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<AHPSpread*>(theMainFrame->lastView); }))
         << base::toUtf8(ModalText());
     auto* ahp = dynamic_cast<AHPSpread*>(theMainFrame->lastView);

@@ -16,12 +16,12 @@
 #include "app/assess/MUFSheet.h"
 #include "app/assess/QZSmart.h"
 #include "app/assess/SUFAssess.h"
-#include "app/assess/TradeAssDlg.h"
 #include "app/editing/BrainstormFrame.h"
 #include "app/editing/CMyTreeCtrl.h"
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/TreeWnd.h"
 #include "app/editing/brainstormWin.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/DynamicSens.h"
 #include "app/shell/DialogRegistry.h"
@@ -33,10 +33,10 @@
 #include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
+#include "model/core/number.h"
 #include "model/core/nvect.h"
 #include "model/prefs/directsuf.h"
 #include "model/prefs/muf.h"
-#include "model/core/number.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDialog.h"
@@ -181,7 +181,7 @@ public:
 
     HeldDrag TradeoffPoint() {
         Begin();
-        user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(TradeAssDlg::kAssess); });
+        user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDC_TRADEOFF_ASSESS); });
         StartTradeoffs();
         PressButton(Window<TradeBegin>(), 1001);
         auto& w = Window<TradeAssess>();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/assess/MUFSheet.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/OpenerTable.h"
 #include "app/tests/views/GroupAnswers.h"
 #include "app/tests/views/WindowTable.h"
@@ -102,8 +103,6 @@ std::string ReadAll(const fs::path& file) {
 constexpr int kSelectScenariosTemplate = 381;
 constexpr int kModelSummary = 106;       // of the scenarios dialog
 constexpr int kCancelButton = 281;       // of the weight windows
-constexpr int kPreviousTradeoffs = 1003; // of the tradeoff pairs dialog
-constexpr int kReview = 110;
 constexpr int kUncertainties = 102; // of the ranking dialogs
 constexpr int kGroupRange = 103;
 
@@ -293,9 +292,9 @@ public:
         ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
         auto* sheet = dynamic_cast<MUFSheet*>(&theMainFrame->m_wndWeightsPane);
         ASSERT_NE(sheet, nullptr);
-        PickRow(sheet->weights, 1009, u"OVERALL");
-        PickRow(sheet->weights, 1014, method);
-        sheet->weights.ClickButton(1008);
+        PickRow(sheet->weights, IDC_MUF_GOALS, u"OVERALL");
+        PickRow(sheet->weights, IDC_WEIGHTS_METHODS, method);
+        sheet->weights.ClickButton(IDC_WEIGHTS_ASSESS);
         platform::PumpMessages();
     }
     void PickRow(CWnd& pane, int list, std::u16string_view text) {
@@ -415,10 +414,10 @@ const std::vector<Look>& Ends() {
          [](C& c) {
              c.Script(IDD_TRADEOFF_PAIRS, [&c](CDialog& d) {
                  c.goAhead.scripts.erase(IDD_TRADEOFF_PAIRS);
-                 auto* previous = d.GetDlgItemAs<CListBox>(kPreviousTradeoffs);
+                 auto* previous = d.GetDlgItemAs<CListBox>(IDC_TRADEOFF_PREVIOUS);
                  ASSERT_GT(previous->GetCount(), 0);
                  previous->UserSelect(0);
-                 d.ClickButton(kReview);
+                 d.ClickButton(IDC_TRADEOFF_REVIEW);
              });
              c.AssessWeights(u"Tradeoffs");
              ASSERT_NE(dynamic_cast<CQZNAssess*>(theMainFrame->lastView), nullptr)

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/resources/AssessDialogIds.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/tests/views/ViewHarness.h"
+#include "model/core/measure.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
-#include "model/core/measure.h"
 #include "platform/core/MessageQueue.h"
 
 namespace {
@@ -34,9 +35,8 @@ protected:
         theAnalysis->udecimals = 1;
         calculator.shown = m;
         calculator.Create(u"", WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0);
-        level.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &calculator, UEdit::kLevelBox);
-        utility.Create(WS_CHILD | WS_VISIBLE, CRect(0, 30, 100, 50), &calculator,
-                       UEdit::kUtilityBox);
+        level.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &calculator, IDC_CALC_LEVEL);
+        utility.Create(WS_CHILD | WS_VISIBLE, CRect(0, 30, 100, 50), &calculator, IDC_CALC_UTILITY);
     }
     void TearDown() override { calculator.DestroyWindow(); }
     void Press(UEdit& box, std::u16string_view text, int key) {
