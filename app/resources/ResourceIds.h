@@ -329,6 +329,7 @@ inline constexpr int IDD_MEASURE_LABELS = 368;
 // The options dialogs of the results windows, and the analysis summary.
 inline constexpr int IDD_SENSITIVITY_GRAPH_OPTIONS = 306;
 inline constexpr int IDD_SCATTER_OPTIONS = 307;
+inline constexpr int IDD_MEASURE_PAIR_OPTIONS = 343;
 inline constexpr int IDD_ANALYSIS_SUMMARY = 327;
 inline constexpr int IDD_COMPUTE_UTILITIES = 338;
 inline constexpr int IDD_TRADEOFF_SUMMARY_OPTIONS = 339;

@@ -3,6 +3,7 @@
 #include "app/resources/AppResources.h"
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "platform/core/WinConst.h"
 
 namespace app {
@@ -36,90 +37,92 @@ void AddButtons(DialogTemplate& t, int ok = IDOK, int cancel = IDCANCEL) {
 }
 
 DialogTemplate ScatterOptions() {
-    DialogTemplate t{307,
+    DialogTemplate t{IDD_SCATTER_OPTIONS,
                      u"Scatter Graph Options",
                      {
-                         Label(1111, u"Horizontal Axis"),
-                         List(111),
-                         Label(1112, u"Vertical Axis"),
-                         List(110),
-                         {116, ControlKind::CheckBox, u"Size bubbles by:"},
-                         List(117),
-                         Label(1011, u"Number of Alts to Show"),
-                         NumberEdit(112),
-                         Label(1013, u"Number of Alts to Label"),
-                         NumberEdit(113),
-                         Label(1012, u"Utility lines to Show"),
-                         NumberEdit(114),
-                         {115, ControlKind::CheckBox, u"Label utility lines"},
-                         Label(1019, u"Benefit/Cost Multiplier"),
-                         NumberEdit(1015),
+                         Label(IDC_SCATTER_HORIZONTAL_LABEL, u"Horizontal Axis"),
+                         List(IDC_SCATTER_HORIZONTAL),
+                         Label(IDC_SCATTER_VERTICAL_LABEL, u"Vertical Axis"),
+                         List(IDC_SCATTER_VERTICAL),
+                         {IDC_SCATTER_SIZE_BUBBLES, ControlKind::CheckBox, u"Size bubbles by:"},
+                         List(IDC_SCATTER_BUBBLE),
+                         Label(IDC_SCATTER_SHOWN_LABEL, u"Number of Alts to Show"),
+                         NumberEdit(IDC_SCATTER_SHOWN),
+                         Label(IDC_SCATTER_LABELLED_LABEL, u"Number of Alts to Label"),
+                         NumberEdit(IDC_SCATTER_LABELLED),
+                         Label(IDC_SCATTER_LINES_LABEL, u"Utility lines to Show"),
+                         NumberEdit(IDC_SCATTER_LINES),
+                         {IDC_SCATTER_LABEL_LINES, ControlKind::CheckBox, u"Label utility lines"},
+                         Label(IDC_SCATTER_MULTIPLIER_LABEL, u"Benefit/Cost Multiplier"),
+                         NumberEdit(IDC_SCATTER_MULTIPLIER),
                      }};
-    AddButtons(t, 101, 102);
+    AddButtons(t, IDC_SCATTER_OK, IDC_SCATTER_CANCEL);
     return t;
 }
 
 DialogTemplate PairOptions() {
-    DialogTemplate t{343,
-                     u"Measure Pair Options",
-                     {
-                         Label(IDC_STATIC, u"Horizontal Axis"),
-                         List(110, LBS_SORT),
-                         Label(IDC_STATIC, u"Vertical Axis"),
-                         List(111, LBS_SORT),
-                         {112, ControlKind::Edit, {}, ES_AUTOHSCROLL | ES_NUMBER},
-                         Label(IDC_STATIC, u"Number of Alts to Show"),
-                         NumberEdit(114),
-                         Label(IDC_STATIC, u"Utility lines to Show"),
-                         {103, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_DISABLED},
-                         {104, ControlKind::Static, u"Utility to Show", WS_DISABLED},
-                     }};
+    DialogTemplate t{
+        IDD_MEASURE_PAIR_OPTIONS,
+        u"Measure Pair Options",
+        {
+            Label(IDC_STATIC, u"Horizontal Axis"),
+            List(IDC_MEASURE_PAIR_HORIZONTAL, LBS_SORT),
+            Label(IDC_STATIC, u"Vertical Axis"),
+            List(IDC_MEASURE_PAIR_VERTICAL, LBS_SORT),
+            {IDC_MEASURE_PAIR_ALTERNATIVES, ControlKind::Edit, {}, ES_AUTOHSCROLL | ES_NUMBER},
+            Label(IDC_STATIC, u"Number of Alts to Show"),
+            NumberEdit(IDC_MEASURE_PAIR_LINES),
+            Label(IDC_STATIC, u"Utility lines to Show"),
+            {IDC_MEASURE_PAIR_UTILITY, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_DISABLED},
+            {IDC_MEASURE_PAIR_UTILITY_LABEL, ControlKind::Static, u"Utility to Show", WS_DISABLED},
+        }};
     AddButtons(t);
     return t;
 }
 
 DialogTemplate CompareOptions() {
-    DialogTemplate t{344,
-                     u"Alternatives Comparison Options",
-                     {
-                         Label(IDC_STATIC, u"First Alternative"),
-                         List(111),
-                         Label(IDC_STATIC, u"Second Alternative"),
-                         List(110),
-                         Label(IDC_STATIC, u"Goal to Graph"),
-                         List(113),
-                         Label(IDC_STATIC, u"Number of Detail Lines"),
-                         NumberEdit(112),
-                         Radio(103, u"Order by Importance", true),
-                         Radio(104, u"Order by Alternative"),
-                         Radio(105, u"Graph", true),
-                         Radio(106, u"Table"),
-                         Radio(114, u"Show Goal Members", true),
-                         Radio(107, u"Show Measures Under Goal"),
-                         {293, ControlKind::CheckBox, u"Label differences", WS_GROUP},
-                     }};
+    DialogTemplate t{
+        IDD_COMPARE_ALTERNATIVES_OPTIONS,
+        u"Alternatives Comparison Options",
+        {
+            Label(IDC_STATIC, u"First Alternative"),
+            List(IDC_COMPARE_FIRST),
+            Label(IDC_STATIC, u"Second Alternative"),
+            List(IDC_COMPARE_SECOND),
+            Label(IDC_STATIC, u"Goal to Graph"),
+            List(IDC_COMPARE_GOAL),
+            Label(IDC_STATIC, u"Number of Detail Lines"),
+            NumberEdit(IDC_COMPARE_LINES),
+            Radio(IDC_COMPARE_BY_IMPORTANCE, u"Order by Importance", true),
+            Radio(IDC_COMPARE_BY_ALTERNATIVE, u"Order by Alternative"),
+            Radio(IDC_COMPARE_GRAPH, u"Graph", true),
+            Radio(IDC_COMPARE_TABLE, u"Table"),
+            Radio(IDC_COMPARE_GOAL_MEMBERS, u"Show Goal Members", true),
+            Radio(IDC_COMPARE_MEASURES_UNDER, u"Show Measures Under Goal"),
+            {IDC_COMPARE_LABEL_DIFFERENCES, ControlKind::CheckBox, u"Label differences", WS_GROUP},
+        }};
     AddButtons(t);
     return t;
 }
 
 DialogTemplate GraphAlternativeOptions() {
-    DialogTemplate t{359,
+    DialogTemplate t{IDD_ALTERNATIVE_GRAPH_OPTIONS,
                      u"Graph Alternative Options",
                      {
                          Label(IDC_STATIC, u"Alternative to Graph"),
-                         List(108),
+                         List(IDC_GRAPH_ALT_ALTERNATIVES),
                          Label(IDC_STATIC, u"Goal To Graph"),
-                         List(111),
-                         Radio(110, u"Show Goal Members", true),
-                         Radio(104, u"Show Measures Under Goal"),
-                         Radio(105, u"Sort Bars By Weight", true),
-                         Radio(107, u"Show Bars In Original Order"),
-                         Radio(112, u"Bars proportional to Weight", true),
-                         Radio(113, u"Equal bar widths"),
-                         Radio(106, u"Draw Petal Diagram", true),
-                         Radio(103, u"Draw Bar Graph"),
+                         List(IDC_GRAPH_ALT_GOALS),
+                         Radio(IDC_GRAPH_ALT_GOAL_MEMBERS, u"Show Goal Members", true),
+                         Radio(IDC_GRAPH_ALT_MEASURES_UNDER, u"Show Measures Under Goal"),
+                         Radio(IDC_GRAPH_ALT_BY_WEIGHT, u"Sort Bars By Weight", true),
+                         Radio(IDC_GRAPH_ALT_ORIGINAL_ORDER, u"Show Bars In Original Order"),
+                         Radio(IDC_GRAPH_ALT_PROPORTIONAL, u"Bars proportional to Weight", true),
+                         Radio(IDC_GRAPH_ALT_EQUAL_WIDTHS, u"Equal bar widths"),
+                         Radio(IDC_GRAPH_ALT_PETAL, u"Draw Petal Diagram", true),
+                         Radio(IDC_GRAPH_ALT_BAR_GRAPH, u"Draw Bar Graph"),
                          Label(IDC_STATIC, u"Number of Bars to Show"),
-                         {109, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_GROUP},
+                         {IDC_GRAPH_ALT_BARS, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_GROUP},
                      }};
     AddButtons(t);
     return t;

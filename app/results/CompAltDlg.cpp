@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/results/CompAltWin.h"
 #include "app/results/OptionNumbers.h"
 #include "app/shell/UiFunctions.h"
@@ -11,13 +12,6 @@
 #include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "platform/core/CListBox.h"
-
-namespace {
-
-constexpr int kCompAltDlgFirst = 111, kCompAltDlgSecond = 110, kGoal = 113, kLines = 112;
-constexpr int kImportance = 103, kGraph = 105, kMeasuresUnder = 107, kLabelDifferences = 293;
-
-} // namespace
 
 CompAltDlg::CompAltDlg(CWnd* parentWnd) : QZDlg(IDD_COMPARE_ALTERNATIVES_OPTIONS, parentWnd) {
     if (!analysis) return;
@@ -45,39 +39,41 @@ int CompAltDlg::SelectedIndex(int id, namedarr& among) const {
 
 bool CompAltDlg::OnInitDialog() {
     for (int i = 0; i < analysis->numalts(); ++i) {
-        List(kCompAltDlgFirst).AddString(analysis->a(i)->name());
-        List(kCompAltDlgSecond).AddString(analysis->a(i)->name());
+        List(IDC_COMPARE_FIRST).AddString(analysis->a(i)->name());
+        List(IDC_COMPARE_SECOND).AddString(analysis->a(i)->name());
     }
     for (int i = 0; i < analysis->numgoals(); ++i)
-        List(kGoal).AddString(analysis->g(i)->name());
-    if (settings.first) Select(kCompAltDlgFirst, std::u16string(settings.first->name()).c_str());
-    if (settings.second) Select(kCompAltDlgSecond, std::u16string(settings.second->name()).c_str());
-    if (settings.compared) Select(kGoal, std::u16string(settings.compared->name()).c_str());
-    SetDlgItemText(kLines, base::format(u"%d", settings.detailLines));
+        List(IDC_COMPARE_GOAL).AddString(analysis->g(i)->name());
+    if (settings.first) Select(IDC_COMPARE_FIRST, std::u16string(settings.first->name()).c_str());
+    if (settings.second)
+        Select(IDC_COMPARE_SECOND, std::u16string(settings.second->name()).c_str());
+    if (settings.compared)
+        Select(IDC_COMPARE_GOAL, std::u16string(settings.compared->name()).c_str());
+    SetDlgItemText(IDC_COMPARE_LINES, base::format(u"%d", settings.detailLines));
     // Only the first button of each pair is set from the setting, the second left clear.
-    CheckDlgButton(kImportance, settings.byImportance);
-    CheckDlgButton(kGraph, settings.graph);
-    CheckDlgButton(kMeasuresUnder, settings.measuresUnder);
-    CheckDlgButton(kLabelDifferences, settings.labelDifferences);
+    CheckDlgButton(IDC_COMPARE_BY_IMPORTANCE, settings.byImportance);
+    CheckDlgButton(IDC_COMPARE_GRAPH, settings.graph);
+    CheckDlgButton(IDC_COMPARE_MEASURES_UNDER, settings.measuresUnder);
+    CheckDlgButton(IDC_COMPARE_LABEL_DIFFERENCES, settings.labelDifferences);
     return QZDlg::OnInitDialog();
 }
 
 void CompAltDlg::OnOK() {
     int lines = 0;
-    if (!ReadWholeCount(GetDlgItemText(kLines), lines)) {
+    if (!ReadWholeCount(GetDlgItemText(IDC_COMPARE_LINES), lines)) {
         ShowError(u"Data entry error");
         return;
     }
-    const int first = SelectedIndex(kCompAltDlgFirst, analysis->alts);
-    const int second = SelectedIndex(kCompAltDlgSecond, analysis->alts);
-    const int compared = SelectedIndex(kGoal, analysis->goals);
+    const int first = SelectedIndex(IDC_COMPARE_FIRST, analysis->alts);
+    const int second = SelectedIndex(IDC_COMPARE_SECOND, analysis->alts);
+    const int compared = SelectedIndex(IDC_COMPARE_GOAL, analysis->goals);
     if (first >= 0) settings.first = analysis->a(first);
     if (second >= 0) settings.second = analysis->a(second);
     if (compared >= 0) settings.compared = analysis->g(compared);
     settings.detailLines = std::clamp(lines, 0, analysis->nummeas());
-    settings.byImportance = IsDlgButtonChecked(kImportance) != 0;
-    settings.graph = IsDlgButtonChecked(kGraph) != 0;
-    settings.measuresUnder = IsDlgButtonChecked(kMeasuresUnder) != 0;
-    settings.labelDifferences = IsDlgButtonChecked(kLabelDifferences) != 0;
+    settings.byImportance = IsDlgButtonChecked(IDC_COMPARE_BY_IMPORTANCE) != 0;
+    settings.graph = IsDlgButtonChecked(IDC_COMPARE_GRAPH) != 0;
+    settings.measuresUnder = IsDlgButtonChecked(IDC_COMPARE_MEASURES_UNDER) != 0;
+    settings.labelDifferences = IsDlgButtonChecked(IDC_COMPARE_LABEL_DIFFERENCES) != 0;
     EndDialog(IDOK);
 }

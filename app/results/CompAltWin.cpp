@@ -21,7 +21,7 @@
 
 CompAltWin::CompAltWin() {
     viewId = IDR_COMPARE_ALTERNATIVES_GRAPH;
-    optionsDialogId = 344;
+    optionsDialogId = IDD_COMPARE_ALTERNATIVES_OPTIONS;
     settings.graph = true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/results/OptionNumbers.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -13,10 +14,6 @@
 
 namespace {
 
-constexpr int kGraphAltDlgAlternatives = 108, kGraphAltDlgGoals = 111, kGraphAltDlgBars = 109;
-constexpr int kGoalMembers = 110, kGraphAltDlgMeasuresUnder = 104, kByWeight = 105,
-              kOriginalOrder = 107;
-constexpr int kProportional = 112, kEqualWidths = 113, kPetal = 106, kBarGraph = 103;
 constexpr int kMostBars = 14;
 
 } // namespace
@@ -41,10 +38,10 @@ const CommandMap& GraphAltDlg::GetCommandMap() const {
     static const M map(
         QZDlg::GetCommandMap(),
         {
-            M::OnControl(LBN_SELCHANGE, kGraphAltDlgAlternatives, &GraphAltDlg::OnChoiceChanged),
-            M::OnControl(LBN_SELCHANGE, kGraphAltDlgGoals, &GraphAltDlg::OnChoiceChanged),
-            M::On(kGoalMembers, &GraphAltDlg::OnChoiceChanged),
-            M::On(kGraphAltDlgMeasuresUnder, &GraphAltDlg::OnChoiceChanged),
+            M::OnControl(LBN_SELCHANGE, IDC_GRAPH_ALT_ALTERNATIVES, &GraphAltDlg::OnChoiceChanged),
+            M::OnControl(LBN_SELCHANGE, IDC_GRAPH_ALT_GOALS, &GraphAltDlg::OnChoiceChanged),
+            M::On(IDC_GRAPH_ALT_GOAL_MEMBERS, &GraphAltDlg::OnChoiceChanged),
+            M::On(IDC_GRAPH_ALT_MEASURES_UNDER, &GraphAltDlg::OnChoiceChanged),
         });
     return map;
 }
@@ -60,54 +57,55 @@ int GraphAltDlg::SelectedIndex(int id, namedarr& among) const {
 
 bool GraphAltDlg::OnInitDialog() {
     for (int i = 0; i < analysis->numalts(); ++i)
-        List(kGraphAltDlgAlternatives).AddString(analysis->a(i)->name());
+        List(IDC_GRAPH_ALT_ALTERNATIVES).AddString(analysis->a(i)->name());
     for (int i = 0; i < analysis->numgoals(); ++i)
-        List(kGraphAltDlgGoals).AddString(analysis->g(i)->name());
+        List(IDC_GRAPH_ALT_GOALS).AddString(analysis->g(i)->name());
     if (settings.alternative) {
         const std::u16string name = settings.alternative->name();
-        List(kGraphAltDlgAlternatives)
-            .SetCurSel(List(kGraphAltDlgAlternatives).FindStringExact(-1, name));
+        List(IDC_GRAPH_ALT_ALTERNATIVES)
+            .SetCurSel(List(IDC_GRAPH_ALT_ALTERNATIVES).FindStringExact(-1, name));
     }
     if (settings.graphed) {
         const std::u16string name = settings.graphed->name();
-        List(kGraphAltDlgGoals).SetCurSel(List(kGraphAltDlgGoals).FindStringExact(-1, name));
+        List(IDC_GRAPH_ALT_GOALS).SetCurSel(List(IDC_GRAPH_ALT_GOALS).FindStringExact(-1, name));
     }
-    SetDlgItemText(kGraphAltDlgBars, base::format(u"%d", settings.bars));
-    CheckDlgButton(kGoalMembers, settings.goalMembers);
-    CheckDlgButton(kGraphAltDlgMeasuresUnder, !settings.goalMembers);
-    CheckDlgButton(kByWeight, settings.sortByWeight);
-    CheckDlgButton(kOriginalOrder, !settings.sortByWeight);
-    CheckDlgButton(kProportional, settings.proportional);
-    CheckDlgButton(kEqualWidths, !settings.proportional);
-    CheckDlgButton(kPetal, settings.petal);
-    CheckDlgButton(kBarGraph, !settings.petal);
+    SetDlgItemText(IDC_GRAPH_ALT_BARS, base::format(u"%d", settings.bars));
+    CheckDlgButton(IDC_GRAPH_ALT_GOAL_MEMBERS, settings.goalMembers);
+    CheckDlgButton(IDC_GRAPH_ALT_MEASURES_UNDER, !settings.goalMembers);
+    CheckDlgButton(IDC_GRAPH_ALT_BY_WEIGHT, settings.sortByWeight);
+    CheckDlgButton(IDC_GRAPH_ALT_ORIGINAL_ORDER, !settings.sortByWeight);
+    CheckDlgButton(IDC_GRAPH_ALT_PROPORTIONAL, settings.proportional);
+    CheckDlgButton(IDC_GRAPH_ALT_EQUAL_WIDTHS, !settings.proportional);
+    CheckDlgButton(IDC_GRAPH_ALT_PETAL, settings.petal);
+    CheckDlgButton(IDC_GRAPH_ALT_BAR_GRAPH, !settings.petal);
     return QZDlg::OnInitDialog();
 }
 
 void GraphAltDlg::OnChoiceChanged() {
-    const int g = SelectedIndex(kGraphAltDlgGoals, analysis->goals);
+    const int g = SelectedIndex(IDC_GRAPH_ALT_GOALS, analysis->goals);
     if (g < 0) return;
-    const bool members = IsDlgButtonChecked(kGraphAltDlgMeasuresUnder) == 0;
-    SetDlgItemText(kGraphAltDlgBars, base::format(u"%d", DefaultBarCount(analysis->g(g), members)));
+    const bool members = IsDlgButtonChecked(IDC_GRAPH_ALT_MEASURES_UNDER) == 0;
+    SetDlgItemText(IDC_GRAPH_ALT_BARS,
+                   base::format(u"%d", DefaultBarCount(analysis->g(g), members)));
 }
 
 void GraphAltDlg::OnOK() {
     int bars = 0;
-    if (!ReadWholeCount(GetDlgItemText(kGraphAltDlgBars), bars)) {
+    if (!ReadWholeCount(GetDlgItemText(IDC_GRAPH_ALT_BARS), bars)) {
         ShowError(u"Data entry error");
         return;
     }
-    const int x = SelectedIndex(kGraphAltDlgAlternatives, analysis->alts);
+    const int x = SelectedIndex(IDC_GRAPH_ALT_ALTERNATIVES, analysis->alts);
     if (x >= 0) {
         settings.alternative = analysis->a(x);
         analysis->setcuralt(x);
     }
-    const int g = SelectedIndex(kGraphAltDlgGoals, analysis->goals);
+    const int g = SelectedIndex(IDC_GRAPH_ALT_GOALS, analysis->goals);
     if (g >= 0) settings.graphed = analysis->g(g);
     settings.bars = bars;
-    settings.goalMembers = IsDlgButtonChecked(kGoalMembers) != 0;
-    settings.sortByWeight = IsDlgButtonChecked(kByWeight) != 0;
-    settings.proportional = IsDlgButtonChecked(kProportional) != 0;
-    settings.petal = IsDlgButtonChecked(kPetal) != 0;
+    settings.goalMembers = IsDlgButtonChecked(IDC_GRAPH_ALT_GOAL_MEMBERS) != 0;
+    settings.sortByWeight = IsDlgButtonChecked(IDC_GRAPH_ALT_BY_WEIGHT) != 0;
+    settings.proportional = IsDlgButtonChecked(IDC_GRAPH_ALT_PROPORTIONAL) != 0;
+    settings.petal = IsDlgButtonChecked(IDC_GRAPH_ALT_PETAL) != 0;
     EndDialog(IDOK);
 }

@@ -74,7 +74,7 @@ int NextCandidate(const std::vector<Candidate>& c, const std::vector<bool>& avai
 
 GraphAltWin::GraphAltWin() {
     viewId = IDR_ALTERNATIVE_GRAPH;
-    optionsDialogId = 359;
+    optionsDialogId = IDD_ALTERNATIVE_GRAPH_OPTIONS;
 }
 
 void GraphAltWin::TakeStart(ViewStart& start) {

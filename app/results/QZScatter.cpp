@@ -60,7 +60,7 @@ std::u16string LabelItem(int labelledSoFar) {
 
 QZScatter::QZScatter() {
     viewId = IDR_SCATTER_DIAGRAM;
-    optionsDialogId = 307;
+    optionsDialogId = IDD_SCATTER_OPTIONS;
     textOutput = false;
 }
 

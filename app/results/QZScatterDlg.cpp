@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/results/OptionNumbers.h"
 #include "app/results/QZScatter.h"
 #include "app/shell/UiFunctions.h"
@@ -13,20 +14,6 @@
 
 namespace {
 
-constexpr int kOk = 101;
-constexpr int kCancel = 102;
-constexpr int kScatterDlgHorizontal = 111;
-constexpr int kScatterDlgVertical = 110;
-constexpr int kSizeBubbles = 116;
-constexpr int kBubble = 117;
-constexpr int kShown = 112;
-constexpr int kLabelled = 113;
-constexpr int kScatterDlgLines = 114;
-constexpr int kLabelLines = 115;
-constexpr int kScatterDlgMultiplier = 1015;
-constexpr int kMultiplierLabel = 1019;
-constexpr int kHorizontalLabel = 1111;
-constexpr int kVerticalLabel = 1112;
 constexpr int kMaxLines = 100;
 
 } // namespace
@@ -62,11 +49,11 @@ const CommandMap& QZScatterDlg::GetCommandMap() const {
     static const M map(
         QZDlg::GetCommandMap(),
         {
-            M::On(kOk, &QZScatterDlg::OnOK),
-            M::On(kCancel, &QZScatterDlg::OnCancel),
-            M::OnControl(LBN_SELCHANGE, kScatterDlgHorizontal, &QZScatterDlg::OnHorizontalChanged),
-            M::OnControl(LBN_SELCHANGE, kScatterDlgVertical, &QZScatterDlg::OnVerticalChanged),
-            M::On(kSizeBubbles, &QZScatterDlg::OnBubblesClicked),
+            M::On(IDC_SCATTER_OK, &QZScatterDlg::OnOK),
+            M::On(IDC_SCATTER_CANCEL, &QZScatterDlg::OnCancel),
+            M::OnControl(LBN_SELCHANGE, IDC_SCATTER_HORIZONTAL, &QZScatterDlg::OnHorizontalChanged),
+            M::OnControl(LBN_SELCHANGE, IDC_SCATTER_VERTICAL, &QZScatterDlg::OnVerticalChanged),
+            M::On(IDC_SCATTER_SIZE_BUBBLES, &QZScatterDlg::OnBubblesClicked),
         });
     return map;
 }
@@ -88,34 +75,36 @@ void QZScatterDlg::Select(int id, member* m) {
 
 bool QZScatterDlg::OnInitDialog() {
     if (settings.frontier) {
-        SetDlgItemText(kVerticalLabel, u"Benefit Member");
-        SetDlgItemText(kHorizontalLabel, u"Cost Member");
-        for (int id : {kShown, kLabelled, kScatterDlgLines, kLabelLines, 1011, 1012, kSizeBubbles,
-                       kBubble, 1013})
+        SetDlgItemText(IDC_SCATTER_VERTICAL_LABEL, u"Benefit Member");
+        SetDlgItemText(IDC_SCATTER_HORIZONTAL_LABEL, u"Cost Member");
+        for (int id : {IDC_SCATTER_SHOWN, IDC_SCATTER_LABELLED, IDC_SCATTER_LINES,
+                       IDC_SCATTER_LABEL_LINES, IDC_SCATTER_SHOWN_LABEL, IDC_SCATTER_LINES_LABEL,
+                       IDC_SCATTER_SIZE_BUBBLES, IDC_SCATTER_BUBBLE, IDC_SCATTER_LABELLED_LABEL})
             GetDlgItem(id)->ShowWindow(SW_HIDE);
-        SetDlgItemText(kScatterDlgMultiplier, base::format(u"%g", settings.multiplier));
+        SetDlgItemText(IDC_SCATTER_MULTIPLIER, base::format(u"%g", settings.multiplier));
         SetWindowText(u"Efficient Frontier Options");
     } else {
-        GetDlgItem(kMultiplierLabel)->ShowWindow(SW_HIDE);
-        GetDlgItem(kScatterDlgMultiplier)->ShowWindow(SW_HIDE);
+        GetDlgItem(IDC_SCATTER_MULTIPLIER_LABEL)->ShowWindow(SW_HIDE);
+        GetDlgItem(IDC_SCATTER_MULTIPLIER)->ShowWindow(SW_HIDE);
     }
-    for (int id : {kScatterDlgHorizontal, kScatterDlgVertical, kBubble})
+    for (int id : {IDC_SCATTER_HORIZONTAL, IDC_SCATTER_VERTICAL, IDC_SCATTER_BUBBLE})
         for (int i = 0; i < analysis->nummembers(); ++i)
             List(id).AddString(analysis->mem(i)->name());
-    Select(kScatterDlgHorizontal, settings.horizontal);
-    Select(kScatterDlgVertical, settings.vertical);
-    Select(kBubble, settings.bubble);
-    currentHorizontal_ = Selected(kScatterDlgHorizontal);
-    currentVertical_ = Selected(kScatterDlgVertical);
+    Select(IDC_SCATTER_HORIZONTAL, settings.horizontal);
+    Select(IDC_SCATTER_VERTICAL, settings.vertical);
+    Select(IDC_SCATTER_BUBBLE, settings.bubble);
+    currentHorizontal_ = Selected(IDC_SCATTER_HORIZONTAL);
+    currentVertical_ = Selected(IDC_SCATTER_VERTICAL);
     linesAllowed_ = false;
-    SetDlgItemText(kShown, base::format(u"%d", settings.shown));
-    SetDlgItemText(kLabelled, base::format(u"%d", settings.labelled));
-    SetDlgItemText(kScatterDlgLines, base::format(u"%d", settings.utilityLines));
+    SetDlgItemText(IDC_SCATTER_SHOWN, base::format(u"%d", settings.shown));
+    SetDlgItemText(IDC_SCATTER_LABELLED, base::format(u"%d", settings.labelled));
+    SetDlgItemText(IDC_SCATTER_LINES, base::format(u"%d", settings.utilityLines));
     if (settings.portfolio)
-        for (int id : {kScatterDlgVertical, kScatterDlgHorizontal, kLabelLines, kScatterDlgLines})
+        for (int id : {IDC_SCATTER_VERTICAL, IDC_SCATTER_HORIZONTAL, IDC_SCATTER_LABEL_LINES,
+                       IDC_SCATTER_LINES})
             GetDlgItem(id)->EnableWindow(false);
     ApplyEnablingRule();
-    CheckDlgButton(kLabelLines, settings.labelLines);
+    CheckDlgButton(IDC_SCATTER_LABEL_LINES, settings.labelLines);
     return QZDlg::OnInitDialog();
 }
 
@@ -124,55 +113,55 @@ void QZScatterDlg::ApplyEnablingRule() {
     member* v = currentVertical_;
     const bool related = settings.portfolio || (h && v && (h == v || v->isunder(h, false, nullptr) ||
                                                            h->isunder(v, false, nullptr)));
-    SetDlgItemText(kScatterDlgLines, related ? u"0" : u"4");
-    if (related) CheckDlgButton(kLabelLines, 0);
+    SetDlgItemText(IDC_SCATTER_LINES, related ? u"0" : u"4");
+    if (related) CheckDlgButton(IDC_SCATTER_LABEL_LINES, 0);
     linesAllowed_ = !related;
-    GetDlgItem(kBubble)->EnableWindow(settings.sizeBubbles);
-    CheckDlgButton(kSizeBubbles, settings.sizeBubbles);
+    GetDlgItem(IDC_SCATTER_BUBBLE)->EnableWindow(settings.sizeBubbles);
+    CheckDlgButton(IDC_SCATTER_SIZE_BUBBLES, settings.sizeBubbles);
 }
 
 void QZScatterDlg::OnHorizontalChanged() {
-    if (member* m = Selected(kScatterDlgHorizontal)) currentHorizontal_ = m;
+    if (member* m = Selected(IDC_SCATTER_HORIZONTAL)) currentHorizontal_ = m;
     ApplyEnablingRule();
 }
 
 void QZScatterDlg::OnVerticalChanged() {
-    if (member* m = Selected(kScatterDlgVertical)) currentVertical_ = m;
+    if (member* m = Selected(IDC_SCATTER_VERTICAL)) currentVertical_ = m;
     ApplyEnablingRule();
 }
 
 void QZScatterDlg::OnBubblesClicked() {
-    settings.sizeBubbles = IsDlgButtonChecked(kSizeBubbles) != 0;
+    settings.sizeBubbles = IsDlgButtonChecked(IDC_SCATTER_SIZE_BUBBLES) != 0;
     ApplyEnablingRule();
 }
 
 bool QZScatterDlg::TakeCounts() {
     int shown = 0, labelled = 0, lines = 0;
-    if (!ReadWholeCount(GetDlgItemText(kShown), shown) || shown < 0 ||
+    if (!ReadWholeCount(GetDlgItemText(IDC_SCATTER_SHOWN), shown) || shown < 0 ||
         shown > analysis->numalts())
         return false;
     settings.shown = shown;
-    if (!ReadWholeCount(GetDlgItemText(kLabelled), labelled) || labelled < 0 ||
+    if (!ReadWholeCount(GetDlgItemText(IDC_SCATTER_LABELLED), labelled) || labelled < 0 ||
         labelled > shown)
         return false;
     settings.labelled = labelled;
-    if (linesAllowed_ && (!ReadWholeCount(GetDlgItemText(kScatterDlgLines), lines) || lines < 0 ||
+    if (linesAllowed_ && (!ReadWholeCount(GetDlgItemText(IDC_SCATTER_LINES), lines) || lines < 0 ||
                           lines > kMaxLines))
         return false;
     settings.utilityLines = linesAllowed_ ? lines : 0;
-    settings.labelLines = IsDlgButtonChecked(kLabelLines) != 0;
+    settings.labelLines = IsDlgButtonChecked(IDC_SCATTER_LABEL_LINES) != 0;
     return true;
 }
 
 void QZScatterDlg::OnOK() {
-    if (member* m = Selected(kScatterDlgHorizontal)) settings.horizontal = m;
-    if (member* m = Selected(kScatterDlgVertical)) settings.vertical = m;
-    settings.sizeBubbles = IsDlgButtonChecked(kSizeBubbles) != 0;
-    settings.bubble = settings.sizeBubbles ? Selected(kBubble) : nullptr;
+    if (member* m = Selected(IDC_SCATTER_HORIZONTAL)) settings.horizontal = m;
+    if (member* m = Selected(IDC_SCATTER_VERTICAL)) settings.vertical = m;
+    settings.sizeBubbles = IsDlgButtonChecked(IDC_SCATTER_SIZE_BUBBLES) != 0;
+    settings.bubble = settings.sizeBubbles ? Selected(IDC_SCATTER_BUBBLE) : nullptr;
     bool taken = true;
     if (settings.frontier) {
         double multiplier = 0;
-        taken = ReadFiniteNumber(GetDlgItemText(kScatterDlgMultiplier), multiplier);
+        taken = ReadFiniteNumber(GetDlgItemText(IDC_SCATTER_MULTIPLIER), multiplier);
         if (taken) settings.multiplier = multiplier;
     } else {
         taken = TakeCounts();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/results/CompAltWin.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/views/RankingShared.h"
@@ -15,8 +16,6 @@
 namespace {
 
 using namespace ranktest;
-
-constexpr int kCompareDlg = 344;
 
 class Compare : public RankingHarness {
 protected:
@@ -48,7 +47,7 @@ protected:
     analysis& a() { return *theAnalysis; }
 
     CMavQZNView& OpenCompare(std::function<void(CDialog&)> edit) {
-        user.RunDialog(kCompareDlg, [edit](CDialog& d) {
+        user.RunDialog(IDD_COMPARE_ALTERNATIVES_OPTIONS, [edit](CDialog& d) {
             edit(d);
             d.ClickButton(IDOK);
         });
@@ -108,7 +107,7 @@ TEST_F(Compare, ATenthIsTheThreshold) {
 
 // One alternative against itself: no rows, and the total bar 250 units long.
 TEST_F(Compare, AnAlternativeAgainstItselfDrawsTheWholeTotalBar) {
-    CMavQZNView& win = OpenCompare([](CDialog& d) { Choose(d, 110, u"A"); });
+    CMavQZNView& win = OpenCompare([](CDialog& d) { Choose(d, IDC_COMPARE_SECOND, u"A"); });
     ASSERT_NE(dynamic_cast<CompAltWin*>(&win), nullptr);
     std::vector<Drawn> bars;
     for (const Drawn& d : Only(Contents(win), Kind::Rect))
@@ -144,12 +143,12 @@ TEST_F(Compare, TheTableTextAndGoalRows) {
     a().wtsstale = true;
     a().curtrades()->calcws();
     CMavQZNView& win = OpenCompare([](CDialog& d) {
-        Choose(d, 111, u"B");
-        Choose(d, 110, u"A");
-        d.CheckDlgButton(105, 0);
-        d.CheckDlgButton(106, 1);
-        d.CheckDlgButton(107, 0);
-        d.CheckDlgButton(114, 1);
+        Choose(d, IDC_COMPARE_FIRST, u"B");
+        Choose(d, IDC_COMPARE_SECOND, u"A");
+        d.CheckDlgButton(IDC_COMPARE_GRAPH, 0);
+        d.CheckDlgButton(IDC_COMPARE_TABLE, 1);
+        d.CheckDlgButton(IDC_COMPARE_MEASURES_UNDER, 0);
+        d.CheckDlgButton(IDC_COMPARE_GOAL_MEMBERS, 1);
     });
     auto* table = dynamic_cast<CompAltTbl*>(&win);
     ASSERT_NE(table, nullptr);
@@ -171,11 +170,11 @@ TEST_F(Compare, TheTableTextAndGoalRows) {
 
 // Detail lines that are no whole number keep the dialog open.
 TEST_F(Compare, BadDetailLinesKeepTheDialogOpen) {
-    user.RunDialog(kCompareDlg, [](CDialog& d) {
-        d.SetDlgItemText(112, u"three");
+    user.RunDialog(IDD_COMPARE_ALTERNATIVES_OPTIONS, [](CDialog& d) {
+        d.SetDlgItemText(IDC_COMPARE_LINES, u"three");
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.IsEnded());
-        d.SetDlgItemText(112, u"99");
+        d.SetDlgItemText(IDC_COMPARE_LINES, u"99");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error", IDOK);

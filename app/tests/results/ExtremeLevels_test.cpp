@@ -17,6 +17,7 @@
 
 #include "app/portfolio/PortfolioWin.h"
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/tests/results/UncertaintyFixture.h"
 #include "base/text.h"
@@ -165,10 +166,10 @@ TEST_F(ExtremeLevels, TheResultsWindowsStayReadable) {
          }},
         {"scatter with utility curves", false,
          [](ExtremeLevels& t) -> CMavQZNView& {
-             return t.Open(307, ID_SCATTER, 101, [](CDialog& d) {
-                 Choose(d, 111, u"Price");
-                 Choose(d, 110, u"Safety");
-                 d.SetDlgItemText(114, u"4");
+             return t.Open(IDD_SCATTER_OPTIONS, ID_SCATTER, IDC_SCATTER_OK, [](CDialog& d) {
+                 Choose(d, IDC_SCATTER_HORIZONTAL, u"Price");
+                 Choose(d, IDC_SCATTER_VERTICAL, u"Safety");
+                 d.SetDlgItemText(IDC_SCATTER_LINES, u"4");
              });
          },
          u"problem drawing utility curves"},
@@ -181,11 +182,13 @@ TEST_F(ExtremeLevels, TheResultsWindowsStayReadable) {
          },
          u"pairwise utility function not defined", true},
         {"graph of an alternative", false,
-         [](ExtremeLevels& t) -> CMavQZNView& { return t.Open(359, ID_GRAPH_ALTERNATIVE); }},
+         [](ExtremeLevels& t) -> CMavQZNView& {
+             return t.Open(IDD_ALTERNATIVE_GRAPH_OPTIONS, ID_GRAPH_ALTERNATIVE);
+         }},
         {"comparison", true,
          [](ExtremeLevels& t) -> CMavQZNView& {
-             return t.Open(344, ID_COMPARE_ALTERNATIVES, IDOK,
-                           [](CDialog& d) { Choose(d, 110, u"City car"); });
+             return t.Open(IDD_COMPARE_ALTERNATIVES_OPTIONS, ID_COMPARE_ALTERNATIVES, IDOK,
+                           [](CDialog& d) { Choose(d, IDC_COMPARE_SECOND, u"City car"); });
          }},
     };
     for (const Extreme& e : kExtremes) {

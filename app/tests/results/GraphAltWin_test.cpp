@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/results/GraphAltWin.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/views/RankingShared.h"
@@ -15,8 +16,6 @@ namespace {
 
 using namespace ranktest;
 
-constexpr int kGraphAltDlg = 359;
-
 class GraphAlt : public RankingHarness {
 protected:
     void SetUp() override {
@@ -25,8 +24,8 @@ protected:
     }
     analysis& a() { return *theAnalysis; }
     GraphAltWin& OpenGraph(std::function<void(CDialog&)> edit) {
-        user.RunDialog(kGraphAltDlg, [edit](CDialog& d) {
-            auto* goals = d.GetDlgItemAs<CListBox>(111);
+        user.RunDialog(IDD_ALTERNATIVE_GRAPH_OPTIONS, [edit](CDialog& d) {
+            auto* goals = d.GetDlgItemAs<CListBox>(IDC_GRAPH_ALT_GOALS);
             goals->SetCurSel(goals->FindStringExact(-1, theAnalysis->g(0)->name()));
             edit(d);
             d.ClickButton(IDOK);
@@ -39,11 +38,11 @@ protected:
 // Four equal petals: each a quarter turn counterclockwise from the top.
 TEST_F(GraphAlt, EqualPetalsAreQuarterTurns) {
     GraphAltWin& win = OpenGraph([](CDialog& d) {
-        d.SetDlgItemText(109, u"4");
-        d.CheckDlgButton(106, 1);
-        d.CheckDlgButton(103, 0);
-        d.CheckDlgButton(112, 0);
-        d.CheckDlgButton(113, 1);
+        d.SetDlgItemText(IDC_GRAPH_ALT_BARS, u"4");
+        d.CheckDlgButton(IDC_GRAPH_ALT_PETAL, 1);
+        d.CheckDlgButton(IDC_GRAPH_ALT_BAR_GRAPH, 0);
+        d.CheckDlgButton(IDC_GRAPH_ALT_PROPORTIONAL, 0);
+        d.CheckDlgButton(IDC_GRAPH_ALT_EQUAL_WIDTHS, 1);
     });
     ASSERT_GE(win.bars.GetItemsInContainer(), 4);
     const std::pair<int, int> ends[] = {{150, 237}, {300, 387}, {450, 237}, {300, 87}};
@@ -63,7 +62,7 @@ TEST_F(GraphAlt, OneBarFewerPoolsTheRemainingCandidate) {
     goal* top = a().g(0);
     const int members = top->members.GetItemsInContainer();
     GraphAltWin& win = OpenGraph([members](CDialog& d) {
-        d.SetDlgItemText(109, base::format(u"%d", members - 1));
+        d.SetDlgItemText(IDC_GRAPH_ALT_BARS, base::format(u"%d", members - 1));
     });
     ASSERT_TRUE(win.hasOther);
     ASSERT_EQ(win.bars.GetItemsInContainer(), members);
@@ -87,8 +86,8 @@ TEST_F(GraphAlt, OneBarFewerPoolsTheRemainingCandidate) {
 
 // A count that is no whole number keeps the dialog open.
 TEST_F(GraphAlt, BadCountsKeepTheDialogOpen) {
-    user.RunDialog(kGraphAltDlg, [](CDialog& d) {
-        d.SetDlgItemText(109, u"4.5");
+    user.RunDialog(IDD_ALTERNATIVE_GRAPH_OPTIONS, [](CDialog& d) {
+        d.SetDlgItemText(IDC_GRAPH_ALT_BARS, u"4.5");
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.IsEnded());
         d.ClickButton(IDCANCEL);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/results/QZScatter.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/views/RankingShared.h"
@@ -23,10 +24,6 @@ namespace {
 
 using namespace ranktest;
 
-constexpr int kScatterDlg = 307;
-constexpr int kOk = 101;
-constexpr int kCancel = 102;
-
 class Scatter : public RankingHarness {
 protected:
     void SetUp() override {
@@ -37,9 +34,9 @@ protected:
 
     // The command with its dialog: edit changes the dialog before OK.
     QZScatter& OpenScatter(std::function<void(CDialog&)> edit = {}, int command = ID_SCATTER) {
-        user.RunDialog(kScatterDlg, [edit](CDialog& d) {
+        user.RunDialog(IDD_SCATTER_OPTIONS, [edit](CDialog& d) {
             if (edit) edit(d);
-            d.ClickButton(kOk);
+            d.ClickButton(IDC_SCATTER_OK);
         });
         EXPECT_TRUE(MenuCommand(command));
         QZScatter& win = Opened<QZScatter>();
@@ -53,10 +50,10 @@ protected:
     // Price against Safety, the given number of points labelled.
     QZScatter& OpenPriceSafety(int labelled, int lines = 0) {
         return OpenScatter([=](CDialog& d) {
-            Choose(d, 111, u"Price");
-            Choose(d, 110, u"Safety");
-            d.SetDlgItemText(113, base::format(u"%d", labelled));
-            d.SetDlgItemText(114, base::format(u"%d", lines));
+            Choose(d, IDC_SCATTER_HORIZONTAL, u"Price");
+            Choose(d, IDC_SCATTER_VERTICAL, u"Safety");
+            d.SetDlgItemText(IDC_SCATTER_LABELLED, base::format(u"%d", labelled));
+            d.SetDlgItemText(IDC_SCATTER_LINES, base::format(u"%d", lines));
         });
     }
     // The names of the labels that carry an alternative, in picture order, with their colours.
@@ -103,7 +100,7 @@ TEST_F(Scatter, LabelColoursRepeatAfterEight) {
         a().addalt(x);
         x->setname(base::format(u"Extra %d", i).c_str());
     }
-    QZScatter& win = OpenScatter([](CDialog& d) { d.SetDlgItemText(113, u"10"); });
+    QZScatter& win = OpenScatter([](CDialog& d) { d.SetDlgItemText(IDC_SCATTER_LABELLED, u"10"); });
     const auto labels = PointLabels(win);
     ASSERT_EQ(labels.size(), 10u);
     EXPECT_EQ(labels[8].second, win.GetViewColor(u"Label 1"));
@@ -114,12 +111,12 @@ TEST_F(Scatter, LabelColoursRepeatAfterEight) {
 // Bubbles: radius clamp(trunc(sqrt(2500 u)), 2, 50) of the bubble member's utility.
 TEST_F(Scatter, BubblesAreSizedByTheirUtility) {
     QZScatter& win = OpenScatter([](CDialog& d) {
-        Choose(d, 111, u"Price");
-        Choose(d, 110, u"Boot space");
-        d.CheckDlgButton(116, 1);
+        Choose(d, IDC_SCATTER_HORIZONTAL, u"Price");
+        Choose(d, IDC_SCATTER_VERTICAL, u"Boot space");
+        d.CheckDlgButton(IDC_SCATTER_SIZE_BUBBLES, 1);
         d.SendMessage(WM_COMMAND, MAKEWPARAM(116, BN_CLICKED), 0);
-        Choose(d, 117, u"Safety");
-        d.SetDlgItemText(113, u"0");
+        Choose(d, IDC_SCATTER_BUBBLE, u"Safety");
+        d.SetDlgItemText(IDC_SCATTER_LABELLED, u"0");
     });
     measure* safety = static_cast<measure*>(MemberNamed(a(), u"Safety"));
     ASSERT_EQ(win.hotSet->Count(), a().numalts());
@@ -137,17 +134,17 @@ TEST_F(Scatter, BubblesAreSizedByTheirUtility) {
 
 // Nested axes set the utility lines to "0" and clear their labels; unrelated ones to "4".
 TEST_F(Scatter, TheAxesDecideTheUtilityLines) {
-    user.RunDialog(kScatterDlg, [](CDialog& d) {
-        d.CheckDlgButton(115, 1);
-        Choose(d, 111, u"Costs");
-        Choose(d, 110, u"Price");
-        EXPECT_EQ(d.GetDlgItemText(114), u"0");
+    user.RunDialog(IDD_SCATTER_OPTIONS, [](CDialog& d) {
+        d.CheckDlgButton(IDC_SCATTER_LABEL_LINES, 1);
+        Choose(d, IDC_SCATTER_HORIZONTAL, u"Costs");
+        Choose(d, IDC_SCATTER_VERTICAL, u"Price");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SCATTER_LINES), u"0");
         EXPECT_EQ(d.IsDlgButtonChecked(115), 0);
-        Choose(d, 110, u"Safety");
-        EXPECT_EQ(d.GetDlgItemText(114), u"4");
-        Choose(d, 111, u"Safety");
-        EXPECT_EQ(d.GetDlgItemText(114), u"0");
-        d.ClickButton(kCancel);
+        Choose(d, IDC_SCATTER_VERTICAL, u"Safety");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SCATTER_LINES), u"4");
+        Choose(d, IDC_SCATTER_HORIZONTAL, u"Safety");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SCATTER_LINES), u"0");
+        d.ClickButton(IDC_SCATTER_CANCEL);
     });
     const CView* before = theMainFrame->lastView;
     EXPECT_TRUE(MenuCommand(ID_SCATTER));
@@ -160,27 +157,28 @@ TEST_F(Scatter, BadCountsKeepTheDialogOpen) {
         int control;
         const char16_t* text;
     };
-    for (Case c : {Case{112, u"abc"}, Case{112, u"-1"}, Case{112, u"99"}, Case{113, u"6"},
-                   Case{113, u"2x"}, Case{114, u"101"}}) {
-        user.RunDialog(kScatterDlg, [c](CDialog& d) {
-            Choose(d, 111, u"Price");
-            Choose(d, 110, u"Safety");
+    for (Case c : {Case{IDC_SCATTER_SHOWN, u"abc"}, Case{IDC_SCATTER_SHOWN, u"-1"},
+                   Case{IDC_SCATTER_SHOWN, u"99"}, Case{IDC_SCATTER_LABELLED, u"6"},
+                   Case{IDC_SCATTER_LABELLED, u"2x"}, Case{IDC_SCATTER_LINES, u"101"}}) {
+        user.RunDialog(IDD_SCATTER_OPTIONS, [c](CDialog& d) {
+            Choose(d, IDC_SCATTER_HORIZONTAL, u"Price");
+            Choose(d, IDC_SCATTER_VERTICAL, u"Safety");
             d.SetDlgItemText(c.control, c.text);
-            d.ClickButton(kOk);
+            d.ClickButton(IDC_SCATTER_OK);
             EXPECT_FALSE(d.IsEnded()) << base::toUtf8(c.text);
-            d.ClickButton(kCancel);
+            d.ClickButton(IDC_SCATTER_CANCEL);
         });
         user.ExpectMessageBox(u"Data entry error", IDOK);
         QZScatterDlg dialog(theMainFrame, false);
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_TRUE(user.Done());
     }
-    user.RunDialog(kScatterDlg, [](CDialog& d) {
-        d.SetDlgItemText(1015, u"inf");
-        d.ClickButton(kOk);
+    user.RunDialog(IDD_SCATTER_OPTIONS, [](CDialog& d) {
+        d.SetDlgItemText(IDC_SCATTER_MULTIPLIER, u"inf");
+        d.ClickButton(IDC_SCATTER_OK);
         EXPECT_FALSE(d.IsEnded());
-        d.SetDlgItemText(1015, u" 2.5 ");
-        d.ClickButton(kOk);
+        d.SetDlgItemText(IDC_SCATTER_MULTIPLIER, u" 2.5 ");
+        d.ClickButton(IDC_SCATTER_OK);
     });
     user.ExpectMessageBox(u"Data entry error", IDOK);
     QZScatterDlg frontier(theMainFrame, true);
@@ -275,9 +273,9 @@ protected:
         return OpenScatter(
             [=](CDialog& d) {
                 EXPECT_EQ(d.GetWindowText(), u"Efficient Frontier Options");
-                Choose(d, 111, u"Cost");
-                Choose(d, 110, u"Benefit");
-                d.SetDlgItemText(1015, multiplier);
+                Choose(d, IDC_SCATTER_HORIZONTAL, u"Cost");
+                Choose(d, IDC_SCATTER_VERTICAL, u"Benefit");
+                d.SetDlgItemText(IDC_SCATTER_MULTIPLIER, multiplier);
             },
             ID_RESULTS_FRONTIER);
     }

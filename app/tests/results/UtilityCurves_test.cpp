@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/results/GraphPair.h"
 #include "app/results/QZScatter.h"
 #include "app/results/UtilityCurves.h"
@@ -160,11 +161,12 @@ TEST_F(Curves, FailuresLeavePicturesWithoutCurves) {
     // A measured weight of 0 in a scatter window with four lines asked for.
     Flat(safety);
     user.RunDialog(IDD_SCATTER_OPTIONS, [](CDialog& d) {
-        for (auto [list, name] : {std::pair{111, u"Safety"}, std::pair{110, u"Boot space"}}) {
+        for (auto [list, name] : {std::pair{IDC_SCATTER_HORIZONTAL, u"Safety"},
+                                  std::pair{IDC_SCATTER_VERTICAL, u"Boot space"}}) {
             auto* box = d.GetDlgItemAs<CListBox>(list);
             box->UserSelect(box->FindStringExact(-1, name));
         }
-        d.ClickButton(101);
+        d.ClickButton(IDC_SCATTER_OK);
     });
     user.ExpectMessageBox(u"problem drawing utility curves", IDOK);
     ASSERT_TRUE(MenuCommand(ID_SCATTER));
