@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
@@ -29,36 +30,37 @@ AltGroupDlg::AltGroupDlg(CWnd* parentWnd) : QZDlg(kTemplateId, parentWnd) {}
 
 const CommandMap& AltGroupDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::On(kAddGroup, &AltGroupDlg::OnAddGroup),
-                           M::On(kDeleteGroup, &AltGroupDlg::OnDeleteGroup),
-                           M::On(kRenameGroup, &AltGroupDlg::OnRenameGroup),
-                           M::On(kFromLabels, &AltGroupDlg::OnGroupsFromLabels),
-                           M::On(kFromSelected, &AltGroupDlg::OnFromSelected),
-                           M::On(kFromUnselected, &AltGroupDlg::OnFromUnselected),
-                           M::OnControl(LBN_SELCHANGE, kGroupList, &AltGroupDlg::OnGroupChosen),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::On(IDC_ALT_GROUPS_ADD, &AltGroupDlg::OnAddGroup),
+            M::On(IDC_ALT_GROUPS_DELETE, &AltGroupDlg::OnDeleteGroup),
+            M::On(IDC_ALT_GROUPS_RENAME, &AltGroupDlg::OnRenameGroup),
+            M::On(IDC_ALT_GROUPS_FROM_LABELS, &AltGroupDlg::OnGroupsFromLabels),
+            M::On(IDC_ALT_GROUPS_FROM_SELECTED, &AltGroupDlg::OnFromSelected),
+            M::On(IDC_ALT_GROUPS_FROM_UNSELECTED, &AltGroupDlg::OnFromUnselected),
+            M::OnControl(LBN_SELCHANGE, IDC_ALT_GROUPS_LIST, &AltGroupDlg::OnGroupChosen),
+        });
     return map;
 }
 
 std::string AltGroupDlg::GetToolTipText(int controlId) {
     switch (controlId) {
-    case kAddGroup:
+    case IDC_ALT_GROUPS_ADD:
         return "Add a new alternative group";
-    case kRenameGroup:
+    case IDC_ALT_GROUPS_RENAME:
         return "Rename the current group";
-    case kDeleteGroup:
+    case IDC_ALT_GROUPS_DELETE:
         return "Delete the current group";
-    case kFromLabels:
+    case IDC_ALT_GROUPS_FROM_LABELS:
         return "Create a set of alternative groups based on a measure's levels";
-    case kFromSelected:
+    case IDC_ALT_GROUPS_FROM_SELECTED:
         return "Create a group of the alternatives selected in the current portfolio";
-    case kFromUnselected:
+    case IDC_ALT_GROUPS_FROM_UNSELECTED:
         return "Create a group of the alternatives NOT selected in the current portfolio";
-    case kAlternatives:
+    case IDC_ALT_GROUPS_MEMBERS:
         return "Select the alternatives in the current group";
-    case kGroupList:
+    case IDC_ALT_GROUPS_LIST:
         return "The names of the alternative groups";
     case IDOK:
         return "Save the current group and close the dialog box";
@@ -67,11 +69,11 @@ std::string AltGroupDlg::GetToolTipText(int controlId) {
 }
 
 CListBox* AltGroupDlg::Groups() {
-    return GetDlgItemAs<CListBox>(kGroupList);
+    return GetDlgItemAs<CListBox>(IDC_ALT_GROUPS_LIST);
 }
 
 CListBox* AltGroupDlg::Alternatives() {
-    return GetDlgItemAs<CListBox>(kAlternatives);
+    return GetDlgItemAs<CListBox>(IDC_ALT_GROUPS_MEMBERS);
 }
 
 void AltGroupDlg::Announce() {
@@ -102,8 +104,8 @@ void AltGroupDlg::StoreCurrentGroup() {
         const int i = analysis->alts.getstrindex(list->GetText(row).c_str());
         if (i >= 0) members.Add(analysis->a(i));
     }
-    const bool hidden = IsDlgButtonChecked(kHidden) == BST_CHECKED;
-    const std::u16string id = GetDlgItemText(kIdNumber).substr(0, kNameLength);
+    const bool hidden = IsDlgButtonChecked(IDC_ALT_GROUPS_HIDDEN) == BST_CHECKED;
+    const std::u16string id = GetDlgItemText(IDC_ALT_GROUPS_ID).substr(0, kNameLength);
     bool changed = hidden != current_->hidden ||
                    members.GetItemsInContainer() != current_->alts.GetItemsInContainer() ||
                    (!id.empty() && id != std::u16string(current_->id()));
@@ -131,8 +133,8 @@ void AltGroupDlg::ShowGroup(int index) {
         const int r = alternatives->FindStringExact(-1, g->a(k)->name());
         if (r >= 0) alternatives->SetSel(r, true);
     }
-    CheckDlgButton(kHidden, g->hidden ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemText(kIdNumber, g->id());
+    CheckDlgButton(IDC_ALT_GROUPS_HIDDEN, g->hidden ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IDC_ALT_GROUPS_ID, g->id());
 }
 
 void AltGroupDlg::OnGroupChosen() {

@@ -15,16 +15,6 @@ class Group;
 class AltGroupDlg : public QZDlg {
 public:
     static constexpr int kTemplateId = IDD_ALTERNATIVE_GROUPS;
-    static constexpr int kGroupList = 1054;
-    static constexpr int kAddGroup = 1059;
-    static constexpr int kRenameGroup = 1060;
-    static constexpr int kDeleteGroup = 1061;
-    static constexpr int kFromLabels = 1062;
-    static constexpr int kFromSelected = 1063;
-    static constexpr int kFromUnselected = 1064;
-    static constexpr int kHidden = 1080;
-    static constexpr int kIdNumber = 1083;
-    static constexpr int kAlternatives = 1043;
 
     explicit AltGroupDlg(CWnd* parent);
     bool OnInitDialog() override;

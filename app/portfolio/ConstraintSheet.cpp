@@ -5,12 +5,13 @@
 
 #include "app/portfolio/PortfolioWords.h"
 #include "app/portfolio/ProgramMessage.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "model/core/alter.h"
-#include "model/core/qzutil.h"
 #include "model/core/member.h"
+#include "model/core/qzutil.h"
 #include "model/prefs/Constraint.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
@@ -33,7 +34,7 @@ ConstraintPage::ConstraintPage(int templateId, ConstraintSheet& owner)
 const CommandMap& ConstraintPage::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZPropPage::GetCommandMap(),
-                       {M::On(kAddConstraint, &ConstraintPage::OnAddConstraint)});
+                       {M::On(IDC_CONSTRAINT_ADD, &ConstraintPage::OnAddConstraint)});
     return map;
 }
 
@@ -109,47 +110,53 @@ bool ConstraintPage::OnQueryCancel() {
 // ---- Alternative ----
 
 bool ConstrAltPg::OnInitDialog() {
-    FillAlternatives(kAlternatives);
+    FillAlternatives(IDC_CONSTRAINT_ALTERNATIVES);
     const std::u16string word = Word(static_cast<int>(vocab::alternative), u"Alternative");
-    SetDlgItemText(kListLabel, base::format(u"%s:", word));
-    SetDlgItemText(kHeading, base::format(u"%s constraints for %s", word, ScenarioName()));
-    CheckRadioButton(kForceIn, kForceOut, kForceIn);
+    SetDlgItemText(IDC_CONSTRAINT_LIST_LABEL, base::format(u"%s:", word));
+    SetDlgItemText(IDC_CONSTRAINT_HEADING,
+                   base::format(u"%s constraints for %s", word, ScenarioName()));
+    CheckRadioButton(IDC_CONSTRAINT_FORCE_IN, IDC_CONSTRAINT_FORCE_OUT, IDC_CONSTRAINT_FORCE_IN);
     return ConstraintPage::OnInitDialog();
 }
 
 std::unique_ptr<Constraint> ConstrAltPg::Build() {
-    alter* x = SelectedAlternative(kAlternatives);
+    alter* x = SelectedAlternative(IDC_CONSTRAINT_ALTERNATIVES);
     if (!x) return nullptr;
-    const int type = IsDlgButtonChecked(kForceOut) == BST_CHECKED ? ctype::exclude : ctype::force;
+    const int type =
+        IsDlgButtonChecked(IDC_CONSTRAINT_FORCE_OUT) == BST_CHECKED ? ctype::exclude : ctype::force;
     return std::make_unique<altConstraint>(analysis, x, type, scenario());
 }
 
 // ---- Group ----
 
 bool ConstrGrpPg::OnInitDialog() {
-    FillGroups(kGroups, true);
+    FillGroups(IDC_CONSTRAINT_GROUPS, true);
     const std::u16string word = Word(static_cast<int>(vocab::group), u"Group");
-    SetDlgItemText(kListLabel, base::format(u"%s:", word));
-    SetDlgItemText(kHeading, base::format(u"%s constraints for %s", word, ScenarioName()));
-    CheckRadioButton(kAllIn, kAtLeast, kAllIn);
-    SetDlgItemText(kN, u"1");
+    SetDlgItemText(IDC_CONSTRAINT_LIST_LABEL, base::format(u"%s:", word));
+    SetDlgItemText(IDC_CONSTRAINT_HEADING,
+                   base::format(u"%s constraints for %s", word, ScenarioName()));
+    CheckRadioButton(IDC_CONSTRAINT_ALL_IN, IDC_CONSTRAINT_AT_LEAST_N, IDC_CONSTRAINT_ALL_IN);
+    SetDlgItemText(IDC_CONSTRAINT_N, u"1");
     return ConstraintPage::OnInitDialog();
 }
 
 std::unique_ptr<Constraint> ConstrGrpPg::Build() {
-    const std::u16string text = Selected(kGroups);
+    const std::u16string text = Selected(IDC_CONSTRAINT_GROUPS);
     const int g = text.empty() ? -1 : analysis->groups.getstrindex(text.c_str());
     if (g < 0) return nullptr;
     Group* group = analysis->groups.g(g);
-    const std::pair<int, int> types[] = {{kAllOut, ctype::exclude},     {kAllIn, ctype::force},
-                                         {kAllOrNone, ctype::allornone}, {kAtMost, ctype::atmost},
-                                         {kExactly, ctype::exactly},     {kAtLeast, ctype::atleast}};
+    const std::pair<int, int> types[] = {{IDC_CONSTRAINT_ALL_OUT, ctype::exclude},
+                                         {IDC_CONSTRAINT_ALL_IN, ctype::force},
+                                         {IDC_CONSTRAINT_ALL_OR_NONE, ctype::allornone},
+                                         {IDC_CONSTRAINT_AT_MOST_N, ctype::atmost},
+                                         {IDC_CONSTRAINT_EXACTLY_N, ctype::exactly},
+                                         {IDC_CONSTRAINT_AT_LEAST_N, ctype::atleast}};
     int type = 0;
     for (auto [button, code] : types)
         if (IsDlgButtonChecked(button) == BST_CHECKED) type = code;
     if (type == 0) return nullptr;
     auto made = std::make_unique<grpConstraint>(analysis, group, type, scenario());
-    const std::optional<double> n = Number(kN, 79);
+    const std::optional<double> n = Number(IDC_CONSTRAINT_N, 79);
     if (told_) return nullptr;
     if (n && *n >= 1.0) made->count = static_cast<int>(std::min(*n, 1e9));
     // A count beyond the group's size asks for what no selection gives.
@@ -161,55 +168,59 @@ std::unique_ptr<Constraint> ConstrGrpPg::Build() {
 // ---- If-Then ----
 
 bool ConstrIfPg::OnInitDialog() {
-    FillAlternatives(kIfList);
-    FillAlternatives(kThenList);
+    FillAlternatives(IDC_CONSTRAINT_IF_LIST);
+    FillAlternatives(IDC_CONSTRAINT_THEN_LIST);
     const std::u16string word = Word(static_cast<int>(vocab::alternative), u"Alternative");
-    SetDlgItemText(kListLabel, base::format(u"If this %s:", word));
-    SetDlgItemText(kThenLabel, base::format(u"this %s:", word));
-    SetDlgItemText(kHeading, base::format(u"If-Then constraints for %s", ScenarioName()));
-    CheckRadioButton(kThen, kThenNot, kThen);
+    SetDlgItemText(IDC_CONSTRAINT_LIST_LABEL, base::format(u"If this %s:", word));
+    SetDlgItemText(IDC_CONSTRAINT_THEN_LABEL, base::format(u"this %s:", word));
+    SetDlgItemText(IDC_CONSTRAINT_HEADING,
+                   base::format(u"If-Then constraints for %s", ScenarioName()));
+    CheckRadioButton(IDC_CONSTRAINT_THEN, IDC_CONSTRAINT_THEN_NOT, IDC_CONSTRAINT_THEN);
     return ConstraintPage::OnInitDialog();
 }
 
 std::unique_ptr<Constraint> ConstrIfPg::Build() {
-    alter* first = SelectedAlternative(kIfList);
-    alter* second = SelectedAlternative(kThenList);
+    alter* first = SelectedAlternative(IDC_CONSTRAINT_IF_LIST);
+    alter* second = SelectedAlternative(IDC_CONSTRAINT_THEN_LIST);
     // A rule of an alternative on itself says nothing ("then") or excludes it ("then not").
     if (!first || !second || first == second) return nullptr;
-    const int type = IsDlgButtonChecked(kThen) == BST_CHECKED ? ctype::ifthen : ctype::notboth;
+    const int type =
+        IsDlgButtonChecked(IDC_CONSTRAINT_THEN) == BST_CHECKED ? ctype::ifthen : ctype::notboth;
     return std::make_unique<ifThenConstraint>(analysis, first, second, type, scenario());
 }
 
 // ---- Resource ----
 
 bool ConstrResPg::OnInitDialog() {
-    auto* list = GetDlgItemAs<CListBox>(kMembers);
+    auto* list = GetDlgItemAs<CListBox>(IDC_CONSTRAINT_RESOURCES);
     for (int i = 0; i < analysis->nummembers(); ++i)
         list->AddString(analysis->mem(i)->longname());
     if (list->GetCount() > 0) list->SetCurSel(0);
-    SetDlgItemText(kListLabel, u"Resource member:");
-    SetDlgItemText(kHeading, base::format(u"Resource constraints for %s", ScenarioName()));
-    CheckRadioButton(kAtMost, kAtLeast, kAtMost);
-    SetDlgItemText(kAmount, u"");
+    SetDlgItemText(IDC_CONSTRAINT_LIST_LABEL, u"Resource member:");
+    SetDlgItemText(IDC_CONSTRAINT_HEADING,
+                   base::format(u"Resource constraints for %s", ScenarioName()));
+    CheckRadioButton(IDC_CONSTRAINT_AT_MOST, IDC_CONSTRAINT_AT_LEAST, IDC_CONSTRAINT_AT_MOST);
+    SetDlgItemText(IDC_CONSTRAINT_AMOUNT, u"");
     return ConstraintPage::OnInitDialog();
 }
 
 std::unique_ptr<Constraint> ConstrResPg::Build() {
-    const std::u16string text = Selected(kMembers);
+    const std::u16string text = Selected(IDC_CONSTRAINT_RESOURCES);
     const int m = text.empty() ? -1 : analysis->members.getlongindex(text.c_str());
     if (m < 0) return nullptr;
-    const std::optional<double> amount = Number(kAmount, 254);
+    const std::optional<double> amount = Number(IDC_CONSTRAINT_AMOUNT, 254);
     if (!amount) return nullptr;
-    const int type = IsDlgButtonChecked(kAtMost) == BST_CHECKED ? ctype::atmostamount
-                                                                : ctype::atleastamount;
+    const int type = IsDlgButtonChecked(IDC_CONSTRAINT_AT_MOST) == BST_CHECKED
+                         ? ctype::atmostamount
+                         : ctype::atleastamount;
     return std::make_unique<resConstraint>(analysis, type, *amount, analysis->mem(m), scenario());
 }
 
 // ---- Allocation ----
 
 bool ConstrAllocPg::OnInitDialog() {
-    FillGroups(kGroups, false);
-    auto* budgets = GetDlgItemAs<CListBox>(kBudgets);
+    FillGroups(IDC_CONSTRAINT_ALLOC_GROUPS, false);
+    auto* budgets = GetDlgItemAs<CListBox>(IDC_CONSTRAINT_BUDGETS);
     budgets->AddString(u"Total Budget");
     Scenario* s = scenario();
     for (int i = 0; s && i < s->getNumBudgets(); ++i) {
@@ -220,23 +231,25 @@ bool ConstrAllocPg::OnInitDialog() {
     }
     if (!rows_.empty()) budgets->SetCurSel(0);
     const std::u16string word = Word(static_cast<int>(vocab::group), u"Group");
-    SetDlgItemText(kGroupLabel, base::format(u"%s:", word));
-    SetDlgItemText(kHeading, base::format(u"Allocation constraints for %s", ScenarioName()));
-    CheckRadioButton(kAtMost, kAtLeast, kAtMost);
+    SetDlgItemText(IDC_CONSTRAINT_GROUP_LABEL, base::format(u"%s:", word));
+    SetDlgItemText(IDC_CONSTRAINT_HEADING,
+                   base::format(u"Allocation constraints for %s", ScenarioName()));
+    CheckRadioButton(IDC_CONSTRAINT_AT_MOST, IDC_CONSTRAINT_AT_LEAST, IDC_CONSTRAINT_AT_MOST);
     return ConstraintPage::OnInitDialog();
 }
 
 std::unique_ptr<Constraint> ConstrAllocPg::Build() {
-    const std::u16string text = Selected(kGroups);
+    const std::u16string text = Selected(IDC_CONSTRAINT_ALLOC_GROUPS);
     const int g = text.empty() ? -1 : analysis->groups.getstrindex(text.c_str());
     if (g < 0) return nullptr;
-    const int row = GetDlgItemAs<CListBox>(kBudgets)->GetCurSel();
+    const int row = GetDlgItemAs<CListBox>(IDC_CONSTRAINT_BUDGETS)->GetCurSel();
     if (row < 0 || row > static_cast<int>(rows_.size())) return nullptr;
     ::member* on = row == 0 ? nullptr : scenario()->getBudget(rows_[row - 1])->member;
-    const std::optional<double> percent = Number(kPercent, 254);
+    const std::optional<double> percent = Number(IDC_CONSTRAINT_PERCENT, 254);
     if (!percent) return nullptr;
-    const int type = IsDlgButtonChecked(kAtMost) == BST_CHECKED ? ctype::atmostamount
-                                                                : ctype::atleastamount;
+    const int type = IsDlgButtonChecked(IDC_CONSTRAINT_AT_MOST) == BST_CHECKED
+                         ? ctype::atmostamount
+                         : ctype::atleastamount;
     return std::make_unique<pctConstraint>(analysis, type, analysis->groups.g(g), on, *percent,
                                            scenario());
 }

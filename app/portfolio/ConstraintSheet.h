@@ -24,10 +24,6 @@ std::u16string ConstraintText(Constraint* c);
 
 class ConstraintPage : public QZPropPage {
 public:
-    static constexpr int kHeading = 1038;
-    static constexpr int kListLabel = 123;
-    static constexpr int kAddConstraint = 1039;
-
     ConstraintPage(int templateId, ConstraintSheet& owner);
     // Cancel drops the constraints added: ask first when there are any.
     bool OnQueryCancel() override;
@@ -58,9 +54,6 @@ protected:
 class ConstrAltPg : public ConstraintPage {
 public:
     static constexpr int kTemplateId = IDD_ALTERNATIVE_CONSTRAINT;
-    static constexpr int kAlternatives = 1043;
-    static constexpr int kForceIn = 1041;
-    static constexpr int kForceOut = 1042;
     explicit ConstrAltPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
     bool OnInitDialog() override;
 
@@ -71,14 +64,6 @@ protected:
 class ConstrGrpPg : public ConstraintPage {
 public:
     static constexpr int kTemplateId = IDD_GROUP_CONSTRAINT;
-    static constexpr int kGroups = 1048;
-    static constexpr int kAllIn = 1041;
-    static constexpr int kAllOut = 1042;
-    static constexpr int kAllOrNone = 1044;
-    static constexpr int kAtMost = 1045;
-    static constexpr int kExactly = 1046;
-    static constexpr int kAtLeast = 1047;
-    static constexpr int kN = 1015;
     explicit ConstrGrpPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
     bool OnInitDialog() override;
 
@@ -89,11 +74,6 @@ protected:
 class ConstrIfPg : public ConstraintPage {
 public:
     static constexpr int kTemplateId = IDD_IF_THEN_CONSTRAINT;
-    static constexpr int kIfList = 1043;
-    static constexpr int kThenList = 1044;
-    static constexpr int kThenLabel = 124;
-    static constexpr int kThen = 1045;
-    static constexpr int kThenNot = 1047;
     explicit ConstrIfPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
     bool OnInitDialog() override;
 
@@ -104,10 +84,6 @@ protected:
 class ConstrResPg : public ConstraintPage {
 public:
     static constexpr int kTemplateId = IDD_RESOURCE_CONSTRAINT;
-    static constexpr int kMembers = 1055;
-    static constexpr int kAtMost = 1050;
-    static constexpr int kAtLeast = 1051;
-    static constexpr int kAmount = 1049;
     explicit ConstrResPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
     bool OnInitDialog() override;
 
@@ -118,12 +94,6 @@ protected:
 class ConstrAllocPg : public ConstraintPage {
 public:
     static constexpr int kTemplateId = IDD_ALLOCATION_CONSTRAINT;
-    static constexpr int kBudgets = 1023;
-    static constexpr int kGroupLabel = 1053;
-    static constexpr int kGroups = 1054;
-    static constexpr int kPercent = 1015;
-    static constexpr int kAtMost = 1050;
-    static constexpr int kAtLeast = 1051;
     explicit ConstrAllocPg(ConstraintSheet& owner) : ConstraintPage(kTemplateId, owner) {}
     bool OnInitDialog() override;
 

@@ -9,6 +9,7 @@
 #include "app/portfolio/PortfolioWords.h"
 #include "app/portfolio/ScenarioEntries.h"
 #include "app/portfolio/SolverCBC.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -34,15 +35,15 @@ FrontierDlg::FrontierDlg(FrontierWin* window)
 
 const CommandMap& FrontierDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::On(kComputeFrontier, &FrontierDlg::OnComputeFrontier),
-                           M::On(kNoConstraints, &FrontierDlg::OnMethod),
-                           M::On(kPartialConstraints, &FrontierDlg::OnMethod),
-                           M::On(kOptimize, &FrontierDlg::OnMethod),
-                           M::OnControl(CBN_SELCHANGE, kScenarioList,
-                                        &FrontierDlg::OnScenarioChange),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::On(IDC_FRONTIER_COMPUTE, &FrontierDlg::OnComputeFrontier),
+            M::On(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, &FrontierDlg::OnMethod),
+            M::On(IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS, &FrontierDlg::OnMethod),
+            M::On(IDC_SCENARIO_METHOD_OPTIMIZE, &FrontierDlg::OnMethod),
+            M::OnControl(CBN_SELCHANGE, IDC_FRONTIER_SCENARIOS, &FrontierDlg::OnScenarioChange),
+        });
     return map;
 }
 
@@ -54,16 +55,18 @@ bool FrontierDlg::OnInitDialog() {
     if (!scenario_) scenario_ = analysis->scen(analysis->curscen);
     FillScenarios();
     FillBudgets();
-    SetDlgItemText(kScenarioWord, VocabWord(analysis, vocab::scenario, u"Scenario") + u":");
+    SetDlgItemText(IDC_FRONTIER_SCENARIO_LABEL,
+                   VocabWord(analysis, vocab::scenario, u"Scenario") + u":");
     ShowRecord(0);
-    for (int id : {kBudgetList, kComputeFrontier, kNoConstraints, kPartialConstraints,
-                   kOptimize, kStart, kEnd, kIncrement})
+    for (int id : {IDC_FRONTIER_BUDGETS, IDC_FRONTIER_COMPUTE, IDC_SCENARIO_METHOD_NO_CONSTRAINTS,
+                   IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
+                   IDC_FRONTIER_START, IDC_FRONTIER_END, IDC_FRONTIER_INCREMENT})
         if (CWnd* control = GetDlgItem(id)) control->EnableWindow(true);
     return QZDlg::OnInitDialog();
 }
 
 void FrontierDlg::FillScenarios() {
-    CComboBox* list = Combo(kScenarioList);
+    CComboBox* list = Combo(IDC_FRONTIER_SCENARIOS);
     list->ResetContent();
     for (int i = 0; i < analysis->scenarios.GetItemsInContainer(); ++i)
         list->AddString(analysis->scen(i)->name());
@@ -71,7 +74,7 @@ void FrontierDlg::FillScenarios() {
 }
 
 void FrontierDlg::FillBudgets() {
-    CComboBox* list = Combo(kBudgetList);
+    CComboBox* list = Combo(IDC_FRONTIER_BUDGETS);
     list->ResetContent();
     if (!scenario_) return;
     const BudgetList rows(scenario_);
@@ -80,37 +83,41 @@ void FrontierDlg::FillBudgets() {
 }
 
 void FrontierDlg::ShowRecord(int a) {
-    CheckRadioButton(kNoConstraints, kOptimize, 0);
+    CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE, 0);
     sensitivity* shown = scenario_ && a >= 0 && a < scenario_->sensitivities.GetItemsInContainer()
                              ? scenario_->sensitivities.s(a)
                              : nullptr;
     const bool budgets = scenario_ && scenario_->getNumBudgets() > 0;
     if (!shown) {
-        CheckRadioButton(kNoConstraints, kOptimize, kNoConstraints);
-        for (int id : {kStart, kEnd, kIncrement})
+        CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
+                         IDC_SCENARIO_METHOD_NO_CONSTRAINTS);
+        for (int id : {IDC_FRONTIER_START, IDC_FRONTIER_END, IDC_FRONTIER_INCREMENT})
             SetDlgItemText(id, u"");
-        if (budgets) Combo(kBudgetList)->SetCurSel(0);
+        if (budgets) Combo(IDC_FRONTIER_BUDGETS)->SetCurSel(0);
     } else {
-        const int modes[] = {kOptimize, kNoConstraints, kPartialConstraints};
+        const int modes[] = {IDC_SCENARIO_METHOD_OPTIMIZE, IDC_SCENARIO_METHOD_NO_CONSTRAINTS,
+                             IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS};
         const int mode = shown->frontiermethod;
-        CheckRadioButton(kNoConstraints, kOptimize, mode >= 0 && mode <= 2 ? modes[mode] : 0);
-        SetDlgItemText(kStart, base::format(u"%g", shown->startamount));
-        SetDlgItemText(kEnd, base::format(u"%g", shown->endamount));
-        SetDlgItemText(kIncrement, base::format(u"%g", shown->increment));
-        if (budgets) Combo(kBudgetList)->SetCurSel(BudgetList(scenario_).rowOf(shown->budgetindex));
+        CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
+                         mode >= 0 && mode <= 2 ? modes[mode] : 0);
+        SetDlgItemText(IDC_FRONTIER_START, base::format(u"%g", shown->startamount));
+        SetDlgItemText(IDC_FRONTIER_END, base::format(u"%g", shown->endamount));
+        SetDlgItemText(IDC_FRONTIER_INCREMENT, base::format(u"%g", shown->increment));
+        if (budgets)
+            Combo(IDC_FRONTIER_BUDGETS)->SetCurSel(BudgetList(scenario_).rowOf(shown->budgetindex));
         scenario_->curSens = a;
     }
     EnableAmounts();
 }
 
 void FrontierDlg::EnableAmounts() {
-    const bool optimize = IsDlgButtonChecked(kOptimize) != 0;
-    for (int id : {kStart, kEnd, kIncrement})
+    const bool optimize = IsDlgButtonChecked(IDC_SCENARIO_METHOD_OPTIMIZE) != 0;
+    for (int id : {IDC_FRONTIER_START, IDC_FRONTIER_END, IDC_FRONTIER_INCREMENT})
         if (CWnd* edit = GetDlgItem(id)) edit->EnableWindow(optimize);
 }
 
 void FrontierDlg::OnScenarioChange() {
-    CComboBox* list = Combo(kScenarioList);
+    CComboBox* list = Combo(IDC_FRONTIER_SCENARIOS);
     const int row = list->GetCurSel();
     if (row < 0) return;
     const int index = analysis->scenarios.getstrindex(list->GetLBText(row).c_str());
@@ -126,15 +133,15 @@ void FrontierDlg::OnScenarioChange() {
 }
 
 int FrontierDlg::CheckedMode() {
-    if (IsDlgButtonChecked(kOptimize)) return 0;
-    if (IsDlgButtonChecked(kPartialConstraints)) return 2;
+    if (IsDlgButtonChecked(IDC_SCENARIO_METHOD_OPTIMIZE)) return 0;
+    if (IsDlgButtonChecked(IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS)) return 2;
     return 1;
 }
 
 bool FrontierDlg::ReadSweep(double& start, double& end, double& step) {
     const double notANumber = std::numeric_limits<double>::quiet_NaN();
     double* amounts[] = {&start, &end, &step};
-    const int ids[] = {kStart, kEnd, kIncrement};
+    const int ids[] = {IDC_FRONTIER_START, IDC_FRONTIER_END, IDC_FRONTIER_INCREMENT};
     for (int k = 0; k < 3; ++k) {
         *amounts[k] = ParseNumberOrKeep(GetDlgItemText(ids[k]).substr(0, 255), notANumber);
         if (std::isnan(*amounts[k])) return false; // the parser said so
@@ -164,7 +171,7 @@ void FrontierDlg::OnComputeFrontier() {
     sensitivity* made = Compute(mode, start, end, step);
     if (!made) return;
     StoreRecord(made);
-    theDialogResult = kComputeFrontier;
+    theDialogResult = IDC_FRONTIER_COMPUTE;
     EndDialog(IDOK);
 }
 
@@ -175,7 +182,7 @@ sensitivity* FrontierDlg::Compute(int mode, double start, double end, double ste
     made->startamount = start;
     made->endamount = end;
     made->increment = step;
-    const int budget = BudgetList(scenario_).budgetOf(Combo(kBudgetList)->GetCurSel());
+    const int budget = BudgetList(scenario_).budgetOf(Combo(IDC_FRONTIER_BUDGETS)->GetCurSel());
     if (budget >= -1) made->budgetindex = budget;
     SolverCBC solver;
     {

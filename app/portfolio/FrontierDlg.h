@@ -21,16 +21,6 @@ class sensitivity;
 class FrontierDlg : public QZDlg {
 public:
     static constexpr int kTemplateId = IDD_FRONTIER;
-    static constexpr int kScenarioWord = 1031;
-    static constexpr int kScenarioList = 1067;
-    static constexpr int kBudgetList = 1018;
-    static constexpr int kNoConstraints = 1033;
-    static constexpr int kPartialConstraints = 1034;
-    static constexpr int kOptimize = 1035;
-    static constexpr int kStart = 1015;
-    static constexpr int kEnd = 1016;
-    static constexpr int kIncrement = 1017;
-    static constexpr int kComputeFrontier = 1032;
 
     // The Portfolio menu's dialog: no parent, the analysis's current scenario.
     FrontierDlg();

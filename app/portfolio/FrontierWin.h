@@ -38,7 +38,7 @@ public:
     static constexpr int kTemplateId = IDR_EFFICIENT_FRONTIER;
     static constexpr int kViewPortfolio = 280;
     static constexpr int kViewOrderOfBuy = 102;
-    static constexpr int kOptionsDialog = 382;
+    static constexpr int kOptionsDialog = IDD_FRONTIER;
     static constexpr double kNoCost = 1e99; // the ratio of a portfolio with benefit but no cost
 
     FrontierWin();

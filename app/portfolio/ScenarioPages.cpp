@@ -9,6 +9,7 @@
 #include "app/portfolio/PortfolioWords.h"
 #include "app/portfolio/ScenarioEntries.h"
 #include "app/portfolio/ScenarioSheet.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
@@ -39,28 +40,32 @@ std::u16string LongName(namedclass* o) {
 
 const CommandMap& ScenBudgetPg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(ScenarioPage::GetCommandMap(),
-                       {
-                           M::OnControl(LBN_SELCHANGE, kBudgets, &ScenBudgetPg::OnBudgetChosen),
-                           M::On(kAddBudget, &ScenBudgetPg::OnAddBudget),
-                           M::On(kDeleteBudget, &ScenBudgetPg::OnDeleteBudget),
-                       });
+    static const M map(
+        ScenarioPage::GetCommandMap(),
+        {
+            M::OnControl(LBN_SELCHANGE, IDC_SCENARIO_BUDGETS, &ScenBudgetPg::OnBudgetChosen),
+            M::On(IDC_SCENARIO_BUDGET_ADD, &ScenBudgetPg::OnAddBudget),
+            M::On(IDC_SCENARIO_BUDGET_DELETE, &ScenBudgetPg::OnDeleteBudget),
+        });
     return map;
 }
 
 bool ScenBudgetPg::OnInitDialog() {
-    SetDlgItemText(kHeading, base::format(u"Budgets for %s Scenario", Copy()->name()));
+    SetDlgItemText(IDC_SCENARIO_BUDGET_HEADING,
+                   base::format(u"Budgets for %s Scenario", Copy()->name()));
     FillList();
     if (!rows_.empty()) {
-        GetDlgItemAs<CListBox>(kBudgets)->SetCurSel(0);
+        GetDlgItemAs<CListBox>(IDC_SCENARIO_BUDGETS)->SetCurSel(0);
         ShowBudget(rows_[0]);
     }
-    Enable({kBudgets, kAmount, kApply, kAddBudget, kDeleteBudget}, Editable());
+    Enable({IDC_SCENARIO_BUDGETS, IDC_SCENARIO_BUDGET_AMOUNT, IDC_SCENARIO_BUDGET_APPLY,
+            IDC_SCENARIO_BUDGET_ADD, IDC_SCENARIO_BUDGET_DELETE},
+           Editable());
     return ScenarioPage::OnInitDialog();
 }
 
 void ScenBudgetPg::FillList() {
-    auto* list = GetDlgItemAs<CListBox>(kBudgets);
+    auto* list = GetDlgItemAs<CListBox>(IDC_SCENARIO_BUDGETS);
     list->ResetContent();
     rows_.clear();
     Scenario* s = Copy();
@@ -75,26 +80,26 @@ void ScenBudgetPg::FillList() {
 void ScenBudgetPg::ShowBudget(int index) {
     current_ = Copy()->getBudget(index);
     if (!current_) return;
-    SetDlgItemText(kAmount, base::format(u"%g", current_->amount));
-    CheckDlgButton(kApply, current_->active ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IDC_SCENARIO_BUDGET_AMOUNT, base::format(u"%g", current_->amount));
+    CheckDlgButton(IDC_SCENARIO_BUDGET_APPLY, current_->active ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void ScenBudgetPg::StoreBudget() {
     if (!current_) return;
-    const std::u16string text = GetDlgItemText(kAmount).substr(0, 255);
+    const std::u16string text = GetDlgItemText(IDC_SCENARIO_BUDGET_AMOUNT).substr(0, 255);
     double amount = ParseNumberOrKeep(text, current_->amount);
     if (amount < 0.0) {
         ShowError(u"Data entry error.  Old value kept");
         amount = current_->amount;
     }
     current_->amount = amount;
-    current_->active = IsDlgButtonChecked(kApply) == BST_CHECKED;
-    SetDlgItemText(kAmount, base::format(u"%g", current_->amount));
+    current_->active = IsDlgButtonChecked(IDC_SCENARIO_BUDGET_APPLY) == BST_CHECKED;
+    SetDlgItemText(IDC_SCENARIO_BUDGET_AMOUNT, base::format(u"%g", current_->amount));
 }
 
 void ScenBudgetPg::OnBudgetChosen() {
     StoreBudget();
-    const int row = GetDlgItemAs<CListBox>(kBudgets)->GetCurSel();
+    const int row = GetDlgItemAs<CListBox>(IDC_SCENARIO_BUDGETS)->GetCurSel();
     if (row >= 0 && row < static_cast<int>(rows_.size())) ShowBudget(rows_[row]);
 }
 
@@ -118,14 +123,14 @@ void ScenBudgetPg::OnAddBudget() {
     }
     s->addbudget(new scenarioBudget(m, 0.0));
     FillList();
-    auto* list = GetDlgItemAs<CListBox>(kBudgets);
+    auto* list = GetDlgItemAs<CListBox>(IDC_SCENARIO_BUDGETS);
     list->SetCurSel(list->GetCount() - 1);
     ShowBudget(s->getNumBudgets() - 1);
     StoreBudget();
 }
 
 void ScenBudgetPg::OnDeleteBudget() {
-    auto* list = GetDlgItemAs<CListBox>(kBudgets);
+    auto* list = GetDlgItemAs<CListBox>(IDC_SCENARIO_BUDGETS);
     const int row = list->GetCurSel();
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     current_ = nullptr;
@@ -146,11 +151,12 @@ bool ScenBudgetPg::OnKillActive() {
 
 const CommandMap& ScenBenefitPg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(ScenarioPage::GetCommandMap(),
-                       {
-                           M::OnControl(EN_CHANGE, kEntryA, &ScenBenefitPg::OnChangeA),
-                           M::OnControl(EN_CHANGE, kEntryB, &ScenBenefitPg::OnChangeB),
-                       });
+    static const M map(
+        ScenarioPage::GetCommandMap(),
+        {
+            M::OnControl(EN_CHANGE, IDC_SCENARIO_BENEFIT_A, &ScenBenefitPg::OnChangeA),
+            M::OnControl(EN_CHANGE, IDC_SCENARIO_BENEFIT_B, &ScenBenefitPg::OnChangeB),
+        });
     return map;
 }
 
@@ -162,26 +168,31 @@ bool ScenBenefitPg::OnInitDialog() {
     };
     const std::u16string alt = word(vocab::alternative, u"Alternative");
     const std::u16string util = word(vocab::utility, u"Utility");
-    SetDlgItemText(kHeading, base::format(u"Benefits for %s Scenario", s->name()));
-    SetDlgItemText(kMemberLabel, base::format(u"Benefit %s/%s", word(vocab::measure, u"Measure"),
-                                              word(vocab::goal, u"Goal")));
-    auto* members = GetDlgItemAs<CComboBox>(kMembers);
+    SetDlgItemText(IDC_SCENARIO_BENEFIT_HEADING,
+                   base::format(u"Benefits for %s Scenario", s->name()));
+    SetDlgItemText(IDC_SCENARIO_BENEFIT_MEMBER_LABEL,
+                   base::format(u"Benefit %s/%s", word(vocab::measure, u"Measure"),
+                                word(vocab::goal, u"Goal")));
+    auto* members = GetDlgItemAs<CComboBox>(IDC_SCENARIO_BENEFIT_MEMBERS);
     for (int i = 0; i < analysis->nummembers(); ++i) {
         members->AddString(LongName(analysis->mem(i)));
         if (analysis->mem(i) == s->benefitMember) members->SetCurSel(i);
     }
-    auto* sets = GetDlgItemAs<CComboBox>(kSets);
+    auto* sets = GetDlgItemAs<CComboBox>(IDC_SCENARIO_BENEFIT_SETS);
     for (int i = 0; i < analysis->numtradesets(); ++i) {
         sets->AddString(analysis->tset(i)->name());
         if (analysis->tset(i) == s->prefSet) sets->SetCurSel(i);
     }
-    SetDlgItemText(kScaleLabel, base::format(u"An %s with %s %g is equal to 2 %ss with %s", alt,
-                                             util, analysis->uscalehigh, alt, util));
-    SetDlgItemText(kZeroLabel,
+    SetDlgItemText(IDC_SCENARIO_BENEFIT_A_LABEL,
+                   base::format(u"An %s with %s %g is equal to 2 %ss with %s", alt, util,
+                                analysis->uscalehigh, alt, util));
+    SetDlgItemText(IDC_SCENARIO_BENEFIT_B_LABEL,
                    base::format(u"Or - An %s with this %s is worth zero cost:", alt, util));
     Write(true);
     Write(false);
-    Enable({kMembers, kSets, kEntryA, kEntryB}, Editable());
+    Enable({IDC_SCENARIO_BENEFIT_MEMBERS, IDC_SCENARIO_BENEFIT_SETS, IDC_SCENARIO_BENEFIT_A,
+            IDC_SCENARIO_BENEFIT_B},
+           Editable());
     initialising_ = false;
     return ScenarioPage::OnInitDialog();
 }
@@ -191,14 +202,16 @@ void ScenBenefitPg::Write(bool entryA) {
     const double lo = analysis->uscalelow, hi = analysis->uscalehigh;
     const double value = entryA ? benefitscale::entryA(b, lo, hi) : benefitscale::entryB(b, lo, hi);
     writing_ = true;
-    SetDlgItemText(entryA ? kEntryA : kEntryB, base::format(u"%g", value));
+    SetDlgItemText(entryA ? IDC_SCENARIO_BENEFIT_A : IDC_SCENARIO_BENEFIT_B,
+                   base::format(u"%g", value));
     writing_ = false;
 }
 
 void ScenBenefitPg::Process(bool entryA) {
     bool& pending = entryA ? pendingA_ : pendingB_;
     pending = true;
-    const std::u16string text = GetDlgItemText(entryA ? kEntryA : kEntryB);
+    const std::u16string text =
+        GetDlgItemText(entryA ? IDC_SCENARIO_BENEFIT_A : IDC_SCENARIO_BENEFIT_B);
     // Half-typed text ("-", "") waits for more.
     if (text.empty() || !isanum(text.c_str())) return;
     const double x = base::parseDouble(text);
@@ -228,12 +241,12 @@ void ScenBenefitPg::OnChangeB() {
 
 bool ScenBenefitPg::OnKillActive() {
     if (!Editable()) return true;
-    const int memberRow = GetDlgItemAs<CComboBox>(kMembers)->GetCurSel();
+    const int memberRow = GetDlgItemAs<CComboBox>(IDC_SCENARIO_BENEFIT_MEMBERS)->GetCurSel();
     ::member* m = memberRow < 0 ? nullptr : analysis->mem(memberRow);
     if (!m) return true;
     Scenario* s = Copy();
     s->benefitMember = m;
-    const int setRow = GetDlgItemAs<CComboBox>(kSets)->GetCurSel();
+    const int setRow = GetDlgItemAs<CComboBox>(IDC_SCENARIO_BENEFIT_SETS)->GetCurSel();
     if (setRow < 0 || setRow >= analysis->numtradesets()) return true;
     s->prefSet = analysis->tset(setRow);
     if (pendingB_) Process(false);
@@ -247,22 +260,25 @@ const CommandMap& ScenConstPg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(ScenarioPage::GetCommandMap(),
                        {
-                           M::On(kAdd, &ScenConstPg::OnAddConstraints),
-                           M::On(kDelete, &ScenConstPg::OnDeleteConstraint),
-                           M::On(kDefineGroups, &ScenConstPg::OnDefineGroups),
+                           M::On(IDC_SCENARIO_CONSTRAINTS_ADD, &ScenConstPg::OnAddConstraints),
+                           M::On(IDC_SCENARIO_CONSTRAINTS_DELETE, &ScenConstPg::OnDeleteConstraint),
+                           M::On(IDC_SCENARIO_DEFINE_GROUPS, &ScenConstPg::OnDefineGroups),
                        });
     return map;
 }
 
 bool ScenConstPg::OnInitDialog() {
-    SetDlgItemText(kHeading, base::format(u"Constraints for %s", LongName(Copy())));
+    SetDlgItemText(IDC_SCENARIO_CONSTRAINTS_HEADING,
+                   base::format(u"Constraints for %s", LongName(Copy())));
     FillList();
-    Enable({kConstraints, kAdd, kDelete}, Editable());
+    Enable(
+        {IDC_SCENARIO_CONSTRAINTS, IDC_SCENARIO_CONSTRAINTS_ADD, IDC_SCENARIO_CONSTRAINTS_DELETE},
+        Editable());
     return ScenarioPage::OnInitDialog();
 }
 
 void ScenConstPg::FillList() {
-    auto* list = GetDlgItemAs<CListBox>(kConstraints);
+    auto* list = GetDlgItemAs<CListBox>(IDC_SCENARIO_CONSTRAINTS);
     list->ResetContent();
     Scenario* s = Copy();
     for (int i = 0; i < s->getNumConstraints(); ++i)
@@ -278,7 +294,7 @@ void ScenConstPg::OnAddConstraints() {
 }
 
 void ScenConstPg::OnDeleteConstraint() {
-    const int row = GetDlgItemAs<CListBox>(kConstraints)->GetCurSel();
+    const int row = GetDlgItemAs<CListBox>(IDC_SCENARIO_CONSTRAINTS)->GetCurSel();
     Scenario* s = Copy();
     Constraint* c = s->getConstraint(row);
     if (row < 0 || !c) return;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/resources/PortfolioDialogIds.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/DialogRegistry.h"
@@ -81,19 +83,21 @@ void ScenarioPage::Enable(std::initializer_list<int> ids, bool enable) {
 bool ScenNamePg::OnInitDialog() {
     initialising_ = true;
     Scenario* s = Copy();
-    const int radio = s->method == 1 ? kNoConstraints
-                      : s->method == 2 ? kPartialConstraints
-                                       : kOptimize;
-    CheckRadioButton(kNoConstraints, kOptimize, radio);
-    SetDlgItemText(kId, s->idstr);
-    SetDlgItemText(kName, s->namestr);
-    SetDlgItemText(kLimit, base::format(u"%d", s->iterLimit));
-    SetDlgItemText(kComments, s->comments);
+    const int radio = s->method == 1   ? IDC_SCENARIO_METHOD_NO_CONSTRAINTS
+                      : s->method == 2 ? IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS
+                                       : IDC_SCENARIO_METHOD_OPTIMIZE;
+    CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE, radio);
+    SetDlgItemText(IDC_OBJECT_ID, s->idstr);
+    SetDlgItemText(IDC_OBJECT_NAME, s->namestr);
+    SetDlgItemText(IDC_SCENARIO_LIMIT, base::format(u"%d", s->iterLimit));
+    SetDlgItemText(IDC_OBJECT_COMMENTS, s->comments);
     // Read-only shows everything and stores nothing.
-    Enable({kName, kId, kComments, kLimit, kNoConstraints, kPartialConstraints, kOptimize},
+    Enable({IDC_OBJECT_NAME, IDC_OBJECT_ID, IDC_OBJECT_COMMENTS, IDC_SCENARIO_LIMIT,
+            IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS,
+            IDC_SCENARIO_METHOD_OPTIMIZE},
            Editable());
     if (Editable()) {
-        if (auto* name = GetDlgItemAs<CEdit>(kName)) {
+        if (auto* name = GetDlgItemAs<CEdit>(IDC_OBJECT_NAME)) {
             GotoDlgCtrl(name);
             name->SetSel(0, -1);
         }
@@ -104,42 +108,43 @@ bool ScenNamePg::OnInitDialog() {
 
 void ScenNamePg::StoreNameAndId() {
     Scenario* s = Copy();
-    const std::u16string name = GetDlgItemText(kName).substr(0, kTextLimit);
+    const std::u16string name = GetDlgItemText(IDC_OBJECT_NAME).substr(0, kTextLimit);
     if (!name.empty() && name != s->namestr) {
         s->setname(name.c_str());
         // Only the name: the copy's ID is the scenario's own and would clash with it.
         s->uname(true);
     }
-    const std::u16string id = GetDlgItemText(kId).substr(0, kTextLimit);
+    const std::u16string id = GetDlgItemText(IDC_OBJECT_ID).substr(0, kTextLimit);
     if (!id.empty() && id != s->idstr) s->setid(id.c_str());
 }
 
 void ScenNamePg::StoreLimit() {
     Scenario* s = Copy();
-    const std::u16string text = GetDlgItemText(kLimit).substr(0, kLimitLength);
+    const std::u16string text = GetDlgItemText(IDC_SCENARIO_LIMIT).substr(0, kLimitLength);
     if (text.empty()) return;
     const double limit = ParseNumberOrKeep(text, s->iterLimit);
     if (limit != s->iterLimit) {
         s->iterLimit = limit < 1.0 ? 1 : limit > 2e9 ? 2000000000 : static_cast<int>(limit);
     }
-    SetDlgItemText(kLimit, base::format(u"%d", s->iterLimit));
+    SetDlgItemText(IDC_SCENARIO_LIMIT, base::format(u"%d", s->iterLimit));
 }
 
 bool ScenNamePg::OnKillActive() {
     if (!Editable()) return true;
     Scenario* s = Copy();
-    SetCommentsFromWindow(s, GetDlgItem(kComments));
+    SetCommentsFromWindow(s, GetDlgItem(IDC_OBJECT_COMMENTS));
     if (s->comments.size() > kTextLimit) s->comments.resize(kTextLimit);
     StoreNameAndId();
     StoreLimit();
-    switch (GetCheckedRadioButton(kNoConstraints, kOptimize)) {
-    case kNoConstraints:
+    switch (
+        GetCheckedRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE)) {
+    case IDC_SCENARIO_METHOD_NO_CONSTRAINTS:
         s->method = 1;
         break;
-    case kPartialConstraints:
+    case IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS:
         s->method = 2;
         break;
-    case kOptimize:
+    case IDC_SCENARIO_METHOD_OPTIMIZE:
         s->method = 0;
         break;
     }

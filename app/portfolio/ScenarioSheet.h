@@ -33,13 +33,6 @@ protected:
 class ScenNamePg : public ScenarioPage {
 public:
     static constexpr int kTemplateId = IDD_SCENARIO_NAME;
-    static constexpr int kName = 118;
-    static constexpr int kId = 110;
-    static constexpr int kComments = 107;
-    static constexpr int kNoConstraints = 1033;
-    static constexpr int kPartialConstraints = 1034;
-    static constexpr int kOptimize = 1035;
-    static constexpr int kLimit = 1079;
 
     explicit ScenNamePg(ScenarioSheet& owner) : ScenarioPage(kTemplateId, owner) {}
     bool OnInitDialog() override;
@@ -53,12 +46,6 @@ private:
 class ScenBudgetPg : public ScenarioPage {
 public:
     static constexpr int kTemplateId = IDD_SCENARIO_BUDGET;
-    static constexpr int kHeading = 121;
-    static constexpr int kBudgets = 1023;
-    static constexpr int kAmount = 1015;
-    static constexpr int kApply = 1026;
-    static constexpr int kAddBudget = 117;
-    static constexpr int kDeleteBudget = 118;
 
     explicit ScenBudgetPg(ScenarioSheet& owner) : ScenarioPage(kTemplateId, owner) {}
     bool OnInitDialog() override;
@@ -85,14 +72,6 @@ private:
 class ScenBenefitPg : public ScenarioPage {
 public:
     static constexpr int kTemplateId = IDD_SCENARIO_BENEFIT;
-    static constexpr int kHeading = 1028;
-    static constexpr int kMemberLabel = 1029;
-    static constexpr int kMembers = 1018;
-    static constexpr int kSets = 1019;
-    static constexpr int kScaleLabel = 1035;
-    static constexpr int kEntryA = 1016;
-    static constexpr int kZeroLabel = 1036;
-    static constexpr int kEntryB = 1030;
 
     explicit ScenBenefitPg(ScenarioSheet& owner) : ScenarioPage(kTemplateId, owner) {}
     bool OnInitDialog() override;
@@ -117,11 +96,6 @@ private:
 class ScenConstPg : public ScenarioPage {
 public:
     static constexpr int kTemplateId = IDD_SCENARIO_CONSTRAINTS;
-    static constexpr int kHeading = 1038;
-    static constexpr int kConstraints = 1037;
-    static constexpr int kAdd = 1039;
-    static constexpr int kDelete = 1040;
-    static constexpr int kDefineGroups = 1041;
 
     explicit ScenConstPg(ScenarioSheet& owner) : ScenarioPage(kTemplateId, owner) {}
     bool OnInitDialog() override;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/portfolio/PortfolioHints.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -22,17 +23,17 @@ const CommandMap& SelScenDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZDlg::GetCommandMap(),
                        {
-                           M::On(kAdd, &SelScenDlg::OnAdd),
-                           M::On(kDelete, &SelScenDlg::OnDelete),
-                           M::On(kProperties, &SelScenDlg::OnProperties),
-                           M::On(kModelSummary, &SelScenDlg::OnModelSummary),
-                           M::OnControl(LBN_DBLCLK, kList, &SelScenDlg::OnOK),
+                           M::On(IDC_SCENARIOS_ADD, &SelScenDlg::OnAdd),
+                           M::On(IDC_SCENARIOS_DELETE, &SelScenDlg::OnDelete),
+                           M::On(ID_PROPERTIES, &SelScenDlg::OnProperties),
+                           M::On(IDC_SCENARIOS_MODEL_SUMMARY, &SelScenDlg::OnModelSummary),
+                           M::OnControl(LBN_DBLCLK, IDC_SCENARIOS_LIST, &SelScenDlg::OnOK),
                        });
     return map;
 }
 
 CListBox* SelScenDlg::List() {
-    return GetDlgItemAs<CListBox>(kList);
+    return GetDlgItemAs<CListBox>(IDC_SCENARIOS_LIST);
 }
 
 bool SelScenDlg::OnInitDialog() {

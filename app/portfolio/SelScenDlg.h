@@ -13,11 +13,6 @@ class Scenario;
 class SelScenDlg : public QZDlg {
 public:
     static constexpr int kTemplateId = IDD_SELECT_SCENARIOS;
-    static constexpr int kList = 1011;
-    static constexpr int kAdd = 3105;
-    static constexpr int kDelete = 105;
-    static constexpr int kProperties = 32851;
-    static constexpr int kModelSummary = 106;
 
     explicit SelScenDlg(CWnd* parent);
     bool OnInitDialog() override;

@@ -1,5 +1,7 @@
 #include "app/portfolio/SolverDlg.h"
 
+#include "app/resources/PortfolioDialogIds.h"
+
 SolverDlg::SolverDlg() : QZDlg(kTemplate, nullptr) {}
 
 bool SolverDlg::Open(platform::ProgressRun& run) {
@@ -18,7 +20,7 @@ void SolverDlg::Close() {
 }
 
 void SolverDlg::SetStatus(std::u16string_view text) {
-    if (!cancelled_ && IsWindow()) SetDlgItemText(kStatus, text);
+    if (!cancelled_ && IsWindow()) SetDlgItemText(IDC_SOLVER_STATUS, text);
 }
 
 void SolverDlg::OnCancel() {

@@ -11,8 +11,6 @@
 class SolverDlg : public QZDlg, public platform::ProgressView {
 public:
     static constexpr int kTemplate = IDD_SOLVER_PROGRESS;
-    static constexpr int kStatus = 1062; // "Solver Status: Not Started", then the progress text
-    static constexpr int kHeading = 3;   // "Portfolio Optimization in Progress"
 
     SolverDlg();
 

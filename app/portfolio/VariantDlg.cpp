@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "app/portfolio/PortfolioHints.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
@@ -32,13 +33,13 @@ VariantDlg::VariantDlg(CWnd* parentWnd) : QZDlg(kTemplateId, parentWnd) {}
 
 const CommandMap& VariantDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::On(kDeleteVariants, &VariantDlg::OnDeleteVariants),
-                           M::OnControl(LBN_SELCHANGE, kScenarios, &VariantDlg::OnSelectionChanged),
-                           M::OnControl(LBN_SELCHANGE, kAlternatives,
-                                        &VariantDlg::OnSelectionChanged),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::On(IDC_VARIANTS_DELETE, &VariantDlg::OnDeleteVariants),
+            M::OnControl(LBN_SELCHANGE, IDC_VARIANTS_SCENARIOS, &VariantDlg::OnSelectionChanged),
+            M::OnControl(LBN_SELCHANGE, IDC_VARIANTS_ALTERNATIVES, &VariantDlg::OnSelectionChanged),
+        });
     return map;
 }
 
@@ -58,24 +59,24 @@ void VariantDlg::SelectStartingWith(int listId, const char16_t* name) {
 }
 
 bool VariantDlg::OnInitDialog() {
-    SetDlgItemText(kScenarioLabel, analysis->word(vocab::scenario));
-    SetDlgItemText(kAlternativeLabel, analysis->word(vocab::alternative));
-    auto* scenarios = GetDlgItemAs<CListBox>(kScenarios);
+    SetDlgItemText(IDC_VARIANTS_SCENARIO_LABEL, analysis->word(vocab::scenario));
+    SetDlgItemText(IDC_VARIANTS_ALTERNATIVE_LABEL, analysis->word(vocab::alternative));
+    auto* scenarios = GetDlgItemAs<CListBox>(IDC_VARIANTS_SCENARIOS);
     for (int i = 0; i < analysis->scenarios.GetItemsInContainer(); ++i)
         scenarios->AddString(analysis->scen(i)->name());
     Scenario* current = analysis->scen(analysis->curscen);
-    SelectStartingWith(kScenarios, current ? current->name() : nullptr);
-    auto* alternatives = GetDlgItemAs<CListBox>(kAlternatives);
+    SelectStartingWith(IDC_VARIANTS_SCENARIOS, current ? current->name() : nullptr);
+    auto* alternatives = GetDlgItemAs<CListBox>(IDC_VARIANTS_ALTERNATIVES);
     for (int i = 0; i < analysis->numalts(); ++i)
         alternatives->AddString(analysis->a(i)->name());
     alter* x = analysis->curalt();
-    SelectStartingWith(kAlternatives, x ? x->name() : nullptr);
+    SelectStartingWith(IDC_VARIANTS_ALTERNATIVES, x ? x->name() : nullptr);
     Refresh();
     return QZDlg::OnInitDialog();
 }
 
 void VariantDlg::ReadSelection() {
-    auto* scenarios = GetDlgItemAs<CListBox>(kScenarios);
+    auto* scenarios = GetDlgItemAs<CListBox>(IDC_VARIANTS_SCENARIOS);
     const int srow = scenarios->GetCurSel();
     const int s = srow < 0 ? -1 : analysis->scenarios.getstrindex(scenarios->GetText(srow).c_str());
     scenario = analysis->scen(s);
@@ -87,7 +88,7 @@ void VariantDlg::ReadSelection() {
             theMainFrame->AnalysisChanged(kCurrentScenario, nullptr);
         }
     }
-    auto* alternatives = GetDlgItemAs<CListBox>(kAlternatives);
+    auto* alternatives = GetDlgItemAs<CListBox>(IDC_VARIANTS_ALTERNATIVES);
     const int arow = alternatives->GetCurSel();
     const int a = arow < 0 ? -1 : analysis->alts.getstrindex(alternatives->GetText(arow).c_str());
     alternative = a < 0 ? nullptr : analysis->a(a);
@@ -98,7 +99,7 @@ void VariantDlg::StoreMustSelect() {
     analysis->setcuralt(analysis->alts.Find(alternative));
     variantSet* set = scenario->variantSets.getSet(alternative);
     if (!set) return;
-    const bool must = IsDlgButtonChecked(kMustSelect) == BST_CHECKED;
+    const bool must = IsDlgButtonChecked(IDC_VARIANTS_MUST_SELECT) == BST_CHECKED;
     if (set->required == must) return;
     set->required = must;
     if (!theMainFrame) return;
@@ -108,23 +109,24 @@ void VariantDlg::StoreMustSelect() {
 
 void VariantDlg::Refresh() {
     ReadSelection();
-    CWnd* check = GetDlgItem(kMustSelect);
+    CWnd* check = GetDlgItem(IDC_VARIANTS_MUST_SELECT);
     if (!scenario || !alternative) {
-        SetDlgItemText(kStatus, u" ");
+        SetDlgItemText(IDC_VARIANTS_STATUS, u" ");
         if (check) check->EnableWindow(false);
         return;
     }
     const int n = scenario->numVariants(alternative);
     if (n == 0) {
-        SetDlgItemText(kStatus, u"No variants defined");
+        SetDlgItemText(IDC_VARIANTS_STATUS, u"No variants defined");
         if (check) check->EnableWindow(false);
         return;
     }
     if (check) check->EnableWindow(true);
     variantSet* set = scenario->variantSets.getSet(alternative);
-    CheckDlgButton(kMustSelect, set && set->required ? BST_CHECKED : BST_UNCHECKED);
-    SetDlgItemText(kStatus, n == 1 ? std::u16string(u"Only identity variant defined")
-                                   : base::format(u"%d variants defined", n).substr(0, 79));
+    CheckDlgButton(IDC_VARIANTS_MUST_SELECT, set && set->required ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IDC_VARIANTS_STATUS,
+                   n == 1 ? std::u16string(u"Only identity variant defined")
+                          : base::format(u"%d variants defined", n).substr(0, 79));
 }
 
 void VariantDlg::OnSelectionChanged() {

@@ -14,13 +14,6 @@ class alter;
 class VariantDlg : public QZDlg, public DialogOutcome {
 public:
     static constexpr int kTemplateId = IDD_ALTERNATIVE_VARIANTS;
-    static constexpr int kScenarioLabel = 1068;
-    static constexpr int kScenarios = 1069;
-    static constexpr int kAlternativeLabel = 124;
-    static constexpr int kAlternatives = 1070;
-    static constexpr int kStatus = 1071;
-    static constexpr int kMustSelect = 1041;
-    static constexpr int kDeleteVariants = 3;
 
     explicit VariantDlg(CWnd* parent);
     bool OnInitDialog() override;

@@ -1,6 +1,8 @@
 // Dialog templates of portfolio optimisation.
 #include "app/resources/AppResources.h"
 
+#include "app/resources/PortfolioDialogIds.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/core/WinConst.h"
 
@@ -18,8 +20,9 @@ DialogTemplate SolverProgress() {
             u"Finding Optimum Portfolio",
             {
                 {IDCANCEL, ControlKind::PushButton, u"CANCEL", BS_DEFPUSHBUTTON},
-                {3, ControlKind::Static, u"Portfolio Optimization in Progress", SS_CENTER},
-                {1062, ControlKind::Static, u"Solver Status: Not Started", SS_CENTER},
+                {IDC_SOLVER_HEADING, ControlKind::Static, u"Portfolio Optimization in Progress",
+                 SS_CENTER},
+                {IDC_SOLVER_STATUS, ControlKind::Static, u"Solver Status: Not Started", SS_CENTER},
             }};
 }
 
@@ -29,23 +32,23 @@ DialogTemplate PortfolioSort() {
             u"Portfolio Sort Options",
             {
                 {IDC_SORT_UPPER_HEADING, ControlKind::Static, u"Sort Groups"},
-                {101, ControlKind::GroupBox, u"Sort by:"},
+                {IDC_PORTFOLIO_SORT_GROUP_KEYS, ControlKind::GroupBox, u"Sort by:"},
                 {IDC_SORT_NAME, ControlKind::RadioButton, u"Name", WS_GROUP},
                 {IDC_SORT_ID, ControlKind::RadioButton, u"ID Number"},
                 {IDC_SORT_VALUE, ControlKind::RadioButton, u"Cost"},
                 {IDC_SORT_NOMINAL, ControlKind::RadioButton, u"Benefit"},
                 {IDC_SORT_BENEFIT_COST, ControlKind::RadioButton, u"Benefit/Cost"},
-                {102, ControlKind::GroupBox, u"Sort Order:"},
+                {IDC_PORTFOLIO_SORT_GROUP_ORDER, ControlKind::GroupBox, u"Sort Order:"},
                 {IDC_SORT_ASCENDING, ControlKind::RadioButton, u"Ascending", WS_GROUP},
                 {IDC_SORT_DESCENDING, ControlKind::RadioButton, u"Descending"},
                 {IDC_SORT_LOWER_HEADING, ControlKind::Static, u"Sort Alternatives", WS_GROUP},
-                {103, ControlKind::GroupBox, u"Sort by:"},
+                {IDC_PORTFOLIO_SORT_ALT_KEYS, ControlKind::GroupBox, u"Sort by:"},
                 {IDC_SORT_ROWS_NAME, ControlKind::RadioButton, u"Name", WS_GROUP},
                 {IDC_SORT_ROWS_ID, ControlKind::RadioButton, u"ID Number"},
                 {IDC_SORT_ROWS_VALUE, ControlKind::RadioButton, u"Cost"},
                 {IDC_SORT_ROWS_NOMINAL, ControlKind::RadioButton, u"Benefit"},
                 {IDC_SORT_ROWS_BENEFIT_COST, ControlKind::RadioButton, u"Benefit/Cost"},
-                {104, ControlKind::GroupBox, u"Sort Order:"},
+                {IDC_PORTFOLIO_SORT_ALT_ORDER, ControlKind::GroupBox, u"Sort Order:"},
                 {IDC_SORT_ROWS_ASCENDING, ControlKind::RadioButton, u"Ascending", WS_GROUP},
                 {IDC_SORT_ROWS_DESCENDING, ControlKind::RadioButton, u"Descending"},
                 {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON | WS_GROUP},
@@ -60,14 +63,14 @@ DialogTemplate ScenarioSelection() {
             u"Select/Change Scenarios",
             {
                 {IDC_STATIC, ControlKind::Static, u"Portfolio Scenario"},
-                {1011, ControlKind::ListBox, {}, kSortedList | WS_TABSTOP},
+                {IDC_SCENARIOS_LIST, ControlKind::ListBox, {}, kSortedList | WS_TABSTOP},
                 {IDOK, ControlKind::PushButton, u"&Select", BS_DEFPUSHBUTTON},
                 {IDCANCEL, ControlKind::PushButton, u"&Close"},
-                {3105, ControlKind::PushButton, u"&Add"},
-                {105, ControlKind::PushButton, u"&Delete"},
-                {32851, ControlKind::PushButton, u"&Properties"},
-                {106, ControlKind::PushButton, u"Model Summary"},
-                {57670, ControlKind::PushButton, u"&Help"},
+                {IDC_SCENARIOS_ADD, ControlKind::PushButton, u"&Add"},
+                {IDC_SCENARIOS_DELETE, ControlKind::PushButton, u"&Delete"},
+                {ID_PROPERTIES, ControlKind::PushButton, u"&Properties"},
+                {IDC_SCENARIOS_MODEL_SUMMARY, ControlKind::PushButton, u"Model Summary"},
+                {ID_HELP, ControlKind::PushButton, u"&Help"},
             }};
 }
 
@@ -78,22 +81,22 @@ DialogTemplate AlternativeGroups() {
     return {IDD_ALTERNATIVE_GROUPS,
             u"Groups of Alternatives",
             {
-                {123, ControlKind::Static, u"Groups:"},
-                {1054, ControlKind::ListBox, {}, kGroups},
-                {1059, ControlKind::PushButton, u"Add Group"},
-                {1061, ControlKind::PushButton, u"Delete Group"},
-                {1060, ControlKind::PushButton, u"Rename Group"},
-                {1062, ControlKind::PushButton, u"Groups from labels"},
-                {1063, ControlKind::PushButton, u"Group from selected"},
-                {1064, ControlKind::PushButton, u"Group from unselected"},
-                {1080, ControlKind::CheckBox, u"Don't show in Portfolio Window"},
+                {IDC_ALT_GROUPS_LABEL, ControlKind::Static, u"Groups:"},
+                {IDC_ALT_GROUPS_LIST, ControlKind::ListBox, {}, kGroups},
+                {IDC_ALT_GROUPS_ADD, ControlKind::PushButton, u"Add Group"},
+                {IDC_ALT_GROUPS_DELETE, ControlKind::PushButton, u"Delete Group"},
+                {IDC_ALT_GROUPS_RENAME, ControlKind::PushButton, u"Rename Group"},
+                {IDC_ALT_GROUPS_FROM_LABELS, ControlKind::PushButton, u"Groups from labels"},
+                {IDC_ALT_GROUPS_FROM_SELECTED, ControlKind::PushButton, u"Group from selected"},
+                {IDC_ALT_GROUPS_FROM_UNSELECTED, ControlKind::PushButton, u"Group from unselected"},
+                {IDC_ALT_GROUPS_HIDDEN, ControlKind::CheckBox, u"Don't show in Portfolio Window"},
                 {IDC_STATIC, ControlKind::Static, u"ID Number: "},
-                {1083, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
-                {124, ControlKind::Static, u"Alternatives in group:"},
-                {1043, ControlKind::ListBox, {}, kMembers},
+                {IDC_ALT_GROUPS_ID, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
+                {IDC_ALT_GROUPS_MEMBERS_LABEL, ControlKind::Static, u"Alternatives in group:"},
+                {IDC_ALT_GROUPS_MEMBERS, ControlKind::ListBox, {}, kMembers},
                 {IDOK, ControlKind::PushButton, u"Done", BS_DEFPUSHBUTTON},
                 {IDCANCEL, ControlKind::PushButton, u"Cancel"},
-                {57670, ControlKind::PushButton, u"Help"},
+                {ID_HELP, ControlKind::PushButton, u"Help"},
             }};
 }
 
@@ -103,14 +106,15 @@ DialogTemplate AlternativeVariants() {
     return {IDD_ALTERNATIVE_VARIANTS,
             u"Define Alternative Variants",
             {
-                {1068, ControlKind::Static, u"Scenario:"},
-                {1069, ControlKind::ListBox, {}, kList},
-                {124, ControlKind::Static, u"Alternative:"},
-                {1070, ControlKind::ListBox, {}, kList},
-                {1071, ControlKind::Static, u"No variants defined", SS_CENTER},
-                {1041, ControlKind::CheckBox, u"Must select a variant", WS_DISABLED},
+                {IDC_VARIANTS_SCENARIO_LABEL, ControlKind::Static, u"Scenario:"},
+                {IDC_VARIANTS_SCENARIOS, ControlKind::ListBox, {}, kList},
+                {IDC_VARIANTS_ALTERNATIVE_LABEL, ControlKind::Static, u"Alternative:"},
+                {IDC_VARIANTS_ALTERNATIVES, ControlKind::ListBox, {}, kList},
+                {IDC_VARIANTS_STATUS, ControlKind::Static, u"No variants defined", SS_CENTER},
+                {IDC_VARIANTS_MUST_SELECT, ControlKind::CheckBox, u"Must select a variant",
+                 WS_DISABLED},
                 {IDOK, ControlKind::PushButton, u"&Define Variants", BS_DEFPUSHBUTTON},
-                {3, ControlKind::PushButton, u"Delete Variants"},
+                {IDC_VARIANTS_DELETE, ControlKind::PushButton, u"Delete Variants"},
                 {IDCANCEL, ControlKind::PushButton, u"&Done"},
             }};
 }
@@ -118,47 +122,52 @@ DialogTemplate AlternativeVariants() {
 // The efficient frontier's settings: the scenario, the budget to vary and the method.
 DialogTemplate FrontierComputation() {
     constexpr unsigned kList = CBS_DROPDOWNLIST | WS_TABSTOP;
-    return {IDD_FRONTIER,
-            u"Compute Efficient Frontier",
-            {
-                {1031, ControlKind::Static, u"Scenario:"},
-                {1067, ControlKind::ComboBox, {}, kList | CBS_SORT},
-                {IDC_STATIC, ControlKind::GroupBox, u"Define Frontier Computation"},
-                {IDC_STATIC, ControlKind::Static, u"Budget:"},
-                {1018, ControlKind::ComboBox, {}, kList},
-                {IDC_STATIC, ControlKind::Static, u"Computation Method:"},
-                {1033, ControlKind::RadioButton, u"Benefit Cost ratio with no constraints",
-                 WS_GROUP},
-                {1034, ControlKind::RadioButton, u"Benefit Cost ratio with partial constraints"},
-                {1035, ControlKind::RadioButton, u"Optimize:"},
-                {IDC_STATIC, ControlKind::Static, u"Start Amount:"},
-                {1015, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP},
-                {IDC_STATIC, ControlKind::Static, u"End Amount:"},
-                {1016, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
-                {IDC_STATIC, ControlKind::Static, u"Increment:"},
-                {1017, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
-                {1032, ControlKind::PushButton, u"Compute Frontier", BS_DEFPUSHBUTTON},
-                {IDOK, ControlKind::PushButton, u"Done"},
-            }};
+    return {
+        IDD_FRONTIER,
+        u"Compute Efficient Frontier",
+        {
+            {IDC_FRONTIER_SCENARIO_LABEL, ControlKind::Static, u"Scenario:"},
+            {IDC_FRONTIER_SCENARIOS, ControlKind::ComboBox, {}, kList | CBS_SORT},
+            {IDC_STATIC, ControlKind::GroupBox, u"Define Frontier Computation"},
+            {IDC_STATIC, ControlKind::Static, u"Budget:"},
+            {IDC_FRONTIER_BUDGETS, ControlKind::ComboBox, {}, kList},
+            {IDC_STATIC, ControlKind::Static, u"Computation Method:"},
+            {IDC_SCENARIO_METHOD_NO_CONSTRAINTS, ControlKind::RadioButton,
+             u"Benefit Cost ratio with no constraints", WS_GROUP},
+            {IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS, ControlKind::RadioButton,
+             u"Benefit Cost ratio with partial constraints"},
+            {IDC_SCENARIO_METHOD_OPTIMIZE, ControlKind::RadioButton, u"Optimize:"},
+            {IDC_STATIC, ControlKind::Static, u"Start Amount:"},
+            {IDC_FRONTIER_START, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP},
+            {IDC_STATIC, ControlKind::Static, u"End Amount:"},
+            {IDC_FRONTIER_END, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
+            {IDC_STATIC, ControlKind::Static, u"Increment:"},
+            {IDC_FRONTIER_INCREMENT, ControlKind::Edit, {}, ES_AUTOHSCROLL | WS_TABSTOP},
+            {IDC_FRONTIER_COMPUTE, ControlKind::PushButton, u"Compute Frontier", BS_DEFPUSHBUTTON},
+            {IDOK, ControlKind::PushButton, u"Done"},
+        }};
 }
 
 // The four pages of "Scenario Properties".
 DialogTemplate ScenarioNamePage() {
+    constexpr unsigned kComments = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
     return {IDD_SCENARIO_NAME,
             u"Name",
             {
                 {IDC_STATIC, ControlKind::Static, u"Name:"},
-                {118, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_OBJECT_NAME, ControlKind::Edit, {}, ES_AUTOHSCROLL},
                 {IDC_STATIC, ControlKind::Static, u"ID Number:"},
-                {110, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_OBJECT_ID, ControlKind::Edit, {}, ES_AUTOHSCROLL},
                 {IDC_STATIC, ControlKind::Static, u"Comments:"},
-                {107, ControlKind::Edit, {}, ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
+                {IDC_OBJECT_COMMENTS, ControlKind::Edit, {}, kComments},
                 {IDC_STATIC, ControlKind::GroupBox, u"Selection Method:"},
-                {1035, ControlKind::RadioButton, u"Optimize", WS_GROUP},
-                {1033, ControlKind::RadioButton, u"Benefit Cost ratio with no constraints"},
-                {1034, ControlKind::RadioButton, u"Benefit Cost ratio with partial constraints"},
+                {IDC_SCENARIO_METHOD_OPTIMIZE, ControlKind::RadioButton, u"Optimize", WS_GROUP},
+                {IDC_SCENARIO_METHOD_NO_CONSTRAINTS, ControlKind::RadioButton,
+                 u"Benefit Cost ratio with no constraints"},
+                {IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS, ControlKind::RadioButton,
+                 u"Benefit Cost ratio with partial constraints"},
                 {IDC_STATIC, ControlKind::Static, u"Maximum iterations", WS_GROUP},
-                {1079, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_SCENARIO_LIMIT, ControlKind::Edit, {}, ES_AUTOHSCROLL},
             }};
 }
 
@@ -166,14 +175,14 @@ DialogTemplate ScenarioBudgetPage() {
     return {IDD_SCENARIO_BUDGET,
             u"Budget",
             {
-                {121, ControlKind::Static, u"Budgets for XXX Scenario"},
+                {IDC_SCENARIO_BUDGET_HEADING, ControlKind::Static, u"Budgets for XXX Scenario"},
                 {IDC_STATIC, ControlKind::Static, u"Budget Measures"},
-                {1023, ControlKind::ListBox, {}, LBS_NOTIFY | WS_TABSTOP},
+                {IDC_SCENARIO_BUDGETS, ControlKind::ListBox, {}, LBS_NOTIFY | WS_TABSTOP},
                 {IDC_STATIC, ControlKind::Static, u"Budget amount in measure units"},
-                {1015, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                {1026, ControlKind::CheckBox, u"Apply current budget"},
-                {117, ControlKind::PushButton, u"Add Budget"},
-                {118, ControlKind::PushButton, u"Delete Budget"},
+                {IDC_SCENARIO_BUDGET_AMOUNT, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_SCENARIO_BUDGET_APPLY, ControlKind::CheckBox, u"Apply current budget"},
+                {IDC_SCENARIO_BUDGET_ADD, ControlKind::PushButton, u"Add Budget"},
+                {IDC_SCENARIO_BUDGET_DELETE, ControlKind::PushButton, u"Delete Budget"},
             }};
 }
 
@@ -182,17 +191,19 @@ DialogTemplate ScenarioBenefitPage() {
     return {IDD_SCENARIO_BENEFIT,
             u"Benefit",
             {
-                {1028, ControlKind::Static, u"Benefits for XXX Scenario"},
-                {1029, ControlKind::Static, u"Benefit Measure/Goal"},
-                {1018, ControlKind::ComboBox, {}, kList},
-                {1031, ControlKind::Static, u"Benefit preference set:"},
-                {1019, ControlKind::ComboBox, {}, kList},
-                {1035, ControlKind::Static, u"An Alternative with Utility 1 is equal to 2 "
-                                            u"Alternatives with Utility"},
-                {1016, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                {1036, ControlKind::Static, u"Or - An Alternative with this Utility is worth "
-                                            u"zero cost:"},
-                {1030, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_SCENARIO_BENEFIT_HEADING, ControlKind::Static, u"Benefits for XXX Scenario"},
+                {IDC_SCENARIO_BENEFIT_MEMBER_LABEL, ControlKind::Static, u"Benefit Measure/Goal"},
+                {IDC_SCENARIO_BENEFIT_MEMBERS, ControlKind::ComboBox, {}, kList},
+                {IDC_SCENARIO_BENEFIT_SETS_LABEL, ControlKind::Static, u"Benefit preference set:"},
+                {IDC_SCENARIO_BENEFIT_SETS, ControlKind::ComboBox, {}, kList},
+                {IDC_SCENARIO_BENEFIT_A_LABEL, ControlKind::Static,
+                 u"An Alternative with Utility 1 is equal to 2 "
+                 u"Alternatives with Utility"},
+                {IDC_SCENARIO_BENEFIT_A, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_SCENARIO_BENEFIT_B_LABEL, ControlKind::Static,
+                 u"Or - An Alternative with this Utility is worth "
+                 u"zero cost:"},
+                {IDC_SCENARIO_BENEFIT_B, ControlKind::Edit, {}, ES_AUTOHSCROLL},
             }};
 }
 
@@ -200,51 +211,62 @@ DialogTemplate ScenarioConstraintsPage() {
     return {IDD_SCENARIO_CONSTRAINTS,
             u"Constraints",
             {
-                {1038, ControlKind::Static, u"Constraints for XXX"},
-                {1037, ControlKind::ListBox, {}, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP},
-                {1039, ControlKind::PushButton, u"Add Constraints"},
-                {1040, ControlKind::PushButton, u"Delete Constraint"},
-                {1041, ControlKind::PushButton, u"Define Groups"},
+                {IDC_SCENARIO_CONSTRAINTS_HEADING, ControlKind::Static, u"Constraints for XXX"},
+                {IDC_SCENARIO_CONSTRAINTS,
+                 ControlKind::ListBox,
+                 {},
+                 LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP},
+                {IDC_SCENARIO_CONSTRAINTS_ADD, ControlKind::PushButton, u"Add Constraints"},
+                {IDC_SCENARIO_CONSTRAINTS_DELETE, ControlKind::PushButton, u"Delete Constraint"},
+                {IDC_SCENARIO_DEFINE_GROUPS, ControlKind::PushButton, u"Define Groups"},
             }};
 }
 
 // The five pages of "Add Constraints", one per kind of constraint.
 ControlTemplate AddConstraintButton() {
-    return {1039, ControlKind::PushButton, u"Add Constraint", WS_GROUP};
+    return {IDC_CONSTRAINT_ADD, ControlKind::PushButton, u"Add Constraint", WS_GROUP};
 }
 
 DialogTemplate AlternativeConstraintPage() {
     return {IDD_ALTERNATIVE_CONSTRAINT,
             u"Alternative",
             {
-                {1038, ControlKind::Static, u"Alternative constraints for scenario XXX"},
-                {123, ControlKind::Static, u"Alternatives:"},
-                {1043, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
+                {IDC_CONSTRAINT_HEADING, ControlKind::Static,
+                 u"Alternative constraints for scenario XXX"},
+                {IDC_CONSTRAINT_LIST_LABEL, ControlKind::Static, u"Alternatives:"},
+                {IDC_CONSTRAINT_ALTERNATIVES,
+                 ControlKind::ListBox,
+                 {},
+                 LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
                 {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
-                {1041, ControlKind::RadioButton, u"Force In", WS_GROUP},
-                {1042, ControlKind::RadioButton, u"Force Out"},
+                {IDC_CONSTRAINT_FORCE_IN, ControlKind::RadioButton, u"Force In", WS_GROUP},
+                {IDC_CONSTRAINT_FORCE_OUT, ControlKind::RadioButton, u"Force Out"},
                 AddConstraintButton(),
             }};
 }
 
 DialogTemplate GroupConstraintPage() {
-    return {IDD_GROUP_CONSTRAINT,
-            u"Group",
-            {
-                {1038, ControlKind::Static, u"Group constraints for scenario XXX"},
-                {123, ControlKind::Static, u"Groups:"},
-                {1048, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
-                {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
-                {1041, ControlKind::RadioButton, u"Force Entire Group In", WS_GROUP},
-                {1042, ControlKind::RadioButton, u"Force Entire Group Out"},
-                {1044, ControlKind::RadioButton, u"All or None"},
-                {1046, ControlKind::RadioButton, u"Exactly N"},
-                {1045, ControlKind::RadioButton, u"At Most N"},
-                {1047, ControlKind::RadioButton, u"At Least N"},
-                {IDC_STATIC, ControlKind::Static, u"N = ", WS_GROUP},
-                {1015, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                AddConstraintButton(),
-            }};
+    return {
+        IDD_GROUP_CONSTRAINT,
+        u"Group",
+        {
+            {IDC_CONSTRAINT_HEADING, ControlKind::Static, u"Group constraints for scenario XXX"},
+            {IDC_CONSTRAINT_LIST_LABEL, ControlKind::Static, u"Groups:"},
+            {IDC_CONSTRAINT_GROUPS,
+             ControlKind::ListBox,
+             {},
+             LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
+            {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
+            {IDC_CONSTRAINT_ALL_IN, ControlKind::RadioButton, u"Force Entire Group In", WS_GROUP},
+            {IDC_CONSTRAINT_ALL_OUT, ControlKind::RadioButton, u"Force Entire Group Out"},
+            {IDC_CONSTRAINT_ALL_OR_NONE, ControlKind::RadioButton, u"All or None"},
+            {IDC_CONSTRAINT_EXACTLY_N, ControlKind::RadioButton, u"Exactly N"},
+            {IDC_CONSTRAINT_AT_MOST_N, ControlKind::RadioButton, u"At Most N"},
+            {IDC_CONSTRAINT_AT_LEAST_N, ControlKind::RadioButton, u"At Least N"},
+            {IDC_STATIC, ControlKind::Static, u"N = ", WS_GROUP},
+            {IDC_CONSTRAINT_N, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+            AddConstraintButton(),
+        }};
 }
 
 DialogTemplate IfThenConstraintPage() {
@@ -252,13 +274,13 @@ DialogTemplate IfThenConstraintPage() {
     return {IDD_IF_THEN_CONSTRAINT,
             u"If-Then",
             {
-                {1038, ControlKind::Static, u"If-Then constraints for XXX"},
-                {123, ControlKind::Static, u"If this alternative:"},
-                {1043, ControlKind::ListBox, {}, kList},
-                {1045, ControlKind::RadioButton, u"Then", WS_GROUP},
-                {1047, ControlKind::RadioButton, u"Then not"},
-                {124, ControlKind::Static, u"this alternative:", WS_GROUP},
-                {1044, ControlKind::ListBox, {}, kList},
+                {IDC_CONSTRAINT_HEADING, ControlKind::Static, u"If-Then constraints for XXX"},
+                {IDC_CONSTRAINT_LIST_LABEL, ControlKind::Static, u"If this alternative:"},
+                {IDC_CONSTRAINT_IF_LIST, ControlKind::ListBox, {}, kList},
+                {IDC_CONSTRAINT_THEN, ControlKind::RadioButton, u"Then", WS_GROUP},
+                {IDC_CONSTRAINT_THEN_NOT, ControlKind::RadioButton, u"Then not"},
+                {IDC_CONSTRAINT_THEN_LABEL, ControlKind::Static, u"this alternative:", WS_GROUP},
+                {IDC_CONSTRAINT_THEN_LIST, ControlKind::ListBox, {}, kList},
                 AddConstraintButton(),
             }};
 }
@@ -267,14 +289,17 @@ DialogTemplate ResourceConstraintPage() {
     return {IDD_RESOURCE_CONSTRAINT,
             u"Resource",
             {
-                {1038, ControlKind::Static, u"Resource constraints for XXX"},
-                {123, ControlKind::Static, u"Resources (measures):"},
-                {1055, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
+                {IDC_CONSTRAINT_HEADING, ControlKind::Static, u"Resource constraints for XXX"},
+                {IDC_CONSTRAINT_LIST_LABEL, ControlKind::Static, u"Resources (measures):"},
+                {IDC_CONSTRAINT_RESOURCES,
+                 ControlKind::ListBox,
+                 {},
+                 LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
                 {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
-                {1050, ControlKind::RadioButton, u"Less than or equal", WS_GROUP},
-                {1051, ControlKind::RadioButton, u"Greater than or equal"},
+                {IDC_CONSTRAINT_AT_MOST, ControlKind::RadioButton, u"Less than or equal", WS_GROUP},
+                {IDC_CONSTRAINT_AT_LEAST, ControlKind::RadioButton, u"Greater than or equal"},
                 {IDC_STATIC, ControlKind::Static, u"Resource amount:", WS_GROUP},
-                {1049, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_CONSTRAINT_AMOUNT, ControlKind::Edit, {}, ES_AUTOHSCROLL},
                 AddConstraintButton(),
             }};
 }
@@ -283,16 +308,22 @@ DialogTemplate AllocationConstraintPage() {
     return {IDD_ALLOCATION_CONSTRAINT,
             u"Allocation",
             {
-                {1038, ControlKind::Static, u"Allocation constraints for XXX"},
-                {123, ControlKind::Static, u"Budget:"},
-                {1023, ControlKind::ListBox, {}, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP},
-                {1053, ControlKind::Static, u"Group:"},
-                {1054, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
+                {IDC_CONSTRAINT_HEADING, ControlKind::Static, u"Allocation constraints for XXX"},
+                {IDC_CONSTRAINT_LIST_LABEL, ControlKind::Static, u"Budget:"},
+                {IDC_CONSTRAINT_BUDGETS,
+                 ControlKind::ListBox,
+                 {},
+                 LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP},
+                {IDC_CONSTRAINT_GROUP_LABEL, ControlKind::Static, u"Group:"},
+                {IDC_CONSTRAINT_ALLOC_GROUPS,
+                 ControlKind::ListBox,
+                 {},
+                 LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_TABSTOP},
                 {IDC_STATIC, ControlKind::Static, u"Percent to allocate:"},
-                {1015, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                {IDC_CONSTRAINT_PERCENT, ControlKind::Edit, {}, ES_AUTOHSCROLL},
                 {IDC_STATIC, ControlKind::GroupBox, u"Constraint Type"},
-                {1050, ControlKind::RadioButton, u"Less than or equal", WS_GROUP},
-                {1051, ControlKind::RadioButton, u"Greater than or equal"},
+                {IDC_CONSTRAINT_AT_MOST, ControlKind::RadioButton, u"Less than or equal", WS_GROUP},
+                {IDC_CONSTRAINT_AT_LEAST, ControlKind::RadioButton, u"Greater than or equal"},
                 AddConstraintButton(),
             }};
 }

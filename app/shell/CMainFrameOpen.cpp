@@ -2,6 +2,7 @@
 // questionnaire, group-input and portfolio windows and dialogs.
 #include "app/shell/CMainFrame.h"
 
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CQzn60Doc.h"
@@ -201,8 +202,8 @@ void CMainFrame::OnEfficientFrontier() {
     if (!dialog) return;
     theDialogResult = 0;
     if (dialog->DoModal() == IDCANCEL) return;
-    constexpr int kFrontierComputed = 1032;
-    if (theDialogResult != kFrontierComputed) return;
+    // The dialog's result is the button that ended it: Compute Frontier leaves a frontier to show.
+    if (theDialogResult != IDC_FRONTIER_COMPUTE) return;
     nextViewDialog = dialog.get();
     OpenView(IDR_EFFICIENT_FRONTIER);
     nextViewDialog = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/portfolio/AltGroupDlg.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -59,11 +60,11 @@ TEST_F(GroupsDialog, AddedGroupsTakeTheirNameAndMembers) {
     Queue([&](AltGroupDlg& d) {
         d.OnAddGroup();
         d.OnAddGroup();
-        CListBox* alts = List(d, AltGroupDlg::kAlternatives);
+        CListBox* alts = List(d, IDC_ALT_GROUPS_MEMBERS);
         alts->SetSel(alts->FindStringExact(-1, theAnalysis->a(0)->name()), true);
         alts->SetSel(alts->FindStringExact(-1, theAnalysis->a(3)->name()), true);
-        d.CheckDlgButton(AltGroupDlg::kHidden, BST_CHECKED);
-        d.SetDlgItemText(AltGroupDlg::kIdNumber, u"P7");
+        d.CheckDlgButton(IDC_ALT_GROUPS_HIDDEN, BST_CHECKED);
+        d.SetDlgItemText(IDC_ALT_GROUPS_ID, u"P7");
         d.ClickButton(IDOK);
     });
     Name(u"");
@@ -86,7 +87,7 @@ TEST_F(GroupsDialog, CancelDropsOnlyTheEditsOfTheGroupShown) {
     const int members = first->alts.GetItemsInContainer();
     Run([&](AltGroupDlg& d) {
         ASSERT_EQ(d.CurrentGroup(), first);
-        List(d, AltGroupDlg::kAlternatives)->SetSel(-1, false);
+        List(d, IDC_ALT_GROUPS_MEMBERS)->SetSel(-1, false);
         d.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(first->alts.GetItemsInContainer(), members);

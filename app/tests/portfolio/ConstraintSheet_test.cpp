@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/portfolio/ConstraintSheet.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/ExampleFixture.h"
@@ -48,7 +49,7 @@ protected:
         auto* list = page.GetDlgItemAs<CListBox>(listId);
         list->SetCurSel(list->FindStringExact(-1, text));
     }
-    static void Add(CDialog& page) { page.SendMessage(WM_COMMAND, ConstraintPage::kAddConstraint, 0); }
+    static void Add(CDialog& page) { page.SendMessage(WM_COMMAND, IDC_CONSTRAINT_ADD, 0); }
     // Confirmations of whatever is added: the tests read the scenario, not the texts.
     void Confirm(int n) {
         for (int i = 0; i < n; ++i)
@@ -66,25 +67,28 @@ TEST_F(ConstraintSheetTest, EachPageBuildsItsKindAndOkCommitsOnceInOrder) {
     member* budgetMember = scenario->getBudget(1)->member;
     Queue([&](CPropertySheet& s) {
         CDialog& alt = Page(s, 0);
-        Choose(alt, ConstrAltPg::kAlternatives, a->name());
-        alt.CheckRadioButton(ConstrAltPg::kForceIn, ConstrAltPg::kForceOut, ConstrAltPg::kForceOut);
+        Choose(alt, IDC_CONSTRAINT_ALTERNATIVES, a->name());
+        alt.CheckRadioButton(IDC_CONSTRAINT_FORCE_IN, IDC_CONSTRAINT_FORCE_OUT,
+                             IDC_CONSTRAINT_FORCE_OUT);
         Add(alt);
         CDialog& grp = Page(s, 1);
-        grp.CheckRadioButton(ConstrGrpPg::kAllIn, ConstrGrpPg::kAtLeast, ConstrGrpPg::kExactly);
-        grp.GetDlgItem(ConstrGrpPg::kN)->SetWindowText(u"2");
+        grp.CheckRadioButton(IDC_CONSTRAINT_ALL_IN, IDC_CONSTRAINT_AT_LEAST_N,
+                             IDC_CONSTRAINT_EXACTLY_N);
+        grp.GetDlgItem(IDC_CONSTRAINT_N)->SetWindowText(u"2");
         Add(grp);
         CDialog& ifThen = Page(s, 2);
-        Choose(ifThen, ConstrIfPg::kIfList, a->name());
-        Choose(ifThen, ConstrIfPg::kThenList, b->name());
+        Choose(ifThen, IDC_CONSTRAINT_IF_LIST, a->name());
+        Choose(ifThen, IDC_CONSTRAINT_THEN_LIST, b->name());
         Add(ifThen);
         CDialog& res = Page(s, 3);
-        res.GetDlgItem(ConstrResPg::kAmount)->SetWindowText(u"7.5");
-        res.CheckRadioButton(ConstrResPg::kAtMost, ConstrResPg::kAtLeast, ConstrResPg::kAtLeast);
+        res.GetDlgItem(IDC_CONSTRAINT_AMOUNT)->SetWindowText(u"7.5");
+        res.CheckRadioButton(IDC_CONSTRAINT_AT_MOST, IDC_CONSTRAINT_AT_LEAST,
+                             IDC_CONSTRAINT_AT_LEAST);
         Add(res);
         CDialog& alloc = Page(s, 4);
-        Choose(alloc, ConstrAllocPg::kGroups, u"Pair");
-        alloc.GetDlgItemAs<CListBox>(ConstrAllocPg::kBudgets)->SetCurSel(2);
-        alloc.GetDlgItem(ConstrAllocPg::kPercent)->SetWindowText(u"40");
+        Choose(alloc, IDC_CONSTRAINT_ALLOC_GROUPS, u"Pair");
+        alloc.GetDlgItemAs<CListBox>(IDC_CONSTRAINT_BUDGETS)->SetCurSel(2);
+        alloc.GetDlgItem(IDC_CONSTRAINT_PERCENT)->SetWindowText(u"40");
         Add(alloc);
     });
     Confirm(5);
@@ -142,28 +146,29 @@ TEST_F(ConstraintSheetTest, PressesThatDescribeNoConstraintAddNothing) {
         {"no group chosen for an allocation", 4, [](CDialog&) {}, refused},
         {"an if-then of an alternative on itself", 2,
          [](CDialog& p) {
-             auto* then = p.GetDlgItemAs<CListBox>(ConstrIfPg::kThenList);
-             then->SetCurSel(p.GetDlgItemAs<CListBox>(ConstrIfPg::kIfList)->GetCurSel());
+             auto* then = p.GetDlgItemAs<CListBox>(IDC_CONSTRAINT_THEN_LIST);
+             then->SetCurSel(p.GetDlgItemAs<CListBox>(IDC_CONSTRAINT_IF_LIST)->GetCurSel());
          },
          refused},
         {"at most more than the group holds", 1,
          [](CDialog& p) {
-             Choose(p, ConstrGrpPg::kGroups, u"Pair");
-             p.CheckRadioButton(ConstrGrpPg::kAllIn, ConstrGrpPg::kAtLeast, ConstrGrpPg::kAtMost);
-             p.GetDlgItem(ConstrGrpPg::kN)->SetWindowText(u"3");
+             Choose(p, IDC_CONSTRAINT_GROUPS, u"Pair");
+             p.CheckRadioButton(IDC_CONSTRAINT_ALL_IN, IDC_CONSTRAINT_AT_LEAST_N,
+                                IDC_CONSTRAINT_AT_MOST_N);
+             p.GetDlgItem(IDC_CONSTRAINT_N)->SetWindowText(u"3");
          },
          refused},
         {"an N that is no number", 1,
-         [](CDialog& p) { p.GetDlgItem(ConstrGrpPg::kN)->SetWindowText(u"two"); }, badNumber},
+         [](CDialog& p) { p.GetDlgItem(IDC_CONSTRAINT_N)->SetWindowText(u"two"); }, badNumber},
         {"an empty resource amount", 3, [](CDialog&) {}, refused},
         {"a resource amount that is no number", 3,
-         [](CDialog& p) { p.GetDlgItem(ConstrResPg::kAmount)->SetWindowText(u"5 units"); },
+         [](CDialog& p) { p.GetDlgItem(IDC_CONSTRAINT_AMOUNT)->SetWindowText(u"5 units"); },
          badNumber},
         {"a percent that is no number", 4,
          [](CDialog& p) {
-             Choose(p, ConstrAllocPg::kGroups, u"Pair");
-             p.GetDlgItemAs<CListBox>(ConstrAllocPg::kBudgets)->SetCurSel(0);
-             p.GetDlgItem(ConstrAllocPg::kPercent)->SetWindowText(u"1,5");
+             Choose(p, IDC_CONSTRAINT_ALLOC_GROUPS, u"Pair");
+             p.GetDlgItemAs<CListBox>(IDC_CONSTRAINT_BUDGETS)->SetCurSel(0);
+             p.GetDlgItem(IDC_CONSTRAINT_PERCENT)->SetWindowText(u"1,5");
          },
          badNumber},
     };
@@ -184,10 +189,11 @@ TEST_F(ConstraintSheetTest, PressesThatDescribeNoConstraintAddNothing) {
 TEST_F(ConstraintSheetTest, ACountBelowOneOrLeftEmptyIsOne) {
     Queue([&](CPropertySheet& s) {
         CDialog& grp = Page(s, 1);
-        Choose(grp, ConstrGrpPg::kGroups, u"Pair");
-        grp.CheckRadioButton(ConstrGrpPg::kAllIn, ConstrGrpPg::kAtLeast, ConstrGrpPg::kAtMost);
+        Choose(grp, IDC_CONSTRAINT_GROUPS, u"Pair");
+        grp.CheckRadioButton(IDC_CONSTRAINT_ALL_IN, IDC_CONSTRAINT_AT_LEAST_N,
+                             IDC_CONSTRAINT_AT_MOST_N);
         for (const char16_t* n : {u"0", u"-2", u""}) {
-            grp.GetDlgItem(ConstrGrpPg::kN)->SetWindowText(n);
+            grp.GetDlgItem(IDC_CONSTRAINT_N)->SetWindowText(n);
             Add(grp);
         }
     });

@@ -10,6 +10,7 @@
 #include "app/portfolio/FrontierWin.h"
 #include "app/portfolio/OrderOfBuy.h"
 #include "app/portfolio/PortfolioWin.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -40,13 +41,13 @@ protected:
     void ScriptSweep(std::u16string start, std::u16string end, std::u16string step,
                      int budgetRow = 0) {
         user.RunDialog(FrontierDlg::kTemplateId, [=](CDialog& d) {
-            d.CheckRadioButton(FrontierDlg::kNoConstraints, FrontierDlg::kOptimize,
-                               FrontierDlg::kOptimize);
-            d.GetDlgItemAs<CComboBox>(FrontierDlg::kBudgetList)->SetCurSel(budgetRow);
-            d.SetDlgItemText(FrontierDlg::kStart, start);
-            d.SetDlgItemText(FrontierDlg::kEnd, end);
-            d.SetDlgItemText(FrontierDlg::kIncrement, step);
-            d.ClickButton(FrontierDlg::kComputeFrontier);
+            d.CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
+                               IDC_SCENARIO_METHOD_OPTIMIZE);
+            d.GetDlgItemAs<CComboBox>(IDC_FRONTIER_BUDGETS)->SetCurSel(budgetRow);
+            d.SetDlgItemText(IDC_FRONTIER_START, start);
+            d.SetDlgItemText(IDC_FRONTIER_END, end);
+            d.SetDlgItemText(IDC_FRONTIER_INCREMENT, step);
+            d.ClickButton(IDC_FRONTIER_COMPUTE);
         });
     }
     FrontierWin& OpenFrontier(double start, double end, double step) {
@@ -144,12 +145,12 @@ TEST_F(Frontier, BadAmountsKeepTheOldFrontierAndTheDialogOpen) {
     for (const Case& c : cases) {
         theCurrentDoc->SetModifiedFlag(false);
         user.RunDialog(FrontierDlg::kTemplateId, [&](CDialog& d) {
-            d.CheckRadioButton(FrontierDlg::kNoConstraints, FrontierDlg::kOptimize,
-                               FrontierDlg::kOptimize);
-            d.SetDlgItemText(FrontierDlg::kStart, c.start);
-            d.SetDlgItemText(FrontierDlg::kEnd, c.end);
-            d.SetDlgItemText(FrontierDlg::kIncrement, c.step);
-            d.ClickButton(FrontierDlg::kComputeFrontier);
+            d.CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
+                               IDC_SCENARIO_METHOD_OPTIMIZE);
+            d.SetDlgItemText(IDC_FRONTIER_START, c.start);
+            d.SetDlgItemText(IDC_FRONTIER_END, c.end);
+            d.SetDlgItemText(IDC_FRONTIER_INCREMENT, c.step);
+            d.ClickButton(IDC_FRONTIER_COMPUTE);
             EXPECT_NE(CWnd::FromHandle(d.GetSafeHwnd()), nullptr) << "the dialog stays open";
             d.ClickButton(IDOK); // Done
         });
@@ -169,9 +170,9 @@ TEST_F(Frontier, BadAmountsKeepTheOldFrontierAndTheDialogOpen) {
 
 TEST_F(Frontier, ANewScenarioOpensOnTheFirstMethodAndTheBudgetRows) {
     user.RunDialog(FrontierDlg::kTemplateId, [&](CDialog& d) {
-        EXPECT_TRUE(d.IsDlgButtonChecked(FrontierDlg::kNoConstraints));
-        EXPECT_EQ(d.GetDlgItemText(FrontierDlg::kStart), u"");
-        auto* budgets = d.GetDlgItemAs<CComboBox>(FrontierDlg::kBudgetList);
+        EXPECT_TRUE(d.IsDlgButtonChecked(IDC_SCENARIO_METHOD_NO_CONSTRAINTS));
+        EXPECT_EQ(d.GetDlgItemText(IDC_FRONTIER_START), u"");
+        auto* budgets = d.GetDlgItemAs<CComboBox>(IDC_FRONTIER_BUDGETS);
         EXPECT_EQ(budgets->GetCurSel(), 0);
         const int n = scenario->getNumBudgets();
         EXPECT_EQ(budgets->GetCount(), n > 1 ? n + 1 : n);
@@ -179,11 +180,11 @@ TEST_F(Frontier, ANewScenarioOpensOnTheFirstMethodAndTheBudgetRows) {
             EXPECT_EQ(budgets->GetLBText(0), u"Total");
         }
         // Right after opening the amounts are enabled; a benefit/cost method disables them.
-        EXPECT_TRUE(d.GetDlgItem(FrontierDlg::kStart)->IsWindowEnabled());
-        d.CheckRadioButton(FrontierDlg::kNoConstraints, FrontierDlg::kOptimize,
-                           FrontierDlg::kNoConstraints);
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(FrontierDlg::kNoConstraints, BN_CLICKED), 0);
-        EXPECT_FALSE(d.GetDlgItem(FrontierDlg::kStart)->IsWindowEnabled());
+        EXPECT_TRUE(d.GetDlgItem(IDC_FRONTIER_START)->IsWindowEnabled());
+        d.CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
+                           IDC_SCENARIO_METHOD_NO_CONSTRAINTS);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, BN_CLICKED), 0);
+        EXPECT_FALSE(d.GetDlgItem(IDC_FRONTIER_START)->IsWindowEnabled());
         d.ClickButton(IDOK);
     });
     EXPECT_TRUE(Command(ID_EFFICIENT_FRONTIER));

@@ -6,6 +6,7 @@
 #include "app/portfolio/PortfolioModel.h"
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/SelScenDlg.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -136,9 +137,9 @@ TEST_F(ScenarioSelection, DeletingTheScenarioClosesItsWindows) {
     const int scenarios = theAnalysis->scenarios.GetItemsInContainer();
     const std::u16string name = scenario->name();
     user.RunDialog(SelScenDlg::kTemplateId, [&](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CListBox>(SelScenDlg::kList);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_SCENARIOS_LIST);
         list->SetCurSel(list->FindStringExact(-1, name));
-        d.SendMessage(WM_COMMAND, SelScenDlg::kDelete, 0);
+        d.SendMessage(WM_COMMAND, IDC_SCENARIOS_DELETE, 0);
         d.ClickButton(IDCANCEL);
     });
     user.ExpectMessageBox(u"OK to delete " + name + u"?", IDOK);
@@ -156,8 +157,8 @@ TEST_F(ScenarioSelection, AddCopiesAndSelectMakesCurrent) {
     const int scenarios = theAnalysis->scenarios.GetItemsInContainer();
     const int current = theAnalysis->curscen;
     user.RunDialog(SelScenDlg::kTemplateId, [&](CDialog& d) {
-        d.SendMessage(WM_COMMAND, SelScenDlg::kAdd, 0);
-        auto* list = d.GetDlgItemAs<CListBox>(SelScenDlg::kList);
+        d.SendMessage(WM_COMMAND, IDC_SCENARIOS_ADD, 0);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_SCENARIOS_LIST);
         EXPECT_EQ(list->GetCount(), scenarios + 1);
         // The first scenario again: it stays the one chosen when selected.
         list->SetCurSel(list->FindStringExact(-1, scenario->name()));
@@ -187,7 +188,7 @@ TEST_F(ScenarioSelection, OnlyAnotherScenarioMarksTheAnalysisChanged) {
     ASSERT_GE(theAnalysis->scenarios.GetItemsInContainer(), 2);
     const int current = theAnalysis->curscen;
     theCurrentDoc->SetModifiedFlag(false);
-    for (int button : {static_cast<int>(SelScenDlg::kModelSummary), static_cast<int>(IDOK)}) {
+    for (int button : {static_cast<int>(IDC_SCENARIOS_MODEL_SUMMARY), static_cast<int>(IDOK)}) {
         user.RunDialog(SelScenDlg::kTemplateId, [button](CDialog& d) {
             d.ClickButton(button);
             if (button != IDOK) d.ClickButton(IDCANCEL);
@@ -199,7 +200,7 @@ TEST_F(ScenarioSelection, OnlyAnotherScenarioMarksTheAnalysisChanged) {
     }
     const std::u16string other = theAnalysis->scen(current == 0 ? 1 : 0)->name();
     user.RunDialog(SelScenDlg::kTemplateId, [&](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CListBox>(SelScenDlg::kList);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_SCENARIOS_LIST);
         list->SetCurSel(list->FindStringExact(-1, other));
         d.ClickButton(IDOK);
     });
@@ -212,7 +213,7 @@ TEST_F(ScenarioSelection, OnlyAnotherScenarioMarksTheAnalysisChanged) {
 TEST_F(ScenarioSelection, CancelAtTheCopyQuestionAddsNothing) {
     const int scenarios = theAnalysis->scenarios.GetItemsInContainer();
     user.RunDialog(SelScenDlg::kTemplateId, [&](CDialog& d) {
-        d.SendMessage(WM_COMMAND, SelScenDlg::kAdd, 0);
+        d.SendMessage(WM_COMMAND, IDC_SCENARIOS_ADD, 0);
         d.ClickButton(IDCANCEL);
     });
     user.ExpectMessageBox(u"Copy from an existing Scenario?", IDCANCEL);

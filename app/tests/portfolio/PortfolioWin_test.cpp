@@ -9,6 +9,7 @@
 
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/PortfolioWords.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -17,8 +18,8 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
-#include "app/tests/portfolio/PortfolioFixture.h"
 #include "app/tests/portfolio/ExampleFixture.h"
+#include "app/tests/portfolio/PortfolioFixture.h"
 #include "model/core/alter.h"
 #include "model/core/member.h"
 #include "model/prefs/Group.h"
@@ -194,13 +195,14 @@ TEST_F(PortfolioWindow, ARunWithoutSolutionShowsTheEmptyPortfolio) {
 TEST_F(PortfolioWindow, SortOptionsReachTheFrameAndTheRows) {
     PortfolioWin& win = OpenWindow();
     user.RunDialog(IDD_PORTFOLIO_SORT, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(130), u"Sort Groups");
-        EXPECT_EQ(d.IsDlgButtonChecked(115), BST_CHECKED);
-        EXPECT_EQ(d.IsDlgButtonChecked(125), BST_CHECKED);
-        d.CheckRadioButton(111, 115, 111);
-        d.CheckRadioButton(116, 117, 116);
-        d.CheckRadioButton(120, 124, 120);
-        d.CheckRadioButton(125, 126, 126);
+        EXPECT_EQ(d.GetDlgItemText(IDC_SORT_UPPER_HEADING), u"Sort Groups");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SORT_BENEFIT_COST), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SORT_ROWS_ASCENDING), BST_CHECKED);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_BENEFIT_COST, IDC_SORT_NAME);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_ASCENDING);
+        d.CheckRadioButton(IDC_SORT_ROWS_NAME, IDC_SORT_ROWS_BENEFIT_COST, IDC_SORT_ROWS_NAME);
+        d.CheckRadioButton(IDC_SORT_ROWS_ASCENDING, IDC_SORT_ROWS_DESCENDING,
+                           IDC_SORT_ROWS_DESCENDING);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(Command(ID_SORT));
@@ -268,7 +270,7 @@ TEST_F(PortfolioWindow, EditScenarioKeepsTheWindowOnItsOwnScenario) {
     theAnalysis->scenarios.qzarray::add(other);
     theAnalysis->curscen = theAnalysis->scenarios.GetItemsInContainer() - 1;
     user.RunSheet(u"Scenario Properties", [](CPropertySheet& s) {
-        s.GetActivePage()->SetDlgItemText(107, u"edited here");
+        s.GetActivePage()->SetDlgItemText(IDC_OBJECT_COMMENTS, u"edited here");
         s.PressButton(PSBTN_OK);
     });
     win.SendMessage(WM_COMMAND, PortfolioWin::kEditScenario, 0);

@@ -5,6 +5,8 @@
 
 #include "app/portfolio/ScenarioSheet.h"
 #include "app/portfolio/SelScenDlg.h"
+#include "app/resources/PortfolioDialogIds.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -61,12 +63,17 @@ TEST_F(ScenarioSheetTest, OkKeepsTheScenarioAndDropsThePortfolioOnlyForANewProbl
         bool modified;
     } cases[] = {
         {"nothing", [](CPropertySheet&) {}, true, false},
-        {"comments", [](CPropertySheet& s) { Type(Page(s, 0), ScenNamePg::kComments, u"why"); },
-         true, true},
-        {"a budget amount",
-         [](CPropertySheet& s) { Type(Page(s, 1), ScenBudgetPg::kAmount, u"1234"); }, false,
+        {"comments", [](CPropertySheet& s) { Type(Page(s, 0), IDC_OBJECT_COMMENTS, u"why"); }, true,
          true},
-        {"the method", [](CPropertySheet& s) { Page(s, 0).CheckRadioButton(1033, 1035, 1033); },
+        {"a budget amount",
+         [](CPropertySheet& s) { Type(Page(s, 1), IDC_SCENARIO_BUDGET_AMOUNT, u"1234"); }, false,
+         true},
+        {"the method",
+         [](CPropertySheet& s) {
+             Page(s, 0).CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS,
+                                         IDC_SCENARIO_METHOD_OPTIMIZE,
+                                         IDC_SCENARIO_METHOD_NO_CONSTRAINTS);
+         },
          false, true},
     };
     const int count = theAnalysis->scenarios.GetItemsInContainer();
@@ -95,12 +102,12 @@ TEST_F(ScenarioSheetTest, WithAnAssessmentWindowOpenTheSheetIsReadOnly) {
                           IDOK);
     Run([](CPropertySheet& s) {
         CDialog& names = Page(s, 0);
-        EXPECT_FALSE(names.GetDlgItem(ScenNamePg::kName)->IsWindowEnabled());
-        EXPECT_FALSE(names.GetDlgItem(ScenNamePg::kComments)->IsWindowEnabled());
-        Type(names, ScenNamePg::kName, u"Changed");
+        EXPECT_FALSE(names.GetDlgItem(IDC_OBJECT_NAME)->IsWindowEnabled());
+        EXPECT_FALSE(names.GetDlgItem(IDC_OBJECT_COMMENTS)->IsWindowEnabled());
+        Type(names, IDC_OBJECT_NAME, u"Changed");
         CDialog& budgets = Page(s, 1);
-        EXPECT_FALSE(budgets.GetDlgItem(ScenBudgetPg::kAmount)->IsWindowEnabled());
-        Type(budgets, ScenBudgetPg::kAmount, u"1");
+        EXPECT_FALSE(budgets.GetDlgItem(IDC_SCENARIO_BUDGET_AMOUNT)->IsWindowEnabled());
+        Type(budgets, IDC_SCENARIO_BUDGET_AMOUNT, u"1");
     });
     theAnalysis->assessing = false;
     EXPECT_EQ(scenario->namestr, name);
@@ -114,19 +121,20 @@ TEST_F(ScenarioSheetTest, PropertiesBesideAnAssessmentWindowSayWhyTheSheetIsRead
     ASSERT_TRUE(Command(ID_PORTFOLIO_WINDOW));
     ASSERT_TRUE(theAnalysis->assessing);
     const std::u16string comments = scenario->comments;
-    user.RunDialog(SelScenDlg::kTemplateId, [this](CDialog& d) {
-            auto* list = d.GetDlgItemAs<CListBox>(SelScenDlg::kList);
-            list->SetCurSel(list->FindStringExact(-1, scenario->name()));
-            d.SendMessage(WM_COMMAND, SelScenDlg::kProperties, 0);
-            d.ClickButton(IDCANCEL);
-        })
+    user.RunDialog(SelScenDlg::kTemplateId,
+                   [this](CDialog& d) {
+                       auto* list = d.GetDlgItemAs<CListBox>(IDC_SCENARIOS_LIST);
+                       list->SetCurSel(list->FindStringExact(-1, scenario->name()));
+                       d.SendMessage(WM_COMMAND, ID_PROPERTIES, 0);
+                       d.ClickButton(IDCANCEL);
+                   })
         .ExpectMessageBox(u"Scenario changes cannot be stored while an assessment window is "
                           u"open.  The scenario is shown read-only.",
                           IDOK);
     Queue([](CPropertySheet& s) {
         CDialog& names = Page(s, 0);
-        EXPECT_FALSE(names.GetDlgItem(ScenNamePg::kName)->IsWindowEnabled());
-        Type(names, ScenNamePg::kComments, u"typed anyway");
+        EXPECT_FALSE(names.GetDlgItem(IDC_OBJECT_NAME)->IsWindowEnabled());
+        Type(names, IDC_OBJECT_COMMENTS, u"typed anyway");
     });
     theMainFrame->SendMessage(WM_COMMAND, ID_SELECT_SCENARIOS, 0);
     platform::PumpMessages();
@@ -139,7 +147,7 @@ TEST_F(ScenarioSheetTest, RenamingToATakenNameMakesItUniqueAndKeepsTheId) {
     other->setname(u"Other");
     theAnalysis->scenarios.add(other);
     const std::u16string id = scenario->idstr;
-    Run([](CPropertySheet& s) { Type(Page(s, 0), ScenNamePg::kName, u"Other"); });
+    Run([](CPropertySheet& s) { Type(Page(s, 0), IDC_OBJECT_NAME, u"Other"); });
     EXPECT_NE(scenario->namestr, u"Other");
     EXPECT_EQ(scenario->namestr.rfind(u"Other", 0), 0u);
     EXPECT_EQ(scenario->idstr, id);
@@ -152,10 +160,10 @@ TEST_F(ScenarioSheetTest, BudgetRowsStandForTheirBudgetsPastOneWithoutMember) {
     member* second = scenario->getBudget(2)->member;
     Run([](CPropertySheet& s) {
         CDialog& page = Page(s, 1);
-        auto* list = page.GetDlgItemAs<CListBox>(ScenBudgetPg::kBudgets);
+        auto* list = page.GetDlgItemAs<CListBox>(IDC_SCENARIO_BUDGETS);
         ASSERT_EQ(list->GetCount(), 2);
         list->SetCurSel(0);
-        page.SendMessage(WM_COMMAND, ScenBudgetPg::kDeleteBudget, 0);
+        page.SendMessage(WM_COMMAND, IDC_SCENARIO_BUDGET_DELETE, 0);
         EXPECT_EQ(list->GetCount(), 1);
     });
     ASSERT_EQ(scenario->getNumBudgets(), 2);
@@ -169,15 +177,15 @@ TEST_F(ScenarioSheetTest, EntriesRefuseWhatIsNoNumber) {
     member* used = FirstBudget(scenario)->member;
     const std::u16string usedName = used->longname();
     Queue([&](CPropertySheet& s) {
-        Type(Page(s, 0), ScenNamePg::kLimit, u"lots");
+        Type(Page(s, 0), IDC_SCENARIO_LIMIT, u"lots");
         CDialog& page = Page(s, 1);
         for (const char16_t* text : {u"12x", u"-5"}) {
-            Type(page, ScenBudgetPg::kAmount, text);
+            Type(page, IDC_SCENARIO_BUDGET_AMOUNT, text);
             s.SetActivePage(0);
             s.SetActivePage(1);
-            EXPECT_EQ(Text(page, ScenBudgetPg::kAmount), base::format(u"%g", amount));
+            EXPECT_EQ(Text(page, IDC_SCENARIO_BUDGET_AMOUNT), base::format(u"%g", amount));
         }
-        page.SendMessage(WM_COMMAND, ScenBudgetPg::kAddBudget, 0);
+        page.SendMessage(WM_COMMAND, IDC_SCENARIO_BUDGET_ADD, 0);
     });
     for (int refused = 0; refused < 3; ++refused)
         user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
@@ -197,24 +205,24 @@ TEST_F(ScenarioSheetTest, ScalingEntriesFollowEachOther) {
     scenario->baseline = 0.5;
     Run([](CPropertySheet& s) {
         CDialog& page = Page(s, 2);
-        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryA), u"0.5");
-        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryB), u"0");
-        Type(page, ScenBenefitPg::kEntryA, u"0.8");
-        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryB), u"0.6");
-        Type(page, ScenBenefitPg::kEntryB, u"0.2");
-        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryA), u"0.6");
+        EXPECT_EQ(Text(page, IDC_SCENARIO_BENEFIT_A), u"0.5");
+        EXPECT_EQ(Text(page, IDC_SCENARIO_BENEFIT_B), u"0");
+        Type(page, IDC_SCENARIO_BENEFIT_A, u"0.8");
+        EXPECT_EQ(Text(page, IDC_SCENARIO_BENEFIT_B), u"0.6");
+        Type(page, IDC_SCENARIO_BENEFIT_B, u"0.2");
+        EXPECT_EQ(Text(page, IDC_SCENARIO_BENEFIT_A), u"0.6");
         // Half-typed text waits: the other entry keeps its value until the page is left.
-        Type(page, ScenBenefitPg::kEntryB, u"-");
-        Type(page, ScenBenefitPg::kEntryB, u"-0.5");
-        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryA), u"0.6");
+        Type(page, IDC_SCENARIO_BENEFIT_B, u"-");
+        Type(page, IDC_SCENARIO_BENEFIT_B, u"-0.5");
+        EXPECT_EQ(Text(page, IDC_SCENARIO_BENEFIT_A), u"0.6");
     });
     EXPECT_DOUBLE_EQ(scenario->baseline, 0.25);
 
     Queue([](CPropertySheet& s) {
         CDialog& page = Page(s, 2);
-        Type(page, ScenBenefitPg::kEntryA, u"1");
-        EXPECT_EQ(Text(page, ScenBenefitPg::kEntryA), u"0.25");
-        Type(page, ScenBenefitPg::kEntryA, u"0.999");
+        Type(page, IDC_SCENARIO_BENEFIT_A, u"1");
+        EXPECT_EQ(Text(page, IDC_SCENARIO_BENEFIT_A), u"0.25");
+        Type(page, IDC_SCENARIO_BENEFIT_A, u"0.999");
     });
     user.ExpectMessageBox(u"1 entry invalid.  Please reenter", IDOK);
     Go();
@@ -228,10 +236,10 @@ TEST_F(ScenarioSheetTest, DeletingAConstraintAsksAndCancelKeepsTheList) {
     dllfree(text);
     Queue([](CPropertySheet& s) {
         CDialog& page = Page(s, 3);
-        auto* list = page.GetDlgItemAs<CListBox>(ScenConstPg::kConstraints);
-        page.SendMessage(WM_COMMAND, ScenConstPg::kDelete, 0);
+        auto* list = page.GetDlgItemAs<CListBox>(IDC_SCENARIO_CONSTRAINTS);
+        page.SendMessage(WM_COMMAND, IDC_SCENARIO_CONSTRAINTS_DELETE, 0);
         EXPECT_EQ(list->GetCount(), 1);
-        page.SendMessage(WM_COMMAND, ScenConstPg::kDelete, 0);
+        page.SendMessage(WM_COMMAND, IDC_SCENARIO_CONSTRAINTS_DELETE, 0);
         EXPECT_EQ(list->GetCount(), 0);
         s.PressButton(PSBTN_CANCEL);
     });

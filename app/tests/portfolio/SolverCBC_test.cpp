@@ -17,6 +17,7 @@
 #include "app/portfolio/CbcRace.h"
 #include "app/portfolio/CbcRun.h"
 #include "app/portfolio/SolverDlg.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
 #include "base/text.h"
 #include "model/core/sensitivity.h"
@@ -219,8 +220,8 @@ TEST_F(Optimal, AQuickSolveShowsNoDialogAndASweepShowsItsStatusAndGoesAtTheEnd) 
         if (!dlg || !run.ViewOpen()) return;
         dialog = dlg->GetSafeHwnd();
         EXPECT_EQ(dlg->GetWindowText(), u"Finding Optimum Portfolio");
-        EXPECT_EQ(dlg->GetDlgItemText(SolverDlg::kHeading), u"Portfolio Optimization in Progress");
-        statuses.push_back(dlg->GetDlgItemText(SolverDlg::kStatus));
+        EXPECT_EQ(dlg->GetDlgItemText(IDC_SOLVER_HEADING), u"Portfolio Optimization in Progress");
+        statuses.push_back(dlg->GetDlgItemText(IDC_SOLVER_STATUS));
     });
     sensitivity record(0, &f.a);
     optimalSweep(record, -1, 0, 14000, 500);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/program/ProgramParts.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -54,10 +55,9 @@ TEST_F(SolverDialogOnQt, ShowsTheSolverStatusAndCancels) {
     bool shown = false;
     platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
         if (clicked || !run.ViewOpen() || !ShownVisible(dialog)) return;
-        if (ShownText(*dialog.GetDlgItem(SolverDlg::kStatus)) != u"Iteration 50:  Obj = 1.5")
-            return;
+        if (ShownText(*dialog.GetDlgItem(IDC_SOLVER_STATUS)) != u"Iteration 50:  Obj = 1.5") return;
         shown = ShownText(dialog) == u"Finding Optimum Portfolio" &&
-                ShownText(*dialog.GetDlgItem(SolverDlg::kHeading)) ==
+                ShownText(*dialog.GetDlgItem(IDC_SOLVER_HEADING)) ==
                     u"Portfolio Optimization in Progress" &&
                 !ShownEnabled(*theMainFrame);
         fs::path shot = fs::path(::testing::TempDir()) / "solverdlg.png";

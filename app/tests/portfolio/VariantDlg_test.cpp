@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/portfolio/VariantDlg.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -46,7 +47,7 @@ protected:
         return set;
     }
     static void Choose(VariantDlg& d, alter* x) {
-        auto* list = d.GetDlgItemAs<CListBox>(VariantDlg::kAlternatives);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_VARIANTS_ALTERNATIVES);
         list->SetCurSel(list->FindStringExact(-1, x->name()));
         d.OnSelectionChanged();
     }
@@ -69,8 +70,8 @@ TEST_F(VariantsDialog, StatusFollowsTheChosenAlternative) {
         for (const Case& c : cases) {
             Choose(d, c.x);
             EXPECT_EQ(d.alternative, c.x);
-            EXPECT_EQ(d.GetDlgItemText(VariantDlg::kStatus), c.status);
-            EXPECT_EQ(d.GetDlgItem(VariantDlg::kMustSelect)->IsWindowEnabled(), c.checkable);
+            EXPECT_EQ(d.GetDlgItemText(IDC_VARIANTS_STATUS), c.status);
+            EXPECT_EQ(d.GetDlgItem(IDC_VARIANTS_MUST_SELECT)->IsWindowEnabled(), c.checkable);
         }
         d.ClickButton(IDCANCEL);
     });
@@ -83,7 +84,7 @@ TEST_F(VariantsDialog, MustSelectIsStoredWhenLeavingTheAlternative) {
     variantSet* set = Variants(first, 2);
     Queue([&](VariantDlg& d) {
         Choose(d, first);
-        d.CheckDlgButton(VariantDlg::kMustSelect, BST_CHECKED);
+        d.CheckDlgButton(IDC_VARIANTS_MUST_SELECT, BST_CHECKED);
         Choose(d, theAnalysis->a(0));
         d.ClickButton(IDCANCEL);
     });
@@ -105,7 +106,7 @@ TEST_F(VariantsDialog, DeleteVariantsAsksAndDropsTheStoredPortfolio) {
         EXPECT_EQ(scenario->numVariants(x), 3) << "No keeps the variants";
         d.OnDeleteVariants();
         EXPECT_EQ(scenario->numVariants(x), 0);
-        EXPECT_EQ(d.GetDlgItemText(VariantDlg::kStatus), u"No variants defined");
+        EXPECT_EQ(d.GetDlgItemText(IDC_VARIANTS_STATUS), u"No variants defined");
         d.ClickButton(IDCANCEL);
     });
     user.ExpectMessageBox(question, IDNO);

@@ -7,6 +7,7 @@
 
 #include "app/portfolio/VariantDlg.h"
 #include "app/portfolio/VariantWin.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -34,7 +35,7 @@ protected:
     // Define Alternative Variants, the alternative chosen, Define Variants.
     VariantWin& OpenWindow() {
         user.RunDialog(VariantDlg::kTemplateId, [this](CDialog& d) {
-            auto* list = d.GetDlgItemAs<CListBox>(VariantDlg::kAlternatives);
+            auto* list = d.GetDlgItemAs<CListBox>(IDC_VARIANTS_ALTERNATIVES);
             list->SetCurSel(list->FindStringExact(-1, alt->name()));
             d.ClickButton(IDOK);
         });

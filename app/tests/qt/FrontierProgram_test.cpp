@@ -10,6 +10,7 @@
 #include "app/portfolio/FrontierDlg.h"
 #include "app/portfolio/FrontierWin.h"
 #include "app/portfolio/PortfolioWin.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
@@ -52,12 +53,12 @@ TEST_F(FrontierProgram, ComputesAFrontierAndTheWindowsFollowItsSelection) {
             CancelModal();
             return;
         }
-        Click(*dialog->GetDlgItem(FrontierDlg::kOptimize));
-        Retype(*dialog->GetDlgItem(FrontierDlg::kStart), base::format(u"%g", total / 4));
-        Retype(*dialog->GetDlgItem(FrontierDlg::kEnd), base::format(u"%g", total * 1.5));
-        Retype(*dialog->GetDlgItem(FrontierDlg::kIncrement), base::format(u"%g", total / 8));
+        Click(*dialog->GetDlgItem(IDC_SCENARIO_METHOD_OPTIMIZE));
+        Retype(*dialog->GetDlgItem(IDC_FRONTIER_START), base::format(u"%g", total / 4));
+        Retype(*dialog->GetDlgItem(IDC_FRONTIER_END), base::format(u"%g", total * 1.5));
+        Retype(*dialog->GetDlgItem(IDC_FRONTIER_INCREMENT), base::format(u"%g", total / 8));
         filled = true;
-        Click(*dialog->GetDlgItem(FrontierDlg::kComputeFrontier));
+        Click(*dialog->GetDlgItem(IDC_FRONTIER_COMPUTE));
     });
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Por&tfolio"), u"Efficient Frontier"));
     FrontierWin* win = nullptr;

@@ -14,6 +14,7 @@
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/ScenarioSheet.h"
 #include "app/portfolio/SelScenDlg.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -132,7 +133,7 @@ TEST_F(PortfolioProgram, ABudgetChangedInTheScenarioSheetDecidesTheNextPortfolio
         WhenModal<ScenarioSheet>([&](ScenarioSheet& sheet) {
             ChooseTab(sheet, 1);
             Settle();
-            CWnd* amount = sheet.GetActivePage()->GetDlgItem(ScenBudgetPg::kAmount);
+            CWnd* amount = sheet.GetActivePage()->GetDlgItem(IDC_SCENARIO_BUDGET_AMOUNT);
             ASSERT_NE(amount, nullptr);
             Click(*amount);
             PressKey(*amount, VK_HOME);

@@ -19,6 +19,7 @@
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/ScenarioSheet.h"
 #include "app/portfolio/SelScenDlg.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/results/CUncSumWin.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
@@ -143,20 +144,20 @@ TEST_F(StackingProgram, FrontierAndPortfolioProgressAboveTheirOwners) {
         WhenModalShown(u"Compute Efficient Frontier", [&] {
             auto* dialog = dynamic_cast<FrontierDlg*>(ModalWindow());
             if (!dialog) return;
-            Click(*dialog->GetDlgItem(FrontierDlg::kOptimize));
+            Click(*dialog->GetDlgItem(IDC_SCENARIO_METHOD_OPTIMIZE));
             // A range the other way round: the message box stands above the dialog.
-            Retype(*dialog->GetDlgItem(FrontierDlg::kStart), base::format(u"%g", total));
-            Retype(*dialog->GetDlgItem(FrontierDlg::kEnd), base::format(u"%g", total / 4));
-            Retype(*dialog->GetDlgItem(FrontierDlg::kIncrement), base::format(u"%g", total / 8));
+            Retype(*dialog->GetDlgItem(IDC_FRONTIER_START), base::format(u"%g", total));
+            Retype(*dialog->GetDlgItem(IDC_FRONTIER_END), base::format(u"%g", total / 4));
+            Retype(*dialog->GetDlgItem(IDC_FRONTIER_INCREMENT), base::format(u"%g", total / 8));
             const std::uint32_t owner = NativeWindowOf(*dialog);
             WhenModalShown(u"Error", [&fromDialog, owner] {
                 fromDialog = Misplaced(ModalNativeWindow(), owner);
                 AnswerModal(IDOK);
             });
-            Click(*dialog->GetDlgItem(FrontierDlg::kComputeFrontier));
-            Retype(*dialog->GetDlgItem(FrontierDlg::kStart), base::format(u"%g", total / 4));
-            Retype(*dialog->GetDlgItem(FrontierDlg::kEnd), base::format(u"%g", total * 1.5));
-            Click(*dialog->GetDlgItem(FrontierDlg::kComputeFrontier));
+            Click(*dialog->GetDlgItem(IDC_FRONTIER_COMPUTE));
+            Retype(*dialog->GetDlgItem(IDC_FRONTIER_START), base::format(u"%g", total / 4));
+            Retype(*dialog->GetDlgItem(IDC_FRONTIER_END), base::format(u"%g", total * 1.5));
+            Click(*dialog->GetDlgItem(IDC_FRONTIER_COMPUTE));
         });
         ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Por&tfolio"), u"Efficient Frontier"));
         ASSERT_TRUE(WaitUntil([&] { return dynamic_cast<FrontierWin*>(frame().lastView); }, 60000))
@@ -231,7 +232,7 @@ TEST_F(StackingProgram, SheetsAndDialogsOpenedFromDialogsAboveThem) {
             });
             ChooseTab(sheet, 3);
             Settle();
-            Click(*sheet.GetActivePage()->GetDlgItem(ScenConstPg::kAdd));
+            Click(*sheet.GetActivePage()->GetDlgItem(IDC_SCENARIO_CONSTRAINTS_ADD));
             EXPECT_TRUE(PressButton(sheet, u"Cancel"));
         });
         EXPECT_TRUE(PressButton(dialog, u"&Properties"));

@@ -20,6 +20,8 @@
 
 #include "app/assess/MUFSheet.h"
 #include "app/resources/AssessDialogIds.h"
+#include "app/resources/PortfolioDialogIds.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/OpenerTable.h"
 #include "app/tests/views/GroupAnswers.h"
 #include "app/tests/views/WindowTable.h"
@@ -100,8 +102,6 @@ std::string ReadAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-constexpr int kSelectScenariosTemplate = 381;
-constexpr int kModelSummary = 106;       // of the scenarios dialog
 constexpr int kCancelButton = 281;       // of the weight windows
 constexpr int kUncertainties = 102; // of the ranking dialogs
 constexpr int kGroupRange = 103;
@@ -371,8 +371,8 @@ const std::vector<Look>& Looks() {
          }},
         {"ModelSummaryThenClose", "project-portfolio.qzn",
          [](C& c) {
-             c.Script(kSelectScenariosTemplate, [](CDialog& d) {
-                 d.ClickButton(kModelSummary);
+             c.Script(IDD_SELECT_SCENARIOS, [](CDialog& d) {
+                 d.ClickButton(IDC_SCENARIOS_MODEL_SUMMARY);
                  platform::PumpMessages();
                  d.ClickButton(IDCANCEL);
              });
