@@ -1,5 +1,6 @@
 // Dialog templates of the option dialogs and of the preference-set dialogs.
 #include "app/resources/AppResources.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "model/core/namestyles.h"
 #include "platform/core/WinConst.h"
@@ -28,10 +29,10 @@ DialogTemplate BackupOptions() {
     return {IDD_BACKUP_OPTIONS,
             u"Automatic Backup Options",
             {
-                {1016, ControlKind::CheckBox, u"Enable automatic backups"},
-                {1017, ControlKind::CheckBox, u"Keep a backup copy when saving"},
+                {IDC_BACKUP_TIMED, ControlKind::CheckBox, u"Enable automatic backups"},
+                {IDC_BACKUP_KEEP_COPY, ControlKind::CheckBox, u"Keep a backup copy when saving"},
                 Label(u"Minutes between automatic backups"),
-                Edit(1015),
+                Edit(IDC_BACKUP_MINUTES),
                 Button(IDOK, u"OK", BS_DEFPUSHBUTTON),
                 Button(IDCANCEL, u"Cancel"),
             }};
@@ -40,10 +41,18 @@ DialogTemplate BackupOptions() {
 DialogTemplate NameOptions() {
     std::vector<ControlTemplate> controls;
     const std::pair<int, const char16_t*> terms[] = {
-        {101, u"Measure:"},        {102, u"Goal:"},      {103, u"Alternative:"},
-        {104, u"Preference Set:"}, {105, u"Utility:"},   {106, u"Level:"},
-        {107, u"Weight:"},         {115, u"Importance"}, {108, u"Portfolio:"},
-        {109, u"Scenario:"},       {110, u"Group:"},     {116, u"Efficient Frontier"},
+        {IDC_NAMES_MEASURE, u"Measure:"},
+        {IDC_NAMES_GOAL, u"Goal:"},
+        {IDC_NAMES_ALTERNATIVE, u"Alternative:"},
+        {IDC_NAMES_PREFSET, u"Preference Set:"},
+        {IDC_NAMES_UTILITY, u"Utility:"},
+        {IDC_NAMES_LEVEL, u"Level:"},
+        {IDC_NAMES_WEIGHT, u"Weight:"},
+        {IDC_NAMES_IMPORTANCE, u"Importance"},
+        {IDC_NAMES_PORTFOLIO, u"Portfolio:"},
+        {IDC_NAMES_SCENARIO, u"Scenario:"},
+        {IDC_NAMES_GROUP, u"Group:"},
+        {IDC_NAMES_FRONTIER, u"Efficient Frontier"},
     };
     for (auto [id, label] : terms) {
         controls.push_back(Label(label));
@@ -51,11 +60,11 @@ DialogTemplate NameOptions() {
     }
     const ControlTemplate rest[] = {
         {IDC_STATIC, ControlKind::GroupBox, u"Footnotes"},
-        {1072, ControlKind::CheckBox, u"Active Preference Set"},
-        {1073, ControlKind::CheckBox, u"Analysis Title"},
-        Edit(1015),
-        {1074, ControlKind::CheckBox, u"Other"},
-        Edit(1075),
+        {IDC_NAMES_FOOT_SET, ControlKind::CheckBox, u"Active Preference Set"},
+        {IDC_NAMES_FOOT_TITLE, ControlKind::CheckBox, u"Analysis Title"},
+        Edit(IDC_NAMES_FOOT_TITLE_TEXT),
+        {IDC_NAMES_FOOT_OTHER, ControlKind::CheckBox, u"Other"},
+        Edit(IDC_NAMES_FOOT_OTHER_TEXT),
         {IDC_STATIC, ControlKind::GroupBox, u"Refer to Objects By:"},
         {IDC_NAMES_BY_NAME, ControlKind::RadioButton, u"Name", WS_GROUP},
         {IDC_NAMES_BY_ID, ControlKind::RadioButton, u"ID Number"},
@@ -73,11 +82,11 @@ DialogTemplate UtilityOptions() {
             u"Utility Display Options",
             {
                 Label(u"Decimal Places to Show:"),
-                Edit(113),
+                Edit(IDC_UTILITY_DISPLAY_DECIMALS),
                 Label(u"Best Utility:"),
-                Edit(112),
+                Edit(IDC_UTILITY_DISPLAY_BEST),
                 Label(u"Worst Utility:"),
-                Edit(111),
+                Edit(IDC_UTILITY_DISPLAY_WORST),
                 Button(IDOK, u"OK", BS_DEFPUSHBUTTON),
                 Button(IDCANCEL, u"Cancel"),
             }};
@@ -87,12 +96,12 @@ DialogTemplate ViewColors() {
     return {IDD_VIEW_COLORS,
             u"Color Preferences",
             {
-                {1007, ControlKind::ListBox, {}, LBS_NOTIFY},
-                {1008, ControlKind::Static},
-                {1009, ControlKind::Static},
-                Button(354, u"Edit"),
-                Button(3, u"Make Default"),
-                Button(1010, u"Preview"),
+                {IDC_VIEW_COLORS_ITEMS, ControlKind::ListBox, {}, LBS_NOTIFY},
+                {IDC_VIEW_COLORS_BACKGROUND_SAMPLE, ControlKind::Static},
+                {IDC_VIEW_COLORS_ITEM_SAMPLE, ControlKind::Static},
+                Button(IDC_VIEW_COLORS_PICKER, u"Edit"),
+                Button(IDC_VIEW_COLORS_MAKE_DEFAULT, u"Make Default"),
+                Button(IDC_VIEW_COLORS_PREVIEW, u"Preview"),
                 Button(IDOK, u"OK", BS_DEFPUSHBUTTON),
                 Button(IDCANCEL, u"Cancel"),
                 Button(ID_HELP, u"Help"),
@@ -105,31 +114,32 @@ DialogTemplate SelectPrefSets() {
             {
                 Button(IDOK, u"&Select", BS_DEFPUSHBUTTON),
                 Label(u"Preference Set:"),
-                {1011, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY},
+                {IDC_PREFSETS_LIST, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY},
                 Button(IDCANCEL, u"&Close"),
-                Button(3105, u"&Add"),
-                Button(105, u"&Delete"),
+                Button(IDC_PREFSETS_ADD, u"&Add"),
+                Button(IDC_PREFSETS_DELETE, u"&Delete"),
                 Label(u"Active Group Member:"),
-                {1012, ControlKind::ListBox, {}, LBS_NOTIFY},
-                Button(32851, u"&Properties"),
+                {IDC_PREFSETS_MEMBERS, ControlKind::ListBox, {}, LBS_NOTIFY},
+                Button(ID_PROPERTIES, u"&Properties"),
                 Button(ID_HELP, u"&Help"),
-                Button(106, u"Copy &Weights"),
-                Button(107, u"&Copy SUFs"),
+                Button(IDC_PREFSETS_COPY_WEIGHTS, u"Copy &Weights"),
+                Button(IDC_PREFSETS_COPY_SUFS, u"&Copy SUFs"),
             }};
 }
 
 DialogTemplate PrefSetMatrix() {
-    return {IDD_PREFSET_MATRIX,
-            u"Preference Set Matrix",
-            {
-                Button(IDOK, u"&Select", BS_DEFPUSHBUTTON),
-                Label(u"Preference Sets:"),
-                {1011, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_MULTIPLESEL},
-                Label(u"Member for:"),
-                {1012, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY},
-                Button(IDCANCEL, u"&Cancel"),
-                Button(ID_HELP, u"&Help"),
-            }};
+    return {
+        IDD_PREFSET_MATRIX,
+        u"Preference Set Matrix",
+        {
+            Button(IDOK, u"&Select", BS_DEFPUSHBUTTON),
+            Label(u"Preference Sets:"),
+            {IDC_PREFSET_MATRIX_ENTRIES, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_MULTIPLESEL},
+            Label(u"Member for:"),
+            {IDC_PREFSET_MATRIX_MEMBERS, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY},
+            Button(IDCANCEL, u"&Cancel"),
+            Button(ID_HELP, u"&Help"),
+        }};
 }
 
 // The pages of "Preference Set Properties".
@@ -137,12 +147,15 @@ DialogTemplate PrefNamePage() {
     return {IDD_PREF_NAME,
             u"Name",
             {
-                {1029, ControlKind::Static, u"Name:"},
-                Edit(1001),
-                {1040, ControlKind::Static, u"ID Number:"},
-                Edit(1010),
-                {1031, ControlKind::Static, u"Comments:"},
-                {1007, ControlKind::Edit, {}, ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
+                {IDC_PREFSET_NAME_LABEL, ControlKind::Static, u"Name:"},
+                Edit(IDC_PREFSET_NAME),
+                {IDC_PREFSET_ID_LABEL, ControlKind::Static, u"ID Number:"},
+                Edit(IDC_PREFSET_ID),
+                {IDC_PREFSET_COMMENTS_LABEL, ControlKind::Static, u"Comments:"},
+                {IDC_PREFSET_COMMENTS,
+                 ControlKind::Edit,
+                 {},
+                 ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
             }};
 }
 
@@ -150,14 +163,14 @@ DialogTemplate PrefStatPage() {
     return {IDD_PREF_STATUS,
             u"Status",
             {
-                {1001, ControlKind::Static, {}},
-                {1034, ControlKind::Static, u"Status:"},
-                {1015, ControlKind::Static, {}},
-                {1033, ControlKind::Static, u"Reset:"},
-                {1032, ControlKind::GroupBox, {}},
-                {1009, ControlKind::CheckBox, u"All SUFs"},
-                {1013, ControlKind::CheckBox, u"All MUFs"},
-                {1014, ControlKind::CheckBox, u"All Category Multipliers"},
+                {IDC_PREFSET_HEADING, ControlKind::Static, {}},
+                {IDC_PREFSET_STATUS_LABEL, ControlKind::Static, u"Status:"},
+                {IDC_PREFSET_STATUS, ControlKind::Static, {}},
+                {IDC_PREFSET_RESET_LABEL, ControlKind::Static, u"Reset:"},
+                {IDC_PREFSET_RESET_FRAME, ControlKind::GroupBox, {}},
+                {IDC_PREFSET_RESET_SUFS, ControlKind::CheckBox, u"All SUFs"},
+                {IDC_PREFSET_RESET_MUFS, ControlKind::CheckBox, u"All MUFs"},
+                {IDC_PREFSET_RESET_MULTIPLIERS, ControlKind::CheckBox, u"All Category Multipliers"},
             }};
 }
 
@@ -165,15 +178,18 @@ DialogTemplate PrefStructPage() {
     return {IDD_PREF_STRUCTURE,
             u"Structure",
             {
-                {1001, ControlKind::Static, {}},
-                {1030, ControlKind::Static, u"Goals With a MUF:"},
-                {1012, ControlKind::ListBox, {}, LBS_MULTIPLESEL | LBS_SORT | LBS_NOTIFY},
-                {1041, ControlKind::Static, u"Default Assessment Methods"},
-                {1042, ControlKind::GroupBox, {}},
-                {1035, ControlKind::Static, u"Common Units:"},
-                {1011, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST},
-                {1036, ControlKind::Static, u"Weights:"},
-                {1016, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST},
+                {IDC_PREFSET_HEADING, ControlKind::Static, {}},
+                {IDC_PREFSET_MUF_GOALS_LABEL, ControlKind::Static, u"Goals With a MUF:"},
+                {IDC_PREFSET_MUF_GOALS,
+                 ControlKind::ListBox,
+                 {},
+                 LBS_MULTIPLESEL | LBS_SORT | LBS_NOTIFY},
+                {IDC_PREFSET_METHODS_LABEL, ControlKind::Static, u"Default Assessment Methods"},
+                {IDC_PREFSET_METHODS_FRAME, ControlKind::GroupBox, {}},
+                {IDC_PREFSET_COMMON_UNITS_LABEL, ControlKind::Static, u"Common Units:"},
+                {IDC_PREFSET_COMMON_UNITS, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST},
+                {IDC_PREFSET_WEIGHTS_LABEL, ControlKind::Static, u"Weights:"},
+                {IDC_PREFSET_WEIGHTS, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST},
             }};
 }
 
@@ -181,12 +197,12 @@ DialogTemplate PrefGroupPage() {
     return {IDD_PREF_GROUP,
             u"Group",
             {
-                {1001, ControlKind::Static, {}},
-                {1038, ControlKind::Static, u"Groups:"},
-                {1037, ControlKind::GroupBox, {}},
-                {1020, ControlKind::CheckBox, u"Anonymous Group"},
-                {1002, ControlKind::CheckBox, u"Named Group"},
-                Button(1019, u"Define Group"),
+                {IDC_PREFSET_HEADING, ControlKind::Static, {}},
+                {IDC_PREFSET_GROUP_LABEL, ControlKind::Static, u"Groups:"},
+                {IDC_PREFSET_GROUP_FRAME, ControlKind::GroupBox, {}},
+                {IDC_PREFSET_ANONYMOUS, ControlKind::CheckBox, u"Anonymous Group"},
+                {IDC_PREFSET_NAMED, ControlKind::CheckBox, u"Named Group"},
+                Button(IDC_PREFSET_DEFINE_GROUP, u"Define Group"),
             }};
 }
 

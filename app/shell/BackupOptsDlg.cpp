@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr int kMinutes = 1015;
-constexpr int kTimedBackup = 1016;
-constexpr int kKeepBackup = 1017;
 constexpr int kBackupOptsDlgReadLimit = 80; // 79 characters and the terminator
 
 } // namespace
@@ -21,29 +19,30 @@ BackupOptsDlg::BackupOptsDlg(CWnd* parentWnd) : QZDlg(IDD_BACKUP_OPTIONS, parent
 const CommandMap& BackupOptsDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZDlg::GetCommandMap(),
-                       {M::On(kTimedBackup, &BackupOptsDlg::OnTimedBackupClicked)});
+                       {M::On(IDC_BACKUP_TIMED, &BackupOptsDlg::OnTimedBackupClicked)});
     return map;
 }
 
 bool BackupOptsDlg::OnInitDialog() {
-    SetDlgItemText(kMinutes, base::format(u"%d", analysis->backupmins));
-    CheckDlgButton(kTimedBackup, analysis->autobackup ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kKeepBackup, analysis->keepbackup ? BST_CHECKED : BST_UNCHECKED);
-    GetDlgItem(kMinutes)->EnableWindow(analysis->autobackup);
+    SetDlgItemText(IDC_BACKUP_MINUTES, base::format(u"%d", analysis->backupmins));
+    CheckDlgButton(IDC_BACKUP_TIMED, analysis->autobackup ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_BACKUP_KEEP_COPY, analysis->keepbackup ? BST_CHECKED : BST_UNCHECKED);
+    GetDlgItem(IDC_BACKUP_MINUTES)->EnableWindow(analysis->autobackup);
     return QZDlg::OnInitDialog();
 }
 
 void BackupOptsDlg::OnTimedBackupClicked() {
-    GetDlgItem(kMinutes)->EnableWindow(IsDlgButtonChecked(kTimedBackup) == BST_CHECKED);
+    GetDlgItem(IDC_BACKUP_MINUTES)
+        ->EnableWindow(IsDlgButtonChecked(IDC_BACKUP_TIMED) == BST_CHECKED);
 }
 
 void BackupOptsDlg::OnOK() {
-    analysis->autobackup = IsDlgButtonChecked(kTimedBackup) == BST_CHECKED;
-    analysis->keepbackup = IsDlgButtonChecked(kKeepBackup) == BST_CHECKED;
+    analysis->autobackup = IsDlgButtonChecked(IDC_BACKUP_TIMED) == BST_CHECKED;
+    analysis->keepbackup = IsDlgButtonChecked(IDC_BACKUP_KEEP_COPY) == BST_CHECKED;
     if (analysis->autobackup) {
         // Text that is no number reads as 0 and so becomes the shortest interval.
-        long long minutes =
-            base::parseInteger(GetDlgItem(kMinutes)->GetWindowText(kBackupOptsDlgReadLimit));
+        long long minutes = base::parseInteger(
+            GetDlgItem(IDC_BACKUP_MINUTES)->GetWindowText(kBackupOptsDlgReadLimit));
         analysis->backupmins =
             static_cast<std::int32_t>(std::clamp<long long>(minutes, kMinMinutes, kMaxMinutes));
     }

@@ -1,5 +1,6 @@
 #include "app/shell/NameOptsDlg.h"
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -14,17 +15,20 @@ constexpr struct {
     int control;
     vocab word;
 } kTerms[] = {
-    {101, vocab::measure},  {102, vocab::goal},       {103, vocab::alternative},
-    {104, vocab::prefset},  {105, vocab::utility},    {106, vocab::level},
-    {107, vocab::weight},   {115, vocab::importance}, {108, vocab::portfolio},
-    {109, vocab::scenario}, {110, vocab::group},      {116, vocab::frontier},
+    {IDC_NAMES_MEASURE, vocab::measure},
+    {IDC_NAMES_GOAL, vocab::goal},
+    {IDC_NAMES_ALTERNATIVE, vocab::alternative},
+    {IDC_NAMES_PREFSET, vocab::prefset},
+    {IDC_NAMES_UTILITY, vocab::utility},
+    {IDC_NAMES_LEVEL, vocab::level},
+    {IDC_NAMES_WEIGHT, vocab::weight},
+    {IDC_NAMES_IMPORTANCE, vocab::importance},
+    {IDC_NAMES_PORTFOLIO, vocab::portfolio},
+    {IDC_NAMES_SCENARIO, vocab::scenario},
+    {IDC_NAMES_GROUP, vocab::group},
+    {IDC_NAMES_FRONTIER, vocab::frontier},
 };
 
-constexpr int kTitleText = 1015;
-constexpr int kOtherText = 1075;
-constexpr int kFootSet = 1072;
-constexpr int kFootTitle = 1073;
-constexpr int kFootOther = 1074;
 constexpr int kTermLimit = 20;      // 19 characters and the terminator
 constexpr int kFootnoteLimit = 255; // 254 characters and the terminator
 
@@ -39,14 +43,14 @@ NameOptsDlg::NameOptsDlg(CWnd* parentWnd) : QZDlg(IDD_NAME_OPTIONS, parentWnd) {
 bool NameOptsDlg::OnInitDialog() {
     for (const auto& term : kTerms)
         SetDlgItemText(term.control, analysis->word(term.word));
-    SetDlgItemText(kTitleText, analysis->title);
-    SetDlgItemText(kOtherText, analysis->othertext);
+    SetDlgItemText(IDC_NAMES_FOOT_TITLE_TEXT, analysis->title);
+    SetDlgItemText(IDC_NAMES_FOOT_OTHER_TEXT, analysis->othertext);
     if (analysis->namedisplay >= IDC_NAMES_BY_NAME &&
         analysis->namedisplay <= IDC_NAMES_BY_ID_AND_NAME)
         CheckRadioButton(IDC_NAMES_BY_NAME, IDC_NAMES_BY_ID_AND_NAME, analysis->namedisplay);
-    CheckDlgButton(kFootSet, CheckState(analysis->footset));
-    CheckDlgButton(kFootTitle, CheckState(analysis->foottitle));
-    CheckDlgButton(kFootOther, CheckState(analysis->footother));
+    CheckDlgButton(IDC_NAMES_FOOT_SET, CheckState(analysis->footset));
+    CheckDlgButton(IDC_NAMES_FOOT_TITLE, CheckState(analysis->foottitle));
+    CheckDlgButton(IDC_NAMES_FOOT_OTHER, CheckState(analysis->footother));
     return QZDlg::OnInitDialog();
 }
 
@@ -57,13 +61,13 @@ void NameOptsDlg::OnOK() {
     const std::u16string& units = analysis->word(vocab::utility);
     for (int i = 0; i < analysis->numgoals(); ++i)
         if (goal* g = analysis->g(i)) g->setunits(units.c_str());
-    analysis->title = GetDlgItem(kTitleText)->GetWindowText(kFootnoteLimit);
-    analysis->othertext = GetDlgItem(kOtherText)->GetWindowText(kFootnoteLimit);
+    analysis->title = GetDlgItem(IDC_NAMES_FOOT_TITLE_TEXT)->GetWindowText(kFootnoteLimit);
+    analysis->othertext = GetDlgItem(IDC_NAMES_FOOT_OTHER_TEXT)->GetWindowText(kFootnoteLimit);
     if (int style = GetCheckedRadioButton(IDC_NAMES_BY_NAME, IDC_NAMES_BY_ID_AND_NAME))
         analysis->namedisplay = style;
-    analysis->footset = IsDlgButtonChecked(kFootSet) == BST_CHECKED;
-    analysis->foottitle = IsDlgButtonChecked(kFootTitle) == BST_CHECKED;
-    analysis->footother = IsDlgButtonChecked(kFootOther) == BST_CHECKED;
+    analysis->footset = IsDlgButtonChecked(IDC_NAMES_FOOT_SET) == BST_CHECKED;
+    analysis->foottitle = IsDlgButtonChecked(IDC_NAMES_FOOT_TITLE) == BST_CHECKED;
+    analysis->footother = IsDlgButtonChecked(IDC_NAMES_FOOT_OTHER) == BST_CHECKED;
     if (theMainFrame) theMainFrame->AnalysisChanged(5, nullptr);
     EndDialog(IDOK);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kEntries = 1011;
-constexpr int kPrefSetMatrixDlgMembers = 1012;
 // A group set's first two members hold combined values and are never preselected.
 constexpr int kFirstNamedMember = 2;
 
@@ -24,11 +23,11 @@ PrefSetMatrixDlg::PrefSetMatrixDlg(bool mode, CWnd* parentWnd)
       memberShown(theAnalysis ? theAnalysis->g(0) : nullptr) {}
 
 CListBox& PrefSetMatrixDlg::Entries() const {
-    return *GetDlgItemAs<CListBox>(kEntries);
+    return *GetDlgItemAs<CListBox>(IDC_PREFSET_MATRIX_ENTRIES);
 }
 
 CListBox& PrefSetMatrixDlg::Members() const {
-    return *GetDlgItemAs<CListBox>(kPrefSetMatrixDlgMembers);
+    return *GetDlgItemAs<CListBox>(IDC_PREFSET_MATRIX_MEMBERS);
 }
 
 std::vector<std::u16string> PrefSetMatrixDlg::EntryNames() const {

@@ -27,7 +27,7 @@ public:
     std::vector<int> entries;
 
 private:
-    // The texts list 1011 shows: the current set's member names or every set's name.
+    // The texts the entries list shows: the current set's member names or every set's name.
     std::vector<std::u16string> EntryNames() const;
     CListBox& Entries() const;
     CListBox& Members() const;

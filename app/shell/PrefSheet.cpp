@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DialogRegistry.h"
@@ -26,26 +27,6 @@
 #include "platform/core/CListBox.h"
 
 namespace {
-
-// Name page.
-constexpr int kPrefSheetName = 1001;
-constexpr int kPrefSheetId = 1010;
-constexpr int kPrefSheetComments = 1007;
-// The other pages name the set in their first label.
-constexpr int kSetName = 1001;
-// Status page.
-constexpr int kPrefSheetStatus = 1015;
-constexpr int kResetSufs = 1009;
-constexpr int kResetMufs = 1013;
-constexpr int kResetMultipliers = 1014;
-// Structure page.
-constexpr int kPrefSheetGoals = 1012;
-constexpr int kCommonUnits = 1011;
-constexpr int kWeights = 1016;
-// Group page.
-constexpr int kAnonymous = 1020;
-constexpr int kNamed = 1002;
-constexpr int kDefineGroup = 1019;
 
 constexpr int kPrefSheetTextLimit = 255; // names and IDs
 constexpr int kQuestionLimit = 335; // questions and the number typed
@@ -118,7 +99,7 @@ PrefSheet& PrefPage::Sheet() const {
 }
 
 void PrefPage::ShowSetName() {
-    SetDlgItemText(kSetName, Sheet().set->longname());
+    SetDlgItemText(IDC_PREFSET_HEADING, Sheet().set->longname());
 }
 
 PrefNamePage::PrefNamePage() : PrefPage(IDD_PREF_NAME) {}
@@ -127,12 +108,12 @@ bool PrefNamePage::OnInitDialog() {
     initialised = true;
     tradeset* set = Sheet().set;
     bool editable = Sheet().editable;
-    SetDlgItemText(kPrefSheetName, set->getname());
-    SetDlgItemText(kPrefSheetId, set->id());
-    SetDlgItemText(kPrefSheetComments, set->comments);
-    GetDlgItem(kPrefSheetName)->EnableWindow(editable);
-    GetDlgItem(kPrefSheetId)->EnableWindow(editable);
-    if (editable) GetDlgItemAs<CEdit>(kPrefSheetName)->SetSel(0, -1);
+    SetDlgItemText(IDC_PREFSET_NAME, set->getname());
+    SetDlgItemText(IDC_PREFSET_ID, set->id());
+    SetDlgItemText(IDC_PREFSET_COMMENTS, set->comments);
+    GetDlgItem(IDC_PREFSET_NAME)->EnableWindow(editable);
+    GetDlgItem(IDC_PREFSET_ID)->EnableWindow(editable);
+    if (editable) GetDlgItemAs<CEdit>(IDC_PREFSET_NAME)->SetSel(0, -1);
     return CPropertyPage::OnInitDialog();
 }
 
@@ -152,8 +133,9 @@ std::u16string PrefStatPage::StatusText(tradeset* set) {
 bool PrefStatPage::OnInitDialog() {
     initialised = true;
     ShowSetName();
-    SetDlgItemText(kPrefSheetStatus, StatusText(Sheet().set));
-    for (int box : {kResetSufs, kResetMufs, kResetMultipliers}) {
+    SetDlgItemText(IDC_PREFSET_STATUS, StatusText(Sheet().set));
+    for (int box :
+         {IDC_PREFSET_RESET_SUFS, IDC_PREFSET_RESET_MUFS, IDC_PREFSET_RESET_MULTIPLIERS}) {
         CheckDlgButton(box, BST_UNCHECKED);
         GetDlgItem(box)->EnableWindow(Sheet().editable);
     }
@@ -166,7 +148,7 @@ bool PrefStructPage::OnInitDialog() {
     initialised = true;
     ShowSetName();
     tradeset* set = Sheet().set;
-    auto* goals = GetDlgItemAs<CListBox>(kPrefSheetGoals);
+    auto* goals = GetDlgItemAs<CListBox>(IDC_PREFSET_MUF_GOALS);
     goals->ResetContent();
     for (int i = 0; i < analysis->numgoals(); ++i)
         goals->AddString(analysis->g(i)->name());
@@ -174,15 +156,15 @@ bool PrefStructPage::OnInitDialog() {
     for (int i = 0; i < analysis->numgoals() && i < set->mufflags.GetItemsInContainer(); ++i)
         if (set->mufflags.i(i) != 0)
             goals->SetSel(goals->FindStringExact(-1, analysis->g(i)->name()), true);
-    auto* weights = GetDlgItemAs<CComboBox>(kWeights);
+    auto* weights = GetDlgItemAs<CComboBox>(IDC_PREFSET_WEIGHTS);
     for (const char16_t* text : PrefSheet::kWeightMethods)
         weights->AddString(text);
     weights->SetCurSel(set->spare);
-    auto* units = GetDlgItemAs<CComboBox>(kCommonUnits);
+    auto* units = GetDlgItemAs<CComboBox>(IDC_PREFSET_COMMON_UNITS);
     for (const char16_t* text : PrefSheet::kCommonUnitsMethods)
         units->AddString(text);
     units->SetCurSel(set->sufkind);
-    for (int control : {kPrefSheetGoals, kWeights, kCommonUnits})
+    for (int control : {IDC_PREFSET_MUF_GOALS, IDC_PREFSET_WEIGHTS, IDC_PREFSET_COMMON_UNITS})
         GetDlgItem(control)->EnableWindow(Sheet().editable);
     return CPropertyPage::OnInitDialog();
 }
@@ -193,9 +175,9 @@ const CommandMap& PrefGroupPage::GetCommandMap() const {
     using M = CommandMap;
     static const M map(PrefPage::GetCommandMap(),
                        {
-                           M::On(kAnonymous, &PrefGroupPage::OnAnonymousGroup),
-                           M::On(kNamed, &PrefGroupPage::OnNamedGroup),
-                           M::On(kDefineGroup, &PrefGroupPage::OnDefineGroup),
+                           M::On(IDC_PREFSET_ANONYMOUS, &PrefGroupPage::OnAnonymousGroup),
+                           M::On(IDC_PREFSET_NAMED, &PrefGroupPage::OnNamedGroup),
+                           M::On(IDC_PREFSET_DEFINE_GROUP, &PrefGroupPage::OnDefineGroup),
                        });
     return map;
 }
@@ -204,24 +186,24 @@ bool PrefGroupPage::OnInitDialog() {
     initialised = true;
     ShowSetName();
     ShowGroupKind();
-    for (int control : {kAnonymous, kNamed, kDefineGroup})
+    for (int control : {IDC_PREFSET_ANONYMOUS, IDC_PREFSET_NAMED, IDC_PREFSET_DEFINE_GROUP})
         GetDlgItem(control)->EnableWindow(Sheet().editable);
     return CPropertyPage::OnInitDialog();
 }
 
 void PrefGroupPage::ShowGroupKind() {
-    CheckDlgButton(kAnonymous, Sheet().set->grpkind == 2 ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kNamed, Sheet().set->grpkind == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_PREFSET_ANONYMOUS, Sheet().set->grpkind == 2 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_PREFSET_NAMED, Sheet().set->grpkind == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void PrefGroupPage::EnableDefineGroup(bool enable) {
-    GetDlgItem(kDefineGroup)->EnableWindow(enable);
+    GetDlgItem(IDC_PREFSET_DEFINE_GROUP)->EnableWindow(enable);
 }
 
 void PrefGroupPage::TakeTypedName() {
     PrefSheet& s = Sheet();
     if (s.namePage.IsWindow())
-        s.set->setname(PrefLimited(s.namePage.GetDlgItemText(kPrefSheetName)).c_str());
+        s.set->setname(PrefLimited(s.namePage.GetDlgItemText(IDC_PREFSET_NAME)).c_str());
 }
 
 std::optional<int> PrefGroupPage::AskNumberInGroup(const std::u16string& initial) {
@@ -327,7 +309,7 @@ void PrefSheet::Announce(int hint) {
 void PrefSheet::ApplyChanges() {
     if (applied) return;
     applied = true;
-    if (namePage.IsWindow()) SetCommentsFromWindow(set, namePage.GetDlgItem(kPrefSheetComments));
+    if (namePage.IsWindow()) SetCommentsFromWindow(set, namePage.GetDlgItem(IDC_PREFSET_COMMENTS));
     if (!editable) return;
     ApplyNames();
     std::vector<int> flags;
@@ -336,11 +318,12 @@ void PrefSheet::ApplyChanges() {
     if (structPage.IsWindow()) {
         set->collecttrades(false);
         changed = ApplyMufFlags(flags) || changed;
-        changed = ApplyDefaultMufKind(structPage.GetDlgItemAs<CComboBox>(kWeights)->GetCurSel()) ||
+        changed = ApplyDefaultMufKind(
+                      structPage.GetDlgItemAs<CComboBox>(IDC_PREFSET_WEIGHTS)->GetCurSel()) ||
                   changed;
-        changed =
-            ApplyDefaultSufKind(structPage.GetDlgItemAs<CComboBox>(kCommonUnits)->GetCurSel()) ||
-            changed;
+        changed = ApplyDefaultSufKind(
+                      structPage.GetDlgItemAs<CComboBox>(IDC_PREFSET_COMMON_UNITS)->GetCurSel()) ||
+                  changed;
     }
     if (changed) {
         set->alloctrades();
@@ -357,8 +340,8 @@ void PrefSheet::ApplyChanges() {
 void PrefSheet::ApplyNames() {
     if (!namePage.IsWindow()) return;
     const std::u16string name = set->namestr, id = set->idstr;
-    set->setname(PrefLimited(namePage.GetDlgItemText(kPrefSheetName)).c_str());
-    set->setid(PrefLimited(namePage.GetDlgItemText(kPrefSheetId)).c_str());
+    set->setname(PrefLimited(namePage.GetDlgItemText(IDC_PREFSET_NAME)).c_str());
+    set->setid(PrefLimited(namePage.GetDlgItemText(IDC_PREFSET_ID)).c_str());
     set->uniquename();
     // The windows are not told of a change, but the captions that name the set follow.
     if ((set->namestr != name || set->idstr != id) && theMainFrame) theMainFrame->RefreshCaptions();
@@ -366,7 +349,7 @@ void PrefSheet::ApplyNames() {
 
 std::vector<int> PrefSheet::ChosenMufFlags() {
     std::vector<int> flags(static_cast<std::size_t>(analysis->numgoals()), 0);
-    auto* goals = structPage.GetDlgItemAs<CListBox>(kPrefSheetGoals);
+    auto* goals = structPage.GetDlgItemAs<CListBox>(IDC_PREFSET_MUF_GOALS);
     for (int item : goals->GetSelItems()) {
         std::u16string text = goals->GetText(item);
         int index = analysis->goals.getstrindex(text.c_str());
@@ -423,19 +406,21 @@ bool PrefSheet::ApplyDefaultSufKind(int kind) {
 bool PrefSheet::ResetAssessments() {
     if (!statPage.IsWindow()) return false;
     bool reset = false;
-    if (statPage.IsDlgButtonChecked(kResetSufs) && Asked(u"Reset all SUFs for %s?", set)) {
+    if (statPage.IsDlgButtonChecked(IDC_PREFSET_RESET_SUFS) &&
+        Asked(u"Reset all SUFs for %s?", set)) {
         for (int i = 0; i < set->sufs.GetItemsInContainer(); ++i)
             set->sufs.s(i)->initsuf();
         Announce(12);
         reset = true;
     }
-    if (statPage.IsDlgButtonChecked(kResetMufs) && Asked(u"Reset all MUFs for %s?", set)) {
+    if (statPage.IsDlgButtonChecked(IDC_PREFSET_RESET_MUFS) &&
+        Asked(u"Reset all MUFs for %s?", set)) {
         for (int i = 0; i < set->mufs.GetItemsInContainer(); ++i)
             set->mufinit(set->mufs.mu(i));
         Announce(11);
         reset = true;
     }
-    if (statPage.IsDlgButtonChecked(kResetMultipliers) &&
+    if (statPage.IsDlgButtonChecked(IDC_PREFSET_RESET_MULTIPLIERS) &&
         Asked(u"Reset all category multipliers for %s?", set)) {
         set->catvals.Flush();
         for (int i = 0; i < analysis->nummeas(); ++i) {

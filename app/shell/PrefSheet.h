@@ -19,7 +19,7 @@ public:
     PrefSheet& Sheet() const;
 
 protected:
-    // Shows the set's long name in control 1001.
+    // Shows the set's long name in the page's heading.
     void ShowSetName();
 };
 

@@ -1,5 +1,6 @@
 #include "app/shell/SelPrefDlg.h"
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-constexpr int kSelPrefDlgSets = 1011;
-constexpr int kSelPrefDlgMembers = 1012;
-constexpr int kAdd = 3105;
-constexpr int kSelPrefDlgDelete = 105;
-constexpr int kCopyWeights = 106;
-constexpr int kCopySufs = 107;
 constexpr int kNamedGroup = 1;
 constexpr int kAnonymousGroup = 2;
 constexpr int kAverage = 1; // the anonymous group's second entry
@@ -38,23 +33,23 @@ const CommandMap& SelPrefDlg::GetCommandMap() const {
     static const M map(
         QZDlg::GetCommandMap(),
         {
-            M::On(kAdd, &SelPrefDlg::OnAdd),
-            M::On(kSelPrefDlgDelete, &SelPrefDlg::OnDelete),
+            M::On(IDC_PREFSETS_ADD, &SelPrefDlg::OnAdd),
+            M::On(IDC_PREFSETS_DELETE, &SelPrefDlg::OnDelete),
             M::On(ID_PROPERTIES, &SelPrefDlg::OnProperties),
-            M::OnControl(LBN_DBLCLK, kSelPrefDlgSets, &SelPrefDlg::OnOK),
-            M::OnControl(LBN_SELCHANGE, kSelPrefDlgSets, &SelPrefDlg::OnSelChangeSets),
-            M::On(kCopyWeights, &SelPrefDlg::OnCopyWeights),
-            M::On(kCopySufs, &SelPrefDlg::OnCopySufs),
+            M::OnControl(LBN_DBLCLK, IDC_PREFSETS_LIST, &SelPrefDlg::OnOK),
+            M::OnControl(LBN_SELCHANGE, IDC_PREFSETS_LIST, &SelPrefDlg::OnSelChangeSets),
+            M::On(IDC_PREFSETS_COPY_WEIGHTS, &SelPrefDlg::OnCopyWeights),
+            M::On(IDC_PREFSETS_COPY_SUFS, &SelPrefDlg::OnCopySufs),
         });
     return map;
 }
 
 CListBox& SelPrefDlg::Sets() const {
-    return *GetDlgItemAs<CListBox>(kSelPrefDlgSets);
+    return *GetDlgItemAs<CListBox>(IDC_PREFSETS_LIST);
 }
 
 CListBox& SelPrefDlg::Members() const {
-    return *GetDlgItemAs<CListBox>(kSelPrefDlgMembers);
+    return *GetDlgItemAs<CListBox>(IDC_PREFSETS_MEMBERS);
 }
 
 bool SelPrefDlg::OnInitDialog() {

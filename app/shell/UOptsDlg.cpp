@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int kWorst = 111;
-constexpr int kBest = 112;
-constexpr int kDecimals = 113;
 constexpr int kDecimalsLimit = 255; // 254 characters and the terminator
 constexpr int kMinWeightDecimals = 2;
 
@@ -23,21 +21,23 @@ constexpr int kMinWeightDecimals = 2;
 UOptsDlg::UOptsDlg(CWnd* parentWnd) : QZDlg(IDD_UTILITY_OPTIONS, parentWnd) {}
 
 bool UOptsDlg::OnInitDialog() {
-    SetDlgItemText(kDecimals, base::format(u"%d", analysis->udecimals));
-    SetDlgItemText(kWorst, base::format(u"%g", analysis->uscalelow));
-    SetDlgItemText(kBest, base::format(u"%g", analysis->uscalehigh));
+    SetDlgItemText(IDC_UTILITY_DISPLAY_DECIMALS, base::format(u"%d", analysis->udecimals));
+    SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, base::format(u"%g", analysis->uscalelow));
+    SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, base::format(u"%g", analysis->uscalehigh));
     return QZDlg::OnInitDialog();
 }
 
 void UOptsDlg::OnOK() {
     // Text that is no number reads as 0 decimals.
-    long long decimals = base::parseInteger(GetDlgItem(kDecimals)->GetWindowText(kDecimalsLimit));
-    double worst = ParseNumberOrKeep(GetDlgItemText(kWorst), analysis->uscalelow);
-    double best = ParseNumberOrKeep(GetDlgItemText(kBest), analysis->uscalehigh);
+    long long decimals =
+        base::parseInteger(GetDlgItem(IDC_UTILITY_DISPLAY_DECIMALS)->GetWindowText(kDecimalsLimit));
+    double worst =
+        ParseNumberOrKeep(GetDlgItemText(IDC_UTILITY_DISPLAY_WORST), analysis->uscalelow);
+    double best = ParseNumberOrKeep(GetDlgItemText(IDC_UTILITY_DISPLAY_BEST), analysis->uscalehigh);
     // Utilities are shown as a share of the distance between the ends.
     if (!UsableUtilityScale(worst, best)) {
         ShowError(u"The best and the worst utility must be two different numbers.");
-        GotoDlgCtrl(GetDlgItem(kBest));
+        GotoDlgCtrl(GetDlgItem(IDC_UTILITY_DISPLAY_BEST));
         return;
     }
     analysis->udecimals =

@@ -1,5 +1,6 @@
 #include "app/shell/ViewColorDlg.h"
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "platform/core/CListBox.h"
@@ -7,12 +8,6 @@
 
 namespace {
 
-constexpr int kItems = 1007;
-constexpr int kBackgroundSample = 1008;
-constexpr int kItemSample = 1009;
-constexpr int kViewColorDlgPicker = 354;
-constexpr int kMakeDefault = 3;
-constexpr int kPreview = 1010;
 
 } // namespace
 
@@ -23,13 +18,14 @@ ViewColorDlg::ViewColorDlg(CView* view, int viewid, ViewColourTable& table)
 
 const CommandMap& ViewColorDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::OnControl(LBN_SELCHANGE, kItems, &ViewColorDlg::OnSelChange),
-                           M::OnMessage(CPN_SELENDOK, &ViewColorDlg::OnColourPicked),
-                           M::On(kPreview, &ViewColorDlg::OnPreview),
-                           M::On(kMakeDefault, &ViewColorDlg::OnMakeDefault),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::OnControl(LBN_SELCHANGE, IDC_VIEW_COLORS_ITEMS, &ViewColorDlg::OnSelChange),
+            M::OnMessage(CPN_SELENDOK, &ViewColorDlg::OnColourPicked),
+            M::On(IDC_VIEW_COLORS_PREVIEW, &ViewColorDlg::OnPreview),
+            M::On(IDC_VIEW_COLORS_MAKE_DEFAULT, &ViewColorDlg::OnMakeDefault),
+        });
     return map;
 }
 
@@ -40,23 +36,23 @@ int ViewColorDlg::DoModal() {
 }
 
 bool ViewColorDlg::OnInitDialog() {
-    background_.SubclassDlgItem(kBackgroundSample, this);
-    item_.SubclassDlgItem(kItemSample, this);
+    background_.SubclassDlgItem(IDC_VIEW_COLORS_BACKGROUND_SAMPLE, this);
+    item_.SubclassDlgItem(IDC_VIEW_COLORS_ITEM_SAMPLE, this);
     COLORREF first = working_.colors[0];
-    DDX_ColourPicker(this, false, kViewColorDlgPicker, picker_, first);
-    auto* list = GetDlgItemAs<CListBox>(kItems);
+    DDX_ColourPicker(this, false, IDC_VIEW_COLORS_PICKER, picker_, first);
+    auto* list = GetDlgItemAs<CListBox>(IDC_VIEW_COLORS_ITEMS);
     for (const std::u16string& name : working_.itemnames)
         list->AddString(name);
     picker_.SetSelectionMode(CColourPicker::kTextColour);
     list->SetCurSel(0);
-    GetDlgItem(kMakeDefault)->EnableWindow(false);
+    GetDlgItem(IDC_VIEW_COLORS_MAKE_DEFAULT)->EnableWindow(false);
     bool focus = QZDlg::OnInitDialog();
     ShowItem(0);
     return focus;
 }
 
 int ViewColorDlg::Selected() const {
-    int index = GetDlgItemAs<CListBox>(kItems)->GetCurSel();
+    int index = GetDlgItemAs<CListBox>(IDC_VIEW_COLORS_ITEMS)->GetCurSel();
     return index >= 0 && index < ViewColours::maxColors ? index : 0;
 }
 
@@ -73,7 +69,7 @@ void ViewColorDlg::ShowItem(int index) {
 // Only the background and the text colour are common to every kind of window.
 void ViewColorDlg::OnSelChange() {
     int index = Selected();
-    GetDlgItem(kMakeDefault)->EnableWindow(index == 0 || index == 1);
+    GetDlgItem(IDC_VIEW_COLORS_MAKE_DEFAULT)->EnableWindow(index == 0 || index == 1);
     ShowItem(index);
 }
 

@@ -17,17 +17,18 @@
 #include <vector>
 
 #include "app/program/WindowKinds.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CHHCtrl.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CQznDocTemplate.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/Facilitator.h"
 #include "app/shell/HelpWindow.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
 #include "model/prefs/tradeset.h"
@@ -104,7 +105,7 @@ TEST_F(HelpProgram, FacilitatorPreferenceSetsSheetAndHelpOnTheMatrix) {
             ASSERT_NE(sheet, nullptr);
             ChooseTab(*sheet, 2);
             CWnd* page = CWnd::GetFocus()->GetParent();
-            CWnd* weights = page ? page->GetDlgItem(1016) : nullptr;
+            CWnd* weights = page ? page->GetDlgItem(IDC_PREFSET_WEIGHTS) : nullptr;
             ASSERT_NE(weights, nullptr);
             ChooseRow(*weights, 2);
             weightsShown = ShownText(*weights);

@@ -20,16 +20,17 @@
 #include <set>
 #include <string>
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/BackupOptsDlg.h"
 #include "app/shell/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/ProgramTest.h"
 #include "base/tests/Scratch.h"
 #include "base/tests/childprocess.h"
 #include "base/text.h"
@@ -127,9 +128,9 @@ TEST_F(Program, BackupOptionsRoundTripTheirControlValues) {
     bool timedShown = true, keepShown = false, minutesEnabled = true;
     std::u16string minutesShown;
     platform::qt::RunLater([&] {
-        CWnd& timed = *dialog.GetDlgItem(1016);
-        CWnd& keep = *dialog.GetDlgItem(1017);
-        CWnd& minutes = *dialog.GetDlgItem(1015);
+        CWnd& timed = *dialog.GetDlgItem(IDC_BACKUP_TIMED);
+        CWnd& keep = *dialog.GetDlgItem(IDC_BACKUP_KEEP_COPY);
+        CWnd& minutes = *dialog.GetDlgItem(IDC_BACKUP_MINUTES);
         timedShown = ShownChecked(timed);
         keepShown = ShownChecked(keep);
         minutesShown = ShownText(minutes);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "base/text.h"
 
@@ -27,14 +28,14 @@ TEST_F(BackupOptsDlgTest, ShowsTheSettingsAndEnablesTheIntervalWithTimedBackup) 
     a().keepbackup = true;
     a().backupmins = 25;
     Run([](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(1015), u"25");
-        EXPECT_EQ(d.IsDlgButtonChecked(1016), BST_UNCHECKED);
-        EXPECT_EQ(d.IsDlgButtonChecked(1017), BST_CHECKED);
-        EXPECT_FALSE(d.GetDlgItem(1015)->IsWindowEnabled());
-        d.ClickButton(1016);
-        EXPECT_TRUE(d.GetDlgItem(1015)->IsWindowEnabled());
-        d.ClickButton(1016);
-        EXPECT_FALSE(d.GetDlgItem(1015)->IsWindowEnabled());
+        EXPECT_EQ(d.GetDlgItemText(IDC_BACKUP_MINUTES), u"25");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_BACKUP_TIMED), BST_UNCHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_BACKUP_KEEP_COPY), BST_CHECKED);
+        EXPECT_FALSE(d.GetDlgItem(IDC_BACKUP_MINUTES)->IsWindowEnabled());
+        d.ClickButton(IDC_BACKUP_TIMED);
+        EXPECT_TRUE(d.GetDlgItem(IDC_BACKUP_MINUTES)->IsWindowEnabled());
+        d.ClickButton(IDC_BACKUP_TIMED);
+        EXPECT_FALSE(d.GetDlgItem(IDC_BACKUP_MINUTES)->IsWindowEnabled());
         d.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(theDialogResult, 2);
@@ -62,9 +63,9 @@ TEST_F(BackupOptsDlgTest, TheIntervalIsKeptWithinAnHour) {
         a().keepbackup = true;
         a().backupmins = 30;
         int result = Run([&](CDialog& d) {
-            d.ClickButton(1016);
-            d.ClickButton(1017);
-            d.SetDlgItemText(1015, c.typed);
+            d.ClickButton(IDC_BACKUP_TIMED);
+            d.ClickButton(IDC_BACKUP_KEEP_COPY);
+            d.SetDlgItemText(IDC_BACKUP_MINUTES, c.typed);
             d.ClickButton(IDOK);
         });
         EXPECT_EQ(result, IDOK);
@@ -78,7 +79,7 @@ TEST_F(BackupOptsDlgTest, TheIntervalIsKeptWithinAnHour) {
 TEST_F(BackupOptsDlgTest, OnlyTheFirst79CharactersAreRead) {
     a().autobackup = true;
     Run([](CDialog& d) {
-        d.SetDlgItemText(1015, std::u16string(79, u' ') + u"30");
+        d.SetDlgItemText(IDC_BACKUP_MINUTES, std::u16string(79, u' ') + u"30");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(a().backupmins, 1);
@@ -88,8 +89,8 @@ TEST_F(BackupOptsDlgTest, WithoutTimedBackupTheIntervalIsNotRead) {
     a().autobackup = true;
     a().backupmins = 12;
     Run([](CDialog& d) {
-        d.ClickButton(1016);
-        d.SetDlgItemText(1015, u"0");
+        d.ClickButton(IDC_BACKUP_TIMED);
+        d.SetDlgItemText(IDC_BACKUP_MINUTES, u"0");
         d.ClickButton(IDOK);
     });
     EXPECT_FALSE(a().autobackup);

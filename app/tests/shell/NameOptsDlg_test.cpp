@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "base/text.h"
 #include "model/core/goal.h"
@@ -35,16 +36,16 @@ TEST_F(NameOptsDlgTest, ShowsEverySetting) {
     a().foottitle = true;
     a().footother = true;
     Run([](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(101), u"Measure");
-        EXPECT_EQ(d.GetDlgItemText(115), u"Importance");
-        EXPECT_EQ(d.GetDlgItemText(116), u"Frontier");
-        EXPECT_EQ(d.GetDlgItemText(1015), u"Site choice");
-        EXPECT_EQ(d.GetDlgItemText(1075), u"Draft");
+        EXPECT_EQ(d.GetDlgItemText(IDC_NAMES_MEASURE), u"Measure");
+        EXPECT_EQ(d.GetDlgItemText(IDC_NAMES_IMPORTANCE), u"Importance");
+        EXPECT_EQ(d.GetDlgItemText(IDC_NAMES_FRONTIER), u"Frontier");
+        EXPECT_EQ(d.GetDlgItemText(IDC_NAMES_FOOT_TITLE_TEXT), u"Site choice");
+        EXPECT_EQ(d.GetDlgItemText(IDC_NAMES_FOOT_OTHER_TEXT), u"Draft");
         EXPECT_EQ(d.GetCheckedRadioButton(IDC_NAMES_BY_NAME, IDC_NAMES_BY_ID_AND_NAME),
                   IDC_NAMES_BY_ID);
-        EXPECT_EQ(d.IsDlgButtonChecked(1072), BST_UNCHECKED);
-        EXPECT_EQ(d.IsDlgButtonChecked(1073), BST_CHECKED);
-        EXPECT_EQ(d.IsDlgButtonChecked(1074), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NAMES_FOOT_SET), BST_UNCHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NAMES_FOOT_TITLE), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NAMES_FOOT_OTHER), BST_CHECKED);
         d.ClickButton(IDCANCEL);
     });
     EXPECT_FALSE(theCurrentDoc->IsModified());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
@@ -25,8 +26,12 @@ protected:
     }
 
     qznanalysis& a() { return *theAnalysis; }
-    static CListBox& Entries(CDialog& d) { return *d.GetDlgItemAs<CListBox>(1011); }
-    static CListBox& Members(CDialog& d) { return *d.GetDlgItemAs<CListBox>(1012); }
+    static CListBox& Entries(CDialog& d) {
+        return *d.GetDlgItemAs<CListBox>(IDC_PREFSET_MATRIX_ENTRIES);
+    }
+    static CListBox& Members(CDialog& d) {
+        return *d.GetDlgItemAs<CListBox>(IDC_PREFSET_MATRIX_MEMBERS);
+    }
 };
 
 TEST_F(PrefSetMatrixDlgTest, SetModeListsEverySetAndTheMembers) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "model/core/classids.h"
 #include "model/prefs/addmuf.h"
@@ -109,9 +110,9 @@ TEST_F(PrefSheetTest, TheNamePageAloneWritesNamesBackUniqueWithoutTellingTheWind
     other->setname(u"Alpha");
     EXPECT_EQ(Run([](CPropertySheet& s) {
                   CPropertyPage& name = Page(s, kNamePage);
-                  name.SetDlgItemText(1001, u"Alpha");
-                  name.SetDlgItemText(1010, u"A-7");
-                  name.SetDlgItemText(1007, u"Our first view");
+                  name.SetDlgItemText(IDC_PREFSET_NAME, u"Alpha");
+                  name.SetDlgItemText(IDC_PREFSET_ID, u"A-7");
+                  name.SetDlgItemText(IDC_PREFSET_COMMENTS, u"Our first view");
               }),
               IDOK);
     EXPECT_EQ(set()->namestr, u"Alpha1");
@@ -126,9 +127,9 @@ TEST_F(PrefSheetTest, AReadOnlySheetKeepsOnlyTheComments) {
     Run(
         [](CPropertySheet& s) {
             CPropertyPage& page = Page(s, kNamePage);
-            EXPECT_FALSE(page.GetDlgItem(1001)->IsWindowEnabled());
-            page.SetDlgItemText(1001, u"Renamed");
-            page.SetDlgItemText(1007, u"noted");
+            EXPECT_FALSE(page.GetDlgItem(IDC_PREFSET_NAME)->IsWindowEnabled());
+            page.SetDlgItemText(IDC_PREFSET_NAME, u"Renamed");
+            page.SetDlgItemText(IDC_PREFSET_COMMENTS, u"noted");
         },
         false);
     EXPECT_EQ(set()->namestr, name);
@@ -147,8 +148,8 @@ TEST_F(PrefSheetTest, DefaultMethodsChangeOnlyWhatIsNotAssessed) {
     suf* plainSuf = set()->sufs.s(0);
     Run([](CPropertySheet& s) {
         CPropertyPage& page = Page(s, kStructurePage);
-        page.GetDlgItemAs<CComboBox>(1016)->SetCurSel(2); // "Smart method"
-        page.GetDlgItemAs<CComboBox>(1011)->SetCurSel(4); // "Direct Assessment"
+        page.GetDlgItemAs<CComboBox>(IDC_PREFSET_WEIGHTS)->SetCurSel(2);      // "Smart method"
+        page.GetDlgItemAs<CComboBox>(IDC_PREFSET_COMMON_UNITS)->SetCurSel(4); // "Direct Assessment"
     });
     EXPECT_EQ(set()->spare, 2);
     EXPECT_EQ(set()->sufkind, 4);
@@ -170,7 +171,7 @@ TEST_F(PrefSheetTest, DefaultMethodsChangeOnlyWhatIsNotAssessed) {
     set()->spare = 0;
     smart[0]->smartflag = 0;
     Run([](CPropertySheet& s) {
-        Page(s, kStructurePage).GetDlgItemAs<CComboBox>(1016)->SetCurSel(2);
+        Page(s, kStructurePage).GetDlgItemAs<CComboBox>(IDC_PREFSET_WEIGHTS)->SetCurSel(2);
     });
     EXPECT_EQ(set()->mufs.mu(1), smart[0]);
     EXPECT_EQ(smart[0]->smartflag, 1);
@@ -178,7 +179,7 @@ TEST_F(PrefSheetTest, DefaultMethodsChangeOnlyWhatIsNotAssessed) {
 
 TEST_F(PrefSheetTest, GoalsOfOneNameResolveToTheFirst) {
     Run([](CPropertySheet& s) {
-        auto* goals = Page(s, kStructurePage).GetDlgItemAs<CListBox>(1012);
+        auto* goals = Page(s, kStructurePage).GetDlgItemAs<CListBox>(IDC_PREFSET_MUF_GOALS);
         for (int i = 0; i < goals->GetCount(); ++i)
             if (goals->GetText(i) == u"Cost") goals->SetSel(i, true);
     });
@@ -191,7 +192,7 @@ TEST_F(PrefSheetTest, GoalsOfOneNameResolveToTheFirst) {
 TEST_F(PrefSheetTest, TheOverallGoalKeepsItsMuf) {
     expect = [this] { user.ExpectMessageBox(u"Overall goal must have a MUF", IDOK); };
     Run([](CPropertySheet& s) {
-        auto* goals = Page(s, kStructurePage).GetDlgItemAs<CListBox>(1012);
+        auto* goals = Page(s, kStructurePage).GetDlgItemAs<CListBox>(IDC_PREFSET_MUF_GOALS);
         goals->SetSel(-1, false);
         goals->SetSel(goals->FindStringExact(-1, u"Quality"), true);
     });
@@ -212,8 +213,9 @@ TEST_F(PrefSheetTest, ResetQuestionsComeInOrderAndOnlyYesActs) {
     };
     Run([](CPropertySheet& s) {
         CPropertyPage& page = Page(s, kStatusPage);
-        EXPECT_EQ(page.GetDlgItemText(1015), u"Assessments Complete");
-        for (int box : {1009, 1013, 1014})
+        EXPECT_EQ(page.GetDlgItemText(IDC_PREFSET_STATUS), u"Assessments Complete");
+        for (int box :
+             {IDC_PREFSET_RESET_SUFS, IDC_PREFSET_RESET_MUFS, IDC_PREFSET_RESET_MULTIPLIERS})
             page.CheckDlgButton(box, BST_CHECKED);
     });
     EXPECT_EQ(set()->sufs.s(0)->status, 0);
@@ -230,10 +232,10 @@ TEST_F(PrefSheetTest, NoKeepsBothBoxesAsTheyWere) {
     tradeset* shown = set();
     Run([](CPropertySheet& s) {
         CPropertyPage& page = Page(s, kGroupPage);
-        page.ClickButton(1020);
-        EXPECT_EQ(page.IsDlgButtonChecked(1020), BST_UNCHECKED);
-        page.ClickButton(1002);
-        EXPECT_EQ(page.IsDlgButtonChecked(1002), BST_UNCHECKED);
+        page.ClickButton(IDC_PREFSET_ANONYMOUS);
+        EXPECT_EQ(page.IsDlgButtonChecked(IDC_PREFSET_ANONYMOUS), BST_UNCHECKED);
+        page.ClickButton(IDC_PREFSET_NAMED);
+        EXPECT_EQ(page.IsDlgButtonChecked(IDC_PREFSET_NAMED), BST_UNCHECKED);
     });
     EXPECT_EQ(set(), shown);
     EXPECT_EQ(set()->grpkind, 0);
@@ -258,8 +260,8 @@ TEST_F(PrefSheetTest, ConversionsReplaceTheSetAndTellTheWindows) {
         };
         Run([](CPropertySheet& s) {
             CPropertyPage& page = Page(s, kGroupPage);
-            page.ClickButton(1020);
-            EXPECT_EQ(page.IsDlgButtonChecked(1020), BST_UNCHECKED);
+            page.ClickButton(IDC_PREFSET_ANONYMOUS);
+            EXPECT_EQ(page.IsDlgButtonChecked(IDC_PREFSET_ANONYMOUS), BST_UNCHECKED);
         });
         EXPECT_EQ(set()->grpkind, 0);
         EXPECT_TRUE(Hints().empty());
@@ -277,18 +279,18 @@ TEST_F(PrefSheetTest, ConversionsReplaceTheSetAndTellTheWindows) {
     Run([&](CPropertySheet& sheet) {
         CPropertyPage& page = Page(sheet, kGroupPage);
         auto* s = static_cast<PrefSheet*>(&sheet);
-        page.ClickButton(1020);
+        page.ClickButton(IDC_PREFSET_ANONYMOUS);
         kinds.push_back(s->set->isA());
         sizes.push_back(s->set->grpsize());
-        EXPECT_TRUE(page.GetDlgItem(1019)->IsWindowEnabled());
-        page.ClickButton(1002);
+        EXPECT_TRUE(page.GetDlgItem(IDC_PREFSET_DEFINE_GROUP)->IsWindowEnabled());
+        page.ClickButton(IDC_PREFSET_NAMED);
         kinds.push_back(s->set->isA());
         sizes.push_back(s->set->grpsize());
-        EXPECT_EQ(page.IsDlgButtonChecked(1020), BST_UNCHECKED);
-        EXPECT_EQ(page.IsDlgButtonChecked(1002), BST_CHECKED);
-        page.ClickButton(1002);
+        EXPECT_EQ(page.IsDlgButtonChecked(IDC_PREFSET_ANONYMOUS), BST_UNCHECKED);
+        EXPECT_EQ(page.IsDlgButtonChecked(IDC_PREFSET_NAMED), BST_CHECKED);
+        page.ClickButton(IDC_PREFSET_NAMED);
         kinds.push_back(s->set->isA());
-        EXPECT_FALSE(page.GetDlgItem(1019)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_PREFSET_DEFINE_GROUP)->IsWindowEnabled());
         EXPECT_EQ(s->set, a().curtrades());
     });
     EXPECT_EQ(kinds, (std::vector<int>{cid::anongroup, cid::namedgroup, cid::tradeset}));
@@ -318,7 +320,7 @@ TEST_F(PrefSheetTest, AnAnonymousGroupGrowsButDoesNotShrink) {
     Run([](CPropertySheet& s) {
         CPropertyPage& page = Page(s, kGroupPage);
         for (int i = 0; i < 3; ++i)
-            page.ClickButton(1019);
+            page.ClickButton(IDC_PREFSET_DEFINE_GROUP);
     });
     EXPECT_EQ(static_cast<anongroup*>(set())->nslots, 10);
 }
@@ -348,7 +350,7 @@ TEST_F(PrefSheetTest, DefineGroupEditsANamedGroupsNamesThroughItsDialog) {
     Run([&](CPropertySheet& s) {
         CPropertyPage& p = Page(s, kGroupPage);
         page = &p;
-        p.ClickButton(1019);
+        p.ClickButton(IDC_PREFSET_DEFINE_GROUP);
     });
     EXPECT_EQ(log.made, 1);
     EXPECT_EQ(log.request.subject, group);

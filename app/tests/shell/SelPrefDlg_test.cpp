@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/core/classids.h"
@@ -32,7 +33,7 @@ protected:
 
     std::u16string Long(int i) { return a().tset(i)->longname(); }
 
-    static CListBox& Sets(CDialog& d) { return *d.GetDlgItemAs<CListBox>(1011); }
+    static CListBox& Sets(CDialog& d) { return *d.GetDlgItemAs<CListBox>(IDC_PREFSETS_LIST); }
     static void SelectSet(CDialog& d, std::u16string_view name) {
         Sets(d).UserSelect(Sets(d).FindStringExact(-1, name));
     }
@@ -56,8 +57,8 @@ TEST_F(SelPrefDlgTest, ListsTheSetsSortedWithTheCurrentOneSelected) {
         EXPECT_EQ(list.GetText(2), u"Gamma");
         EXPECT_EQ(list.GetCurSel(), 1);
         // No group set: the member list stays empty and disabled.
-        EXPECT_EQ(d.GetDlgItemAs<CListBox>(1012)->GetCount(), 0);
-        EXPECT_FALSE(d.GetDlgItem(1012)->IsWindowEnabled());
+        EXPECT_EQ(d.GetDlgItemAs<CListBox>(IDC_PREFSETS_MEMBERS)->GetCount(), 0);
+        EXPECT_FALSE(d.GetDlgItem(IDC_PREFSETS_MEMBERS)->IsWindowEnabled());
         d.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(a().curtrades(), a().tset(2));
@@ -82,7 +83,7 @@ TEST_F(SelPrefDlgTest, SelectMakesTheChosenSetCurrent) {
 TEST_F(SelPrefDlgTest, TheLastSetCannotBeDeleted) {
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
-                       d.ClickButton(105);
+                       d.ClickButton(IDC_PREFSETS_DELETE);
                        d.ClickButton(IDCANCEL);
                    })
         .ExpectMessageBox(u"Can't delete last preference set", IDOK, u"Error");
@@ -98,7 +99,7 @@ TEST_F(SelPrefDlgTest, DeletingTheCurrentSetMakesAnotherCurrent) {
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
                        SelectSet(d, u"Alpha");
-                       d.ClickButton(105);
+                       d.ClickButton(IDC_PREFSETS_DELETE);
                        EXPECT_EQ(Sets(d).GetCount(), 2);
                        d.ClickButton(IDCANCEL);
                    })
@@ -111,7 +112,7 @@ TEST_F(SelPrefDlgTest, DeletingTheCurrentSetMakesAnotherCurrent) {
     a().setcurtrades(1, true);
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
-                       d.ClickButton(105);
+                       d.ClickButton(IDC_PREFSETS_DELETE);
                        d.ClickButton(IDCANCEL);
                    })
         .ExpectMessageBox(u"OK to delete " + Long(1) + u"?", IDOK);
@@ -132,9 +133,9 @@ TEST_F(SelPrefDlgTest, AddMakesANewSetOrACopyCurrent) {
     a().tset(0)->sufs.s(0)->status = 7;
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
-                       d.ClickButton(3105);
-                       d.ClickButton(3105);
-                       d.ClickButton(3105);
+                       d.ClickButton(IDC_PREFSETS_ADD);
+                       d.ClickButton(IDC_PREFSETS_ADD);
+                       d.ClickButton(IDC_PREFSETS_ADD);
                        EXPECT_EQ(Sets(d).GetCount(), 3);
                        d.ClickButton(IDCANCEL);
                    })
@@ -163,8 +164,8 @@ TEST_F(SelPrefDlgTest, AddMakesANewSetOrACopyCurrent) {
 TEST_F(SelPrefDlgTest, CopyingNeedsASecondSet) {
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
-                       d.ClickButton(106);
-                       d.ClickButton(107);
+                       d.ClickButton(IDC_PREFSETS_COPY_WEIGHTS);
+                       d.ClickButton(IDC_PREFSETS_COPY_SUFS);
                        d.ClickButton(IDCANCEL);
                    })
         .ExpectMessageBox(u"Nowhere to copy", IDOK, u"Error")
@@ -179,8 +180,8 @@ TEST_F(SelPrefDlgTest, CopyBetweenTwoSets) {
     a().tset(0)->sufs.s(0)->status = 5;
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
-                       d.ClickButton(107);
-                       d.ClickButton(107);
+                       d.ClickButton(IDC_PREFSETS_COPY_SUFS);
+                       d.ClickButton(IDC_PREFSETS_COPY_SUFS);
                        d.ClickButton(IDCANCEL);
                    })
         .ExpectMessageBox(u"Copy all SUF assessments from " + Long(0) + u" to " + Long(1) + u"?",
@@ -207,9 +208,9 @@ TEST_F(SelPrefDlgTest, CopyAmongThreeSets) {
     };
     user.RunDialog(IDD_SELECT_PREFSETS,
                    [](CDialog& d) {
-                       d.ClickButton(106);
-                       d.ClickButton(106);
-                       d.ClickButton(106);
+                       d.ClickButton(IDC_PREFSETS_COPY_WEIGHTS);
+                       d.ClickButton(IDC_PREFSETS_COPY_WEIGHTS);
+                       d.ClickButton(IDC_PREFSETS_COPY_WEIGHTS);
                        d.ClickButton(IDCANCEL);
                    })
         .ExpectMessageBox(u"Copy to all preference sets?", IDYES)
@@ -258,7 +259,7 @@ protected:
                            d.ClickButton(ID_PROPERTIES);
                            for (int i = 0; i < Sets(d).GetCount(); ++i)
                                sets.push_back(Sets(d).GetText(i));
-                           auto& list = *d.GetDlgItemAs<CListBox>(1012);
+                           auto& list = *d.GetDlgItemAs<CListBox>(IDC_PREFSETS_MEMBERS);
                            for (int i = 0; i < list.GetCount(); ++i)
                                members.push_back(list.GetText(i));
                            d.ClickButton(IDOK);
@@ -286,11 +287,12 @@ protected:
 };
 
 TEST_F(PropertiesMakeAGroup, Named) {
-    MakeGroup(1002, u"Make Alpha a named group preference set?", cid::namedgroup);
+    MakeGroup(IDC_PREFSET_NAMED, u"Make Alpha a named group preference set?", cid::namedgroup);
 }
 
 TEST_F(PropertiesMakeAGroup, Anonymous) {
-    MakeGroup(1020, u"Make Alpha an anonymous group preference set?", cid::anongroup);
+    MakeGroup(IDC_PREFSET_ANONYMOUS, u"Make Alpha an anonymous group preference set?",
+              cid::anongroup);
 }
 
 TEST_F(SelPrefDlgTest, TheMainFrameCommandOpensTheDialog) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "base/text.h"
 
@@ -26,9 +27,9 @@ TEST_F(UOptsDlgTest, ShowsTheSettings) {
     a().uscalelow = -0.5;
     a().uscalehigh = 100;
     Run([](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(113), u"4");
-        EXPECT_EQ(d.GetDlgItemText(111), u"-0.5");
-        EXPECT_EQ(d.GetDlgItemText(112), u"100");
+        EXPECT_EQ(d.GetDlgItemText(IDC_UTILITY_DISPLAY_DECIMALS), u"4");
+        EXPECT_EQ(d.GetDlgItemText(IDC_UTILITY_DISPLAY_WORST), u"-0.5");
+        EXPECT_EQ(d.GetDlgItemText(IDC_UTILITY_DISPLAY_BEST), u"100");
         d.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(theDialogResult, 2);
@@ -52,7 +53,7 @@ TEST_F(UOptsDlgTest, DecimalPlacesAreKeptWithinTheirRange) {
                                            {u"abc", 0, 2},
                                            {u"4.9", 4, 4}}) {
         EXPECT_EQ(Run([&](CDialog& d) {
-                      d.SetDlgItemText(113, c.typed);
+                      d.SetDlgItemText(IDC_UTILITY_DISPLAY_DECIMALS, c.typed);
                       d.ClickButton(IDOK);
                   }),
                   IDOK);
@@ -64,8 +65,8 @@ TEST_F(UOptsDlgTest, DecimalPlacesAreKeptWithinTheirRange) {
 
 TEST_F(UOptsDlgTest, OkStoresTheEndsOfTheScale) {
     Run([](CDialog& d) {
-        d.SetDlgItemText(111, u" -10");
-        d.SetDlgItemText(112, u"1e2");
+        d.SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, u" -10");
+        d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"1e2");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(a().uscalelow, -10);
@@ -77,8 +78,8 @@ TEST_F(UOptsDlgTest, ABadNumberKeepsTheOldEnd) {
     a().uscalehigh = 1;
     user.RunDialog(IDD_UTILITY_OPTIONS,
                    [](CDialog& d) {
-                       d.SetDlgItemText(111, u"0.25");
-                       d.SetDlgItemText(112, u"5 points");
+                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, u"0.25");
+                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"5 points");
                        d.ClickButton(IDOK);
                    })
         .ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
@@ -95,16 +96,16 @@ TEST_F(UOptsDlgTest, EqualBestAndWorstAreRefused) {
     a().uscalehigh = 1;
     user.RunDialog(IDD_UTILITY_OPTIONS,
                    [&](CDialog& d) {
-                       d.SetDlgItemText(113, u"5");
-                       d.SetDlgItemText(111, u"0.5");
-                       d.SetDlgItemText(112, u"0.5");
+                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_DECIMALS, u"5");
+                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, u"0.5");
+                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"0.5");
                        d.ClickButton(IDOK);
                        EXPECT_FALSE(d.IsEnded());
                        EXPECT_EQ(a().udecimals, 3);
                        EXPECT_EQ(a().uscalelow, 0);
                        EXPECT_EQ(a().uscalehigh, 1);
                        EXPECT_FALSE(theCurrentDoc->IsModified());
-                       d.SetDlgItemText(112, u"2");
+                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"2");
                        d.ClickButton(IDOK);
                    })
         .ExpectMessageBox(u"The best and the worst utility must be two different numbers.", IDOK,
@@ -120,8 +121,8 @@ TEST_F(UOptsDlgTest, EqualBestAndWorstAreRefused) {
 TEST_F(UOptsDlgTest, AScaleTooWideIsRefused) {
     user.RunDialog(IDD_UTILITY_OPTIONS,
                    [](CDialog& d) {
-                       d.SetDlgItemText(111, u"-1.7e308");
-                       d.SetDlgItemText(112, u"1.7e308");
+                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, u"-1.7e308");
+                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"1.7e308");
                        d.ClickButton(IDOK);
                        d.ClickButton(IDCANCEL);
                    })

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CQznDocTemplate.h"
@@ -31,13 +32,15 @@ protected:
 
     // Chooses the palette's colour at the index for the selected item.
     static COLORREF Pick(CDialog& d, int index) {
-        d.ClickButton(354);
-        auto* picker = d.GetDlgItemAs<CColourPicker>(354);
+        d.ClickButton(IDC_VIEW_COLORS_PICKER);
+        auto* picker = d.GetDlgItemAs<CColourPicker>(IDC_VIEW_COLORS_PICKER);
         picker->Palette()->Pick(index);
         return CColourPopup::ColourAt(index);
     }
 
-    static void Select(CDialog& d, int index) { d.GetDlgItemAs<CListBox>(1007)->UserSelect(index); }
+    static void Select(CDialog& d, int index) {
+        d.GetDlgItemAs<CListBox>(IDC_VIEW_COLORS_ITEMS)->UserSelect(index);
+    }
 
     std::vector<LPARAM> Hints() const {
         std::vector<LPARAM> out;
@@ -55,23 +58,25 @@ protected:
 
 TEST_F(ViewColorDlgTest, ListsTheItemsOfTheViewsEntry) {
     Run(105, [](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CListBox>(1007);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_VIEW_COLORS_ITEMS);
         ASSERT_EQ(list->GetCount(), 5);
         EXPECT_EQ(list->GetText(0), u"Background");
         EXPECT_EQ(list->GetText(2), u"Bars");
         EXPECT_EQ(list->GetCurSel(), 0);
-        EXPECT_FALSE(d.GetDlgItem(3)->IsWindowEnabled());
-        auto* item = d.GetDlgItemAs<CColorStatic>(1009);
+        EXPECT_FALSE(d.GetDlgItem(IDC_VIEW_COLORS_MAKE_DEFAULT)->IsWindowEnabled());
+        auto* item = d.GetDlgItemAs<CColorStatic>(IDC_VIEW_COLORS_ITEM_SAMPLE);
         EXPECT_EQ(item->GetBkColour(), RGB(239, 255, 241));
         // Make Default only for the background and the text.
         Select(d, 1);
-        EXPECT_TRUE(d.GetDlgItem(3)->IsWindowEnabled());
+        EXPECT_TRUE(d.GetDlgItem(IDC_VIEW_COLORS_MAKE_DEFAULT)->IsWindowEnabled());
         EXPECT_EQ(item->GetBkColour(), RGB(117, 0, 0));
-        EXPECT_EQ(d.GetDlgItemAs<CColourPicker>(354)->GetColour(), RGB(117, 0, 0));
+        EXPECT_EQ(d.GetDlgItemAs<CColourPicker>(IDC_VIEW_COLORS_PICKER)->GetColour(),
+                  RGB(117, 0, 0));
         Select(d, 2);
-        EXPECT_FALSE(d.GetDlgItem(3)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(IDC_VIEW_COLORS_MAKE_DEFAULT)->IsWindowEnabled());
         EXPECT_EQ(item->GetBkColour(), RGB(0, 128, 0));
-        EXPECT_EQ(d.GetDlgItemAs<CColorStatic>(1008)->GetBkColour(), RGB(239, 255, 241));
+        EXPECT_EQ(d.GetDlgItemAs<CColorStatic>(IDC_VIEW_COLORS_BACKGROUND_SAMPLE)->GetBkColour(),
+                  RGB(239, 255, 241));
         d.ClickButton(IDCANCEL);
     });
 }
@@ -82,7 +87,9 @@ TEST_F(ViewColorDlgTest, OkStoresTheChosenColourAndMarksTheEntry) {
                   [&](CDialog& d) {
                       Select(d, 2);
                       chosen = Pick(d, 5);
-                      EXPECT_EQ(d.GetDlgItemAs<CColorStatic>(1009)->GetBkColour(), chosen);
+                      EXPECT_EQ(
+                          d.GetDlgItemAs<CColorStatic>(IDC_VIEW_COLORS_ITEM_SAMPLE)->GetBkColour(),
+                          chosen);
                       d.ClickButton(IDOK);
                   }),
               IDOK);
@@ -102,7 +109,7 @@ TEST_F(ViewColorDlgTest, CancelAfterPreviewRestoresTheEntry) {
     Run(150, [&](CDialog& d) {
         Select(d, 3);
         COLORREF chosen = Pick(d, 9);
-        d.ClickButton(1010);
+        d.ClickButton(IDC_VIEW_COLORS_PREVIEW);
         EXPECT_EQ(table.ForView(150)->colors[3], chosen);
         EXPECT_TRUE(table.ForView(150)->modified);
         EXPECT_EQ(Hints().size(), 1u);
@@ -120,9 +127,9 @@ TEST_F(ViewColorDlgTest, MakeDefaultWithoutModifiedEntries) {
     Run(117, [&](CDialog& d) {
         chosen = Pick(d, 12);
         // Disabled until an item is chosen in the list.
-        EXPECT_FALSE(d.ClickButton(3));
+        EXPECT_FALSE(d.ClickButton(IDC_VIEW_COLORS_MAKE_DEFAULT));
         Select(d, 0);
-        EXPECT_TRUE(d.ClickButton(3));
+        EXPECT_TRUE(d.ClickButton(IDC_VIEW_COLORS_MAKE_DEFAULT));
         d.ClickButton(IDOK);
     });
     for (int i = 0; i < table.size(); ++i)
@@ -144,7 +151,7 @@ TEST_F(ViewColorDlgTest, MakeDefaultWithModifiedEntries) {
                        [&](CDialog& d) {
                            Select(d, 1);
                            chosen = Pick(d, 20);
-                           d.ClickButton(3);
+                           d.ClickButton(IDC_VIEW_COLORS_MAKE_DEFAULT);
                            d.ClickButton(IDOK);
                        })
             .ExpectMessageBox(u"Change default for modified preferences also?", answer, u"",

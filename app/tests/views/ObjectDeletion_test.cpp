@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "app/editing/GoalBox.h"
+#include "app/resources/PortfolioDialogIds.h"
+#include "app/resources/PreferenceDialogIds.h"
+#include "app/resources/ResourceIds.h"
 #include "app/tests/views/WindowTable.h"
 #include "model/core/classids.h"
 
@@ -189,10 +192,12 @@ protected:
             break;
         }
         case Path::kSetsDialog:
-            DeleteInListDialog(ID_SELECT_PREFSETS, IDD_SELECT_PREFSETS, kSetsDelete, t.name);
+            DeleteInListDialog(ID_SELECT_PREFSETS, IDD_SELECT_PREFSETS, IDC_PREFSETS_DELETE,
+                               t.name);
             break;
         case Path::kScenarios:
-            DeleteInListDialog(ID_SELECT_SCENARIOS, kSelScenTemplate, kSelScenDelete, t.name);
+            DeleteInListDialog(ID_SELECT_SCENARIOS, IDD_SELECT_SCENARIOS, IDC_SCENARIOS_DELETE,
+                               t.name);
             break;
         default:
             FAIL() << "not a deletion of one object";
@@ -247,10 +252,6 @@ protected:
         }
         platform::PumpMessages();
     }
-
-    static constexpr int kSetsDelete = 105;
-    static constexpr int kSelScenTemplate = 381;
-    static constexpr int kSelScenDelete = 105;
 
     std::u16string copy;
     HWND rowFrame{};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/alter.h"
@@ -46,9 +47,9 @@ protected:
             a.addtset(third);
         }
         user.RunDialog(IDD_PREFSET_MATRIX, [unchosen](CDialog& d) {
-            auto& members = *d.GetDlgItemAs<CListBox>(1012);
+            auto& members = *d.GetDlgItemAs<CListBox>(IDC_PREFSET_MATRIX_MEMBERS);
             members.UserSelect(members.FindStringExact(-1, u"Cost"));
-            auto& sets = *d.GetDlgItemAs<CListBox>(1011);
+            auto& sets = *d.GetDlgItemAs<CListBox>(IDC_PREFSET_MATRIX_ENTRIES);
             for (const std::u16string& name : unchosen)
                 sets.UserSelect(sets.FindStringExact(-1, name));
             d.ClickButton(IDOK);
@@ -123,7 +124,7 @@ TEST_F(ResultsMatrix, ASetMadeAGroupKeepsItsColumn) {
     user.RunSheet(u"Preference Set Properties",
                   [](CPropertySheet& s) {
                       s.SetActivePage(3);
-                      s.GetActivePage()->ClickButton(1002);
+                      s.GetActivePage()->ClickButton(IDC_PREFSET_NAMED);
                       s.PressButton(PSBTN_OK);
                   })
         .ExpectMessageBox(u"Make Lifted a named group preference set?", IDYES);
