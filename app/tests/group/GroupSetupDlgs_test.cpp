@@ -6,6 +6,7 @@
 
 #include "app/group/GroupDevices.h"
 #include "app/group/grpinput.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/DialogRegistry.h"
@@ -156,8 +157,8 @@ TEST_F(GroupSetup, TheSheetsGroupPageEditsTheNamesAtOnceAndMarksTheAnalysis) {
     user.RunSheet(u"Preference Set Properties", [](CPropertySheet& s) {
         s.SetActivePage(3);
         CPropertyPage* page = s.GetActivePage();
-        ASSERT_TRUE(page->GetDlgItem(1019)->IsWindowEnabled());
-        page->ClickButton(1019);
+        ASSERT_TRUE(page->GetDlgItem(IDC_PREFSET_DEFINE_GROUP)->IsWindowEnabled());
+        page->ClickButton(IDC_PREFSET_DEFINE_GROUP);
         // The names stay changed when the sheet itself is cancelled.
         s.PressButton(PSBTN_CANCEL);
     });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "model/core/alter.h"
 #include "model/core/goal.h"
@@ -309,7 +310,7 @@ TEST_F(OpenersTest, TheFrontierDialogOpensTheFrontierWindowOnlyWhenComputed) {
     StandInLog log;
     ScopedDialog frontier(kFrontierDlg, StandIn(
                                             [](StandInDialog&) {
-                                                theDialogResult = 1032;
+                                                theDialogResult = IDC_FRONTIER_COMPUTE;
                                                 return IDOK;
                                             },
                                             &log));
