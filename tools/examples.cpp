@@ -38,7 +38,7 @@ goal* subgoal(analysis& a, goal* parent, const char16_t* name) {
 measure* numeric(analysis& a, goal* parent, const char16_t* name, const char16_t* units, double lo,
                  double hi, bool more) {
     measure* m = nullptr;
-    if (a.nummeas() == 1 && a.m(0)->namestr == u"NEW MEASURE") {
+    if (a.nummeas() == 1 && a.m(0)->namestr() == u"NEW MEASURE") {
         m = a.m(0);
         if (parent != m->parent) parent->movemem(m);
     } else {
@@ -80,7 +80,7 @@ measure* labelled(analysis& a, goal* parent, const char16_t* name,
 // The first alternative of a fresh analysis is taken over rather than added.
 alter* alternative(analysis& a, const char16_t* name) {
     alter* x = nullptr;
-    if (a.numalts() == 1 && a.a(0)->namestr == u"NEW ALTERNATIVE") {
+    if (a.numalts() == 1 && a.a(0)->namestr() == u"NEW ALTERNATIVE") {
         x = a.a(0);
     } else {
         x = makealter(a.numalts(), &a);

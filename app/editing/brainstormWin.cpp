@@ -166,7 +166,7 @@ void brainstormWin::RemoveItem(namedclass* item) {
 namedclass* brainstormWin::CopyItem(const namedclass* item) const {
     auto* copy = new namedclass(analysisShown);
     copy->copynamed(*item, true);
-    copy->setname(item->namestr.c_str());
+    copy->setname(item->namestr().c_str());
     return copy;
 }
 

@@ -12,7 +12,7 @@ namespace io {
 namespace {
 
 bool Untouched(analysis& a, alter* x) {
-    if (x->namestr != u"NEW ALTERNATIVE" || !x->comments.empty()) return false;
+    if (x->namestr() != u"NEW ALTERNATIVE" || !x->comments.empty()) return false;
     for (int i = 0; i < a.nummeas(); ++i) {
         measure* m = a.m(i);
         if (x->levelentered(m)) return false;

@@ -87,8 +87,8 @@ bool ScenNamePg::OnInitDialog() {
                       : s->method == 2 ? IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS
                                        : IDC_SCENARIO_METHOD_OPTIMIZE;
     CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE, radio);
-    SetDlgItemText(IDC_OBJECT_ID, s->idstr);
-    SetDlgItemText(IDC_OBJECT_NAME, s->namestr);
+    SetDlgItemText(IDC_OBJECT_ID, s->idstr());
+    SetDlgItemText(IDC_OBJECT_NAME, s->namestr());
     SetDlgItemText(IDC_SCENARIO_LIMIT, base::format(u"%d", s->iterLimit));
     SetDlgItemText(IDC_OBJECT_COMMENTS, s->comments);
     // Read-only shows everything and stores nothing.
@@ -109,13 +109,13 @@ bool ScenNamePg::OnInitDialog() {
 void ScenNamePg::StoreNameAndId() {
     Scenario* s = Copy();
     const std::u16string name = GetDlgItemText(IDC_OBJECT_NAME).substr(0, kTextLimit);
-    if (!name.empty() && name != s->namestr) {
+    if (!name.empty() && name != s->namestr()) {
         s->setname(name.c_str());
         // Only the name: the copy's ID is the scenario's own and would clash with it.
         s->uname(true);
     }
     const std::u16string id = GetDlgItemText(IDC_OBJECT_ID).substr(0, kTextLimit);
-    if (!id.empty() && id != s->idstr) s->setid(id.c_str());
+    if (!id.empty() && id != s->idstr()) s->setid(id.c_str());
 }
 
 void ScenNamePg::StoreLimit() {
@@ -159,8 +159,8 @@ ScenarioSheet::ScenarioSheet(std::u16string_view caption, Scenario* scenario, bo
     if (scenario) {
         copy_.reset(scenario->dup());
         // The copy is not in the analysis's list: it takes the scenario's own name and ID.
-        copy_->namestr = scenario->namestr;
-        copy_->idstr = scenario->idstr;
+        copy_->setnamestr(scenario->namestr());
+        copy_->setidstr(scenario->idstr());
     }
     AddSheetPage(&namePage);
     AddSheetPage(&budgetPage);
@@ -188,14 +188,14 @@ void ScenarioSheet::OnSheetCancel() {
 void ScenarioSheet::Commit() {
     Scenario& s = *edited_;
     Scenario& c = *copy_;
-    const bool nameChanged = c.namestr != s.namestr;
-    const bool idChanged = c.idstr != s.idstr;
+    const bool nameChanged = c.namestr() != s.namestr();
+    const bool idChanged = c.idstr() != s.idstr();
     const bool commentsChanged = c.comments != s.comments;
     const bool problemChanged = constraintsEdited_ || !SameProblem(s, c);
     // Frontier records name their budget by position.
     const bool budgetsRenumbered = !SameBudgets(s, c, false);
-    if (nameChanged) s.setname(c.namestr.c_str());
-    if (idChanged) s.setid(c.idstr.c_str());
+    if (nameChanged) s.setname(c.namestr().c_str());
+    if (idChanged) s.setid(c.idstr().c_str());
     s.comments = c.comments;
     if (problemChanged) {
         s.method = c.method;

@@ -31,7 +31,7 @@ constexpr double kNoLimit = 1e99;
 constexpr int kAssessmentClosed = 13;
 
 bool SameVariant(variant* a, variant* b) {
-    if (a->identity != b->identity || a->namestr != b->namestr || a->idstr != b->idstr ||
+    if (a->identity != b->identity || a->namestr() != b->namestr() || a->idstr() != b->idstr() ||
         a->comments != b->comments || a->benFactor != b->benFactor ||
         a->costFactor != b->costFactor || a->ratioFactor != b->ratioFactor ||
         a->fixedCosts != b->fixedCosts)

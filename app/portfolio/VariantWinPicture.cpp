@@ -71,7 +71,7 @@ void VariantWin::BuildPicture() {
     DrawCurve();
     const int bottom = DrawTable();
     AddTextLabel(100, bottom + 20, 25, u"Variant Name:");
-    AddEdit(300, bottom + 20, 400, 30, kNameBox, 255, selected_->namestr, false);
+    AddEdit(300, bottom + 20, 400, 30, kNameBox, 255, selected_->namestr(), false);
     AddTextLabel(100, bottom + 60, 25, u"Comments:");
     AddEdit(300, bottom + 60, 400, 100, kCommentsBox, 32768, selected_->comments, true);
     AddTextLabel(10, bottom + 170, 10, u" ");

@@ -170,7 +170,7 @@ private:
             __builtin_prefetch(ahead + 64);
         }
         if (k + kNameAhead / 2 < n)
-            __builtin_prefetch(a_.a(positionOf(k + kNameAhead / 2))->namestr.data());
+            __builtin_prefetch(a_.a(positionOf(k + kNameAhead / 2))->namestr().data());
     }
     // Names differ row by row; utilities and levels repeat, and a text measured once in the
     // column has its size again.

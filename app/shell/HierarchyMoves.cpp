@@ -30,7 +30,7 @@ struct Identity {
     std::u16string id;
 
     explicit Identity(const namedclass& o)
-        : name(o.namestr.substr(0, kNameBuffer)), id(o.idstr.substr(0, kNameBuffer)) {}
+        : name(o.namestr().substr(0, kNameBuffer)), id(o.idstr().substr(0, kNameBuffer)) {}
     void GiveTo(namedclass& o) const {
         o.setname(name.c_str());
         o.setid(id.c_str());

@@ -339,12 +339,12 @@ void PrefSheet::ApplyChanges() {
 
 void PrefSheet::ApplyNames() {
     if (!namePage.IsWindow()) return;
-    const std::u16string name = set->namestr, id = set->idstr;
+    const std::u16string name = set->namestr(), id = set->idstr();
     set->setname(PrefLimited(namePage.GetDlgItemText(IDC_PREFSET_NAME)).c_str());
     set->setid(PrefLimited(namePage.GetDlgItemText(IDC_PREFSET_ID)).c_str());
     set->uniquename();
     // The windows are not told of a change, but the captions that name the set follow.
-    if ((set->namestr != name || set->idstr != id) && theMainFrame) theMainFrame->RefreshCaptions();
+    if ((set->namestr() != name || set->idstr() != id) && theMainFrame) theMainFrame->RefreshCaptions();
 }
 
 std::vector<int> PrefSheet::ChosenMufFlags() {
@@ -438,8 +438,8 @@ void PrefSheet::Replace(tradeset* converted) {
     int number = set->index;
     // The set changes its kind, not what the user named it: the windows and lists that show
     // it go on naming it so.
-    converted->namestr = set->namestr;
-    converted->idstr = set->idstr;
+    converted->setnamestr(set->namestr());
+    converted->setidstr(set->idstr());
     converted->comments = set->comments;
     analysis->scenarios.swap(set, converted);
     const void* old = set;

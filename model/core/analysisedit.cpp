@@ -52,7 +52,7 @@ std::vector<measure*> analysis::addnewmeasures(goal* parent, int count) {
     std::vector<std::u16string> names =
         namedclass::uniquetexts(members, u"NEW MEASURE", true, count);
     std::vector<std::u16string> ids =
-        namedclass::uniquetexts(members, parent->idstr + u".1", false, count);
+        namedclass::uniquetexts(members, parent->idstr() + u".1", false, count);
     const bool counted = names.size() == static_cast<std::size_t>(count) &&
                          ids.size() == static_cast<std::size_t>(count);
     for (int k = 0; k < count; ++k) {
@@ -60,8 +60,8 @@ std::vector<measure*> analysis::addnewmeasures(goal* parent, int count) {
         if (!m) break;
         if (counted) {
             m->owner = this;
-            m->namestr = names[static_cast<std::size_t>(k)];
-            m->idstr = ids[static_cast<std::size_t>(k)];
+            m->setnamestr(names[static_cast<std::size_t>(k)]);
+            m->setidstr(ids[static_cast<std::size_t>(k)]);
         }
         m->index = nummeas();
         measures.add(m);

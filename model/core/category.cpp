@@ -31,7 +31,7 @@ category::category(measure* m, analysis* a)
     levels.SetOwnsElements(true);
     setname(u"NEW CATEGORY");
     if (m) {
-        std::u16string id = m->idstr + u".1";
+        std::u16string id = m->idstr() + u".1";
         setid(id.c_str());
         uniquename();
     } else {
@@ -45,8 +45,8 @@ category::category(const category& src, bool unique)
     : namedclass(src.owner), catmeasure(src.catmeasure), units(src.units) {
     levels.SetOwnsElements(true);
     index = src.index;
-    namestr = src.namestr;
-    idstr = src.idstr;
+    setnamestr(src.namestr());
+    setidstr(src.idstr());
     if (unique) uniquename();
     comments = src.comments;
     for (int i = 0; i < src.levels.GetItemsInContainer(); ++i) {

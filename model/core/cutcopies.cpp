@@ -50,8 +50,8 @@ void taketrades(tradeset* t, tradearr& into, bool iscut, const sidetest& sides, 
 // The name and ID of the source, not made unique: the copy stands for the object itself, and
 // a paste makes them unique against what the analysis holds then.
 void keeptexts(namedclass& copy, const namedclass& src) {
-    copy.namestr = src.namestr;
-    copy.idstr = src.idstr;
+    copy.setnamestr(src.namestr());
+    copy.setidstr(src.idstr());
 }
 
 // Pairs every member of the subtree with its clipboard copy.

@@ -30,7 +30,7 @@ std::size_t at(int i) {
 }
 
 std::u16string quoted(namedclass* o) {
-    return u"\"" + o->namestr + u"\"";
+    return u"\"" + o->namestr() + u"\"";
 }
 
 // Removes the element at a position of an owning array without deleting it.

@@ -553,7 +553,7 @@ void measure::calccats() {
 void measure::addcat(category* c) {
     c->catmeasure = this;
     categories.add(c);
-    std::u16string id = idstr + base::format(u".%d", c->index + 1);
+    std::u16string id = idstr() + base::format(u".%d", c->index + 1);
     c->setid(id.c_str());
     c->uniquename();
 }

@@ -127,7 +127,7 @@ const char16_t* member::getunits() {
 }
 
 void member::IDFromGoal() {
-    std::u16string text = parent ? parent->idstr + u".1" : base::format(u"%d", index + 1);
+    std::u16string text = parent ? parent->idstr() + u".1" : base::format(u"%d", index + 1);
     setid(text.c_str());
     uname(false);
 }

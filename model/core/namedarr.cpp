@@ -63,7 +63,7 @@ std::size_t hashof(std::u16string_view text) {
 }
 
 const std::u16string& textof(const namedclass* o, bool isname) {
-    return isname ? o->namestr : o->idstr;
+    return isname ? o->namestr() : o->idstr();
 }
 
 
@@ -95,8 +95,8 @@ public:
         seen& s = it->second;
         for (int i = 0; i < s.copies; ++i)
             leave(s);
-        if (std::u16string_view(s.name) != o->namestr) released(s.name, true);
-        if (std::u16string_view(s.id) != o->idstr) released(s.id, false);
+        if (std::u16string_view(s.name) != o->namestr()) released(s.name, true);
+        if (std::u16string_view(s.id) != o->idstr()) released(s.id, false);
         int copies = s.copies;
         s = seenof(o);
         s.copies = copies;
@@ -141,10 +141,10 @@ private:
     static constexpr std::size_t kMaxRuns = 16;
 
     seen seenof(const namedclass* o) {
-        return {std::pmr::u16string(o->namestr, &pool),
-                std::pmr::u16string(o->idstr, &pool),
-                hashof(o->namestr),
-                hashof(o->idstr),
+        return {std::pmr::u16string(o->namestr(), &pool),
+                std::pmr::u16string(o->idstr(), &pool),
+                hashof(o->namestr()),
+                hashof(o->idstr()),
                 0,
                 o};
     }

@@ -51,8 +51,7 @@ public:
     // Whether an element other than self has the text as its name (isname) or ID; exact and
     // case-sensitive. A large array answers from an index of its elements' names and IDs,
     // made on first use and kept in step with every element that enters or leaves the array
-    // and with the elements' setname, setid and read (which report through renamed); a text
-    // written into namestr or idstr directly is not seen there.
+    // and with every write of an element's name or ID (reported through renamed).
     bool holds(std::u16string_view text, const namedclass* self, bool isname);
     // The element's name or ID has changed; nothing when the array keeps no index of it.
     void renamed(const namedclass* o);

@@ -1,6 +1,7 @@
 #include "model/core/namedclass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <optional>
 #include <vector>
@@ -15,6 +16,15 @@ namespace {
 
 [[maybe_unused]] const bool registerednamedclass = registerfactory(
     cid::namedclass, [](analysis* a) -> QZObject* { return new (std::nothrow) namedclass(a); });
+
+// Relaxed: a window compares the number on its own thread, which sees its own writes in
+// order; the objects other threads make and copy (analyses copied for a summary) are none of
+// the window's and only move the number on.
+std::atomic<std::uint64_t> textsgen{0};
+
+void textsmoved() {
+    textsgen.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Buffers for objects that belong to no analysis.
 char16_t orphanbuf[3][analysisbase::bufsize];
@@ -87,6 +97,20 @@ std::int32_t filetypeof(analysis* a) {
 
 namedclass::namedclass(analysis* a) : owner(a) {}
 
+namedclass::textswitness::textswitness() {
+    textsmoved();
+}
+namedclass::textswitness::textswitness(const textswitness&) {
+    textsmoved();
+}
+namedclass::textswitness::~textswitness() {
+    textsmoved();
+}
+
+std::uint64_t namedclass::textsgeneration() {
+    return textsgen.load(std::memory_order_relaxed);
+}
+
 std::uint16_t namedclass::isA() const {
     return cid::namedclass;
 }
@@ -106,21 +130,21 @@ const char16_t* namedclass::name() {
     int display = owner ? owner->namedisplay : IDC_NAMES_BY_NAME;
     switch (display) {
     case IDC_NAMES_BY_ID:
-        return intobuffer(idstr, 0);
+        return intobuffer(idstr_, 0);
     case IDC_NAMES_BY_ID_AND_NAME:
-        if (idstr.empty()) return intobuffer(namestr, 0);
-        return intobuffer(idstr + u" " + namestr, 0);
+        if (idstr_.empty()) return intobuffer(namestr_, 0);
+        return intobuffer(idstr_ + u" " + namestr_, 0);
     default: // by name, and any setting it does not know
-        return intobuffer(namestr, 0);
+        return intobuffer(namestr_, 0);
     }
 }
 
 const char16_t* namedclass::getname() {
-    return intobuffer(namestr, 0);
+    return intobuffer(namestr_, 0);
 }
 
 const char16_t* namedclass::id() {
-    return intobuffer(idstr, 0);
+    return intobuffer(idstr_, 0);
 }
 
 const char16_t* namedclass::longname() {
@@ -135,18 +159,25 @@ const char16_t* namedclass::nameext() {
 }
 
 void namedclass::setname(const char16_t* text) {
-    if (!text || !*text) return;
-    namestr = std::u16string_view(text).substr(0, maxname);
-    textschanged();
+    if (text) settext(text, true);
 }
 
 void namedclass::setid(const char16_t* text) {
-    if (!text || !*text) return;
-    idstr = std::u16string_view(text).substr(0, maxname);
+    if (text) settext(text, false);
+}
+
+void namedclass::setnamestr(std::u16string_view text) {
+    namestr_ = text;
+    textschanged();
+}
+
+void namedclass::setidstr(std::u16string_view text) {
+    idstr_ = text;
     textschanged();
 }
 
 void namedclass::textschanged() {
+    textsmoved();
     if (namedarr* arr = getnamarr()) arr->renamed(this);
 }
 
@@ -162,8 +193,8 @@ namedclass& namedclass::operator=(const namedclass& other) {
     fontface = other.fontface;
     fontweight = other.fontweight;
     fontitalic = other.fontitalic;
-    namestr = other.namestr;
-    idstr = other.idstr;
+    namestr_ = other.namestr_;
+    idstr_ = other.idstr_;
     lastupd = other.lastupd;
     textschanged();
     return *this;
@@ -193,7 +224,7 @@ void namedclass::uname(bool isname) {
     for (;;) {
         namedarr* arr = getnamarr();
         if (!arr) return;
-        const std::u16string& text = isname ? namestr : idstr;
+        const std::u16string& text = isname ? namestr_ : idstr_;
         if (!isname && text.empty()) return;
         if (!arr->holds(text, this, isname)) return;
 
@@ -201,7 +232,7 @@ void namedclass::uname(bool isname) {
         std::u16string candidate = nextcandidate(text);
         if (digit ? candidate.size() > maxname - 1 : text.size() > maxname - 1) {
             // No room for a longer text: try the next code in the last place instead.
-            ++(isname ? namestr : idstr).back();
+            ++(isname ? namestr_ : idstr_).back();
             textschanged();
         } else {
             settext(candidate, isname);
@@ -212,7 +243,7 @@ void namedclass::uname(bool isname) {
 bool namedclass::unamebycount(bool isname) {
     namedarr* arr = getnamarr();
     if (!arr) return true;
-    const std::u16string& text = isname ? namestr : idstr;
+    const std::u16string& text = isname ? namestr_ : idstr_;
     if (!isname && text.empty()) return true;
     if (!arr->holds(text, this, isname)) return true;
 
@@ -246,7 +277,7 @@ std::vector<std::u16string> namedclass::uniquetexts(namedarr& arr, const std::u1
         namedclass* other = arr.nc(i);
         if (!other) continue;
         std::optional<std::uint64_t> k =
-            numberafter(isname ? other->namestr : other->idstr, walk->prefix);
+            numberafter(isname ? other->namestr_ : other->idstr_, walk->prefix);
         if (k && *k >= walk->first && *k - walk->first < held.size()) held[*k - walk->first] = true;
     }
     for (std::size_t k = 0; texts.size() < static_cast<std::size_t>(count) && k < held.size(); ++k)
@@ -257,18 +288,20 @@ std::vector<std::u16string> namedclass::uniquetexts(namedarr& arr, const std::u1
 void namedclass::settext(std::u16string_view text, bool isname) {
     // The whole text: one read from a file may hold a NUL, where a C string would end.
     if (text.empty()) return;
-    (isname ? namestr : idstr) = text.substr(0, maxname);
-    textschanged();
+    if (isname)
+        setnamestr(text.substr(0, maxname));
+    else
+        setidstr(text.substr(0, maxname));
 }
 
 void namedclass::copynamed(const namedclass& other, bool keepid) {
     owner = other.owner;
     index = other.index;
     unique = other.unique;
-    settext(other.namestr, true);
+    settext(other.namestr_, true);
     uname(true);
     if (keepid) {
-        settext(other.idstr, false);
+        settext(other.idstr_, false);
         uname(false);
     }
     comments = other.comments;
@@ -278,14 +311,14 @@ void namedclass::copynamed(const namedclass& other, bool keepid) {
 
 void namedclass::write(analysis* a) {
     iostr& s = a->writestream;
-    s << index << namestr << idstr << comments << lastupd << fontface;
+    s << index << namestr_ << idstr_ << comments << lastupd << fontface;
     s << fontheight << static_cast<std::int32_t>(fontitalic ? 1 : 0) << fontweight << xpos << ypos;
 }
 
 void namedclass::read(analysis* a) {
     iostr& s = a->readstream;
     std::int32_t type = filetypeof(a);
-    s >> index >> namestr >> idstr >> comments;
+    s >> index >> namestr_ >> idstr_ >> comments;
     textschanged();
     if (type >= 14) s >> lastupd;
     if (type >= 35) {

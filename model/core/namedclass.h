@@ -32,8 +32,8 @@ public:
     // the analysis' second shared buffer.
     virtual const char16_t* longname();
     // Null and empty texts are ignored; otherwise the first 255 characters are kept. Names and
-    // IDs change through setname, setid and read (or, written directly, are followed by
-    // textschanged), so that the array they are unique in can keep its index of them.
+    // IDs change only through the writers below, read and assignment, so that the array they
+    // are unique in can keep its index of them and textsgeneration moves on.
     virtual void setname(const char16_t* text);
     virtual void setid(const char16_t* text);
     // A null text is ignored; otherwise the whole text is kept.
@@ -83,8 +83,21 @@ public:
     void copynamed(const namedclass& other, bool keepid);
     // Puts a clipboard copy on the analysis' clipboard (needs the analysis' clipboard).
     void setcut(bool iscut, bool keepid);
-    // Tells the array of getnamarr that namestr or idstr has been written.
+    // The name and ID as stored, whatever the display setting.
+    const std::u16string& namestr() const { return namestr_; }
+    const std::u16string& idstr() const { return idstr_; }
+    // Stores the text as it stands (empty, or longer than setname keeps, included) and report
+    // it as textschanged does: for files, copies and tests that must write a text unchanged.
+    void setnamestr(std::u16string_view text);
+    void setidstr(std::u16string_view text);
+    // Tells the array of getnamarr that the name or the ID has been written, and moves
+    // textsgeneration on.
     void textschanged();
+    // A number that moves on with every write of any named object's name or ID and with every
+    // construction, copy and destruction of a named object, in any thread: while it stays the
+    // same, every object's texts are what they were, and an object deleted and another made at
+    // its address cannot pass for it. Windows compare it to know that no text needs reading.
+    static std::uint64_t textsgeneration();
 
     std::int32_t index = 0;
     std::int32_t xpos = 10;
@@ -96,8 +109,6 @@ public:
     std::u16string fontface;     // at most 31 characters; empty: the view's default font
     std::int32_t fontweight = 400;
     bool fontitalic = false;
-    std::u16string namestr;
-    std::u16string idstr;
     std::u16string lastupd;
 
 protected:
@@ -106,6 +117,19 @@ protected:
     const char16_t* intobuffer(std::u16string_view text, int which);
 
 private:
+    // Moves textsgeneration on as the object comes and goes: made, copied or destroyed.
+    struct textswitness {
+        textswitness();
+        textswitness(const textswitness&);
+        textswitness& operator=(const textswitness&) { return *this; }
+        ~textswitness();
+    };
+
+    std::u16string namestr_;
+    std::u16string idstr_;
+    // Takes no room in the object.
+    [[no_unique_address]] textswitness witness_;
+
     // uname in one pass over the array when the walk only counts a trailing number up;
     // false when the step-by-step walk must run.
     bool unamebycount(bool isname);

@@ -269,7 +269,7 @@ private:
         }
         for (int s = 0; s < n; ++s) {
             auto* t = new tradeset(&a);
-            t->namestr = u"NEW PREF. SET";
+            t->setnamestr(u"NEW PREF. SET");
             a.tsets.add(t);
             t->index = s;
             t->setid(base::format(u"%d", s + 1).c_str());

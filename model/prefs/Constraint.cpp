@@ -48,7 +48,7 @@ Group* groupnamed(analysis* a, const std::u16string& name) {
     if (!a || name.empty()) return nullptr;
     grouparr& groups = a->groups;
     for (int i = 0; i < groups.GetItemsInContainer(); ++i)
-        if (groups.g(i)->namestr == name) return groups.g(i);
+        if (groups.g(i)->namestr() == name) return groups.g(i);
     for (int i = 0; i < groups.GetItemsInContainer(); ++i)
         if (name == groups.g(i)->name()) return groups.g(i);
     return nullptr;
@@ -290,7 +290,7 @@ std::uint16_t grpConstraint::isA() const {
 
 void grpConstraint::write(analysis* a) {
     Constraint::write(a);
-    a->writestream << (group ? group->namestr.c_str() : u"") << count;
+    a->writestream << (group ? group->namestr().c_str() : u"") << count;
 }
 
 void grpConstraint::read(analysis* a) {

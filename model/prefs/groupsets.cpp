@@ -43,7 +43,7 @@ void plaininteractions(tradeset* t) {
 // names are.
 void showstatus(tradeset* t) {
     if (!t->owner) return;
-    std::u16string text = base::format(u"PS: %s", t->namestr);
+    std::u16string text = base::format(u"PS: %s", t->namestr());
     t->addcurname(text);
     t->owner->updstatbar(text.c_str());
 }

@@ -126,7 +126,7 @@ void trade::setname(const char16_t* text) {
         return;
     }
     std::u16string made = nameor(mufmem1, u"Member 1") + u" vs. " + nameor(mufmem2, u"Member 2");
-    namestr = made.substr(0, maxname);
+    setnamestr(made.substr(0, maxname));
 }
 
 trade* trade::dup() {

@@ -71,9 +71,9 @@ tradeset::tradeset(analysis* a) : namedclass(a) {
 
 tradeset::tradeset(int n, analysis* a) : namedclass(a) {
     ownall();
-    namestr = u"NEW PREF. SET";
+    setnamestr(u"NEW PREF. SET");
     index = n;
-    idstr = base::format(u"%d", n + 1);
+    setidstr(base::format(u"%d", n + 1));
     uniquename();
     if (!a) return;
     for (int i = 0; i < a->numgoals(); ++i)

@@ -38,8 +38,8 @@ TEST(Group, ListsAndCopies) {
     x->setlev(a.m(0), 0.25);
     y->setlev(a.m(0), 0.5);
     auto* grp = new Group(3, &a);
-    EXPECT_EQ(grp->namestr, u"New Group");
-    EXPECT_EQ(grp->idstr, u"3");
+    EXPECT_EQ(grp->namestr(), u"New Group");
+    EXPECT_EQ(grp->idstr(), u"3");
     EXPECT_FALSE(grp->hidden);
     grp->alts.Add(x);
     grp->alts.Add(y);
@@ -86,19 +86,19 @@ TEST(Group, NamesAreUnique) {
     a.groups.add(first);
     auto* second = new Group(1, &a);
     a.groups.add(second);
-    EXPECT_EQ(first->namestr, u"New Group");
-    EXPECT_EQ(second->namestr, u"New Group1");
+    EXPECT_EQ(first->namestr(), u"New Group");
+    EXPECT_EQ(second->namestr(), u"New Group1");
     second->savename(u"New Group");
-    EXPECT_EQ(second->namestr, u"New Group1");
+    EXPECT_EQ(second->namestr(), u"New Group1");
     std::unique_ptr<Group> copy(first->dup());
-    EXPECT_EQ(copy->namestr, u"New Group2");
+    EXPECT_EQ(copy->namestr(), u"New Group2");
 
     // A record naming a group already read is renamed as it is read.
     first->setname(u"East");
     bytes east = a.record(*first);
     std::unique_ptr<Group> fresh(static_cast<Group*>(makeobject(cid::Group, &a)));
     ASSERT_TRUE(a.readrecord(*fresh, east));
-    EXPECT_EQ(fresh->namestr, u"East1");
+    EXPECT_EQ(fresh->namestr(), u"East1");
 }
 
 TEST(Group, OlderRecords) {
@@ -112,8 +112,8 @@ TEST(Group, OlderRecords) {
     Group g(0, &a);
     g.hidden = true;
     EXPECT_TRUE(a.readrecord(g, r41, 41));
-    EXPECT_EQ(g.namestr, u"Old");
-    EXPECT_EQ(g.idstr, u"G4");
+    EXPECT_EQ(g.namestr(), u"Old");
+    EXPECT_EQ(g.idstr(), u"G4");
     EXPECT_EQ(g.index, 4);
     ASSERT_EQ(g.alts.GetItemsInContainer(), 2);
     EXPECT_EQ(g.a(0), a.a(1));

@@ -193,7 +193,7 @@ TEST_F(AddmufTest, RecordRoundTrip) {
         EXPECT_EQ(x->mem2, y->mem2);
         EXPECT_EQ(x->levA1, y->levA1);
         EXPECT_EQ(x->levB2, y->levB2);
-        EXPECT_EQ(x->namestr, y->namestr);
+        EXPECT_EQ(x->namestr(), y->namestr());
     }
     EXPECT_EQ(a.record(back), first);
 }

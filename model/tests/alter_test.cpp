@@ -20,16 +20,16 @@ TEST(Alter, Defaults) {
     recordinganalysis a;
     a.initqz(true);
     alter* first = a.a(0);
-    EXPECT_EQ(first->namestr, u"NEW ALTERNATIVE");
-    EXPECT_EQ(first->idstr, u"1");
+    EXPECT_EQ(first->namestr(), u"NEW ALTERNATIVE");
+    EXPECT_EQ(first->idstr(), u"1");
     EXPECT_EQ(first->rowheight, -1.0f);
     EXPECT_EQ(first->altnumber, 100.0);
     EXPECT_EQ(first->results, nullptr);
     measure* m = a.m(0);
     m->addLabels(&a);
     alter* second = newalt(a);
-    EXPECT_EQ(second->namestr, u"NEW ALTERNATIVE1");
-    EXPECT_EQ(second->idstr, u"2");
+    EXPECT_EQ(second->namestr(), u"NEW ALTERNATIVE1");
+    EXPECT_EQ(second->idstr(), u"2");
     level* l = second->getlevel(m);
     ASSERT_EQ(l->isA(), cid::labellevel);
     EXPECT_EQ(static_cast<labellevel*>(l)->label, u"Low");
@@ -141,7 +141,7 @@ TEST(Alter, CopyaltShortensTheSourceAndCopiesEverything) {
     EXPECT_EQ(copy.championCo, u"Acme");
     EXPECT_EQ(copy.altnumber, 7.0);
     EXPECT_EQ(copy.rowheight, -1.0f);
-    EXPECT_EQ(copy.namestr, u"NEW ALTERNATIVE1");
+    EXPECT_EQ(copy.namestr(), u"NEW ALTERNATIVE1");
 }
 
 TEST(Alter, GroupsAndBudgets) {
@@ -187,5 +187,5 @@ TEST(Alter, Record) {
     // The reader's empty alternative belongs to the analysis but is not yet made unique.
     std::unique_ptr<alter> built(static_cast<alter*>(makeobject(cid::alter, &a)));
     EXPECT_EQ(built->owner, &a);
-    EXPECT_EQ(built->namestr, u"NEW ALTERNATIVE");
+    EXPECT_EQ(built->namestr(), u"NEW ALTERNATIVE");
 }

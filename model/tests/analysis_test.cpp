@@ -36,7 +36,7 @@ TEST(Analysis, InitqzFreshMakesOneObjectOfEachKind) {
     a.initqz(true);
     ASSERT_EQ(a.numgoals(), 1);
     goal* top = a.g(0);
-    EXPECT_EQ(top->namestr, u"OVERALL");
+    EXPECT_EQ(top->namestr(), u"OVERALL");
     EXPECT_EQ(top->parent, top);
     ASSERT_EQ(a.nummeas(), 1);
     EXPECT_EQ(a.m(0)->parent, top);
@@ -98,7 +98,7 @@ TEST(Analysis, AddCopyAndDeleteKeepEveryInvariant) {
     EXPECT_EQ(copy->index, a.nummeas() - 1);
     EXPECT_EQ(copy->parent, cost);
     EXPECT_EQ(copy->numcats(), 3);
-    EXPECT_NE(copy->namestr, price->namestr);
+    EXPECT_NE(copy->namestr(), price->namestr());
     checkinvariants(a);
 
     goal* sub = newgoal(a, cost);
@@ -136,7 +136,7 @@ TEST(Analysis, ManyNewMeasuresAtOnceAreWhatOneByOneMakes) {
                 // Taken names and IDs with gaps among them.
                 a->m(0)->setname(u"NEW MEASURE");
                 a->m(1)->setname(u"NEW MEASURE2");
-                a->m(1)->setid((a->g(parentIndex)->idstr + u".3").c_str());
+                a->m(1)->setid((a->g(parentIndex)->idstr() + u".3").c_str());
             }
             goal* parent = one.g(parentIndex);
             for (int k = 0; k < count; ++k)
@@ -147,8 +147,8 @@ TEST(Analysis, ManyNewMeasuresAtOnceAreWhatOneByOneMakes) {
             checkinvariants(many);
             EXPECT_TRUE(savedbytes(one) == savedbytes(many));
             for (int k = 0; k < one.nummeas(); ++k) {
-                EXPECT_EQ(one.m(k)->namestr, many.m(k)->namestr);
-                EXPECT_EQ(one.m(k)->idstr, many.m(k)->idstr);
+                EXPECT_EQ(one.m(k)->namestr(), many.m(k)->namestr());
+                EXPECT_EQ(one.m(k)->idstr(), many.m(k)->idstr());
             }
         }
     }
@@ -174,13 +174,13 @@ std::u16string freetext(const std::u16string& text, const std::set<std::u16strin
 std::set<std::u16string> membertexts(analysis& a, bool names) {
     std::set<std::u16string> texts;
     for (int i = 0; i < a.nummembers(); ++i)
-        texts.insert(names ? a.mem(i)->namestr : a.mem(i)->idstr);
+        texts.insert(names ? a.mem(i)->namestr() : a.mem(i)->idstr());
     return texts;
 }
 
 measure* measurenamed(analysis& a, const std::u16string& name) {
     for (int i = 0; i < a.nummeas(); ++i)
-        if (a.m(i)->namestr == name) return a.m(i);
+        if (a.m(i)->namestr() == name) return a.m(i);
     ADD_FAILURE() << "no measure of that name";
     return a.m(0);
 }
@@ -191,11 +191,11 @@ void addnamedmeasures(analysis& a, int count) {
     goal* top = a.g(0);
     for (int k = 0; k < count; ++k) {
         std::u16string name = freetext(u"NEW MEASURE", membertexts(a, true));
-        std::u16string id = freetext(top->idstr + u".1", membertexts(a, false));
+        std::u16string id = freetext(top->idstr() + u".1", membertexts(a, false));
         measure* m = makemeasure(a.nummeas(), &a, top);
         ASSERT_TRUE(a.addmeas(m));
-        EXPECT_EQ(m->namestr, name);
-        EXPECT_EQ(m->idstr, id);
+        EXPECT_EQ(m->namestr(), name);
+        EXPECT_EQ(m->idstr(), id);
     }
     EXPECT_EQ(membertexts(a, true).size(), static_cast<std::size_t>(a.nummembers()));
     EXPECT_EQ(membertexts(a, false).size(), static_cast<std::size_t>(a.nummembers()));
@@ -220,7 +220,7 @@ TEST(Analysis, MeasuresAddedInARowTakeTheLowestFreeNames) {
     measure* user = measurenamed(a, u"NEW MEASURE11");
     const std::u16string walked = freetext(u"NEW MEASURE20", membertexts(a, true));
     user->savename(u"NEW MEASURE20");
-    EXPECT_EQ(user->namestr, walked);
+    EXPECT_EQ(user->namestr(), walked);
     addnamedmeasures(a, 2);
 
     measure* cut = measurenamed(a, u"NEW MEASURE14");
@@ -230,8 +230,8 @@ TEST(Analysis, MeasuresAddedInARowTakeTheLowestFreeNames) {
     addnamedmeasures(a, 2);
 
     namedclass record(&a);
-    record.namestr = u"Read";
-    record.idstr = u"Read ID";
+    record.setnamestr(u"Read");
+    record.setidstr(u"Read ID");
     a.feed(a.record(record));
     measurenamed(a, u"NEW MEASURE16")->namedclass::read(&a);
     addnamedmeasures(a, 2);

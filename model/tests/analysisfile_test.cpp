@@ -109,7 +109,7 @@ TEST(AnalysisFile, ReadingBackGivesTheSameModelAndTheSameFile) {
     EXPECT_EQ(b.m(3)->colwidth, 72.5f);
     EXPECT_EQ(b.a(1)->levels.l(1)->comments, u"dealer estimate");
     EXPECT_EQ(b.a(2)->championInd, u"Fleet office");
-    EXPECT_EQ(b.tset(1)->namestr, u"Second opinion");
+    EXPECT_EQ(b.tset(1)->namestr(), u"Second opinion");
     EXPECT_EQ(b.tset(1)->sufkind, 4);
     EXPECT_EQ(b.tset(0)->settrades.GetItemsInContainer(), 1);
     EXPECT_EQ(b.brainstorm.GetItemsInContainer(), 2);

@@ -475,8 +475,8 @@ TEST_P(OlderTypes, LoadsAConsistentModel) {
 TEST_P(OlderTypes, NamedObjectsTakeWhatTheTypeStores) {
     ASSERT_TRUE(ok);
     namedclass* x = a.a(0);
-    EXPECT_EQ(x->namestr, u"Alpha");
-    EXPECT_EQ(x->idstr, u"id-Alpha");
+    EXPECT_EQ(x->namestr(), u"Alpha");
+    EXPECT_EQ(x->idstr(), u"id-Alpha");
     EXPECT_EQ(x->comments, u"about Alpha");
     EXPECT_EQ(x->lastupd, t() >= 14 ? u"stamp" : u"");
     EXPECT_EQ(x->fontface, t() >= 35 ? u"Arial" : u"");
@@ -607,7 +607,7 @@ TEST_P(OlderTypes, LaterSectionsTakeTheirDefaults) {
     EXPECT_EQ(a.word(vocab::portfolio), t() >= 47 ? u"Set" : u"Portfolio");
     EXPECT_EQ(a.word(vocab::frontier), t() >= 47 ? u"Curve" : u"Efficient Frontier");
     ASSERT_EQ(a.brainstorm.GetItemsInContainer(), 1);
-    EXPECT_EQ(a.brainstorm.nc(0)->namestr, t() >= 51 ? u"Idea" : u"previous idea");
+    EXPECT_EQ(a.brainstorm.nc(0)->namestr(), t() >= 51 ? u"Idea" : u"previous idea");
     EXPECT_EQ(a.vertical, t() < 53);
     if (t() < 39) {
         EXPECT_EQ(a.viewprefs, nullptr);
@@ -630,10 +630,10 @@ TEST_P(OlderTypes, PortfolioSectionsByType) {
     EXPECT_EQ(a.curscen, 0);
     ASSERT_EQ(a.scenarios.GetItemsInContainer(), 1);
     if (t() == 36) {
-        EXPECT_EQ(a.scen(0)->namestr, u"New Scenario");
+        EXPECT_EQ(a.scen(0)->namestr(), u"New Scenario");
     } else {
         Scenario* sc = a.scen(0);
-        EXPECT_EQ(sc->namestr, u"Base case");
+        EXPECT_EQ(sc->namestr(), u"Base case");
         EXPECT_EQ(sc->benefitMember, a.m(1));
         EXPECT_EQ(sc->baseline, 0.25);
         EXPECT_EQ(sc->iterLimit, t() >= 48 ? 5000 : 1000000);

@@ -18,8 +18,8 @@ TEST(Category, NamesIdsAndLevels) {
     newalt(a);
     measure* m = a.m(0);
     category* c = makecategory(m, &a);
-    EXPECT_EQ(c->namestr, u"NEW CATEGORY");
-    EXPECT_EQ(c->idstr, u"1.1.1");
+    EXPECT_EQ(c->namestr(), u"NEW CATEGORY");
+    EXPECT_EQ(c->idstr(), u"1.1.1");
     EXPECT_EQ(c->units, u"NEW CAT UNITS");
     EXPECT_EQ(c->colwidth, -1.0f);
     ASSERT_EQ(c->levels.GetItemsInContainer(), 2);
@@ -27,10 +27,10 @@ TEST(Category, NamesIdsAndLevels) {
     EXPECT_EQ(c->levels.l(1)->alt, a.a(1));
     a.addcat(c);
     category* second = makecategory(m, &a);
-    EXPECT_EQ(second->idstr, u"1.1.2"); // 1.1.1 is taken
+    EXPECT_EQ(second->idstr(), u"1.1.2"); // 1.1.1 is taken
     delete second;
     std::unique_ptr<category> loose(makecategory(nullptr, &a));
-    EXPECT_EQ(loose->idstr, u"1");
+    EXPECT_EQ(loose->idstr(), u"1");
 }
 
 TEST(Category, CopiesKeepOrMakeUniqueNames) {
@@ -43,15 +43,15 @@ TEST(Category, CopiesKeepOrMakeUniqueNames) {
     c->setunits(u"kg");
     a.a(0)->setlev(c, 5);
     std::unique_ptr<category> same(copycategory(c, false));
-    EXPECT_EQ(same->namestr, c->namestr);
-    EXPECT_EQ(same->idstr, c->idstr);
+    EXPECT_EQ(same->namestr(), c->namestr());
+    EXPECT_EQ(same->idstr(), c->idstr());
     EXPECT_EQ(same->units, u"kg");
     EXPECT_EQ(same->comments, u"why");
     EXPECT_EQ(same->levels.l(0)->cv(), 5.0);
     EXPECT_EQ(same->levels.l(0)->owner, same.get());
     std::unique_ptr<category> unique(copycategory(c, true));
-    EXPECT_EQ(unique->namestr, u"NEW CATEGORY1");
-    EXPECT_EQ(unique->idstr, u"1.1.2");
+    EXPECT_EQ(unique->namestr(), u"NEW CATEGORY1");
+    EXPECT_EQ(unique->idstr(), u"1.1.2");
 }
 
 TEST(Category, UnitsAndMultiplier) {

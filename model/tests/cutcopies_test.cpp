@@ -30,7 +30,7 @@ std::string text(const std::u16string& s) {
 }
 
 std::string nameof(namedclass* x) {
-    return x ? text(x->namestr) : std::string("-");
+    return x ? text(x->namestr()) : std::string("-");
 }
 
 std::string num(double v) {
@@ -77,7 +77,7 @@ std::string describe(analysis& a, bool withmufs = true) {
     for (int i = 0; i < a.nummembers(); ++i) {
         member* m = a.mem(i);
         lines.push_back("member " + nameof(m) + " under " + nameof(m->parent) + " id " +
-                        text(m->idstr));
+                        text(m->idstr()));
     }
     for (int s = 0; s < a.numtradesets(); ++s) {
         tradeset* t = a.tset(s);
@@ -295,7 +295,7 @@ TEST_F(CutPasteTest, CopyingAGoalLeavesItsTradeoffsAndHoldsThemOnce) {
     ASSERT_EQ(copy->members.GetItemsInContainer(), 3);
     EXPECT_EQ(copy->members.mem(2)->isA(), cid::cutgoal);
     EXPECT_EQ(copy->members.mem(2)->parent, copy);
-    EXPECT_EQ(copy->namestr, u"Cost");
+    EXPECT_EQ(copy->namestr(), u"Cost");
 }
 
 TEST_F(CutPasteTest, AGoalCopyHoldsTheMufsOfTheSetsThatGaveItOne) {
@@ -382,7 +382,7 @@ TEST_F(CutPasteTest, ClipboardAlternativeFindsCategoryLevels) {
     copy->setlev(c, 4.0);
     EXPECT_EQ(copy->getlev(c), 4.0);
     EXPECT_EQ(copy->getlev(speed), 5.0);
-    EXPECT_EQ(copy->namestr, u"Beta");
+    EXPECT_EQ(copy->namestr(), u"Beta");
 
     std::unique_ptr<cutalt> empty(makecutalt(&a));
     EXPECT_EQ(empty->index, a.numalts() + 1);
@@ -470,7 +470,7 @@ TEST_F(CutPasteTest, CutAndPasteOfAMeasureRestoresItsTradeoffOnce) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(tradesinvolving(pm.set(), again), 0);
     EXPECT_EQ(tradesinvolving(pm.set(), back), 3);
-    EXPECT_EQ(again->namestr, u"Price1");
+    EXPECT_EQ(again->namestr(), u"Price1");
 }
 
 TEST_F(CutPasteTest, CopyAndPasteDoesNotDuplicateTradeoffs) {

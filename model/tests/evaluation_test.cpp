@@ -276,7 +276,7 @@ TEST_F(EvaluationTest, UtilitiesFollowTheAdditiveAndMultiplicativeFormulas) {
     for (int j = 0; j < a.numalts(); ++j) {
         const entry& e = kEntries[j];
         alter* x = a.a(j);
-        SCOPED_TRACE(base::toUtf8(x->namestr));
+        SCOPED_TRACE(base::toUtf8(x->namestr()));
         EXPECT_NEAR(price->u(x, nullptr, nullptr), priceutility(e.price), kUtilityTolerance);
         EXPECT_NEAR(running->u(x, nullptr, nullptr), runningutility(e), 1e-12);
         EXPECT_EQ(comfort->u(x, nullptr, nullptr), comfortutility(e.comfort));
@@ -317,7 +317,7 @@ TEST_F(EvaluationTest, EditsKeepTheModelInStepAndTheRankingFollows) {
     copy->copyalt(a.a(1));
     a.addalt(copy);
     checkinvariants(a);
-    EXPECT_NE(copy->namestr, a.a(1)->namestr);
+    EXPECT_NE(copy->namestr(), a.a(1)->namestr());
     EXPECT_EQ(top->u(copy, nullptr, nullptr), top->u(a.a(1), nullptr, nullptr));
     EXPECT_EQ(copy->getlev(running), a.a(1)->getlev(running));
     EXPECT_TRUE(a.delalt(copy, true));

@@ -249,16 +249,16 @@ TEST(Goal, DupAndDefaults) {
     recordinganalysis a;
     a.initqz(true);
     goal* top = a.g(0);
-    EXPECT_EQ(top->idstr, u"1");
+    EXPECT_EQ(top->idstr(), u"1");
     EXPECT_EQ(top->units, u"Utility");
     goal* g = newgoal(a, top);
-    EXPECT_EQ(g->namestr, u"NEW GOAL");
-    EXPECT_EQ(g->idstr, u"1.2"); // 1.1 is the first measure's
+    EXPECT_EQ(g->namestr(), u"NEW GOAL");
+    EXPECT_EQ(g->idstr(), u"1.2"); // 1.1 is the first measure's
     g->otherutility = 0.4;
     goal* copy = g->dup(false);
     EXPECT_EQ(copy->index, a.numgoals());
     EXPECT_EQ(copy->parent, top);
-    EXPECT_EQ(copy->namestr, u"NEW GOAL1");
+    EXPECT_EQ(copy->namestr(), u"NEW GOAL1");
     EXPECT_EQ(copy->otherutility, 0.4);
     EXPECT_EQ(copy->members.GetItemsInContainer(), 0);
     a.addgoal(copy);
@@ -281,7 +281,7 @@ TEST(Goal, Record) {
     std::unique_ptr<goal> fresh(static_cast<goal*>(makeobject(cid::goal, &a)));
     ASSERT_TRUE(fresh);
     roundtrip(a, *g, *fresh, [&](goal& x) { x.parent = a.g(a.goalparents.tn(0)->index); });
-    EXPECT_EQ(fresh->namestr, g->namestr);
+    EXPECT_EQ(fresh->namestr(), g->namestr());
     EXPECT_EQ(fresh->otherutility, 0.75);
     EXPECT_EQ(fresh->members.GetItemsInContainer(), 2);
     EXPECT_EQ(fresh->members.mem(0)->isA(), cid::measure);

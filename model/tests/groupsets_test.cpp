@@ -174,7 +174,7 @@ TEST_F(GroupSetTest, DuplicatesKeepTheRespondents) {
     EXPECT_EQ(ad->grpsize(), 6);
     EXPECT_EQ(intsof(ad->devmap), intsof(anon->devmap));
     a.addtradeset(d);
-    EXPECT_NE(d->namestr, anon->namestr);
+    EXPECT_NE(d->namestr(), anon->namestr());
 
     namedgroup* named = addset(new namedgroup(3, &a));
     named->respnames.add(u"Dan");
@@ -332,7 +332,7 @@ TEST_F(GroupModelTest, GroupFileLoadsIntactIntoAGroupAnalysis) {
     EXPECT_EQ(intsof(g->devmap), (std::vector<int>{-1, -1, 1, 2}));
     ASSERT_EQ(r.tset(3)->isA(), cid::anongroup);
     EXPECT_EQ(r.tset(3)->grpsize(), 5);
-    EXPECT_EQ(r.tset(3)->namestr, u"Crowd");
+    EXPECT_EQ(r.tset(3)->namestr(), u"Crowd");
     EXPECT_TRUE(midlevof(r, 2)->isgrp());
     EXPECT_TRUE(weightof(r, 2)->isgrp());
     EXPECT_TRUE(catvalof(r, 2)->isgrp());
@@ -403,8 +403,8 @@ TEST_F(GroupModelTest, GroupFileLoadsAsPlainSetsWithConsensusValues) {
         EXPECT_EQ(r.tset(i)->index, i);
         EXPECT_EQ(r.tset(i)->mufs.mu(0)->prefset, r.tset(i));
     }
-    EXPECT_EQ(r.tset(2)->namestr, u"Panel");
-    EXPECT_EQ(r.tset(3)->namestr, u"Crowd");
+    EXPECT_EQ(r.tset(2)->namestr(), u"Panel");
+    EXPECT_EQ(r.tset(3)->namestr(), u"Crowd");
     EXPECT_EQ(r.curtrades(), r.tset(2));
     EXPECT_EQ(midlevof(r, 2)->isA(), cid::number);
     EXPECT_EQ(midlevof(r, 2)->value, 2.5);

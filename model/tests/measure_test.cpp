@@ -34,8 +34,8 @@ TEST(Measure, Defaults) {
     recordinganalysis a;
     a.initqz(true);
     measure* m = a.m(0);
-    EXPECT_EQ(m->namestr, u"NEW MEASURE");
-    EXPECT_EQ(m->idstr, u"1.1");
+    EXPECT_EQ(m->namestr(), u"NEW MEASURE");
+    EXPECT_EQ(m->idstr(), u"1.1");
     EXPECT_EQ(m->units, u"new units");
     EXPECT_EQ(m->rangelow, 0.0);
     EXPECT_EQ(m->rangehigh, 1.0);
@@ -44,8 +44,8 @@ TEST(Measure, Defaults) {
     EXPECT_FALSE(m->overcut(1e300));
     EXPECT_FALSE(m->overcut(-1e300));
     measure* next = newmeasure(a, a.g(0));
-    EXPECT_EQ(next->namestr, u"NEW MEASURE1");
-    EXPECT_EQ(next->idstr, u"1.2");
+    EXPECT_EQ(next->namestr(), u"NEW MEASURE1");
+    EXPECT_EQ(next->idstr(), u"1.2");
 }
 
 TEST(Measure, UtilitiesWithoutASuf) {
@@ -211,9 +211,9 @@ TEST(Measure, CategoriesMakeTheLevels) {
     a.addcat(c1);
     category* c2 = makecategory(m, &a);
     a.addcat(c2);
-    EXPECT_EQ(c1->idstr, u"1.1.1");
-    EXPECT_EQ(c2->idstr, u"1.1.2");
-    EXPECT_EQ(c2->namestr, u"NEW CATEGORY1");
+    EXPECT_EQ(c1->idstr(), u"1.1.1");
+    EXPECT_EQ(c2->idstr(), u"1.1.2");
+    EXPECT_EQ(c2->namestr(), u"NEW CATEGORY1");
     x->setlev(c1, 3.0);
     x->setlev(c2, 4.0);
     a.tset(0)->catvals.set(2.0, m->index, 1, 0);
@@ -253,8 +253,8 @@ TEST(Measure, DupCopiesEverythingButTheColumnWidth) {
     m->setlastupd(u"today");
     std::unique_ptr<measure> copy(m->dup(true));
     EXPECT_EQ(copy->index, 1);
-    EXPECT_EQ(copy->idstr, u"1.2");
-    EXPECT_EQ(copy->namestr, u"NEW MEASURE1");
+    EXPECT_EQ(copy->idstr(), u"1.2");
+    EXPECT_EQ(copy->namestr(), u"NEW MEASURE1");
     EXPECT_EQ(copy->measopt, 4);
     EXPECT_EQ(copy->uppercut, 9.0);
     EXPECT_EQ(copy->colwidth, -1.0f);

@@ -106,10 +106,10 @@ TEST(Member, DefaultIds) {
     a.initqz(true);
     goal* g = newgoal(a, a.g(0));
     measure* m = newmeasure(a, g);
-    EXPECT_EQ(g->idstr, u"1.2");
-    EXPECT_EQ(m->idstr, u"1.2.1");
+    EXPECT_EQ(g->idstr(), u"1.2");
+    EXPECT_EQ(m->idstr(), u"1.2.1");
     measure* m2 = newmeasure(a, g);
-    EXPECT_EQ(m2->idstr, u"1.2.2");
+    EXPECT_EQ(m2->idstr(), u"1.2.2");
 }
 
 TEST(Member, RecordOfOlderFilesTakesMarkedFromTwoBytes) {
@@ -133,7 +133,7 @@ TEST(Member, RecordOfOlderFilesTakesMarkedFromTwoBytes) {
     a.feed(old, 25);
     older.member::read(&a);
     EXPECT_TRUE(a.consumed());
-    EXPECT_EQ(older.namestr, u"Cost");
+    EXPECT_EQ(older.namestr(), u"Cost");
     EXPECT_EQ(older.units, u"$");
     EXPECT_EQ(std::u16string(older.shorttext), u"ab");
     EXPECT_TRUE(older.marked);

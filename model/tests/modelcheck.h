@@ -46,7 +46,7 @@ private:
     void expect(bool ok, const std::string& what) {
         if (!ok) fail(what);
     }
-    static std::string name(namedclass* o) { return o ? base::toUtf8(o->namestr) : "(null)"; }
+    static std::string name(namedclass* o) { return o ? base::toUtf8(o->namestr()) : "(null)"; }
     bool isgoal(member* m) const { return m && a.goals.Find(m) >= 0; }
     bool ismeasure(member* m) const { return m && a.measures.Find(m) >= 0; }
 

@@ -118,8 +118,8 @@ public:
     fakenamed(analysis* a, std::uint16_t id, const char16_t* name = u"",
               const char16_t* ident = u"")
         : namedclass(a), classid(id) {
-        namestr = name;
-        idstr = ident;
+        setnamestr(name);
+        setidstr(ident);
     }
     std::uint16_t isA() const override { return classid; }
     std::uint16_t classid;

@@ -339,7 +339,7 @@ TEST_F(MufTest, ImpliedTradeoffsOnlyWhenAsked) {
     EXPECT_EQ(list.tr(1)->mem2, m2);
     std::u16string lead = m1->name();
     std::u16string other = a.m(0)->name();
-    EXPECT_EQ(list.tr(0)->namestr, lead + u" vs. " + other);
+    EXPECT_EQ(list.tr(0)->namestr(), lead + u" vs. " + other);
     setweights(top, {0, 0, 0});
     list.Flush();
     top->muf::createtrades(&list);

@@ -209,9 +209,8 @@ TEST(Namedarr, HoldsFollowsTheElementsAndTheirTexts) {
         EXPECT_TRUE(arr.holds(u"Read", nullptr, true));
         EXPECT_TRUE(arr.holds(u"K1", nullptr, false));
         EXPECT_FALSE(arr.holds(u"Renamed", nullptr, true));
-        // Written directly and announced.
-        x.namestr = u"";
-        x.textschanged();
+        // Written raw: the writer announces it.
+        x.setnamestr(u"");
         EXPECT_FALSE(arr.holds(u"Read", nullptr, true));
         EXPECT_TRUE(arr.holds(u"", nullptr, true));
         x.setname(u"N1");

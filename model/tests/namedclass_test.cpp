@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "model/core/classids.h"
@@ -16,8 +19,8 @@ class member_in : public namedclass {
 public:
     member_in(analysis* a, namedarr* arr, const char16_t* name, const char16_t* ident = u"")
         : namedclass(a), within(arr) {
-        namestr = name;
-        idstr = ident;
+        setnamestr(name);
+        setidstr(ident);
     }
     namedarr* getnamarr() override { return within; }
     namedarr* within;
@@ -61,10 +64,10 @@ TEST(Namedclass, SettingTexts) {
     n.setname(u"Cost");
     n.setname(u"");
     n.setname(nullptr);
-    EXPECT_EQ(n.namestr, u"Cost");
+    EXPECT_EQ(n.namestr(), u"Cost");
     n.setid(u"C1");
     n.setid(u"");
-    EXPECT_EQ(n.idstr, u"C1");
+    EXPECT_EQ(n.idstr(), u"C1");
     n.setcomments(u"note");
     n.setcomments(nullptr);
     EXPECT_EQ(n.comments, u"note");
@@ -76,10 +79,10 @@ TEST(Namedclass, SettingTexts) {
 
     std::u16string longname(300, u'n');
     n.setname(longname.c_str());
-    EXPECT_EQ(n.namestr, longname.substr(0, 255));
+    EXPECT_EQ(n.namestr(), longname.substr(0, 255));
     n.savename(longname.c_str());
     EXPECT_EQ(n.comments, longname);
-    EXPECT_EQ(n.namestr, longname.substr(0, 255));
+    EXPECT_EQ(n.namestr(), longname.substr(0, 255));
 }
 
 TEST(Namedclass, DisplayedNameFollowsTheSetting) {
@@ -111,7 +114,7 @@ TEST(Namedclass, DisplayedNameFollowsTheSetting) {
     a.words[static_cast<int>(vocab::measure)] = u"Criterion";
     EXPECT_EQ(std::u16string(cost.longname()), u"Cost Criterion");
     namedclass plain(&a);
-    plain.namestr = u"Idea";
+    plain.setnamestr(u"Idea");
     EXPECT_EQ(std::u16string(plain.longname()), u"Idea ");
 }
 
@@ -140,7 +143,7 @@ TEST(Namedclass, UniqueNames) {
             f.add(o);
         member_in& m = f.add(r.name);
         m.uname(true);
-        EXPECT_EQ(m.namestr, r.expected) << std::u16string(r.name).size();
+        EXPECT_EQ(m.namestr(), r.expected) << std::u16string(r.name).size();
     }
 }
 
@@ -151,7 +154,7 @@ TEST(Namedclass, UniqueNamesAtTheLengthLimit) {
     f.add(full.c_str());
     member_in& m = f.add(full.c_str());
     m.uname(true);
-    EXPECT_EQ(m.namestr, std::u16string(254, u'a') + u"b");
+    EXPECT_EQ(m.namestr(), std::u16string(254, u'a') + u"b");
 }
 
 TEST(Namedclass, EmptyIdsStayEmpty) {
@@ -162,11 +165,11 @@ TEST(Namedclass, EmptyIdsStayEmpty) {
     member_in& c = f.add(u"C", u"7");
     member_in& d = f.add(u"D", u"7");
     b.uniquename();
-    EXPECT_EQ(b.namestr, u"A1");
-    EXPECT_EQ(b.idstr, u"");
+    EXPECT_EQ(b.namestr(), u"A1");
+    EXPECT_EQ(b.idstr(), u"");
     d.uniquename();
-    EXPECT_EQ(c.idstr, u"7");
-    EXPECT_EQ(d.idstr, u"8");
+    EXPECT_EQ(c.idstr(), u"7");
+    EXPECT_EQ(d.idstr(), u"8");
 }
 
 TEST(Namedclass, CopynamedTakesIdentityAndTexts) {
@@ -186,15 +189,15 @@ TEST(Namedclass, CopynamedTakesIdentityAndTexts) {
     EXPECT_EQ(copy.owner, &a);
     EXPECT_EQ(copy.index, 4);
     EXPECT_EQ(copy.unique, 17);
-    EXPECT_EQ(copy.namestr, u"Cost1");
-    EXPECT_EQ(copy.idstr, u"");
+    EXPECT_EQ(copy.namestr(), u"Cost1");
+    EXPECT_EQ(copy.idstr(), u"");
     EXPECT_EQ(copy.comments, u"c");
     EXPECT_EQ(copy.xpos, 30);
     EXPECT_EQ(copy.ypos, 40);
     EXPECT_EQ(copy.lastupd, u"");
     EXPECT_EQ(copy.fontface, u"");
     copy.copynamed(src, true);
-    EXPECT_EQ(copy.idstr, u"M2");
+    EXPECT_EQ(copy.idstr(), u"M2");
 }
 
 // Texts read from a file may hold a NUL: a copy takes them whole, and a name made unique keeps
@@ -204,23 +207,73 @@ TEST(Namedclass, CopiesKeepTextsThatHoldANul) {
     testanalysis a;
     family f(&a);
     member_in& src = f.add(u"");
-    src.namestr = u"Bra\0vo"s;
-    src.idstr = u"M\0"s;
+    src.setnamestr(u"Bra\0vo"s);
+    src.setidstr(u"M\0"s);
     src.comments = u"one\0two"s;
     member_in copy(&a, &f.arr, u"");
     f.arr.Add(&copy);
     copy.copynamed(src, true);
-    EXPECT_EQ(copy.namestr, u"Bra\0vo1"s);
-    EXPECT_EQ(copy.idstr, u"M\0"s + u"1");
+    EXPECT_EQ(copy.namestr(), u"Bra\0vo1"s);
+    EXPECT_EQ(copy.idstr(), u"M\0"s + u"1");
     EXPECT_EQ(copy.comments, u"one\0two"s);
+}
+
+// Windows keep what they measured of the names while the texts' generation stays: every way
+// a name or ID is written moves it on, and so does every named object made, copied or
+// destroyed (another object may take a destroyed one's address); reading leaves it.
+TEST(Namedclass, TextsGenerationMovesWithEveryWriteAndEveryObject) {
+    testanalysis a;
+    namedclass other(&a);
+    other.setnamestr(u"Other");
+    other.setidstr(u"O1");
+    const bytes record = a.written([&](iostr&) { other.write(&a); });
+    std::unique_ptr<namedclass> kept;
+    struct step {
+        const char* name;
+        std::function<void(member_in&)> before, act;
+    };
+    const auto nothing = [](member_in&) {};
+    const step steps[] = {
+        {"setname", nothing, [](member_in& n) { n.setname(u"Price"); }},
+        {"setid", nothing, [](member_in& n) { n.setid(u"P1"); }},
+        {"setnamestr", nothing, [](member_in& n) { n.setnamestr(u""); }},
+        {"setidstr", nothing, [](member_in& n) { n.setidstr(u"x"); }},
+        {"savename", nothing, [](member_in& n) { n.savename(u"Saved"); }},
+        {"uname", [](member_in& n) { n.setnamestr(u"Taken"); }, [](member_in& n) { n.uname(true); }},
+        {"copynamed", nothing, [&](member_in& n) { n.copynamed(other, true); }},
+        {"assignment", nothing, [&](member_in& n) { static_cast<namedclass&>(n) = other; }},
+        {"read",
+         [&](member_in&) { a.feed(record); },
+         [&](member_in& n) { n.read(&a); }},
+        {"made", nothing, [&](member_in&) { kept = std::make_unique<namedclass>(&a); }},
+        {"copied", nothing, [&](member_in&) { kept = std::make_unique<namedclass>(other); }},
+        {"destroyed",
+         [&](member_in&) { kept = std::make_unique<namedclass>(&a); },
+         [&](member_in&) { kept.reset(); }},
+    };
+    for (const step& s : steps) {
+        family f(&a);
+        member_in& n = f.add(u"Cost", u"C1");
+        f.add(u"Taken", u"T1");
+        s.before(n);
+        const std::uint64_t was = namedclass::textsgeneration();
+        n.name();
+        n.getname();
+        n.id();
+        n.longname();
+        EXPECT_EQ(namedclass::textsgeneration(), was) << s.name << ": reading moved it";
+        s.act(n);
+        EXPECT_NE(namedclass::textsgeneration(), was) << s.name;
+        kept.reset();
+    }
 }
 
 TEST(Namedclass, Record) {
     testanalysis a;
     namedclass n(&a);
     n.index = 2;
-    n.namestr = u"N";
-    n.idstr = u"I";
+    n.setnamestr(u"N");
+    n.setidstr(u"I");
     n.comments = u"C";
     n.lastupd = u"L";
     n.fontface = u"F";
@@ -247,7 +300,7 @@ TEST(Namedclass, Record) {
     a.feed(b);
     back.read(&a);
     EXPECT_TRUE(a.atend());
-    EXPECT_EQ(back.namestr, u"N");
+    EXPECT_EQ(back.namestr(), u"N");
     EXPECT_EQ(back.fontface, u"F");
     EXPECT_TRUE(back.fontitalic);
     EXPECT_EQ(back.ypos, 6);
@@ -353,12 +406,12 @@ void checkwalks(int least, int most, bool edits) {
         }
         std::vector<std::u16string> others;
         for (int i = 0; i < f.arr.GetItemsInContainer(); ++i)
-            others.push_back(f.arr.nc(i)->namestr);
+            others.push_back(f.arr.nc(i)->namestr());
         std::u16string name = text();
         if (name.empty()) name = u"A";
         member_in& m = f.add(name.c_str());
         m.uname(true);
-        EXPECT_EQ(m.namestr, walkbystep(name, others)) << round;
+        EXPECT_EQ(m.namestr(), walkbystep(name, others)) << round;
     }
 }
 

@@ -196,7 +196,7 @@ TEST_F(OldFileTest, TheModelIsRebuilt) {
     EXPECT_FALSE(a.modified);
     ASSERT_EQ(a.nummeas(), 3);
     measure* price = a.m(0);
-    EXPECT_EQ(price->namestr, u"Price");
+    EXPECT_EQ(price->namestr(), u"Price");
     EXPECT_EQ(std::u16string(price->shorttext), u"PR");
     EXPECT_EQ(price->units, u"units");
     EXPECT_EQ(price->rangehigh, 100);
@@ -210,7 +210,7 @@ TEST_F(OldFileTest, TheModelIsRebuilt) {
     ASSERT_EQ(a.numgoals(), 2);
     goal* top = a.g(0);
     goal* quality = a.g(1);
-    EXPECT_EQ(top->namestr, u"Overall");
+    EXPECT_EQ(top->namestr(), u"Overall");
     EXPECT_EQ(top->otherutility, 1.0);
     EXPECT_EQ(quality->otherutility, 0.6);
     EXPECT_TRUE(quality->marked);
@@ -224,15 +224,15 @@ TEST_F(OldFileTest, TheModelIsRebuilt) {
     // Goals first, then measures; goal IDs follow the measures'.
     EXPECT_EQ(a.mem(0), top);
     EXPECT_EQ(a.mem(2), price);
-    EXPECT_EQ(price->idstr, u"1");
-    EXPECT_EQ(quality->idstr, u"5");
+    EXPECT_EQ(price->idstr(), u"1");
+    EXPECT_EQ(quality->idstr(), u"5");
 
     ASSERT_EQ(a.numalts(), 2);
-    EXPECT_EQ(a.a(1)->namestr, u"Beta");
+    EXPECT_EQ(a.a(1)->namestr(), u"Beta");
     EXPECT_EQ(a.a(1)->getlev(price), 70);
     EXPECT_EQ(a.a(0)->getlev(a.m(2)), 7);
     EXPECT_EQ(a.a(0)->levels.l(1)->isA(), cid::level);
-    EXPECT_EQ(a.tset(0)->namestr, u"Base case");
+    EXPECT_EQ(a.tset(0)->namestr(), u"Base case");
     EXPECT_EQ(a.curtrades(), a.tset(0));
 }
 
@@ -260,9 +260,9 @@ TEST_F(OldFileTest, LongTextsKeepTheirFieldsLength) {
     f.pricename = std::u16string(300, u'p');
     f.priceshort = u"LONG";
     ASSERT_TRUE(load(f));
-    EXPECT_EQ(a.m(0)->namestr, std::u16string(255, u'p'));
+    EXPECT_EQ(a.m(0)->namestr(), std::u16string(255, u'p'));
     EXPECT_EQ(std::u16string(a.m(0)->shorttext), u"LON");
-    EXPECT_EQ(a.m(1)->namestr, u"Comfort");
+    EXPECT_EQ(a.m(1)->namestr(), u"Comfort");
 }
 
 // ---- preference sets ----
@@ -365,7 +365,7 @@ TEST_F(OldFileTest, OneMufFlagForAllGoalsBeforeType7) {
             EXPECT_EQ(t->hasmuf(a.g(1)), r.qualityhasmuf);
             EXPECT_EQ(t->mufs.GetItemsInContainer(), r.qualityhasmuf ? 2 : 1);
         }
-        EXPECT_EQ(a.tset(1)->namestr, u"Two");
+        EXPECT_EQ(a.tset(1)->namestr(), u"Two");
         // Without its own MUF Quality's measures stand in the overall MUF.
         EXPECT_EQ(mufof(0)->members.GetItemsInContainer(), r.qualityhasmuf ? 2 : 3);
     }

@@ -285,7 +285,7 @@ TEST(Qzarray, ModeOneRecordReadsBack) {
     qzarray arr;
     arr.SetOwnsElements(true);
     auto* n = new namedclass(&an);
-    n->namestr = u"Idea";
+    n->setnamestr(u"Idea");
     n->index = 3;
     arr.Add(n);
     bytes b = an.written([&](iostr&) { arr.arrwrite(1, &an); });
@@ -300,7 +300,7 @@ TEST(Qzarray, ModeOneRecordReadsBack) {
     ASSERT_EQ(back.GetItemsInContainer(), 1);
     auto* m = dynamic_cast<namedclass*>(back.getobj(0));
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->namestr, u"Idea");
+    EXPECT_EQ(m->namestr(), u"Idea");
     EXPECT_EQ(m->index, 3);
     EXPECT_TRUE(an.atend());
 }
@@ -309,7 +309,7 @@ TEST(Qzarray, ElementOfTheWrongClassIsReportedAndEndsTheReading) {
     testanalysis an;
     bytes nc = an.written([&](iostr& s) {
         namedclass n(&an);
-        n.namestr = u"ok";
+        n.setnamestr(u"ok");
         s << cid::namedclass;
         n.write(&an);
     });
@@ -327,7 +327,7 @@ TEST(Qzarray, ElementOfTheWrongClassIsReportedAndEndsTheReading) {
     EXPECT_EQ(an.errors[0], u"Read wrong object type into array");
     // What was read before stays; the rejected element is not appended.
     ASSERT_EQ(arr.GetItemsInContainer(), 1);
-    EXPECT_EQ(static_cast<namedclass*>(arr.getobj(0))->namestr, u"ok");
+    EXPECT_EQ(static_cast<namedclass*>(arr.getobj(0))->namestr(), u"ok");
 }
 
 TEST(Qzarray, ShortReadEndsTheReading) {

@@ -25,8 +25,8 @@ TEST(Scenario, Defaults) {
     recordinganalysis a;
     a.initqz(true);
     Scenario* s = a.scen(0);
-    EXPECT_EQ(s->namestr, u"New Scenario");
-    EXPECT_EQ(s->idstr, u"1");
+    EXPECT_EQ(s->namestr(), u"New Scenario");
+    EXPECT_EQ(s->idstr(), u"1");
     EXPECT_EQ(s->benefitMember, a.g(0));
     EXPECT_EQ(s->prefSet, a.tset(0));
     EXPECT_EQ(s->baseline, 0.5);
@@ -86,8 +86,8 @@ TEST(Scenario, DupIsIndependent) {
     s->iterLimit = 99;
     s->curSens = 3;
     std::unique_ptr<Scenario> copy(s->dup());
-    EXPECT_EQ(copy->namestr, u"New Scenario1");
-    EXPECT_EQ(copy->idstr, u"2");
+    EXPECT_EQ(copy->namestr(), u"New Scenario1");
+    EXPECT_EQ(copy->idstr(), u"2");
     ASSERT_EQ(copy->getNumBudgets(), 1);
     EXPECT_NE(copy->getBudget(first), s->getBudget(first));
     EXPECT_EQ(copy->getBudget(first)->member, a.m(0));
@@ -582,8 +582,8 @@ TEST(Scenario, OlderRecordsLoad) {
         Scenario s(0, &f.a);
         ASSERT_TRUE(f.a.readrecord(s, oldscenario{type}.record(), type));
         f.a.widefile = true;
-        EXPECT_EQ(s.namestr, u"Plan");
-        EXPECT_EQ(s.idstr, u"S1");
+        EXPECT_EQ(s.namestr(), u"Plan");
+        EXPECT_EQ(s.idstr(), u"S1");
         ASSERT_EQ(s.getNumBudgets(), 2);
         // Types 41 to 44 mean a measure; before 41 a budget has none.
         EXPECT_EQ(s.getBudget(first)->member, type >= 41 ? f.capital : nullptr);
@@ -613,7 +613,7 @@ TEST(Scenario, OlderRecordsLoad) {
             EXPECT_TRUE(set->required);
             ASSERT_EQ(set->count(), 2);
             EXPECT_TRUE(set->v(0)->identity);
-            EXPECT_EQ(set->v(1)->namestr, u"Half");
+            EXPECT_EQ(set->v(1)->namestr(), u"Half");
             EXPECT_TRUE(set->v(1)->fixedCosts);
             EXPECT_EQ(set->v(1)->alt, f.alts[1]);
             EXPECT_EQ(set->v(1)->scenario, &s);
@@ -690,8 +690,8 @@ TEST(Scenario, OlderSectionsLoad) {
         // Two groups stored under one name: the second is renamed as it is read, and the
         // constraint naming "North" binds to the first.
         ASSERT_EQ(f.a.groups.GetItemsInContainer(), 2);
-        EXPECT_EQ(f.a.groups.g(0)->namestr, u"North");
-        EXPECT_EQ(f.a.groups.g(1)->namestr, u"North1");
+        EXPECT_EQ(f.a.groups.g(0)->namestr(), u"North");
+        EXPECT_EQ(f.a.groups.g(1)->namestr(), u"North1");
         ASSERT_EQ(f.a.scenarios.GetItemsInContainer(), 1);
         Scenario* back = f.a.scen(0);
         EXPECT_EQ(back->getConstraint(0)->grpfor(), f.a.groups.g(0));
@@ -703,7 +703,7 @@ TEST(Scenario, OlderSectionsLoad) {
         f.a.scenarios.flush();
         portfoliosections again;
         ASSERT_TRUE(f.a.readrecord(again, saved));
-        EXPECT_EQ(f.a.groups.g(1)->namestr, u"North1");
+        EXPECT_EQ(f.a.groups.g(1)->namestr(), u"North1");
         EXPECT_EQ(f.a.scen(0)->getConstraint(0)->grpfor(), f.a.groups.g(0));
         EXPECT_EQ(f.a.record(again), saved);
     }

@@ -14,7 +14,7 @@ TEST(sensitivity, Defaults) {
     a.initqz(true);
     sensitivity run(2, &a);
     EXPECT_EQ(run.index, 2);
-    EXPECT_EQ(run.namestr, u"");
+    EXPECT_EQ(run.namestr(), u"");
     EXPECT_EQ(run.budgetindex, 0);
     EXPECT_EQ(run.startamount, 0.0);
     EXPECT_EQ(run.endamount, 0.0);
@@ -34,8 +34,8 @@ TEST(sensitivity, DupIsDeep) {
     run->setid(u"F1");
     run->budgetindex = 1;
     std::unique_ptr<sensitivity> copy(run->dup());
-    EXPECT_EQ(copy->namestr, u"New Sensitivity");
-    EXPECT_EQ(copy->idstr, u"F1");
+    EXPECT_EQ(copy->namestr(), u"New Sensitivity");
+    EXPECT_EQ(copy->idstr(), u"F1");
     EXPECT_EQ(copy->budgetindex, 1);
     EXPECT_EQ(copy->startamount, 50.0);
     EXPECT_EQ(copy->endamount, 150.0);

@@ -79,15 +79,15 @@ TEST(Setsort, ByNameIdAndIndex) {
     threealternatives(a);
     const char16_t* names[] = {u"b", u"a", u"b"};
     for (int j = 0; j < 3; ++j)
-        a.a(j)->namestr = names[j];
+        a.a(j)->setnamestr(names[j]);
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 116), (v{1, 0, 2}));
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 120, 117), (v{0, 2, 1}));
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 121, 117), (v{2, 1, 0}));
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 114, 117), (v{2, 1, 0}));
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 123, 125), (v{0, 1, 2}));
     // Names equal in their first 255 characters compare equal.
-    a.a(0)->namestr = std::u16string(255, u'n') + u"z";
-    a.a(2)->namestr = std::u16string(255, u'n') + u"a";
+    a.a(0)->setnamestr(std::u16string(255, u'n') + u"z");
+    a.a(2)->setnamestr(std::u16string(255, u'n') + u"a");
     EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 116), (v{1, 0, 2}));
     // Names follow the display setting.
     a.namedisplay = 113;

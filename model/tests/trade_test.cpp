@@ -111,7 +111,7 @@ TEST_F(TradeTest, OfferedRanges) {
 
 TEST_F(TradeTest, NamesUseMufMembersAndLongnameTradedMembers) {
     trade blank(&a);
-    EXPECT_EQ(blank.namestr, u"Member 1 vs. Member 2");
+    EXPECT_EQ(blank.namestr(), u"Member 1 vs. Member 2");
     EXPECT_EQ(std::u16string(blank.longname()), u"Member 1 vs. Member 2");
     goal* g = pm.addgoal();
     g->setname(u"Quality");
@@ -120,15 +120,15 @@ TEST_F(TradeTest, NamesUseMufMembersAndLongnameTradedMembers) {
     pm.set()->addmuffor(g);
     std::unique_ptr<trade> t(pm.maketrade(m0, m2, 0, 1, 1, 0));
     t->setname(nullptr);
-    EXPECT_EQ(t->namestr, u"Cost vs. Quality");
+    EXPECT_EQ(t->namestr(), u"Cost vs. Quality");
     EXPECT_EQ(std::u16string(t->longname()), u"Cost vs. Finish");
     t->setname(u"Mine");
-    EXPECT_EQ(t->namestr, u"Mine");
+    EXPECT_EQ(t->namestr(), u"Mine");
     // A default name longer than 255 characters keeps its first 255.
     m0->setname(std::u16string(250, u'x').c_str());
     t->setname(nullptr);
-    EXPECT_EQ(t->namestr.size(), 255u);
-    EXPECT_EQ(t->namestr.substr(250, 5), u" vs. ");
+    EXPECT_EQ(t->namestr().size(), 255u);
+    EXPECT_EQ(t->namestr().substr(250, 5), u" vs. ");
 }
 
 TEST_F(TradeTest, DefaultNamesFromTheLongestNamesKeepTheirFirst255) {
@@ -141,14 +141,14 @@ TEST_F(TradeTest, DefaultNamesFromTheLongestNamesKeepTheirFirst255) {
     m1->setid(std::u16string(255, u'j').c_str());
     std::unique_ptr<trade> t(pm.maketrade(m0, m1, 0, 1, 1, 0));
     t->setname(nullptr);
-    EXPECT_EQ(t->namestr, std::u16string(255, u'i'));
+    EXPECT_EQ(t->namestr(), std::u16string(255, u'i'));
     m0->setid(u"7");
     t->setname(nullptr);
-    EXPECT_EQ(t->namestr, u"7 " + std::u16string(253, u'a'));
+    EXPECT_EQ(t->namestr(), u"7 " + std::u16string(253, u'a'));
     m0->setname(u"Cost");
     t->setname(nullptr);
     std::u16string whole = u"7 Cost vs. " + std::u16string(255, u'j') + u" ";
-    EXPECT_EQ(t->namestr, whole.substr(0, 255));
+    EXPECT_EQ(t->namestr(), whole.substr(0, 255));
     // The long name uses the traded members in the shared buffer of 512 characters.
     EXPECT_EQ(std::u16string(t->longname()).size(), 511u);
 }
@@ -251,7 +251,7 @@ TEST_F(TradeTest, CopiesAndOldRecords) {
     EXPECT_EQ(d->mufmem2, m1);
     EXPECT_EQ(d->tgoal, pm.top());
     EXPECT_EQ(d->levB2, 0.4);
-    EXPECT_EQ(d->namestr, u"Cost vs. Speed");
+    EXPECT_EQ(d->namestr(), u"Cost vs. Speed");
 
     goal* g = pm.addgoal();
     oldtrade old{-1, 1, 1, -1, 5, 6, 7, 8};
@@ -303,7 +303,7 @@ TEST_F(TradeTest, RecordRoundTrip) {
     EXPECT_EQ(back.levA2, 0.3);
     EXPECT_EQ(back.levB1, 0.2);
     EXPECT_EQ(back.levB2, 0.4);
-    EXPECT_EQ(back.namestr, t->namestr);
+    EXPECT_EQ(back.namestr(), t->namestr());
     EXPECT_EQ(a.record(back), first);
 }
 

@@ -64,8 +64,8 @@ TEST_F(TradesetTest, NewSetHasTheOverallMufAndASufPerMeasure) {
     ASSERT_EQ(t->catvals.GetItemsInContainer(), 3);
     EXPECT_EQ(t->catvals.nv(2)->GetItemsInContainer(), 2);
     EXPECT_EQ(t->catvals.cd(2, 1), 1);
-    EXPECT_EQ(t->namestr, u"NEW PREF. SET1"); // set 0 has the plain name
-    EXPECT_EQ(t->idstr, u"2");
+    EXPECT_EQ(t->namestr(), u"NEW PREF. SET1"); // set 0 has the plain name
+    EXPECT_EQ(t->idstr(), u"2");
     EXPECT_EQ(t->index, 1);
     EXPECT_EQ(std::u16string(t->grpTyp()), u"Non-Group");
     EXPECT_EQ(t->getnamarr(), &a.tsets);
@@ -377,7 +377,7 @@ TEST_F(TradesetTest, DuplicateSetIsDeep) {
     t->spare = 7;
     std::unique_ptr<tradeset> d(t->dupts());
     EXPECT_EQ(d->index, 1);
-    EXPECT_NE(d->namestr, t->namestr);
+    EXPECT_NE(d->namestr(), t->namestr());
     EXPECT_EQ(d->sufkind, 4);
     EXPECT_EQ(d->spare, 7);
     ASSERT_EQ(d->mufs.GetItemsInContainer(), 1);
@@ -484,7 +484,7 @@ TEST_F(TradesetTest, RecordRoundTrip) {
     tradeset back(&a);
     ASSERT_TRUE(a.readrecord(back, first));
     EXPECT_EQ(a.readingset, &back);
-    EXPECT_EQ(back.namestr, t->namestr);
+    EXPECT_EQ(back.namestr(), t->namestr());
     EXPECT_EQ(intsof(back.mufflags), (std::vector<int>{1, 1}));
     EXPECT_EQ(intsof(back.measflags), (std::vector<int>{6, 0, 0}));
     ASSERT_EQ(back.sufs.GetItemsInContainer(), 3);

@@ -31,8 +31,8 @@ void setcosts(variant* v, std::vector<double> costs) {
 TEST(variant, DefaultsAndCopies) {
     portfoliomodel f;
     variant v(3, &f.a);
-    EXPECT_EQ(v.namestr, u"New variant");
-    EXPECT_EQ(v.idstr, u"3");
+    EXPECT_EQ(v.namestr(), u"New variant");
+    EXPECT_EQ(v.idstr(), u"3");
     EXPECT_EQ(v.benFactor, 1.0);
     EXPECT_EQ(v.costFactor, 1.0);
     EXPECT_EQ(v.ratioFactor, 1.0);
@@ -46,8 +46,8 @@ TEST(variant, DefaultsAndCopies) {
     f.v1a->itemIdx = 6;
     f.v1a->fixedCosts = true;
     std::unique_ptr<variant> copy(f.v1a->dup());
-    EXPECT_EQ(copy->namestr, u"V1a");
-    EXPECT_EQ(copy->idstr, f.v1a->idstr);
+    EXPECT_EQ(copy->namestr(), u"V1a");
+    EXPECT_EQ(copy->idstr(), f.v1a->idstr());
     EXPECT_EQ(costsof(copy.get()), costsof(f.v1a));
     EXPECT_EQ(copy->benFactor, 0.6);
     EXPECT_EQ(copy->costFactor, 0.5);
@@ -184,7 +184,7 @@ TEST(variantSet, NewSetAndLookups) {
     EXPECT_TRUE(copy->required);
     ASSERT_EQ(copy->count(), 3);
     EXPECT_NE(copy->v(0), f.v3b);
-    EXPECT_EQ(copy->v(0)->namestr, u"V3b");
+    EXPECT_EQ(copy->v(0)->namestr(), u"V3b");
     Scenario other(1, &f.a);
     copy->setScenario(&other);
     EXPECT_EQ(copy->scenario, &other);
@@ -233,7 +233,7 @@ TEST(variantSet, Record) {
     EXPECT_TRUE(fresh->required);
     EXPECT_EQ(fresh->an, &f.a);
     ASSERT_EQ(fresh->count(), 3);
-    EXPECT_EQ(fresh->v(0)->namestr, u"V3b");
+    EXPECT_EQ(fresh->v(0)->namestr(), u"V3b");
     EXPECT_EQ(fresh->scenario, nullptr); // the scenario points it at itself
     EXPECT_EQ(bytes(r.begin(), r.begin() + 4), bytes(rec().i32(3)));
     EXPECT_EQ(bytes(r.end() - 4, r.end()), bytes(rec().i32(1)));

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(AltDlgTest, AddAnotherThreeTimesMakesThreeAlternatives) {
-    ASSERT_EQ(a().a(0)->namestr, u"NEW ALTERNATIVE"); // the new analysis's own
+    ASSERT_EQ(a().a(0)->namestr(), u"NEW ALTERNATIVE"); // the new analysis's own
     int before = a().numalts();
     for (int i = 0; i < 3; ++i)
         user.RunDialog(IDD_ALTERNATIVE,
@@ -34,8 +34,8 @@ TEST_F(AltDlgTest, AddAnotherThreeTimesMakesThreeAlternatives) {
     user.RunDialog(IDD_ALTERNATIVE, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     EXPECT_EQ(frame().EditObjectProperties(car, true), IDCANCEL);
     ASSERT_EQ(a().numalts(), before + 3);
-    EXPECT_EQ(a().a(before)->namestr, u"NEW ALTERNATIVE1");
-    EXPECT_EQ(a().a(before + 2)->namestr, u"NEW ALTERNATIVE3");
+    EXPECT_EQ(a().a(before)->namestr(), u"NEW ALTERNATIVE1");
+    EXPECT_EQ(a().a(before + 2)->namestr(), u"NEW ALTERNATIVE3");
     const UndoList& undo = frame().GetUndoList();
     ASSERT_EQ(undo.size(), 3u);
     for (const auto& item : undo) EXPECT_EQ(item->GetKind(), 7);
@@ -45,12 +45,12 @@ TEST_F(AltDlgTest, AddAnotherThreeTimesMakesThreeAlternatives) {
 TEST_F(AltDlgTest, NamesAndIdsAreMadeUnique) {
     user.RunDialog(IDD_ALTERNATIVE, [&](CDialog& d) {
         Type(d, IDC_ALT_NAME, u"Cost");
-        Type(d, IDC_OBJECT_ID, cost->idstr);
+        Type(d, IDC_OBJECT_ID, cost->idstr());
         d.ClickButton(IDOK);
     });
     frame().EditObjectProperties(car, true);
-    EXPECT_EQ(car->namestr, u"Cost1");
-    EXPECT_NE(car->idstr, cost->idstr);
+    EXPECT_EQ(car->namestr(), u"Cost1");
+    EXPECT_NE(car->idstr(), cost->idstr());
     EXPECT_EQ(Hints(), (std::vector<LPARAM>{3, 15}));
 }
 
@@ -82,12 +82,12 @@ TEST_F(AltDlgTest, CategoryHeadingAndIdsThatNeedNotBeUnique) {
     a().addcat(second);
     user.RunDialog(IDD_CATEGORY, [&](CDialog& d) {
         EXPECT_EQ(Text(d, IDC_CAT_MEASURE), u"Measure for: Price");
-        Type(d, IDC_OBJECT_ID, second->idstr);
+        Type(d, IDC_OBJECT_ID, second->idstr());
         Type(d, IDC_CAT_UNITS, u"EUR");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(frame().EditObjectProperties(first, true), IDOK);
-    EXPECT_EQ(first->idstr, second->idstr);
+    EXPECT_EQ(first->idstr(), second->idstr());
     EXPECT_EQ(std::u16string(first->getunits()), u"EUR");
     // Not editable: OK is disabled, only Cancel closes.
     user.RunDialog(IDD_CATEGORY, [&](CDialog& d) {

@@ -134,8 +134,8 @@ TEST_F(Brainstorm, IdAndNameEditsSplitAtTheFirstBlank) {
     EXPECT_EQ(Control().GetItemText(item), before);
     ASSERT_TRUE(Control().EditLabel(item));
     Control().EndEditLabel(u"P7 Purchase price");
-    EXPECT_EQ(price->idstr, u"P7");
-    EXPECT_EQ(price->namestr, u"Purchase price");
+    EXPECT_EQ(price->idstr(), u"P7");
+    EXPECT_EQ(price->namestr(), u"Purchase price");
 }
 
 TEST_F(Brainstorm, TheAlternativesRootCannotBeRenamed) {
@@ -274,7 +274,7 @@ TEST_F(Brainstorm, NewItemsStackDownAndMarkTheDocument) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(theAnalysis->brainstorm.nc(i)->xpos, 10);
         EXPECT_EQ(theAnalysis->brainstorm.nc(i)->ypos, 10 + 25 * i);
-        EXPECT_EQ(theAnalysis->brainstorm.nc(i)->namestr, u"New Item");
+        EXPECT_EQ(theAnalysis->brainstorm.nc(i)->namestr(), u"New Item");
     }
     EXPECT_TRUE(theAnalysis->modified);
 }
@@ -286,7 +286,7 @@ TEST_F(Brainstorm, ItemTextEditKeepsWhatWasTyped) {
     ASSERT_NE(edit, nullptr);
     edit->SetWindowText(u"Rail link");
     board->SendMessage(WM_COMMAND, brainstormWin::kUpdateEdit);
-    EXPECT_EQ(theAnalysis->brainstorm.nc(0)->namestr, u"Rail link");
+    EXPECT_EQ(theAnalysis->brainstorm.nc(0)->namestr(), u"Rail link");
     EXPECT_FALSE(board->noteEditing);
 }
 
@@ -549,7 +549,7 @@ TEST_F(Brainstorm, AMeasureDraggedOntoTheBoardBecomesAnItemOnceTheUserAgrees) {
         EXPECT_EQ(inModel, !c.goes);
         ASSERT_EQ(theAnalysis->brainstorm.GetItemsInContainer(), items + (c.goes ? 1 : 0));
         if (c.goes) {
-            EXPECT_EQ(theAnalysis->brainstorm.nc(items)->namestr, name);
+            EXPECT_EQ(theAnalysis->brainstorm.nc(items)->namestr(), name);
         }
     }
 }

@@ -231,9 +231,9 @@ TEST_F(GoalWin, PreserveIdNumbersDecidesThePastedIds) {
     const std::vector<std::u16string> own = {u"C-7", u"P-7", u"U-7"};
     CQZGoalWin& w = OpenWith(true, 3);
     auto ids = [](goal* g) {
-        std::vector<std::u16string> out = {g->idstr};
+        std::vector<std::u16string> out = {g->idstr()};
         for (int i = 0; i < g->members.GetItemsInContainer(); ++i)
-            out.push_back(g->members.mem(i)->idstr);
+            out.push_back(g->members.mem(i)->idstr());
         return out;
     };
     auto takeCost = [&](int command, int answer) {

@@ -56,9 +56,9 @@ TEST_F(GoalSheetTest, ANameTakenByAnotherMemberIsMadeUnique) {
         s.PressButton(PSBTN_OK);
     });
     EXPECT_EQ(Edit(quality), IDOK);
-    EXPECT_EQ(quality->namestr, u"Price1");
+    EXPECT_EQ(quality->namestr(), u"Price1");
     // Goal IDs are not made unique.
-    EXPECT_EQ(quality->idstr, price->idstr);
+    EXPECT_EQ(quality->idstr(), price->idstr());
     EXPECT_EQ(Hints(), (std::vector<LPARAM>{3, 15}));
 }
 

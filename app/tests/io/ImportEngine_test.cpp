@@ -217,12 +217,12 @@ TEST_F(EngineTest, CandidatesKeepTheBestInFileOrder) {
     const double utilities[] = {0.5, 0.2, 0.2, 0.9, 0.2, 0.3};
     for (int i = 0; i < 6; ++i) {
         std::unique_ptr<alter> x(makealter(i, &ana));
-        x->namestr = std::u16string(1, char16_t(u'a' + i));
+        x->setnamestr(std::u16string(1, char16_t(u'a' + i)));
         candidates.Offer(std::move(x), utilities[i]);
     }
     std::u16string kept;
     for (auto& x : candidates.Take())
-        kept += x->namestr;
+        kept += x->namestr();
     EXPECT_EQ(kept, u"adf");
 }
 

@@ -95,7 +95,7 @@ TEST_F(ScenarioSheetTest, OkKeepsTheScenarioAndDropsThePortfolioOnlyForANewProbl
 
 TEST_F(ScenarioSheetTest, WithAnAssessmentWindowOpenTheSheetIsReadOnly) {
     theAnalysis->assessing = true;
-    const std::u16string name = scenario->namestr;
+    const std::u16string name = scenario->namestr();
     const double amount = FirstBudget(scenario)->amount;
     user.ExpectMessageBox(u"Scenario changes cannot be stored while an assessment window is "
                           u"open.  The scenario is shown read-only.",
@@ -110,7 +110,7 @@ TEST_F(ScenarioSheetTest, WithAnAssessmentWindowOpenTheSheetIsReadOnly) {
         Type(budgets, IDC_SCENARIO_BUDGET_AMOUNT, u"1");
     });
     theAnalysis->assessing = false;
-    EXPECT_EQ(scenario->namestr, name);
+    EXPECT_EQ(scenario->namestr(), name);
     EXPECT_EQ(FirstBudget(scenario)->amount, amount);
     EXPECT_FALSE(theCurrentDoc->IsModified());
 }
@@ -146,11 +146,11 @@ TEST_F(ScenarioSheetTest, RenamingToATakenNameMakesItUniqueAndKeepsTheId) {
     auto* other = new Scenario(theAnalysis->scenarios.GetItemsInContainer(), theAnalysis);
     other->setname(u"Other");
     theAnalysis->scenarios.add(other);
-    const std::u16string id = scenario->idstr;
+    const std::u16string id = scenario->idstr();
     Run([](CPropertySheet& s) { Type(Page(s, 0), IDC_OBJECT_NAME, u"Other"); });
-    EXPECT_NE(scenario->namestr, u"Other");
-    EXPECT_EQ(scenario->namestr.rfind(u"Other", 0), 0u);
-    EXPECT_EQ(scenario->idstr, id);
+    EXPECT_NE(scenario->namestr(), u"Other");
+    EXPECT_EQ(scenario->namestr().rfind(u"Other", 0), 0u);
+    EXPECT_EQ(scenario->idstr(), id);
 }
 
 TEST_F(ScenarioSheetTest, BudgetRowsStandForTheirBudgetsPastOneWithoutMember) {

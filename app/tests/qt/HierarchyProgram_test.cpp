@@ -167,7 +167,7 @@ TEST_F(HierarchyProgram, ANewUserSeesAndEditsTheHierarchyAndBrainstorms) {
     Settle();
     ASSERT_EQ(a.brainstorm.GetItemsInContainer(), 1);
     namedclass* item = a.brainstorm.nc(0);
-    EXPECT_EQ(item->namestr, u"Rail link");
+    EXPECT_EQ(item->namestr(), u"Rail link");
     CMyTreeCtrl& control = *tree->Tree();
     HTREEITEM root = control.FindItemByText(tree->AlternativesHeading());
     ASSERT_NE(root, nullptr);

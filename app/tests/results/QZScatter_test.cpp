@@ -260,7 +260,7 @@ protected:
             double b, c;
         };
         for (Row r : {Row{u"A", 0.6, 2}, Row{u"B", 0.3, 0.5}, Row{u"C", 0.5, 0}}) {
-            alter* x = an.numalts() == 1 && an.a(0)->namestr == u"NEW ALTERNATIVE"
+            alter* x = an.numalts() == 1 && an.a(0)->namestr() == u"NEW ALTERNATIVE"
                            ? an.a(0)
                            : makealter(an.numalts(), &an);
             if (x != an.a(0)) an.addalt(x);

@@ -211,7 +211,7 @@ TEST_F(DocTest, ARepairedFileSaysWhatWasRepairedAndOpensModified) {
     theCurrentDoc->SetModifiedFlag(false);
 
     std::u16string said = u"The file " + damaged + u" was damaged and has been repaired:\nGoal \"" +
-                          top->namestr + u"\": members rebuilt from their parents";
+                          top->namestr() + u"\": members rebuilt from their parents";
     user.ChooseFile(damaged).ExpectMessageBox(said, IDOK, u"", MB_ICONWARNING | MB_OK);
     app.OnFileOpen();
     EXPECT_TRUE(user.Done());

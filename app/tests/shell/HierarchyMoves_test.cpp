@@ -72,7 +72,7 @@ TEST_F(HierarchyMovesTest, PromotingAMeasureWithThreeCategoriesGivesAGoalOfThree
     for (int i = 0; i < 3; ++i) {
         auto* m = static_cast<measure*>(g->members.mem(i));
         EXPECT_EQ(Name(m), names[i]);
-        EXPECT_EQ(m->idstr, names[i]);
+        EXPECT_EQ(m->idstr(), names[i]);
         EXPECT_EQ(m->units, u"tons");
         EXPECT_DOUBLE_EQ(a().a(0)->getlev(m), levels[i][0]);
         EXPECT_DOUBLE_EQ(second->getlev(m), levels[i][1]);

@@ -115,15 +115,15 @@ TEST_F(PrefSheetTest, TheNamePageAloneWritesNamesBackUniqueWithoutTellingTheWind
                   name.SetDlgItemText(IDC_PREFSET_COMMENTS, u"Our first view");
               }),
               IDOK);
-    EXPECT_EQ(set()->namestr, u"Alpha1");
-    EXPECT_EQ(set()->idstr, u"A-7");
+    EXPECT_EQ(set()->namestr(), u"Alpha1");
+    EXPECT_EQ(set()->idstr(), u"A-7");
     EXPECT_EQ(set()->comments, u"Our first view");
     EXPECT_TRUE(Hints().empty());
     EXPECT_EQ(a().assessstate, -1);
 }
 
 TEST_F(PrefSheetTest, AReadOnlySheetKeepsOnlyTheComments) {
-    std::u16string name = set()->namestr;
+    std::u16string name = set()->namestr();
     Run(
         [](CPropertySheet& s) {
             CPropertyPage& page = Page(s, kNamePage);
@@ -132,7 +132,7 @@ TEST_F(PrefSheetTest, AReadOnlySheetKeepsOnlyTheComments) {
             page.SetDlgItemText(IDC_PREFSET_COMMENTS, u"noted");
         },
         false);
-    EXPECT_EQ(set()->namestr, name);
+    EXPECT_EQ(set()->namestr(), name);
     EXPECT_EQ(set()->comments, u"noted");
 }
 

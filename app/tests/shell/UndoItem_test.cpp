@@ -149,10 +149,10 @@ TEST_F(UndoItemTest, ChangedLevelNameAndIdGoBack) {
     x->setlev(m, 0.2);
     UndoItem level(x->levels.l(m->index));
     x->setlev(m, 0.9);
-    UndoItem name(x, x->namestr, UndoItem::kChangeName);
-    UndoItem id(x, x->idstr, UndoItem::kChangeId);
-    std::u16string oldName = x->namestr;
-    std::u16string oldId = x->idstr;
+    UndoItem name(x, x->namestr(), UndoItem::kChangeName);
+    UndoItem id(x, x->idstr(), UndoItem::kChangeId);
+    std::u16string oldName = x->namestr();
+    std::u16string oldId = x->idstr();
     x->setname(u"Renamed");
     x->setid(u"X9");
 
@@ -160,8 +160,8 @@ TEST_F(UndoItemTest, ChangedLevelNameAndIdGoBack) {
     EXPECT_TRUE(name.Undo());
     EXPECT_TRUE(id.Undo());
     EXPECT_DOUBLE_EQ(x->getlev(m), 0.2);
-    EXPECT_EQ(x->namestr, oldName);
-    EXPECT_EQ(x->idstr, oldId);
+    EXPECT_EQ(x->namestr(), oldName);
+    EXPECT_EQ(x->idstr(), oldId);
 }
 
 TEST_F(UndoItemTest, ACategoryLevelGoesBackAndTheMeasureFollows) {
