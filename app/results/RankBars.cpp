@@ -88,26 +88,28 @@ public:
 
 private:
     // The widest name, measuring only the names the memo does not hold at their alternative's
-    // position. The alternatives are read in their order in memory, a few ahead asked for.
+    // position, and none when no name can have changed. The alternatives are read in their
+    // order in memory, a few ahead asked for.
     std::int32_t WidestName(ColumnMemo::Names& memo) {
-        const std::size_t n = ranking_.utilities.size();
+        const std::uint64_t generation = namedclass::textsgeneration();
         const bool sameFont = memo.key == font_->GetKey();
+        if (sameFont && SameNames(memo, generation)) return memo.widest;
+        const std::size_t n = ranking_.utilities.size();
         auto known = [&](std::size_t j, std::u16string_view name) {
             return sameFont && j < memo.widths.size() && KeptName(memo, j) == name;
         };
-        if (sameFont && memo.widths.size() == n) {
-            std::size_t j = 0;
-            while (j < n && known(j, NameAt(j)))
-                ++j;
-            if (j == n) return memo.widest;
-        }
         ColumnMemo::Names made;
         made.key = font_->GetKey();
+        made.generation = generation;
+        made.shown = &a_;
+        made.display = a_.namedisplay;
+        made.alternatives.reserve(n);
         made.ends.reserve(n);
         made.widths.reserve(n);
         made.texts.reserve(memo.texts.size());
         for (std::size_t j = 0; j < n; ++j) {
             const std::u16string_view name = NameAt(j);
+            made.alternatives.push_back(a_.a(static_cast<int>(j)));
             made.widths.push_back(known(j, name) ? memo.widths[j] : font_->SizeOf(name).x);
             made.texts.append(name);
             made.ends.push_back(made.texts.size());
@@ -115,6 +117,18 @@ private:
         }
         memo = std::move(made);
         return memo.widest;
+    }
+    // Whether the names are the memo's without reading one: no text written since, and the
+    // same alternatives at every position (an order changed changes no text, but the widths
+    // are kept by position).
+    bool SameNames(const ColumnMemo::Names& memo, std::uint64_t generation) const {
+        const std::size_t n = ranking_.utilities.size();
+        if (memo.generation != generation || memo.shown != &a_ ||
+            memo.display != a_.namedisplay || memo.alternatives.size() != n)
+            return false;
+        for (std::size_t j = 0; j < n; ++j)
+            if (memo.alternatives[j] != a_.alts.getobj(static_cast<int>(j))) return false;
+        return true;
     }
     static std::u16string_view KeptName(const ColumnMemo::Names& memo, std::size_t j) {
         const std::size_t start = j == 0 ? 0 : memo.ends[j - 1];

@@ -11,6 +11,7 @@
 #include "graphics/TLabel.h"
 
 class CMavQZNView;
+class alter;
 class analysis;
 class measure;
 struct AltRanking;
@@ -45,13 +46,20 @@ struct RowSpan {
 // names and utilities measures no cell of theirs again. Each part holds for the measure key
 // (font and mapping) it was measured with.
 struct ColumnMemo {
-    // Every alternative's name in analysis order, one after another, and its width.
+    // Every alternative's name in analysis order, one after another, and its width. While no
+    // named object's text has been written and no named object made or destroyed since
+    // (generation), the same alternatives in the same analysis, shown by the same setting,
+    // have the same names: the widest holds without a name being read.
     struct Names {
         pxg::TLabelMeasure::Key key;
         std::u16string texts;
         std::vector<std::size_t> ends; // where each name ends in texts
         std::vector<std::int32_t> widths;
         std::int32_t widest = 0;
+        std::uint64_t generation = 0; // namedclass::textsgeneration() before the names were read
+        const analysis* shown = nullptr;
+        int display = -1;                      // the analysis' name display setting
+        std::vector<const alter*> alternatives; // at each position
     } names;
     // The utilities, the scale they were shown on and the widest of their texts.
     struct Utilities {

@@ -19,6 +19,7 @@
 #include "model/core/alter.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
+#include "model/core/namestyles.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
@@ -159,6 +160,7 @@ void MakePlainAnalysis(analysis& a) {
         m->morebetter = i != 1;
         a.curtrades()->sufs.s(i)->initsuf();
     }
+    a.namedisplay = IDC_NAMES_BY_NAME;
     a.delalt(a.a(0), false);
     for (int x = 0; x < 60; ++x) {
         alter* alt = shelltest::AddAlternative(
@@ -169,10 +171,22 @@ void MakePlainAnalysis(analysis& a) {
     a.wtsstale = true;
 }
 
+// Gives every alternative an ID ("A1" to "A60"), shown after the setting.
+void GiveIds(analysis& a, int display) {
+    for (int x = 0; x < a.numalts(); ++x)
+        a.a(x)->setid(base::format(u"A%d", x + 1).c_str());
+    a.namedisplay = display;
+}
+
+// Which windows show a change: every change is shown as a new window shows it, but some leave
+// a window as it was.
+enum class Shown { inBoth, inTheRankingOnly, inNeither };
+
 struct Change {
     const char* name;
     std::function<void(analysis&)> make;
-    bool stackedShows = true; // whether the stacked-bar ranking shows the change
+    Shown shown = Shown::inBoth;
+    std::function<void(analysis&)> before = [](analysis&) {}; // before the window opens
 };
 const Change kChanges[] = {
     {"a level", [](analysis& a) { a.a(7)->setlev(a.m(0), 100); }},
@@ -195,15 +209,41 @@ const Change kChanges[] = {
          a.a(0)->setname(u"Choice 3");
          a.a(2)->setname(u"Choice 1");
      }},
+    {"the widest name written raw", [](analysis& a) { a.a(59)->setnamestr(u"C"); }},
+    {"an ID, with IDs shown", [](analysis& a) { a.a(7)->setid(u"A8 (now the widest)"); },
+     Shown::inBoth, [](analysis& a) { GiveIds(a, IDC_NAMES_BY_ID); }},
+    {"an ID written raw, with IDs shown",
+     [](analysis& a) { a.a(7)->setidstr(u"A8, wider than the header"); },
+     Shown::inBoth, [](analysis& a) { GiveIds(a, IDC_NAMES_BY_ID); }},
+    {"the name display setting", [](analysis& a) { a.namedisplay = IDC_NAMES_BY_ID_AND_NAME; },
+     Shown::inBoth, [](analysis& a) { GiveIds(a, IDC_NAMES_BY_NAME); }},
     {"the utilities' scale",
      [](analysis& a) {
          a.uscalehigh = 10;
          a.udecimals = 5;
      },
-     false},
+     Shown::inTheRankingOnly},
     {"an alternative added",
      [](analysis& a) { shelltest::AddAlternative(a, u"Choice 61")->setlev(a.m(1), 0); }},
     {"an alternative deleted", [](analysis& a) { a.delalt(a.a(4), false); }},
+    {"the widest deleted and another added in its place",
+     [](analysis& a) {
+         a.delalt(a.a(59), false);
+         shelltest::AddAlternative(a, u"Choice 60");
+     }},
+    // The first becomes the last: another order of the same names.
+    {"an alternative cut and pasted",
+     [](analysis& a) {
+         a.a(0)->cut(true);
+         a.pastealt();
+     },
+     Shown::inNeither},
+    {"the widest cut and pasted twice",
+     [](analysis& a) {
+         a.a(59)->cut(true);
+         a.pastealt();
+         a.pastealt();
+     }},
 };
 
 // A window built again after a change made straight in the model shows what a new window
@@ -216,6 +256,7 @@ TEST_F(RankingOutput, ARebuildAfterAChangeShowsWhatANewWindowShows) {
             if (theMainFrame) theMainFrame->CloseAllChildWindows();
             platform::PumpMessages();
             MakePlainAnalysis(*theAnalysis);
+            change.before(*theAnalysis);
             CMavQZNView& win = OpenWindow(kind);
             Resize(700, 2400);
             win.Rebuild();
@@ -225,7 +266,8 @@ TEST_F(RankingOutput, ARebuildAfterAChangeShowsWhatANewWindowShows) {
             change.make(*theAnalysis);
             win.Rebuild();
             const std::vector<std::string> after = Described(win);
-            if (kind.text || change.stackedShows) {
+            if (change.shown == Shown::inBoth ||
+                (kind.text && change.shown == Shown::inTheRankingOnly)) {
                 EXPECT_NE(after, before);
             }
             OpenWindow(kind);
