@@ -131,9 +131,7 @@ void CQZRankWin::NoteLaterRows(const std::vector<int>& columnX, int barsX, rankb
     columnX_ = columnX;
     barsX_ = barsX;
     // The scroll sizes reach the longest bar and the last row, built or not.
-    int right = 0;
-    for (double u : ranking.utilities)
-        right = std::max(right, rankbars::PlainBarUnits(u, topUtility));
+    const int right = rankbars::LongestPlainBar(ranking.utilities, topUtility);
     laterCorner = CPoint(barsX + right, rankbars::RowY(static_cast<int>(n) - 1) + 20);
 }
 

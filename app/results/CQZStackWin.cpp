@@ -172,21 +172,29 @@ void CQZStackWin::LayOut() {
 
 rankbars::RowSpan CQZStackWin::FirstRows() {
     if (options.showUncertainties || !groupRange.Empty()) return {};
-    barsReach_ = 0;
-    for (std::size_t x = 0; x < ranking.utilities.size(); ++x) {
-        if (!options.showStacked) {
-            barsReach_ =
-                std::max(barsReach_, rankbars::PlainBarUnits(ranking.utilities[x], topUtility));
-            continue;
-        }
-        bool left = false;
+    if (!options.showStacked)
+        barsReach_ = rankbars::LongestPlainBar(ranking.utilities, topUtility);
+    else if (!StackedBarsStayRight())
+        return {};
+    return later_.InWindow(*this);
+}
+
+bool CQZStackWin::StackedBarsStayRight() {
+    if (SameBits({reach_.top}, {topUtility}) && SameBits(reach_.utilities, ranking.utilities) &&
+        reach_.segments.SameParts(segments)) {
+        barsReach_ = reach_.reach;
+        return !reach_.left;
+    }
+    int reach = 0;
+    bool left = false;
+    for (std::size_t x = 0; x < ranking.utilities.size() && !left; ++x)
         ForEachSegment(static_cast<int>(x), [&](int from, int width, int) {
             left = left || from + width < 0;
-            barsReach_ = std::max(barsReach_, std::max(from, from + width));
+            reach = std::max(reach, std::max(from, from + width));
         });
-        if (left) return {};
-    }
-    return later_.InWindow(*this);
+    reach_ = {topUtility, ranking.utilities, segments, reach, left};
+    barsReach_ = reach;
+    return !left;
 }
 
 void CQZStackWin::NoteLaterRows(int x0, rankbars::RowSpan made) {

@@ -73,6 +73,9 @@ private:
     // The rows a build makes at once: those in the window, or every row. Finds meanwhile how
     // far right of the axis the bars reach.
     rankbars::RowSpan FirstRows();
+    // Whether no stacked bar reaches left of the axis; finds meanwhile how far right they
+    // reach.
+    bool StackedBarsStayRight();
     void NoteLaterRows(int x0, rankbars::RowSpan made);
     void AddRows(rankbars::RowSpan rows);
     // Adds, run by run, the rows of span not built yet.
@@ -113,6 +116,16 @@ private:
     LaterRows later_{rankbars::RowY(0), rankbars::kRowStep};
     int barsX_ = 0;
     int barsReach_ = 0; // how far right of the axis the longest bar reaches
+    // What the stacked bars were last found to reach and what from: their lengths follow from
+    // the utilities, the scale and the segments' parts alone, so while those are the same to
+    // the bit, so is the answer.
+    struct StackedReach {
+        double top = 0; // no scale a ranking has
+        std::vector<double> utilities;
+        SegmentShares segments;
+        int reach = 0;
+        bool left = false;
+    } reach_;
     std::vector<std::pair<int, rankbars::ListColumn>> columns_; // each list column's x and kind
     rankbars::ColumnMemo memo_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -258,6 +259,22 @@ BarColours::BarColours(CMavQZNView& view)
 
 int PlainBarUnits(double u, double top) {
     return std::max(3, BarUnits(kBarLength * u / top));
+}
+
+int LongestPlainBar(const std::vector<double>& utilities, double top) {
+    if (utilities.empty()) return 0;
+    int longest = 0;
+    if (!(top > 0)) { // no scale a bar grows with: every bar is measured
+        for (double u : utilities)
+            longest = std::max(longest, PlainBarUnits(u, top));
+        return longest;
+    }
+    // A bar grows with its utility, and one that is no number is the shortest bar: the
+    // highest utility has the longest.
+    double highest = -std::numeric_limits<double>::infinity();
+    for (double u : utilities)
+        if (u > highest) highest = u;
+    return PlainBarUnits(highest, top);
 }
 
 TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,

@@ -101,6 +101,8 @@ struct BarColours {
 
 // A plain bar's length: max(3, trunc(400 u / top)).
 int PlainBarUnits(double u, double top);
+// The longest plain bar of the utilities (0 for none).
+int LongestPlainBar(const std::vector<double>& utilities, double top);
 // A plain bar of max(3, trunc(400 u / top)) in "Failed cutoff bars" or "Bars" (from colours
 // when given).
 pxg::TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,

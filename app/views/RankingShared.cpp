@@ -186,6 +186,17 @@ int SegmentShares::ShownCount() const {
     return std::min(Count(), toShow);
 }
 
+bool SegmentShares::SameParts(const SegmentShares& other) const {
+    if (Count() != other.Count() || toShow != other.toShow || hasOther != other.hasOther ||
+        weightRank != other.weightRank || displayOrder != other.displayOrder ||
+        !SameBits(share, other.share) || !SameBits(low, other.low) ||
+        !SameBits(high, other.high) || utilities.size() != other.utilities.size())
+        return false;
+    for (std::size_t i = 0; i < utilities.size(); ++i)
+        if (!SameBits(utilities[i], other.utilities[i])) return false;
+    return true;
+}
+
 namespace {
 
 // What min_element and max_element answer, in one pass: alike where a value is not a number

@@ -83,6 +83,9 @@ struct SegmentShares {
     // The parts of the members not shown, together.
     double OtherPart(int x) const;
     int ShownCount() const;
+    // Whether Part, OtherPart, IsShown and the display order answer as the other's do, to the
+    // bit.
+    bool SameParts(const SegmentShares& other) const;
 };
 // The members' utilities are those under the set (null: the current one).
 SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,

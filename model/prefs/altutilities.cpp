@@ -526,8 +526,9 @@ private:
 
     static bool samealternatives(const entry& e, analysis* a) {
         if (e.alts.size() != static_cast<std::size_t>(a->numalts())) return false;
+        // The array's own accessor, inline: a large analysis is walked on every build.
         for (std::size_t j = 0; j < e.alts.size(); ++j)
-            if (e.alts[j] != a->a(static_cast<int>(j))) return false;
+            if (e.alts[j] != a->alts.getobj(static_cast<int>(j))) return false;
         return true;
     }
 

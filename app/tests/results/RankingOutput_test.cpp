@@ -278,4 +278,47 @@ TEST_F(RankingOutput, ARebuildAfterAChangeShowsWhatANewWindowShows) {
     }
 }
 
+// A window that lays out the rows on the screen only, rebuilt after a level takes an
+// alternative far below its measure's range and back: it lays out the rows a new window does
+// (the stacked-bar ranking every row while a bar reaches left of the axis) and finds the rows
+// not laid out reaching as far.
+TEST_F(RankingOutput, ARebuildAfterABarReachesLeftAndBackLaysOutWhatANewWindowDoes) {
+    Start();
+    struct Step {
+        const char* name;
+        double level;
+        bool stackedWhole;
+    };
+    const Step steps[] = {{"far below the range", -1000, true}, {"back in the range", 50, false}};
+    for (const WindowKind& kind : kWindows) {
+        if (theMainFrame) theMainFrame->CloseAllChildWindows();
+        platform::PumpMessages();
+        MakePlainAnalysis(*theAnalysis);
+        CMavQZNView& win = OpenWindow(kind);
+        Resize(700, 400);
+        win.Rebuild();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + step.name);
+            theAnalysis->a(7)->setlev(theAnalysis->m(0), step.level);
+            win.Rebuild();
+            const int alternatives = theAnalysis->numalts();
+            if (!kind.text && step.stackedWhole) {
+                EXPECT_EQ(NameLabels(win), alternatives);
+            } else {
+                EXPECT_LT(NameLabels(win), alternatives);
+            }
+            const std::vector<std::string> shown = Described(win);
+            const CPoint reach = win.laterCorner;
+            CMavQZNView& fresh = OpenWindow(kind);
+            Resize(700, 400);
+            fresh.Rebuild();
+            EXPECT_EQ(shown, Described(fresh));
+            EXPECT_EQ(reach.x, fresh.laterCorner.x);
+            EXPECT_EQ(reach.y, fresh.laterCorner.y);
+            view = &win;
+            frameWnd = win.GetParentFrame();
+        }
+    }
+}
+
 } // namespace

@@ -2,9 +2,11 @@
 // against the model's own utilities, member orders, the group sweep and the cutoff reasons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
+#include "app/results/RankBars.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/views/RankingShared.h"
 #include "model/core/qzvect.h"
@@ -37,6 +39,24 @@ TEST(BarScaleTop, ZeroOrBelowBecomesOne) {
     const Case cases[] = {{{0.2, 0.8, 0.5}, 0.8}, {{0.0, 0.0}, 1.0}, {{-0.4, -0.1}, 1.0}, {{}, 1.0}};
     for (const Case& c : cases)
         EXPECT_EQ(BarScaleTop(c.utilities), c.top);
+}
+
+// The longest plain bar is the longest of the bars one by one, whatever the utilities hold
+// (numbers that are none, no utility at all, ones beyond any bar) and whatever the scale.
+TEST(LongestPlainBar, IsTheLongestOfTheBars) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::vector<double> utilities[] = {
+        {0.2, 0.8, 0.5}, {nan, 0.3, 0.1}, {nan, nan},     {-0.4, -0.1}, {0.0, -0.0},
+        {1e300, 0.5},    {-inf, 0.2},     {inf, nan, 0.1}, {0.004},     {}};
+    for (const std::vector<double>& u : utilities) {
+        for (double top : {BarScaleTop(u), 1.0, 0.5, 0.0, -0.5, nan}) {
+            int longest = 0;
+            for (double x : u)
+                longest = std::max(longest, rankbars::PlainBarUnits(x, top));
+            EXPECT_EQ(rankbars::LongestPlainBar(u, top), longest)
+                << "utilities " << ::testing::PrintToString(u) << ", top " << top;
+        }
+    }
 }
 
 TEST(MemberOrder, EqualKeysKeepTheGivenOrder) {
