@@ -271,10 +271,7 @@ int LongestPlainBar(const std::vector<double>& utilities, double top) {
     }
     // A bar grows with its utility, and one that is no number is the shortest bar: the
     // highest utility has the longest.
-    double highest = -std::numeric_limits<double>::infinity();
-    for (double u : utilities)
-        if (u > highest) highest = u;
-    return PlainBarUnits(highest, top);
+    return PlainBarUnits(Highest(utilities, -std::numeric_limits<double>::infinity()), top);
 }
 
 TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,

@@ -97,10 +97,35 @@ AltRanking RankAlternativesUnder(analysis& a, member* by, tradeset* set, int key
 }
 
 double BarScaleTop(const std::vector<double>& utilities) {
-    double top = -1e99;
-    for (double u : utilities)
-        top = std::max(top, u);
+    const double top = Highest(utilities, -1e99);
     return top <= 0 ? 1.0 : top;
+}
+
+namespace {
+
+// The fold of Highest and Lowest: replaces(a, b) when b takes a's place.
+template <class Replaces>
+double FoldInFours(const std::vector<double>& values, double from, Replaces replaces) {
+    double answers[4] = {from, from, from, from};
+    const std::size_t n = values.size(), whole = n - n % 4;
+    for (std::size_t i = 0; i < whole; i += 4)
+        for (std::size_t k = 0; k < 4; ++k)
+            answers[k] = replaces(answers[k], values[i + k]) ? values[i + k] : answers[k];
+    for (std::size_t i = whole; i < n; ++i)
+        answers[0] = replaces(answers[0], values[i]) ? values[i] : answers[0];
+    for (std::size_t k = 1; k < 4; ++k)
+        answers[0] = replaces(answers[0], answers[k]) ? answers[k] : answers[0];
+    return answers[0];
+}
+
+} // namespace
+
+double Highest(const std::vector<double>& values, double from) {
+    return FoldInFours(values, from, [](double a, double b) { return a < b; });
+}
+
+double Lowest(const std::vector<double>& values, double from) {
+    return FoldInFours(values, from, [](double a, double b) { return b < a; });
 }
 
 bool AnyScreening(analysis& a) {
@@ -197,21 +222,6 @@ bool SegmentShares::SameParts(const SegmentShares& other) const {
     return true;
 }
 
-namespace {
-
-// What min_element and max_element answer, in one pass: alike where a value is not a number
-// too (minmax_element, which compares in pairs, may answer otherwise then).
-std::pair<double, double> FirstLeastAndMost(const std::vector<double>& u) {
-    double least = u.front(), most = u.front();
-    for (double x : u) {
-        if (x < least) least = x;
-        if (most < x) most = x;
-    }
-    return {least, most};
-}
-
-} // namespace
-
 SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,
                                    int toShow, int sortKey, int sortOrder, tradeset* set) {
     SegmentShares s;
@@ -239,9 +249,10 @@ void ShareSegments(SegmentShares& s, bool effective, int toShow, int sortKey, in
         const std::vector<double>& u = s.utilities[i];
         double high = 1, low = 0;
         if (effective && !u.empty()) {
-            const auto [least, most] = FirstLeastAndMost(u);
-            high = std::max(1.0, most);
-            low = std::min(0.0, least);
+            // From the first utility, as min_element and max_element find them: a first that
+            // is no number leaves the range 0 to 1, and either zero gives 0.
+            high = std::max(1.0, Highest(u, u.front()));
+            low = std::min(0.0, Lowest(u, u.front()));
         }
         s.high.push_back(high);
         s.low.push_back(low);

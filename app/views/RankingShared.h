@@ -39,6 +39,12 @@ std::vector<double> UtilitiesUnder(analysis& a, member* by, tradeset* set);
 // The bar scale: the largest utility, or 1 when that is 0 or below (no division by zero, no
 // bars turned around).
 double BarScaleTop(const std::vector<double>& utilities);
+// The greatest (the least) of the values as a fold from `from` finds it, taking each value
+// that is above (below) the answer so far: a value that is no number is passed over, and a
+// `from` that is none stays the answer. Four running answers share the values, so that a long
+// list takes a quarter of the time; which of two equal zeros comes out is left open.
+double Highest(const std::vector<double>& values, double from);
+double Lowest(const std::vector<double>& values, double from);
 // False when no alternative can fail a cutoff: no measure is labelled or has a cutoff. The
 // windows then leave each alternative's check out.
 bool AnyScreening(analysis& a);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "app/results/RankBars.h"
 #include "app/tests/results/RankingTestSupport.h"
@@ -36,9 +38,43 @@ TEST(BarScaleTop, ZeroOrBelowBecomesOne) {
         std::vector<double> utilities;
         double top;
     };
-    const Case cases[] = {{{0.2, 0.8, 0.5}, 0.8}, {{0.0, 0.0}, 1.0}, {{-0.4, -0.1}, 1.0}, {{}, 1.0}};
+    const Case cases[] = {{{0.2, 0.8, 0.5}, 0.8}, {{0.0, 0.0}, 1.0},  {{-0.4, -0.1}, 1.0},
+                          {{}, 1.0},             {{std::nan(""), 0.3}, 0.3}, {{-1e100}, 1.0}};
     for (const Case& c : cases)
         EXPECT_EQ(BarScaleTop(c.utilities), c.top);
+}
+
+// Highest and Lowest find what the fold one value at a time finds, wherever the answer lies
+// among the four running answers and the last values, and pass over values that are no number
+// unless the fold starts from one.
+TEST(HighestAndLowest, AreTheFoldOneValueAtATime) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const std::vector<double> lists[] = {
+        {},
+        {0.5},
+        {0.3, 0.9},
+        {0.3, 0.1, 0.2},
+        {0.1, 0.2, 0.3, 0.4, 0.5},
+        {0.5, 0.4, 0.3, 0.2, 0.1, 0.0, -0.1},
+        {0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.9},
+        {nan, 0.4, -0.4, 0.1, 0.7},
+        {0.4, nan, -0.4, nan, 0.7, nan},
+        {nan, nan, nan, nan, nan},
+        {-inf, 1e300, -1e300, inf, 0.3},
+    };
+    auto fold = [](const std::vector<double>& v, double from, bool highest) {
+        for (double x : v)
+            if (highest ? from < x : x < from) from = x;
+        return from;
+    };
+    auto same = [](double x, double y) { return (std::isnan(x) && std::isnan(y)) || x == y; };
+    for (const std::vector<double>& v : lists) {
+        for (double from : {-inf, -1e99, 0.25, nan}) {
+            const std::string trace = ::testing::PrintToString(v) + " from " + std::to_string(from);
+            EXPECT_PRED2(same, Highest(v, from), fold(v, from, true)) << trace;
+            EXPECT_PRED2(same, Lowest(v, from), fold(v, from, false)) << trace;
+        }
+    }
 }
 
 // The longest plain bar is the longest of the bars one by one, whatever the utilities hold
