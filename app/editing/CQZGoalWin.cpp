@@ -48,7 +48,7 @@ void UseOwnFont(TLabel& label, const namedclass& o) {
 
 CQZGoalWin::CQZGoalWin() {
     viewId = IDR_GOALS_HIERARCHY;
-    optionsDialogId = 321;
+    optionsDialogId = IDD_HIERARCHY_OPTIONS;
     sortKind = SORT_KIND_ONE_KEY;
     rowKind = columnKind = cid::member;
     sortKey1 = sortKey;

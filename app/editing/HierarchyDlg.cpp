@@ -1,6 +1,9 @@
 #include "app/editing/HierarchyDlg.h"
 
+#include <iterator>
+
 #include "app/editing/HierarchyResources.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "model/core/goal.h"
@@ -17,7 +20,7 @@ constexpr int kDescriptions[] = {IDC_DESCRIBE_KIND,         IDC_DESCRIBE_ID,
 } // namespace
 
 HierarchyDlg::HierarchyDlg(CWnd* parentWnd)
-    : QZDlg(kHierarchyDlgTemplate, parentWnd), startGoal(analysis ? analysis->g(0) : nullptr),
+    : QZDlg(IDD_HIERARCHY_OPTIONS, parentWnd), startGoal(analysis ? analysis->g(0) : nullptr),
       horizontal(analysis && !analysis->vertical),
       description(analysis ? analysis->hierbox : IDC_DESCRIBE_KIND),
       levels(analysis ? analysis->hierlevels : 2) {}
@@ -84,7 +87,7 @@ void HierarchyDlg::OnOK() {
 
 // ---- AddDlg ----
 
-AddDlg::AddDlg(CWnd* parentWnd, unsigned m) : QZDlg(kAddDlgTemplate, parentWnd), mode(m) {}
+AddDlg::AddDlg(CWnd* parentWnd, unsigned m) : QZDlg(IDD_OBJECT_CHOOSER, parentWnd), mode(m) {}
 
 bool AddDlg::OnInitDialog() {
     struct Words {
@@ -97,18 +100,20 @@ bool AddDlg::OnInitDialog() {
                                       {3, u"modify --", u"Change an Object"}};
     for (const Words& w : words) {
         if (w.mode != mode) continue;
-        SetDlgItemText(3100, w.label);
+        SetDlgItemText(IDC_CHOOSER_VERB, w.label);
         SetWindowText(w.caption);
     }
-    CheckRadioButton(3101, 3105, 3101);
+    CheckRadioButton(IDC_CHOOSE_ALTERNATIVE, IDC_CHOOSE_PREFSET, IDC_CHOOSE_ALTERNATIVE);
     return QZDlg::OnInitDialog();
 }
 
 void AddDlg::OnOK() {
     analysis->assessstate = -1;
-    for (int i = 1; i <= 5; ++i) {
-        if (!IsDlgButtonChecked(3100 + i)) continue;
-        analysis->assessstate = i;
+    constexpr int kinds[] = {IDC_CHOOSE_ALTERNATIVE, IDC_CHOOSE_MEASURE, IDC_CHOOSE_CATEGORY,
+                             IDC_CHOOSE_GOAL, IDC_CHOOSE_PREFSET};
+    for (int i = 0; i < std::ssize(kinds); ++i) {
+        if (!IsDlgButtonChecked(kinds[i])) continue;
+        analysis->assessstate = i + 1;
         break;
     }
     EndDialog(IDOK);
@@ -116,15 +121,16 @@ void AddDlg::OnOK() {
 
 // ---- InsDlg ----
 
-InsDlg::InsDlg(bool goals, CWnd* parentWnd) : QZDlg(kInsDlgTemplate, parentWnd), goalMode(goals) {}
+InsDlg::InsDlg(bool goals, CWnd* parentWnd)
+    : QZDlg(IDD_INSERT_CHOOSER, parentWnd), goalMode(goals) {}
 
 bool InsDlg::OnInitDialog() {
-    CheckRadioButton(102, 103, 102);
-    SetDlgItemText(103, goalMode ? u"A Goal" : u"A Category");
+    CheckRadioButton(IDC_INSERT_MEASURE, IDC_INSERT_OTHER, IDC_INSERT_MEASURE);
+    SetDlgItemText(IDC_INSERT_OTHER, goalMode ? u"A Goal" : u"A Category");
     return QZDlg::OnInitDialog();
 }
 
 void InsDlg::OnOK() {
-    analysis->assessstate = IsDlgButtonChecked(102) ? 1 : 0;
+    analysis->assessstate = IsDlgButtonChecked(IDC_INSERT_MEASURE) ? 1 : 0;
     EndDialog(IDOK);
 }

@@ -97,7 +97,7 @@ ControlTemplate Text(int id, const char16_t* text) {
 }
 
 DialogTemplate HierarchyOptions() {
-    return {kHierarchyDlgTemplate,
+    return {IDD_HIERARCHY_OPTIONS,
             u"Goals Hierarchy Options",
             {Text(IDC_STATIC, u"Starting Goal:"),
              {IDC_HIERARCHY_GOALS, ControlKind::ListBox, {}, LBS_NOTIFY},
@@ -121,20 +121,22 @@ DialogTemplate HierarchyOptions() {
 }
 
 DialogTemplate ObjectChooser() {
-    return {kAddDlgTemplate,
+    return {IDD_OBJECT_CHOOSER,
             u"Delete an Object",
             {Push(IDOK, u"&OK", BS_DEFPUSHBUTTON), Push(IDCANCEL, u"&Cancel"),
-             Text(IDC_STATIC, u"What would you like to "), Text(3100, u"delete --"),
-             Radio(3101, u"An Alternative", true), Radio(3102, u"A Measure"),
-             Radio(3103, u"A Measure Category"), Radio(3104, u"A Goal"),
-             Radio(3105, u"A Preference Set")}};
+             Text(IDC_STATIC, u"What would you like to "), Text(IDC_CHOOSER_VERB, u"delete --"),
+             Radio(IDC_CHOOSE_ALTERNATIVE, u"An Alternative", true),
+             Radio(IDC_CHOOSE_MEASURE, u"A Measure"),
+             Radio(IDC_CHOOSE_CATEGORY, u"A Measure Category"), Radio(IDC_CHOOSE_GOAL, u"A Goal"),
+             Radio(IDC_CHOOSE_PREFSET, u"A Preference Set")}};
 }
 
 DialogTemplate InsertChooser() {
-    return {kInsDlgTemplate,
+    return {IDD_INSERT_CHOOSER,
             u"Insert",
-            {Text(104, u"What do you want to insert? --"), Radio(102, u"A Measure", true),
-             Radio(103, u"A Category"), Push(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
+            {Text(IDC_INSERT_PROMPT, u"What do you want to insert? --"),
+             Radio(IDC_INSERT_MEASURE, u"A Measure", true), Radio(IDC_INSERT_OTHER, u"A Category"),
+             Push(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
              Push(IDCANCEL, u"Cancel")}};
 }
 

@@ -1,16 +1,11 @@
 #include "app/editing/Prob1Dlg.h"
 
+#include "app/resources/UncertaintyDialogIds.h"
 #include "model/core/problevel.h"
 
 namespace {
 
 constexpr int kNormalKind = 4;
-constexpr int kFirst = 110;
-constexpr int kSecond = 111;
-constexpr int kFirstLabel = 120;
-constexpr int kSecondLabel = 121;
-constexpr int kAlternativeName = 117;
-constexpr int kProb1DlgMeasureName = 118;
 
 } // namespace
 
@@ -23,15 +18,15 @@ Prob1Dlg::Prob1Dlg(CWnd* parentWnd, const char16_t*, level* lev)
 }
 
 bool Prob1Dlg::OnInitDialog() {
-    ShowNames(kAlternativeName, kProb1DlgMeasureName);
+    ShowNames(IDC_DIST_ALTERNATIVE, IDC_DIST_MEASURE);
     if (normLevel) {
-        ShowNumber(kFirst, normLevel->mean);
-        ShowNumber(kSecond, normLevel->stddev);
+        ShowNumber(IDC_DIST_FIRST, normLevel->mean);
+        ShowNumber(IDC_DIST_SECOND, normLevel->stddev);
     } else if (unifLevel) {
-        ShowNumber(kFirst, unifLevel->high);
-        SetDlgItemText(kFirstLabel, u"Upper Bound:");
-        ShowNumber(kSecond, unifLevel->low);
-        SetDlgItemText(kSecondLabel, u"Lower Bound:");
+        ShowNumber(IDC_DIST_FIRST, unifLevel->high);
+        SetDlgItemText(IDC_DIST_FIRST_LABEL, u"Upper Bound:");
+        ShowNumber(IDC_DIST_SECOND, unifLevel->low);
+        SetDlgItemText(IDC_DIST_SECOND_LABEL, u"Lower Bound:");
         SetWindowText(u"Define a Uniform Distribution");
     }
     return QZDlg::OnInitDialog();
@@ -39,11 +34,11 @@ bool Prob1Dlg::OnInitDialog() {
 
 void Prob1Dlg::OnOK() {
     if (normLevel) {
-        normLevel->mean = ReadNumber(kFirst, normLevel->mean);
-        normLevel->stddev = ReadNumber(kSecond, normLevel->stddev);
+        normLevel->mean = ReadNumber(IDC_DIST_FIRST, normLevel->mean);
+        normLevel->stddev = ReadNumber(IDC_DIST_SECOND, normLevel->stddev);
     } else if (unifLevel) {
-        unifLevel->high = ReadNumber(kFirst, unifLevel->high);
-        unifLevel->low = ReadNumber(kSecond, unifLevel->low);
+        unifLevel->high = ReadNumber(IDC_DIST_FIRST, unifLevel->high);
+        unifLevel->low = ReadNumber(IDC_DIST_SECOND, unifLevel->low);
     }
     EndDialog(IDOK);
 }

@@ -1,16 +1,12 @@
 #include "app/editing/Prob2Dlg.h"
 
+#include "app/resources/UncertaintyDialogIds.h"
 #include "model/core/problevel.h"
 
 namespace {
 
 constexpr int kThreePointKind = 5;
 constexpr int kTriangleKind = 10;
-constexpr int kLow = 110;
-constexpr int kMiddle = 111;
-constexpr int kHigh = 112;
-constexpr int kProb2DlgAlternativeName = 117;
-constexpr int kProb2DlgMeasureName = 118;
 
 } // namespace
 
@@ -21,32 +17,32 @@ Prob2Dlg::Prob2Dlg(CWnd* parentWnd, const char16_t*, level* lev)
 }
 
 bool Prob2Dlg::OnInitDialog() {
-    ShowNames(kProb2DlgAlternativeName, kProb2DlgMeasureName);
+    ShowNames(IDC_DIST_ALTERNATIVE, IDC_DIST_MEASURE);
     if (threeLevel) {
-        ShowNumber(kLow, threeLevel->low);
-        ShowNumber(kMiddle, threeLevel->mid);
-        ShowNumber(kHigh, threeLevel->high);
+        ShowNumber(IDC_DIST_FIRST, threeLevel->low);
+        ShowNumber(IDC_DIST_SECOND, threeLevel->mid);
+        ShowNumber(IDC_DIST_THIRD, threeLevel->high);
     } else if (triangleLevel) {
-        ShowNumber(kLow, triangleLevel->low);
-        ShowNumber(kMiddle, triangleLevel->mode);
-        ShowNumber(kHigh, triangleLevel->high);
+        ShowNumber(IDC_DIST_FIRST, triangleLevel->low);
+        ShowNumber(IDC_DIST_SECOND, triangleLevel->mode);
+        ShowNumber(IDC_DIST_THIRD, triangleLevel->high);
         SetWindowText(u"Define a Triangle Distribution");
-        SetDlgItemText(120, u"Min:");
-        SetDlgItemText(121, u"Mid:");
-        SetDlgItemText(122, u"Max:");
+        SetDlgItemText(IDC_DIST_FIRST_LABEL, u"Min:");
+        SetDlgItemText(IDC_DIST_SECOND_LABEL, u"Mid:");
+        SetDlgItemText(IDC_DIST_THIRD_LABEL, u"Max:");
     }
     return QZDlg::OnInitDialog();
 }
 
 void Prob2Dlg::OnOK() {
     if (threeLevel) {
-        threeLevel->high = ReadNumber(kHigh, threeLevel->high);
-        threeLevel->mid = ReadNumber(kMiddle, threeLevel->mid);
-        threeLevel->low = ReadNumber(kLow, threeLevel->low);
+        threeLevel->high = ReadNumber(IDC_DIST_THIRD, threeLevel->high);
+        threeLevel->mid = ReadNumber(IDC_DIST_SECOND, threeLevel->mid);
+        threeLevel->low = ReadNumber(IDC_DIST_FIRST, threeLevel->low);
     } else if (triangleLevel) {
-        triangleLevel->high = ReadNumber(kHigh, triangleLevel->high);
-        triangleLevel->mode = ReadNumber(kMiddle, triangleLevel->mode);
-        triangleLevel->low = ReadNumber(kLow, triangleLevel->low);
+        triangleLevel->high = ReadNumber(IDC_DIST_THIRD, triangleLevel->high);
+        triangleLevel->mode = ReadNumber(IDC_DIST_SECOND, triangleLevel->mode);
+        triangleLevel->low = ReadNumber(IDC_DIST_FIRST, triangleLevel->low);
     }
     EndDialog(IDOK);
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/shell/UiFunctions.h"
 #include "base/format.h"
 #include "base/parse.h"
@@ -15,18 +17,9 @@ bool theProbCountActive = false;
 namespace {
 
 constexpr int kDiscreteKind = 2;
-constexpr int kCount = 150;
-constexpr int kProb3DlgAlternativeName = 137;
-constexpr int kProb3DlgMeasureName = 138;
 constexpr int kProb3DlgTextLimit = 256;
-
-// Row i counts from 0.
-int ProbEditId(int i) {
-    return 111 + 2 * i;
-}
-int LevelEdit(int i) {
-    return 112 + 2 * i;
-}
+static_assert(std::size(IDC_DISCRETE_PROBS) == Prob3Dlg::kRows &&
+              std::size(IDC_DISCRETE_LEVELS) == Prob3Dlg::kRows);
 
 } // namespace
 
@@ -46,7 +39,7 @@ Prob3Dlg::Prob3Dlg(CWnd* parentWnd, const char16_t*, level* lev)
 const CommandMap& Prob3Dlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZDlg::GetCommandMap(),
-                       {M::OnControl(EN_CHANGE, kCount, &Prob3Dlg::OnChangeCount)});
+                       {M::OnControl(EN_CHANGE, IDC_DISCRETE_COUNT, &Prob3Dlg::OnChangeCount)});
     return map;
 }
 
@@ -62,9 +55,9 @@ bool Prob3Dlg::Refused(double count) const {
 
 bool Prob3Dlg::OnInitDialog() {
     theProbCountActive = false;
-    ShowNames(kProb3DlgAlternativeName, kProb3DlgMeasureName);
+    ShowNames(IDC_DISCRETE_ALTERNATIVE, IDC_DISCRETE_MEASURE);
     ShowRows(StoredCount());
-    SetDlgItemText(kCount, base::format(u"%d", StoredCount()));
+    SetDlgItemText(IDC_DISCRETE_COUNT, base::format(u"%d", StoredCount()));
     if (!discLevel) SetWindowText(u"Define a PLC Distribution");
     theProbCountActive = true;
     return QZDlg::OnInitDialog();
@@ -73,21 +66,21 @@ bool Prob3Dlg::OnInitDialog() {
 void Prob3Dlg::ShowCount(int count) {
     bool active = theProbCountActive;
     theProbCountActive = false;
-    SetDlgItemText(kCount, base::format(u"%d", count));
+    SetDlgItemText(IDC_DISCRETE_COUNT, base::format(u"%d", count));
     theProbCountActive = active;
 }
 
 void Prob3Dlg::ShowRows(int count) {
     for (int i = 0; i < kRows; ++i) {
         bool shown = i < count;
-        SetDlgItemText(LevelEdit(i), shown ? base::format(u"%g", rows.values[i]) : u"");
-        SetDlgItemText(ProbEditId(i), shown ? base::format(u"%g", rows.probs[i]) : u"");
+        SetDlgItemText(IDC_DISCRETE_LEVELS[i], shown ? base::format(u"%g", rows.values[i]) : u"");
+        SetDlgItemText(IDC_DISCRETE_PROBS[i], shown ? base::format(u"%g", rows.probs[i]) : u"");
     }
 }
 
 void Prob3Dlg::OnChangeCount() {
     if (!theProbCountActive) return;
-    std::u16string text = GetDlgItem(kCount)->GetWindowText(kProb3DlgTextLimit);
+    std::u16string text = GetDlgItem(IDC_DISCRETE_COUNT)->GetWindowText(kProb3DlgTextLimit);
     if (text.empty()) return;
     int stored = StoredCount();
     double typed = std::trunc(ParseNumberOrKeep(text, stored));
@@ -115,12 +108,12 @@ void Prob3Dlg::Rebuild(int count) {
 }
 
 void Prob3Dlg::OnOK() {
-    std::u16string text = GetDlgItem(kCount)->GetWindowText(kProb3DlgTextLimit);
+    std::u16string text = GetDlgItem(IDC_DISCRETE_COUNT)->GetWindowText(kProb3DlgTextLimit);
     double typed = 0.0;
     if (!text.empty() && !base::parseFiniteDouble(text, typed)) {
         ShowError(u"Data entry error.  Old value kept");
         ShowCount(StoredCount());
-        GotoDlgCtrl(GetDlgItem(kCount));
+        GotoDlgCtrl(GetDlgItem(IDC_DISCRETE_COUNT));
         return;
     }
     typed = std::trunc(typed);
@@ -129,13 +122,13 @@ void Prob3Dlg::OnOK() {
     if (!text.empty() && Refused(typed)) {
         ShowError(u"Invalid number of levels");
         ShowCount(StoredCount());
-        GotoDlgCtrl(GetDlgItem(kCount));
+        GotoDlgCtrl(GetDlgItem(IDC_DISCRETE_COUNT));
         return;
     }
     int count = static_cast<int>(typed);
     for (int i = 0; i < count; ++i) {
-        rows.values[i] = ReadNumber(LevelEdit(i), rows.values[i]);
-        rows.probs[i] = ReadNumber(ProbEditId(i), rows.probs[i]);
+        rows.values[i] = ReadNumber(IDC_DISCRETE_LEVELS[i], rows.values[i]);
+        rows.probs[i] = ReadNumber(IDC_DISCRETE_PROBS[i], rows.probs[i]);
     }
     WriteLevel(count);
     EndDialog(IDOK);

@@ -47,7 +47,7 @@ CListBox* listOf(const CWnd& d, int id) {
 void addTemplates() {
     using platform::ControlKind;
     platform::ResourceTable& t = platform::Resources();
-    t.AddDialog({kSelGrpMethodTemplate,
+    t.AddDialog({IDD_GROUP_INPUT_METHOD,
                  u"Select Group Input Method",
                  {{IDC_STATIC, ControlKind::Static, u"Input Method:"},
                   {kMethodList, ControlKind::ListBox, {}, LBS_NOTIFY},
@@ -55,7 +55,7 @@ void addTemplates() {
                   {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON},
                   {IDCANCEL, ControlKind::PushButton, u"Cancel"},
                   {ID_HELP, ControlKind::PushButton, u"Help"}}});
-    t.AddDialog({kAssignGrpTemplate,
+    t.AddDialog({IDD_ASSIGN_DEVICES,
                  u"Assign Input Devices to Group",
                  {{IDC_STATIC, ControlKind::Static, u"Name:"},
                   {kMemberList, ControlKind::ListBox, {}, LBS_NOTIFY},
@@ -67,7 +67,7 @@ void addTemplates() {
                   {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON},
                   {IDCANCEL, ControlKind::PushButton, u"Cancel"},
                   {ID_HELP, ControlKind::PushButton, u"Help"}}});
-    t.AddDialog({kGroupDlgTemplate,
+    t.AddDialog({IDD_GROUP_NAMES,
                  u"Define Group Names",
                  {{kNamesLabel, ControlKind::Static, u"Names:"},
                   {kNamesEdit, ControlKind::Edit, {},
@@ -90,7 +90,7 @@ void replaceDevice(qznanalysis* a, mavgrpinput* device) {
 
 // ---- SelGrpMethodDlg ----
 
-SelGrpMethodDlg::SelGrpMethodDlg(CWnd* parent) : QZDlg(kSelGrpMethodTemplate, parent) {}
+SelGrpMethodDlg::SelGrpMethodDlg(CWnd* parent) : QZDlg(IDD_GROUP_INPUT_METHOD, parent) {}
 
 const CommandMap& SelGrpMethodDlg::GetCommandMap() const {
     using M = CommandMap;
@@ -130,7 +130,7 @@ void SelGrpMethodDlg::OnSetup() {
 
 // ---- AssignGrpDlg ----
 
-AssignGrpDlg::AssignGrpDlg(CWnd* parent) : QZDlg(kAssignGrpTemplate, parent) {}
+AssignGrpDlg::AssignGrpDlg(CWnd* parent) : QZDlg(IDD_ASSIGN_DEVICES, parent) {}
 
 const CommandMap& AssignGrpDlg::GetCommandMap() const {
     using M = CommandMap;
@@ -246,7 +246,7 @@ void AssignGrpDlg::OnOK() {
 // ---- GroupDlg ----
 
 GroupDlg::GroupDlg(CWnd* parent, namedgroup* set, bool editable)
-    : QZDlg(kGroupDlgTemplate, parent), set_(set), editable_(editable) {}
+    : QZDlg(IDD_GROUP_NAMES, parent), set_(set), editable_(editable) {}
 
 bool GroupDlg::OnInitDialog() {
     SetWindowText(u"Define Group Names");
@@ -325,7 +325,7 @@ void RegisterGroupSetupDialogs() {
     RegisterDialog(kAssignGrpDlg, [](const DialogRequest& r) {
         return std::make_unique<AssignGrpDlg>(r.parent);
     });
-    RegisterDialog(kGroupDlgTemplate, [](const DialogRequest& r) {
+    RegisterDialog(kGroupDlg, [](const DialogRequest& r) {
         // Without a subject the dialog edits the current set; a subject that is no named group
         // has no names to edit (never another set's instead).
         QZObject* subject = r.subject;

@@ -11,10 +11,6 @@ class namedgroup;
 class qzint;
 class tradeset;
 
-inline constexpr int kGroupDlgTemplate = 358;
-inline constexpr int kSelGrpMethodTemplate = 360;
-inline constexpr int kAssignGrpTemplate = 362;
-
 // The method list: "Reply System", "Reply PS System", "QZN Network", "Direct Entry". A change
 // replaces the analysis's device at once, after the user confirmed it.
 class SelGrpMethodDlg : public QZDlg {

@@ -2,6 +2,7 @@
 // Results Graph Options", "Sensitivity Graph Options" and the ranking results graph's options.
 #include "app/resources/AppResources.h"
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/core/WinConst.h"
 
@@ -30,48 +31,49 @@ std::vector<ControlTemplate> Buttons() {
 }
 
 DialogTemplate RankingSelection() {
-    DialogTemplate t{303,
-                     u"Ranking Selection",
-                     {
-                         {1087, ControlKind::Static, u"Rank On:"},
-                         {101, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT},
-                         {102, ControlKind::CheckBox, u"Show Uncertainties"},
-                         {103, ControlKind::CheckBox, u"Show Group Range"},
-                         {1088, ControlKind::Static, u"Sensitivity percent weight"},
-                         {1086, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                     }};
+    DialogTemplate t{
+        IDD_RANKING_SELECTION,
+        u"Ranking Selection",
+        {
+            {IDC_RANK_MEMBER_LABEL, ControlKind::Static, u"Rank On:"},
+            {IDC_RANK_MEMBERS, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT},
+            {IDC_RANK_UNCERTAINTIES, ControlKind::CheckBox, u"Show Uncertainties"},
+            {IDC_RANK_GROUP_RANGE, ControlKind::CheckBox, u"Show Group Range"},
+            {IDC_RANK_PERCENT_LABEL, ControlKind::Static, u"Sensitivity percent weight"},
+            {IDC_RANK_PERCENT, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+        }};
     for (ControlTemplate& c : Buttons())
         t.controls.push_back(std::move(c));
     return t;
 }
 
 DialogTemplate RankingGraphOptions() {
-    DialogTemplate t{304,
+    DialogTemplate t{IDD_STACKED_RANKING_OPTIONS,
                      u"Ranking Results Graph Options",
                      {
                          {IDC_STATIC, ControlKind::Static, u"Rank on:"},
-                         {119, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT},
-                         {102, ControlKind::CheckBox, u"Show uncertainties"},
-                         {103, ControlKind::CheckBox, u"Show group range"},
-                         {105, ControlKind::CheckBox, u"Show stacked bars"},
+                         {IDC_STACK_MEMBERS, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT},
+                         {IDC_STACK_UNCERTAINTIES, ControlKind::CheckBox, u"Show uncertainties"},
+                         {IDC_STACK_GROUP_RANGE, ControlKind::CheckBox, u"Show group range"},
+                         {IDC_STACK_STACKED, ControlKind::CheckBox, u"Show stacked bars"},
                          {IDC_STATIC, ControlKind::Static, u"Number of segments to show"},
-                         {114, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                         {IDC_STACK_SEGMENTS, ControlKind::Edit, {}, ES_AUTOHSCROLL},
                          Group(u"Sort segments by:"),
-                         Radio(113, u"Weight", true),
-                         Radio(111, u"Name"),
-                         Radio(112, u"ID Number"),
+                         Radio(IDC_STACK_SEGMENTS_BY_WEIGHT, u"Weight", true),
+                         Radio(IDC_STACK_SEGMENTS_BY_NAME, u"Name"),
+                         Radio(IDC_STACK_SEGMENTS_BY_ID, u"ID Number"),
                          Group(u"Order legend by:"),
-                         Radio(118, u"Rows", true),
-                         Radio(120, u"Columns"),
+                         Radio(IDC_STACK_LEGEND_BY_ROWS, u"Rows", true),
+                         Radio(IDC_STACK_LEGEND_BY_COLUMNS, u"Columns"),
                          Group(u"What to show:"),
-                         Radio(110, u"Members", true),
-                         Radio(104, u"Measures"),
-                         {106, ControlKind::CheckBox, u"Show Flags", WS_GROUP},
-                         {107, ControlKind::CheckBox, u"Show details as spreadsheet"},
+                         Radio(IDC_STACK_SHOW_MEMBERS, u"Members", true),
+                         Radio(IDC_STACK_SHOW_MEASURES, u"Measures"),
+                         {IDC_STACK_FLAGS, ControlKind::CheckBox, u"Show Flags", WS_GROUP},
+                         {IDC_STACK_DETAILS, ControlKind::CheckBox, u"Show details as spreadsheet"},
                          Group(u"Sort alternatives by:"),
-                         Radio(115, u"Rank", true),
-                         Radio(116, u"Name"),
-                         Radio(117, u"ID Number"),
+                         Radio(IDC_STACK_ALTS_BY_RANK, u"Rank", true),
+                         Radio(IDC_STACK_ALTS_BY_NAME, u"Name"),
+                         Radio(IDC_STACK_ALTS_BY_ID, u"ID Number"),
                      }};
     for (ControlTemplate& c : Buttons())
         t.controls.push_back(std::move(c));
@@ -79,17 +81,17 @@ DialogTemplate RankingGraphOptions() {
 }
 
 DialogTemplate SensitivityGraphOptions() {
-    DialogTemplate t{306,
+    DialogTemplate t{IDD_SENSITIVITY_GRAPH_OPTIONS,
                      u"Sensitivity Graph Options",
                      {
                          {IDC_STATIC, ControlKind::Static, u"Sensitivity Measure/Goal:"},
-                         {119, ControlKind::ListBox, {}, LBS_NOTIFY},
+                         {IDC_SENS_GRAPH_MEMBERS, ControlKind::ListBox, {}, LBS_NOTIFY},
                          {IDC_STATIC, ControlKind::Static, u"Number of Bars"},
-                         {114, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+                         {IDC_SENS_GRAPH_LINES, ControlKind::Edit, {}, ES_AUTOHSCROLL},
                          Group(u"Sort Key By:"),
-                         Radio(113, u"Local Rank", true),
-                         Radio(111, u"Overall Rank"),
-                         Radio(112, u"Name"),
+                         Radio(IDC_SENS_GRAPH_BY_LOCAL_RANK, u"Local Rank", true),
+                         Radio(IDC_SENS_GRAPH_BY_OVERALL_RANK, u"Overall Rank"),
+                         Radio(IDC_SENS_GRAPH_BY_NAME, u"Name"),
                      }};
     for (ControlTemplate& c : Buttons())
         t.controls.push_back(std::move(c));
@@ -98,20 +100,21 @@ DialogTemplate SensitivityGraphOptions() {
 
 // The ranking results graph's options; the dialog gives itself its caption and count label.
 DialogTemplate ResultsGraphOptions() {
-    DialogTemplate t{393,
-                     u"Stacked Bar Graph Options",
-                     {
-                         {IDC_STATIC, ControlKind::Static, u"Goal To Graph"},
-                         {119, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT},
-                         {1089, ControlKind::Static, u"Number of Bars to Stack"},
-                         {114, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-                         Group(u"Sort Bars By:"),
-                         Radio(113, u"Weight", true),
-                         Radio(111, u"Name"),
-                         Radio(112, u"ID Number"),
-                         Radio(110, u"Show Goal Members", true),
-                         Radio(104, u"Show Measures Under Goal"),
-                     }};
+    DialogTemplate t{
+        IDD_RANKING_GRAPH_OPTIONS,
+        u"Stacked Bar Graph Options",
+        {
+            {IDC_STATIC, ControlKind::Static, u"Goal To Graph"},
+            {IDC_RES_GRAPH_GOALS, ControlKind::ListBox, {}, LBS_NOTIFY | LBS_SORT},
+            {IDC_RES_GRAPH_COUNT_LABEL, ControlKind::Static, u"Number of Bars to Stack"},
+            {IDC_RES_GRAPH_COUNT, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+            Group(u"Sort Bars By:"),
+            Radio(IDC_RES_GRAPH_BY_WEIGHT, u"Weight", true),
+            Radio(IDC_RES_GRAPH_BY_NAME, u"Name"),
+            Radio(IDC_RES_GRAPH_BY_ID, u"ID Number"),
+            Radio(IDC_RES_GRAPH_MEMBERS, u"Show Goal Members", true),
+            Radio(IDC_RES_GRAPH_MEASURES, u"Show Measures Under Goal"),
+        }};
     for (ControlTemplate& c : Buttons())
         t.controls.push_back(std::move(c));
     return t;

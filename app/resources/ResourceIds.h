@@ -282,6 +282,7 @@ inline constexpr int IDD_PREF_STATUS = 369;
 inline constexpr int IDD_PREF_GROUP = 370;
 inline constexpr int IDD_NAME_OPTIONS = 348;
 inline constexpr int IDD_UTILITY_OPTIONS = 349;
+inline constexpr int IDD_SIMULATION_OPTIONS = 350; // "Monte Carlo Simulation Parameters"
 inline constexpr int IDD_VIEW_COLORS = 364;
 inline constexpr int IDD_BACKUP_OPTIONS = 373;
 
@@ -302,6 +303,18 @@ inline constexpr int IDC_PICK_LIST = 1011;
 inline constexpr int IDC_PICK_LIST2 = 1012;
 inline constexpr int IDC_INPUT_EDIT = 4090;
 inline constexpr int IDC_INPUT_PROMPT = 4091;
+
+// The hierarchy windows' dialogs: their options and the choice of what kind of object to add,
+// delete, modify or insert.
+inline constexpr int IDD_HIERARCHY_OPTIONS = 321;
+inline constexpr int IDD_OBJECT_CHOOSER = 334;
+inline constexpr int IDD_INSERT_CHOOSER = 347;
+
+// The group assessment's set-up: the input method, the respondents' devices and a named group's
+// respondents.
+inline constexpr int IDD_GROUP_INPUT_METHOD = 360;
+inline constexpr int IDD_ASSIGN_DEVICES = 362;
+inline constexpr int IDD_GROUP_NAMES = 358;
 
 // File Export and the File Import wizard.
 inline constexpr int IDD_EXPORT_OPTIONS = 313;
@@ -327,13 +340,18 @@ inline constexpr int IDD_MEASURE_SCALE = 367;
 inline constexpr int IDD_MEASURE_LABELS = 368;
 
 // The options dialogs of the results windows, and the analysis summary.
+inline constexpr int IDD_RANKING_SELECTION = 303;
+inline constexpr int IDD_STACKED_RANKING_OPTIONS = 304; // "Ranking Results Graph Options"
 inline constexpr int IDD_SENSITIVITY_GRAPH_OPTIONS = 306;
 inline constexpr int IDD_SCATTER_OPTIONS = 307;
 inline constexpr int IDD_MEASURE_PAIR_OPTIONS = 343;
 inline constexpr int IDD_ANALYSIS_SUMMARY = 327;
 inline constexpr int IDD_COMPUTE_UTILITIES = 338;
 inline constexpr int IDD_TRADEOFF_SUMMARY_OPTIONS = 339;
+inline constexpr int IDD_PAIR_GRAPH_OPTIONS = 343;
 inline constexpr int IDD_COMPARE_ALTERNATIVES_OPTIONS = 344;
+inline constexpr int IDD_SIMULATION_GRAPH_OPTIONS = 345;
+inline constexpr int IDD_UNCERTAINTY_SUMMARY_OPTIONS = 352;
 inline constexpr int IDD_ALTERNATIVE_GRAPH_OPTIONS = 359;
 inline constexpr int IDD_RANKING_GRAPH_OPTIONS = 393;
 inline constexpr int IDD_WEIGHT_GRAPH_OPTIONS = 394;

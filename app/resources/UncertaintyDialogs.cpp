@@ -1,6 +1,10 @@
 // Dialog templates of the uncertain levels and of the uncertainty and analysis summaries.
 #include "app/resources/AppResources.h"
+
+#include <iterator>
+
 #include "app/resources/ResourceIds.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "base/format.h"
 #include "platform/core/WinConst.h"
 
@@ -44,68 +48,71 @@ void AddOkCancel(std::vector<ControlTemplate>& controls) {
 
 DialogTemplate NormalDistribution() {
     std::vector<ControlTemplate> c;
-    AddNameBox(c, 117, 118);
+    AddNameBox(c, IDC_DIST_ALTERNATIVE, IDC_DIST_MEASURE);
     c.insert(c.end(),
-             {Label(u"Mean:", 120), Edit(110), Label(u"Standard Deviation:", 121), Edit(111)});
+             {Label(u"Mean:", IDC_DIST_FIRST_LABEL), Edit(IDC_DIST_FIRST),
+              Label(u"Standard Deviation:", IDC_DIST_SECOND_LABEL), Edit(IDC_DIST_SECOND)});
     AddOkCancel(c);
-    return {317, u"Define a Normal Distribution", std::move(c)};
+    return {IDD_NORMAL_DISTRIBUTION, u"Define a Normal Distribution", std::move(c)};
 }
 
 DialogTemplate ThreePointDistribution() {
     std::vector<ControlTemplate> c;
-    AddNameBox(c, 117, 118);
-    c.insert(c.end(), {Label(u"Min (5 percent):", 120), Edit(110), Label(u"Mid (50 percent):", 121),
-                       Edit(111), Label(u"Max (95 percent):", 122), Edit(112)});
+    AddNameBox(c, IDC_DIST_ALTERNATIVE, IDC_DIST_MEASURE);
+    c.insert(c.end(), {Label(u"Min (5 percent):", IDC_DIST_FIRST_LABEL), Edit(IDC_DIST_FIRST),
+                       Label(u"Mid (50 percent):", IDC_DIST_SECOND_LABEL), Edit(IDC_DIST_SECOND),
+                       Label(u"Max (95 percent):", IDC_DIST_THIRD_LABEL), Edit(IDC_DIST_THIRD)});
     AddOkCancel(c);
-    return {318, u"Define a Three Point Distribution", std::move(c)};
+    return {IDD_THREE_POINT_DISTRIBUTION, u"Define a Three Point Distribution", std::move(c)};
 }
 
 DialogTemplate DiscreteDistribution() {
     std::vector<ControlTemplate> c;
-    AddNameBox(c, 137, 138);
-    c.insert(c.end(), {Label(u"Number of Levels:"), Edit(150)});
-    for (int i = 1; i <= 10; ++i) {
-        c.push_back(Label(base::format(u"Prob. %d:", i)));
-        c.push_back(Edit(109 + 2 * i));
-        c.push_back(Label(base::format(u"Level %d:", i)));
-        c.push_back(Edit(110 + 2 * i));
+    AddNameBox(c, IDC_DISCRETE_ALTERNATIVE, IDC_DISCRETE_MEASURE);
+    c.insert(c.end(), {Label(u"Number of Levels:"), Edit(IDC_DISCRETE_COUNT)});
+    for (int i = 0; i < std::ssize(IDC_DISCRETE_PROBS); ++i) {
+        c.push_back(Label(base::format(u"Prob. %d:", i + 1)));
+        c.push_back(Edit(IDC_DISCRETE_PROBS[i]));
+        c.push_back(Label(base::format(u"Level %d:", i + 1)));
+        c.push_back(Edit(IDC_DISCRETE_LEVELS[i]));
     }
     AddOkCancel(c);
-    return {319, u"Define a Discrete Distribution", std::move(c)};
+    return {IDD_DISCRETE_DISTRIBUTION, u"Define a Discrete Distribution", std::move(c)};
 }
 
 DialogTemplate SimulationOptions() {
-    return {350,
+    return {IDD_SIMULATION_OPTIONS,
             u"Monte Carlo Simulation Parameters",
-            {Label(u"Number of Trials:", 120), Edit(110), Label(u"Random Number Seed:", 121),
-             Edit(111), Button(IDOK, u"OK", BS_DEFPUSHBUTTON), Button(IDCANCEL, u"Cancel")}};
+            {Label(u"Number of Trials:", IDC_SIM_TRIALS_LABEL), Edit(IDC_SIM_TRIALS),
+             Label(u"Random Number Seed:", IDC_SIM_SEED_LABEL), Edit(IDC_SIM_SEED),
+             Button(IDOK, u"OK", BS_DEFPUSHBUTTON), Button(IDCANCEL, u"Cancel")}};
 }
 
 DialogTemplate SimulationGraphOptions() {
-    return {345,
+    return {IDD_SIMULATION_GRAPH_OPTIONS,
             u"Simulation Results Graph",
             {Label(u"Alternative to Graph"),
-             List(110),
+             List(IDC_SIM_GRAPH_ALTERNATIVES),
              Label(u"Measure/Goal To Evaluate"),
-             List(111),
-             {105, ControlKind::CheckBox, u"Show Cumulative Probability"},
-             {107, ControlKind::CheckBox, u"Show Histogram"},
+             List(IDC_UNC_MEMBERS),
+             {IDC_SIM_GRAPH_CUMULATIVE, ControlKind::CheckBox, u"Show Cumulative Probability"},
+             {IDC_SIM_GRAPH_HISTOGRAM, ControlKind::CheckBox, u"Show Histogram"},
              Label(u"Number of Bars to Show"),
-             Edit(106),
-             {112, ControlKind::RadioButton, u"Show Utilities", WS_GROUP},
-             {113, ControlKind::RadioButton, u"Show Measure Levels"},
+             Edit(IDC_SIM_GRAPH_BARS),
+             {IDC_UNC_UTILITIES, ControlKind::RadioButton, u"Show Utilities", WS_GROUP},
+             {IDC_UNC_LEVELS, ControlKind::RadioButton, u"Show Measure Levels"},
              Button(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
              Button(IDCANCEL, u"Cancel"),
              Button(ID_HELP, u"Help")}};
 }
 
 DialogTemplate UncertaintySummaryOptions() {
-    return {352,
+    return {IDD_UNCERTAINTY_SUMMARY_OPTIONS,
             u"Uncertainty Summary",
             {Label(u"Measure/Goal To Evaluate"),
-             List(111),
-             {112, ControlKind::RadioButton, u"Show Utilities", WS_GROUP},
-             {113, ControlKind::RadioButton, u"Show Measure Levels"},
+             List(IDC_UNC_MEMBERS),
+             {IDC_UNC_UTILITIES, ControlKind::RadioButton, u"Show Utilities", WS_GROUP},
+             {IDC_UNC_LEVELS, ControlKind::RadioButton, u"Show Measure Levels"},
              Button(IDOK, u"OK", BS_DEFPUSHBUTTON | WS_GROUP),
              Button(IDCANCEL, u"Cancel"),
              Button(ID_HELP, u"Help")}};
@@ -113,14 +120,17 @@ DialogTemplate UncertaintySummaryOptions() {
 
 DialogTemplate AnalysisSummary() {
     const unsigned sorted = LBS_NOTIFY | LBS_SORT;
-    return {327,
+    return {IDD_ANALYSIS_SUMMARY,
             u"Analysis Summary",
-            {Label(u"Analysis Title:"), Edit(1001), Label(u"Comments:"),
-             Edit(1002, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN),
-             Label(u"Alternatives:", 1003), List(1004, sorted), Label(u"Measures: ", 1010),
-             List(1011, sorted), Label(u"Goals:", 1008), List(1009, sorted),
-             Label(u"Preference Sets:", 1006), List(1007, sorted),
-             Button(IDOK, u"OK", BS_DEFPUSHBUTTON), Button(ID_HELP, u"Help")}};
+            {Label(u"Analysis Title:"), Edit(IDC_SUMMARY_TITLE), Label(u"Comments:"),
+             Edit(IDC_SUMMARY_COMMENTS, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN),
+             Label(u"Alternatives:", IDC_SUMMARY_ALTERNATIVES_LABEL),
+             List(IDC_SUMMARY_ALTERNATIVES, sorted),
+             Label(u"Measures: ", IDC_SUMMARY_MEASURES_LABEL), List(IDC_SUMMARY_MEASURES, sorted),
+             Label(u"Goals:", IDC_SUMMARY_GOALS_LABEL), List(IDC_SUMMARY_GOALS, sorted),
+             Label(u"Preference Sets:", IDC_SUMMARY_PREFSETS_LABEL),
+             List(IDC_SUMMARY_PREFSETS, sorted), Button(IDOK, u"OK", BS_DEFPUSHBUTTON),
+             Button(ID_HELP, u"Help")}};
 }
 
 } // namespace uncertainty_dialogs

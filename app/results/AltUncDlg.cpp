@@ -1,5 +1,6 @@
 #include "app/results/AltUncDlg.h"
 
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/results/MemberChoice.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -9,13 +10,6 @@
 
 namespace {
 
-constexpr int kAlternatives = 110;
-constexpr int kMembers = 111;
-constexpr int kCumulative = 105;
-constexpr int kBars = 106;
-constexpr int kHistogram = 107;
-constexpr int kAltUncDlgUtilities = 112;
-constexpr int kAltUncDlgLevels = 113;
 constexpr int kBarsLimit = 79; // 78 characters and the terminator
 
 } // namespace
@@ -31,17 +25,18 @@ const CommandMap& AltUncDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(
         QZDlg::GetCommandMap(),
-        {M::OnControl(LBN_SELCHANGE, kAlternatives, &AltUncDlg::OnSelChangeAlternative),
-         M::OnControl(LBN_SELCHANGE, kMembers, &AltUncDlg::OnSelChangeMember)});
+        {M::OnControl(LBN_SELCHANGE, IDC_SIM_GRAPH_ALTERNATIVES,
+                      &AltUncDlg::OnSelChangeAlternative),
+         M::OnControl(LBN_SELCHANGE, IDC_UNC_MEMBERS, &AltUncDlg::OnSelChangeMember)});
     return map;
 }
 
 CListBox& AltUncDlg::Alternatives() const {
-    return *GetDlgItemAs<CListBox>(kAlternatives);
+    return *GetDlgItemAs<CListBox>(IDC_SIM_GRAPH_ALTERNATIVES);
 }
 
 CListBox& AltUncDlg::Members() const {
-    return *GetDlgItemAs<CListBox>(kMembers);
+    return *GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS);
 }
 
 bool AltUncDlg::OnInitDialog() {
@@ -51,17 +46,17 @@ bool AltUncDlg::OnInitDialog() {
     if (alternative) alternatives.SelectString(-1, std::u16string(alternative->name()));
     FillMemberList(Members(), *analysis,
                    chosenMember ? std::u16string(chosenMember->name()) : std::u16string());
-    SetDlgItemText(kBars, base::format(u"%d", bars));
-    CheckDlgButton(kCumulative, showCumulative);
-    CheckDlgButton(kHistogram, showHistogram);
-    CheckDlgButton(kAltUncDlgUtilities, showUtilities);
-    CheckDlgButton(kAltUncDlgLevels, !showUtilities);
+    SetDlgItemText(IDC_SIM_GRAPH_BARS, base::format(u"%d", bars));
+    CheckDlgButton(IDC_SIM_GRAPH_CUMULATIVE, showCumulative);
+    CheckDlgButton(IDC_SIM_GRAPH_HISTOGRAM, showHistogram);
+    CheckDlgButton(IDC_UNC_UTILITIES, showUtilities);
+    CheckDlgButton(IDC_UNC_LEVELS, !showUtilities);
     UpdateLevelsChoice(*this, Members(), *analysis);
     return QZDlg::OnInitDialog();
 }
 
 void AltUncDlg::OnSelChangeAlternative() {
-    GetDlgItem(kBars)->EnableWindow(IsDlgButtonChecked(kHistogram) != 0);
+    GetDlgItem(IDC_SIM_GRAPH_BARS)->EnableWindow(IsDlgButtonChecked(IDC_SIM_GRAPH_HISTOGRAM) != 0);
 }
 
 void AltUncDlg::OnSelChangeMember() {
@@ -75,9 +70,9 @@ void AltUncDlg::OnOK() {
         alternative = analysis->a(analysis->alts.getstrindex(name.c_str()));
     }
     if (member* m = SelectedMember(Members(), *analysis)) chosenMember = m;
-    bars = ReadWholeNumber(*this, kBars, kBarsLimit, bars, kMinBars, kMaxBars);
-    showUtilities = IsDlgButtonChecked(kAltUncDlgUtilities) != 0;
-    showCumulative = IsDlgButtonChecked(kCumulative) != 0;
-    showHistogram = IsDlgButtonChecked(kHistogram) != 0;
+    bars = ReadWholeNumber(*this, IDC_SIM_GRAPH_BARS, kBarsLimit, bars, kMinBars, kMaxBars);
+    showUtilities = IsDlgButtonChecked(IDC_UNC_UTILITIES) != 0;
+    showCumulative = IsDlgButtonChecked(IDC_SIM_GRAPH_CUMULATIVE) != 0;
+    showHistogram = IsDlgButtonChecked(IDC_SIM_GRAPH_HISTOGRAM) != 0;
     EndDialog(IDOK);
 }

@@ -2,6 +2,7 @@
 // number of histogram bars.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class CListBox;
@@ -10,7 +11,7 @@ class member;
 
 class AltUncDlg : public QZDlg {
 public:
-    static constexpr int kTemplate = 345;
+    static constexpr int kTemplate = IDD_SIMULATION_GRAPH_OPTIONS;
     static constexpr int kMinBars = 1, kMaxBars = 40;
 
     // The current alternative (else the first) and the current goal (else the overall goal),

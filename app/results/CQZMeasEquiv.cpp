@@ -32,7 +32,7 @@ CQZMeasEquiv::CQZMeasEquiv() {
     titleFormat = u"Equiv. Ranking for %s";
     titleByLongName = false;
     viewId = IDR_DEFAULT_VIEW;
-    optionsDialogId = 305;
+    optionsDialogId = IDD_GETNAME;
     textOutput = true;
     sortKind = SORT_KIND_NONE;
     if (analysisShown) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/QZSensGr.h"
 #include "app/results/SensitivityShared.h"
@@ -13,12 +14,9 @@
 
 namespace {
 
-constexpr int kList = 119;
-constexpr int kSensGrDlgCount = 114;
-constexpr int kLocalRank = 113;
-constexpr int kOverallRank = 111;
-constexpr int kSensGrDlgName = 112;
-constexpr int kOrderButtons[] = {kLocalRank, kOverallRank, kSensGrDlgName};
+// By label order 0, 1 and 2.
+constexpr int kOrderButtons[] = {IDC_SENS_GRAPH_BY_LOCAL_RANK, IDC_SENS_GRAPH_BY_OVERALL_RANK,
+                                 IDC_SENS_GRAPH_BY_NAME};
 
 } // namespace
 
@@ -34,7 +32,7 @@ CQZSensGrDlg::CQZSensGrDlg(QZSensGr* graph)
       labelOrder(graph->labelOrder) {}
 
 CListBox& CQZSensGrDlg::List() const {
-    return *GetDlgItemAs<CListBox>(kList);
+    return *GetDlgItemAs<CListBox>(IDC_SENS_GRAPH_MEMBERS);
 }
 
 bool CQZSensGrDlg::OnInitDialog() {
@@ -45,8 +43,9 @@ bool CQZSensGrDlg::OnInitDialog() {
         if (m != overall) list.AddString(m->name());
     }
     if (sensitivityMember) list.SelectString(-1, sensitivityMember->name());
-    SetDlgItemText(kSensGrDlgCount, base::format(u"%d", lineCount));
-    CheckRadioButton(kOverallRank, kLocalRank, kOrderButtons[std::clamp(labelOrder, 0, 2)]);
+    SetDlgItemText(IDC_SENS_GRAPH_LINES, base::format(u"%d", lineCount));
+    CheckRadioButton(IDC_SENS_GRAPH_BY_OVERALL_RANK, IDC_SENS_GRAPH_BY_LOCAL_RANK,
+                     kOrderButtons[std::clamp(labelOrder, 0, 2)]);
     return QZDlg::OnInitDialog();
 }
 
@@ -57,11 +56,11 @@ void CQZSensGrDlg::OnOK() {
         if (member* m = analysis->mem(analysis->members.getstrindex(text.c_str())))
             sensitivityMember = m;
     }
-    if (!ReadCount(*this, kSensGrDlgCount, lineCount)) return;
+    if (!ReadCount(*this, IDC_SENS_GRAPH_LINES, lineCount)) return;
     lineCount = std::min(lineCount, analysis->numalts());
-    labelOrder = IsDlgButtonChecked(kLocalRank)       ? 0
-                 : IsDlgButtonChecked(kOverallRank)   ? 1
-                 : IsDlgButtonChecked(kSensGrDlgName) ? 2
-                                                      : labelOrder;
+    labelOrder = IsDlgButtonChecked(IDC_SENS_GRAPH_BY_LOCAL_RANK)     ? 0
+                 : IsDlgButtonChecked(IDC_SENS_GRAPH_BY_OVERALL_RANK) ? 1
+                 : IsDlgButtonChecked(IDC_SENS_GRAPH_BY_NAME)         ? 2
+                                                                      : labelOrder;
     EndDialog(IDOK);
 }

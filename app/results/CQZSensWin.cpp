@@ -32,7 +32,7 @@ using rankbars::RowY;
 
 CQZSensWin::CQZSensWin() {
     viewId = IDR_RANKING_RESULTS;
-    optionsDialogId = 303;
+    optionsDialogId = IDD_RANKING_SELECTION;
     textOutput = true;
     sortKind = SORT_KIND_ALTERNATIVES;
     sortKey1 = IDC_SORT_VALUE;

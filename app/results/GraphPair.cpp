@@ -33,7 +33,7 @@ std::u16string StrFor(member* m, double value) {
 } // namespace
 
 GraphPair::GraphPair() {
-    optionsDialogId = 343;
+    optionsDialogId = IDD_PAIR_GRAPH_OPTIONS;
     textOutput = false;
 }
 

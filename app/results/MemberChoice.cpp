@@ -4,19 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/shell/UiFunctions.h"
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/member.h"
 #include "platform/core/CDialog.h"
 #include "platform/core/CListBox.h"
-
-namespace {
-
-constexpr int kMemberChoiceUtilities = 112;
-constexpr int kMemberChoiceLevels = 113;
-
-} // namespace
 
 void FillMemberList(CListBox& list, analysis& a, std::u16string_view prefix) {
     list.ResetContent();
@@ -35,10 +29,10 @@ member* SelectedMember(const CListBox& list, analysis& a) {
 void UpdateLevelsChoice(CDialog& dialog, const CListBox& list, analysis& a) {
     member* m = SelectedMember(list, a);
     bool isMeasure = m && m->isA() == cid::measure;
-    dialog.GetDlgItem(kMemberChoiceLevels)->EnableWindow(isMeasure);
+    dialog.GetDlgItem(IDC_UNC_LEVELS)->EnableWindow(isMeasure);
     if (isMeasure) return;
-    dialog.CheckDlgButton(kMemberChoiceUtilities, 1);
-    dialog.CheckDlgButton(kMemberChoiceLevels, 0);
+    dialog.CheckDlgButton(IDC_UNC_UTILITIES, 1);
+    dialog.CheckDlgButton(IDC_UNC_LEVELS, 0);
 }
 
 int ReadWholeNumber(CDialog& dialog, int edit, int limit, int old, int low, int high) {

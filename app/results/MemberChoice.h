@@ -14,7 +14,8 @@ class member;
 void FillMemberList(CListBox& list, analysis& a, std::u16string_view prefix);
 // The member the list's selection names (by long name); null when none.
 member* SelectedMember(const CListBox& list, analysis& a);
-// Levels (radio 113) only for a measure; otherwise it is disabled and utilities (112) chosen.
+// Levels (IDC_UNC_LEVELS) only for a measure; otherwise they are disabled and utilities
+// (IDC_UNC_UTILITIES) chosen.
 void UpdateLevelsChoice(CDialog& dialog, const CListBox& list, analysis& a);
 // The edit's text (at most limit - 1 characters) as a number truncated to a whole number and
 // held to low ... high; a text that is not a number shows the data entry message and keeps

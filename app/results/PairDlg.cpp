@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -24,7 +25,7 @@ constexpr double kNoUtility = -1e99;
 
 } // namespace
 
-PairDlg::PairDlg(CWnd* parentWnd) : QZDlg(343, parentWnd) {
+PairDlg::PairDlg(CWnd* parentWnd) : QZDlg(IDD_PAIR_GRAPH_OPTIONS, parentWnd) {
     if (!analysis) return;
     horizontalMeasure = verticalMeasure = analysis->m(0);
     alternativesShown = analysis->numalts();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/resources/RankingDialogIds.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -9,28 +11,18 @@
 #include "model/core/measure.h"
 #include "platform/core/CListBox.h"
 
-namespace {
-
-constexpr int kRankDlgList = 101;
-constexpr int kUncertainties = 102;
-constexpr int kGroupRange = 103;
-constexpr int kPercent = 1086;
-constexpr int kPercentLabel = 1088;
-constexpr int kListLabel = 1087;
-
-} // namespace
-
-QZRankDlg::QZRankDlg(CWnd* parentWnd) : QZDlg(303, parentWnd) {
+QZRankDlg::QZRankDlg(CWnd* parentWnd) : QZDlg(IDD_RANKING_SELECTION, parentWnd) {
     Init(analysis ? analysis->curmeas() : nullptr);
 }
 
 QZRankDlg::QZRankDlg(CWnd* parentWnd, bool leaveOut, bool sensitivity)
-    : QZDlg(303, parentWnd), sensitivityMode(sensitivity), leaveOutOverallGoal(leaveOut) {
+    : QZDlg(IDD_RANKING_SELECTION, parentWnd), sensitivityMode(sensitivity),
+      leaveOutOverallGoal(leaveOut) {
     Init(analysis ? analysis->curmeas() : nullptr);
 }
 
 QZRankDlg::QZRankDlg(CWnd* parentWnd, member* initial)
-    : QZDlg(303, parentWnd), sensitivityMode(true), leaveOutOverallGoal(true) {
+    : QZDlg(IDD_RANKING_SELECTION, parentWnd), sensitivityMode(true), leaveOutOverallGoal(true) {
     Init(initial);
 }
 
@@ -41,16 +33,17 @@ void QZRankDlg::Init(member* initial) {
 
 const CommandMap& QZRankDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::OnControl(LBN_SELCHANGE, kRankDlgList, &QZRankDlg::OnSelChangeList),
-                           M::OnControl(LBN_DBLCLK, kRankDlgList, &QZRankDlg::OnOK),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::OnControl(LBN_SELCHANGE, IDC_RANK_MEMBERS, &QZRankDlg::OnSelChangeList),
+            M::OnControl(LBN_DBLCLK, IDC_RANK_MEMBERS, &QZRankDlg::OnOK),
+        });
     return map;
 }
 
 CListBox& QZRankDlg::List() const {
-    return *GetDlgItemAs<CListBox>(kRankDlgList);
+    return *GetDlgItemAs<CListBox>(IDC_RANK_MEMBERS);
 }
 
 member* QZRankDlg::SelectedMember() const {
@@ -63,7 +56,7 @@ member* QZRankDlg::SelectedMember() const {
 }
 
 void QZRankDlg::ShowPercentWeight() {
-    SetDlgItemText(kPercent, base::format(u"%g", percentWeight));
+    SetDlgItemText(IDC_RANK_PERCENT, base::format(u"%g", percentWeight));
 }
 
 bool QZRankDlg::OnInitDialog() {
@@ -76,20 +69,20 @@ bool QZRankDlg::OnInitDialog() {
     }
     if (rankMember) list.SelectString(-1, rankMember->longname());
     if (sensitivityMode) {
-        SetDlgItemText(kListLabel, u"Sensitivity on:");
-        GetDlgItem(kUncertainties)->ShowWindow(SW_HIDE);
-        GetDlgItem(kGroupRange)->ShowWindow(SW_HIDE);
+        SetDlgItemText(IDC_RANK_MEMBER_LABEL, u"Sensitivity on:");
+        GetDlgItem(IDC_RANK_UNCERTAINTIES)->ShowWindow(SW_HIDE);
+        GetDlgItem(IDC_RANK_GROUP_RANGE)->ShowWindow(SW_HIDE);
         ShowPercentWeight();
     } else {
-        GetDlgItem(kPercent)->ShowWindow(SW_HIDE);
-        GetDlgItem(kPercentLabel)->ShowWindow(SW_HIDE);
-        CheckDlgButton(kUncertainties, 0);
-        CheckDlgButton(kGroupRange, 0);
+        GetDlgItem(IDC_RANK_PERCENT)->ShowWindow(SW_HIDE);
+        GetDlgItem(IDC_RANK_PERCENT_LABEL)->ShowWindow(SW_HIDE);
+        CheckDlgButton(IDC_RANK_UNCERTAINTIES, 0);
+        CheckDlgButton(IDC_RANK_GROUP_RANGE, 0);
         if (!analysis->group) {
-            GetDlgItem(kGroupRange)->ShowWindow(SW_HIDE);
+            GetDlgItem(IDC_RANK_GROUP_RANGE)->ShowWindow(SW_HIDE);
             CRect client, box;
             GetClientRect(&client);
-            CWnd* check = GetDlgItem(kUncertainties);
+            CWnd* check = GetDlgItem(IDC_RANK_UNCERTAINTIES);
             check->GetWindowRect(&box);
             check->MoveWindow(static_cast<int>(0.3 * client.Width()),
                               static_cast<int>(0.75 * client.Height()), box.Width(),
@@ -111,7 +104,7 @@ void QZRankDlg::OnSelChangeList() {
 void QZRankDlg::OnOK() {
     if (member* m = SelectedMember()) rankMember = m;
     if (sensitivityMode) {
-        const std::u16string text = GetDlgItemText(kPercent).substr(0, 255);
+        const std::u16string text = GetDlgItemText(IDC_RANK_PERCENT).substr(0, 255);
         // Not a number: the message, the old value shown again, and the dialog stays open.
         const double read = text.empty() ? ParseNumberOrKeep(u"?", NAN)
                                          : ParseNumberOrKeep(text, NAN);
@@ -121,8 +114,8 @@ void QZRankDlg::OnOK() {
         }
         percentWeight = read;
     } else {
-        showUncertainties = IsDlgButtonChecked(kUncertainties) != 0;
-        showGroupRange = analysis->group && IsDlgButtonChecked(kGroupRange) != 0;
+        showUncertainties = IsDlgButtonChecked(IDC_RANK_UNCERTAINTIES) != 0;
+        showGroupRange = analysis->group && IsDlgButtonChecked(IDC_RANK_GROUP_RANGE) != 0;
     }
     EndDialog(IDOK);
 }

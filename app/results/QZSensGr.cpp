@@ -51,7 +51,7 @@ void SensWiden(TGraphic* g, int width) {
 QZSensGr::QZSensGr() {
     titleFormat = u"Sensitivity Graph for %s";
     viewId = IDR_SENSITIVITY_GRAPH;
-    optionsDialogId = 306;
+    optionsDialogId = IDD_SENSITIVITY_GRAPH_OPTIONS;
     sortKind = SORT_KIND_NONE;
     textOutput = false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -14,17 +15,11 @@
 
 namespace {
 
-constexpr int kStackDlgList = 119;
-constexpr int kStackDlgUncertainties = 102, kStackDlgGroupRange = 103, kStacked = 105,
-              kStackDlgFlags = 106, kDetails = 107;
-constexpr int kSegments = 114;
-constexpr int kStackDlgByWeight = 113, kByName = 111, kById = 112;
-constexpr int kRows = 118, kStackDlgColumns = 120;
-constexpr int kStackDlgMembers = 110, kStackDlgMeasures = 104;
-constexpr int kAltRank = 115, kStackDlgAltName = 116, kAltId = 117;
-constexpr int kStackControls[] = {kStackDlgByWeight, kByName,           kById,
-                                  kStackDlgMembers,  kStackDlgMeasures, kRows,
-                                  kStackDlgColumns,  kSegments};
+// What only a stacked bar has: its segments and their legend.
+constexpr int kStackControls[] = {IDC_STACK_SEGMENTS_BY_WEIGHT, IDC_STACK_SEGMENTS_BY_NAME,
+                                  IDC_STACK_SEGMENTS_BY_ID,     IDC_STACK_SHOW_MEMBERS,
+                                  IDC_STACK_SHOW_MEASURES,      IDC_STACK_LEGEND_BY_ROWS,
+                                  IDC_STACK_LEGEND_BY_COLUMNS,  IDC_STACK_SEGMENTS};
 constexpr int kMaxSegments = 14;
 
 int SegmentCount(member* m, bool measuresMode) {
@@ -71,30 +66,30 @@ void ApplyStackSettings(CMavQZNView& view, StackOptions& options, member*& rankM
     view.title = base::format(u"Ranking for %s", rankMember ? rankMember->longname() : u"");
 }
 
-QZStackDlg::QZStackDlg(CWnd* parentWnd) : QZDlg(304, parentWnd) {
+QZStackDlg::QZStackDlg(CWnd* parentWnd) : QZDlg(IDD_STACKED_RANKING_OPTIONS, parentWnd) {
     if (analysis) options = StackOptions::ForMenu(*analysis);
 }
 
 QZStackDlg::QZStackDlg(CWnd* parentWnd, const StackOptions& settings)
-    : QZDlg(304, parentWnd), options(settings) {}
+    : QZDlg(IDD_STACKED_RANKING_OPTIONS, parentWnd), options(settings) {}
 
 const CommandMap& QZStackDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(QZDlg::GetCommandMap(),
                        {
-                           M::OnControl(LBN_SELCHANGE, kStackDlgList, &QZStackDlg::OnSelChange),
-                           M::OnControl(LBN_DBLCLK, kStackDlgList, &QZStackDlg::OnOK),
-                           M::On(kStackDlgUncertainties, &QZStackDlg::OnUncertainties),
-                           M::On(kStackDlgGroupRange, &QZStackDlg::OnGroupRange),
-                           M::On(kStacked, &QZStackDlg::OnStacked),
-                           M::On(kStackDlgMembers, &QZStackDlg::OnWhatToShow),
-                           M::On(kStackDlgMeasures, &QZStackDlg::OnWhatToShow),
+                           M::OnControl(LBN_SELCHANGE, IDC_STACK_MEMBERS, &QZStackDlg::OnSelChange),
+                           M::OnControl(LBN_DBLCLK, IDC_STACK_MEMBERS, &QZStackDlg::OnOK),
+                           M::On(IDC_STACK_UNCERTAINTIES, &QZStackDlg::OnUncertainties),
+                           M::On(IDC_STACK_GROUP_RANGE, &QZStackDlg::OnGroupRange),
+                           M::On(IDC_STACK_STACKED, &QZStackDlg::OnStacked),
+                           M::On(IDC_STACK_SHOW_MEMBERS, &QZStackDlg::OnWhatToShow),
+                           M::On(IDC_STACK_SHOW_MEASURES, &QZStackDlg::OnWhatToShow),
                        });
     return map;
 }
 
 CListBox& QZStackDlg::List() const {
-    return *GetDlgItemAs<CListBox>(kStackDlgList);
+    return *GetDlgItemAs<CListBox>(IDC_STACK_MEMBERS);
 }
 
 bool QZStackDlg::OnInitDialog() {
@@ -106,29 +101,34 @@ bool QZStackDlg::OnInitDialog() {
         GetDlgItem(id)->EnableWindow(false);
     UpdateForMember(!options.segmentsAreMembers, false);
     if (!analysis->group) {
-        GetDlgItem(kStackDlgGroupRange)->ShowWindow(SW_HIDE);
+        GetDlgItem(IDC_STACK_GROUP_RANGE)->ShowWindow(SW_HIDE);
         options.showGroupRange = false;
     }
-    CheckDlgButton(options.segmentsAreMembers ? kStackDlgMembers : kStackDlgMeasures, 1);
-    const int segmentButton = options.segmentKey == IDC_SORT_ROWS_NAME ? kByName
-                              : options.segmentKey == IDC_SORT_ROWS_ID ? kById
-                                                                       : kStackDlgByWeight;
+    CheckDlgButton(options.segmentsAreMembers ? IDC_STACK_SHOW_MEMBERS : IDC_STACK_SHOW_MEASURES,
+                   1);
+    const int segmentButton = options.segmentKey == IDC_SORT_ROWS_NAME ? IDC_STACK_SEGMENTS_BY_NAME
+                              : options.segmentKey == IDC_SORT_ROWS_ID
+                                  ? IDC_STACK_SEGMENTS_BY_ID
+                                  : IDC_STACK_SEGMENTS_BY_WEIGHT;
     if (options.segmentKey >= IDC_SORT_ROWS_NAME && options.segmentKey <= IDC_SORT_ROWS_VALUE)
         CheckDlgButton(segmentButton, 1);
     const int altButton =
-        options.altKey == IDC_SORT_NAME ? kStackDlgAltName
-        : options.altKey == IDC_SORT_ID ? kAltId
-        : options.altKey == IDC_SORT_VALUE || options.altKey == IDC_SORT_BENEFIT_COST ? kAltRank
-                                                                                      : 0;
+        options.altKey == IDC_SORT_NAME ? IDC_STACK_ALTS_BY_NAME
+        : options.altKey == IDC_SORT_ID ? IDC_STACK_ALTS_BY_ID
+        : options.altKey == IDC_SORT_VALUE || options.altKey == IDC_SORT_BENEFIT_COST
+            ? IDC_STACK_ALTS_BY_RANK
+            : 0;
     if (altButton) CheckDlgButton(altButton, 1);
-    CheckDlgButton(options.legendByColumns ? kStackDlgColumns : kRows, 1);
-    CheckDlgButton(kStackDlgUncertainties, options.showUncertainties);
-    CheckDlgButton(kStackDlgGroupRange, options.showGroupRange);
-    CheckDlgButton(kStacked, options.showStacked && dynamic_cast<goal*>(options.rankMember));
-    CheckDlgButton(kDetails, options.detailsAsSpreadsheet);
+    CheckDlgButton(options.legendByColumns ? IDC_STACK_LEGEND_BY_COLUMNS : IDC_STACK_LEGEND_BY_ROWS,
+                   1);
+    CheckDlgButton(IDC_STACK_UNCERTAINTIES, options.showUncertainties);
+    CheckDlgButton(IDC_STACK_GROUP_RANGE, options.showGroupRange);
+    CheckDlgButton(IDC_STACK_STACKED,
+                   options.showStacked && dynamic_cast<goal*>(options.rankMember));
+    CheckDlgButton(IDC_STACK_DETAILS, options.detailsAsSpreadsheet);
     // The two spreads exclude each other.
-    if (options.showUncertainties) GetDlgItem(kStackDlgGroupRange)->EnableWindow(false);
-    if (options.showGroupRange) GetDlgItem(kStackDlgUncertainties)->EnableWindow(false);
+    if (options.showUncertainties) GetDlgItem(IDC_STACK_GROUP_RANGE)->EnableWindow(false);
+    if (options.showGroupRange) GetDlgItem(IDC_STACK_UNCERTAINTIES)->EnableWindow(false);
     return QZDlg::OnInitDialog();
 }
 
@@ -141,19 +141,19 @@ void QZStackDlg::UpdateForMember(bool measuresMode, bool reset) {
     options.rankMember = m;
     const bool isGoal = dynamic_cast<goal*>(m) != nullptr;
     if (isGoal) {
-        CheckDlgButton(kStacked, 1);
-        GetDlgItem(kStacked)->EnableWindow(true);
+        CheckDlgButton(IDC_STACK_STACKED, 1);
+        GetDlgItem(IDC_STACK_STACKED)->EnableWindow(true);
         EnableStackControls(true);
         if (reset) options.segmentsToShow = SegmentCount(m, measuresMode);
     } else {
         options.segmentsToShow = 1;
-        CheckDlgButton(kStacked, 0);
-        GetDlgItem(kStacked)->EnableWindow(false);
+        CheckDlgButton(IDC_STACK_STACKED, 0);
+        GetDlgItem(IDC_STACK_STACKED)->EnableWindow(false);
         EnableStackControls(false);
     }
-    GetDlgItem(kStackDlgFlags)->EnableWindow(analysis->numflags() > 0);
-    CheckDlgButton(kStackDlgFlags, options.showFlags);
-    SetDlgItemText(kSegments, base::format(u"%d", options.segmentsToShow));
+    GetDlgItem(IDC_STACK_FLAGS)->EnableWindow(analysis->numflags() > 0);
+    CheckDlgButton(IDC_STACK_FLAGS, options.showFlags);
+    SetDlgItemText(IDC_STACK_SEGMENTS, base::format(u"%d", options.segmentsToShow));
 }
 
 void QZStackDlg::EnableStackControls(bool enable) {
@@ -162,32 +162,34 @@ void QZStackDlg::EnableStackControls(bool enable) {
 }
 
 void QZStackDlg::OnSelChange() {
-    UpdateForMember(IsDlgButtonChecked(kStackDlgMeasures) != 0, true);
+    UpdateForMember(IsDlgButtonChecked(IDC_STACK_SHOW_MEASURES) != 0, true);
 }
 
 void QZStackDlg::OnUncertainties() {
-    GetDlgItem(kStackDlgGroupRange)->EnableWindow(IsDlgButtonChecked(kStackDlgUncertainties) == 0);
+    GetDlgItem(IDC_STACK_GROUP_RANGE)
+        ->EnableWindow(IsDlgButtonChecked(IDC_STACK_UNCERTAINTIES) == 0);
 }
 
 void QZStackDlg::OnGroupRange() {
-    GetDlgItem(kStackDlgUncertainties)->EnableWindow(IsDlgButtonChecked(kStackDlgGroupRange) == 0);
+    GetDlgItem(IDC_STACK_UNCERTAINTIES)
+        ->EnableWindow(IsDlgButtonChecked(IDC_STACK_GROUP_RANGE) == 0);
 }
 
 void QZStackDlg::OnStacked() {
-    EnableStackControls(IsDlgButtonChecked(kStacked) != 0);
+    EnableStackControls(IsDlgButtonChecked(IDC_STACK_STACKED) != 0);
 }
 
 void QZStackDlg::OnWhatToShow() {
-    UpdateForMember(IsDlgButtonChecked(kStackDlgMeasures) != 0, true);
+    UpdateForMember(IsDlgButtonChecked(IDC_STACK_SHOW_MEASURES) != 0, true);
 }
 
 bool QZStackDlg::ReadSegmentCount() {
-    const std::u16string text = GetDlgItemText(kSegments).substr(0, 79);
+    const std::u16string text = GetDlgItemText(IDC_STACK_SEGMENTS).substr(0, 79);
     // Empty text is no number either: it gets the message rather than 0 segments.
     const double read =
         ParseNumberOrKeep(text.empty() ? std::u16string_view(u"?") : text, NAN);
     if (std::isnan(read)) {
-        SetDlgItemText(kSegments, base::format(u"%d", options.segmentsToShow));
+        SetDlgItemText(IDC_STACK_SEGMENTS, base::format(u"%d", options.segmentsToShow));
         return false;
     }
     options.segmentsToShow = std::max(0, static_cast<int>(std::clamp(read, -1.0, 1e9)));
@@ -202,24 +204,24 @@ void QZStackDlg::OnOK() {
             options.rankMember = m;
     }
     if (!ReadSegmentCount()) return;
-    options.segmentsAreMembers = IsDlgButtonChecked(kStackDlgMembers) != 0;
-    options.showUncertainties = IsDlgButtonChecked(kStackDlgUncertainties) != 0;
-    options.showGroupRange = IsDlgButtonChecked(kStackDlgGroupRange) != 0;
-    options.showFlags = IsDlgButtonChecked(kStackDlgFlags) != 0;
-    options.detailsAsSpreadsheet = IsDlgButtonChecked(kDetails) != 0;
-    options.legendByColumns = IsDlgButtonChecked(kStackDlgColumns) != 0;
-    options.showStacked = IsDlgButtonChecked(kStacked) != 0;
-    if (IsDlgButtonChecked(kByName))
+    options.segmentsAreMembers = IsDlgButtonChecked(IDC_STACK_SHOW_MEMBERS) != 0;
+    options.showUncertainties = IsDlgButtonChecked(IDC_STACK_UNCERTAINTIES) != 0;
+    options.showGroupRange = IsDlgButtonChecked(IDC_STACK_GROUP_RANGE) != 0;
+    options.showFlags = IsDlgButtonChecked(IDC_STACK_FLAGS) != 0;
+    options.detailsAsSpreadsheet = IsDlgButtonChecked(IDC_STACK_DETAILS) != 0;
+    options.legendByColumns = IsDlgButtonChecked(IDC_STACK_LEGEND_BY_COLUMNS) != 0;
+    options.showStacked = IsDlgButtonChecked(IDC_STACK_STACKED) != 0;
+    if (IsDlgButtonChecked(IDC_STACK_SEGMENTS_BY_NAME))
         options.segmentKey = IDC_SORT_ROWS_NAME, options.segmentOrder = IDC_SORT_ROWS_ASCENDING;
-    if (IsDlgButtonChecked(kById))
+    if (IsDlgButtonChecked(IDC_STACK_SEGMENTS_BY_ID))
         options.segmentKey = IDC_SORT_ROWS_ID, options.segmentOrder = IDC_SORT_ROWS_ASCENDING;
-    if (IsDlgButtonChecked(kStackDlgByWeight))
+    if (IsDlgButtonChecked(IDC_STACK_SEGMENTS_BY_WEIGHT))
         options.segmentKey = IDC_SORT_ROWS_VALUE, options.segmentOrder = IDC_SORT_ROWS_DESCENDING;
-    if (IsDlgButtonChecked(kStackDlgAltName))
+    if (IsDlgButtonChecked(IDC_STACK_ALTS_BY_NAME))
         options.altKey = IDC_SORT_NAME, options.altOrder = IDC_SORT_ASCENDING;
-    if (IsDlgButtonChecked(kAltId))
+    if (IsDlgButtonChecked(IDC_STACK_ALTS_BY_ID))
         options.altKey = IDC_SORT_ID, options.altOrder = IDC_SORT_ASCENDING;
-    if (IsDlgButtonChecked(kAltRank))
+    if (IsDlgButtonChecked(IDC_STACK_ALTS_BY_RANK))
         options.altKey = IDC_SORT_VALUE, options.altOrder = IDC_SORT_DESCENDING;
     EndDialog(IDOK);
 }

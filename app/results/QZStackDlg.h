@@ -48,7 +48,7 @@ public:
     bool OnInitDialog() override;
     // Reads the settings; a segment count that is not a number keeps the dialog open.
     void OnOK() override;
-    // The ranking details (235) when asked for, else the stacked-bar ranking (114).
+    // The ranking details when asked for, else the stacked-bar ranking.
     int ChosenTemplate() const override {
         return options.detailsAsSpreadsheet ? IDR_RANKING_DETAILS : IDR_STACKED_BAR_RANKING;
     }

@@ -36,7 +36,7 @@ std::u16string GNumber(double value) {
 
 RankingDetails::RankingDetails() {
     viewId = IDR_RANKING_DETAILS;
-    optionsDialogId = 304;
+    optionsDialogId = IDD_STACKED_RANKING_OPTIONS;
     sortKind = SORT_KIND_ROWS_AND_COLUMNS;
     rowKind = cid::alter;
     columnKind = cid::member;

@@ -3,7 +3,7 @@
 
 #include "platform/core/CDocTemplate.h"
 
-// Registers "Ranking Selection" (303) and "Ranking Results Graph Options" (304).
+// Registers "Ranking Selection" and "Ranking Results Graph Options".
 void RegisterRankingDialogs();
 
 // The views of the ranking results (105), stacked-bar ranking (114), cutoff summary (153) and

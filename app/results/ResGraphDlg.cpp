@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/ResGraphWin.h"
 #include "app/results/SensitivityShared.h"
@@ -9,16 +10,6 @@
 #include "base/format.h"
 #include "model/core/goal.h"
 #include "platform/core/CListBox.h"
-
-namespace {
-
-constexpr int kResGraphDlgList = 119;
-constexpr int kResGraphDlgCount = 114;
-constexpr int kCountLabel = 1089;
-constexpr int kResGraphDlgByWeight = 113, kResGraphDlgByName = 111, kResGraphDlgById = 112;
-constexpr int kResGraphDlgMembers = 110, kResGraphDlgMeasures = 104;
-
-} // namespace
 
 ResGraphDlg::ResGraphDlg(CWnd* parentWnd, bool graphMode)
     : QZDlg(IDD_RANKING_GRAPH_OPTIONS, parentWnd), resultsGraphMode(graphMode) {
@@ -35,11 +26,11 @@ ResGraphDlg::ResGraphDlg(CWnd* parentWnd, bool graphMode)
 }
 
 CListBox& ResGraphDlg::List() const {
-    return *GetDlgItemAs<CListBox>(kResGraphDlgList);
+    return *GetDlgItemAs<CListBox>(IDC_RES_GRAPH_GOALS);
 }
 
 void ResGraphDlg::ShowCount() {
-    SetDlgItemText(kResGraphDlgCount, base::format(u"%d", alternativesToShow));
+    SetDlgItemText(IDC_RES_GRAPH_COUNT, base::format(u"%d", alternativesToShow));
 }
 
 bool ResGraphDlg::OnInitDialog() {
@@ -48,15 +39,15 @@ bool ResGraphDlg::OnInitDialog() {
         list.AddString(analysis->g(i)->name());
     if (graphGoal) list.SelectString(-1, graphGoal->name());
     ShowCount();
-    CheckRadioButton(kResGraphDlgMeasures, kResGraphDlgMembers,
-                     axesAreMembers ? kResGraphDlgMembers : kResGraphDlgMeasures);
+    CheckRadioButton(IDC_RES_GRAPH_MEASURES, IDC_RES_GRAPH_MEMBERS,
+                     axesAreMembers ? IDC_RES_GRAPH_MEMBERS : IDC_RES_GRAPH_MEASURES);
     // The axes are offered by weight each time the options open.
     axisKey = IDC_SORT_VALUE;
     axisOrder = IDC_SORT_DESCENDING;
-    CheckRadioButton(kResGraphDlgByName, kResGraphDlgByWeight, kResGraphDlgByWeight);
+    CheckRadioButton(IDC_RES_GRAPH_BY_NAME, IDC_RES_GRAPH_BY_WEIGHT, IDC_RES_GRAPH_BY_WEIGHT);
     if (resultsGraphMode) {
         SetWindowText(u"Ranking Results Graph Options");
-        SetDlgItemText(kCountLabel, u"Number of alternatives to show");
+        SetDlgItemText(IDC_RES_GRAPH_COUNT_LABEL, u"Number of alternatives to show");
     }
     return QZDlg::OnInitDialog();
 }
@@ -67,12 +58,13 @@ void ResGraphDlg::OnOK() {
         const std::u16string text = List().GetText(selected);
         if (goal* g = analysis->g(analysis->goals.getstrindex(text.c_str()))) graphGoal = g;
     }
-    if (!ReadCount(*this, kResGraphDlgCount, alternativesToShow, 79)) return;
-    axesAreMembers = IsDlgButtonChecked(kResGraphDlgMembers) != 0;
-    if (IsDlgButtonChecked(kResGraphDlgByName))
+    if (!ReadCount(*this, IDC_RES_GRAPH_COUNT, alternativesToShow, 79)) return;
+    axesAreMembers = IsDlgButtonChecked(IDC_RES_GRAPH_MEMBERS) != 0;
+    if (IsDlgButtonChecked(IDC_RES_GRAPH_BY_NAME))
         axisKey = IDC_SORT_NAME, axisOrder = IDC_SORT_ASCENDING;
-    if (IsDlgButtonChecked(kResGraphDlgById)) axisKey = IDC_SORT_ID, axisOrder = IDC_SORT_ASCENDING;
-    if (IsDlgButtonChecked(kResGraphDlgByWeight))
+    if (IsDlgButtonChecked(IDC_RES_GRAPH_BY_ID))
+        axisKey = IDC_SORT_ID, axisOrder = IDC_SORT_ASCENDING;
+    if (IsDlgButtonChecked(IDC_RES_GRAPH_BY_WEIGHT))
         axisKey = IDC_SORT_VALUE, axisOrder = IDC_SORT_DESCENDING;
     EndDialog(IDOK);
 }

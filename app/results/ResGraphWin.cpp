@@ -47,7 +47,7 @@ int ResAxisX(int i) {
 ResGraphWin::ResGraphWin() {
     titleFormat = u"Ranking graph for %s";
     viewId = IDR_DEFAULT_VIEW;
-    optionsDialogId = 393;
+    optionsDialogId = IDD_RANKING_GRAPH_OPTIONS;
     sortKind = SORT_KIND_MEMBERS;
     sortKey1 = IDC_SORT_VALUE;
     sortDir1 = IDC_SORT_DESCENDING;

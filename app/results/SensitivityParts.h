@@ -3,7 +3,7 @@
 
 #include "platform/core/CDocTemplate.h"
 
-// Registers "Sensitivity Graph Options" (306) and the ranking results graph's options (393).
+// Registers "Sensitivity Graph Options" and the ranking results graph's options.
 void RegisterSensitivityDialogs();
 
 // The views of the sensitivity table (113), measure equivalents (115), sensitivity graph

@@ -1,5 +1,6 @@
 #include "app/results/SimOptsDlg.h"
 
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/results/MemberChoice.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr int kTrials = 110;
-constexpr int kSeed = 111;
 constexpr int kFieldLimit = 10; // 9 characters and the terminator
 constexpr int kSimulationHint = 13;
 
@@ -18,15 +17,16 @@ constexpr int kSimulationHint = 13;
 SimOptsDlg::SimOptsDlg(CWnd* parentWnd) : QZDlg(kTemplate, parentWnd) {}
 
 bool SimOptsDlg::OnInitDialog() {
-    SetDlgItemText(kTrials, base::format(u"%d", analysis->simruns));
-    SetDlgItemText(kSeed, base::format(u"%d", analysis->simseed));
+    SetDlgItemText(IDC_SIM_TRIALS, base::format(u"%d", analysis->simruns));
+    SetDlgItemText(IDC_SIM_SEED, base::format(u"%d", analysis->simseed));
     return QZDlg::OnInitDialog();
 }
 
 void SimOptsDlg::OnOK() {
-    int trials =
-        ReadWholeNumber(*this, kTrials, kFieldLimit, analysis->simruns, kMinTrials, kMaxTrials);
-    int seed = ReadWholeNumber(*this, kSeed, kFieldLimit, analysis->simseed, kMinSeed, kMaxSeed);
+    int trials = ReadWholeNumber(*this, IDC_SIM_TRIALS, kFieldLimit, analysis->simruns, kMinTrials,
+                                 kMaxTrials);
+    int seed =
+        ReadWholeNumber(*this, IDC_SIM_SEED, kFieldLimit, analysis->simseed, kMinSeed, kMaxSeed);
     bool changed = trials != analysis->simruns || seed != analysis->simseed;
     analysis->simruns = trials;
     analysis->simseed = seed;

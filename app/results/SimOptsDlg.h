@@ -1,11 +1,12 @@
 // SimOptsDlg: the Monte Carlo simulation's number of trials and random seed.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class SimOptsDlg : public QZDlg {
 public:
-    static constexpr int kTemplate = 350;
+    static constexpr int kTemplate = IDD_SIMULATION_OPTIONS;
     static constexpr int kMinTrials = 2, kMaxTrials = 5000;
     static constexpr int kMinSeed = 0, kMaxSeed = 32000;
 

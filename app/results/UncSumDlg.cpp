@@ -1,18 +1,11 @@
 #include "app/results/UncSumDlg.h"
 
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/results/CUncSumWin.h"
 #include "app/results/MemberChoice.h"
 #include "app/shell/qznanalysis.h"
 #include "model/core/goal.h"
 #include "platform/core/CListBox.h"
-
-namespace {
-
-constexpr int kUncSumDlgMembers = 111;
-constexpr int kUncSumDlgUtilities = 112;
-constexpr int kUncSumDlgLevels = 113;
-
-} // namespace
 
 UncSumDlg::UncSumDlg(CWnd* parentWnd) : QZDlg(kTemplate, parentWnd) {
     chosenMember = analysis->g(0);
@@ -24,20 +17,20 @@ UncSumDlg::UncSumDlg(CUncSumWin* window)
 
 const CommandMap& UncSumDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(), {M::OnControl(LBN_SELCHANGE, kUncSumDlgMembers,
+    static const M map(QZDlg::GetCommandMap(), {M::OnControl(LBN_SELCHANGE, IDC_UNC_MEMBERS,
                                                              &UncSumDlg::OnSelChangeMember)});
     return map;
 }
 
 CListBox& UncSumDlg::Members() const {
-    return *GetDlgItemAs<CListBox>(kUncSumDlgMembers);
+    return *GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS);
 }
 
 bool UncSumDlg::OnInitDialog() {
     FillMemberList(Members(), *analysis,
                    chosenMember ? std::u16string(chosenMember->longname()) : std::u16string());
-    CheckDlgButton(kUncSumDlgUtilities, showUtilities);
-    CheckDlgButton(kUncSumDlgLevels, !showUtilities);
+    CheckDlgButton(IDC_UNC_UTILITIES, showUtilities);
+    CheckDlgButton(IDC_UNC_LEVELS, !showUtilities);
     UpdateLevelsChoice(*this, Members(), *analysis);
     return QZDlg::OnInitDialog();
 }
@@ -48,6 +41,6 @@ void UncSumDlg::OnSelChangeMember() {
 
 void UncSumDlg::OnOK() {
     if (member* m = SelectedMember(Members(), *analysis)) chosenMember = m;
-    showUtilities = IsDlgButtonChecked(kUncSumDlgUtilities) != 0;
+    showUtilities = IsDlgButtonChecked(IDC_UNC_UTILITIES) != 0;
     EndDialog(IDOK);
 }

@@ -1,6 +1,7 @@
 // UncSumDlg: the uncertainty summary's options: the member and utilities or levels.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class CListBox;
@@ -9,7 +10,7 @@ class member;
 
 class UncSumDlg : public QZDlg {
 public:
-    static constexpr int kTemplate = 352;
+    static constexpr int kTemplate = IDD_UNCERTAINTY_SUMMARY_OPTIONS;
 
     // The overall goal, utilities.
     explicit UncSumDlg(CWnd* parent);

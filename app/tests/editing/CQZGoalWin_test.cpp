@@ -54,7 +54,7 @@ protected:
         theAnalysis->vertical = !horizontal;
         theAnalysis->hierlevels = levels;
         theAnalysis->hierbox = description;
-        CQZGoalWin& w = Open<CQZGoalWin>(117);
+        CQZGoalWin& w = Open<CQZGoalWin>(IDR_GOALS_HIERARCHY);
         Resize(1200, 900);
         return w;
     }
@@ -295,8 +295,8 @@ TEST_F(GoalWin, AddGoalOnACategoryGoesUnderItsMeasuresParent) {
 TEST_F(GoalWin, InsertAsksAndAddsWhatWasChosen) {
     CQZGoalWin& w = OpenWith(true, 2);
     Select(w, cost);
-    user.RunDialog(kInsDlgTemplate, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(103), u"A Goal");
+    user.RunDialog(IDD_INSERT_CHOOSER, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_INSERT_OTHER), u"A Goal");
         d.ClickButton(IDOK);
     });
     user.RunSheet(u"Measure Properties", [](CPropertySheet& s) { s.PressButton(PSBTN_OK); });
@@ -378,7 +378,7 @@ TEST_F(GoalWin, OptionsDialogReadsLevelsAndWritesBackOnlyForTheOverallGoal) {
     for (const Case& c : cases) EXPECT_EQ(HierarchyDlg::ReadLevels(c.text), c.levels) << base::toUtf8(c.text);
 
     CQZGoalWin& w = OpenWith(true, 2);
-    user.RunDialog(kHierarchyDlgTemplate, [&](CDialog& d) {
+    user.RunDialog(IDD_HIERARCHY_OPTIONS, [&](CDialog& d) {
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_HIERARCHY_HORIZONTAL), 1); // horizontal kept
         d.SetDlgItemText(IDC_HIERARCHY_LEVELS, u"3");
         d.CheckRadioButton(IDC_DESCRIBE_OVERALL_WEIGHT, IDC_DESCRIBE_ID, IDC_DESCRIBE_ID);
@@ -390,7 +390,7 @@ TEST_F(GoalWin, OptionsDialogReadsLevelsAndWritesBackOnlyForTheOverallGoal) {
     EXPECT_EQ(theAnalysis->hierlevels, 3);
     EXPECT_EQ(theAnalysis->hierbox, IDC_DESCRIBE_ID);
 
-    user.RunDialog(kHierarchyDlgTemplate, [&](CDialog& d) {
+    user.RunDialog(IDD_HIERARCHY_OPTIONS, [&](CDialog& d) {
         auto* list = d.GetDlgItemAs<CListBox>(IDC_HIERARCHY_GOALS);
         list->SetCurSel(list->FindStringExact(-1, cost->name()));
         d.SetDlgItemText(IDC_HIERARCHY_LEVELS, u"1");
@@ -408,11 +408,11 @@ TEST_F(GoalWin, OptionsDialogReadsLevelsAndWritesBackOnlyForTheOverallGoal) {
 }
 
 TEST_F(GoalWin, ViewHierarchyOpensWithTheDialogsChoicesAndCancelOpensNothing) {
-    user.RunDialog(kHierarchyDlgTemplate, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    user.RunDialog(IDD_HIERARCHY_OPTIONS, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     const int open = shelltest::ChildWindows(frame()); // New opened one already
     frame().SendMessage(WM_COMMAND, ID_VIEW_HIERARCHY);
     EXPECT_EQ(shelltest::ChildWindows(frame()), open);
-    user.RunDialog(kHierarchyDlgTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_HIERARCHY_OPTIONS, [](CDialog& d) {
         d.CheckRadioButton(IDC_HIERARCHY_HORIZONTAL, IDC_HIERARCHY_VERTICAL,
                            IDC_HIERARCHY_HORIZONTAL);
         d.SetDlgItemText(IDC_HIERARCHY_LEVELS, u"3");
@@ -442,18 +442,18 @@ TEST_F(GoalWin, ChooserDialogsAnswerThroughTheState) {
                  {3, u"Change an Object", u"modify --"}};
     for (const Case& c : cases) {
         AddDlg dialog(theMainFrame, c.mode);
-        user.RunDialog(kAddDlgTemplate, [&](CDialog& d) {
+        user.RunDialog(IDD_OBJECT_CHOOSER, [&](CDialog& d) {
             EXPECT_EQ(d.GetWindowText(), c.caption);
-            EXPECT_EQ(d.GetDlgItemText(3100), c.label);
+            EXPECT_EQ(d.GetDlgItemText(IDC_CHOOSER_VERB), c.label);
             d.ClickButton(IDOK);
         });
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_EQ(theAnalysis->assessstate, 1);
     }
     InsDlg insert(false, theMainFrame);
-    user.RunDialog(kInsDlgTemplate, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(103), u"A Category");
-        d.CheckRadioButton(102, 103, 103);
+    user.RunDialog(IDD_INSERT_CHOOSER, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_INSERT_OTHER), u"A Category");
+        d.CheckRadioButton(IDC_INSERT_MEASURE, IDC_INSERT_OTHER, IDC_INSERT_OTHER);
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(insert.DoModal(), IDOK);

@@ -7,6 +7,7 @@
 #include "EditingTestSupport.h"
 #include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "model/core/problevel.h"
 
@@ -88,8 +89,8 @@ TEST_F(QZProbDlgTest, InvalidParametersRevertTheKind) {
         d.ClickButton(IDCANCEL);
     });
     user.RunDialog(IDD_NORMAL_DISTRIBUTION, [](CDialog& p) {
-        EXPECT_EQ(Text(p, 110), u"7"); // the mean carried over
-        Type(p, 111, u"-1");
+        EXPECT_EQ(Text(p, IDC_DIST_FIRST), u"7"); // the mean carried over
+        Type(p, IDC_DIST_SECOND, u"-1");
         p.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Invalid Probability Parameters.  Please Try Again", IDOK);
@@ -106,7 +107,7 @@ TEST_F(QZProbDlgTest, OkPutsTheChosenDistributionInPlace) {
         d.ClickButton(IDOK);
     });
     user.RunDialog(IDD_NORMAL_DISTRIBUTION, [](CDialog& p) {
-        Type(p, 111, u"0.5");
+        Type(p, IDC_DIST_SECOND, u"0.5");
         p.ClickButton(IDOK);
     });
     EXPECT_EQ(Run(), IDOK);

@@ -20,6 +20,7 @@
 #include "app/group/fleetwood.h"
 #include "app/group/networkentry.h"
 #include "app/group/replyps.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/tests/group/GroupTestSupport.h"
 #include "base/format.h"
@@ -265,7 +266,7 @@ TEST_F(BaseStationSetup, FewerBoxesDropTheirAssignmentsInEveryGroupSet) {
 }
 
 TEST_F(BaseStationSetup, TheMethodDialogsSetupOpensTheDevicesOwn) {
-    user.RunDialog(kSelGrpMethodTemplate,
+    user.RunDialog(IDD_GROUP_INPUT_METHOD,
                    [](CDialog& d) {
                        d.ClickButton(110);
                        d.ClickButton(IDOK);

@@ -57,7 +57,7 @@ protected:
 TEST_F(GroupSetup, MethodListReplacesTheDeviceOnlyWhenConfirmed) {
     Named({u"P"});
     UseDevice(new mavgrpinput);
-    user.RunDialog(kSelGrpMethodTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_GROUP_INPUT_METHOD, [](CDialog& d) {
         auto* list = d.GetDlgItemAs<CListBox>(141);
         EXPECT_EQ(list->GetCurSel(), 3);
         list->UserSelect(3); // the current row asks nothing
@@ -79,7 +79,7 @@ TEST_F(GroupSetup, AssignmentShowsAndWritesTheDeviceList) {
     UseDevice(box);
     anon->devmap.Flush();
     for (int r : {-1, 0, 2, 1}) anon->devmap.add(r); // the fourth device is past the count
-    user.RunDialog(kAssignGrpTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_ASSIGN_DEVICES, [](CDialog& d) {
         EXPECT_EQ(rowsOf(d, 1011),
                   (std::vector<std::u16string>{u"*member 1", u" member 2", u"*member 3"}));
         EXPECT_EQ(rowsOf(d, 1012), (std::vector<std::u16string>{u" No Device Assigned",
@@ -90,7 +90,7 @@ TEST_F(GroupSetup, AssignmentShowsAndWritesTheDeviceList) {
     EXPECT_EQ(intsOf(anon->devmap), (std::vector<int>{-1, 0, 2}));
 
     // Respondent 0's device 2 goes to respondent 1.
-    user.RunDialog(kAssignGrpTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_ASSIGN_DEVICES, [](CDialog& d) {
         d.GetDlgItemAs<CListBox>(1011)->UserSelect(1);
         d.GetDlgItemAs<CListBox>(1012)->UserSelect(2);
         d.ClickButton(IDOK);
@@ -98,7 +98,7 @@ TEST_F(GroupSetup, AssignmentShowsAndWritesTheDeviceList) {
     ASSERT_TRUE(Command(ID_ASSIGN_DEVICES));
     EXPECT_EQ(intsOf(anon->devmap), (std::vector<int>{-1, 1, 2}));
 
-    user.RunDialog(kAssignGrpTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_ASSIGN_DEVICES, [](CDialog& d) {
         d.ClickButton(104);
         d.ClickButton(IDOK);
     });
@@ -129,7 +129,7 @@ TEST_F(GroupSetup, RemovedNamesTakeTheirSlotsAndDevicesAlong) {
     }
     l->setlev(answers);
 
-    user.RunDialog(kGroupDlgTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_GROUP_NAMES, [](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(1015), u"P\r\nQ\r\nS");
         d.SetDlgItemText(1015, u"R\r\n\r\nP\r\nS\r\nR");
         d.ClickButton(IDOK);
@@ -138,7 +138,7 @@ TEST_F(GroupSetup, RemovedNamesTakeTheirSlotsAndDevicesAlong) {
     request.subject = g;
     request.mode = 1;
     theAnalysis->wtsstale = false;
-    ASSERT_EQ(RunDialog(kGroupDlgTemplate, request), IDOK);
+    ASSERT_EQ(RunDialog(IDD_GROUP_NAMES, request), IDOK);
     EXPECT_TRUE(theAnalysis->wtsstale) << "consensus and averages follow the respondents left";
     std::vector<std::u16string> names;
     for (int i = 0; i < g->respnames.GetItemsInContainer(); ++i) names.push_back(g->respnames.str(i));
@@ -162,7 +162,7 @@ TEST_F(GroupSetup, TheSheetsGroupPageEditsTheNamesAtOnceAndMarksTheAnalysis) {
         // The names stay changed when the sheet itself is cancelled.
         s.PressButton(PSBTN_CANCEL);
     });
-    user.RunDialog(kGroupDlgTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_GROUP_NAMES, [](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(1015), u"P\r\nQ\r\nS");
         EXPECT_TRUE(d.GetDlgItem(1015)->IsWindowEnabled());
         d.SetDlgItemText(1015, u"P\r\nS\r\nT");
@@ -183,7 +183,7 @@ TEST_F(GroupSetup, NamesDialogAsksForASetThatIsNoNamedGroupOpensNothing) {
     DialogRequest request;
     request.subject = anon;
     request.mode = 1;
-    EXPECT_FALSE(RunDialog(kGroupDlgTemplate, request).has_value());
+    EXPECT_FALSE(RunDialog(IDD_GROUP_NAMES, request).has_value());
 }
 
 } // namespace

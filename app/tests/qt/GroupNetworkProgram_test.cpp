@@ -18,6 +18,7 @@
 #include "app/group/StationFiles.h"
 #include "app/group/networkentry.h"
 #include "app/group/question.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "app/views/QZSpread.h"
@@ -106,7 +107,7 @@ TEST_F(GroupNetworkProgram, StationsAnswerThroughTheSharedFolder) {
     platform::ServiceScope answering{{.dialogs = &user}};
 
     const std::u16string path = base::fromUtf8(shared.string());
-    user.RunDialog(kSelGrpMethodTemplate,
+    user.RunDialog(IDD_GROUP_INPUT_METHOD,
                    [](CDialog& d) {
                        d.GetDlgItemAs<CListBox>(141)->UserSelect(2);
                        d.ClickButton(110);
@@ -126,7 +127,7 @@ TEST_F(GroupNetworkProgram, StationsAnswerThroughTheSharedFolder) {
     EXPECT_EQ(device->folder, path);
 
     // Ann on station 1, Ben on 2, Cleo on 3, Dev on 4.
-    user.RunDialog(kAssignGrpTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_ASSIGN_DEVICES, [](CDialog& d) {
         for (int r = 0; r < 4; ++r) {
             d.GetDlgItemAs<CListBox>(1011)->UserSelect(r);
             d.GetDlgItemAs<CListBox>(1012)->UserSelect(r + 1);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/editing/HierarchyResources.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
@@ -124,8 +126,8 @@ TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoW
     ASSERT_NE(ranking, opened.end());
     frame().MDIActivate(Frame(ranking->second));
     Settle();
-    user.scripts[334] = [](CDialog& d) {
-        d.CheckRadioButton(3101, 3105, 3102); // a measure
+    user.scripts[IDD_OBJECT_CHOOSER] = [](CDialog& d) {
+        d.CheckRadioButton(IDC_CHOOSE_ALTERNATIVE, IDC_CHOOSE_PREFSET, IDC_CHOOSE_MEASURE);
         d.ClickButton(IDOK);
     };
     user.picks = {u"Grants"};

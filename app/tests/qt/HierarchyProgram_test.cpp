@@ -15,6 +15,7 @@
 #include "app/editing/HierarchyResources.h"
 #include "app/editing/TreeWnd.h"
 #include "app/editing/brainstormWin.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -92,7 +93,7 @@ TEST_F(HierarchyProgram, ANewUserSeesAndEditsTheHierarchyAndBrainstorms) {
     platform::ScriptedResponder user{platform::testing::FailTest()};
     platform::ServiceScope answering{{.dialogs = &user}};
     // View > Goals Hierarchy...: horizontal, three levels, assessment status.
-    user.RunDialog(kHierarchyDlgTemplate, [](CDialog& d) {
+    user.RunDialog(IDD_HIERARCHY_OPTIONS, [](CDialog& d) {
         d.CheckRadioButton(1002, 1003, 1002);
         d.SetDlgItemText(1004, u"3");
         d.CheckDlgButton(110, 1);

@@ -13,6 +13,7 @@
 #include "app/assess/MUFSheet.h"
 #include "app/group/QDlg.h"
 #include "app/group/QWin.h"
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZRankWin.h"
 #include "app/tests/qt/GroupQuestionSteps.h"
@@ -60,8 +61,8 @@ protected:
 
     // Ranking Results on the overall goal: each alternative's utility as the window shows it.
     Utilities RankingResults() {
-        user.RunDialog(303, [](CDialog& d) {
-            auto* list = d.GetDlgItemAs<CListBox>(101);
+        user.RunDialog(IDD_RANKING_SELECTION, [](CDialog& d) {
+            auto* list = d.GetDlgItemAs<CListBox>(IDC_RANK_MEMBERS);
             if (list) list->SelectString(-1, theAnalysis->g(0)->longname());
             d.ClickButton(IDOK);
         });

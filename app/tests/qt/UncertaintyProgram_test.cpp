@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/resources/ResourceIds.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/results/AltUncWin.h"
 #include "app/results/AssessmentSummary.h"
 #include "app/results/CUncSumWin.h"
@@ -59,8 +61,8 @@ TEST_F(UncertaintyProgram, SimulatesSummarisesAndReports) {
     platform::ServiceScope answering{{.dialogs = &user}};
 
     // Preferences > Simulation Preferences: 1,000 trials.
-    user.RunDialog(350, [](CDialog& d) {
-        d.SetDlgItemText(110, u"1000");
+    user.RunDialog(IDD_SIMULATION_OPTIONS, [](CDialog& d) {
+        d.SetDlgItemText(IDC_SIM_TRIALS, u"1000");
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Preferences"), u"&Simulation Preferences"));
@@ -68,8 +70,8 @@ TEST_F(UncertaintyProgram, SimulatesSummarisesAndReports) {
     ASSERT_EQ(theAnalysis->simruns, 1000);
 
     // Results > Uncertainty Summary on the overall goal, as utilities.
-    user.RunDialog(352, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemAs<CListBox>(111)->GetCurSel(), 0);
+    user.RunDialog(IDD_UNCERTAINTY_SUMMARY_OPTIONS, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS)->GetCurSel(), 0);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"&Uncertainty Summary"));
@@ -92,8 +94,8 @@ TEST_F(UncertaintyProgram, SimulatesSummarisesAndReports) {
     Settle();
 
     // Results > Alternative Uncertainty Graph of the start-up on the overall goal.
-    user.RunDialog(345, [](CDialog& d) {
-        d.GetDlgItemAs<CListBox>(110)->SelectString(-1, u"Start-up");
+    user.RunDialog(IDD_SIMULATION_GRAPH_OPTIONS, [](CDialog& d) {
+        d.GetDlgItemAs<CListBox>(IDC_SIM_GRAPH_ALTERNATIVES)->SelectString(-1, u"Start-up");
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"A&lternative Uncertainty Graph"));

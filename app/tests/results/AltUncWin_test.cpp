@@ -5,6 +5,7 @@
 
 #include "UncertaintyFixture.h"
 #include "app/resources/ResourceIds.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolyshape.h"
@@ -24,7 +25,7 @@ protected:
 
     // Opens the graph through "Alternative Uncertainty Graph"; the script sets the dialog.
     AltUncWin& OpenGraph(std::function<void(CDialog&)> script = {}) {
-        user.RunDialog(345, [script](CDialog& d) {
+        user.RunDialog(IDD_SIMULATION_GRAPH_OPTIONS, [script](CDialog& d) {
             if (script) script(d);
             d.ClickButton(IDOK);
         });
@@ -39,11 +40,11 @@ protected:
     }
 
     static void ChooseLevels(CDialog& d) {
-        d.GetDlgItemAs<CListBox>(110)->SelectString(-1, u"Risky");
-        auto* members = d.GetDlgItemAs<CListBox>(111);
+        d.GetDlgItemAs<CListBox>(IDC_SIM_GRAPH_ALTERNATIVES)->SelectString(-1, u"Risky");
+        auto* members = d.GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS);
         members->SelectString(-1, u"Cost");
-        d.CheckDlgButton(112, 0);
-        d.CheckDlgButton(113, 1);
+        d.CheckDlgButton(IDC_UNC_UTILITIES, 0);
+        d.CheckDlgButton(IDC_UNC_LEVELS, 1);
     }
 
     // The cumulative curve: the polyline of width 2.
@@ -100,7 +101,7 @@ TEST_F(AltUncWinTest, ThousandTrialsGiveAHundredCurvePoints) {
 // Equal results take the measure's range as the axis.
 TEST_F(AltUncWinTest, EqualResultsTakeTheMeasuresRange) {
     AltUncWin& graph = OpenGraph([](CDialog& d) {
-        auto* alternatives = d.GetDlgItemAs<CListBox>(110);
+        auto* alternatives = d.GetDlgItemAs<CListBox>(IDC_SIM_GRAPH_ALTERNATIVES);
         ChooseLevels(d);
         alternatives->SelectString(-1, u"Steady");
     });
@@ -117,7 +118,7 @@ TEST_F(AltUncWinTest, ARangeWithoutWidthDrawsAVerticalRise) {
     model.cost->rangehigh = 0;
     model.steady->setlev(model.cost, 0);
     AltUncWin& graph = OpenGraph([](CDialog& d) {
-        auto* alternatives = d.GetDlgItemAs<CListBox>(110);
+        auto* alternatives = d.GetDlgItemAs<CListBox>(IDC_SIM_GRAPH_ALTERNATIVES);
         ChooseLevels(d);
         alternatives->SelectString(-1, u"Steady");
     });
@@ -152,11 +153,11 @@ TEST_F(AltUncWinTest, ClosesWhenItsAlternativeGoes) {
 TEST_F(AltUncWinTest, UpdateTakesNewSettings) {
     AltUncWin& graph = OpenGraph(ChooseLevels);
     ASSERT_EQ(Bars(graph).size(), 10u);
-    user.RunDialog(345, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(106), u"10");
-        EXPECT_EQ(d.IsDlgButtonChecked(113), 1); // levels, as the graph shows them
-        d.SetDlgItemText(106, u"20");
-        d.CheckDlgButton(105, 0);
+    user.RunDialog(IDD_SIMULATION_GRAPH_OPTIONS, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_SIM_GRAPH_BARS), u"10");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_UNC_LEVELS), 1); // levels, as the graph shows them
+        d.SetDlgItemText(IDC_SIM_GRAPH_BARS, u"20");
+        d.CheckDlgButton(IDC_SIM_GRAPH_CUMULATIVE, 0);
         d.ClickButton(IDOK);
     });
     frame().SendMessage(WM_COMMAND, ID_UPDATE_WINDOW);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZRankWin.h"
 #include "app/results/QZRankDlg.h"
@@ -33,11 +34,11 @@ protected:
     // dialog's first choice.
     CQZRankWin& OpenRanking(std::u16string memberName = {}, bool uncertainties = false,
                             bool groupRange = false) {
-        user.RunDialog(IDD_RANKING_SELECTION_FOR_TEST, [=](CDialog& d) {
+        user.RunDialog(IDD_RANKING_SELECTION, [=](CDialog& d) {
             if (!memberName.empty())
-                d.GetDlgItemAs<CListBox>(101)->SelectString(-1, memberName);
-            d.CheckDlgButton(102, uncertainties);
-            d.CheckDlgButton(103, groupRange);
+                d.GetDlgItemAs<CListBox>(IDC_RANK_MEMBERS)->SelectString(-1, memberName);
+            d.CheckDlgButton(IDC_RANK_UNCERTAINTIES, uncertainties);
+            d.CheckDlgButton(IDC_RANK_GROUP_RANGE, groupRange);
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_RANKING_RESULTS));
@@ -45,8 +46,6 @@ protected:
     }
 
     std::vector<std::u16string> ExpectedOrder(member* m) { return ranktest::ExpectedOrder(a(), m); }
-
-    static constexpr int IDD_RANKING_SELECTION_FOR_TEST = 303;
 };
 
 std::vector<std::u16string> RowNames(const std::vector<Drawn>& all, int x) {
@@ -102,8 +101,8 @@ TEST_F(RankWin, RanksTheOverallGoalWithBarsAsLongAsTheUtilities) {
 TEST_F(RankWin, SortRebuildsInTheNewOrder) {
     CQZRankWin& win = OpenRanking(a().g(0)->longname());
     user.RunDialog(IDD_SORT, [](CDialog& d) {
-        d.CheckRadioButton(111, 114, 111);
-        d.CheckRadioButton(116, 117, 116);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_NAME);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_ASCENDING);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(Command(ID_SORT));
@@ -359,8 +358,8 @@ TEST_F(RankWin, DeletingAnotherMemberRebuilds) {
 TEST_F(RankWin, DialogKeepsTheFirstMemberWithoutASelection) {
     QZRankDlg dialog(theMainFrame);
     member* first = dialog.rankMember;
-    user.RunDialog(303, [](CDialog& d) {
-        d.GetDlgItemAs<CListBox>(101)->SetCurSel(-1);
+    user.RunDialog(IDD_RANKING_SELECTION, [](CDialog& d) {
+        d.GetDlgItemAs<CListBox>(IDC_RANK_MEMBERS)->SetCurSel(-1);
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -371,11 +370,11 @@ TEST_F(RankWin, APercentWeightThatIsNoNumberKeepsTheDialogOpen) {
     for (const char16_t* typed : {u"abc", u"", u"12,5"}) {
         QZRankDlg dialog(theMainFrame, true, true);
         bool stayedOpen = false;
-        user.RunDialog(303, [&](CDialog& d) {
-            d.SetDlgItemText(1086, typed);
+        user.RunDialog(IDD_RANKING_SELECTION, [&](CDialog& d) {
+            d.SetDlgItemText(IDC_RANK_PERCENT, typed);
             d.ClickButton(IDOK);
-            stayedOpen = d.GetDlgItemText(1086) != typed; // shown again: still open
-            d.SetDlgItemText(1086, u"40");
+            stayedOpen = d.GetDlgItemText(IDC_RANK_PERCENT) != typed; // shown again: still open
+            d.SetDlgItemText(IDC_RANK_PERCENT, u"40");
             d.ClickButton(IDOK);
         });
         user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
@@ -402,16 +401,18 @@ TEST_F(RankWin, DialogModes) {
     for (const Case& c : cases) {
         a().group = c.group;
         QZRankDlg dialog(theMainFrame, c.sensitivity, c.sensitivity);
-        user.RunDialog(303, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItem(102)->IsWindowVisible(), c.uncertaintiesShown);
-            EXPECT_EQ(d.GetDlgItem(103)->IsWindowVisible(), c.groupShown);
-            EXPECT_EQ(d.GetDlgItem(1086)->IsWindowVisible(), c.percentShown);
+        user.RunDialog(IDD_RANKING_SELECTION, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItem(IDC_RANK_UNCERTAINTIES)->IsWindowVisible(),
+                      c.uncertaintiesShown);
+            EXPECT_EQ(d.GetDlgItem(IDC_RANK_GROUP_RANGE)->IsWindowVisible(), c.groupShown);
+            EXPECT_EQ(d.GetDlgItem(IDC_RANK_PERCENT)->IsWindowVisible(), c.percentShown);
             if (c.sensitivity) {
-                EXPECT_EQ(d.GetDlgItemText(1087), u"Sensitivity on:");
-                EXPECT_EQ(d.GetDlgItemAs<CListBox>(101)->FindStringExact(-1, a().g(0)->longname()),
+                EXPECT_EQ(d.GetDlgItemText(IDC_RANK_MEMBER_LABEL), u"Sensitivity on:");
+                EXPECT_EQ(d.GetDlgItemAs<CListBox>(IDC_RANK_MEMBERS)
+                              ->FindStringExact(-1, a().g(0)->longname()),
                           LB_ERR);
             }
-            d.CheckDlgButton(103, 1);
+            d.CheckDlgButton(IDC_RANK_GROUP_RANGE, 1);
             d.ClickButton(IDOK);
         });
         EXPECT_EQ(dialog.DoModal(), IDOK);

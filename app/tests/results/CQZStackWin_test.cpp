@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZStackWin.h"
 #include "app/results/QZRankDlg.h"
@@ -35,7 +36,7 @@ protected:
 
     // "&Rank Alternatives..." with the dialog changed by the script before OK.
     CQZStackWin& OpenStack(std::function<void(CDialog&)> change = {}) {
-        user.RunDialog(304, [change](CDialog& d) {
+        user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [change](CDialog& d) {
             if (change) change(d);
             d.ClickButton(IDOK);
         });
@@ -133,8 +134,9 @@ TEST_F(StackWin, AUtilityBeyondMeaningDrawsShortTextAndBoundedBars) {
 // The legend shows each shown segment once, in the colour it has in the bars; "Other" last.
 TEST_F(StackWin, LegendMatchesTheBarsAlsoSortedByNameWithOther) {
     CQZStackWin& win = OpenStack([](CDialog& d) {
-        d.SetDlgItemText(114, u"2");
-        d.CheckRadioButton(111, 113, 111); // segments by name
+        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"2");
+        d.CheckRadioButton(IDC_STACK_SEGMENTS_BY_NAME, IDC_STACK_SEGMENTS_BY_WEIGHT,
+                           IDC_STACK_SEGMENTS_BY_NAME);
     });
     ASSERT_TRUE(win.segments.hasOther);
     const auto all = Contents(win);
@@ -162,7 +164,7 @@ TEST_F(StackWin, LegendMatchesTheBarsAlsoSortedByNameWithOther) {
 }
 
 TEST_F(StackWin, NoSegmentsShownGivesOneOtherSegmentInStack2) {
-    CQZStackWin& win = OpenStack([](CDialog& d) { d.SetDlgItemText(114, u"0"); });
+    CQZStackWin& win = OpenStack([](CDialog& d) { d.SetDlgItemText(IDC_STACK_SEGMENTS, u"0"); });
     const auto all = Contents(win);
     for (int k = 0; k < a().numalts(); ++k) {
         const auto bars = BarsOfRow(all, 125 + 25 * k);
@@ -206,11 +208,11 @@ TEST_F(StackWin, StackColoursAndLegendCells) {
 TEST_F(StackWin, AMeasureGetsPlainBarsAndALevelColumn) {
     measure* price = a().m(0);
     CQZStackWin& win = OpenStack([&](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CListBox>(119);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_STACK_MEMBERS);
         list->UserSelect(list->FindStringExact(-1, price->name()));
-        EXPECT_FALSE(d.GetDlgItem(105)->IsWindowEnabled());
-        EXPECT_FALSE(d.GetDlgItem(114)->IsWindowEnabled());
-        EXPECT_EQ(d.GetDlgItemText(114), u"1");
+        EXPECT_FALSE(d.GetDlgItem(IDC_STACK_STACKED)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(IDC_STACK_SEGMENTS)->IsWindowEnabled());
+        EXPECT_EQ(d.GetDlgItemText(IDC_STACK_SEGMENTS), u"1");
     });
     ASSERT_EQ(win.rankMember, price);
     EXPECT_EQ(win.segments.Count(), 0);
@@ -250,7 +252,7 @@ TEST_F(StackWin, FlagsShowTheLabelsColours) {
     comfort->flagcolors.Flush();
     for (int i = 0; i < comfort->numlabels(); ++i)
         comfort->flagcolors.add(i == 0 ? 16777215 : static_cast<int>(RGB(10 * i, 0, 200)));
-    CQZStackWin& win = OpenStack([](CDialog& d) { d.CheckDlgButton(106, 1); });
+    CQZStackWin& win = OpenStack([](CDialog& d) { d.CheckDlgButton(IDC_STACK_FLAGS, 1); });
     const auto all = Contents(win);
     const Drawn header = LabelOf(all, u"F1");
     EXPECT_EQ(std::make_pair(header.left, header.top), std::make_pair(25, 90));
@@ -279,8 +281,8 @@ TEST_F(StackWin, FlagsNotShownLeaveNoColumn) {
     auto* comfort = static_cast<measure*>(MemberNamed(a(), u"Comfort"));
     comfort->flagmode = 2; // "Don't show flags"
     CQZStackWin& win = OpenStack([](CDialog& d) {
-        EXPECT_TRUE(d.GetDlgItem(106)->IsWindowEnabled());
-        d.CheckDlgButton(106, 1);
+        EXPECT_TRUE(d.GetDlgItem(IDC_STACK_FLAGS)->IsWindowEnabled());
+        d.CheckDlgButton(IDC_STACK_FLAGS, 1);
     });
     const auto all = Contents(win);
     EXPECT_FALSE(HasLabel(all, u"F1"));
@@ -291,10 +293,11 @@ TEST_F(StackWin, FlagsNotShownLeaveNoColumn) {
 
 TEST_F(StackWin, UpdateReopensTheOptionsFromTheWindow) {
     CQZStackWin& win = OpenStack();
-    user.RunDialog(304, [](CDialog& d) {
-        EXPECT_EQ(d.IsDlgButtonChecked(115), BST_CHECKED); // ranked by utility: "Rank"
-        EXPECT_EQ(d.IsDlgButtonChecked(113), BST_CHECKED);
-        d.CheckRadioButton(115, 117, 116); // alternatives by name
+    user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [](CDialog& d) {
+        // Ranked by utility: "Rank".
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_STACK_ALTS_BY_RANK), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_STACK_SEGMENTS_BY_WEIGHT), BST_CHECKED);
+        d.CheckRadioButton(IDC_STACK_ALTS_BY_RANK, IDC_STACK_ALTS_BY_ID, IDC_STACK_ALTS_BY_NAME);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(MenuCommand(ID_UPDATE_WINDOW));
@@ -308,15 +311,16 @@ TEST_F(StackWin, UpdateReopensTheOptionsFromTheWindow) {
 TEST_F(StackWin, SortEditsBothSorts) {
     CQZStackWin& win = OpenStack();
     user.RunDialog(IDD_SORT_BOTH, [](CDialog& d) {
-        d.CheckRadioButton(111, 114, 111);
-        d.CheckRadioButton(116, 117, 116);
-        d.CheckRadioButton(120, 123, 120);
-        d.CheckRadioButton(125, 126, 125);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_NAME);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_ASCENDING);
+        d.CheckRadioButton(IDC_SORT_ROWS_NAME, IDC_SORT_ROWS_NOMINAL, IDC_SORT_ROWS_NAME);
+        d.CheckRadioButton(IDC_SORT_ROWS_ASCENDING, IDC_SORT_ROWS_DESCENDING,
+                           IDC_SORT_ROWS_ASCENDING);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(MenuCommand(ID_SORT));
-    EXPECT_EQ(win.sortKey1, 111);
-    EXPECT_EQ(win.sortKey2, 120);
+    EXPECT_EQ(win.sortKey1, IDC_SORT_NAME);
+    EXPECT_EQ(win.sortKey2, IDC_SORT_ROWS_NAME);
     const auto names = RowNames(Contents(win));
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
     std::vector<std::u16string> segments;
@@ -330,9 +334,9 @@ TEST_F(StackWin, DetailsAsSpreadsheetLeavesThisWindowAsItWas) {
     CQZStackWin& win = OpenStack();
     const std::size_t drawn = Contents(win).size();
     const int shown = win.options.segmentsToShow;
-    user.RunDialog(304, [](CDialog& d) {
-        d.CheckDlgButton(107, 1);
-        d.SetDlgItemText(114, u"1");
+    user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [](CDialog& d) {
+        d.CheckDlgButton(IDC_STACK_DETAILS, 1);
+        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"1");
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(MenuCommand(ID_UPDATE_WINDOW));
@@ -352,11 +356,11 @@ TEST_F(StackWin, ASegmentCountThatIsNoNumberKeepsTheDialogOpen) {
     QZStackDlg dialog(theMainFrame);
     const int before = dialog.options.segmentsToShow;
     bool shownAgain = false;
-    user.RunDialog(304, [&](CDialog& d) {
-        d.SetDlgItemText(114, u"many");
+    user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [&](CDialog& d) {
+        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"many");
         d.ClickButton(IDOK);
-        shownAgain = d.GetDlgItemText(114) == base::format(u"%d", before);
-        d.SetDlgItemText(114, u"-4");
+        shownAgain = d.GetDlgItemText(IDC_STACK_SEGMENTS) == base::format(u"%d", before);
+        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"-4");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
@@ -368,7 +372,7 @@ TEST_F(StackWin, ASegmentCountThatIsNoNumberKeepsTheDialogOpen) {
 TEST_F(StackWin, DeletingTheRankMemberClosesTheWindow) {
     goal* costs = static_cast<goal*>(MemberNamed(a(), u"Costs"));
     OpenStack([&](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CListBox>(119);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_STACK_MEMBERS);
         list->UserSelect(list->FindStringExact(-1, costs->name()));
     });
     const HWND frame = frameWnd->GetSafeHwnd();
@@ -387,10 +391,10 @@ namespace {
 TEST_F(StackWin, EnterIsOkEscapeIsCancel) {
     // The first key of the program would only hide the splash screen.
     if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-    for (int id : {304, 303}) {
-        const int list = id == 303 ? 101 : 119;
+    for (int id : {IDD_STACKED_RANKING_OPTIONS, IDD_RANKING_SELECTION}) {
+        const int list = id == IDD_RANKING_SELECTION ? IDC_RANK_MEMBERS : IDC_STACK_MEMBERS;
         std::unique_ptr<CDialog> dialog;
-        if (id == 303)
+        if (id == IDD_RANKING_SELECTION)
             dialog = std::make_unique<QZRankDlg>(theMainFrame);
         else
             dialog = std::make_unique<QZStackDlg>(theMainFrame);

@@ -5,6 +5,7 @@
 
 #include "UncertaintyFixture.h"
 #include "app/resources/ResourceIds.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/results/SimulationRun.h"
 #include "app/tests/views/ViewHarness.h"
 #include "base/format.h"
@@ -24,10 +25,10 @@ protected:
 
     // Opens the summary on Cost through "Uncertainty Summary".
     CUncSumWin& OpenSummary(bool levels) {
-        user.RunDialog(352, [levels](CDialog& d) {
-            d.GetDlgItemAs<CListBox>(111)->SelectString(-1, u"Cost");
-            d.CheckDlgButton(112, !levels);
-            d.CheckDlgButton(113, levels);
+        user.RunDialog(IDD_UNCERTAINTY_SUMMARY_OPTIONS, [levels](CDialog& d) {
+            d.GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS)->SelectString(-1, u"Cost");
+            d.CheckDlgButton(IDC_UNC_UTILITIES, !levels);
+            d.CheckDlgButton(IDC_UNC_LEVELS, levels);
             d.ClickButton(IDOK);
         });
         frame().SendMessage(WM_COMMAND, ID_UNCERTAINTY_SUMMARY);

@@ -65,7 +65,7 @@ protected:
     }
 
     DynamicSensTop& Open() {
-        user.RunDialog(304, [](CDialog& d) { d.ClickButton(IDOK); });
+        user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [](CDialog& d) { d.ClickButton(IDOK); });
         EXPECT_TRUE(MenuCommand(ID_DYNAMIC_SENSITIVITY));
         DynamicSensTop& top = Opened<DynamicSensTop>();
         ranking = top.RankingPane();

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "app/portfolio/PortfolioWin.h"
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/resources/ResultsDialogIds.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/tests/results/UncertaintyFixture.h"
 #include "base/text.h"
@@ -147,21 +149,29 @@ TEST_F(ExtremeLevels, TheResultsWindowsStayReadable) {
     const double low = price->rangelow, high = price->rangehigh;
     const Window windows[] = {
         {"ranking", true,
-         [](ExtremeLevels& t) -> CMavQZNView& { return t.Open(303, ID_RANKING_RESULTS); }},
+         [](ExtremeLevels& t) -> CMavQZNView& {
+             return t.Open(IDD_RANKING_SELECTION, ID_RANKING_RESULTS);
+         }},
         {"stacked ranking", true,
-         [](ExtremeLevels& t) -> CMavQZNView& { return t.Open(304, ID_RANK_ALTERNATIVES); }},
+         [](ExtremeLevels& t) -> CMavQZNView& {
+             return t.Open(IDD_STACKED_RANKING_OPTIONS, ID_RANK_ALTERNATIVES);
+         }},
         {"ranking of the price", true,
          [](ExtremeLevels& t) -> CMavQZNView& {
-             return t.Open(304, ID_RANK_ALTERNATIVES, IDOK,
-                           [](CDialog& d) { Choose(d, 119, u"Price"); });
+             return t.Open(IDD_STACKED_RANKING_OPTIONS, ID_RANK_ALTERNATIVES, IDOK,
+                           [](CDialog& d) { Choose(d, IDC_STACK_MEMBERS, u"Price"); });
          }},
         {"sensitivity graph", false,
-         [](ExtremeLevels& t) -> CMavQZNView& { return t.Open(306, ID_SENSITIVITY_GRAPH); }},
+         [](ExtremeLevels& t) -> CMavQZNView& {
+             return t.Open(IDD_SENSITIVITY_GRAPH_OPTIONS, ID_SENSITIVITY_GRAPH);
+         }},
         {"ranking results graph", false,
-         [](ExtremeLevels& t) -> CMavQZNView& { return t.Open(393, ID_RANKING_GRAPH); }},
+         [](ExtremeLevels& t) -> CMavQZNView& {
+             return t.Open(IDD_RANKING_GRAPH_OPTIONS, ID_RANKING_GRAPH);
+         }},
         {"measure equivalents", true,
          [](ExtremeLevels& t) -> CMavQZNView& {
-             return t.Open(305, ID_MEASURE_EQUIVALENTS, IDOK,
+             return t.Open(IDD_GETNAME, ID_MEASURE_EQUIVALENTS, IDOK,
                            [](CDialog& d) { Choose(d, IDC_PICK_LIST, u"Price"); });
          }},
         {"scatter with utility curves", false,
@@ -175,7 +185,7 @@ TEST_F(ExtremeLevels, TheResultsWindowsStayReadable) {
          u"problem drawing utility curves"},
         {"pairwise utility graph", false,
          [](ExtremeLevels& t) -> CMavQZNView& {
-             return t.Open(343, ID_GRAPH_PAIRS, IDOK, [](CDialog& d) {
+             return t.Open(IDD_PAIR_GRAPH_OPTIONS, ID_GRAPH_PAIRS, IDOK, [](CDialog& d) {
                  Choose(d, 110, u"Price");
                  Choose(d, 111, u"Safety");
              });
@@ -216,20 +226,23 @@ TEST_F(ExtremeLevels, TheUncertaintyWindowsStayReadable) {
     const Window windows[] = {
         {"simulation graph", true,
          [](ExtremeLevels& t) -> CMavQZNView& {
-             return t.Open(345, ID_ALTERNATIVE_UNCERTAINTY, IDOK, [](CDialog& d) {
-                 d.GetDlgItemAs<CListBox>(110)->SelectString(-1, u"Risky");
-                 d.GetDlgItemAs<CListBox>(111)->SelectString(-1, u"Cost");
-                 d.CheckDlgButton(112, 0);
-                 d.CheckDlgButton(113, 1);
-             });
+             return t.Open(
+                 IDD_SIMULATION_GRAPH_OPTIONS, ID_ALTERNATIVE_UNCERTAINTY, IDOK, [](CDialog& d) {
+                     auto* alternatives = d.GetDlgItemAs<CListBox>(IDC_SIM_GRAPH_ALTERNATIVES);
+                     alternatives->SelectString(-1, u"Risky");
+                     d.GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS)->SelectString(-1, u"Cost");
+                     d.CheckDlgButton(IDC_UNC_UTILITIES, 0);
+                     d.CheckDlgButton(IDC_UNC_LEVELS, 1);
+                 });
          }},
         {"uncertainty summary", false,
          [](ExtremeLevels& t) -> CMavQZNView& {
-             return t.Open(352, ID_UNCERTAINTY_SUMMARY, IDOK, [](CDialog& d) {
-                 d.GetDlgItemAs<CListBox>(111)->SelectString(-1, u"Cost");
-                 d.CheckDlgButton(112, 0);
-                 d.CheckDlgButton(113, 1);
-             });
+             return t.Open(IDD_UNCERTAINTY_SUMMARY_OPTIONS, ID_UNCERTAINTY_SUMMARY, IDOK,
+                           [](CDialog& d) {
+                               d.GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS)->SelectString(-1, u"Cost");
+                               d.CheckDlgButton(IDC_UNC_UTILITIES, 0);
+                               d.CheckDlgButton(IDC_UNC_LEVELS, 1);
+                           });
          }},
     };
     for (const Extreme& e : kExtremes) {
@@ -291,7 +304,7 @@ TEST_F(ExtremeLevels, NegativeUtilitiesDrawLeftOfTheAxisWithoutCoveringText) {
     theAnalysis->recalctrades();
     theAnalysis->wtsstale = true;
     set->calcws();
-    CMavQZNView& stacked = Open(304, ID_RANK_ALTERNATIVES);
+    CMavQZNView& stacked = Open(IDD_STACKED_RANKING_OPTIONS, ID_RANK_ALTERNATIVES);
     bool negative = false;
     for (int x = 0; x < theAnalysis->numalts(); ++x)
         negative = negative || land->u(theAnalysis->a(x), nullptr, nullptr) < 0;

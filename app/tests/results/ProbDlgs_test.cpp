@@ -7,6 +7,7 @@
 #include "app/editing/Prob1Dlg.h"
 #include "app/editing/Prob2Dlg.h"
 #include "app/editing/Prob3Dlg.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "model/core/alter.h"
@@ -57,12 +58,12 @@ TEST_F(ProbDlgsTest, NormalShowsItsFieldsAndKeepsTheMeanOnABadEntry) {
     Run<Prob1Dlg>(lev.get(),
                   [](CDialog& d) {
                       EXPECT_EQ(d.GetWindowText(), u"Define a Normal Distribution");
-                      EXPECT_EQ(d.GetDlgItemText(117), u"Sedan");
-                      EXPECT_EQ(d.GetDlgItemText(118), u"Price");
-                      EXPECT_EQ(d.GetDlgItemText(110), u"4");
-                      EXPECT_EQ(d.GetDlgItemText(111), u"1.5");
-                      d.SetDlgItemText(110, u"abc");
-                      d.SetDlgItemText(111, u"2");
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DIST_ALTERNATIVE), u"Sedan");
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DIST_MEASURE), u"Price");
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST), u"4");
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DIST_SECOND), u"1.5");
+                      d.SetDlgItemText(IDC_DIST_FIRST, u"abc");
+                      d.SetDlgItemText(IDC_DIST_SECOND, u"2");
                       d.ClickButton(IDOK);
                   },
                   {kDataError});
@@ -76,12 +77,12 @@ TEST_F(ProbDlgsTest, UniformShowsTheUpperBoundFirst) {
     lev->high = 9;
     Run<Prob1Dlg>(lev.get(), [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Define a Uniform Distribution");
-        EXPECT_EQ(d.GetDlgItemText(120), u"Upper Bound:");
-        EXPECT_EQ(d.GetDlgItemText(121), u"Lower Bound:");
-        EXPECT_EQ(d.GetDlgItemText(110), u"9");
-        EXPECT_EQ(d.GetDlgItemText(111), u"1");
-        d.SetDlgItemText(110, u"8");
-        d.SetDlgItemText(111, u"2");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST_LABEL), u"Upper Bound:");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DIST_SECOND_LABEL), u"Lower Bound:");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST), u"9");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DIST_SECOND), u"1");
+        d.SetDlgItemText(IDC_DIST_FIRST, u"8");
+        d.SetDlgItemText(IDC_DIST_SECOND, u"2");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(lev->high, 8);
@@ -94,12 +95,12 @@ TEST_F(ProbDlgsTest, TriangleReadsHighMiddleLow) {
     lev->low = 1, lev->mode = 5, lev->high = 9;
     user.RunDialog(Prob2Dlg::kTemplate, [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Define a Triangle Distribution");
-        EXPECT_EQ(d.GetDlgItemText(120), u"Min:");
-        EXPECT_EQ(d.GetDlgItemText(122), u"Max:");
-        EXPECT_EQ(d.GetDlgItemText(111), u"5");
-        d.SetDlgItemText(110, u"0.5x");
-        d.SetDlgItemText(111, u"6");
-        d.SetDlgItemText(112, u"9 ");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST_LABEL), u"Min:");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DIST_THIRD_LABEL), u"Max:");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DIST_SECOND), u"5");
+        d.SetDlgItemText(IDC_DIST_FIRST, u"0.5x");
+        d.SetDlgItemText(IDC_DIST_SECOND, u"6");
+        d.SetDlgItemText(IDC_DIST_THIRD, u"9 ");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(kDataError, IDOK).ExpectMessageBox(kDataError, IDOK);
@@ -115,10 +116,10 @@ TEST_F(ProbDlgsTest, ThreePointKeepsItsCaption) {
     std::unique_ptr<threept> lev(makethreept(meas, alt));
     Run<Prob2Dlg>(lev.get(), [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Define a Three Point Distribution");
-        EXPECT_EQ(d.GetDlgItemText(120), u"Min (5 percent):");
-        d.SetDlgItemText(110, u"1");
-        d.SetDlgItemText(111, u"2");
-        d.SetDlgItemText(112, u"3");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST_LABEL), u"Min (5 percent):");
+        d.SetDlgItemText(IDC_DIST_FIRST, u"1");
+        d.SetDlgItemText(IDC_DIST_SECOND, u"2");
+        d.SetDlgItemText(IDC_DIST_THIRD, u"3");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(lev->low, 1);
@@ -132,14 +133,14 @@ TEST_F(ProbDlgsTest, DiscreteCountRebuildsTheRows) {
     ASSERT_EQ(lev->count, 2);
     double best = meas->measpref(1);
     RunCounts(lev.get(), [&](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(150), u"2");
-        EXPECT_EQ(d.GetDlgItemText(115), u"");
-        d.SetDlgItemText(150, u"4");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_COUNT), u"2");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[2]), u"");
+        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"4");
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(d.GetDlgItemText(111 + 2 * i), u"0.25") << i;
-            EXPECT_EQ(d.GetDlgItemText(112 + 2 * i), base::format(u"%g", best)) << i;
+            EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[i]), u"0.25") << i;
+            EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_LEVELS[i]), base::format(u"%g", best)) << i;
         }
-        EXPECT_EQ(d.GetDlgItemText(119), u"");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[4]), u"");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(lev->count, 4);
@@ -153,11 +154,11 @@ TEST_F(ProbDlgsTest, PlcCountGivesEvenCumulativeProbabilities) {
     std::unique_ptr<plc> lev(makeplc(meas, alt));
     RunCounts(lev.get(), [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Define a PLC Distribution");
-        d.SetDlgItemText(150, u"4");
-        EXPECT_EQ(d.GetDlgItemText(111), u"0");
-        EXPECT_EQ(d.GetDlgItemText(113), u"0.333333");
-        EXPECT_EQ(d.GetDlgItemText(115), u"0.666667");
-        EXPECT_EQ(d.GetDlgItemText(117), u"1");
+        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"4");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[0]), u"0");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[1]), u"0.333333");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[2]), u"0.666667");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[3]), u"1");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(lev->count, 4);
@@ -176,11 +177,11 @@ TEST_F(ProbDlgsTest, CountsOutOfRangeAreRefused) {
                                              : static_cast<level*>(makedisc(meas, alt)));
         RunCounts(lev.get(),
                   [&](CDialog& d) {
-                      std::u16string firstLevel = d.GetDlgItemText(112);
-                      d.SetDlgItemText(150, c.typed);
-                      EXPECT_EQ(d.GetDlgItemText(150), u"2");
-                      EXPECT_EQ(d.GetDlgItemText(112), firstLevel);
-                      EXPECT_EQ(d.GetDlgItemText(115), u"");
+                      std::u16string firstLevel = d.GetDlgItemText(IDC_DISCRETE_LEVELS[0]);
+                      d.SetDlgItemText(IDC_DISCRETE_COUNT, c.typed);
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_COUNT), u"2");
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_LEVELS[0]), firstLevel);
+                      EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[2]), u"");
                       d.ClickButton(IDCANCEL);
                   },
                   {kBadCount});
@@ -193,7 +194,7 @@ TEST_F(ProbDlgsTest, CancelWritesNothing) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
     std::unique_ptr<disc> before(static_cast<disc*>(lev->dup()));
     RunCounts(lev.get(), [](CDialog& d) {
-        d.SetDlgItemText(150, u"5");
+        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"5");
         d.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(lev->count, before->count);
@@ -208,15 +209,15 @@ TEST_F(ProbDlgsTest, OkWithABadCountStaysOpen) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
     user.RunDialog(Prob3Dlg::kTemplate, [](CDialog& d) {
         theProbCountActive = false; // the change handler off, as before the opener sets it
-        d.SetDlgItemText(150, u"3 points");
+        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"3 points");
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.IsEnded());
-        EXPECT_EQ(d.GetDlgItemText(150), u"2");
-        d.SetDlgItemText(150, u"12");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_COUNT), u"2");
+        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"12");
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.IsEnded());
-        d.SetDlgItemText(111, u"0.3");
-        d.SetDlgItemText(113, u"0.7");
+        d.SetDlgItemText(IDC_DISCRETE_PROBS[0], u"0.3");
+        d.SetDlgItemText(IDC_DISCRETE_PROBS[1], u"0.7");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(kDataError, IDOK).ExpectMessageBox(kBadCount, IDOK);
@@ -231,7 +232,7 @@ TEST_F(ProbDlgsTest, OkWithABadCountStaysOpen) {
 TEST_F(ProbDlgsTest, AnEmptyCountStoresNoPoints) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
     RunCounts(lev.get(), [](CDialog& d) {
-        d.SetDlgItemText(150, u"");
+        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(lev->count, 0);
@@ -242,9 +243,9 @@ TEST_F(ProbDlgsTest, AnEmptyCountStoresNoPoints) {
 TEST_F(ProbDlgsTest, BackToTheStoredCountRewritesOnlyTheText) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
     RunCounts(lev.get(), [](CDialog& d) {
-        d.SetDlgItemText(150, u"4");
-        d.SetDlgItemText(150, u"2");
-        EXPECT_EQ(d.GetDlgItemText(117), u"0.25");
+        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"4");
+        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"2");
+        EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[3]), u"0.25");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(lev->count, 2);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZStackWin.h"
 #include "app/results/RankingDetails.h"
@@ -20,9 +21,6 @@ namespace {
 
 using namespace ranktest;
 
-constexpr int kSegmentCount = 114, kDetailsBox = 107, kUncertainties = 102, kGroupRange = 103,
-              kFlags = 106, kRankList = 119;
-
 class Details : public RankingHarness {
 protected:
     void SetUp() override {
@@ -34,8 +32,8 @@ protected:
 
     // "&Rank Alternatives..." with "Show details as spreadsheet" and the script's changes.
     RankingDetails& OpenDetails(std::function<void(CDialog&)> change = {}) {
-        user.RunDialog(304, [change](CDialog& d) {
-            d.CheckDlgButton(kDetailsBox, 1);
+        user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [change](CDialog& d) {
+            d.CheckDlgButton(IDC_STACK_DETAILS, 1);
             if (change) change(d);
             d.ClickButton(IDOK);
         });
@@ -44,7 +42,7 @@ protected:
     }
     static std::function<void(CDialog&)> RankBy(member* m) {
         return [m](CDialog& d) {
-            auto* list = d.GetDlgItemAs<CListBox>(kRankList);
+            auto* list = d.GetDlgItemAs<CListBox>(IDC_STACK_MEMBERS);
             list->UserSelect(list->FindStringExact(-1, m->name()));
         };
     }
@@ -72,7 +70,8 @@ protected:
 };
 
 TEST_F(Details, TwoBlocksAtTheirRowsWithNominalPartsAddingUpToTheGoal) {
-    RankingDetails& win = OpenDetails([](CDialog& d) { d.SetDlgItemText(kSegmentCount, u"2"); });
+    RankingDetails& win =
+        OpenDetails([](CDialog& d) { d.SetDlgItemText(IDC_STACK_SEGMENTS, u"2"); });
     goal* overall = a().g(0);
     const std::u16string name = overall->longname();
     EXPECT_EQ(frameWnd->GetWindowText(), u"Ranking for " + name);
@@ -129,7 +128,7 @@ TEST_F(Details, SegmentsToShowDecideTheMemberAndOtherColumns) {
     for (const Case c : {Case{u"0", true}, Case{u"99", false}}) {
         SCOPED_TRACE(base::toUtf8(c.count));
         RankingDetails& win =
-            OpenDetails([&](CDialog& d) { d.SetDlgItemText(kSegmentCount, c.count); });
+            OpenDetails([&](CDialog& d) { d.SetDlgItemText(IDC_STACK_SEGMENTS, c.count); });
         const int otherColumn = ColumnOf(win, 2, u"Other");
         EXPECT_EQ(otherColumn >= 0, c.other);
         EXPECT_EQ(LastColumn(win, 2), 2 + members + (c.other ? 1 : 0));
@@ -171,7 +170,8 @@ TEST_F(Details, PercentilesFollowTheSimulationOrTheCertainUtility) {
     MakeUncertain(a(), price, uncertain);
     a().udecimals = 1; // the display scale's text differs from "%g"
     a().curtrades()->recalc();
-    RankingDetails& win = OpenDetails([](CDialog& d) { d.CheckDlgButton(kUncertainties, 1); });
+    RankingDetails& win =
+        OpenDetails([](CDialog& d) { d.CheckDlgButton(IDC_STACK_UNCERTAINTIES, 1); });
     const int pmin = ColumnOf(win, 2, u"PMin");
     ASSERT_GE(pmin, 0);
     const std::vector<std::u16string> heads = {u"PMin", u"P05",  u"P25", u"PMedian",
@@ -206,7 +206,8 @@ TEST_F(Details, GroupRangeColumnsAndTheRespondentShownBefore) {
     namedgroup* panel = AddGroupSet(a());
     panel->curmem = 1; // the average is shown
     panel->setcurmem(false);
-    RankingDetails& win = OpenDetails([](CDialog& d) { d.CheckDlgButton(kGroupRange, 1); });
+    RankingDetails& win =
+        OpenDetails([](CDialog& d) { d.CheckDlgButton(IDC_STACK_GROUP_RANGE, 1); });
     EXPECT_EQ(panel->curmem, 1);
     EXPECT_FALSE(a().wtsstale);
     const int low = ColumnOf(win, 2, u"Group Min");
@@ -227,7 +228,8 @@ TEST_F(Details, AGroupSetWithoutRespondentsHasNoGroupColumns) {
     g->setname(u"Empty panel");
     a().addtset(g);
     a().setcurtrades(g->index, true);
-    RankingDetails& win = OpenDetails([](CDialog& d) { d.CheckDlgButton(kGroupRange, 1); });
+    RankingDetails& win =
+        OpenDetails([](CDialog& d) { d.CheckDlgButton(IDC_STACK_GROUP_RANGE, 1); });
     EXPECT_TRUE(win.options.showGroupRange);
     EXPECT_EQ(ColumnOf(win, 2, u"Group Min"), -1);
 }
@@ -253,10 +255,11 @@ TEST_F(Details, TheGridHoldsEveryColumnItWritesAndUncolouredFlagsStayEmpty) {
         plain->flagcolors.add(kNoFlagColour);
     a().recalctrades();
     RankingDetails& win = OpenDetails([](CDialog& d) {
-        d.CheckDlgButton(kFlags, 1);
-        d.CheckDlgButton(kUncertainties, 1);
-        d.CheckRadioButton(110, 104, 104); // every measure under the goal
-        d.SetDlgItemText(kSegmentCount, u"60");
+        d.CheckDlgButton(IDC_STACK_FLAGS, 1);
+        d.CheckDlgButton(IDC_STACK_UNCERTAINTIES, 1);
+        d.CheckRadioButton(IDC_STACK_SHOW_MEMBERS, IDC_STACK_SHOW_MEASURES,
+                           IDC_STACK_SHOW_MEASURES); // every measure under the goal
+        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"60");
     });
     const int pmax = ColumnOf(win, 2, u"PMax");
     EXPECT_GE(pmax, a().nummembers() + 25);
@@ -291,8 +294,8 @@ TEST_F(Details, ARefillLeavesNothingOfTheOldFill) {
 TEST_F(Details, SortByNameReordersBothBlocks) {
     RankingDetails& win = OpenDetails();
     user.RunDialog(IDD_SORT_BOTH, [](CDialog& d) {
-        d.CheckRadioButton(111, 114, 111);
-        d.CheckRadioButton(116, 117, 116);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_NAME);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_ASCENDING);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(MenuCommand(ID_SORT));
@@ -310,21 +313,21 @@ TEST_F(Details, UncheckingDetailsOpensTheStackedBarsAndKeepsThisWindow) {
     RankingDetails& win = OpenDetails();
     const std::u16string before = Cell(win, 1, 4);
     const int columns = win.grid.GetNumberCols();
-    user.RunDialog(304, [](CDialog& d) {
-        d.CheckDlgButton(kDetailsBox, 0);
-        d.CheckRadioButton(115, 117, 116);
+    user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [](CDialog& d) {
+        d.CheckDlgButton(IDC_STACK_DETAILS, 0);
+        d.CheckRadioButton(IDC_STACK_ALTS_BY_RANK, IDC_STACK_ALTS_BY_ID, IDC_STACK_ALTS_BY_NAME);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(MenuCommand(ID_UPDATE_WINDOW));
     auto* stack = dynamic_cast<CQZStackWin*>(theMainFrame->lastView);
     ASSERT_NE(stack, nullptr);
-    EXPECT_EQ(stack->sortKey1, 111);
+    EXPECT_EQ(stack->sortKey1, IDC_SORT_NAME);
     EXPECT_EQ(stack->GetParentFrame()->GetWindowText(),
               std::u16string(u"Ranking for ") + a().g(0)->longname());
     EXPECT_EQ(Cell(win, 1, 4), before);
     EXPECT_EQ(win.grid.GetNumberCols(), columns);
     EXPECT_TRUE(win.options.detailsAsSpreadsheet);
-    EXPECT_EQ(win.sortKey1, 113);
+    EXPECT_EQ(win.sortKey1, IDC_SORT_VALUE);
 }
 
 TEST_F(Details, DeletingTheRankMemberClosesTheWindow) {

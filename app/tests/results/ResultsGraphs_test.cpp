@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZMeasEquiv.h"
 #include "app/results/ResGraphWin.h"
@@ -24,8 +25,8 @@ protected:
 
     ResGraphWin& OpenGraph(member* g, const char16_t* count) {
         user.RunDialog(IDD_RANKING_GRAPH_OPTIONS, [g, count](CDialog& d) {
-            d.GetDlgItemAs<CListBox>(119)->SelectString(-1, g->name());
-            d.SetDlgItemText(114, count);
+            d.GetDlgItemAs<CListBox>(IDC_RES_GRAPH_GOALS)->SelectString(-1, g->name());
+            d.SetDlgItemText(IDC_RES_GRAPH_COUNT, count);
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_RANKING_GRAPH));
@@ -114,10 +115,10 @@ TEST_F(ResultsGraphs, WideAxisNamesShrinkSoTheWidestFits) {
 TEST_F(ResultsGraphs, GraphCountMustBeANumberOfZeroOrMore) {
     MakeTwoByTwo(a());
     user.RunDialog(IDD_RANKING_GRAPH_OPTIONS, [](CDialog& d) {
-        d.SetDlgItemText(114, u"-1");
+        d.SetDlgItemText(IDC_RES_GRAPH_COUNT, u"-1");
         d.ClickButton(IDOK);
-        EXPECT_EQ(d.GetDlgItemText(114), u"2");
-        d.SetDlgItemText(114, u"0");
+        EXPECT_EQ(d.GetDlgItemText(IDC_RES_GRAPH_COUNT), u"2");
+        d.SetDlgItemText(IDC_RES_GRAPH_COUNT, u"0");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/results/CQZSensWin.h"
 #include "app/results/CUncSumWin.h"
 #include "app/results/CommentsSummary.h"
@@ -47,9 +49,9 @@ public:
 
     CMavQZNView& OpenTable() {
         member* m = theAnalysis->m(0);
-        user.RunDialog(303, [m](CDialog& d) {
-            d.GetDlgItemAs<CListBox>(101)->SelectString(-1, m->longname());
-            d.SetDlgItemText(1086, u"30");
+        user.RunDialog(IDD_RANKING_SELECTION, [m](CDialog& d) {
+            d.GetDlgItemAs<CListBox>(IDC_RANK_MEMBERS)->SelectString(-1, m->longname());
+            d.SetDlgItemText(IDC_RANK_PERCENT, u"30");
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_SENSITIVITY_TABLE));
@@ -59,10 +61,10 @@ public:
     // On the overall goal's utilities.
     CMavQZNView& OpenSummary() {
         const std::u16string name = theAnalysis->g(0)->name();
-        user.RunDialog(352, [name](CDialog& d) {
-            d.GetDlgItemAs<CListBox>(111)->SelectString(-1, name);
-            d.CheckDlgButton(112, 1);
-            d.CheckDlgButton(113, 0);
+        user.RunDialog(IDD_UNCERTAINTY_SUMMARY_OPTIONS, [name](CDialog& d) {
+            d.GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS)->SelectString(-1, name);
+            d.CheckDlgButton(IDC_UNC_UTILITIES, 1);
+            d.CheckDlgButton(IDC_UNC_LEVELS, 0);
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_UNCERTAINTY_SUMMARY));
@@ -108,9 +110,9 @@ public:
     // ---- the ranking details: a grid ----
 
     RankingDetails& OpenDetails() {
-        user.RunDialog(304, [](CDialog& d) {
-            d.CheckDlgButton(107, 1); // as a spreadsheet
-            d.CheckDlgButton(102, 1); // with the simulated percentiles
+        user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [](CDialog& d) {
+            d.CheckDlgButton(IDC_STACK_DETAILS, 1);       // as a spreadsheet
+            d.CheckDlgButton(IDC_STACK_UNCERTAINTIES, 1); // with the simulated percentiles
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_RANK_ALTERNATIVES));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "app/resources/RankingDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZSensGrDlg.h"
 #include "app/results/CQZSensWin.h"
@@ -37,17 +38,17 @@ protected:
         return Opened<QZSensGr>();
     }
     CQZSensWin& OpenTable(member* m, double percent) {
-        user.RunDialog(303, [m, percent](CDialog& d) {
+        user.RunDialog(IDD_RANKING_SELECTION, [m, percent](CDialog& d) {
             auto& dialog = static_cast<QZRankDlg&>(d);
-            dialog.GetDlgItemAs<CListBox>(101)->SelectString(-1, m->longname());
-            dialog.SetDlgItemText(1086, base::format(u"%g", percent));
+            dialog.GetDlgItemAs<CListBox>(IDC_RANK_MEMBERS)->SelectString(-1, m->longname());
+            dialog.SetDlgItemText(IDC_RANK_PERCENT, base::format(u"%g", percent));
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_SENSITIVITY_TABLE));
         return Opened<CQZSensWin>();
     }
     static void Choose(CDialog& d, member* m) {
-        d.GetDlgItemAs<CListBox>(119)->SelectString(-1, m->name());
+        d.GetDlgItemAs<CListBox>(IDC_SENS_GRAPH_MEMBERS)->SelectString(-1, m->name());
     }
     std::vector<Drawn> LinesOf(const CMavQZNView& v) {
         std::vector<Drawn> out;
@@ -63,7 +64,8 @@ TEST_F(Sensitivity, GraphLinesRunFromNoWeightToAllWeightAndTheBestIsLine2) {
     TwoByTwo f = MakeTwoByTwo(a());
     QZSensGr& graph = OpenGraph([&](CDialog& d) {
         Choose(d, f.A);
-        d.CheckRadioButton(111, 113, 111); // overall rank
+        d.CheckRadioButton(IDC_SENS_GRAPH_BY_OVERALL_RANK, IDC_SENS_GRAPH_BY_LOCAL_RANK,
+                           IDC_SENS_GRAPH_BY_OVERALL_RANK);
     });
     ASSERT_EQ(graph.lines.GetItemsInContainer(), 2);
     // Y is best overall: its line is first, label row 0, colour "Line 2". Left ends are the
@@ -132,12 +134,12 @@ TEST_F(Sensitivity, GraphDialogRefusesCountsThatAreNoCount) {
     int shownAfter = -1;
     user.RunDialog(IDD_SENSITIVITY_GRAPH_OPTIONS, [&](CDialog& d) {
         Choose(d, f.B);
-        d.SetDlgItemText(114, u"many");
+        d.SetDlgItemText(IDC_SENS_GRAPH_LINES, u"many");
         d.ClickButton(IDOK);
-        d.SetDlgItemText(114, u"-2");
+        d.SetDlgItemText(IDC_SENS_GRAPH_LINES, u"-2");
         d.ClickButton(IDOK);
-        shownAfter = std::stoi(base::toUtf8(d.GetDlgItemText(114)));
-        d.SetDlgItemText(114, u"40");
+        shownAfter = std::stoi(base::toUtf8(d.GetDlgItemText(IDC_SENS_GRAPH_LINES)));
+        d.SetDlgItemText(IDC_SENS_GRAPH_LINES, u"40");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK)
@@ -204,7 +206,7 @@ TEST_F(Sensitivity, TableRefusesTheOverallGoalAndLeavesNoWindow) {
     // The windows on the analysis it started over have closed.
     platform::PumpMessages();
     const std::size_t open = frame().MDIChildren().size();
-    user.RunDialog(303, [&](CDialog& d) {
+    user.RunDialog(IDD_RANKING_SELECTION, [&](CDialog& d) {
         static_cast<QZRankDlg&>(d).rankMember = a().g(0);
         d.EndDialog(IDOK);
     });

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "UncertaintyFixture.h"
 #include "app/resources/ResourceIds.h"
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/results/AltUncDlg.h"
 #include "base/text.h"
 #include "model/core/goal.h"
@@ -35,8 +36,8 @@ TEST_F(SimOptsDlgTest, NumbersAreHeldToTheirRanges) {
         theAnalysis->simruns = 100;
         theAnalysis->simseed = 10000;
         user.RunDialog(SimOptsDlg::kTemplate, [&](CDialog& d) {
-            d.SetDlgItemText(110, c.trials);
-            d.SetDlgItemText(111, c.seed);
+            d.SetDlgItemText(IDC_SIM_TRIALS, c.trials);
+            d.SetDlgItemText(IDC_SIM_SEED, c.seed);
             d.ClickButton(IDOK);
         });
         for (int i = 0; i < c.messages; ++i)
@@ -52,14 +53,14 @@ TEST_F(SimOptsDlgTest, NumbersAreHeldToTheirRanges) {
 // OK without a change announces nothing; a change marks the document and rebuilds windows.
 TEST_F(SimOptsDlgTest, OnlyAChangeIsAnnounced) {
     user.RunDialog(SimOptsDlg::kTemplate, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(110), u"100");
-        EXPECT_EQ(d.GetDlgItemText(111), u"10000");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SIM_TRIALS), u"100");
+        EXPECT_EQ(d.GetDlgItemText(IDC_SIM_SEED), u"10000");
         d.ClickButton(IDOK);
     });
     frame().SendMessage(WM_COMMAND, ID_SIMULATION_PREFERENCES);
     EXPECT_FALSE(theCurrentDoc->IsModified());
     user.RunDialog(SimOptsDlg::kTemplate, [](CDialog& d) {
-        d.SetDlgItemText(110, u"1000");
+        d.SetDlgItemText(IDC_SIM_TRIALS, u"1000");
         d.ClickButton(IDOK);
     });
     frame().SendMessage(WM_COMMAND, ID_SIMULATION_PREFERENCES);
@@ -71,8 +72,8 @@ TEST_F(SimOptsDlgTest, OnlyAChangeIsAnnounced) {
 TEST_F(SimOptsDlgTest, BarCountsAreHeldToOneToForty) {
     for (auto [typed, bars] : {std::pair{u"50", 40}, {u"0", 1}, {u"-7", 1}, {u"12", 12}}) {
         user.RunDialog(AltUncDlg::kTemplate, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(106), u"10");
-            d.SetDlgItemText(106, typed);
+            EXPECT_EQ(d.GetDlgItemText(IDC_SIM_GRAPH_BARS), u"10");
+            d.SetDlgItemText(IDC_SIM_GRAPH_BARS, typed);
             d.ClickButton(IDOK);
         });
         AltUncDlg dialog(&frame());
@@ -80,7 +81,7 @@ TEST_F(SimOptsDlgTest, BarCountsAreHeldToOneToForty) {
         EXPECT_EQ(dialog.bars, bars) << base::toUtf8(typed);
     }
     user.RunDialog(AltUncDlg::kTemplate, [](CDialog& d) {
-        d.SetDlgItemText(106, u"lots");
+        d.SetDlgItemText(IDC_SIM_GRAPH_BARS, u"lots");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(kDataError, IDOK);
@@ -93,16 +94,17 @@ TEST_F(SimOptsDlgTest, BarCountsAreHeldToOneToForty) {
 TEST_F(SimOptsDlgTest, LevelsOnlyForAMeasure) {
     resultstest::BuildUncertaintyModel(*theAnalysis);
     user.RunDialog(AltUncDlg::kTemplate, [](CDialog& d) {
-        auto* members = d.GetDlgItemAs<CListBox>(111);
-        EXPECT_FALSE(d.GetDlgItem(113)->IsWindowEnabled()); // the overall goal to start with
+        auto* members = d.GetDlgItemAs<CListBox>(IDC_UNC_MEMBERS);
+        // The overall goal to start with.
+        EXPECT_FALSE(d.GetDlgItem(IDC_UNC_LEVELS)->IsWindowEnabled());
         members->UserSelect(members->FindString(-1, u"Cost"));
-        EXPECT_TRUE(d.GetDlgItem(113)->IsWindowEnabled());
-        d.CheckDlgButton(112, 0);
-        d.CheckDlgButton(113, 1);
+        EXPECT_TRUE(d.GetDlgItem(IDC_UNC_LEVELS)->IsWindowEnabled());
+        d.CheckDlgButton(IDC_UNC_UTILITIES, 0);
+        d.CheckDlgButton(IDC_UNC_LEVELS, 1);
         members->UserSelect(0);
-        EXPECT_FALSE(d.GetDlgItem(113)->IsWindowEnabled());
-        EXPECT_EQ(d.IsDlgButtonChecked(112), 1);
-        EXPECT_EQ(d.IsDlgButtonChecked(113), 0);
+        EXPECT_FALSE(d.GetDlgItem(IDC_UNC_LEVELS)->IsWindowEnabled());
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_UNC_UTILITIES), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_UNC_LEVELS), 0);
         d.ClickButton(IDOK);
     });
     AltUncDlg dialog(&frame());

@@ -177,7 +177,7 @@ TEST_F(Curves, FailuresLeavePicturesWithoutCurves) {
     EXPECT_TRUE(user.Done());
     // Both measures flat: the pair function is not defined, the picture stays empty.
     Flat(boot);
-    user.RunDialog(343, [](CDialog& d) {
+    user.RunDialog(IDD_PAIR_GRAPH_OPTIONS, [](CDialog& d) {
         for (auto [list, name] : {std::pair{110, u"Safety"}, std::pair{111, u"Boot space"}}) {
             auto* box = d.GetDlgItemAs<CListBox>(list);
             box->SetCurSel(box->FindStringExact(-1, name));

@@ -58,11 +58,11 @@ TEST_F(HelpCommandsTest, TheMenuCommandsShowTheirPages) {
 }
 
 TEST_F(HelpCommandsTest, HelpIsOnTheActiveWindow) {
-    frame().OpenWindow(108);
+    frame().OpenWindow(IDR_DATA_MATRIX);
     platform::SendKeyDown(*frame().MDIGetActive(), VK_F1);
     EXPECT_EQ(Shown(), u"/html/win108.htm");
     // "Detailed Help" of the facilitator is the same command.
-    frame().OpenWindow(117);
+    frame().OpenWindow(IDR_GOALS_HIERARCHY);
     frame().m_wndFacilitator.DetailedHelp()->Click();
     EXPECT_EQ(Shown(), u"/html/win117.htm");
 }
@@ -111,7 +111,7 @@ TEST_F(HelpCommandsTest, AMissingHelpIsToldAndNoWindowOpens) {
 // shows the dialog's page like every other dialog's Help.
 TEST_F(HelpCommandsTest, TheHierarchyOptionsHelpButtonShowsItsPage) {
     std::u16string shown;
-    user.RunDialog(kHierarchyDlgTemplate, [&](CDialog& d) {
+    user.RunDialog(IDD_HIERARCHY_OPTIONS, [&](CDialog& d) {
         ASSERT_NE(d.GetDlgItem(IDHELP), nullptr);
         EXPECT_EQ(d.GetDlgItem(ID_HELP), nullptr);
         d.ClickButton(IDHELP);

@@ -136,7 +136,7 @@ public:
 
     HeldDrag DynamicSensitivityBar() {
         CarPurchase();
-        user.RunDialog(304, [](CDialog& d) { d.ClickButton(IDOK); });
+        user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [](CDialog& d) { d.ClickButton(IDOK); });
         if (!Command(ID_DYNAMIC_SENSITIVITY)) throw std::runtime_error("greyed");
         auto& top = Last<DynamicSensTop>();
         WtBar* row = top.bars.wb(0);
@@ -309,7 +309,7 @@ public:
         goal* cost = shelltest::AddGoal(a, u"Cost");
         shelltest::AddMeasure(a, u"Price", cost);
         a.recalctrades();
-        tree = &Open<TreeWnd>(174);
+        tree = &Open<TreeWnd>(IDR_BRAINSTORMING);
         auto* f = dynamic_cast<BrainstormFrame*>(frameWnd);
         if (!f) throw std::runtime_error("no brainstorming frame");
         f->MoveWindow(0, 0, 1200, 800);
@@ -393,7 +393,7 @@ public:
     // when let go.
     HeldDrag ChooserBand() {
         Start({{117, viewtest::ViewOf<CQZGoalWin>()}});
-        auto& w = Open<CQZGoalWin>(117);
+        auto& w = Open<CQZGoalWin>(IDR_GOALS_HIERARCHY);
         Resize(1200, 900);
         HeldDrag d = MouseDrag(&w, ClientOf(5, 5), ClientOf(600, 500), ClientOf(1100, 800));
         d.state = [&w] { return std::to_string(w.selection->Count()); };

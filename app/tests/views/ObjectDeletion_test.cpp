@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/editing/GoalBox.h"
+#include "app/editing/HierarchyResources.h"
 #include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
@@ -173,13 +174,13 @@ protected:
         }
         case Path::kEditDelete: {
             Activate(rowFrame);
-            const int kindButton = 3100 + (t.kind == Kind::kAlternative ? 1
-                                           : t.kind == Kind::kMeasure   ? 2
-                                           : t.kind == Kind::kCategory  ? 3
-                                           : t.kind == Kind::kGoal      ? 4
-                                                                        : 5);
-            goAhead.scripts[334] = [kindButton](CDialog& d) {
-                d.CheckRadioButton(3101, 3105, kindButton);
+            const int kindButton = t.kind == Kind::kAlternative ? IDC_CHOOSE_ALTERNATIVE
+                                   : t.kind == Kind::kMeasure   ? IDC_CHOOSE_MEASURE
+                                   : t.kind == Kind::kCategory  ? IDC_CHOOSE_CATEGORY
+                                   : t.kind == Kind::kGoal      ? IDC_CHOOSE_GOAL
+                                                                : IDC_CHOOSE_PREFSET;
+            goAhead.scripts[IDD_OBJECT_CHOOSER] = [kindButton](CDialog& d) {
+                d.CheckRadioButton(IDC_CHOOSE_ALTERNATIVE, IDC_CHOOSE_PREFSET, kindButton);
                 d.ClickButton(IDOK);
             };
             if (t.kind == Kind::kCategory)
