@@ -16,6 +16,7 @@
 #include "app/group/networkentry.h"
 #include "app/group/replyps.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/group/StandIns.h"
@@ -65,7 +66,7 @@ void SharedFolderTick(benchmark::State& state) {
         networkentry device;
         device.members = 200;
         device.folder = base::fromUtf8(folder.string());
-        grouptest::StandInQuestion q(&group.a, 3, 0, 100);
+        grouptest::StandInQuestion q(&group.a, qkind::swing, 0, 100);
         grouptest::StandInWindow window(&q);
         device.BeginInWindow(&window, 400);
         int round = 0;
@@ -98,7 +99,7 @@ void KeypadReply(benchmark::State& state) {
     replyps device;
     device.members = 50;
     device.port = 99; // no device: the benchmark measures the parsing, not a line
-    grouptest::StandInQuestion q(&group.a, 3, 0, 100);
+    grouptest::StandInQuestion q(&group.a, qkind::swing, 0, 100);
     grouptest::StandInWindow window(&q);
     device.BeginInWindow(&window, 400);
     std::vector<std::uint8_t> replies[2] = {reply('3'), reply('4')};
@@ -157,7 +158,7 @@ void BaseStationTick(benchmark::State& state) {
     SerialProgram p;
     auto* device = p.Use(new fleetwood());
     device->members = 50;
-    grouptest::StandInQuestion q(theAnalysis, 3, 0, 100);
+    grouptest::StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     grouptest::StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     p.pty.Drain(500);
@@ -183,7 +184,7 @@ void ReceiverPoll(benchmark::State& state) {
     SerialProgram p;
     auto* device = p.Use(new replyps());
     device->members = 50;
-    grouptest::StandInQuestion q(theAnalysis, 3, 0, 100);
+    grouptest::StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     grouptest::StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     p.pty.Drain(500);
@@ -208,7 +209,7 @@ BENCHMARK(ReceiverPoll)->Unit(benchmark::kMillisecond);
 template <class Device> void SilentTick(benchmark::State& state) {
     SerialProgram p;
     auto* device = p.Use(new Device());
-    grouptest::StandInQuestion q(theAnalysis, 3, 0, 100);
+    grouptest::StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     grouptest::StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     p.pty.Drain(500);

@@ -11,7 +11,8 @@ class AskedQuestion {
 public:
     virtual ~AskedQuestion() = default;
 
-    // The question kind (10 a level, 8 a pairwise ratio, 3001-3004 a tradeoff level, ...).
+    // The question kind (app/shell/QuestionKinds.h: qkind::matrixLevel a level, qkind::pairwise
+    // a pairwise ratio, qkind::tradeA1 to qkind::tradeB2 a tradeoff level, ...).
     virtual int Kind() const = 0;
     // The range a stored answer must lie in.
     virtual double LowBound() const = 0;
@@ -22,10 +23,10 @@ public:
     // null while the question lives.
     virtual grpnum* Responses() = 0;
     virtual std::u16string Text() const = 0;
-    // The two compared elements of a pairwise question (kind 8); empty otherwise.
+    // The two compared elements of a pairwise question; empty otherwise.
     virtual std::u16string FirstName() const = 0;
     virtual std::u16string SecondName() const = 0;
-    // The alternative's level asked about (kind 10); null otherwise.
+    // The alternative's level asked about (qkind::matrixLevel); null otherwise.
     virtual level* AskedLevel() const = 0;
     // Stores respondent r's answer (value / Scaling(), its reciprocal for a pairwise answer
     // favouring the second element), or clears it; the window is told.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/shell/QuestionKinds.h"
 #include "base/text.h"
 #include "model/core/dllfile.h"
 #include "model/core/iostr.h"
@@ -18,8 +19,6 @@ namespace stationfiles {
 
 namespace {
 
-constexpr std::int32_t kFirstTradeoffKind = 3001;
-constexpr std::int32_t kLastTradeoffKind = 3004;
 constexpr char16_t kLabels[] = u"Labels";
 constexpr char16_t kNoLabels[] = u"NoLabels";
 
@@ -41,15 +40,15 @@ void readLabels(iostr& s, QuestionRecord& q) {
 } // namespace
 
 bool HasNames(std::int32_t kind) {
-    return kind == 8;
+    return kind == qkind::pairwise;
 }
 
 bool HasLabels(std::int32_t kind) {
-    return kind == 10;
+    return kind == qkind::matrixLevel;
 }
 
 bool HasTradeoffText(std::int32_t kind) {
-    return kind >= kFirstTradeoffKind && kind <= kLastTradeoffKind;
+    return kind >= qkind::tradeA1 && kind <= qkind::tradeB2;
 }
 
 void WriteQuestion(std::FILE* f, const QuestionRecord& q) {

@@ -23,9 +23,9 @@ inline constexpr char16_t kReceived[] = u"RECEIVED";
 inline constexpr char16_t kReenter[] = u"REENTER";
 inline constexpr char16_t kNoQuestion[] = u"NO QUESTION";
 
-// The question file's fields. Which of the optional ones are present follows from the kind:
-// the two names for kind 8, the labels (or "NoLabels") for kind 10, the tradeoff text for
-// kinds 3001 to 3004.
+// The question file's fields. Which of the optional ones are present follows from the kind
+// (app/shell/QuestionKinds.h): the two names for qkind::pairwise, the labels (or "NoLabels") for
+// qkind::matrixLevel, the tradeoff text for qkind::tradeA1 to qkind::tradeB2.
 struct QuestionRecord {
     std::u16string text;
     double lowbound = 0;

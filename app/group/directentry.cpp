@@ -2,6 +2,7 @@
 
 #include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -48,7 +49,7 @@ int directentry::BeginInWindow(GroupWindow* window, int y) {
     for (int s = 2; s < n; ++s) {
         bool answered = responses && responses->getass(s);
         double value = answered ? responses->getv(s) * q->Scaling() : 0.0;
-        if (answered && q->Kind() == 8) value = TypedPairwise(value);
+        if (answered && q->Kind() == qkind::pairwise) value = TypedPairwise(value);
         if (q) asswin->SetEditBounds(q->LowBound(), q->HighBound());
         WtEdit* edit = asswin->AddWeightEdit(x, y, kEditWidth, kEditHeight, s, value);
         asswin->SetEditText(edit, answered ? base::format(u"%g", value) : u"none");

@@ -6,6 +6,7 @@
 #include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kLineX[] = {50, 350, 650};
 constexpr int kLineSize = 25;
 constexpr int kGrpinputRowHeight = 35;
-constexpr int kPairwiseKind = 8;
 
 // Colour numbers of scheme 3: plain answers and the first element, the second element.
 constexpr int kGrpinputFirstColour = 9;
@@ -134,7 +134,7 @@ int grpinput::layoutRespondentLines(int y, double shownScale, std::vector<pxg::T
         std::u16string text = base::format(u"%s - no data", name);
         if (responses && responses->getass(s)) {
             double v = responses->getv(s) * shownScale;
-            if (q->Kind() == kPairwiseKind) v = TypedPairwise(v);
+            if (q->Kind() == qkind::pairwise) v = TypedPairwise(v);
             text = base::format(u"%s - %g", name, v);
         }
         lines.push_back(asswin->AddTextLabel(kLineX[column], y, kLineSize, text));
@@ -148,7 +148,7 @@ void grpinput::showAnswer(std::vector<pxg::TLabel*>& lines, int r, double stored
     if (!isnamedgrp() || r < 0 || static_cast<std::size_t>(r) >= lines.size() || !lines[r]) return;
     AskedQuestion* q = question();
     std::u16string name = respondentName(r);
-    if (!q || q->Kind() != kPairwiseKind) {
+    if (!q || q->Kind() != qkind::pairwise) {
         lines[r]->SetText(base::format(u"%s - %g", name, stored).c_str());
     } else {
         bool first = firstpref != 0;
@@ -192,7 +192,7 @@ grpinput::Entry grpinput::checkNumber(std::u16string_view text, bool integral) {
         rejected = 1;
         return e;
     }
-    if (q->Kind() == kPairwiseKind) {
+    if (q->Kind() == qkind::pairwise) {
         char16_t first = text.empty() ? u'\0' : text.front();
         if (first != u'1' && first != u'2') {
             rejected = 1;
@@ -208,7 +208,7 @@ grpinput::Entry grpinput::checkNumber(std::u16string_view text, bool integral) {
     } else {
         e.typed = base::parseDouble(text);
     }
-    if (q->Kind() == kPairwiseKind) e.typed = std::fabs(e.typed);
+    if (q->Kind() == qkind::pairwise) e.typed = std::fabs(e.typed);
     int scaling = q->Scaling() != 0 ? q->Scaling() : 1;
     e.value = e.typed / scaling;
     if (!std::isfinite(e.value) || e.value < q->LowBound() || e.value > q->HighBound())

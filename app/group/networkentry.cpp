@@ -7,6 +7,7 @@
 #include "app/group/GroupWindow.h"
 #include "app/group/StationFiles.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -118,7 +119,7 @@ int networkentry::layout(GroupWindow* window, int y) {
     if (messageLine_) messageLine_->SetText(reentryText(reentry, u"Station ").c_str());
     AskedQuestion* q = question();
     int current = layoutRespondentLines(y, q ? q->Scaling() : 1, respondentLines_);
-    if (q && q->Kind() == 8) current += 150;
+    if (q && q->Kind() == qkind::pairwise) current += 150;
     window->AddTextLabel(100, current + 50, 30, u"Comments");
     commentsY_ = current + 100;
     showComments();

@@ -30,16 +30,18 @@ class trade;
 
 class question : public GroupQuestion, public AskedQuestion {
 public:
-    // Kind 10: an alternative's level on a measure.
+    // qkind::matrixLevel: an alternative's level on a measure.
     question(CView* owner, level* asked);
-    // Kind 8 on two labels i and j of a measure.
+    // qkind::pairwise on two labels i and j of a measure.
     question(CView* owner, number* value, int kind, int i, int j, measure* m);
-    // Kinds 1, 2, 3, 4, 7, 8, 9, 3007, 3008. first: the member, the first compared element or
-    // the measure; second: the second compared element or the alternative (kind 9; null for a
-    // label, whose index is extra). extra 3007 asks kind 2 for the lottery's probability.
+    // The other kinds but the tradeoff levels (app/shell/QuestionKinds.h). first: the member,
+    // the first compared element or the measure; second: the second compared element or the
+    // alternative (qkind::utility; null for a label, whose index is extra). extra
+    // qkind::sufUtility asks qkind::lottery for the lottery's probability.
     question(CView* owner, number* value, int kind, QZObject* first, QZObject* second,
              sufrng* piece, int extra);
-    // Kinds 3001-3004: one level of the tradeoff, within the range tradeoff's levels.
+    // qkind::tradeA1 to qkind::tradeB2: one level of the tradeoff, within the range tradeoff's
+    // levels.
     question(CView* owner, trade* tradeoff, trade* range, int kind);
     ~question() override;
     question(const question&) = delete;
@@ -82,10 +84,10 @@ public:
     }
 
     std::unique_ptr<grpnum> responses;
-    std::u16string name1; // kind 8: the compared elements (at most 255 characters each)
+    std::u16string name1; // qkind::pairwise: the compared elements (at most 255 characters each)
     std::u16string name2;
-    level* lev = nullptr;       // kind 10; not owned
-    trade* tradeoff = nullptr;  // kinds 3001-3004; not owned
+    level* lev = nullptr;      // qkind::matrixLevel; not owned
+    trade* tradeoff = nullptr; // qkind::tradeA1 to qkind::tradeB2; not owned
     std::u16string text;
     const int kind;
     double lowbound = 0.0;

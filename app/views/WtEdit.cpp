@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/shell/QuestionKinds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/BoxKeys.h"
@@ -99,7 +100,7 @@ double WtEdit::GetValue() {
             return 0.0;
         }
         std::u16string_view answer = text;
-        if (window->QuestionKind() == 8 && !answer.empty()) answer.remove_prefix(1);
+        if (window->QuestionKind() == qkind::pairwise && !answer.empty()) answer.remove_prefix(1);
         value = ParseNumberOrKeep(answer, value);
         SetText(text.c_str());
         busy = false;

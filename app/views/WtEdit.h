@@ -14,7 +14,8 @@ public:
     virtual ~GroupAnswerWindow() = default;
     // The answer the group-input device files the box under.
     virtual void SetCurrentAnswer(int answer) = 0;
-    // The kind of question shown; kind 8 answers carry a leading character.
+    // The kind of question shown (app/shell/QuestionKinds.h); a pairwise answer carries a
+    // leading character.
     virtual int QuestionKind() const = 0;
 };
 

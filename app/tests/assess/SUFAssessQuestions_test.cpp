@@ -5,6 +5,7 @@
 
 #include "app/assess/SufEdit.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/tests/views/ViewHarness.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
@@ -194,7 +195,7 @@ TEST_F(SufQuestions, GroupCancelRedoDelete) {
     user.ExpectMessageBox(noDevices, IDOK).ExpectMessageBox(noDevices, IDOK);
     Send(ID_BEGIN_GROUP);
     EXPECT_EQ(asks, 1);
-    EXPECT_EQ(made.kind, 1);
+    EXPECT_EQ(made.kind, qkind::sufLevel);
     EXPECT_EQ(made.value, Range()->midlev);
     Send(ID_END_GROUP); // Cancel: nothing changes
     EXPECT_EQ(Range()->midlev->v(0), 3.0);

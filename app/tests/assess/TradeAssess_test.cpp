@@ -8,6 +8,8 @@
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
+#include "app/shell/QuestionKinds.h"
+#include "platform/core/CButton.h"
 #include "app/tests/assess/TradeoffFixture.h"
 #include "model/core/alter.h"
 #include "model/prefs/grpnum.h"
@@ -397,7 +399,7 @@ TEST_F(TradeoffRoad, GroupAnswersSetTheFocusedLevel) {
     TradeAssess& w = AssessWithAPreferred();
     Set()->grpkind = 2; // the commands are a group set's
     PressButton(w, ID_BEGIN_GROUP);
-    EXPECT_EQ(asked.kind, 3004);
+    EXPECT_EQ(asked.kind, qkind::tradeB2);
     EXPECT_EQ(asked.tradeoff, theHeldTradeoff);
     PressButton(w, ID_END_GROUP);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40) << "one plain value";

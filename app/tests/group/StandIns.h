@@ -9,6 +9,7 @@
 
 #include "app/group/AskedQuestion.h"
 #include "app/group/GroupWindow.h"
+#include "app/shell/QuestionKinds.h"
 #include "graphics/TLabel.h"
 #include "model/prefs/grpnum.h"
 
@@ -27,7 +28,7 @@ public:
 
     StandInQuestion(analysis* a, int kind, double low, double high, int scaling = 1)
         : kind(kind), low(low), high(high), scaling(scaling),
-          responses(std::make_unique<grpnum>(0.0, kind == 8 ? 1 : 0, a)) {}
+          responses(std::make_unique<grpnum>(0.0, kind == qkind::pairwise ? 1 : 0, a)) {}
 
     int Kind() const override { return kind; }
     double LowBound() const override { return low; }
@@ -42,7 +43,7 @@ public:
         calls.push_back({value, respondent, first, clear});
         int s = respondent + 2;
         double v = value / scaling;
-        responses->set(kind == 8 && !first ? 1.0 / v : v, s);
+        responses->set(kind == qkind::pairwise && !first ? 1.0 / v : v, s);
         responses->setass(true, s);
     }
 

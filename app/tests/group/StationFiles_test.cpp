@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/QuestionKinds.h"
 #include "base/text.h"
 #include "model/core/dllfile.h"
 #include "platform/tests/TestSupport.h"
@@ -104,18 +105,23 @@ TEST_F(StationFilesTest, QuestionFilesOfEveryShape) {
         q.kind = kind;
         return q;
     };
-    sf::QuestionRecord pairwise = record(u"How does Price compare to Quality?", 1, 9, 8);
+    sf::QuestionRecord pairwise =
+        record(u"How does Price compare to Quality?", 1, 9, qkind::pairwise);
     pairwise.name1 = u"Price";
     pairwise.name2 = u"Quality";
-    sf::QuestionRecord labelled = record(u"What is the Quality Level for the Car?", 1, 3, 10);
+    sf::QuestionRecord labelled =
+        record(u"What is the Quality Level for the Car?", 1, 3, qkind::matrixLevel);
     labelled.hasBenchmark = true;
     labelled.benchmark = 2.5;
     labelled.labelled = true;
     labelled.labels = {u"Low", u"Medium", u"High \u00e9"};
-    sf::QuestionRecord plain = record(u"What is the Price Level for the Car?", 100, 2000, 10);
-    sf::QuestionRecord tradeoff = record(u"What Price Level completes the tradeoff?", 0, 10, 3001);
+    sf::QuestionRecord plain =
+        record(u"What is the Price Level for the Car?", 100, 2000, qkind::matrixLevel);
+    sf::QuestionRecord tradeoff =
+        record(u"What Price Level completes the tradeoff?", 0, 10, qkind::tradeA1);
     tradeoff.tradeoffText = u"A: 5\nB: ?";
-    sf::QuestionRecord weight = record(u"What is the swing weight for the Price?", 0, 100, 3);
+    sf::QuestionRecord weight =
+        record(u"What is the swing weight for the Price?", 0, 100, qkind::swing);
     const Case cases[] = {
         {"pairwise", pairwise,
          "text\tHow does Price compare to Quality?\nlow\t1.0\nhigh\t9.0\nkind\t8\nhasbench\t0\n"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell/QuestionKinds.h"
 #include "app/tests/group/GroupTestSupport.h"
 
 namespace {
@@ -17,7 +18,7 @@ protected:
 
 TEST_F(DirectEntryTest, OneBoxPerRespondentThreeToARow) {
     NamedGroup({u"Ann", u"Bob", u"Cy", u"Di"}, {});
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     EXPECT_EQ(device.BeginInWindow(&window, 300), 370);
     EXPECT_TRUE(theAnalysis->groupInputActive);
@@ -43,7 +44,7 @@ TEST_F(DirectEntryTest, OneBoxPerRespondentThreeToARow) {
 }
 
 TEST_F(DirectEntryTest, AnonymousMembersAndEmptyGroups) {
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     AnonGroup(0, {});
     EXPECT_EQ(device.BeginInWindow(&window, 100), 100);
@@ -62,8 +63,9 @@ TEST_F(DirectEntryTest, AnswersShowAsTheyWereTyped) {
         const char16_t* shown;
     };
     const Case cases[] = {
-        {4, 100, 4, u"400"}, {8, 1, 1, u"11"},      {8, 1, 0.25, u"24"},
-        {8, 1, 3, u"13"},    {3, 1, 42.5, u"42.5"},
+        {qkind::scaling, 100, 4, u"400"},  {qkind::pairwise, 1, 1, u"11"},
+        {qkind::pairwise, 1, 0.25, u"24"}, {qkind::pairwise, 1, 3, u"13"},
+        {qkind::swing, 1, 42.5, u"42.5"},
     };
     for (const Case& c : cases) {
         StandInQuestion q(theAnalysis, c.kind, 0, 1000, c.scaling);
@@ -80,7 +82,7 @@ TEST_F(DirectEntryTest, AnswersShowAsTheyWereTyped) {
 
 TEST_F(DirectEntryTest, ClearInputAndSetup) {
     NamedGroup({u"Ann"}, {});
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device.BeginInWindow(&window, 0);
     device.clearinput();

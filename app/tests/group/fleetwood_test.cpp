@@ -11,6 +11,7 @@
 
 #include "app/group/SerialPorts.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/tests/group/GroupTestSupport.h"
 #include "base/format.h"
 #include "base/text.h"
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(FleetwoodTest, BeginStartsTheBaseStation) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     EXPECT_EQ(device->BeginInWindow(&window, 400), 435);
     EXPECT_EQ(pty.Drain(), "GA") << "exactly GA";
@@ -78,7 +79,7 @@ TEST_F(FleetwoodTest, BeginStartsTheBaseStation) {
 
 TEST_F(FleetwoodTest, KeysMakeScaledAnswers) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100, 10);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100, 10);
     StandInWindow window(&q);
     Begin(window);
     ASSERT_TRUE(pty.Send(record({{2, '3'}}) + record({{2, '5'}}) + record({{2, ':'}})));
@@ -94,7 +95,7 @@ TEST_F(FleetwoodTest, KeysMakeScaledAnswers) {
 
 TEST_F(FleetwoodTest, WhatMakesNoKey) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     // A byte repeated in the next record counts once; bytes 0, 50 and 51 report no box;
@@ -120,7 +121,7 @@ TEST_F(FleetwoodTest, WhatMakesNoKey) {
 
 TEST_F(FleetwoodTest, RefusedEntriesAreListed) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 8, 1, 9);
+    StandInQuestion q(theAnalysis, qkind::pairwise, 1, 9);
     StandInWindow window(&q);
     Begin(window);
     ASSERT_TRUE(pty.Send(record({{1, '1'}, {2, '2'}, {3, '5'}}) +
@@ -138,7 +139,7 @@ TEST_F(FleetwoodTest, RefusedEntriesAreListed) {
     EXPECT_TRUE(window.Has(u"Box 3 please reenter."));
     device->endass();
 
-    StandInQuestion weight(theAnalysis, 3, 0, 100);
+    StandInQuestion weight(theAnalysis, qkind::swing, 0, 100);
     StandInWindow second(&weight);
     Begin(second);
     ASSERT_TRUE(pty.Send(record({{1, '1'}, {3, '1'}}) + record({{1, '5'}, {3, '5'}}) +
@@ -156,7 +157,7 @@ TEST_F(FleetwoodTest, RefusedEntriesAreListed) {
 // An entry beyond the int range is refused, not wrapped.
 TEST_F(FleetwoodTest, EntriesBeyondTheIntRangeAreRefused) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 1e12);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 1e12);
     StandInWindow window(&q);
     Begin(window);
     // Ten nines, each after a record without a key so that it counts.
@@ -174,7 +175,7 @@ TEST_F(FleetwoodTest, EntriesBeyondTheIntRangeAreRefused) {
 
 TEST_F(FleetwoodTest, SilenceEndsTheTickQuietly) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     Tick();
@@ -191,7 +192,7 @@ TEST_F(FleetwoodTest, SilenceEndsTheTickQuietly) {
 
 TEST_F(FleetwoodTest, AHungUpLineAsksWhetherToGoOn) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     pty.CloseMaster();
@@ -210,7 +211,7 @@ TEST_F(FleetwoodTest, ABusyPortCannotBeOpened) {
     int holder = ::open(pty.Path().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     user.ExpectMessageBox(u"error opening comm port", IDOK);
     EXPECT_EQ(device->BeginInWindow(&window, 400), 0);
@@ -225,7 +226,7 @@ TEST_F(FleetwoodTest, ABusyPortCannotBeOpened) {
 
 TEST_F(FleetwoodTest, ARebuildKeepsPortAndTimer) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     ASSERT_TRUE(pty.Send(record({{1, '1'}}) + record({{1, '2'}}) + record({{1, ':'}})));
@@ -251,7 +252,7 @@ TEST_F(FleetwoodTest, SixtyBoxesAndAnyByte) {
     }
     NamedGroup(names, devmap);
     device->members = 60;
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     std::string digits = "\n";

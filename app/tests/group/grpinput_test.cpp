@@ -16,6 +16,7 @@
 #include "app/group/networkentry.h"
 #include "app/group/replyps.h"
 #include "app/shell/CQzn60Doc.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/tests/group/GroupTestSupport.h"
 #include "base/text.h"
 #include "model/core/analysis.h"
@@ -258,7 +259,7 @@ TEST_F(GroupDeviceInProgram, AnOpenedFileGetsItsWorkingDevice) {
 }
 
 TEST_F(GroupDeviceInProgram, EditBoxesAreFoundInTheWindowsList) {
-    grouptest::StandInQuestion q(theAnalysis, 3, 0, 100);
+    grouptest::StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     grouptest::StandInWindow window(&q);
     NamedGroup({u"Ann", u"Bob"}, {});
     directentry device;
@@ -274,7 +275,7 @@ TEST_F(GroupDeviceInProgram, EditBoxesAreFoundInTheWindowsList) {
 }
 
 TEST_F(GroupDeviceInProgram, TheModelsEntryFindsTheGroupWindow) {
-    grouptest::StandInQuestion q(theAnalysis, 3, 0, 100);
+    grouptest::StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     grouptest::StandInWindow window(&q);
     NamedGroup({u"Ann"}, {});
     directentry device;

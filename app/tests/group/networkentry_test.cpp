@@ -24,6 +24,7 @@
 
 #include "app/group/StationFiles.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/tests/group/GroupTestSupport.h"
 #include "app/tests/group/HeldFile.h"
 #include "base/format.h"
@@ -114,7 +115,7 @@ protected:
 TEST_F(NetworkTest, BeginWritesTheQuestionAndTellsTheStations) {
     ThreeRespondents();
     Answer(3, u"old answer");
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     q.text = u"What is the swing weight for the Price?";
     q.responses->benchmark = 40;
     q.responses->hasbench = true;
@@ -154,16 +155,16 @@ TEST_F(NetworkTest, QuestionFilesOfEachKind) {
     m->setlabels(&labels);
     level labelled(m, nullptr);
 
-    StandInQuestion pairwise(theAnalysis, 8, 1, 9);
+    StandInQuestion pairwise(theAnalysis, qkind::pairwise, 1, 9);
     pairwise.text = u"How does Price compare to Quality?";
     pairwise.name1 = u"Price";
     pairwise.name2 = u"Quality";
-    StandInQuestion withLabels(theAnalysis, 10, 1, 3);
+    StandInQuestion withLabels(theAnalysis, qkind::matrixLevel, 1, 3);
     withLabels.text = u"Which?";
     withLabels.lev = &labelled;
-    StandInQuestion noLabels(theAnalysis, 10, 5, 50);
+    StandInQuestion noLabels(theAnalysis, qkind::matrixLevel, 5, 50);
     noLabels.text = u"Which?";
-    StandInQuestion tradeoff(theAnalysis, 3001, 0, 10);
+    StandInQuestion tradeoff(theAnalysis, qkind::tradeA1, 0, 10);
     tradeoff.text = u"What completes it?";
     struct Case {
         StandInQuestion* q;
@@ -192,7 +193,7 @@ TEST_F(NetworkTest, QuestionFilesOfEachKind) {
 
 TEST_F(NetworkTest, AnswersLandInTheirRespondentsSlots) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
 
@@ -245,7 +246,7 @@ TEST_F(NetworkTest, AnswersLandInTheirRespondentsSlots) {
 
 TEST_F(NetworkTest, PairwiseAnswersNameTheFavouredElement) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 8, 1, 9);
+    StandInQuestion q(theAnalysis, qkind::pairwise, 1, 9);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     Answer(1, u"13");
@@ -277,7 +278,7 @@ TEST_F(NetworkTest, PairwiseAnswersNameTheFavouredElement) {
 
 TEST_F(NetworkTest, CommentsAreShownAndHandedOver) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     Answer(1, u"42", u"fine");
@@ -312,7 +313,7 @@ TEST_F(NetworkTest, CommentsAreShownAndHandedOver) {
 
     // Anonymous comments carry no names.
     device->anonymous = true;
-    StandInQuestion next(theAnalysis, 3, 0, 100);
+    StandInQuestion next(theAnalysis, qkind::swing, 0, 100);
     StandInWindow second(&next);
     device->BeginInWindow(&second, 400);
     Answer(1, u"1", u"fine");
@@ -326,7 +327,7 @@ TEST_F(NetworkTest, CommentsAreShownAndHandedOver) {
 // A rebuild of the window calls beginass again: the question is not put again.
 TEST_F(NetworkTest, ARebuildKeepsTheQuestionGoing) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     Answer(1, u"42", u"fine");
@@ -360,7 +361,7 @@ TEST_F(NetworkTest, TwoHundredStations) {
     }
     NamedGroup(names, devmap);
     device->members = 200;
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     EXPECT_EQ(Message(200), u"NEW QUESTION");
@@ -388,7 +389,7 @@ TEST_F(NetworkTest, TwoHundredStations) {
 TEST_F(NetworkTest, DevicesPastTheCountTakeNoPart) {
     NamedGroup({u"Ann", u"Bob"}, {-1, 0, -1, -1, 1});
     device->members = 3;
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     EXPECT_EQ(Message(2), u"NEW QUESTION");
@@ -404,7 +405,7 @@ TEST_F(NetworkTest, DevicesPastTheCountTakeNoPart) {
 
 TEST_F(NetworkTest, FoldersThatFailAreNotWaitedFor) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     device->folder = u"/nonexistent/shared";
     StandInWindow window(&q);
     std::int64_t start = clock.NowMs();
@@ -418,7 +419,7 @@ TEST_F(NetworkTest, FoldersThatFailAreNotWaitedFor) {
 
 TEST_F(NetworkTest, ATooLongFolderIsRefusedNotCut) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     std::u16string deep = base::fromUtf8(folder.string());
     while (deep.size() < 4200)
         deep += u"/abcdefghij";
@@ -436,7 +437,7 @@ TEST_F(NetworkTest, ATooLongFolderIsRefusedNotCut) {
 // as a write that failed, and the stations hear nothing of a file they cannot read.
 TEST_F(NetworkTest, AWriteThatFailsIsToldAsOne) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     q.text = u"What is the swing weight for the Price?";
     StandInWindow window(&q);
     {
@@ -517,7 +518,7 @@ TEST_F(NetworkTest, AResponseFileThatCannotBeClearedLeavesTheOthersCleared) {
 // and cleared at once, and a held station is not polled until its old answer is cleared.
 TEST_F(NetworkTest, HeldStationFilesNeverStopTheProgram) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Answer(3, u"70"); // an answer to an earlier question
     device->retryWaitMs = 2;
@@ -554,7 +555,7 @@ TEST_F(NetworkTest, HeldStationFilesNeverStopTheProgram) {
 // stations are then not told of a question they cannot read.
 TEST_F(NetworkTest, AFileHeldPastTheRetriesIsNamedOnce) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     device->retryWaitMs = 1;
     device->retryAttempts = 3;
     // The boxes asked for so far, once the reports come.
@@ -598,7 +599,7 @@ TEST_F(NetworkTest, AFileHeldPastTheRetriesIsNamedOnce) {
 
 TEST_F(NetworkTest, AFolderThatFailsIsNamedOnceForAllStations) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     device->endass();
@@ -647,7 +648,7 @@ TEST_F(NetworkTest, LinksAndPipesUnderStationNamesAreLeftAlone) {
             fs::create_symlink(outside, folder / c.name);
         user.ExpectMessageBox(base::fromUtf8(File(c.name)) + u" is not a plain file: it is left alone",
                               IDOK);
-        StandInQuestion q(theAnalysis, 3, 0, 100);
+        StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
         StandInWindow window(&q);
         device->BeginInWindow(&window, 400);
         // The stations answer (the test's own station writes no planted file).
@@ -655,7 +656,7 @@ TEST_F(NetworkTest, LinksAndPipesUnderStationNamesAreLeftAlone) {
         Answer(4, u"60");
         for (int tick = 0; tick < 3; ++tick)
             Poll();
-        StandInQuestion next(theAnalysis, 3, 0, 100);
+        StandInQuestion next(theAnalysis, qkind::swing, 0, 100);
         StandInWindow again(&next);
         device->BeginInWindow(&again, 400); // a new question: the file is tried, not named again
         Poll();
@@ -673,7 +674,7 @@ TEST_F(NetworkTest, TicksDoNotRunInsideTheirOwnErrorBoxes) {
     grouptest::BoxHost host(platform::testing::FailTest());
     platform::ServiceScope scope({.windows = &windows, .dialogs = &host, .clock = &clock});
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     std::u16string path = base::fromUtf8(File("qznmsg.3"));
@@ -701,7 +702,7 @@ TEST_F(NetworkTest, TicksDoNotRunInsideTheirOwnErrorBoxes) {
 
 TEST_F(NetworkTest, DamagedResponsesAreSkippedAndReleased) {
     ThreeRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
     std::ofstream(File("qznresp.1"), std::ios::binary).write("\xff\xff\xff\xff\x00", 5);
@@ -808,7 +809,7 @@ TEST_F(NetworkTest, StationsWritingDuringTicksLoseNothing) {
         patient.Advance(device->pollSecs * 1000);
         platform::PumpMessages();
     };
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     device->BeginInWindow(&window, 400);
 

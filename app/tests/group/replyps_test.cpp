@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/QuestionKinds.h"
 #include "app/tests/group/GroupTestSupport.h"
 #include "base/format.h"
 #include "base/text.h"
@@ -115,7 +116,7 @@ protected:
 
 TEST_F(ReplyTest, BeginSendsTheGoldenBytes) {
     NamedGroup({u"Ann", u"Bob", u"Cy"}, {0, 1, 2});
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     EXPECT_EQ(device->BeginInWindow(&window, 400), 435);
     EXPECT_EQ(pty.Receive(266), unhex(kBeginBytes));
@@ -130,7 +131,7 @@ TEST_F(ReplyTest, BeginSendsTheGoldenBytes) {
 
 TEST_F(ReplyTest, FinishedEntriesAreRecordedOnce) {
     TwoRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     std::string answer = reply({{3, "5\r"}, {7, "12"}});
@@ -162,7 +163,7 @@ TEST_F(ReplyTest, FinishedEntriesAreRecordedOnce) {
 
 TEST_F(ReplyTest, PairwiseEntriesAndRefusals) {
     TwoRespondents();
-    StandInQuestion q(theAnalysis, 8, 1, 9);
+    StandInQuestion q(theAnalysis, qkind::pairwise, 1, 9);
     StandInWindow window(&q);
     Begin(window);
     Poll(reply({{3, "13\r"}, {7, "24\r"}}));
@@ -183,7 +184,7 @@ TEST_F(ReplyTest, PairwiseEntriesAndRefusals) {
 
 TEST_F(ReplyTest, CommentsAreCollectedAndHandedOver) {
     NamedGroup({u"Ann", u"Bob", u"Cy"}, {-1, 0, -1, -1, 1, 2});
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     device->clearinput();
@@ -216,7 +217,7 @@ TEST_F(ReplyTest, CommentsAreCollectedAndHandedOver) {
     EXPECT_FALSE(device->commentMode);
 
     // The next question collects answers, not comments.
-    StandInQuestion next(theAnalysis, 3, 0, 100);
+    StandInQuestion next(theAnalysis, qkind::swing, 0, 100);
     StandInWindow second(&next);
     Begin(second);
     Poll(reply({{2, "7\r"}}));
@@ -226,7 +227,7 @@ TEST_F(ReplyTest, CommentsAreCollectedAndHandedOver) {
 
     // Anonymous comments.
     device->anonymous = true;
-    StandInQuestion third(theAnalysis, 3, 0, 100);
+    StandInQuestion third(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window3(&third);
     Begin(window3);
     device->clearinput();
@@ -239,7 +240,7 @@ TEST_F(ReplyTest, CommentsAreCollectedAndHandedOver) {
 
 TEST_F(ReplyTest, MalformedRepliesAndSilence) {
     TwoRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     Poll("");
@@ -271,7 +272,7 @@ TEST_F(ReplyTest, MalformedRepliesAndSilence) {
 
 TEST_F(ReplyTest, AHungUpLineIsAReadError) {
     TwoRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     pty.CloseMaster();
@@ -286,7 +287,7 @@ TEST_F(ReplyTest, ReadErrorsDoNotStackUp) {
     grouptest::BoxHost host(platform::testing::FailTest());
     platform::ServiceScope scope({.windows = &windows, .dialogs = &host, .clock = &clock});
     TwoRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     pty.CloseMaster();
@@ -305,7 +306,7 @@ TEST_F(ReplyTest, ReadErrorsDoNotStackUp) {
 
 TEST_F(ReplyTest, ARebuildKeepsTheCollectionGoing) {
     TwoRespondents();
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     Poll(reply({{3, "5\r"}, {7, "9"}}));
@@ -331,7 +332,7 @@ TEST_F(ReplyTest, SixtyKeypads) {
     }
     NamedGroup(names, devmap);
     device->members = 60;
-    StandInQuestion q(theAnalysis, 3, 0, 100);
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
     std::string payload;
