@@ -20,6 +20,7 @@
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/setsort.h"
+#include "model/core/sortkeys.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
@@ -81,7 +82,7 @@ void LargeAnalysis(benchmark::State& state) {
         }));
         std::vector<double> u;
         steps.push_back(measure("rank", [&] {
-            std::vector<int> order = rankorder(a.get(), nullptr, 117, u);
+            std::vector<int> order = rankorder(a.get(), nullptr, IDC_SORT_DESCENDING, u);
             ok = ok && static_cast<int>(order.size()) == n;
         }));
         steps.push_back(measure("close", [&] { a->flush(); }));

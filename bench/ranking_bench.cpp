@@ -23,6 +23,7 @@
 #include "model/core/measure.h"
 #include "model/core/qzint.h"
 #include "model/core/setsort.h"
+#include "model/core/sortkeys.h"
 #include "model/core/strvect.h"
 #include "model/prefs/altutilities.h"
 #include "model/prefs/muf.h"
@@ -164,7 +165,8 @@ void Utilities(benchmark::State& state) {
 void Setsort(benchmark::State& state) {
     analysis& a = model(state);
     for (auto _ : state) {
-        std::unique_ptr<qzint> order(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
+        std::unique_ptr<qzint> order(
+            setsort(&a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING));
         benchmark::DoNotOptimize(order->i(0));
     }
     percell(state);
@@ -186,7 +188,7 @@ void Ranking(benchmark::State& state) {
     analysis& a = model(state);
     std::vector<double> u;
     for (auto _ : state) {
-        std::unique_ptr<qzint> order(rankalts(&a, nullptr, 117, u));
+        std::unique_ptr<qzint> order(rankalts(&a, nullptr, IDC_SORT_DESCENDING, u));
         benchmark::DoNotOptimize(order->i(0));
     }
     percell(state);
@@ -261,7 +263,7 @@ void RankingVsNumpy(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        order = rankorder(&a, nullptr, 117, u);
+        order = rankorder(&a, nullptr, IDC_SORT_DESCENDING, u);
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -303,7 +305,8 @@ void UtilitiesAndRanking(benchmark::State& state) {
     analysis& a = model(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(utilities(a));
-        std::unique_ptr<qzint> order(setsort(&a, nullptr, sortlist::alternatives, 113, 117));
+        std::unique_ptr<qzint> order(
+            setsort(&a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING));
         benchmark::DoNotOptimize(order->i(0));
     }
     percell(state);

@@ -23,9 +23,11 @@ constexpr int mufmembers = -7; // of the context goal's own MUF in the current s
 constexpr int groups = -10;
 } // namespace sortlist
 
-// The list's positions in sorted order, as a new qzint the caller owns. Keys: 111/120 name,
-// 112/121 ID (first 255 characters, by character code), 113/115/122 value, 114/123 index.
-// Order 116 or 125 ascending, anything else descending. Equal keys keep list order in both
+// The list's positions in sorted order, as a new qzint the caller owns. Keys (sortkeys.h):
+// IDC_SORT_NAME/IDC_SORT_ROWS_NAME name, IDC_SORT_ID/IDC_SORT_ROWS_ID ID (first 255 characters,
+// by character code), IDC_SORT_VALUE/IDC_SORT_BENEFIT_COST/IDC_SORT_ROWS_VALUE value,
+// IDC_SORT_NOMINAL/IDC_SORT_ROWS_NOMINAL index. Order IDC_SORT_ASCENDING or
+// IDC_SORT_ROWS_ASCENDING ascending, anything else descending. Equal keys keep list order in both
 // directions. Values come from the list kind (utility, weight, multiplier) or, when given,
 // from element j of values. The context is a measure for categories, a goal for members
 // and MUF members, optionally a member for alternatives.
@@ -35,9 +37,10 @@ qzint* setsort(analysis* a, namedclass* context, int list, int key, int order,
 // The call a ranking window makes for its bars and their order: every alternative's utility on
 // the member (null: the overall goal) under the current preference set, each worked out once
 // (altutilities), into utilities by alternative position; and, as a new qzint the caller owns,
-// the alternatives' positions in the order setsort (a, by, sortlist::alternatives, 113, order)
-// gives: by utility, ascending for order 116 or 125 and descending otherwise, equal utilities
-// in list order in both directions, a utility that is not a number as the lowest.
+// the alternatives' positions in the order setsort (a, by, sortlist::alternatives,
+// IDC_SORT_VALUE, order) gives: by utility, ascending for order IDC_SORT_ASCENDING or
+// IDC_SORT_ROWS_ASCENDING and descending otherwise, equal utilities in list order in both
+// directions, a utility that is not a number as the lowest.
 qzint* rankalts(analysis* a, member* by, int order, std::vector<double>& utilities);
 // rankalts with the positions as a vector: no element objects for a long list.
 std::vector<int> rankorder(analysis* a, member* by, int order, std::vector<double>& utilities);

@@ -9,12 +9,13 @@ class qzint;
 class qzvect;
 
 // The positions of the analysis' portfolio groups in sorted order, as a new qzint the caller
-// owns. Keys: 111/120 name, 112/121 ID (first 255 characters, by character code), 113/122 cost,
-// 114/123 benefit, 115/124 benefit/cost; with a stored portfolio the costs and benefits are
-// those of the groups' selected forms, otherwise the groups' total cost and utility on the
-// benefit member. A zero cost gives the ratio -1e99 (0 when the benefit is 0 too). Order 116
-// or 125 ascending, anything else descending; equal keys keep list order. The values, when
-// given, replace the costs (element j for group j).
+// owns. Keys (sortkeys.h), each with its IDC_SORT_ROWS_ twin: IDC_SORT_NAME name, IDC_SORT_ID ID
+// (first 255 characters, by character code), IDC_SORT_VALUE cost, IDC_SORT_NOMINAL benefit,
+// IDC_SORT_BENEFIT_COST benefit/cost; with a stored portfolio the costs and benefits are those
+// of the groups' selected forms, otherwise the groups' total cost and utility on the benefit
+// member. A zero cost gives the ratio -1e99 (0 when the benefit is 0 too). Order
+// IDC_SORT_ASCENDING or IDC_SORT_ROWS_ASCENDING ascending, anything else descending; equal keys
+// keep list order. The values, when given, replace the costs (element j for group j).
 qzint* setsortgrp(analysis* a, Scenario* s, int key, int order, qzvect* values = nullptr);
 
 // The same over a list of alternatives, from the scenario's total cost, benefit and

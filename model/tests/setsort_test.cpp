@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "model/core/category.h"
+#include "model/core/namestyles.h"
 #include "model/core/qzint.h"
 #include "model/core/qzvect.h"
+#include "model/core/sortkeys.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
@@ -43,15 +45,22 @@ void threealternatives(recordinganalysis& a) {
 TEST(Setsort, AlternativesByUtility) {
     recordinganalysis a;
     threealternatives(a);
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 113, 117), (v{1, 0, 2}));
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 122, 126), (v{1, 0, 2}));
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 113, 116), (v{0, 2, 1}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_DESCENDING),
+              (v{1, 0, 2}));
+    EXPECT_EQ(
+        order(a, nullptr, sortlist::alternatives, IDC_SORT_ROWS_VALUE, IDC_SORT_ROWS_DESCENDING),
+        (v{1, 0, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_ASCENDING),
+              (v{0, 2, 1}));
     // By a context member, and by given values.
-    EXPECT_EQ(order(a, a.m(0), sortlist::alternatives, 113, 116), (v{0, 2, 1}));
+    EXPECT_EQ(order(a, a.m(0), sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_ASCENDING),
+              (v{0, 2, 1}));
     qzvect values;
     for (double x : {3.0, 1.0, 2.0})
         values.add(x);
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 115, 125, &values), (v{1, 2, 0}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_BENEFIT_COST,
+                    IDC_SORT_ROWS_ASCENDING, &values),
+              (v{1, 2, 0}));
 }
 
 TEST(Setsort, UtilitiesAreWorkedOutOnlyForASortByValue) {
@@ -62,15 +71,16 @@ TEST(Setsort, UtilitiesAreWorkedOutOnlyForASortByValue) {
     f->ranges.Flush();
     f->ranges.add(makesufrng(1, 0.8, 1, 0.8));
     f->ranges.add(makesufrng(0.6, 0, 0.6, 0));
-    for (int key : {111, 112, 114, 120, 121, 123})
-        order(a, nullptr, sortlist::alternatives, key, 116);
+    for (int key : {IDC_SORT_NAME, IDC_SORT_ID, IDC_SORT_NOMINAL, IDC_SORT_ROWS_NAME,
+                    IDC_SORT_ROWS_ID, IDC_SORT_ROWS_NOMINAL})
+        order(a, nullptr, sortlist::alternatives, key, IDC_SORT_ASCENDING);
     qzvect values;
     for (double x : {3.0, 1.0, 2.0})
         values.add(x);
-    order(a, nullptr, sortlist::alternatives, 113, 116, &values);
+    order(a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_ASCENDING, &values);
     EXPECT_TRUE(a.errors().empty());
     EXPECT_EQ(f->ranges.GetItemsInContainer(), 2);
-    order(a, nullptr, sortlist::alternatives, 113, 116);
+    order(a, nullptr, sortlist::alternatives, IDC_SORT_VALUE, IDC_SORT_ASCENDING);
     EXPECT_EQ(a.errors(), std::vector<std::u16string>{u"SUF range not found - reinitializing"});
 }
 
@@ -80,18 +90,26 @@ TEST(Setsort, ByNameIdAndIndex) {
     const char16_t* names[] = {u"b", u"a", u"b"};
     for (int j = 0; j < 3; ++j)
         a.a(j)->setnamestr(names[j]);
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 116), (v{1, 0, 2}));
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 120, 117), (v{0, 2, 1}));
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 121, 117), (v{2, 1, 0}));
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 114, 117), (v{2, 1, 0}));
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 123, 125), (v{0, 1, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_NAME, IDC_SORT_ASCENDING),
+              (v{1, 0, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_ROWS_NAME, IDC_SORT_DESCENDING),
+              (v{0, 2, 1}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_ROWS_ID, IDC_SORT_DESCENDING),
+              (v{2, 1, 0}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_NOMINAL, IDC_SORT_DESCENDING),
+              (v{2, 1, 0}));
+    EXPECT_EQ(
+        order(a, nullptr, sortlist::alternatives, IDC_SORT_ROWS_NOMINAL, IDC_SORT_ROWS_ASCENDING),
+        (v{0, 1, 2}));
     // Names equal in their first 255 characters compare equal.
     a.a(0)->setnamestr(std::u16string(255, u'n') + u"z");
     a.a(2)->setnamestr(std::u16string(255, u'n') + u"a");
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 116), (v{1, 0, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_NAME, IDC_SORT_ASCENDING),
+              (v{1, 0, 2}));
     // Names follow the display setting.
-    a.namedisplay = 113;
-    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, 111, 117), (v{2, 1, 0}));
+    a.namedisplay = IDC_NAMES_BY_ID;
+    EXPECT_EQ(order(a, nullptr, sortlist::alternatives, IDC_SORT_NAME, IDC_SORT_DESCENDING),
+              (v{2, 1, 0}));
 }
 
 TEST(Setsort, OtherLists) {
@@ -100,24 +118,28 @@ TEST(Setsort, OtherLists) {
     a.addtradeset(a.tset(0)->dupts());
     a.addtradeset(a.tset(0)->dupts());
     // Preference sets are all worth 1: their own order in both directions.
-    EXPECT_EQ(order(a, nullptr, sortlist::prefsets, 113, 116), (v{0, 1, 2}));
-    EXPECT_EQ(order(a, nullptr, sortlist::prefsets, 113, 117), (v{0, 1, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::prefsets, IDC_SORT_VALUE, IDC_SORT_ASCENDING),
+              (v{0, 1, 2}));
+    EXPECT_EQ(order(a, nullptr, sortlist::prefsets, IDC_SORT_VALUE, IDC_SORT_DESCENDING),
+              (v{0, 1, 2}));
     // Measures, goals and members by overall weight.
     goal* g = newgoal(a, a.g(0));
     newmeasure(a, g);
     a.m(0)->overallweight = 0.2;
     a.m(1)->overallweight = 0.8;
-    EXPECT_EQ(order(a, nullptr, sortlist::measures, 113, 117), (v{1, 0}));
+    EXPECT_EQ(order(a, nullptr, sortlist::measures, IDC_SORT_VALUE, IDC_SORT_DESCENDING),
+              (v{1, 0}));
     a.g(0)->overallweight = 1.0;
     g->overallweight = 0.8;
-    EXPECT_EQ(order(a, nullptr, sortlist::goals, 113, 116), (v{1, 0}));
-    EXPECT_EQ(order(a, a.g(0), sortlist::members, 113, 117), (v{1, 0}));
-    EXPECT_EQ(order(a, nullptr, sortlist::members, 113, 116).size(), 4u);
+    EXPECT_EQ(order(a, nullptr, sortlist::goals, IDC_SORT_VALUE, IDC_SORT_ASCENDING), (v{1, 0}));
+    EXPECT_EQ(order(a, a.g(0), sortlist::members, IDC_SORT_VALUE, IDC_SORT_DESCENDING), (v{1, 0}));
+    EXPECT_EQ(order(a, nullptr, sortlist::members, IDC_SORT_VALUE, IDC_SORT_ASCENDING).size(), 4u);
     // MUF members by their weights.
     muf* mf = a.tset(0)->mufs.mu(0);
     mf->weights.set(0.9, 0);
     mf->weights.set(0.1, 1);
-    EXPECT_EQ(order(a, a.g(0), sortlist::mufmembers, 113, 116), (v{1, 0}));
+    EXPECT_EQ(order(a, a.g(0), sortlist::mufmembers, IDC_SORT_VALUE, IDC_SORT_ASCENDING),
+              (v{1, 0}));
     // Groups by the sum of their alternatives' utilities.
     auto* one = new Group(0, &a);
     one->alts.Add(a.a(0));
@@ -126,13 +148,15 @@ TEST(Setsort, OtherLists) {
     two->alts.Add(a.a(1));
     two->alts.Add(a.a(2));
     a.groups.add(two);
-    EXPECT_EQ(order(a, nullptr, sortlist::groups, 113, 117), (v{1, 0}));
+    EXPECT_EQ(order(a, nullptr, sortlist::groups, IDC_SORT_VALUE, IDC_SORT_DESCENDING), (v{1, 0}));
     // Categories by multiplier; a measure without categories gives an empty order.
-    EXPECT_TRUE(order(a, a.m(0), sortlist::categories, 113, 116).empty());
+    EXPECT_TRUE(order(a, a.m(0), sortlist::categories, IDC_SORT_VALUE, IDC_SORT_ASCENDING).empty());
     a.addcat(makecategory(a.m(0), &a));
     a.addcat(makecategory(a.m(0), &a));
     a.tset(0)->catvals.set(3.0, 0, 0, 0);
-    EXPECT_EQ(order(a, a.m(0), sortlist::categories, 113, 117), (v{0, 1}));
-    EXPECT_EQ(order(a, a.m(0), sortlist::categories, 113, 116), (v{1, 0}));
-    EXPECT_TRUE(order(a, nullptr, -8, 113, 117).empty());
+    EXPECT_EQ(order(a, a.m(0), sortlist::categories, IDC_SORT_VALUE, IDC_SORT_DESCENDING),
+              (v{0, 1}));
+    EXPECT_EQ(order(a, a.m(0), sortlist::categories, IDC_SORT_VALUE, IDC_SORT_ASCENDING),
+              (v{1, 0}));
+    EXPECT_TRUE(order(a, nullptr, -8, IDC_SORT_VALUE, IDC_SORT_DESCENDING).empty());
 }

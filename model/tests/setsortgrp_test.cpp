@@ -90,17 +90,26 @@ TEST(setsortgrpalts, ListsInAScenario) {
     for (int i : {5, 2, 0})
         list.Add(f.alts[i]);
     // Costs 27, 21, 43; benefits .4, .5, .8.
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 113, 116, false)), (ranks{1, 0, 2}));
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 114, 117, false)), (ranks{2, 1, 0}));
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 111, 116, false)), (ranks{2, 1, 0}));
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, IDC_SORT_VALUE, IDC_SORT_ASCENDING, false)),
+              (ranks{1, 0, 2}));
+    EXPECT_EQ(
+        valuesof(setsortgrpalts(&f.a, f.s, &list, IDC_SORT_NOMINAL, IDC_SORT_DESCENDING, false)),
+        (ranks{2, 1, 0}));
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, IDC_SORT_NAME, IDC_SORT_ASCENDING, false)),
+              (ranks{2, 1, 0}));
     qzvect values;
     for (double v : {1.0, 3.0, 2.0})
         values.add(v);
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 122, 125, false, &values)),
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, IDC_SORT_ROWS_VALUE,
+                                      IDC_SORT_ROWS_ASCENDING, false, &values)),
               (ranks{0, 2, 1}));
     // A zero cost with a benefit ranks first by ratio.
     for (measure* m : {f.capital, f.staff})
         f.alts[5]->setlev(m, 0);
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, 115, 117, false)), (ranks{0, 1, 2}));
-    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, nullptr, 115, 117, false)), ranks{});
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, &list, IDC_SORT_BENEFIT_COST, IDC_SORT_DESCENDING,
+                                      false)),
+              (ranks{0, 1, 2}));
+    EXPECT_EQ(valuesof(setsortgrpalts(&f.a, f.s, nullptr, IDC_SORT_BENEFIT_COST,
+                                      IDC_SORT_DESCENDING, false)),
+              ranks{});
 }

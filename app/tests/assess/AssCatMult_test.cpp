@@ -54,8 +54,8 @@ protected:
 TEST_F(CategoryMultipliers, SortedRowsStoreOnTheCategoryShown) {
     AssCatMult& w = OpenWindow();
     EXPECT_EQ(w.GetViewTitle(), u"Category multipliers for Price");
-    w.sortKey1 = 111; // by name, ascending: Alpha first
-    w.sortDir1 = 116;
+    w.sortKey1 = IDC_SORT_NAME; // by name, ascending: Alpha first
+    w.sortDir1 = IDC_SORT_ASCENDING;
     w.RebuildWithControls();
     ASSERT_EQ(w.Rows(), 2);
     EXPECT_EQ(w.CategoryOfRow(0), 1);

@@ -67,8 +67,8 @@ TEST_F(Formulas, SufCoefficientsFollowTheDisplayScaleButNotTheMidpointUtility) {
                                      v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
     EXPECT_EQ(lines.back(), u"SUF Parameters: if c = 0, U(x) = a + bx, if c # 0, U(x) = a + b(EXP(-cx))");
     // Picture by name, descending: the measures' names appear in that order.
-    w.sortKey1 = 111;
-    w.sortDir1 = 117;
+    w.sortKey1 = IDC_SORT_NAME;
+    w.sortDir1 = IDC_SORT_DESCENDING;
     w.Rebuild();
     std::vector<std::u16string> names;
     for (const std::u16string& t : Texts(w))
@@ -102,8 +102,8 @@ TEST_F(Formulas, SortedPictureAndTextInAnalysisOrderCarryTheSameRanges) {
 
     SUFFormulaWin& w = OpenByCommand<SUFFormulaWin>(ID_SUF_FORMULAS);
     user.RunDialog(IDD_SORT, [](CDialog& d) {
-        d.CheckRadioButton(111, 114, 112);
-        d.CheckRadioButton(116, 117, 117);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_ID);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_DESCENDING);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(Command(ID_SORT));

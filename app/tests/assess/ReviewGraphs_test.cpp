@@ -177,7 +177,7 @@ TEST_F(ThreeMeasures, TradeoffsByOneMeasureTwoBlocksAndSortReorders) {
     EXPECT_EQ(std::u16string(lines->str(2)), u"\t\tA\tB");
     // Each block starts with the chosen measure.
     EXPECT_EQ(std::u16string(lines->str(4)).rfind(u"Beta", 0), 0u);
-    w.sortDir1 = 117; // descending by name
+    w.sortDir1 = IDC_SORT_DESCENDING; // descending by name
     w.Rebuild();
     others = w.Others();
     EXPECT_EQ(std::u16string(others[0]->name()), u"Gamma");

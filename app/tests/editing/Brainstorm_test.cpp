@@ -48,7 +48,7 @@ protected:
     }
 
     void OpenBoard() {
-        tree = &Open<TreeWnd>(174);
+        tree = &Open<TreeWnd>(IDR_BRAINSTORMING);
         auto* frame = dynamic_cast<BrainstormFrame*>(frameWnd);
         ASSERT_NE(frame, nullptr);
         board = frame->Board();

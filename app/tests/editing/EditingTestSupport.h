@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CEdit.h"
@@ -19,7 +20,7 @@ protected:
         Start();
         // The first key press only dismisses the splash screen.
         platform::SendKeyDown(frame(), VK_SHIFT);
-        CFrameWnd* window = frame().OpenWindow(117);
+        CFrameWnd* window = frame().OpenWindow(IDR_GOALS_HIERARCHY);
         view = window ? dynamic_cast<shelltest::TestView*>(window->GetActiveView()) : nullptr;
         if (view) view->updates.clear();
         if (theCurrentDoc) theCurrentDoc->SetModifiedFlag(false);

@@ -272,7 +272,7 @@ TEST_F(GroupQuestion, DataMatrixCellTakesTheConsensus) {
     alter* x = theAnalysis->a(0);
     x->setlev(price, 3);
     price->rangehigh = 10;
-    auto& matrix = Open<QZSpread>(108);
+    auto& matrix = Open<QZSpread>(IDR_DATA_MATRIX);
     Resize(900, 400);
     const int col = 0, row = matrix.FindObjectRow(x, false);
     matrix.grid.GotoCell(col, row);
@@ -376,7 +376,7 @@ TEST_F(SecondQuestion, TheDataMatrixRefusesTooAndKeepsTheShownSlot) {
     tradeset* set = theAnalysis->curtrades();
     set->curmem = 3;
     set->setcurmem(true);
-    auto& matrix = Open<QZSpread>(108);
+    auto& matrix = Open<QZSpread>(IDR_DATA_MATRIX);
     Resize(900, 400);
     user.ExpectMessageBox(u"Preference assessment active. No changes allowed\nClose the windows "
                           u"\"AHP Matrix for OVERALL Goal\", \"Group question assessment\" to "

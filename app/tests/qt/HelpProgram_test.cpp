@@ -154,8 +154,8 @@ TEST_F(HelpProgram, WindowsShowAsTabs) {
     fs::path copy = folder / "car-purchase.qzn";
     fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
     StartWith(copy);
-    frame().OpenWindow(108);
-    frame().OpenWindow(108);
+    frame().OpenWindow(IDR_DATA_MATRIX);
+    frame().OpenWindow(IDR_DATA_MATRIX);
     Settle();
     QMdiArea* area = nullptr;
     for (QWidget* w : QApplication::allWidgets())
@@ -230,8 +230,8 @@ TEST_F(HelpProgram, TabbedWindowsSettleOnOneActiveWindow) {
         std::function<void()> act;
     };
     const std::vector<Step> steps = {
-        {"a window opened", [this] { frame().OpenWindow(108); }},
-        {"another opened", [this] { frame().OpenWindow(108); }},
+        {"a window opened", [this] { frame().OpenWindow(IDR_DATA_MATRIX); }},
+        {"another opened", [this] { frame().OpenWindow(IDR_DATA_MATRIX); }},
         {"the active one closed", [this] { frame().MDIGetActive()->SendMessage(WM_CLOSE); }},
     };
     for (const Step& step : steps) {

@@ -167,8 +167,8 @@ TEST_F(AssessmentSummaryTest, SortByIdDescendingOrdersPictureAndText) {
     zeta->setid(u"A");
     a.recalctrades();
     user.RunDialog(IDD_SORT, [](CDialog& d) {
-        d.CheckRadioButton(111, 114, 112);
-        d.CheckRadioButton(116, 117, 117);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_ID);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_DESCENDING);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(Command(ID_SORT));

@@ -166,8 +166,8 @@ TEST_F(Comments, SortingByIdDescendingOrdersTheSectionsButNotTheLevels) {
     CommentsSummary& s = OpenSummary();
     user.RunDialog(IDD_SORT, [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Select a Sort Method");
-        d.CheckRadioButton(111, 114, 112);
-        d.CheckRadioButton(116, 117, 117);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_ID);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_DESCENDING);
         d.ClickButton(IDOK);
     });
     theMainFrame->SendMessage(WM_COMMAND, ID_SORT);

@@ -57,8 +57,8 @@ TEST_F(Matrix, CellsAreTheMembersUtilities) {
 TEST_F(Matrix, TheWeightRowMovesWithItsColumns) {
     ResMatrix& m = OpenMatrix();
     user.RunDialog(IDD_SORT_BOTH, [](CDialog& d) {
-        d.CheckRadioButton(111, 114, 111);
-        d.CheckRadioButton(116, 117, 116);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_NAME);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_ASCENDING);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(MenuCommand(ID_SORT));

@@ -119,7 +119,7 @@ TEST_F(AssessTest, AhpOverAllAlternativesTakesTheAlternativesAndACopyOfTheMatrix
     AssessSuf(5);
     TestView* view = Opened();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->title, TitleOf(118));
+    EXPECT_EQ(view->title, TitleOf(IDR_AHP_ASSESSMENT));
     EXPECT_EQ(view->start.items, &a().alts);
     ASSERT_NE(view->start.ahpMatrix, nullptr);
     EXPECT_NE(view->start.ahpMatrix.get(), ahp->ahpmat);
@@ -191,7 +191,7 @@ TEST_F(AssessTest, AhpSufRepresentativesNeedTwo) {
 }
 
 TEST_F(AssessTest, AClosedSufWindowRecomputesAnnouncesAndBringsThePaneBack) {
-    CFrameWnd* window = frame().OpenWindow(102);
+    CFrameWnd* window = frame().OpenWindow(IDR_RANKING_RESULTS_MATRIX);
     auto* watcher = dynamic_cast<TestView*>(window->GetActiveView());
     watcher->updates.clear();
     a().assessing = true;
@@ -209,7 +209,7 @@ TEST_F(AssessTest, WeightMethodsOpenTheirWindowsOnTheCurrentGoalsMuf) {
     Weights(2);
     TestView* direct = Opened();
     ASSERT_NE(direct, nullptr);
-    EXPECT_EQ(direct->title, TitleOf(119));
+    EXPECT_EQ(direct->title, TitleOf(IDR_DIRECT_WEIGHT_ENTRY));
     EXPECT_EQ(direct->start.mufAssessed, own);
     EXPECT_EQ(a().assessstate, -1);
     direct->GetParentFrame()->SendMessage(WM_CLOSE);
@@ -217,7 +217,7 @@ TEST_F(AssessTest, WeightMethodsOpenTheirWindowsOnTheCurrentGoalsMuf) {
     Weights(4);
     TestView* beam = Opened();
     ASSERT_NE(beam, nullptr);
-    EXPECT_EQ(beam->title, TitleOf(203));
+    EXPECT_EQ(beam->title, TitleOf(IDR_BALANCE_BEAM_ASSESSMENT));
     ASSERT_NE(beam->start.mufCopy, nullptr);
     EXPECT_NE(beam->start.mufCopy.get(), own);
     beam->GetParentFrame()->SendMessage(WM_CLOSE);
@@ -225,7 +225,7 @@ TEST_F(AssessTest, WeightMethodsOpenTheirWindowsOnTheCurrentGoalsMuf) {
     smartmuf* smart = UseMuf(makesmartmuf(a().g(0), set()));
     Weights(0);
     ASSERT_NE(Opened(), nullptr);
-    EXPECT_EQ(Opened()->title, TitleOf(120));
+    EXPECT_EQ(Opened()->title, TitleOf(IDR_SMART_ASSESSMENT));
     EXPECT_EQ(Opened()->start.mufAssessed, smart);
 }
 
@@ -333,7 +333,7 @@ TEST_F(AssessTest, CategoryMultipliersNeedACategory) {
     a().addcat(c);
     Command(ID_CATEGORY_MULTIPLIERS);
     ASSERT_NE(Opened(), nullptr);
-    EXPECT_EQ(Opened()->title, TitleOf(125));
+    EXPECT_EQ(Opened()->title, TitleOf(IDR_CATEGORY_MULTIPLIERS));
     EXPECT_EQ(Opened()->start.subject, second);
 }
 

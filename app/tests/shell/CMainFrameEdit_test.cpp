@@ -27,7 +27,7 @@ protected:
     EditCommandsTest() {
         app.SetWindowKinds(shelltest::KindsAllWithViews());
         Start();
-        CFrameWnd* window = frame().OpenWindow(117);
+        CFrameWnd* window = frame().OpenWindow(IDR_GOALS_HIERARCHY);
         view = window ? dynamic_cast<TestView*>(window->GetActiveView()) : nullptr;
         if (view) {
             view->updates.clear();

@@ -216,14 +216,16 @@ TEST_F(OpenersTest, CancelOpensNothingAndLeavesNoSlot) {
 }
 
 TEST_F(OpenersTest, TheDialogChoosesTheRankingDetailsOrTheComparisonTable) {
-    ScopedDialog rank(kQZStackDlg, StandIn(Answer(IDOK), nullptr,
-                                           [](StandInDialog& d) { d.chosenTemplate = 235; }));
-    ScopedDialog compare(kCompAltDlg, StandIn(Answer(IDOK), nullptr,
-                                              [](StandInDialog& d) { d.chosenTemplate = 152; }));
+    ScopedDialog rank(kQZStackDlg, StandIn(Answer(IDOK), nullptr, [](StandInDialog& d) {
+                          d.chosenTemplate = IDR_RANKING_DETAILS;
+                      }));
+    ScopedDialog compare(kCompAltDlg, StandIn(Answer(IDOK), nullptr, [](StandInDialog& d) {
+                             d.chosenTemplate = IDR_COMPARE_ALTERNATIVES_TABLE;
+                         }));
     Command(ID_RANK_ALTERNATIVES);
-    EXPECT_EQ(Active()->title, TitleOf(235));
+    EXPECT_EQ(Active()->title, TitleOf(IDR_RANKING_DETAILS));
     Command(ID_COMPARE_ALTERNATIVES);
-    EXPECT_EQ(Active()->title, TitleOf(152));
+    EXPECT_EQ(Active()->title, TitleOf(IDR_COMPARE_ALTERNATIVES_TABLE));
 }
 
 // The rows' refusals: the message, no dialog, no window.
@@ -267,7 +269,7 @@ TEST_F(OpenersTest, SingleTradeoffsOpensOnlyAfterTwoMembersAreChosen) {
     });
     Command(ID_SINGLE_TRADEOFFS);
     ASSERT_EQ(Windows(), before + 1);
-    EXPECT_EQ(Active()->title, TitleOf(134));
+    EXPECT_EQ(Active()->title, TitleOf(IDR_TRADEOFF));
 }
 
 // Dialogs and windows not part of the program yet say so; the window's message comes before
@@ -276,7 +278,8 @@ class OpenersWithoutViewsTest : public shelltest::ShellTest {
 protected:
     // The two formula windows stand for any window without a view.
     OpenersWithoutViewsTest() {
-        app.SetWindowKinds(shelltest::KindsWithViews({{154, {}}, {155, {}}}));
+        app.SetWindowKinds(
+            shelltest::KindsWithViews({{IDR_MUF_FORMULAS, {}}, {IDR_SUF_FORMULAS, {}}}));
         Start();
     }
 };
@@ -317,7 +320,7 @@ TEST_F(OpenersTest, TheFrontierDialogOpensTheFrontierWindowOnlyWhenComputed) {
     Command(ID_EFFICIENT_FRONTIER);
     TestView* view = Active();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->title, TitleOf(231));
+    EXPECT_EQ(view->title, TitleOf(IDR_EFFICIENT_FRONTIER));
     EXPECT_EQ(view->optionsWhileMade, log.last);
     EXPECT_EQ(frame().nextViewDialog, nullptr);
 
@@ -335,7 +338,7 @@ TEST_F(OpenersTest, VariantsWindowStartsOnWhatTheDialogChose) {
                           }));
     Command(ID_DEFINE_VARIANTS);
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->title, TitleOf(200));
+    EXPECT_EQ(Active()->title, TitleOf(IDR_ALTERNATIVE_VARIANTS));
     EXPECT_EQ(Active()->start.alternative, chosen);
 }
 
@@ -366,7 +369,7 @@ TEST_F(OpenersTest, GroupCommandsFollowTheDeviceAndItsAssignments) {
     group->devmap.set(0, 1);
     Command(ID_GROUP_QUESTION);
     ASSERT_NE(Active(), nullptr);
-    EXPECT_EQ(Active()->title, TitleOf(172));
+    EXPECT_EQ(Active()->title, TitleOf(IDR_GROUP_QUESTION));
 }
 
 // A bare settings record cannot ask: keyboard entry takes its place and the question window
@@ -391,12 +394,12 @@ TEST_F(OpenersTest, AGroupQuestionReplacesABareSettingsRecord) {
 }
 
 TEST_F(OpenersTest, QuestionnairesTakeTheirSourceAndHaveTheirOwnCaption) {
-    CFrameWnd* source = frame().OpenWindow(120);
+    CFrameWnd* source = frame().OpenWindow(IDR_SMART_ASSESSMENT);
     auto* assess = dynamic_cast<TestView*>(source->GetActiveView());
     frame().OpenQuestionnaire(assess);
     TestView* questionnaire = Active();
     ASSERT_NE(questionnaire, nullptr);
-    EXPECT_EQ(questionnaire->title, TitleOf(164));
+    EXPECT_EQ(questionnaire->title, TitleOf(IDR_QUESTIONNAIRE));
     EXPECT_EQ(questionnaire->start.questionSources[0], assess);
     EXPECT_EQ(frame().questionnaireSource[0], assess);
     EXPECT_EQ(frame().questionnaireSource[1], nullptr);
@@ -409,12 +412,12 @@ TEST_F(OpenersTest, QuestionnairesTakeTheirSourceAndHaveTheirOwnCaption) {
 
 TEST_F(OpenersTest, ThePortfolioWindowsTakeCopiesOfWhatTheyShow) {
     portfolio chosen(3, &a());
-    CFrameWnd* frontier = frame().OpenWindow(231);
+    CFrameWnd* frontier = frame().OpenWindow(IDR_EFFICIENT_FRONTIER);
     CView* frontierView = frontier->GetActiveView();
     CView* opened = frame().OpenPortfolioWindow(frontierView, &chosen, 3, true, false);
     ASSERT_NE(opened, nullptr);
     auto* view = static_cast<TestView*>(opened);
-    EXPECT_EQ(view->title, TitleOf(230));
+    EXPECT_EQ(view->title, TitleOf(IDR_PORTFOLIO));
     EXPECT_EQ(view->start.linkedView, frontierView);
     ASSERT_NE(view->start.ownPortfolio, nullptr);
     EXPECT_NE(view->start.ownPortfolio.get(), &chosen);
@@ -427,7 +430,7 @@ TEST_F(OpenersTest, ThePortfolioWindowsTakeCopiesOfWhatTheyShow) {
     auto* order =
         static_cast<TestView*>(frame().OpenOrderOfBuy(&list, nullptr, 1, 2.5, frontierView));
     ASSERT_NE(order, nullptr);
-    EXPECT_EQ(order->title, TitleOf(234));
+    EXPECT_EQ(order->title, TitleOf(IDR_ORDER_OF_BUY));
     ASSERT_NE(order->start.portfolioList, nullptr);
     EXPECT_EQ(order->start.listedPortfolio, order->start.portfolioList->p(1));
     EXPECT_EQ(order->start.value, 2.5);
@@ -440,7 +443,7 @@ TEST_F(OpenersTest, ThePortfolioWindowsTakeCopiesOfWhatTheyShow) {
     a().curscen = 0;
     a().scen(0)->portfolio = new portfolio(0, &a());
     frame().OpenPortfolioDetails();
-    EXPECT_EQ(Active()->title, TitleOf(232));
+    EXPECT_EQ(Active()->title, TitleOf(IDR_PORTFOLIO_DETAILS));
 }
 
 } // namespace

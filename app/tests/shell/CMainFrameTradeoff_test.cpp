@@ -129,7 +129,7 @@ TEST_F(TradeoffStorageTest, StateAndCommandDecideWhatHappensToTheHeldTradeoff) {
 }
 
 TEST_F(TradeoffStorageTest, AKeptNewTradeoffIsAnnouncedWithItsWeights) {
-    CFrameWnd* window = frame().OpenWindow(102);
+    CFrameWnd* window = frame().OpenWindow(IDR_RANKING_RESULTS_MATRIX);
     auto* watcher = dynamic_cast<TestView*>(window->GetActiveView());
     watcher->updates.clear();
     ScopedDialog dialog(kTradeAssDlg, StandIn(shelltest::Answer(IDOK)));
@@ -159,7 +159,7 @@ TEST_F(TradeoffStorageTest, AGivenUpInteractionLeavesAnEmptyTermAndTheWeightsPan
     a().assessstate = 108;
     frame().SendMessage(WM_COMMAND, ID_INTERACTION_ASSESSED);
     ASSERT_NE(Opened(), nullptr);
-    EXPECT_EQ(Opened()->title, TitleOf(171));
+    EXPECT_EQ(Opened()->title, TitleOf(IDR_INTERACTION_TRADEOFF_REVIEW));
     EXPECT_EQ(Opened()->start.tradeoff, held);
 }
 
@@ -200,7 +200,7 @@ TEST_F(TradeoffStorageTest, AnAdjustmentStartsOnACopyForTradeoffMufsOnly) {
     EXPECT_NE(theConsistencyCopy, theHeldTradeoff);
     TestView* start = Opened();
     ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->title, TitleOf(132));
+    EXPECT_EQ(start->title, TitleOf(IDR_TRADEOFF_START));
     EXPECT_TRUE(start->start.consistencyMark);
     EXPECT_EQ(start->start.tradeoff, theConsistencyCopy);
     start->GetParentFrame()->SendMessage(WM_CLOSE);
@@ -209,7 +209,7 @@ TEST_F(TradeoffStorageTest, AnAdjustmentStartsOnACopyForTradeoffMufsOnly) {
     theUserChoice = 1002;
     frame().SendMessage(WM_COMMAND, ID_CONSISTENCY_ASSESS);
     ASSERT_NE(Opened(), nullptr);
-    EXPECT_EQ(Opened()->title, TitleOf(167));
+    EXPECT_EQ(Opened()->title, TitleOf(IDR_CONSISTENCY_ASSESSMENT));
     EXPECT_EQ(Opened()->start.method, 1002);
     Opened()->GetParentFrame()->SendMessage(WM_CLOSE);
     DestroyConsistencyCopy();
@@ -240,7 +240,7 @@ TEST_F(TradeoffStorageTest, RevisionOpensTheConsistencyWindowOnTheTradeoffToRevi
     EXPECT_EQ(theHeldTradeoff, nullptr);
     EXPECT_EQ(theConsistencyCopy, adjusted) << "the consistency window adjusts by it";
     ASSERT_NE(Opened(), nullptr);
-    EXPECT_EQ(Opened()->title, TitleOf(169));
+    EXPECT_EQ(Opened()->title, TitleOf(IDR_CONSISTENCY_CHECK));
     EXPECT_EQ(Opened()->start.tradeoff, stored);
 
     // Nothing links the members: the message, and everything is let go.

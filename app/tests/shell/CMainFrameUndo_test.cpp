@@ -91,7 +91,7 @@ TEST_F(UndoListTest, UndoingAnAddRemovesItAndShowsThePreviousCaption) {
     frame().AppendUndoItem(std::make_unique<UndoItem>(a().a(0), u"Old", UndoItem::kChangeName));
     measure* added = AddMeasure(u"Added");
     frame().AddUndoItem(std::make_unique<UndoItem>(added, UndoItem::kAddMeasure));
-    TestView* view = OpenView(117);
+    TestView* view = OpenView(IDR_GOALS_HIERARCHY);
     ASSERT_NE(view, nullptr);
     view->updates.clear();
     Undo();
@@ -103,8 +103,8 @@ TEST_F(UndoListTest, UndoingAnAddRemovesItAndShowsThePreviousCaption) {
 
 // Undo works only within the window the edits were made in.
 TEST_F(UndoListTest, ActivatingAnotherViewEmptiesTheListButNotTheSameViewAgain) {
-    TestView* first = OpenView(117);
-    TestView* second = OpenView(108);
+    TestView* first = OpenView(IDR_GOALS_HIERARCHY);
+    TestView* second = OpenView(IDR_DATA_MATRIX);
     ASSERT_TRUE(first && second);
     frame().OnGraphicViewActivated(first);
     frame().AppendUndoItem(std::make_unique<UndoItem>(40.0, 1, UndoItem::kChangeSwing));
@@ -117,7 +117,7 @@ TEST_F(UndoListTest, ActivatingAnotherViewEmptiesTheListButNotTheSameViewAgain) 
 // Edit Undo of a model edit asks the undo view to rebuild; an assessment edit does not and
 // announces nothing.
 TEST_F(UndoListTest, UndoRebuildsTheUndoViewExceptForAssessmentEdits) {
-    TestView* view = OpenView(120);
+    TestView* view = OpenView(IDR_SMART_ASSESSMENT);
     ASSERT_NE(view, nullptr);
     frame().OnGraphicViewActivated(view);
     view->updates.clear();

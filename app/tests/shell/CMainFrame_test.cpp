@@ -245,7 +245,7 @@ TEST_F(MainFrameTest, TheToolbarShowsTheButtonsOfTheActiveKind) {
 }
 
 TEST_F(MainFrameTest, AViewWithAnOptionsDialogGetsUpdateActiveWindow) {
-    Open(kGraphicView, 321);
+    Open(kGraphicView, IDD_HIERARCHY_OPTIONS);
     frame().UpdateToolbar();
     std::vector<int> visible = VisibleButtons();
     EXPECT_NE(std::find(visible.begin(), visible.end(), ID_UPDATE_WINDOW), visible.end());
@@ -339,7 +339,7 @@ TEST_F(MainFrameTest, WindowCommandsArrangeTheChildrenAndIconsOnlyOutsideTabs) {
 class MainFrameWithoutAView : public shelltest::ShellTest {
 protected:
     MainFrameWithoutAView() {
-        app.SetWindowKinds(shelltest::KindsWithViews({{155, {}}}));
+        app.SetWindowKinds(shelltest::KindsWithViews({{IDR_SUF_FORMULAS, {}}}));
         Start();
         frame().CloseAllChildWindows();
         platform::PumpMessages();
@@ -348,8 +348,8 @@ protected:
 
 TEST_F(MainFrameWithoutAView, AWindowTheProgramCannotShowYetIsRefusedPlainly) {
     user.ExpectMessageBox(u"The SUF formulas window is not available yet.", IDOK);
-    EXPECT_EQ(frame().OpenWindow(155), nullptr);
-    EXPECT_EQ(frame().OpenWindow(155, false), nullptr); // quietly
+    EXPECT_EQ(frame().OpenWindow(IDR_SUF_FORMULAS), nullptr);
+    EXPECT_EQ(frame().OpenWindow(IDR_SUF_FORMULAS, false), nullptr); // quietly
     EXPECT_EQ(frame().OpenWindow(4242), nullptr);       // no such window
     EXPECT_TRUE(frame().MDIChildren().empty());
 }

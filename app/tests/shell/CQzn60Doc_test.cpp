@@ -440,7 +440,7 @@ TEST(StoredViewColours, AStoredEntryChangesOnlyTheColoursItNames) {
     viewpreferencearr stored;
     stored.SetOwnsElements(true);
     ViewPreference* p = makeviewpreference();
-    p->viewid = 150;
+    p->viewid = IDR_ALTERNATIVE_GRAPH;
     p->itemnames.add(u"Background");
     p->itemnames.add(u"Text");
     p->colors[0] = RGB(9, 9, 9);

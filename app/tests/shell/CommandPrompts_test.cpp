@@ -128,7 +128,7 @@ TEST_F(CommandPromptsTest, TheCoveredMessageComesBackUnlessANewerOneCame) {
 // window's status bar.
 TEST_F(CommandPromptsTest, AChildWindowsMenuShowsInTheMainStatusBar) {
     const std::u16string before = MessageBar();
-    CFrameWnd* child = frame().OpenWindow(114);
+    CFrameWnd* child = frame().OpenWindow(IDR_STACKED_BAR_RANKING);
     ASSERT_NE(child, nullptr);
     Highlight(ID_SAVE_AS_GRAPHIC, child);
     EXPECT_EQ(MessageBar(), u"Save the active window as a picture");

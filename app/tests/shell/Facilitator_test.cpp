@@ -143,10 +143,12 @@ TEST_F(FacilitatorTest, EachStepRunsItsActionsInOrder) {
 TEST_F(FacilitatorTest, StepsOpenTheirWindowsAfterClosingTheOthers) {
     Choose(u"Define Measures ");
     EXPECT_EQ(OpenWindows(),
-              (std::multiset<std::u16string>{shelltest::TitleOf(108), shelltest::TitleOf(117),
-                                             shelltest::TitleOf(174)}));
+              (std::multiset<std::u16string>{shelltest::TitleOf(IDR_DATA_MATRIX),
+                                             shelltest::TitleOf(IDR_GOALS_HIERARCHY),
+                                             shelltest::TitleOf(IDR_BRAINSTORMING)}));
     Choose(u"Rank Alternatives ");
-    EXPECT_EQ(OpenWindows(), (std::multiset<std::u16string>{shelltest::TitleOf(114)}));
+    EXPECT_EQ(OpenWindows(),
+              (std::multiset<std::u16string>{shelltest::TitleOf(IDR_STACKED_BAR_RANKING)}));
     // Steps that leave the windows alone.
     Choose(u"Name the analysis ");
     EXPECT_EQ(OpenWindows().size(), 1u);

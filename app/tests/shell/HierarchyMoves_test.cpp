@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/ResourceIds.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/goal.h"
@@ -158,7 +159,7 @@ TEST_F(HierarchyMovesTest, TheOnlyMeasureWithoutCategoriesAndTheOverallGoalStay)
 // The Promote command asks, recalculates, empties the undo list and announces hint 18 with
 // the new object in its slot.
 TEST_F(HierarchyMovesTest, PromoteAsksEmptiesTheUndoListAndAnnouncesTheNewObject) {
-    CFrameWnd* window = frame().OpenWindow(117);
+    CFrameWnd* window = frame().OpenWindow(IDR_GOALS_HIERARCHY);
     auto* view = dynamic_cast<TestView*>(window->GetActiveView());
     ASSERT_NE(view, nullptr);
     measure* cost = AddMeasure(u"Cost", a().g(0));

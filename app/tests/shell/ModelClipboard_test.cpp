@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/ResourceIds.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/goal.h"
@@ -21,7 +22,7 @@ protected:
     ModelClipboardTest() {
         app.SetWindowKinds(shelltest::KindsAllWithViews());
         Start();
-        CFrameWnd* window = frame().OpenWindow(117);
+        CFrameWnd* window = frame().OpenWindow(IDR_GOALS_HIERARCHY);
         other = window ? dynamic_cast<TestView*>(window->GetActiveView()) : nullptr;
         if (other) other->updates.clear();
     }

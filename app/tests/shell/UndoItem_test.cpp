@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/ModelClipboard.h"
 #include "app/shell/WeakView.h"
 #include "model/core/alter.h"
@@ -217,7 +218,7 @@ TEST_F(UndoItemTest, ACutRecordIsStaleOnceTheClipboardChanged) {
 
 // Kinds 16 to 18 act on the window the edits were made in, and on nothing once it closed.
 TEST_F(UndoItemTest, AssessmentKindsActOnTheUndoViewWhileItIsOpen) {
-    CFrameWnd* window = frame().OpenWindow(120);
+    CFrameWnd* window = frame().OpenWindow(IDR_SMART_ASSESSMENT);
     ASSERT_NE(window, nullptr);
     auto* view = dynamic_cast<TestView*>(window->GetActiveView());
     ASSERT_NE(view, nullptr);

@@ -438,7 +438,7 @@ TEST_F(ViewBase, SortRebuildsOnlyWhenAKeyChangesUnlessAlwaysResorting) {
     Command(ID_SORT);
     EXPECT_EQ(ref.builds, before + 1);
     EXPECT_EQ(PaintedTexts()[1], u"Van");
-    ref.sortKind = 0;
+    ref.sortKind = SORT_KIND_NONE;
     EXPECT_FALSE(Enabled(ID_SORT));
 }
 

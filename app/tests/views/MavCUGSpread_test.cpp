@@ -26,7 +26,7 @@ public:
     TableView() {
         viewId = kTableTemplate;
         title = u"Table";
-        sortKind = 1;
+        sortKind = SORT_KIND_ONE_KEY;
     }
     void FillGrid() override {
         ++fills;
@@ -124,16 +124,16 @@ TEST_F(SpreadBase, ZoomScalesByTheFactorAndTheDialogShowsItsSquare) {
 TEST_F(SpreadBase, OneKeySortGivesTheAlternativesTheMeasuresKeyPlusNine) {
     auto& table = OpenTable();
     user.RunDialog(IDD_SORT, [](CDialog& d) {
-        d.CheckRadioButton(111, 114, 112);
-        d.CheckRadioButton(116, 117, 117);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_ID);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_DESCENDING);
         d.ClickButton(IDOK);
     });
     const int fills = table.fills;
     ASSERT_TRUE(Command(ID_SORT));
-    EXPECT_EQ(table.sortKey1, 112);
-    EXPECT_EQ(table.sortDir1, 117);
-    EXPECT_EQ(table.sortKey2, 121);
-    EXPECT_EQ(table.sortDir2, 126);
+    EXPECT_EQ(table.sortKey1, IDC_SORT_ID);
+    EXPECT_EQ(table.sortDir1, IDC_SORT_DESCENDING);
+    EXPECT_EQ(table.sortKey2, IDC_SORT_ROWS_ID);
+    EXPECT_EQ(table.sortDir2, IDC_SORT_ROWS_DESCENDING);
     EXPECT_GT(table.fills, fills);
 }
 

@@ -87,8 +87,8 @@ TEST_F(ResultsMatrix, ShowsUtilitiesOnTheScaleWithMeanAndDeviation) {
 TEST_F(ResultsMatrix, ResortingKeepsEachRowWhole) {
     auto& m = OpenMatrix();
     user.RunDialog(IDD_SORT, [](CDialog& d) {
-        d.CheckRadioButton(111, 114, 111);
-        d.CheckRadioButton(116, 117, 116);
+        d.CheckRadioButton(IDC_SORT_NAME, IDC_SORT_NOMINAL, IDC_SORT_NAME);
+        d.CheckRadioButton(IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_ASCENDING);
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(Command(ID_SORT));

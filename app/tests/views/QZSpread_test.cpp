@@ -63,7 +63,7 @@ protected:
         beta->getlevel(cost)->setlev(makegrpnum(5, 0, &a));
         theMainFrame->OpenWindow(990, false);
         platform::PumpMessages();
-        auto& matrix = Open<QZSpread>(108);
+        auto& matrix = Open<QZSpread>(IDR_DATA_MATRIX);
         matrix.showCategories = showCategories;
         matrix.expandedMeasures.clear();
         matrix.Rebuild();
@@ -414,7 +414,7 @@ TEST_F(DataMatrix, AssessingRefusesEditsAndSaysSoOnMoving) {
 // user has a way out.
 TEST_F(DataMatrix, TheRefusalNamesTheWindowToClose) {
     auto& m = OpenMatrix();
-    CFrameWnd* sensitivity = theMainFrame->OpenWindow(121, false);
+    CFrameWnd* sensitivity = theMainFrame->OpenWindow(IDR_DYNAMIC_SENSITIVITY, false);
     platform::PumpMessages();
     ASSERT_NE(sensitivity, nullptr);
     ASSERT_TRUE(theAnalysis->assessing);
@@ -516,7 +516,7 @@ protected:
             a.a(j)->setlev(cost, j);
             a.a(j)->setlev(weight, 1 + j);
         }
-        auto& matrix = Open<QZSpread>(108);
+        auto& matrix = Open<QZSpread>(IDR_DATA_MATRIX);
         matrix.Rebuild();
         Resize(900, 400);
         return matrix;
@@ -597,8 +597,8 @@ TEST_F(LargeDataMatrix, SavingAndSortingCoverEveryRow) {
     }
 
     // Names descending.
-    m.sortKey2 = 120;
-    m.sortDir2 = 126;
+    m.sortKey2 = IDC_SORT_ROWS_NAME;
+    m.sortDir2 = IDC_SORT_ROWS_DESCENDING;
     m.Rebuild();
     EXPECT_EQ(m.grid.CellText(-1, 1), u"Alt 599");
     EXPECT_EQ(m.grid.CellText(-1, kRows), u"Alt 000");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/views/CMavQZNView.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
@@ -14,6 +15,7 @@
 #include "graphics/TShape.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/classids.h"
 #include "model/core/qzint.h"
 #include "model/core/strvect.h"
 #include "model/prefs/tradeset.h"
@@ -27,10 +29,10 @@ class ReferenceView : public CMavQZNView {
 public:
     ReferenceView() {
         textOutput = true;
-        sortKind = -2;
-        rowKind = 260;
-        sortKey1 = 120;
-        sortDir1 = 125;
+        sortKind = SORT_KIND_ALTERNATIVES;
+        rowKind = cid::alter;
+        sortKey1 = IDC_SORT_ROWS_NAME;
+        sortDir1 = IDC_SORT_ROWS_ASCENDING;
         title = u"Reference";
     }
 

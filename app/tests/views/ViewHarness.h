@@ -5,8 +5,8 @@
 //
 //     class RankingTest : public viewtest::ViewHarness {};
 //     TEST_F(RankingTest, DrawsBars) {
-//         Start({{105, viewtest::ViewOf<CQZRankWin>()}});
-//         auto& view = Open<CQZRankWin>(105);
+//         Start({{IDR_RANKING_RESULTS, viewtest::ViewOf<CQZRankWin>()}});
+//         auto& view = Open<CQZRankWin>(IDR_RANKING_RESULTS);
 //         Resize(800, 600);
 //         std::vector<std::string> texts = PaintedTexts();
 //         user.ExpectMessageBox(u"...", IDOK);        // the scripted user

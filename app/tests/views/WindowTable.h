@@ -496,9 +496,10 @@ protected:
         EXPECT_NE(graphic, nullptr) << "no window opened; " << Asked();
         if (!graphic) return HWND{};
         EXPECT_NE(active->GetSafeHwnd(), before) << "the command opened no new window";
-        // The dynamic-sensitivity frame's active pane may be its weights pane (122).
+        // The dynamic-sensitivity frame's active pane may be its weights pane.
         EXPECT_TRUE(IsOfTemplate(*graphic, row.templateId) ||
-                    (row.templateId == 121 && IsOfTemplate(*graphic, 122)))
+                    (row.templateId == IDR_DYNAMIC_SENSITIVITY &&
+                     IsOfTemplate(*graphic, IDR_DYNAMIC_SENSITIVITY_WEIGHTS)))
             << "the command opened a " << typeid(*graphic).name();
         return active->GetSafeHwnd();
     }
