@@ -35,7 +35,7 @@
 SUFWin::SUFWin() {
     viewId = kTemplate;
     sortKind = SORT_KIND_NONE;
-    optionsDialogId = 305;
+    optionsDialogId = IDD_GETNAME;
 }
 
 SUFWin::~SUFWin() = default;
@@ -66,7 +66,8 @@ void SUFWin::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     // The opener leaves the picked measure's index in the assessment state.
     const int picked = theAnalysis->assessstate;
-    meas = picked >= 0 && picked < theAnalysis->nummeas() ? theAnalysis->m(picked) : theAnalysis->curmeas();
+    meas = picked >= 0 && picked < theAnalysis->nummeas() ? theAnalysis->m(picked)
+                                                          : theAnalysis->curmeas();
     tradeset* set = ViewPrefSet();
     shownSuf = meas && set ? set->sufs.s(meas->index) : nullptr;
     if (!AskHistogram()) {
@@ -153,7 +154,8 @@ void SUFWin::CollectCurve() {
             n = std::abs(w) <= 2 ? 2 : std::min(std::abs(w), 50);
         }
         for (int k = 0; k < n; ++k) {
-            const double level = meas->morebetter ? a + k * (b - a) / (n - 1) : b + k * (a - b) / (n - 1);
+            const double level =
+                meas->morebetter ? a + k * (b - a) / (n - 1) : b + k * (a - b) / (n - 1);
             append(LevelX(level), yOf(r->u(level)));
         }
     }
@@ -167,7 +169,9 @@ void SUFWin::DrawGraph() {
     picture->Add(axes);
     AddAlignedLabel(125, 237, 25, theAnalysis->word(vocab::utility), 2);
     const char16_t* units = meas->getunits();
-    AddAlignedLabel(375, 450, 25, base::format(u"%s (%s)", meas->name(), std::u16string(units ? units : u"")), 6, meas);
+    AddAlignedLabel(375, 450, 25,
+                    base::format(u"%s (%s)", meas->name(), std::u16string(units ? units : u"")), 6,
+                    meas);
     AddAlignedLabel(140, 75, 20, base::format(u"%g", theAnalysis->uscalehigh), 2);
     AddAlignedLabel(140, 375, 20, base::format(u"%g", theAnalysis->uscalelow), 2);
     if (meas->labelled && meas->numlabels() > 0) {
@@ -199,7 +203,8 @@ void SUFWin::DrawGraph() {
 void SUFWin::DrawHistogram() {
     auto* direct = static_cast<directsuf*>(shownSuf);
     const std::u16string utilityWord = theAnalysis->word(vocab::utility);
-    AddTextLabel(25, 25, 35, base::format(u"%s histogram for %s labels", utilityWord, meas->name()));
+    AddTextLabel(25, 25, 35,
+                 base::format(u"%s histogram for %s labels", utilityWord, meas->name()));
     AddTextLabel(25, 155, 20, u"Label");
     labelarr names;
     const int n = meas->numlabels();
@@ -217,7 +222,8 @@ void SUFWin::DrawHistogram() {
     for (int i = 0; i < n; ++i) {
         const double u = meas->u(meas->labels->str(i), ViewPrefSet());
         AddTextLabel(r + 30, 205 + 40 * i, 20, UtilityText(u, theAnalysis));
-        auto* bar = pxg::makerect(barOrigin, 207 + 40 * i, barOrigin + static_cast<int>(400 * u), 225 + 40 * i, 0, nullptr);
+        auto* bar = pxg::makerect(barOrigin, 207 + 40 * i, barOrigin + static_cast<int>(400 * u),
+                                  225 + 40 * i, 0, nullptr);
         bar->SetColorNum(11, 3, 2, monochrome, 0);
         picture->Add(bar);
     }

@@ -121,7 +121,7 @@ QZEdit* TradeAssess::MakeTradeEdit(trade* t, int id, int x, int y, int width, in
 void TradeAssess::AddLevelEdit(int id) {
     static const int kX[] = {70, 70, 150, 150};
     static const int kY[] = {465, 510, 465, 510};
-    const int i = id - 3001;
+    const int i = id - qkind::tradeA1;
     AddTradeEdit(tradeoff, id, x0 + kX[i], kY[i], 70, 30, 255, false);
     // The box stands where the table showed the value.
     if (auto* cell = dynamic_cast<pxg::TLabel*>(tradeValueLabels[i])) cell->SetText(u"");
@@ -136,16 +136,16 @@ void TradeAssess::AddTextAndButtons() {
         instruction = u"Please Improve A until it is equally preferred to B";
         movableA = true;
         movableB = freeFloat;
-        activeLevel = uB1 > uA1 ? 3001 : 3002;
+        activeLevel = uB1 > uA1 ? qkind::tradeA1 : qkind::tradeA2;
     } else {
         instruction = u"Please Improve B until it is equally preferred to A";
         movableB = true;
         movableA = freeFloat;
-        activeLevel = uB1 < uA1 ? 3003 : 3004;
+        activeLevel = uB1 < uA1 ? qkind::tradeB1 : qkind::tradeB2;
     }
     AddTextLabel(x0 - 50, 610, 20, instruction);
     if (freeFloat) {
-        for (int id = 3001; id <= 3004; ++id)
+        for (int id = qkind::tradeA1; id <= qkind::tradeB2; ++id)
             AddLevelEdit(id);
     } else {
         AddLevelEdit(activeLevel);
@@ -177,7 +177,7 @@ void TradeAssess::AddGuideBand() {
 
 void TradeAssess::RefreshEdits() {
     if (!tradeoff) return;
-    for (int id = 3001; id <= 3004; ++id) {
+    for (int id = qkind::tradeA1; id <= qkind::tradeB2; ++id) {
         QZEdit* edit = FindEditById(id);
         if (!edit) continue;
         edit->value = LevelOf(*tradeoff, id);
@@ -207,7 +207,7 @@ bool TradeAssess::SetLevelChecked(int id, double value) {
 
 bool TradeAssess::TakeEdit(QZEdit& box) {
     const int id = box.controlId;
-    if (!tradeoff || id < 3001 || id > 3004) return CQZNAssess::TakeEdit(box);
+    if (!tradeoff || id < qkind::tradeA1 || id > qkind::tradeB2) return CQZNAssess::TakeEdit(box);
     const std::u16string text = box.GetWindowText();
     // What the box shows already (a group level with its mark included) is no new level.
     if (text == LevelText(id)) return true;
@@ -226,7 +226,7 @@ std::u16string TradeAssess::LevelText(int id) const {
 }
 
 bool TradeAssess::CommitTypedLevel(int id, const std::u16string& typed, bool group) {
-    if (!tradeoff || id < 3001 || id > 3004) return false;
+    if (!tradeoff || id < qkind::tradeA1 || id > qkind::tradeB2) return false;
     std::u16string text = typed;
     if (group && text.ends_with(u" (G)")) text.resize(text.size() - 4);
     const double old = LevelOf(*tradeoff, id);
@@ -250,7 +250,8 @@ bool TradeAssess::HitsPoint(int which, int x, int y) const {
     const int py = which == 1 ? pointAY : pointBY;
     if (std::abs(x - px) <= kHitHalf && std::abs(y - py) <= kHitHalf) return true;
     const pxg::TSubpicture* set = which == 1 ? setA.get() : setB.get();
-    const int top = std::min(set->Top(), set->Bottom()), bottom = std::max(set->Top(), set->Bottom());
+    const int top = std::min(set->Top(), set->Bottom()),
+              bottom = std::max(set->Top(), set->Bottom());
     return x >= set->Left() && x <= set->Right() && y >= top && y <= bottom;
 }
 
@@ -364,11 +365,11 @@ void TradeAssess::EndDrag(bool commit) {
 }
 
 void TradeAssess::MovePoint(int x, int y, bool commit, int dragPoint) {
-    const int which = dragPoint ? dragPoint : (activeLevel <= 3002 ? 1 : 2);
+    const int which = dragPoint ? dragPoint : (activeLevel <= qkind::tradeA2 ? 1 : 2);
     if (!tradeoff || !commit) return;
     const trade before(*tradeoff);
-    const int first = which == 1 ? 3001 : 3003;
-    const int second = which == 1 ? 3002 : 3004;
+    const int first = which == 1 ? qkind::tradeA1 : qkind::tradeB1;
+    const int second = which == 1 ? qkind::tradeA2 : qkind::tradeB2;
     const double x1 = std::clamp(LevelOfX(x), LowX(), HighX());
     const double y1 = std::clamp(LevelOfY(y), LowY(), HighY());
     if (freeFloat) {

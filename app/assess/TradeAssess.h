@@ -16,11 +16,12 @@
 
 #include "app/assess/TradeReview.h"
 #include "app/shell/QZEdit.h"
+#include "app/shell/QuestionKinds.h"
 
 class TradeAssess;
 
-// A level box of the assessment window: 3001 A1, 3002 A2, 3003 B1, 3004 B2. Enter, Up and Down
-// hand the typed text to the window, and so does leaving the box (Tab, a click, Equal): the
+// A level box of the assessment window (qkind::tradeA1, tradeA2, tradeB1, tradeB2). Enter, Up and
+// Down hand the typed text to the window, and so does leaving the box (Tab, a click, Equal): the
 // window takes it outside the box's own handler (command 208), since taking it rebuilds the
 // window and its boxes.
 class TrdEdit : public QZEdit {
@@ -82,8 +83,8 @@ public:
     void OnEndGroup();
     void OnRefresh() { RefreshEdits(); }
 
-    int activeLevel = 3003;  // the level a constrained drag changes
-    int focusedLevel = 3003; // the level group assessment asks about
+    int activeLevel = qkind::tradeB1;  // the level a constrained drag changes
+    int focusedLevel = qkind::tradeB1; // the level group assessment asks about
     bool movableA = false, movableB = false;
     bool freeFloat = false;
     // The drag: which point (0 none, 1 A, 2 B), where it began and where the point is now.

@@ -39,7 +39,7 @@ std::u16string TradeNameAndUnits(member* m) {
 
 TradeView::TradeView() {
     viewId = kTemplate;
-    optionsDialogId = 341;
+    optionsDialogId = IDD_GET2;
 }
 
 TradeView::~TradeView() = default;
@@ -140,8 +140,10 @@ void TradeView::BuildPicture() {
     shown->optrng(&range);
     const int x0 = DrawTradeoffFrame(shown.get(), 1, &range);
     DrawTradeoffCurves(x0, shown.get(), &range);
-    const double xLow = std::min(range.levA1, range.levB1), xHigh = std::max(range.levA1, range.levB1);
-    const double yLow = std::min(range.levA2, range.levB2), yHigh = std::max(range.levA2, range.levB2);
+    const double xLow = std::min(range.levA1, range.levB1),
+                 xHigh = std::max(range.levA1, range.levB1);
+    const double yLow = std::min(range.levA2, range.levB2),
+                 yHigh = std::max(range.levA2, range.levB2);
     delete PlotTradeoffPoint(x0, xLow, xHigh, yLow, yHigh, shown->levA1, shown->levA2, u"A", 11);
     delete PlotTradeoffPoint(x0, xLow, xHigh, yLow, yHigh, shown->levB1, shown->levB2, u"B", 1);
     AddAlignedLabel(375, 555, 20, TradeReview::RatioText(shown.get()), 6);
@@ -167,7 +169,8 @@ TrdByOne::~TrdByOne() = default;
 void TrdByOne::OnInitialUpdate() {
     CMavQZNView::OnInitialUpdate();
     const int picked = theAnalysis->assessstate;
-    chosen = picked >= 0 && picked < theAnalysis->nummeas() ? theAnalysis->m(picked) : theAnalysis->curmeas();
+    chosen = picked >= 0 && picked < theAnalysis->nummeas() ? theAnalysis->m(picked)
+                                                            : theAnalysis->curmeas();
     if (tradeset* set = ViewPrefSet()) set->calcws();
     CWaitCursor wait;
     BuildPicture();

@@ -4,24 +4,24 @@
 #include "model/core/sortkeys.h"
 
 // Resources.
-inline constexpr int IDR_MAINFRAME = 101;   // menu, accelerators, toolbar and title
+inline constexpr int IDR_MAINFRAME = 101;    // menu, accelerators, toolbar and title
 inline constexpr int IDR_VIEW_CONTEXT = 103; // the graphic views' context menu
 // The view id of every graphic view without a window kind of its own: its colours are the
 // "Defaults" entry of the colour table.
 inline constexpr int IDR_DEFAULT_VIEW = 103;
 inline constexpr int IDR_TRADEOFF_CONTEXT = 192; // the tradeoff assessment window's
-inline constexpr int IDB_SPLASH = 112;      // the start-up picture
-inline constexpr int IDD_FACILITATOR = 195; // the facilitator pane's background
+inline constexpr int IDB_SPLASH = 112;           // the start-up picture
+inline constexpr int IDD_FACILITATOR = 195;      // the facilitator pane's background
 inline constexpr int IDD_ABOUTBOX = 300;
 inline constexpr int IDD_SUFASSESS = 336; // the "Assess SUFs" pane
-inline constexpr int IDD_MUFGOAL = 330;    // the weights pane's tabs
+inline constexpr int IDD_MUFGOAL = 330;   // the weights pane's tabs
 inline constexpr int IDD_MUFWEIGHTS = 331;
 inline constexpr int IDD_MUFIACT = 332;
-inline constexpr int IDD_AHP_PAIR = 333;   // "Define Relative Importance"
+inline constexpr int IDD_AHP_PAIR = 333;       // "Define Relative Importance"
 inline constexpr int IDD_TRADEOFF_PAIRS = 340; // "Assess Tradeoffs"
 inline constexpr int IDD_TRADEOFF_RANGE = 342; // a tradeoff's range or its direct entry
-inline constexpr int IDB_TREE_IMAGES = 1;  // the status images of the goal trees
-inline constexpr int IDB_UPARROWU = 150;    // the rank window's arrow buttons, raised and pressed
+inline constexpr int IDB_TREE_IMAGES = 1;      // the status images of the goal trees
+inline constexpr int IDB_UPARROWU = 150; // the rank window's arrow buttons, raised and pressed
 inline constexpr int IDB_UPARROWD = 151;
 inline constexpr int IDB_DOWNARROWU = 152;
 inline constexpr int IDB_DOWNARROWD = 153;
@@ -293,10 +293,10 @@ inline constexpr int IDR_ALTERNATIVE_MENU = 199;
 inline constexpr int IDD_MATRIX_OPTIONS = 308;
 
 // Selection and input dialogs.
-inline constexpr int IDD_GETNAME = 305; // pick one object or text
-inline constexpr int IDD_GET2 = 341;    // "Select Two Measures"
-inline constexpr int IDD_GETMANY = 351; // pick several objects
-inline constexpr int IDD_INPUT = 366;   // one line of text
+inline constexpr int IDD_GETNAME = 305;   // pick one object or text
+inline constexpr int IDD_GET2 = 341;      // "Select Two Measures"
+inline constexpr int IDD_GETMANY = 351;   // pick several objects
+inline constexpr int IDD_INPUT = 366;     // one line of text
 inline constexpr int IDD_SORT_BOTH = 309; // "Matrix Sort Options"
 inline constexpr int IDD_SORT = 310;      // "Select a Sort Method"
 inline constexpr int IDC_PICK_LIST = 1011;
@@ -344,7 +344,6 @@ inline constexpr int IDD_RANKING_SELECTION = 303;
 inline constexpr int IDD_STACKED_RANKING_OPTIONS = 304; // "Ranking Results Graph Options"
 inline constexpr int IDD_SENSITIVITY_GRAPH_OPTIONS = 306;
 inline constexpr int IDD_SCATTER_OPTIONS = 307;
-inline constexpr int IDD_MEASURE_PAIR_OPTIONS = 343;
 inline constexpr int IDD_ANALYSIS_SUMMARY = 327;
 inline constexpr int IDD_COMPUTE_UTILITIES = 338;
 inline constexpr int IDD_TRADEOFF_SUMMARY_OPTIONS = 339;

@@ -62,7 +62,7 @@ DialogTemplate ScatterOptions() {
 
 DialogTemplate PairOptions() {
     DialogTemplate t{
-        IDD_MEASURE_PAIR_OPTIONS,
+        IDD_PAIR_GRAPH_OPTIONS,
         u"Measure Pair Options",
         {
             Label(IDC_STATIC, u"Horizontal Axis"),

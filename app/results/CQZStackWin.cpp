@@ -39,7 +39,7 @@ constexpr int kLegendColumns = 3;
 
 CQZStackWin::CQZStackWin() {
     viewId = IDR_STACKED_BAR_RANKING;
-    optionsDialogId = 304;
+    optionsDialogId = IDD_STACKED_RANKING_OPTIONS;
     sortKind = SORT_KIND_ROWS_AND_COLUMNS;
     rowKind = cid::alter;
     columnKind = cid::member;
@@ -73,8 +73,7 @@ void CQZStackWin::OnInitialUpdate() {
 }
 
 bool CQZStackWin::ApplyOptions() {
-    auto* dialog =
-        theMainFrame ? dynamic_cast<QZStackDlg*>(theMainFrame->nextViewDialog) : nullptr;
+    auto* dialog = theMainFrame ? dynamic_cast<QZStackDlg*>(theMainFrame->nextViewDialog) : nullptr;
     if (dialog && dialog->options.detailsAsSpreadsheet) {
         ViewStart start;
         theMainFrame->OpenView(IDR_RANKING_DETAILS, start, CMainFrame::CaptionFrom::kSpreadView);
@@ -110,7 +109,8 @@ void CQZStackWin::ComputeSegmentShares() {
     auto* g = dynamic_cast<goal*>(rankMember);
     if (!g) options.showStacked = false;
     std::vector<member*> members;
-    if (options.showStacked) members = SegmentMembers(*analysisShown, g, options.segmentsAreMembers);
+    if (options.showStacked)
+        members = SegmentMembers(*analysisShown, g, options.segmentsAreMembers);
     segments = ::ComputeSegmentShares(*analysisShown, std::move(members), true,
                                       options.segmentsToShow, sortKey2, sortDir2);
 }
@@ -294,8 +294,7 @@ void CQZStackWin::DrawBars(int x0, rankbars::RowSpan rows) {
         if (options.showStacked)
             DrawStackedBar(x0, y, x);
         else
-            rankbars::DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility,
-                                   alt->checkcut());
+            rankbars::DrawPlainBar(*this, x0, y, ranking.utilities[x], topUtility, alt->checkcut());
         if (options.showUncertainties && alt->findprobs(rankMember)) {
             alt->simulate(rankMember, true, ViewPrefSet());
             if (alt->results)
@@ -303,9 +302,9 @@ void CQZStackWin::DrawBars(int x0, rankbars::RowSpan rows) {
                                                     *this, x0, y, topUtility, *alt->results));
         }
         if (!groupRange.Empty())
-            leftmost_ = std::min(leftmost_, rankbars::DrawGroupRange(*this, x0, y, topUtility,
-                                                                     groupRange.low[x],
-                                                                     groupRange.high[x]));
+            leftmost_ = std::min(leftmost_,
+                                 rankbars::DrawGroupRange(*this, x0, y, topUtility,
+                                                          groupRange.low[x], groupRange.high[x]));
     }
 }
 
@@ -340,9 +339,8 @@ int CQZStackWin::DrawFlagLegend(int y) {
     return y - 25;
 }
 
-void CQZStackWin::AddLegendEntry(int x, int baseY, int row, int number,
-                                 const std::u16string& text, namedclass* model,
-                                 labelarr& column) {
+void CQZStackWin::AddLegendEntry(int x, int baseY, int row, int number, const std::u16string& text,
+                                 namedclass* model, labelarr& column) {
     const int top = baseY + 25 * row;
     TRectangle* r = makerect(x, top + 40, x + 20, top + 55, 0, nullptr);
     SetStackColor(r, number);

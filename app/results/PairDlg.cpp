@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/resources/ResourceIds.h"
+#include "app/resources/ResultsDialogIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -14,12 +15,6 @@
 
 namespace {
 
-constexpr int kPairDlgHorizontal = 110;
-constexpr int kPairDlgVertical = 111;
-constexpr int kPairDlgAlternatives = 112;
-constexpr int kPairDlgLines = 114;
-constexpr int kUtility = 103;
-constexpr int kUtilityLabel = 104;
 constexpr int kReadLimit = 78;
 constexpr double kNoUtility = -1e99;
 
@@ -33,12 +28,13 @@ PairDlg::PairDlg(CWnd* parentWnd) : QZDlg(IDD_PAIR_GRAPH_OPTIONS, parentWnd) {
 
 const CommandMap& PairDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {
-                           M::OnControl(EN_CHANGE, kPairDlgLines, &PairDlg::OnLinesChanged),
-                           M::OnControl(EN_UPDATE, kPairDlgLines, &PairDlg::OnLinesChanged),
-                           M::OnControl(EN_KILLFOCUS, kPairDlgLines, &PairDlg::OnLinesChanged),
-                       });
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {
+            M::OnControl(EN_CHANGE, IDC_MEASURE_PAIR_LINES, &PairDlg::OnLinesChanged),
+            M::OnControl(EN_UPDATE, IDC_MEASURE_PAIR_LINES, &PairDlg::OnLinesChanged),
+            M::OnControl(EN_KILLFOCUS, IDC_MEASURE_PAIR_LINES, &PairDlg::OnLinesChanged),
+        });
     return map;
 }
 
@@ -64,46 +60,49 @@ measure* PairDlg::ChosenMeasure(int id) const {
 }
 
 void PairDlg::EnableUtility(bool enable) {
-    GetDlgItem(kUtility)->EnableWindow(enable);
-    GetDlgItem(kUtilityLabel)->EnableWindow(enable);
+    GetDlgItem(IDC_MEASURE_PAIR_UTILITY)->EnableWindow(enable);
+    GetDlgItem(IDC_MEASURE_PAIR_UTILITY_LABEL)->EnableWindow(enable);
 }
 
 bool PairDlg::OnInitDialog() {
-    FillList(kPairDlgHorizontal, horizontalMeasure);
-    FillList(kPairDlgVertical, verticalMeasure);
+    FillList(IDC_MEASURE_PAIR_HORIZONTAL, horizontalMeasure);
+    FillList(IDC_MEASURE_PAIR_VERTICAL, verticalMeasure);
     singleLine = utilityLines == 1;
-    SetDlgItemText(kPairDlgAlternatives, base::format(u"%d", alternativesShown));
-    SetDlgItemText(kPairDlgLines, base::format(u"%d", utilityLines));
+    SetDlgItemText(IDC_MEASURE_PAIR_ALTERNATIVES, base::format(u"%d", alternativesShown));
+    SetDlgItemText(IDC_MEASURE_PAIR_LINES, base::format(u"%d", utilityLines));
     if (singleLine)
-        SetDlgItemText(kUtility, base::format(u"%g", du(utilityToShow, analysis, false)));
+        SetDlgItemText(IDC_MEASURE_PAIR_UTILITY,
+                       base::format(u"%g", du(utilityToShow, analysis, false)));
     else
-        SetDlgItemText(kUtility, u" ");
+        SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, u" ");
     EnableUtility(singleLine);
     return QZDlg::OnInitDialog();
 }
 
 void PairDlg::OnLinesChanged() {
     if (!analysis) return;
-    const long long lines = base::parseInteger(GetDlgItemText(kPairDlgLines).substr(0, kReadLimit));
+    const long long lines =
+        base::parseInteger(GetDlgItemText(IDC_MEASURE_PAIR_LINES).substr(0, kReadLimit));
     if (lines == 1 && !singleLine) {
         singleLine = true;
         EnableUtility(true);
         const double middle = (analysis->uscalelow + analysis->uscalehigh) / 2;
-        SetDlgItemText(kUtility, base::format(u"%g", middle));
+        SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, base::format(u"%g", middle));
     } else if (lines != 1 && singleLine) {
         singleLine = false;
         EnableUtility(false);
-        SetDlgItemText(kUtility, u" ");
+        SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, u" ");
     }
 }
 
 void PairDlg::OnOK() {
     double utility = kNoUtility;
     const long long typedLines =
-        base::parseInteger(GetDlgItemText(kPairDlgLines).substr(0, kReadLimit));
+        base::parseInteger(GetDlgItemText(IDC_MEASURE_PAIR_LINES).substr(0, kReadLimit));
     const int lines = static_cast<int>(std::clamp<long long>(typedLines, 1, 255));
     if (lines == 1) {
-        const double typed = base::parseDouble(GetDlgItemText(kUtility).substr(0, kReadLimit));
+        const double typed =
+            base::parseDouble(GetDlgItemText(IDC_MEASURE_PAIR_UTILITY).substr(0, kReadLimit));
         if (!std::isfinite(typed)) {
             ShowError(u"Data entry error");
             return;
@@ -112,11 +111,12 @@ void PairDlg::OnOK() {
         const double high = std::max(analysis->uscalelow, analysis->uscalehigh);
         utility = epschk(du(std::clamp(typed, low, high), analysis, true));
     }
-    if (measure* m = ChosenMeasure(kPairDlgVertical)) verticalMeasure = m;
-    if (measure* m = ChosenMeasure(kPairDlgHorizontal)) horizontalMeasure = m;
+    if (measure* m = ChosenMeasure(IDC_MEASURE_PAIR_VERTICAL)) verticalMeasure = m;
+    if (measure* m = ChosenMeasure(IDC_MEASURE_PAIR_HORIZONTAL)) horizontalMeasure = m;
     const long long alternatives =
-        base::parseInteger(GetDlgItemText(kPairDlgAlternatives).substr(0, kReadLimit));
-    alternativesShown = static_cast<int>(std::clamp<long long>(alternatives, 0, analysis->numalts()));
+        base::parseInteger(GetDlgItemText(IDC_MEASURE_PAIR_ALTERNATIVES).substr(0, kReadLimit));
+    alternativesShown =
+        static_cast<int>(std::clamp<long long>(alternatives, 0, analysis->numalts()));
     utilityLines = lines;
     utilityToShow = utility;
     EndDialog(IDOK);

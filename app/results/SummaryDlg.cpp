@@ -1,5 +1,6 @@
 #include "app/results/SummaryDlg.h"
 
+#include "app/resources/UncertaintyDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
@@ -11,12 +12,6 @@
 
 namespace {
 
-constexpr int kTitle = 1001;
-constexpr int kSummaryDlgComments = 1002;
-constexpr int kSummaryDlgAlternatives = 1004, kAlternativesLabel = 1003;
-constexpr int kSummaryDlgMeasures = 1011, kMeasuresLabel = 1010;
-constexpr int kSummaryDlgGoals = 1009, kGoalsLabel = 1008;
-constexpr int kSets = 1007, kSetsLabel = 1006;
 constexpr int kTitleLimit = 255; // 254 characters and the terminator
 constexpr int kCurrentSetHint = 8;
 
@@ -29,10 +24,10 @@ const CommandMap& SummaryDlg::GetCommandMap() const {
     static const M map(
         QZDlg::GetCommandMap(),
         {
-            M::OnControl(LBN_DBLCLK, kSummaryDlgAlternatives, &SummaryDlg::OnDblClkAlternatives),
-            M::OnControl(LBN_DBLCLK, kSummaryDlgMeasures, &SummaryDlg::OnDblClkMeasures),
-            M::OnControl(LBN_DBLCLK, kSummaryDlgGoals, &SummaryDlg::OnDblClkGoals),
-            M::OnControl(LBN_DBLCLK, kSets, &SummaryDlg::OnDblClkPrefSets),
+            M::OnControl(LBN_DBLCLK, IDC_SUMMARY_ALTERNATIVES, &SummaryDlg::OnDblClkAlternatives),
+            M::OnControl(LBN_DBLCLK, IDC_SUMMARY_MEASURES, &SummaryDlg::OnDblClkMeasures),
+            M::OnControl(LBN_DBLCLK, IDC_SUMMARY_GOALS, &SummaryDlg::OnDblClkGoals),
+            M::OnControl(LBN_DBLCLK, IDC_SUMMARY_PREFSETS, &SummaryDlg::OnDblClkPrefSets),
         });
     return map;
 }
@@ -45,16 +40,19 @@ void SummaryDlg::FillList(int listId, int labelId, namedarr& items, const std::u
 }
 
 bool SummaryDlg::OnInitDialog() {
-    FillList(kSummaryDlgAlternatives, kAlternativesLabel, analysis->alts,
+    FillList(IDC_SUMMARY_ALTERNATIVES, IDC_SUMMARY_ALTERNATIVES_LABEL, analysis->alts,
              analysis->word(vocab::alternative));
-    FillList(kSummaryDlgMeasures, kMeasuresLabel, analysis->measures,
+    FillList(IDC_SUMMARY_MEASURES, IDC_SUMMARY_MEASURES_LABEL, analysis->measures,
              analysis->word(vocab::measure));
-    FillList(kSummaryDlgGoals, kGoalsLabel, analysis->goals, analysis->word(vocab::goal));
-    FillList(kSets, kSetsLabel, analysis->tsets, analysis->word(vocab::prefset));
+    FillList(IDC_SUMMARY_GOALS, IDC_SUMMARY_GOALS_LABEL, analysis->goals,
+             analysis->word(vocab::goal));
+    FillList(IDC_SUMMARY_PREFSETS, IDC_SUMMARY_PREFSETS_LABEL, analysis->tsets,
+             analysis->word(vocab::prefset));
     if (tradeset* current = analysis->curtrades())
-        GetDlgItemAs<CListBox>(kSets)->SelectString(-1, std::u16string(current->name()));
-    SetDlgItemText(kSummaryDlgComments, analysis->comments);
-    SetDlgItemText(kTitle, analysis->title);
+        GetDlgItemAs<CListBox>(IDC_SUMMARY_PREFSETS)
+            ->SelectString(-1, std::u16string(current->name()));
+    SetDlgItemText(IDC_SUMMARY_COMMENTS, analysis->comments);
+    SetDlgItemText(IDC_SUMMARY_TITLE, analysis->title);
     return QZDlg::OnInitDialog();
 }
 
@@ -72,24 +70,24 @@ void SummaryDlg::OpenSelected(int listId, namedarr& items, bool fullName) {
 }
 
 void SummaryDlg::OnDblClkAlternatives() {
-    OpenSelected(kSummaryDlgAlternatives, analysis->alts, false);
+    OpenSelected(IDC_SUMMARY_ALTERNATIVES, analysis->alts, false);
 }
 
 void SummaryDlg::OnDblClkMeasures() {
-    OpenSelected(kSummaryDlgMeasures, analysis->measures, false);
+    OpenSelected(IDC_SUMMARY_MEASURES, analysis->measures, false);
 }
 
 void SummaryDlg::OnDblClkGoals() {
-    OpenSelected(kSummaryDlgGoals, analysis->goals, false);
+    OpenSelected(IDC_SUMMARY_GOALS, analysis->goals, false);
 }
 
 void SummaryDlg::OnDblClkPrefSets() {
-    OpenSelected(kSets, analysis->tsets, true);
+    OpenSelected(IDC_SUMMARY_PREFSETS, analysis->tsets, true);
 }
 
 void SummaryDlg::OnOK() {
-    std::u16string title = GetDlgItem(kTitle)->GetWindowText(kTitleLimit);
-    std::u16string comments = GetDlgItemText(kSummaryDlgComments);
+    std::u16string title = GetDlgItem(IDC_SUMMARY_TITLE)->GetWindowText(kTitleLimit);
+    std::u16string comments = GetDlgItemText(IDC_SUMMARY_COMMENTS);
     // A new title or comment must survive closing the analysis: it is an edit like any other.
     bool edited = title != analysis->title || comments != analysis->comments;
     analysis->title = title;
@@ -100,7 +98,7 @@ void SummaryDlg::OnOK() {
 }
 
 void SummaryDlg::ChooseCurrentSet() {
-    auto* sets = GetDlgItemAs<CListBox>(kSets);
+    auto* sets = GetDlgItemAs<CListBox>(IDC_SUMMARY_PREFSETS);
     int selected = sets->GetCurSel();
     int found = -1;
     if (selected >= 0) {

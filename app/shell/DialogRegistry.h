@@ -183,7 +183,7 @@ struct QuestionRequest {
     CView* owner = nullptr;
     int kind = qkind::matrixLevel;
     level* lev = nullptr;      // kind 10
-    trade* tradeoff = nullptr; // kinds 3001-3004
+    trade* tradeoff = nullptr; // kinds qkind::tradeA1 to tradeB2
     trade* range = nullptr;
     QZObject* first = nullptr; // member, compared element or measure
     QZObject* second = nullptr;

@@ -79,8 +79,8 @@ public:
     // The caller loads the bitmaps (CBitmapButton::LoadBitmaps).
     virtual CBitmapButton* AddBitmapButton(int unused, int x, int y, int width, int height, int id,
                                            std::u16string_view caption);
-    // A tradeoff's value box (id 3001 A1, 3002 A2, 3003 B1, 3004 B2) showing "%g"; the box is
-    // the tradeoff windows' own (MakeTradeEdit). Null when the window makes none.
+    // A tradeoff's value box (id qkind::tradeA1, tradeA2, tradeB1, tradeB2) showing "%g"; the box
+    // is the tradeoff windows' own (MakeTradeEdit). Null when the window makes none.
     virtual QZEdit* AddTradeEdit(trade* tradeoff, int id, int x, int y, int width, int height,
                                  int maxLength, bool flag);
     // A plain box, control id 3000 + n.
