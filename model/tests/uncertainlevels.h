@@ -1,6 +1,7 @@
 // Uncertain levels of every numeric kind, for the simulation's tests and benchmarks.
 #pragma once
 
+#include "model/core/measure.h"
 #include "model/core/problevel.h"
 
 // A level of one of the six numeric kinds (which % 6: uniform, normal, triangular, piecewise
