@@ -6,6 +6,7 @@
 
 #include "app/io/ImportSheet.h"
 #include "app/io/QZExport.h"
+#include "app/resources/ImportExportDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/qznanalysis.h"
 #include "base/text.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int kMeasureList = 1011;
-constexpr int kFieldList = 1012;
-constexpr int kGetDBMeasuresDlgResetButton = 104;
 constexpr char16_t kDontUpdate[] = u"Don't Update";
 
 std::u16string UpperText(std::u16string_view text) {
@@ -44,18 +42,19 @@ const CommandMap& GetDBMeasuresDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(
         CPropertyPage::GetCommandMap(),
-        {M::OnControl(LBN_SELCHANGE, kMeasureList, &GetDBMeasuresDlg::OnSelchangeMeasures),
-         M::OnControl(LBN_SELCHANGE, kFieldList, &GetDBMeasuresDlg::OnSelchangeFields),
-         M::On(kGetDBMeasuresDlgResetButton, &GetDBMeasuresDlg::OnReset)});
+        {M::OnControl(LBN_SELCHANGE, IDC_IMPORT_PAIR_MEASURES,
+                      &GetDBMeasuresDlg::OnSelchangeMeasures),
+         M::OnControl(LBN_SELCHANGE, IDC_IMPORT_PAIR_FIELDS, &GetDBMeasuresDlg::OnSelchangeFields),
+         M::On(IDC_IMPORT_PAIR_RESET, &GetDBMeasuresDlg::OnReset)});
     return map;
 }
 
 CListBox& GetDBMeasuresDlg::Measures() const {
-    return *GetDlgItemAs<CListBox>(kMeasureList);
+    return *GetDlgItemAs<CListBox>(IDC_IMPORT_PAIR_MEASURES);
 }
 
 CListBox& GetDBMeasuresDlg::Fields() const {
-    return *GetDlgItemAs<CListBox>(kFieldList);
+    return *GetDlgItemAs<CListBox>(IDC_IMPORT_PAIR_FIELDS);
 }
 
 bool GetDBMeasuresDlg::OnSetActive() {

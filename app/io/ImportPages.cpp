@@ -4,6 +4,7 @@
 #include "app/io/ImportSheet.h"
 #include "app/io/QZExport.h"
 #include "app/io/QZExportDlg.h"
+#include "app/resources/ImportExportDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
@@ -17,10 +18,6 @@
 namespace {
 
 constexpr int kResultsPage = 4;
-constexpr int kFormats = 1108;
-constexpr int kDescription = 1076;
-constexpr int kFileName = 1109;
-constexpr int kBrowse = 117;
 
 const char16_t* const kModeDescriptions[9] = {
     u"Create a new analysis from a matrix of measures and alternatives",
@@ -70,25 +67,29 @@ void ImportPage::ShowResults() {
 
 // ---- [0] Import Options ----
 
-const int QZImportDlg::kModeButtons[9] = {1110, 1103, 1104, 1105, 1106, 1107, 1111, 1109, 1112};
+const int QZImportDlg::kModeButtons[9] = {
+    IDC_IMPORT_NEW_ANALYSIS,      IDC_IMPORT_UPDATE,        IDC_IMPORT_ADD_ALTERNATIVES,
+    IDC_IMPORT_UPDATE_AND_APPEND, IDC_IMPORT_NEW_STRUCTURE, IDC_IMPORT_WEIGHTS,
+    IDC_IMPORT_TABLE_STRUCTURE,   IDC_IMPORT_PROBABILITIES, IDC_IMPORT_UTILITY_FUNCTIONS};
 
 QZImportDlg::QZImportDlg() : ImportPage(IDD_IMPORT_OPTIONS) {}
 
 const CommandMap& QZImportDlg::GetCommandMap() const {
     using M = CommandMap;
     static const M map(CPropertyPage::GetCommandMap(),
-                       {M::OnRangeEx(1103, 1112, &QZImportDlg::OnModeClicked)});
+                       {M::OnRangeEx(IDC_IMPORT_UPDATE, IDC_IMPORT_UTILITY_FUNCTIONS,
+                                     &QZImportDlg::OnModeClicked)});
     return map;
 }
 
 bool QZImportDlg::OnInitDialog() {
-    CheckRadioButton(1103, 1112, kModeButtons[0]);
+    CheckRadioButton(IDC_IMPORT_UPDATE, IDC_IMPORT_UTILITY_FUNCTIONS, kModeButtons[0]);
     OnModeClicked(kModeButtons[0]);
     return CPropertyPage::OnInitDialog();
 }
 
 int QZImportDlg::Mode() const {
-    int checked = GetCheckedRadioButton(1103, 1112);
+    int checked = GetCheckedRadioButton(IDC_IMPORT_UPDATE, IDC_IMPORT_UTILITY_FUNCTIONS);
     for (int mode = 0; mode < 9; ++mode)
         if (kModeButtons[mode] == checked) return mode;
     return 0;
@@ -99,8 +100,8 @@ bool QZImportDlg::OnModeClicked(int id) {
     for (int m = 0; m < 9; ++m)
         if (kModeButtons[m] == id) mode = m;
     if (mode < 0) return false;
-    SetDlgItemText(kDescription, kModeDescriptions[mode]);
-    io::FillFormatList(*GetDlgItemAs<CListBox>(kFormats), IsMatrixMode(mode));
+    SetDlgItemText(IDC_IMPORT_DESCRIPTION, kModeDescriptions[mode]);
+    io::FillFormatList(*GetDlgItemAs<CListBox>(IDC_IMPORT_FORMATS), IsMatrixMode(mode));
     return true;
 }
 
@@ -110,7 +111,7 @@ bool QZImportDlg::OnSetActive() {
 }
 
 LRESULT QZImportDlg::OnWizardNext() {
-    CListBox& formats = *GetDlgItemAs<CListBox>(kFormats);
+    CListBox& formats = *GetDlgItemAs<CListBox>(IDC_IMPORT_FORMATS);
     int row = formats.GetCurSel();
     int code = row >= 0 ? io::FormatCodeOfText(formats.GetText(row)) : 0;
     std::unique_ptr<QZExport> format = io::MakeExportFormat(code, analysis);
@@ -131,7 +132,8 @@ ImportFilePage::ImportFilePage() : ImportPage(IDD_IMPORT_FILE) {}
 
 const CommandMap& ImportFilePage::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(CPropertyPage::GetCommandMap(), {M::On(kBrowse, &ImportFilePage::OnBrowse)});
+    static const M map(CPropertyPage::GetCommandMap(),
+                       {M::On(IDC_IMPORT_BROWSE, &ImportFilePage::OnBrowse)});
     return map;
 }
 
@@ -140,7 +142,7 @@ bool ImportFilePage::OnInitDialog() {
     std::u16string last = analysis->datafile.empty() ? analysis->fullpath : analysis->datafile;
     QZExport* format = Format();
     if (!last.empty() && format)
-        SetDlgItemText(kFileName, StripExtension(last) + u"." + format->defaultExt);
+        SetDlgItemText(IDC_IMPORT_FILE_NAME, StripExtension(last) + u"." + format->defaultExt);
     return CPropertyPage::OnInitDialog();
 }
 
@@ -156,16 +158,16 @@ void ImportFilePage::OnBrowse() {
     // The file dialog works on the analysis's own path and title: keep them.
     const std::u16string keptPath = analysis->fullpath;
     const std::u16string keptTitle = analysis->filename;
-    analysis->fullpath = GetDlgItemText(kFileName);
+    analysis->fullpath = GetDlgItemText(IDC_IMPORT_FILE_NAME);
     OpenModelFileDialog(format->filter, nullptr, false, false);
     analysis->datafile = analysis->fullpath.substr(0, 255);
-    SetDlgItemText(kFileName, analysis->fullpath);
+    SetDlgItemText(IDC_IMPORT_FILE_NAME, analysis->fullpath);
     analysis->fullpath = keptPath;
     analysis->filename = keptTitle;
 }
 
 void ImportFilePage::TakePath() {
-    if (QZExport* format = Format()) format->path = GetDlgItemText(kFileName);
+    if (QZExport* format = Format()) format->path = GetDlgItemText(IDC_IMPORT_FILE_NAME);
 }
 
 LRESULT ImportFilePage::OnWizardNext() {
@@ -222,21 +224,22 @@ UpdateOptsPage::UpdateOptsPage() : ImportPage(IDD_IMPORT_UPDATE_OPTIONS) {}
 
 bool UpdateOptsPage::OnSetActive() {
     GetSheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
-    SetDlgItemText(1116, u"9999");
+    SetDlgItemText(IDC_APPEND_LIMIT, u"9999");
     auto enable = [this](int id, bool on) { GetDlgItem(id)->EnableWindow(on); };
-    for (int id : {1111, 1112, 1114, 1115, 1116})
+    for (int id : {IDC_UPDATE_SELECT_EACH, IDC_UPDATE_SELECT_NO_MATCH, IDC_APPEND_APPLY_CUTOFFS,
+                   IDC_APPEND_MATCHING, IDC_APPEND_LIMIT})
         enable(id, true);
     if (ImportMode == 1) {
-        CheckDlgButton(1111, 0);
-        CheckDlgButton(1112, 1);
-        for (int id : {1114, 1115, 1116})
+        CheckDlgButton(IDC_UPDATE_SELECT_EACH, 0);
+        CheckDlgButton(IDC_UPDATE_SELECT_NO_MATCH, 1);
+        for (int id : {IDC_APPEND_APPLY_CUTOFFS, IDC_APPEND_MATCHING, IDC_APPEND_LIMIT})
             enable(id, false);
     } else {
-        enable(1111, false);
-        enable(1112, false);
-        CheckDlgButton(1114, 1);
-        if (ImportMode == 2) CheckDlgButton(1115, 0);
-        if (ImportMode == 3) enable(1115, false);
+        enable(IDC_UPDATE_SELECT_EACH, false);
+        enable(IDC_UPDATE_SELECT_NO_MATCH, false);
+        CheckDlgButton(IDC_APPEND_APPLY_CUTOFFS, 1);
+        if (ImportMode == 2) CheckDlgButton(IDC_APPEND_MATCHING, 0);
+        if (ImportMode == 3) enable(IDC_APPEND_MATCHING, false);
     }
     return true;
 }
@@ -246,11 +249,12 @@ bool UpdateOptsPage::OnWizardFinish() {
     ImportSheet* sheet = Sheet();
     if (!format || !sheet) return false;
     if (!sheet->done) {
-        format->appendLimit = static_cast<int>(base::parseInteger(GetDlgItemText(1116)));
-        format->applyCutoffs = IsDlgButtonChecked(1114);
-        format->selectEachRecord = IsDlgButtonChecked(1111);
-        format->selectWhenNoMatch = IsDlgButtonChecked(1112);
-        format->appendMatching = IsDlgButtonChecked(1115);
+        format->appendLimit =
+            static_cast<int>(base::parseInteger(GetDlgItemText(IDC_APPEND_LIMIT)));
+        format->applyCutoffs = IsDlgButtonChecked(IDC_APPEND_APPLY_CUTOFFS);
+        format->selectEachRecord = IsDlgButtonChecked(IDC_UPDATE_SELECT_EACH);
+        format->selectWhenNoMatch = IsDlgButtonChecked(IDC_UPDATE_SELECT_NO_MATCH);
+        format->appendMatching = IsDlgButtonChecked(IDC_APPEND_MATCHING);
         bool imported = false;
         if (ImportMode == 1) imported = format->ImportUpdate();
         if (ImportMode == 2) imported = format->ImportAddAlternatives();
@@ -272,7 +276,7 @@ bool ImportResDlg::OnSetActive() {
     sheet->SetWizardButtons(PSWIZB_FINISH);
     sheet->SetFinishText(u"Done");
     sheet->CancelToClose();
-    auto* box = GetDlgItemAs<CRichEditCtrl>(5018);
+    auto* box = GetDlgItemAs<CRichEditCtrl>(IDC_IMPORT_RESULTS_TEXT);
     QZExport* format = Format();
     if (box) {
         box->SetBackgroundColor(false, RGB(230, 230, 230));
@@ -349,8 +353,8 @@ void io::RunImportWizard(CWnd* parent) {
     GetDBMeasuresDlg pairing;
     UpdateOptsPage updateOptions;
     ImportResDlg results;
-    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&options, &file, &pairing,
-                                                                    &updateOptions, &results})
+    for (CPropertyPage* page :
+         std::initializer_list<CPropertyPage*>{&options, &file, &pairing, &updateOptions, &results})
         sheet.AddPage(page);
     sheet.SetWizardMode();
     sheet.DoModal();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/io/QZExportDlg.h"
+#include "app/resources/ImportExportDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "platform/core/CRichEditCtrl.h"
@@ -38,12 +39,16 @@ ControlTemplate List(int id) {
 DialogTemplate ExportOptions() {
     return {IDD_EXPORT_OPTIONS,
             u"Export Options",
-            {Frame(u"Export:"), RadioButton(1110, u"Measure Levels", WS_GROUP),
-             RadioButton(1104, u"Utilities"), RadioButton(1109, u"Working Utility Function"),
-             RadioButton(1111, u"Structure"), RadioButton(1106, u"Weights"),
-             RadioButton(1107, u"Probabilities"), RadioButton(1105, u"Utility Functions"),
-             RadioButton(1112, u"Group Info"), RadioButton(1113, u"Portfolio Info"),
-             Label(u"Export File Format:"), List(1108), Button(IDOK, u"OK", BS_DEFPUSHBUTTON),
+            {Frame(u"Export:"), RadioButton(IDC_EXPORT_LEVELS, u"Measure Levels", WS_GROUP),
+             RadioButton(IDC_EXPORT_UTILITIES, u"Utilities"),
+             RadioButton(IDC_EXPORT_WORKING_UTILITY, u"Working Utility Function"),
+             RadioButton(IDC_EXPORT_STRUCTURE, u"Structure"),
+             RadioButton(IDC_EXPORT_WEIGHTS, u"Weights"),
+             RadioButton(IDC_EXPORT_PROBABILITIES, u"Probabilities"),
+             RadioButton(IDC_EXPORT_UTILITY_FUNCTIONS, u"Utility Functions"),
+             RadioButton(IDC_EXPORT_GROUP, u"Group Info"),
+             RadioButton(IDC_EXPORT_PORTFOLIO, u"Portfolio Info"), Label(u"Export File Format:"),
+             List(IDC_EXPORT_FORMATS), Button(IDOK, u"OK", BS_DEFPUSHBUTTON),
              Button(IDCANCEL, u"Cancel"), Button(ID_HELP, u"&Help")}};
 }
 
@@ -51,54 +56,59 @@ DialogTemplate ImportOptions() {
     return {IDD_IMPORT_OPTIONS,
             u"Import Options",
             {Frame(u"Import from a matrix:"),
-             RadioButton(1110, u"A new analysis ", WS_GROUP),
-             RadioButton(1106, u"A new analysis structure"),
-             RadioButton(1104, u"Add new alternatives"),
-             RadioButton(1103, u"Update"),
-             RadioButton(1105, u"Update and append "),
+             RadioButton(IDC_IMPORT_NEW_ANALYSIS, u"A new analysis ", WS_GROUP),
+             RadioButton(IDC_IMPORT_NEW_STRUCTURE, u"A new analysis structure"),
+             RadioButton(IDC_IMPORT_ADD_ALTERNATIVES, u"Add new alternatives"),
+             RadioButton(IDC_IMPORT_UPDATE, u"Update"),
+             RadioButton(IDC_IMPORT_UPDATE_AND_APPEND, u"Update and append "),
              Frame(u"Import from a data table:"),
-             RadioButton(1111, u"A new analysis structure"),
-             RadioButton(1107, u"Weights"),
-             RadioButton(1109, u"Probabilities"),
-             RadioButton(1112, u"Utility Functions"),
-             {1076, ControlKind::Static, {}, SS_CENTER},
+             RadioButton(IDC_IMPORT_TABLE_STRUCTURE, u"A new analysis structure"),
+             RadioButton(IDC_IMPORT_WEIGHTS, u"Weights"),
+             RadioButton(IDC_IMPORT_PROBABILITIES, u"Probabilities"),
+             RadioButton(IDC_IMPORT_UTILITY_FUNCTIONS, u"Utility Functions"),
+             {IDC_IMPORT_DESCRIPTION, ControlKind::Static, {}, SS_CENTER},
              Label(u"Import File Format:"),
-             List(1108)}};
+             List(IDC_IMPORT_FORMATS)}};
 }
 
 DialogTemplate ImportFile() {
     return {IDD_IMPORT_FILE,
             u"Import Data File",
-            {Label(u"Import data file name:"), {1109, ControlKind::Edit, {}, ES_AUTOHSCROLL},
-             Button(117, u"Browse...")}};
+            {Label(u"Import data file name:"),
+             {IDC_IMPORT_FILE_NAME, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+             Button(IDC_IMPORT_BROWSE, u"Browse...")}};
 }
 
 DialogTemplate ImportPairing() {
     return {IDD_IMPORT_PAIRING,
             u"Select Measures to Update",
-            {Label(u"Measures:"), List(1011), Label(u"*Selected for Updating"),
-             Label(u"Database Fields:"), List(1012), Label(u"*Used for updating"),
-             Button(104, u"&Reset")}};
+            {Label(u"Measures:"), List(IDC_IMPORT_PAIR_MEASURES), Label(u"*Selected for Updating"),
+             Label(u"Database Fields:"), List(IDC_IMPORT_PAIR_FIELDS), Label(u"*Used for updating"),
+             Button(IDC_IMPORT_PAIR_RESET, u"&Reset")}};
 }
 
 DialogTemplate ImportUpdateOptions() {
     return {IDD_IMPORT_UPDATE_OPTIONS,
             u"Update and Append Options",
             {Frame(u"Update options"),
-             CheckBox(1111, u"Select alternative for each record"),
-             CheckBox(1112, u"Select alternative when no match found"),
+             CheckBox(IDC_UPDATE_SELECT_EACH, u"Select alternative for each record"),
+             CheckBox(IDC_UPDATE_SELECT_NO_MATCH, u"Select alternative when no match found"),
              Frame(u"Append options"),
-             CheckBox(1115, u"Append records matching existing alternatives"),
-             CheckBox(1114, u"Apply cutoffs"),
+             CheckBox(IDC_APPEND_MATCHING, u"Append records matching existing alternatives"),
+             CheckBox(IDC_APPEND_APPLY_CUTOFFS, u"Apply cutoffs"),
              Label(u"Maximum number of alternatives to append"),
-             {1116, ControlKind::Edit, {}, ES_AUTOHSCROLL},
+             {IDC_APPEND_LIMIT, ControlKind::Edit, {}, ES_AUTOHSCROLL},
              Label(u"(highest ranking alternatives will be appended)")}};
 }
 
 DialogTemplate ImportResults() {
     return {IDD_IMPORT_RESULTS,
             u"Import Results",
-            {{5018, ControlKind::Custom, {}, ES_MULTILINE | ES_READONLY | WS_VSCROLL, false,
+            {{IDC_IMPORT_RESULTS_TEXT,
+              ControlKind::Custom,
+              {},
+              ES_MULTILINE | ES_READONLY | WS_VSCROLL,
+              false,
               CRichEditCtrl::kClassName}}};
 }
 
@@ -109,7 +119,6 @@ void RegisterIoParts() {
     for (const DialogTemplate& t : {ExportOptions(), ImportOptions(), ImportFile(), ImportPairing(),
                                     ImportUpdateOptions(), ImportResults()})
         platform::Resources().AddDialog(t);
-    RegisterDialog(kQZExportDlg, [](const DialogRequest& r) {
-        return std::make_unique<QZExportDlg>(r.parent);
-    });
+    RegisterDialog(kQZExportDlg,
+                   [](const DialogRequest& r) { return std::make_unique<QZExportDlg>(r.parent); });
 }

@@ -3,18 +3,21 @@
 #include <algorithm>
 
 #include "app/io/ExportFormats.h"
+#include "app/resources/ImportExportDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/core/CListBox.h"
 
-namespace {
+namespace {} // namespace
 
-constexpr int kExportDlgFormats = 1108;
-constexpr int kExportDlgLevels = 1110;
-constexpr int kUtilities = 1104;
-
-} // namespace
-
-const int QZExportDlg::kKindButtons[9] = {1110, 1104, 1109, 1111, 1106, 1107, 1105, 1112, 1113};
+const int QZExportDlg::kKindButtons[9] = {IDC_EXPORT_LEVELS,
+                                          IDC_EXPORT_UTILITIES,
+                                          IDC_EXPORT_WORKING_UTILITY,
+                                          IDC_EXPORT_STRUCTURE,
+                                          IDC_EXPORT_WEIGHTS,
+                                          IDC_EXPORT_PROBABILITIES,
+                                          IDC_EXPORT_UTILITY_FUNCTIONS,
+                                          IDC_EXPORT_GROUP,
+                                          IDC_EXPORT_PORTFOLIO};
 
 int io::FormatCodeOfText(std::u16string_view text) {
     if (text == u"Excel Spreadsheet") return kExcelFormat;
@@ -37,17 +40,18 @@ QZExportDlg::QZExportDlg(CWnd* parent) : QZDlg(IDD_EXPORT_OPTIONS, parent) {}
 
 const CommandMap& QZExportDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(QZDlg::GetCommandMap(),
-                       {M::OnRangeEx(1104, 1113, &QZExportDlg::OnKindClicked)});
+    static const M map(
+        QZDlg::GetCommandMap(),
+        {M::OnRangeEx(IDC_EXPORT_UTILITIES, IDC_EXPORT_PORTFOLIO, &QZExportDlg::OnKindClicked)});
     return map;
 }
 
 CListBox& QZExportDlg::Formats() const {
-    return *GetDlgItemAs<CListBox>(kExportDlgFormats);
+    return *GetDlgItemAs<CListBox>(IDC_EXPORT_FORMATS);
 }
 
 bool QZExportDlg::OnInitDialog() {
-    CheckRadioButton(1104, 1113, kExportDlgLevels);
+    CheckRadioButton(IDC_EXPORT_UTILITIES, IDC_EXPORT_PORTFOLIO, IDC_EXPORT_LEVELS);
     io::FillFormatList(Formats(), true);
     return QZDlg::OnInitDialog();
 }
@@ -55,14 +59,15 @@ bool QZExportDlg::OnInitDialog() {
 bool QZExportDlg::OnKindClicked(int id) {
     if (std::find(std::begin(kKindButtons), std::end(kKindButtons), id) == std::end(kKindButtons))
         return false;
-    io::FillFormatList(Formats(), id == kExportDlgLevels || id == kUtilities);
+    io::FillFormatList(Formats(), id == IDC_EXPORT_LEVELS || id == IDC_EXPORT_UTILITIES);
     return true;
 }
 
 void QZExportDlg::OnOK() {
     int row = Formats().GetCurSel();
-    if (int code = row >= 0 ? io::FormatCodeOfText(Formats().GetText(row)) : 0) ExportFormatCode = code;
-    int checked = GetCheckedRadioButton(1104, 1113);
+    if (int code = row >= 0 ? io::FormatCodeOfText(Formats().GetText(row)) : 0)
+        ExportFormatCode = code;
+    int checked = GetCheckedRadioButton(IDC_EXPORT_UTILITIES, IDC_EXPORT_PORTFOLIO);
     for (int kind = 0; kind < 9; ++kind)
         if (kKindButtons[kind] == checked) ExportKind = kind;
     QZDlg::OnOK();

@@ -25,8 +25,7 @@ Items EditItems() {
             Item(u"&Insert", ID_EDIT_INSERT)};
 }
 
-platform::MenuTemplate HeadingMenu(int id, std::u16string title, bool categories,
-                                   Items extra) {
+platform::MenuTemplate HeadingMenu(int id, std::u16string title, bool categories, Items extra) {
     Items items;
     if (categories) items.push_back(Item(u"&Show Categories", ID_SHOW_CATEGORIES));
     items.push_back(MenuItemTemplate::Separator());
@@ -44,8 +43,9 @@ DialogTemplate MatrixOptions() {
             u"Matrix Options",
             {
                 {IDC_STATIC, ControlKind::Static, u"Show Measures Under:"},
-                {127, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY},
-                {128, ControlKind::CheckBox, u"Show Categories", BS_AUTOCHECKBOX},
+                {IDC_MATRIX_GOALS, ControlKind::ListBox, {}, LBS_SORT | LBS_NOTIFY},
+                {IDC_MATRIX_SHOW_CATEGORIES, ControlKind::CheckBox, u"Show Categories",
+                 BS_AUTOCHECKBOX},
                 {IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON},
                 {IDCANCEL, ControlKind::PushButton, u"Cancel"},
                 {ID_HELP, ControlKind::PushButton, u"Help"},
@@ -57,9 +57,9 @@ DialogTemplate MatrixOptions() {
 void AddMatrixResources(platform::ResourceTable& table) {
     using namespace matrix_resources;
     table.AddMenu(HeadingMenu(IDR_CATEGORY_MENU, u"Category Box Menu", true, {}));
-    table.AddMenu(HeadingMenu(IDR_MEASURE_MENU, u"Measure Box Menu", true,
-                              {Item(u"Change &Units", ID_CHANGE_UNITS),
-                               Item(u"&Assess Common Units", ID_ASSESS_SUFS)}));
+    table.AddMenu(HeadingMenu(
+        IDR_MEASURE_MENU, u"Measure Box Menu", true,
+        {Item(u"Change &Units", ID_CHANGE_UNITS), Item(u"&Assess Common Units", ID_ASSESS_SUFS)}));
     table.AddMenu(HeadingMenu(IDR_ALTERNATIVE_MENU, u"Category Box Menu", false, {}));
     table.AddDialog(MatrixOptions());
 }

@@ -91,6 +91,11 @@ inline constexpr int IDR_DYNAMIC_SENSITIVITY_WEIGHTS = 122;   // DynamicSensTop
 // two-key dialogs head their two halves with the names of what each sorts.
 inline constexpr int IDC_SORT_UPPER_HEADING = 130;
 inline constexpr int IDC_SORT_LOWER_HEADING = 131;
+// The frames around the two-key dialog's keys and orders: its rows' half, then its columns'.
+inline constexpr int IDC_SORT_ROWS_KEYS_FRAME = 101;
+inline constexpr int IDC_SORT_ROWS_ORDER_FRAME = 102;
+inline constexpr int IDC_SORT_COLUMNS_KEYS_FRAME = 110;
+inline constexpr int IDC_SORT_COLUMNS_ORDER_FRAME = 100;
 
 // A window's sort kind: which sort dialog its Sort command opens, and which of the analysis's
 // stored sort choices a stored choice goes to.
@@ -291,6 +296,8 @@ inline constexpr int IDR_CATEGORY_MENU = 196;
 inline constexpr int IDR_MEASURE_MENU = 198;
 inline constexpr int IDR_ALTERNATIVE_MENU = 199;
 inline constexpr int IDD_MATRIX_OPTIONS = 308;
+inline constexpr int IDC_MATRIX_GOALS = 127; // the goal whose measures are the columns
+inline constexpr int IDC_MATRIX_SHOW_CATEGORIES = 128;
 
 // Selection and input dialogs.
 inline constexpr int IDD_GETNAME = 305;   // pick one object or text

@@ -2,6 +2,7 @@
 // columns and whether the measures' category columns start shown.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/QZDlg.h"
 
 class CListBox;
@@ -9,8 +10,8 @@ class goal;
 
 class QZMatrixDlg : public QZDlg {
 public:
-    static constexpr int kGoalList = 127;
-    static constexpr int kShowCategories = 128;
+    static constexpr int kGoalList = IDC_MATRIX_GOALS;
+    static constexpr int kShowCategories = IDC_MATRIX_SHOW_CATEGORIES;
 
     // The overall goal, categories not shown; callers may set both before DoModal.
     explicit QZMatrixDlg(CWnd* parent);
