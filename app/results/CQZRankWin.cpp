@@ -54,8 +54,8 @@ void CQZRankWin::BuildPicture() {
     CWaitCursor wait; // the utilities, the group sweep and the simulations may take a while
     tradeset* set = ViewPrefSet();
     if (set) set->calcws();
-    ranking = RankAlternatives(*a, rankMember, sortKey1, sortDir1, &ranking);
-    topUtility = BarScaleTop(ranking.utilities);
+    if (RankAgain(ranking, *a, rankMember, sortKey1, sortDir1))
+        topUtility = BarScaleTop(ranking.utilities);
     groupRange = {};
     if (showGroupRange && set && set->grpsize() > 0)
         groupRange = SweepGroupRange(*a, set, rankMember);
@@ -131,8 +131,7 @@ void CQZRankWin::NoteLaterRows(const std::vector<int>& columnX, int barsX, rankb
     columnX_ = columnX;
     barsX_ = barsX;
     // The scroll sizes reach the longest bar and the last row, built or not.
-    const int right = rankbars::LongestPlainBar(ranking.utilities, topUtility);
-    laterCorner = CPoint(barsX + right, rankbars::RowY(static_cast<int>(n) - 1) + 20);
+    laterCorner = CPoint(barsX + longestBar_.Of(ranking, topUtility), rankbars::RowY(static_cast<int>(n) - 1) + 20);
 }
 
 void CQZRankWin::AddRows(rankbars::RowSpan rows) {

@@ -50,5 +50,6 @@ private:
     LaterRows later_{rankbars::RowY(0), rankbars::kRowStep};
     std::vector<int> columnX_; // the list columns' x, while rows wait
     int barsX_ = 0;
+    rankbars::LongestBarMemo longestBar_;
     rankbars::ColumnMemo memo_;
 };

@@ -101,8 +101,8 @@ void CQZStackWin::BuildPicture() {
 
 void CQZStackWin::ComputeRanking() {
     if (tradeset* set = ViewPrefSet()) set->calcws();
-    ranking = RankAlternatives(*analysisShown, rankMember, sortKey1, sortDir1, &ranking);
-    topUtility = BarScaleTop(ranking.utilities);
+    if (RankAgain(ranking, *analysisShown, rankMember, sortKey1, sortDir1))
+        topUtility = BarScaleTop(ranking.utilities);
 }
 
 void CQZStackWin::ComputeSegmentShares() {
@@ -111,8 +111,8 @@ void CQZStackWin::ComputeSegmentShares() {
     std::vector<member*> members;
     if (options.showStacked)
         members = SegmentMembers(*analysisShown, g, options.segmentsAreMembers);
-    segments = ::ComputeSegmentShares(*analysisShown, std::move(members), true,
-                                      options.segmentsToShow, sortKey2, sortDir2);
+    ComputeSegmentSharesAgain(segments, *analysisShown, std::move(members), true,
+                              options.segmentsToShow, sortKey2, sortDir2);
 }
 
 void CQZStackWin::ComputeGroupRange() {
@@ -173,14 +173,15 @@ void CQZStackWin::LayOut() {
 rankbars::RowSpan CQZStackWin::FirstRows() {
     if (options.showUncertainties || !groupRange.Empty()) return {};
     if (!options.showStacked)
-        barsReach_ = rankbars::LongestPlainBar(ranking.utilities, topUtility);
+        barsReach_ = longestBar_.Of(ranking, topUtility);
     else if (!StackedBarsStayRight())
         return {};
     return later_.InWindow(*this);
 }
 
 bool CQZStackWin::StackedBarsStayRight() {
-    if (SameBits({reach_.top}, {topUtility}) && SameBits(reach_.utilities, ranking.utilities) &&
+    if (SameBits({reach_.top}, {topUtility}) &&
+        SameUtilities(reach_.utilities, reach_.mark, ranking.utilities, ranking.mark) &&
         reach_.segments.SameParts(segments)) {
         barsReach_ = reach_.reach;
         return !reach_.left;
@@ -192,7 +193,7 @@ bool CQZStackWin::StackedBarsStayRight() {
             left = left || from + width < 0;
             reach = std::max(reach, std::max(from, from + width));
         });
-    reach_ = {topUtility, ranking.utilities, segments, reach, left};
+    reach_ = {topUtility, ranking.utilities, ranking.mark, segments, reach, left};
     barsReach_ = reach;
     return !left;
 }

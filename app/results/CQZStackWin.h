@@ -116,12 +116,14 @@ private:
     LaterRows later_{rankbars::RowY(0), rankbars::kRowStep};
     int barsX_ = 0;
     int barsReach_ = 0; // how far right of the axis the longest bar reaches
+    rankbars::LongestBarMemo longestBar_;
     // What the stacked bars were last found to reach and what from: their lengths follow from
     // the utilities, the scale and the segments' parts alone, so while those are the same to
     // the bit, so is the answer.
     struct StackedReach {
         double top = 0; // no scale a ranking has
         std::vector<double> utilities;
+        std::uint64_t mark = 0; // the kept answer the utilities are, or 0
         SegmentShares segments;
         int reach = 0;
         bool left = false;

@@ -94,7 +94,10 @@ private:
     std::int32_t WidestName(ColumnMemo::Names& memo) {
         const std::uint64_t generation = namedclass::textsgeneration();
         const bool sameFont = memo.key == font_->GetKey();
-        if (sameFont && SameNames(memo, generation)) return memo.widest;
+        if (sameFont && SameNames(memo, generation)) {
+            memo.listStamp = a_.alts.changestamp(); // found alike by walking the list
+            return memo.widest;
+        }
         const std::size_t n = ranking_.utilities.size();
         auto known = [&](std::size_t j, std::u16string_view name) {
             return sameFont && j < memo.widths.size() && KeptName(memo, j) == name;
@@ -104,6 +107,7 @@ private:
         made.generation = generation;
         made.shown = &a_;
         made.display = a_.namedisplay;
+        made.listStamp = a_.alts.changestamp();
         made.alternatives.reserve(n);
         made.ends.reserve(n);
         made.widths.reserve(n);
@@ -127,6 +131,7 @@ private:
         if (memo.generation != generation || memo.shown != &a_ ||
             memo.display != a_.namedisplay || memo.alternatives.size() != n)
             return false;
+        if (memo.listStamp == a_.alts.changestamp()) return true;
         for (std::size_t j = 0; j < n; ++j)
             if (memo.alternatives[j] != a_.alts.getobj(static_cast<int>(j))) return false;
         return true;
@@ -144,7 +149,8 @@ private:
     // The widest utility text, measured again only when the utilities, their scale or the font
     // differ from the memo's.
     std::int32_t WidestUtility(ColumnMemo::Utilities& memo) {
-        if (memo.key == font_->GetKey() && SameBits(memo.utilities, ranking_.utilities) &&
+        if (memo.key == font_->GetKey() &&
+            SameUtilities(memo.utilities, memo.mark, ranking_.utilities, ranking_.mark) &&
             SameBits({memo.low, memo.high}, {a_.uscalelow, a_.uscalehigh}) &&
             memo.decimals == a_.udecimals)
             return memo.widest;
@@ -154,7 +160,7 @@ private:
             widest =
                 std::max(widest, SizeOf(std::u16string_view(text_).substr(0, text_.find(u'\0'))).x);
         }
-        memo = {font_->GetKey(), ranking_.utilities, a_.uscalelow,
+        memo = {font_->GetKey(), ranking_.utilities, ranking_.mark, a_.uscalelow,
                 a_.uscalehigh,   a_.udecimals,       widest};
         return widest;
     }
@@ -272,6 +278,15 @@ int LongestPlainBar(const std::vector<double>& utilities, double top) {
     // A bar grows with its utility, and one that is no number is the shortest bar: the
     // highest utility has the longest.
     return PlainBarUnits(Highest(utilities, -std::numeric_limits<double>::infinity()), top);
+}
+
+int LongestBarMemo::Of(const AltRanking& ranking, double top) {
+    if (ranking.mark == 0 || ranking.mark != mark_ || !SameBits({top}, {top_})) {
+        longest_ = LongestPlainBar(ranking.utilities, top);
+        mark_ = ranking.mark;
+        top_ = top;
+    }
+    return longest_;
 }
 
 TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,

@@ -60,11 +60,13 @@ struct ColumnMemo {
         const analysis* shown = nullptr;
         int display = -1;                      // the analysis' name display setting
         std::vector<const alter*> alternatives; // at each position
+        std::uint64_t listStamp = 0; // the analysis' list of alternatives then (changestamp)
     } names;
     // The utilities, the scale they were shown on and the widest of their texts.
     struct Utilities {
         pxg::TLabelMeasure::Key key;
         std::vector<double> utilities;
+        std::uint64_t mark = 0; // the kept answer the utilities are, or 0
         double low = 0, high = 0;
         int decimals = -1;
         std::int32_t widest = 0;
@@ -103,6 +105,17 @@ struct BarColours {
 int PlainBarUnits(double u, double top);
 // The longest plain bar of the utilities (0 for none).
 int LongestPlainBar(const std::vector<double>& utilities, double top);
+// The longest plain bar of a window's ranking, found again only when the ranking's utilities
+// are not the kept answer it was found for, or the scale is another.
+class LongestBarMemo {
+public:
+    int Of(const AltRanking& ranking, double top);
+
+private:
+    std::uint64_t mark_ = 0;
+    double top_ = 0;
+    int longest_ = 0;
+};
 // A plain bar of max(3, trunc(400 u / top)) in "Failed cutoff bars" or "Bars" (from colours
 // when given).
 pxg::TGraphic* DrawPlainBar(CMavQZNView& view, int x0, int y, double u, double top, bool failed,

@@ -54,23 +54,42 @@ bool SameBits(const std::vector<double>& x, const std::vector<double>& y) {
            (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0);
 }
 
-AltRanking RankAlternatives(analysis& a, member* by, int key, int order, const AltRanking* last) {
+bool SameUtilities(const std::vector<double>& x, std::uint64_t xMark,
+                   const std::vector<double>& y, std::uint64_t yMark) {
+    return (xMark != 0 && xMark == yMark) || SameBits(x, y);
+}
+
+namespace {
+
+// The display order of the utilities for the sort: value keys by the utilities, the others as
+// the model's list sort has them.
+std::vector<int> OrderFor(analysis& a, const std::vector<double>& utilities, int key, int order) {
+    if (IsValueKey(key)) return rankorder(utilities, order);
+    std::unique_ptr<qzint> sorted(setsort(&a, nullptr, sortlist::alternatives, key, order));
+    return Positions(sorted.get());
+}
+
+} // namespace
+
+AltRanking RankAlternatives(analysis& a, member* by, int key, int order) {
     AltRanking r;
+    RankAgain(r, a, by, key, order);
+    return r;
+}
+
+bool RankAgain(AltRanking& r, analysis& a, member* by, int key, int order) {
+    if (!by) by = a.g(0);
+    const bool sameSort = IsValueKey(key) && r.key == key && r.direction == order;
+    if (sameSort && r.mark != 0 && r.mark == altutilitiesmark(&a, by)) return false;
+    std::uint64_t mark = 0;
+    std::vector<double> utilities = altutilities(&a, by, &mark);
+    if (!sameSort || !SameBits(r.utilities, utilities))
+        r.order = OrderFor(a, utilities, key, order);
+    r.utilities = std::move(utilities);
+    r.mark = mark;
     r.key = key;
     r.direction = order;
-    if (IsValueKey(key)) {
-        r.utilities = altutilities(&a, by ? by : a.g(0));
-        if (last && last->key == key && last->direction == order &&
-            SameBits(last->utilities, r.utilities))
-            r.order = last->order;
-        else
-            r.order = rankorder(r.utilities, order);
-        return r;
-    }
-    r.utilities = altutilities(&a, by ? by : a.g(0));
-    std::unique_ptr<qzint> sorted(setsort(&a, nullptr, sortlist::alternatives, key, order));
-    r.order = Positions(sorted.get());
-    return r;
+    return true;
 }
 
 std::vector<double> UtilitiesUnder(analysis& a, member* by, tradeset* set) {
@@ -217,6 +236,7 @@ bool SegmentShares::SameParts(const SegmentShares& other) const {
         !SameBits(share, other.share) || !SameBits(low, other.low) ||
         !SameBits(high, other.high) || utilities.size() != other.utilities.size())
         return false;
+    if (mark != 0 && mark == other.mark) return true;
     for (std::size_t i = 0; i < utilities.size(); ++i)
         if (!SameBits(utilities[i], other.utilities[i])) return false;
     return true;
@@ -227,7 +247,7 @@ SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bo
     SegmentShares s;
     s.members = std::move(members);
     if (!set) {
-        s.utilities = altutilitiesof(&a, s.members);
+        s.utilities = altutilitiesof(&a, s.members, &s.mark);
     } else {
         for (member* m : s.members)
             s.utilities.push_back(UtilitiesUnder(a, m, set));
@@ -235,6 +255,30 @@ SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bo
     ShareSegments(s, effective, toShow, sortKey, sortOrder);
     return s;
 }
+
+void ComputeSegmentSharesAgain(SegmentShares& s, analysis& a, std::vector<member*> members,
+                               bool effective, int toShow, int sortKey, int sortOrder) {
+    if (s.mark != 0 && s.members == members && s.mark == altutilitiesofmark(&a, members))
+        ShareSegments(s, effective, toShow, sortKey, sortOrder);
+    else
+        s = ComputeSegmentShares(a, std::move(members), effective, toShow, sortKey, sortOrder);
+}
+
+namespace {
+
+// From the first utility, as min_element and max_element find them: a first that is no number
+// stays the answer, and either zero may come out.
+void FindExtremes(SegmentShares& s) {
+    s.lowest.clear();
+    s.highest.clear();
+    for (const std::vector<double>& u : s.utilities) {
+        const double first = u.empty() ? 0.0 : u.front();
+        s.lowest.push_back(Lowest(u, first));
+        s.highest.push_back(Highest(u, first));
+    }
+}
+
+} // namespace
 
 void ShareSegments(SegmentShares& s, bool effective, int toShow, int sortKey, int sortOrder) {
     const int n = s.Count();
@@ -245,14 +289,13 @@ void ShareSegments(SegmentShares& s, bool effective, int toShow, int sortKey, in
     s.low.clear();
     std::vector<double> raw(n);
     double total = 0;
+    if (effective && s.lowest.size() != s.utilities.size()) FindExtremes(s);
     for (int i = 0; i < n; ++i) {
-        const std::vector<double>& u = s.utilities[i];
         double high = 1, low = 0;
-        if (effective && !u.empty()) {
-            // From the first utility, as min_element and max_element find them: a first that
-            // is no number leaves the range 0 to 1, and either zero gives 0.
-            high = std::max(1.0, Highest(u, u.front()));
-            low = std::min(0.0, Lowest(u, u.front()));
+        // A first utility that is no number leaves the range 0 to 1.
+        if (effective && !s.utilities[i].empty()) {
+            high = std::max(1.0, s.highest[i]);
+            low = std::min(0.0, s.lowest[i]);
         }
         s.high.push_back(high);
         s.low.push_back(low);

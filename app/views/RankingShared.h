@@ -3,6 +3,7 @@
 // percentiles, the segment shares of a stacked bar, the flag measures and cutoff failures.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,25 @@ struct AltRanking {
     std::vector<double> utilities; // by alternative position
     std::vector<int> order;        // alternative positions, first shown first
     int key = 0, direction = 0;    // the sort that made the order (0 when not RankAlternatives)
+    std::uint64_t mark = 0;        // the kept answer the utilities are (altutilitiesmark), or 0
 };
 // Value keys (113, 115, 122) rank by the member's utilities; name, ID and nominal keys sort
-// as the model's list sort does. Equal keys keep the analysis order. A window that ranks
-// again hands its last ranking: when that was sorted alike by value and the utilities come out
-// the same to the bit, its order is taken over rather than sorted again.
-AltRanking RankAlternatives(analysis& a, member* by, int key, int order,
-                            const AltRanking* last = nullptr);
+// as the model's list sort does. Equal keys keep the analysis order.
+AltRanking RankAlternatives(analysis& a, member* by, int key, int order);
+// Ranks again into a window's last ranking. Sorted alike by value, it stands as it is while
+// the utilities would come from the kept answer it has, and nothing is read per alternative:
+// false then. Otherwise the utilities are worked out again, and when they come out the same to
+// the bit the order is taken over rather than sorted again.
+bool RankAgain(AltRanking& r, analysis& a, member* by, int key, int order);
 // The same under a given preference set, which need not be one of the analysis's (the
 // dynamic sensitivity's working set); null means the current one.
 AltRanking RankAlternativesUnder(analysis& a, member* by, tradeset* set, int key, int order);
 // Whether the two hold the same numbers to the bit.
 bool SameBits(const std::vector<double>& x, const std::vector<double>& y);
+// The same for utilities with the marks of the kept answers they are (0 for none): at once when
+// both are one kept answer, otherwise number by number.
+bool SameUtilities(const std::vector<double>& x, std::uint64_t xMark,
+                   const std::vector<double>& y, std::uint64_t yMark);
 // Every alternative's utility on the member under the set (null: the current one).
 std::vector<double> UtilitiesUnder(analysis& a, member* by, tradeset* set);
 
@@ -76,6 +84,10 @@ std::vector<member*> SegmentMembers(analysis& a, goal* g, bool ownMembers);
 struct SegmentShares {
     std::vector<member*> members;
     std::vector<std::vector<double>> utilities; // per member, per alternative
+    std::uint64_t mark = 0; // the kept answer the utilities are (altutilitiesofmark), or 0
+    // Each member's lowest and highest utility, as effective shares take them: found once for
+    // the utilities, when first asked for.
+    std::vector<double> lowest, highest;
     std::vector<double> share, low, high;
     std::vector<int> weightRank;   // per member its position by decreasing share
     std::vector<int> displayOrder; // member positions in the segment sort
@@ -97,6 +109,11 @@ struct SegmentShares {
 SegmentShares ComputeSegmentShares(analysis& a, std::vector<member*> members, bool effective,
                                    int toShow, int sortKey, int sortOrder,
                                    tradeset* set = nullptr);
+// ComputeSegmentShares into a window's last segments: while the members are the same and their
+// utilities would come from the kept answer s has, the utilities stand and nothing is read per
+// alternative; the shares and orders are worked out again.
+void ComputeSegmentSharesAgain(SegmentShares& s, analysis& a, std::vector<member*> members,
+                               bool effective, int toShow, int sortKey, int sortOrder);
 // The shares, ranges and orders of the segments, nominal or effective, worked out again from
 // the utilities s holds: one set of utilities serves both.
 void ShareSegments(SegmentShares& s, bool effective, int toShow, int sortKey, int sortOrder);

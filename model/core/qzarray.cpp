@@ -1,6 +1,7 @@
 #include "model/core/qzarray.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +15,25 @@
 namespace {
 // Slots of the first block an array allocates.
 constexpr std::size_t kFirstBlock = 8;
+
+// Stamps are handed out by each thread from a run of its own, so that the simulation's
+// workers, which make and fill arrays of their own, do not contend for one counter.
+std::atomic<std::uint64_t> stampruns{1};
+constexpr std::uint64_t kStampRun = 1024;
+
+std::uint64_t newstamp() {
+    thread_local std::uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = stampruns.fetch_add(kStampRun, std::memory_order_relaxed);
+        end = next + kStampRun;
+    }
+    return next++;
+}
 } // namespace
 
 // The block is allocated on the first insertion: most of the model's arrays stay small or
 // empty, and a model read from a file holds a great many of them.
-qzarray::qzarray() = default;
+qzarray::qzarray() : stamp(newstamp()) {}
 
 qzarray::~qzarray() {
     if (owns)
@@ -76,6 +91,7 @@ void qzarray::insert(long position, Obj* o) {
     std::memmove(items + position + 1, items + position, (count - position) * sizeof(Obj*));
     items[position] = o;
     ++count;
+    stamp = newstamp();
     if (watching) inserted(o);
 }
 
@@ -113,6 +129,7 @@ void qzarray::erase(int position) {
     Obj* o = items[position];
     std::memmove(items + position, items + position + 1, (count - position - 1) * sizeof(Obj*));
     items[--count] = nullptr;
+    stamp = newstamp();
     if (watching) erasing(o);
     if (owns) delete o;
 }

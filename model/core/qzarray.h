@@ -83,6 +83,11 @@ public:
     // The current element; null for an empty array.
     Obj* getcur() { return getobj(getcurind()); }
 
+    // A number no other array and no other state of this array has had: while it is the same,
+    // the array holds the same elements in the same order, and a large list need not be walked
+    // to know that nothing in it moved.
+    std::uint64_t changestamp() const { return stamp; }
+
     bool GetOwnsElements() const { return owns; }
     // Elements already held are affected only when they are removed.
     void SetOwnsElements(bool own) { owns = own; }
@@ -129,4 +134,5 @@ private:
     unsigned slots = initialcapacity;
     int curind = 0;
     bool owns = false;
+    std::uint64_t stamp;
 };

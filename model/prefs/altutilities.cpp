@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <list>
@@ -477,14 +478,20 @@ private:
 
 namespace altlayout {
 
+// Utilities kept, and the mark they are known by.
+struct keptanswer {
+    std::vector<double> utilities;
+    std::uint64_t mark;
+};
+
 // What earlier calls worked out exactly (utilitylayout::exact), most recently used first: a
 // window built again over an unchanged analysis has its utilities without reading a level.
 // An entry answers while its layout is the same, its analysis lists the same alternatives and
 // no row has changed since (levelrow::generation); any change of a row drops them all.
 class keptresults {
 public:
-    const std::vector<double>* find(const utilitylayout& plan, analysis* a,
-                                    std::uint64_t generation) {
+    // The entry the call would be answered from, made most recent; null for none.
+    const keptanswer* find(const utilitylayout& plan, analysis* a, std::uint64_t generation) {
         if (generation != generation_) {
             entries.clear();
             held = 0;
@@ -494,23 +501,27 @@ public:
         for (auto e = entries.begin(); e != entries.end(); ++e) {
             if (!e->plan.sameas(plan) || !samealternatives(*e, a)) continue;
             entries.splice(entries.begin(), entries, e);
-            return &entries.front().utilities;
+            return &entries.front().answer;
         }
         return nullptr;
     }
 
-    void keep(const utilitylayout& plan, analysis* a, const std::vector<double>& utilities) {
+    // The mark the utilities are kept under, or 0 when they are not kept.
+    std::uint64_t keep(const utilitylayout& plan, analysis* a,
+                       const std::vector<double>& utilities) {
         // A row changed meanwhile: what was read may be older than the number now.
-        if (utilities.size() > kMostValues || levelrow::generation() != generation_) return;
+        if (utilities.size() > kMostValues || levelrow::generation() != generation_) return 0;
         std::vector<alter*> alts(static_cast<std::size_t>(a->numalts()));
         for (std::size_t j = 0; j < alts.size(); ++j)
             alts[j] = a->a(static_cast<int>(j));
-        entries.push_front({plan, std::move(alts), utilities});
+        const std::uint64_t mark = nextmark.fetch_add(1, std::memory_order_relaxed);
+        entries.push_front({plan, std::move(alts), a->alts.changestamp(), {utilities, mark}});
         held += utilities.size();
         while (held > kMostValues || entries.size() > kMostEntries) {
-            held -= entries.back().utilities.size();
+            held -= entries.back().answer.utilities.size();
             entries.pop_back();
         }
+        return mark;
     }
 
 private:
@@ -521,16 +532,24 @@ private:
     struct entry {
         utilitylayout plan;
         std::vector<alter*> alts;
-        std::vector<double> utilities;
+        std::uint64_t altsstamp; // the analysis' list of alternatives when alts was last alike
+        keptanswer answer;
     };
 
-    static bool samealternatives(const entry& e, analysis* a) {
+    // Whether the analysis lists the entry's alternatives: at once while its list has not
+    // changed since, otherwise by walking it (a list changed and changed back is the same).
+    static bool samealternatives(entry& e, analysis* a) {
+        if (e.altsstamp == a->alts.changestamp()) return true;
         if (e.alts.size() != static_cast<std::size_t>(a->numalts())) return false;
         // The array's own accessor, inline: a large analysis is walked on every build.
         for (std::size_t j = 0; j < e.alts.size(); ++j)
             if (e.alts[j] != a->alts.getobj(static_cast<int>(j))) return false;
+        e.altsstamp = a->alts.changestamp();
         return true;
     }
+
+    // Shared by the threads, so that no two answers anywhere have one mark.
+    static inline std::atomic<std::uint64_t> nextmark{1};
 
     std::list<entry> entries;
     std::size_t held = 0; // utilities held in all
@@ -544,17 +563,28 @@ keptresults& keptofthread() {
 
 } // namespace altlayout
 
-std::vector<double> altutilities(analysis* a, member* by) {
+namespace {
+
+void setmark(std::uint64_t* mark, std::uint64_t value) {
+    if (mark) *mark = value;
+}
+
+} // namespace
+
+std::vector<double> altutilities(analysis* a, member* by, std::uint64_t* mark) {
+    setmark(mark, 0);
     if (!a || !by) return std::vector<double>(a ? a->numalts() : 0, 0.0);
     tradeset* t = by->owner ? by->owner->curtrades() : nullptr;
     utilitylayout plan(a, t);
     if (t && plan.build(by)) {
         keptresults& kept = keptofthread();
-        if (const std::vector<double>* known = kept.find(plan, a, levelrow::generation()))
-            return *known;
+        if (const keptanswer* known = kept.find(plan, a, levelrow::generation())) {
+            setmark(mark, known->mark);
+            return known->utilities;
+        }
         std::vector<double> out(a->numalts(), 0.0);
         plan.evaluate(by, out);
-        if (plan.exact()) kept.keep(plan, a, out);
+        if (plan.exact()) setmark(mark, kept.keep(plan, a, out));
         return out;
     }
     std::vector<double> out(a->numalts(), 0.0);
@@ -563,27 +593,46 @@ std::vector<double> altutilities(analysis* a, member* by) {
     return out;
 }
 
-std::vector<std::vector<double>> altutilitiesof(analysis* a, const std::vector<member*>& members) {
+std::uint64_t altutilitiesmark(analysis* a, member* by) {
+    if (!a || !by) return 0;
+    tradeset* t = by->owner ? by->owner->curtrades() : nullptr;
+    utilitylayout plan(a, t);
+    if (!t || !plan.build(by)) return 0;
+    const keptanswer* known = keptofthread().find(plan, a, levelrow::generation());
+    return known ? known->mark : 0;
+}
+
+namespace {
+
+bool ownedby(analysis* a, const std::vector<member*>& members) {
+    return std::all_of(members.begin(), members.end(),
+                       [a](member* m) { return m && m->owner == a; });
+}
+
+} // namespace
+
+std::vector<std::vector<double>> altutilitiesof(analysis* a, const std::vector<member*>& members,
+                                                std::uint64_t* mark) {
+    setmark(mark, 0);
     std::vector<std::vector<double>> out;
     const std::size_t n = a ? static_cast<std::size_t>(a->numalts()) : 0;
     tradeset* t = a ? a->curtrades() : nullptr;
-    const bool ownedbya = std::all_of(members.begin(), members.end(),
-                                      [a](member* m) { return m && m->owner == a; });
     utilitylayout plan(a, t);
-    if (t && n > 0 && ownedbya && plan.buildall(members)) {
+    if (t && n > 0 && ownedby(a, members) && plan.buildall(members)) {
         keptresults& kept = keptofthread();
-        const std::vector<double>* known = kept.find(plan, a, levelrow::generation());
+        const keptanswer* known = kept.find(plan, a, levelrow::generation());
         std::vector<double> worked;
-        if (!known) {
-            worked.assign(members.size() * n, 0.0);
-            if (plan.evaluateall(worked)) {
-                if (plan.exact()) kept.keep(plan, a, worked);
-                known = &worked;
-            }
-        }
         if (known) {
+            setmark(mark, known->mark);
+        } else {
+            worked.assign(members.size() * n, 0.0);
+            if (!plan.evaluateall(worked)) worked.clear();
+            else if (plan.exact()) setmark(mark, kept.keep(plan, a, worked));
+        }
+        const std::vector<double>* values = known ? &known->utilities : &worked;
+        if (!values->empty()) {
             for (std::size_t k = 0; k < members.size(); ++k)
-                out.emplace_back(known->begin() + k * n, known->begin() + (k + 1) * n);
+                out.emplace_back(values->begin() + k * n, values->begin() + (k + 1) * n);
             return out;
         }
     }
@@ -591,6 +640,15 @@ std::vector<std::vector<double>> altutilitiesof(analysis* a, const std::vector<m
     for (member* m : members)
         out.push_back(altutilities(a, m));
     return out;
+}
+
+std::uint64_t altutilitiesofmark(analysis* a, const std::vector<member*>& members) {
+    tradeset* t = a ? a->curtrades() : nullptr;
+    if (!t || a->numalts() == 0 || !ownedby(a, members)) return 0;
+    utilitylayout plan(a, t);
+    if (!plan.buildall(members)) return 0;
+    const keptanswer* known = keptofthread().find(plan, a, levelrow::generation());
+    return known ? known->mark : 0;
 }
 
 // ---- runutilities ----

@@ -1,6 +1,7 @@
 // altutilities: every alternative's utility on a member, worked out once per alternative.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,14 @@ class utilitylayout;
 // layout is the same to the bit, the analysis lists the same alternatives and no alternative's
 // levels changed (levelrow::generation): a window built again over an unchanged analysis reads
 // no level. Any other path works everything out at every call.
-std::vector<double> altutilities(analysis* a, member* by);
+//
+// Every kept answer has a mark of its own, never 0 and never given to another answer: mark,
+// when given, receives the mark of the answer given (0 when it was worked out and not kept).
+std::vector<double> altutilities(analysis* a, member* by, std::uint64_t* mark = nullptr);
+// The mark of the kept answer altutilities would give now, or 0 when it would work the
+// utilities out; nothing per alternative is read. While a window's last build had the mark it
+// has now, the utilities are that build's, to the bit, and it may keep what it made of them.
+std::uint64_t altutilitiesmark(analysis* a, member* by);
 
 // altutilities of each member, to the bit, worked out in one pass over the alternatives: each
 // alternative's levels are read once for all the members. It holds when the members belong to
@@ -40,7 +48,10 @@ std::vector<double> altutilities(analysis* a, member* by);
 // takes altutilities, before anything was worked out. The members' utilities together are
 // kept as altutilities keeps one member's, as one entry: a window of many members built
 // again over an unchanged analysis reads no level.
-std::vector<std::vector<double>> altutilitiesof(analysis* a, const std::vector<member*>& members);
+std::vector<std::vector<double>> altutilitiesof(analysis* a, const std::vector<member*>& members,
+                                                std::uint64_t* mark = nullptr);
+// altutilitiesmark for altutilitiesof.
+std::uint64_t altutilitiesofmark(analysis* a, const std::vector<member*>& members);
 
 // A member's utilities for many sets of levels at once, given measure by measure: the layout of
 // altutilities for the simulation's runs. For each set the same operations in the same order

@@ -303,6 +303,15 @@ public:
     measure *m0 = nullptr, *m1 = nullptr, *m2 = nullptr, *m3 = nullptr;
 };
 
+// The first alternative, itself, moved to the end of the list.
+void movefirstlast(analysis& a) {
+    alter* first = a.a(0);
+    a.alts.SetOwnsElements(false);
+    a.alts.Detach(0);
+    a.alts.Add(first);
+    a.alts.SetOwnsElements(true);
+}
+
 // The members of the plain model a change moves the utilities of.
 enum moved : unsigned { overall = 1, onm1 = 2, ong2 = 4 };
 
@@ -339,6 +348,8 @@ const plainchange kPlainChanges[] = {
     {"an alternative added", [](plainmodel& x) { x.addalt(3, 4, 5); }, overall | onm1 | ong2},
     {"an alternative deleted", [](plainmodel& x) { x.a.delalt(x.a.a(1), false); },
      overall | onm1 | ong2},
+    {"the alternatives' order", [](plainmodel& x) { movefirstlast(x.a); },
+     overall | onm1 | ong2},
     {"another preference set current",
      [](plainmodel& x) {
          tradeset* other = x.t->dupts();
@@ -366,14 +377,36 @@ TEST(Altutilities, KeptUtilitiesFollowEveryChange) {
             member* by = which == overall ? x.a.g(0)
                          : which == onm1  ? static_cast<member*>(x.m1)
                                           : x.g2;
-            const std::vector<double> before = altutilities(&x.a, by);
-            expectsame(altutilities(&x.a, by), before);
+            std::uint64_t mark = 0, again = 0, changed = 0;
+            const std::vector<double> before = altutilities(&x.a, by, &mark);
+            expectsame(altutilities(&x.a, by, &again), before);
+            EXPECT_NE(mark, 0u);
+            EXPECT_EQ(again, mark);
+            EXPECT_EQ(altutilitiesmark(&x.a, by), mark);
             change.make(x);
-            const std::vector<double> after = altutilities(&x.a, by);
+            EXPECT_NE(altutilitiesmark(&x.a, by), mark);
+            const std::vector<double> after = altutilities(&x.a, by, &changed);
+            EXPECT_NE(changed, mark);
             EXPECT_NE(after, before);
             expectsame(after, onebyone(x.a, by));
         }
     }
+}
+
+// A list of alternatives changed and changed back is the list the kept answer was worked out
+// over: the answer and its mark come again.
+TEST(Altutilities, AListChangedAndChangedBackHasItsKeptAnswerAgain) {
+    plainmodel x;
+    std::uint64_t mark = 0;
+    const std::vector<double> before = altutilities(&x.a, x.a.g(0), &mark);
+    movefirstlast(x.a);
+    EXPECT_NE(altutilities(&x.a, x.a.g(0)), before);
+    for (int k = 1; k < x.a.numalts(); ++k)
+        movefirstlast(x.a);
+    EXPECT_EQ(altutilitiesmark(&x.a, x.a.g(0)), mark);
+    std::uint64_t again = 0;
+    expectsame(altutilities(&x.a, x.a.g(0), &again), before);
+    EXPECT_EQ(again, mark);
 }
 
 TEST(Altutilities, NoMemberOrNoAlternatives) {
@@ -523,10 +556,16 @@ TEST(Altutilitiesof, KeptUtilitiesFollowEveryChange) {
         auto members = [&x] {
             return std::vector<member*>{x.m0, x.g1, x.m1, x.m2, x.g2, x.a.g(0)};
         };
-        const auto before = altutilitiesof(&x.a, members());
-        expectsamebits(altutilitiesof(&x.a, members()), before);
+        std::uint64_t mark = 0, again = 0, changed = 0;
+        const auto before = altutilitiesof(&x.a, members(), &mark);
+        expectsamebits(altutilitiesof(&x.a, members(), &again), before);
+        EXPECT_NE(mark, 0u);
+        EXPECT_EQ(again, mark);
+        EXPECT_EQ(altutilitiesofmark(&x.a, members()), mark);
         change.make(x);
-        const auto after = altutilitiesof(&x.a, members());
+        EXPECT_NE(altutilitiesofmark(&x.a, members()), mark);
+        const auto after = altutilitiesof(&x.a, members(), &changed);
+        EXPECT_NE(changed, mark);
         EXPECT_NE(after, before);
         for (std::size_t k = 0; k < after.size(); ++k)
             expectsame(after[k], onebyone(x.a, members()[k]));

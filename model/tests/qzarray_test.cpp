@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -223,6 +226,57 @@ TEST(Qzarray, ClassTestGuardsForceaddAndSet) {
     EXPECT_EQ(arr.GetItemsInContainer(), 1);
     arr.add(&plain); // add takes anything
     EXPECT_EQ(arr.GetItemsInContainer(), 2);
+}
+
+// The change stamp: every change of the elements or their order gives a stamp never seen
+// before, in this array or any other; what only reads, or changes the current index, keeps it.
+TEST(Qzarray, EveryChangeOfTheElementsGivesAStampNeverSeen) {
+    struct Step {
+        const char* name;
+        std::function<void(filled&)> make;
+        bool changes;
+    };
+    Obj extra;
+    const Step steps[] = {
+        {"Add", [&](filled& f) { f.arr.Add(&extra); }, true},
+        {"AddAt", [&](filled& f) { f.arr.AddAt(&extra, 1); }, true},
+        {"insert", [&](filled& f) { f.arr.insert(0, &extra); }, true},
+        {"set", [&](filled& f) { f.arr.set(&extra, 2); }, true},
+        {"erase", [](filled& f) { f.arr.erase(1); }, true},
+        {"Detach", [](filled& f) { f.arr.Detach(f.at(0)); }, true},
+        {"remove", [](filled& f) { f.arr.remove(2); }, true},
+        {"Flush", [](filled& f) { f.arr.Flush(); }, true},
+        {"the same element out and back in", [](filled& f) {
+             f.arr.Detach(2);
+             f.arr.insert(2, f.at(2));
+         }, true},
+        {"reads", [](filled& f) {
+             f.arr.getobj(1);
+             f.arr.Find(f.at(2));
+             f.arr.getindex(f.at(0));
+         }, false},
+        {"the current index", [](filled& f) { f.arr.setcurind(2); }, false},
+        {"reserving", [](filled& f) { f.arr.reserve(5000); }, false},
+        {"out of range", [](filled& f) {
+             f.arr.erase(7);
+             f.arr.set(f.at(0), 9);
+         }, false},
+    };
+    std::vector<std::uint64_t> seen;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        filled f(3);
+        const std::uint64_t before = f.arr.changestamp();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), before), 0) << "a new array's stamp";
+        seen.push_back(before);
+        step.make(f);
+        if (!step.changes) {
+            EXPECT_EQ(f.arr.changestamp(), before);
+            continue;
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), f.arr.changestamp()), 0);
+        seen.push_back(f.arr.changestamp());
+    }
 }
 
 // The array record.

@@ -147,30 +147,6 @@ std::vector<std::string> Described(const CMavQZNView& win) {
     return out;
 }
 
-// Plain measures only (numbers, plain SUFs, weights that add up): the utilities a build works
-// out are kept for the next. Three measures under the overall goal, 60 alternatives.
-void MakePlainAnalysis(analysis& a) {
-    a.initqz(true);
-    for (int i = 1; i < 3; ++i)
-        a.addmeas(makemeasure(a.nummeas(), &a, a.g(0)));
-    for (int i = 0; i < a.nummeas(); ++i) {
-        measure* m = a.m(i);
-        m->rangelow = 0;
-        m->rangehigh = 100;
-        m->morebetter = i != 1;
-        a.curtrades()->sufs.s(i)->initsuf();
-    }
-    a.namedisplay = IDC_NAMES_BY_NAME;
-    a.delalt(a.a(0), false);
-    for (int x = 0; x < 60; ++x) {
-        alter* alt = shelltest::AddAlternative(
-            a, base::format(u"Choice %d%s", x + 1, x == 59 ? u" (the widest)" : u"").c_str());
-        for (int i = 0; i < a.nummeas(); ++i)
-            alt->setlev(a.m(i), (x * 37 + i * 53) % 101);
-    }
-    a.wtsstale = true;
-}
-
 // Gives every alternative an ID ("A1" to "A60"), shown after the setting.
 void GiveIds(analysis& a, int display) {
     for (int x = 0; x < a.numalts(); ++x)

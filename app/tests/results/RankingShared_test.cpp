@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/results/RankBars.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "app/views/RankingShared.h"
@@ -124,6 +126,81 @@ TEST_F(Shared, NominalPartsAddUpToTheGoalsUtility) {
                 if (s.IsShown(i)) sum += s.Part(i, x);
             EXPECT_NEAR(sum, overall->u(a().a(x), nullptr, nullptr), 1e-9) << shown << " " << x;
         }
+    }
+}
+
+// An analysis whose utilities are kept from build to build.
+class PlainShared : public RankingHarness {
+protected:
+    void SetUp() override {
+        Start();
+        MakePlainAnalysis(*theAnalysis);
+        theAnalysis->curtrades()->calcws();
+    }
+    analysis& a() { return *theAnalysis; }
+};
+
+// Ranked again over an unchanged analysis, a ranking stands as it is; otherwise it is what a
+// new ranking is.
+TEST_F(PlainShared, RankingAgainRanksAfreshOnlyWhatChanged) {
+    struct Step {
+        const char* name;
+        std::function<void(analysis&)> change;
+        int key, direction;
+        bool again;
+    };
+    const Step steps[] = {
+        {"nothing", [](analysis&) {}, IDC_SORT_VALUE, IDC_SORT_DESCENDING, false},
+        {"the direction", [](analysis&) {}, IDC_SORT_VALUE, IDC_SORT_ASCENDING, true},
+        {"a level", [](analysis& a) { a.a(1)->setlev(a.m(0), a.m(0)->rangehigh); },
+         IDC_SORT_VALUE, IDC_SORT_ASCENDING, true},
+        {"nothing after a level", [](analysis&) {}, IDC_SORT_VALUE, IDC_SORT_ASCENDING, false},
+        {"the name key", [](analysis&) {}, IDC_SORT_NAME, IDC_SORT_ASCENDING, true},
+        {"a name, by name", [](analysis& a) { a.a(0)->setname(u"Zzz"); }, IDC_SORT_NAME,
+         IDC_SORT_ASCENDING, true},
+    };
+    AltRanking r = RankAlternatives(a(), a().g(0), IDC_SORT_VALUE, IDC_SORT_DESCENDING);
+    ASSERT_NE(r.mark, 0u) << "the example's utilities are kept";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(a());
+        EXPECT_EQ(RankAgain(r, a(), a().g(0), step.key, step.direction), step.again);
+        const AltRanking fresh = RankAlternatives(a(), a().g(0), step.key, step.direction);
+        EXPECT_EQ(r.order, fresh.order);
+        EXPECT_TRUE(SameBits(r.utilities, fresh.utilities));
+    }
+}
+
+// Segments worked out again into the last ones are what new segments are, whatever changed
+// between.
+TEST_F(PlainShared, SegmentsWorkedOutAgainAreWhatNewSegmentsAre) {
+    struct Step {
+        const char* name;
+        std::function<void(analysis&)> change;
+        bool ownMembers;
+        int toShow;
+    };
+    const Step steps[] = {
+        {"nothing", [](analysis&) {}, true, 14},
+        {"fewer shown", [](analysis&) {}, true, 1},
+        {"a level", [](analysis& a) { a.a(2)->setlev(a.m(1), 100); }, true, 1},
+        {"the measures as segments", [](analysis&) {}, false, 3},
+        {"an alternative added", [](analysis& a) { shelltest::AddAlternative(a, u"New"); }, false,
+         3},
+        {"nothing again", [](analysis&) {}, false, 3},
+    };
+    SegmentShares s;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(a());
+        auto members = [&] { return SegmentMembers(a(), a().g(0), step.ownMembers); };
+        ComputeSegmentSharesAgain(s, a(), members(), true, step.toShow, 122, 126);
+        const SegmentShares fresh = ComputeSegmentShares(a(), members(), true, step.toShow, 122, 126);
+        EXPECT_NE(s.mark, 0u);
+        EXPECT_TRUE(s.SameParts(fresh));
+        ASSERT_EQ(s.utilities.size(), fresh.utilities.size());
+        for (std::size_t i = 0; i < s.utilities.size(); ++i)
+            EXPECT_TRUE(SameBits(s.utilities[i], fresh.utilities[i])) << i;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/CMavQZNView.h"
+#include "base/format.h"
 #include "graphics/TGColor.h"
 #include "graphics/TGEllipse.h"
 #include "graphics/TGPen.h"
@@ -20,9 +21,11 @@
 #include "model/core/analysis.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
+#include "model/core/namestyles.h"
 #include "model/core/problevel.h"
 #include "model/core/strvect.h"
 #include "model/prefs/groupsets.h"
+#include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
 namespace ranktest {
@@ -173,6 +176,30 @@ inline namedgroup* AddGroupSet(analysis& a) {
     a.wtsstale = true;
     g->calcws();
     return g;
+}
+
+// Plain measures only (numbers, plain SUFs, weights that add up): the utilities a build works
+// out are kept for the next. Three measures under the overall goal, 60 alternatives.
+inline void MakePlainAnalysis(analysis& a) {
+    a.initqz(true);
+    for (int i = 1; i < 3; ++i)
+        a.addmeas(makemeasure(a.nummeas(), &a, a.g(0)));
+    for (int i = 0; i < a.nummeas(); ++i) {
+        measure* m = a.m(i);
+        m->rangelow = 0;
+        m->rangehigh = 100;
+        m->morebetter = i != 1;
+        a.curtrades()->sufs.s(i)->initsuf();
+    }
+    a.namedisplay = IDC_NAMES_BY_NAME;
+    a.delalt(a.a(0), false);
+    for (int x = 0; x < 60; ++x) {
+        alter* alt = shelltest::AddAlternative(
+            a, base::format(u"Choice %d%s", x + 1, x == 59 ? u" (the widest)" : u"").c_str());
+        for (int i = 0; i < a.nummeas(); ++i)
+            alt->setlev(a.m(i), (x * 37 + i * 53) % 101);
+    }
+    a.wtsstale = true;
 }
 
 } // namespace ranktest
