@@ -1,9 +1,9 @@
 // The ranking windows on the Qt backend, offscreen: the ranking window's and the stacked-bar
-// ranking's builds for 10,000 and 100,000 alternatives on 100 measures and a page of scrolling
-// through the larger ranking, the stacked-bar ranking's build and redraw for 500
-// alternatives in 50 segments, the ranking details' fill at that size and for 10,000
-// alternatives in 100 member columns, and a group range over
-// 20 respondents at 500 alternatives.
+// ranking's builds for 10,000 and 100,000 alternatives on 100 measures, the ranking window's
+// rebuild on a change to the larger analysis and a page of scrolling through the larger
+// ranking, the stacked-bar ranking's build and redraw for 500 alternatives in 50 segments, the
+// ranking details' fill at that size and for 10,000 alternatives in 100 member columns, and a
+// group range over 20 respondents at 500 alternatives.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -61,6 +61,19 @@ void BM_RankingWindowBuild(benchmark::State& state) {
     view->DestroyWindow();
 }
 BENCHMARK(BM_RankingWindowBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The ranking window as a change to the analysis rebuilds it: the build, the scroll sizes and
+// the repaint it asks for, scrolled halfway down 100,000 alternatives.
+void BM_RankingWindowUpdate(benchmark::State& state) {
+    MakeAnalysis(100000, 100, false);
+    auto view = OpenView<CQZRankWin>(theAnalysis->g(0));
+    view->ScrollToDevicePosition(CPoint(0, view->GetScrollLimit(SB_VERT) / 2));
+    for (auto _ : state)
+        view->OnUpdate(nullptr, 18, nullptr);
+    state.counters["graphics"] = view->picture->Count();
+    view->DestroyWindow();
+}
+BENCHMARK(BM_RankingWindowUpdate)->Unit(benchmark::kMillisecond);
 
 // The stacked-bar ranking of the overall goal (its two goals as segments) at the same sizes.
 void BM_StackedWindowBuild(benchmark::State& state) {
