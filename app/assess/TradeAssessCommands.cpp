@@ -126,7 +126,6 @@ void TradeAssess::Restart() {
     RemoveControls();
     freeFloat = false;
     Rebuild();
-    SizeToPicture();
 }
 
 // ---- group assessment ----

@@ -164,6 +164,8 @@ void CMavQZNView::SizeToPicture(int extraHeight) {
     bottom = std::max<int32_t>(bottom, laterCorner.y);
     const CSize total(right + 20, bottom + 20 + extraHeight);
     drawingTotal_ = total;
+    sizedExtraHeight_ = extraHeight;
+    sizedInBuild_ = true;
     CDC dc(platform::Windows().MemoryDevice(nullptr));
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(zoomX, zoomY);
@@ -182,6 +184,10 @@ void CMavQZNView::SizeToPicture(int extraHeight) {
     if (line.cy == 0) line.cy = page.cy / 10;
     SetScrollSizes(MM_TEXT, deviceTotal, page, line);
     if (IsWindow()) Invalidate(true);
+}
+
+void CMavQZNView::SizeAsBefore() {
+    SizeToPicture(sizedExtraHeight_.value_or(0));
 }
 
 void CMavQZNView::AlignPictureLeft() {
@@ -263,24 +269,27 @@ void CMavQZNView::TakePicture(int at, TPicture& made) {
     picture->TakeAll(at, made);
 }
 
-void CMavQZNView::Rebuild() {
-    if (closingForLoss_) return;
+void CMavQZNView::BuildAgain() {
     ViewPrefSetScope scope(*this);
     rebuild = true;
+    // Every build starts from empty pictures, so a subclass never finds last build's.
     FreePictures();
+    sizedInBuild_ = false;
     BuildPicture();
+    // A new build may be longer or shorter than the one the window was sized to (alternatives
+    // added or deleted, an option that adds rows): sized again, every part of it can be
+    // scrolled to and no empty room is left below it.
+    if (!sizedInBuild_ && sizedExtraHeight_) SizeAsBefore();
     Invalidate(true);
 }
 
+void CMavQZNView::Rebuild() {
+    if (closingForLoss_) return;
+    BuildAgain();
+}
+
 void CMavQZNView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    if (hint != 0 && !closingForLoss_) {
-        ViewPrefSetScope scope(*this);
-        rebuild = true;
-        // Every build starts from empty pictures, so a subclass never finds last build's.
-        FreePictures();
-        BuildPicture();
-        Invalidate(true);
-    }
+    if (hint != 0 && !closingForLoss_) BuildAgain();
     CScrollView::OnUpdate(sender, hint, hintObject);
 }
 

@@ -5,8 +5,9 @@
 // A window of the program derives from it and overrides:
 //   - BuildPicture: fill the main picture (and the overlay, extra or auxiliary picture) with the
 //     drawing operations below (AddTextLabel, AddAlignedLabel, AddLabelBox, the colour and
-//     marker operations, AddPrefSetCaption ...), then call SizeToPicture; it runs with the
-//     view's own preference set current.
+//     marker operations, AddPrefSetCaption ...); it runs with the view's own preference set
+//     current. The window sizes its scroll to its first build with SizeToPicture; every
+//     rebuild after that sizes it the same way, unless the build sized it itself.
 //   - GetTextLines and set textOutput: the lines Save as Text writes.
 //   - CreateOptionsDialog / ApplyOptions and set optionsDialogId: "Update active window...".
 //   - GetToolTipText, OnHoverObject (with graphics added to hotSet), sortKind and the sort keys.
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,7 +153,8 @@ public:
     pxg::TGPoint ClientToDrawing();
     void ScrollToDrawingPoint(const pxg::TGPoint& point);
     // Scroll sizes from the pictures' extent, and the far corner of what a build left for
-    // later, plus 20 (and extraHeight) drawing units.
+    // later, plus 20 (and extraHeight) drawing units. The scroll position stays where the new
+    // sizes still reach. The extra height is kept: rebuilds and zooms size with it again.
     void SizeToPicture(int extraHeight = 0);
     // Runs build with the main picture standing in for a picture of its own, then moves what
     // it made into the main picture before index at (at the end for an index outside).
@@ -348,6 +351,11 @@ protected:
 private:
     friend class ViewPrefSetScope;
     void ApplyZoom();
+    // Frees the pictures and builds them again under the view's own set, then brings the
+    // scroll sizes up to the new picture as the window's last sizing did.
+    void BuildAgain();
+    // SizeToPicture with the extra height it was last given.
+    void SizeAsBefore();
     void ChooseEnd(unsigned flags);
     void MoveEnd();
     void BeginDrag(unsigned flags, const pxg::TGPoint& point);
@@ -372,6 +380,10 @@ private:
     std::unique_ptr<CDC> dragDC_;  // the client DC of a drag
     bool printing_ = false;        // a real print (not a preview) is running
     CSize drawingTotal_;           // the scroll extent in drawing units
+    // The extra height SizeToPicture was last given; none while it has not run, and then a
+    // rebuild leaves the scroll sizes alone.
+    std::optional<int> sizedExtraHeight_;
+    bool sizedInBuild_ = false; // SizeToPicture ran during the build under way
     CPoint dragStart_; // where a move began, in drawing units
     // Ctrl-drag copies and the graphics they were copied from, so Escape can take them back.
     std::vector<std::pair<pxg::TGraphic*, pxg::TGraphic*>> dragCopies_;

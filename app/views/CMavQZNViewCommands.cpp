@@ -273,7 +273,7 @@ void CMavQZNView::ApplyZoom() {
     space->SetZoomLevel(zoom, zoom);
     zoomChanged = true;
     OnZoomChanged();
-    SizeToPicture(0);
+    SizeAsBefore();
     Invalidate(true);
 }
 

@@ -182,7 +182,7 @@ void CMavQZNView::DrawForOutput(CDC& target) {
 void CMavQZNView::SaveRaster(const std::u16string& path) {
     const std::u16string encoder = EncoderFor(path);
     CompletePicture(); // the file's size follows the whole drawing
-    SizeToPicture(0);
+    SizeAsBefore();
     const int width = drawingTotal_.cx + 50, height = drawingTotal_.cy + 50;
     CDC memory;
     memory.CreateCompatibleDC(nullptr);

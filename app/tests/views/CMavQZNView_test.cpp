@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ReferenceView.h"
@@ -158,6 +159,61 @@ TEST_F(ViewBase, AnEmptyPictureScrollsOver20By20PlusTheExtraHeight) {
     CSize total, page, line;
     view->GetDeviceScrollSizes(mode, total, page, line);
     EXPECT_EQ(total, CSize(20 * 96 / 100, 50 * 96 / 100));
+}
+
+// A window that sizes its scroll once, after its first build, with room below its rows.
+class SizedOnceView : public CMavQZNView {
+public:
+    static constexpr int kTemplate = 992;
+    static constexpr int kRoomBelow = 40;
+    void OnInitialUpdate() override {
+        CMavQZNView::OnInitialUpdate();
+        BuildPicture();
+        SizeToPicture(kRoomBelow);
+    }
+    // Rows 30 units apart, the last one's bottom at 30 * rows - 10.
+    void BuildPicture() override {
+        for (int k = 0; k < rows; ++k)
+            picture->Add(pxg::makerect(10, 30 * k, 110, 30 * k + 20, 0, nullptr));
+    }
+    int rows = 3;
+};
+
+TEST_F(ViewBase, RebuildsAndZoomsSizeTheScrollToThePictureWithTheFirstSizingsRoomBelow) {
+    Start({{SizedOnceView::kTemplate, ViewOf<SizedOnceView>()}});
+    SizedOnceView& win = Open<SizedOnceView>(SizedOnceView::kTemplate);
+    Resize(200, 100);
+    auto height = [&win] {
+        int mode;
+        CSize total, page, line;
+        win.GetDeviceScrollSizes(mode, total, page, line);
+        return total.cy;
+    };
+    // The last row's bottom, 20 units and the room below, in pixels at 96 per inch.
+    auto pixels = [](int rows, int zoom) {
+        const int units = 30 * rows + 10 + SizedOnceView::kRoomBelow;
+        return static_cast<int>(std::lround(units * 96.0 / zoom));
+    };
+    ASSERT_EQ(height(), pixels(3, 100));
+    // Each step in turn: how the picture changes, its rows after it and the zoom it is seen at.
+    struct Step {
+        const char* how;
+        int rows;
+        int zoom;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"Rebuild", 40, 100, [&win] { win.Rebuild(); }},
+        {"update", 5, 100, [] { theCurrentDoc->UpdateAllViews(nullptr, 18); }},
+        {"Zoom In", 5, 83, [this] { ASSERT_TRUE(Command(ID_ZOOM_IN)); }},
+        {"zoomed Rebuild", 40, 83, [&win] { win.Rebuild(); }},
+    };
+    for (const Step& step : steps) {
+        win.rows = step.rows;
+        step.act();
+        EXPECT_EQ(height(), pixels(step.rows, step.zoom)) << step.how;
+        EXPECT_EQ(win.GetScrollLimit(SB_VERT), pixels(step.rows, step.zoom) - 100) << step.how;
+    }
 }
 
 TEST_F(ViewBase, ADrawingLeftOfZeroIsShiftedToStartAtFive) {
