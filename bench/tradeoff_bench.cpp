@@ -96,6 +96,7 @@ BENCHMARK(BM_PairDialogFill)->Arg(299)->Arg(298)->Unit(benchmark::kMillisecond);
 
 // O: the chain's middle tradeoff; N: the tradeoff the weights imply between the chain's ends.
 void BM_ConsistWinMarkAndDraw(benchmark::State& state) {
+    TheWorld(); // the program, when this benchmark runs alone
     MakeChain(*theAnalysis, kMembers - 1);
     tradeset* set = theAnalysis->curtrades();
     set->collecttrades(true);
