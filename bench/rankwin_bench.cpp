@@ -1,6 +1,7 @@
 // The ranking windows on the Qt backend, offscreen: the ranking window's and the stacked-bar
 // ranking's builds for 10,000 and 100,000 alternatives on 100 measures, the ranking window's
-// rebuild on a change to the larger analysis and a page of scrolling through the larger
+// rebuild on a change to the larger analysis, its builds after an edit of a level at both
+// sizes, and a page of scrolling through the larger
 // ranking, the stacked-bar ranking's build and redraw for 500 alternatives in 50 segments, the
 // ranking details' fill at that size and for 10,000 alternatives in 100 member columns, and a
 // group range over 20 respondents at 500 alternatives.
@@ -74,6 +75,25 @@ void BM_RankingWindowUpdate(benchmark::State& state) {
     view->DestroyWindow();
 }
 BENCHMARK(BM_RankingWindowUpdate)->Unit(benchmark::kMillisecond);
+
+// The ranking window built again after each edit of a level: every alternative's utility is
+// worked out again and the ranking sorted again.
+void BM_RankingWindowBuildAfterAnEdit(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MakeAnalysis(n, 100, false);
+    auto view = OpenView<CQZRankWin>(theAnalysis->g(0));
+    int edits = 0;
+    for (auto _ : state) {
+        theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
+        ++edits;
+        Rebuild(*view);
+    }
+    view->DestroyWindow();
+}
+BENCHMARK(BM_RankingWindowBuildAfterAnEdit)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The stacked-bar ranking of the overall goal (its two goals as segments) at the same sizes.
 void BM_StackedWindowBuild(benchmark::State& state) {
