@@ -96,6 +96,8 @@ void CQZRankWin::LayOut() {
     // Only screening needs to see every row: the legend tells of failures off the screen too.
     const RowSpan visited = screening ? RowSpan{} : made;
     for (std::size_t k = visited.first; k < std::min(visited.last, n); ++k) {
+        // A row off the screen is checked for the legend, which needs one failure only.
+        if (anyFailed && !made.Holds(k)) continue;
         const int x = ranking.order[k];
         alter* alt = a.a(x);
         const int rowY = RowY(static_cast<int>(k));
