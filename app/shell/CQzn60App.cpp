@@ -11,6 +11,7 @@
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "base/format.h"
 #include "base/text.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CommonDialogs.h"
@@ -55,6 +56,17 @@ std::u16string DefaultHelpFolder() {
     if (!std::filesystem::is_directory(beside, error)) beside = QZN60_HELP_SOURCE;
 #endif
     return base::fromUtf8(beside.string());
+}
+
+// A settings file that is there and could not be read is told about once, before the program
+// goes on with its defaults; the file itself is left for the user to look at.
+void ReportUnreadSettings(const platform::Settings& settings) {
+    if (settings.Unread().empty()) return;
+    MessageBox(nullptr,
+               base::format(u"The settings file %s could not be read: %s.\nThe program starts "
+                            u"with its default settings and leaves that file as it is.",
+                            base::fromUtf8(settings.File().string()), settings.Unread()),
+               u"", MB_ICONWARNING | MB_OK);
 }
 
 } // namespace
@@ -116,6 +128,7 @@ bool CQzn60App::InitInstance() {
     // the splash.
     CSplashWnd::EnableSplashScreen(CCommandLineInfo().m_bShowSplash);
     SetRegistryKey(u"Corvane v8.0");
+    ReportUnreadSettings(GetSettings());
     LoadStdProfileSettings(kRecentFiles);
     InitContextMenuManager();
     InitKeyboardManager();

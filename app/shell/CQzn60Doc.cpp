@@ -15,6 +15,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
+#include "base/regularfile.h"
 #include "base/replacefile.h"
 #include "base/text.h"
 #include "model/core/ViewPreference.h"
@@ -45,25 +46,8 @@ std::u16string CouldNotOpen(std::u16string_view path) {
 // Why a file could not be opened when its name is no file at all; the shared open refuses
 // those rather than wait on them for ever. Looked up without opening anything.
 std::u16string CouldNotOpenToRead(std::u16string_view path) {
-    std::error_code ec;
-    const char16_t* what = nullptr;
-    switch (std::filesystem::status(Native(path), ec).type()) {
-    case std::filesystem::file_type::fifo:
-        what = u"a named pipe";
-        break;
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block:
-        what = u"a device";
-        break;
-    case std::filesystem::file_type::socket:
-        what = u"a socket";
-        break;
-    case std::filesystem::file_type::directory:
-        what = u"a folder";
-        break;
-    default:
-        return CouldNotOpen(path);
-    }
+    std::u16string what = base::kindof(base::toUtf8(path));
+    if (what.empty()) return CouldNotOpen(path);
     return base::format(u"%s: it is %s, not a file", CouldNotOpen(path), what);
 }
 

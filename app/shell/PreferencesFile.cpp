@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
 #include <string>
 
@@ -13,6 +10,7 @@
 #include "app/shell/UOptsDlg.h"
 #include "app/shell/ViewColours.h"
 #include "base/parse.h"
+#include "base/regularfile.h"
 #include "base/replacefile.h"
 #include "base/text.h"
 #include "model/core/analysis.h"
@@ -176,14 +174,9 @@ void ReadBackupPreferences(pugi::xml_node backup, analysis& a) {
 // The whole of a regular file no larger than a preferences file can sensibly be. A folder, a
 // device or a pipe is refused rather than read without end.
 bool ReadSmallFile(const std::string& path, std::string& text) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileSize) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad() && text.size() <= kMaxFileSize;
+    base::filecontents file = base::readregular(path, kMaxFileSize);
+    text = std::move(file.bytes);
+    return file.outcome == base::readoutcome::read;
 }
 
 } // namespace

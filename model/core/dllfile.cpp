@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "base/regularfile.h"
 #include "base/text.h"
 
 namespace {
@@ -98,19 +98,12 @@ std::FILE* _dllfsopen(const char16_t* name, const char16_t* mode, int shflag) {
         errno = EINVAL;
         return nullptr;
     }
-    std::string path = base::toUtf8(name);
-    // O_NONBLOCK: a named pipe opens at once (or fails without a reader) instead of waiting
-    // for ever for the other end; what is not a regular file is then refused.
-    int fd = ::open(path.c_str(), m.flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    // A folder would open for reading, where the shared open of the platform refuses it; a
+    // pipe, a device or a socket would be waited on, or read or written without end.
+    int fd = base::openregular(base::toUtf8(name), m.flags);
     if (fd < 0) return nullptr;
     int lock =
         shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
-    // A folder opens for reading here, where the shared open of the platform refuses it; a
-    // pipe, a device or a socket would be read or written without end.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return closefailed(fd, errno);
-    if (!S_ISREG(st.st_mode)) return closefailed(fd, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!takelock(fd, lock) || (m.truncate && ::ftruncate(fd, 0) != 0))
         return closefailed(fd, errno);
     std::FILE* f = ::fdopen(fd, fdmode(mode));

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "base/format.h"
 #include "base/parse.h"
+#include "base/regularfile.h"
 #include "base/replacefile.h"
 #include "base/text.h"
 
@@ -78,6 +77,11 @@ bool ValidName(std::u16string_view name, bool section) {
            name.front() != u';' && name.front() != u'#';
 }
 
+std::u16string NotAFile(mode_t kind) {
+    std::u16string what = base::kindname(kind);
+    return what.empty() ? u"it is not a file" : u"it is " + what + u", not a file";
+}
+
 } // namespace
 
 bool Settings::NoCase::operator()(const std::u16string& a, const std::u16string& b) const {
@@ -103,11 +107,24 @@ std::filesystem::path Settings::DefaultPath(std::u16string_view key, std::u16str
 }
 
 void Settings::Load() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    Parse(buffer.str());
+    base::filecontents file = base::readregular(file_.string(), kLargestFile);
+    switch (file.outcome) {
+    case base::readoutcome::read:
+        Parse(file.bytes);
+        return;
+    case base::readoutcome::missing:
+        return;
+    case base::readoutcome::notafile:
+        unread_ = NotAFile(file.kind);
+        return;
+    case base::readoutcome::toolarge:
+        unread_ = u"it is larger than 1 MB";
+        return;
+    case base::readoutcome::unreadable:
+        unread_ = base::failurereason(file.error);
+        if (unread_.empty()) unread_ = u"the system refused to read it";
+        return;
+    }
 }
 
 void Settings::Parse(std::string_view text) {
@@ -148,6 +165,7 @@ std::string Settings::Serialize() const {
 
 bool Settings::Save() const {
     if (file_.empty()) return true;
+    if (!unread_.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     std::string text = Serialize();
@@ -212,6 +230,10 @@ std::vector<std::u16string> Settings::Sections() const {
 
 namespace {
 
+// The system opens no longer path: an entry beyond it is no file the list could open, and
+// would fill the menu with its name.
+constexpr std::size_t kLongestPath = 4096;
+
 // The one name of a file, whatever path led to it: absolute, without "." and "..", through
 // its links. A path that cannot be made absolute stays as it is.
 std::u16string CanonicalPath(std::u16string_view path) {
@@ -248,7 +270,7 @@ void CRecentFileList::ReadList(const platform::Settings& settings) {
     files_.clear();
     for (int i = 0; i < size_; ++i) {
         auto v = settings.GetString(section_, base::format(entryFormat_, i + 1));
-        if (!v || v->empty()) continue;
+        if (!v || v->empty() || v->size() > kLongestPath) continue;
         const std::u16string file = CanonicalPath(*v);
         if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
     }

@@ -2,6 +2,7 @@
 // under the user's configuration folder, and the recent-file list kept in it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -12,10 +13,17 @@ namespace platform {
 
 // Values are texts; integers are stored as decimal texts. Every write goes to disk at once,
 // through a new file renamed over the old one, so a crash never leaves half a file. Names
-// compare without regard to ASCII case, as registry names do. A file that cannot be read
-// leaves the store empty; one that cannot be written is reported by the write's result.
+// compare without regard to ASCII case, as registry names do. A missing file is an empty
+// store. A file that is there but cannot be read (no file at all, such as a named pipe or a
+// device; larger than kLargestFile; not readable) is never waited on or read without end: the
+// store starts empty, Unread says why, and the file is left as it is: writes then change the
+// store only and report that nothing was written. One that cannot be written is reported by
+// the write's result.
 class Settings {
 public:
+    // Settings take a few kilobytes; a file far larger is no settings file.
+    static constexpr std::uintmax_t kLargestFile = 1024 * 1024;
+
     Settings() = default;
     explicit Settings(std::filesystem::path file);
 
@@ -24,6 +32,9 @@ public:
     static std::filesystem::path DefaultPath(std::u16string_view key, std::u16string_view profile);
 
     const std::filesystem::path& File() const { return file_; }
+    // Why the file was there and could not be read ("it is a named pipe, not a file"); empty
+    // when it was read or was missing.
+    const std::u16string& Unread() const { return unread_; }
     std::optional<std::u16string> GetString(std::u16string_view section,
                                             std::u16string_view entry) const;
     std::u16string GetString(std::u16string_view section, std::u16string_view entry,
@@ -49,6 +60,7 @@ private:
     void Load();
 
     std::filesystem::path file_;
+    std::u16string unread_;
     std::map<std::u16string, Section, NoCase> sections_;
 };
 

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "base/tests/Scratch.h"
+#include "base/tests/Watchdog.h"
+#include "base/tests/childprocess.h"
 #include "base/text.h"
 
 namespace {
@@ -116,6 +122,73 @@ TEST(Settings, AWriteThatFailsPartWayKeepsTheOldFile) {
     EXPECT_EQ(platform::Settings(file).GetString(u"Settings", u"Note", u""), u"kept");
 }
 
+// What stands under the settings file's name and is no settings file: the store starts empty
+// at once, says why, and never writes over it. The sparse file is the size that once took half
+// a minute and a gigabyte to start with.
+TEST(Settings, WhatIsNoSettingsFileIsNeitherReadNorReplaced) {
+    const testsupport::Watchdog watchdog(60, "the settings file was waited on or read without end");
+    const testsupport::TempFolder dir;
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.ini");
+    fs::create_directory(dir / "folder.ini");
+    std::ofstream(dir / "large.ini") << "[Recent File List]\n";
+    fs::resize_file(dir / "large.ini", 512u << 20);
+    std::ofstream(dir / "over.ini") << std::string(platform::Settings::kLargestFile + 1, ';');
+    std::ofstream(dir / "limit.ini")
+        << "[A]\nb=1\n" + std::string(platform::Settings::kLargestFile - 8, ';');
+
+    const struct {
+        const char* name;
+        const char16_t* unread;
+    } rows[] = {
+        {"pipe.ini", u"it is a named pipe, not a file"},
+        {"zero.ini", u"it is a device, not a file"},
+        {"folder.ini", u"it is a folder, not a file"},
+        {"large.ini", u"it is larger than 1 MB"},
+        {"over.ini", u"it is larger than 1 MB"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path file = dir / row.name;
+        const auto before = fs::symlink_status(file).type();
+        const std::uintmax_t size = fs::is_regular_file(file) ? fs::file_size(file) : 0;
+        platform::Settings s(file);
+        EXPECT_EQ(s.Unread(), row.unread);
+        EXPECT_TRUE(s.Sections().empty());
+        EXPECT_FALSE(s.WriteInt(u"Workspace", u"ApplicationLook", 219)) << "nothing was saved";
+        EXPECT_EQ(s.GetInt(u"Workspace", u"ApplicationLook", 0), 219) << "known for this run";
+        EXPECT_EQ(fs::symlink_status(file).type(), before);
+        if (size) {
+            EXPECT_EQ(fs::file_size(file), size);
+        }
+    }
+    // A file of the largest size is still read; so is a missing one, which is no fault.
+    platform::Settings atLimit(dir / "limit.ini");
+    EXPECT_EQ(atLimit.Unread(), u"");
+    EXPECT_EQ(atLimit.GetInt(u"A", u"b", 0), 1);
+    platform::Settings missing(dir / "missing.ini");
+    EXPECT_EQ(missing.Unread(), u"");
+    EXPECT_TRUE(missing.WriteInt(u"A", u"b", 2));
+    EXPECT_EQ(platform::Settings(dir / "missing.ini").GetInt(u"A", u"b", 0), 2);
+}
+
+// A settings file its owner may read and this user may not: left alone as well.
+TEST(Settings, AFileThatMayNotBeReadIsLeftAlone) {
+    const testsupport::TempFolder dir;
+    const auto file = dir / "qzn60.ini";
+    std::ofstream(file) << "[A]\nb=1\n";
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    EXPECT_TRUE(testsupport::RunUnprivileged([&] {
+        platform::Settings s(file);
+        EXPECT_EQ(s.Unread(), u"permission was denied");
+        EXPECT_EQ(s.GetInt(u"A", u"b", 0), 0);
+        EXPECT_FALSE(s.WriteInt(u"A", u"b", 2));
+    }));
+    EXPECT_EQ(ReadText(file), "[A]\nb=1\n");
+}
+
 TEST(Settings, DefaultPathFollowsTheConfigurationFolder) {
     const testsupport::ScopedEnvironment config("XDG_CONFIG_HOME", "/cfg");
     EXPECT_EQ(platform::Settings::DefaultPath(u"Corvane v8.0", u"qzn60"),
@@ -144,6 +217,18 @@ TEST(RecentFileList, KeepsTheNewestFirstAndSurvivesAReload) {
     CRecentFileList names(0xE110, u"R", u"File%d", 4);
     names.Add(u"/home/someone/analyses/a rather long folder name/R&D plan.qzn");
     EXPECT_EQ(names.GetDisplayName(0, 30), u"&1 /home/someone/.../R&&D plan.qzn");
+}
+
+// An entry longer than any path the system opens is no file: it is passed over rather than
+// shown in the menu.
+TEST(RecentFileList, EntriesLongerThanAnyPathAreSkipped) {
+    platform::Settings settings;
+    settings.WriteString(u"Recent File List", u"File1", u"/" + std::u16string(5000, u'a'));
+    settings.WriteString(u"Recent File List", u"File2", u"/plan.qzn");
+    CRecentFileList list(0xE110, u"Recent File List", u"File%d", 5);
+    list.ReadList(settings);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list[0], u"/plan.qzn");
 }
 
 // One file named three ways (relative from the command line, absolute from the Open dialog,

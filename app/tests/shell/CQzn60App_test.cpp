@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
@@ -305,3 +306,66 @@ TEST_F(ShellTest, TheSplashSwallowsTheFirstClick) {
     platform::SendMouse(frame(), WM_LBUTTONDOWN, CPoint(10, 10));
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
 }
+
+// What stands under the settings file's name and is no settings file: a named pipe (which
+// held the program before its window), a link to an endless device (read without end), a
+// file far too large (half a minute and a gigabyte), a folder. The program tells why, starts
+// at once on its defaults, and leaves the file as it is.
+struct UnreadSettingsFile {
+    const char* name;
+    const char16_t* why;
+};
+
+class StartWithUnreadSettings : public ShellTest,
+                                public ::testing::WithParamInterface<UnreadSettingsFile> {
+protected:
+    void Make(const std::filesystem::path& file) {
+        namespace fs = std::filesystem;
+        const std::string kind = GetParam().name;
+        if (kind == "pipe") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+        }
+        if (kind == "zero") fs::create_symlink("/dev/zero", file);
+        if (kind == "folder") fs::create_directory(file);
+        if (kind == "large") {
+            std::ofstream(file) << "[Recent File List]\nFile1=/a/one.qzn\n";
+            fs::resize_file(file, 512u << 20);
+        }
+    }
+};
+
+TEST_P(StartWithUnreadSettings, StartsOnTheDefaultsAndLeavesTheFile) {
+    namespace fs = std::filesystem;
+    const testsupport::Watchdog watchdog(60, "the start waited on the settings file");
+    const fs::path file = configDir / "Corvane v8.0" / "qzn60.ini";
+    fs::create_directories(file.parent_path());
+    Make(file);
+    const auto kind = fs::symlink_status(file).type();
+    const std::uintmax_t size = kind == fs::file_type::regular ? fs::file_size(file) : 0;
+    user.ExpectMessageBox(u"The settings file " + base::fromUtf8(file.string()) +
+                              u" could not be read: " + GetParam().why +
+                              u".\nThe program starts with its default settings and leaves "
+                              u"that file as it is.",
+                          IDOK, u"", MB_ICONWARNING | MB_OK);
+    Start();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(frame().IsWindowVisible());
+    EXPECT_EQ(app.m_pRecentFileList->GetCount(), 0);
+    // Adding writes the list, as the end of the program does.
+    app.AddToRecentFileList(u"/a/two.qzn");
+    EXPECT_EQ(app.m_pRecentFileList->GetCount(), 1) << "the list works for this run";
+    EXPECT_EQ(fs::symlink_status(file).type(), kind);
+    if (size) {
+        EXPECT_EQ(fs::file_size(file), size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StartWithUnreadSettings,
+    ::testing::Values(UnreadSettingsFile{"pipe", u"it is a named pipe, not a file"},
+                      UnreadSettingsFile{"zero", u"it is a device, not a file"},
+                      UnreadSettingsFile{"large", u"it is larger than 1 MB"},
+                      UnreadSettingsFile{"folder", u"it is a folder, not a file"}),
+    [](const ::testing::TestParamInfo<UnreadSettingsFile>& info) {
+        return std::string(info.param.name);
+    });
