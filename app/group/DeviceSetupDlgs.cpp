@@ -15,6 +15,7 @@
 #include "base/parse.h"
 #include "model/prefs/groupsets.h"
 #include "platform/core/CComboBox.h"
+#include "platform/core/CWinApp.h"
 #include "platform/core/Resources.h"
 #include "platform/core/WinConst.h"
 
@@ -29,6 +30,8 @@ constexpr int kPortList = 4092;
 constexpr int kFolderField = 103;
 constexpr int kTestPortButton = 32807;
 
+// The system opens no longer path.
+constexpr int kLongestPortText = 4096;
 // Numbers are read from the first six characters typed.
 constexpr int kDeviceSetupDlgsNumberChars = 6;
 constexpr int kLongestInterval = 100;
@@ -52,6 +55,33 @@ int boundedCount(int n, const char16_t* message) {
 
 CComboBox* portList(const CWnd& dialog) {
     return dialog.GetDlgItemAs<CComboBox>(kPortList);
+}
+
+// The list offers the machine's serial lines by name and shows the device's port: the path it
+// stands for, or "COMn" when it stands for none on this machine. Listing them opens no device.
+void fillPortList(const CWnd& dialog, int port) {
+    CComboBox* list = portList(dialog);
+    list->LimitText(kLongestPortText);
+    for (const std::u16string& entry : SerialLineEntries())
+        list->AddString(entry);
+    std::u16string shown = PortText(port);
+    if (int at = list->FindStringExact(-1, shown); at >= 0)
+        list->SetCurSel(at);
+    else
+        list->SetWindowText(shown);
+}
+
+// The port the list's text names, chosen or typed; 0 when it is empty. A line the settings
+// file could not keep a number for is told about: it works until the program ends.
+int chosenPort(const CWnd& dialog, int current) {
+    PortChoice choice = PortForText(portList(dialog)->GetWindowText(), current);
+    if (!choice.kept && choice.port > 0)
+        ShowError(base::format(u"The port %s is used until the program ends: the settings file "
+                               u"could not keep it.",
+                               choice.path));
+    else if (!choice.kept)
+        ShowError(base::format(u"No port number is left for %s.", choice.path));
+    return choice.port;
 }
 
 // Any change is kept with the analysis: the file stores every device setting.
@@ -81,7 +111,7 @@ platform::DialogTemplate fleetwoodTemplate() {
     return {kFleetwoodDlgTemplate,
             u"Setup Fleetwood Interface",
             {{IDC_STATIC, ControlKind::Static, u"Comm Port:"},
-             {kPortList, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST | CBS_SORT},
+             {kPortList, ControlKind::ComboBox, {}, CBS_DROPDOWN | CBS_AUTOHSCROLL},
              {IDC_STATIC, ControlKind::Static, u"Number of Boxes:"},
              {kCountField, ControlKind::Edit},
              {kTestPortButton, ControlKind::PushButton, u"&Test Port"},
@@ -94,7 +124,7 @@ platform::DialogTemplate replyTemplate() {
     return {kReplyPSDlgTemplate,
             u"Setup ReplyPS Interface",
             {{IDC_STATIC, ControlKind::Static, u"Comm Port:"},
-             {kPortList, ControlKind::ComboBox, {}, CBS_DROPDOWNLIST},
+             {kPortList, ControlKind::ComboBox, {}, CBS_DROPDOWN | CBS_AUTOHSCROLL},
              {IDC_STATIC, ControlKind::Static, u"Number of Keypads:"},
              {kCountField, ControlKind::Edit},
              {kAnonymousBox, ControlKind::CheckBox, u"Anonymous Comments"},
@@ -169,35 +199,29 @@ const CommandMap& FleetwoodDlg::GetCommandMap() const {
 }
 
 bool FleetwoodDlg::OnInitDialog() {
-    CComboBox* list = portList(*this);
-    for (const std::u16string& entry : OpenablePortEntries())
-        list->AddString(entry);
-    list->SelectString(-1, base::format(u"Comm %d", device_->port));
+    fillPortList(*this, device_->port);
     SetDlgItemText(kCountField, base::format(u"%d", device_->members));
     return QZDlg::OnInitDialog();
 }
 
-int FleetwoodDlg::chosenPort() const {
-    CComboBox* list = portList(*this);
-    int sel = list->GetCurSel();
-    return sel < 0 ? 0 : PortOfEntry(list->GetLBText(sel));
-}
-
-// Without a port chosen there is nothing to test.
+// Without a port chosen there is nothing to test. A port that works is told in a plain
+// information box: there is nothing to confirm or cancel.
 void FleetwoodDlg::OnTestPort() {
-    int n = chosenPort();
+    int n = chosenPort(*this, device_->port);
     fleetwood::PortTest result = n > 0 ? device_->TestPort(n) : fleetwood::PortTest::Failed;
     if (result == fleetwood::PortTest::Failed)
         ShowError(u"error opening comm port");
     else
-        ConfirmBox(result == fleetwood::PortTest::Activity ? u"Comm activity found"
-                                                           : u"No Comm activity found");
+        ::MessageBox(nullptr,
+                     result == fleetwood::PortTest::Activity ? u"Comm activity found"
+                                                             : u"No Comm activity found",
+                     u"", MB_ICONINFORMATION | MB_OK);
 }
 
 // Without a port chosen the device keeps its own.
 void FleetwoodDlg::OnOK() {
     bool changed = false;
-    if (int n = chosenPort(); n > 0) keep(device_->port, n, changed);
+    if (int n = chosenPort(*this, device_->port); n > 0) keep(device_->port, n, changed);
     int boxes = std::max(fieldNumber(*this, kCountField), 1);
     boxes = boundedCount(boxes, u"Maximum number of boxes is %d");
     keep(device_->members, boxes, changed);
@@ -212,20 +236,17 @@ ReplyPSDlg::ReplyPSDlg(CWnd* parent, replyps* device)
     : QZDlg(kReplyPSDlgTemplate, parent), device_(device) {}
 
 bool ReplyPSDlg::OnInitDialog() {
-    CComboBox* list = portList(*this);
-    list->AddString(u"Comm 1");
-    list->AddString(u"Comm 2");
-    list->SetCurSel(device_->port - 1);
+    fillPortList(*this, device_->port);
     SetDlgItemText(kCountField, base::format(u"%d", device_->members));
     CheckDlgButton(kAnonymousBox, device_->anonymous ? 1 : 0);
     SetDlgItemText(kIntervalField, base::format(u"%d", device_->pollSecs));
     return QZDlg::OnInitDialog();
 }
 
-// Without a port chosen (a stored port other than 1 or 2) the device keeps its own.
+// Without a port chosen the device keeps its own.
 void ReplyPSDlg::OnOK() {
     bool changed = false;
-    if (int sel = portList(*this)->GetCurSel(); sel >= 0) keep(device_->port, sel + 1, changed);
+    if (int n = chosenPort(*this, device_->port); n > 0) keep(device_->port, n, changed);
     int keypads = std::max(fieldNumber(*this, kCountField), 1);
     keypads = boundedCount(keypads, u"Maximum number of keypads is %d");
     keep(device_->members, keypads, changed);

@@ -42,8 +42,6 @@ protected:
 
 private:
     void OnTestPort();
-    // The port the list's selection names; 0 when nothing is selected.
-    int chosenPort() const;
 
     fleetwood* device_;
 };

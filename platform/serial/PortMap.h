@@ -2,19 +2,13 @@
 // otherwise the n-th serial device of the machine.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/serial/SerialLines.h"
 
-// The machine's serial devices as paths under dev, in a stable order: the built-in ports
-// (ttyS, only those with hardware behind them) by number, then USB adapters (ttyUSB), then
-// modems (ttyACM), then any other tty that sysfs ties to a device, by name. sysClassTty is
-// the sysfs folder of the tty class; both are parameters so tests can lay out a machine.
-std::vector<std::string> SerialDevices(const std::filesystem::path& sysClassTty = "/sys/class/tty",
-                                       const std::filesystem::path& dev = "/dev");
+namespace platform {
 
 class PortMap {
 public:

@@ -17,16 +17,21 @@
 #include <vector>
 
 #include "app/group/GroupSetupDlgs.h"
+#include "app/group/SerialPorts.h"
+#include "app/group/directentry.h"
 #include "app/group/fleetwood.h"
 #include "app/group/networkentry.h"
 #include "app/group/replyps.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CQzn60Doc.h"
+#include "app/shell/QuestionKinds.h"
+#include "app/tests/group/FakeMachine.h"
 #include "app/tests/group/GroupTestSupport.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/Settings.h"
 #include "platform/core/WinConst.h"
 #include "platform/tests/PtyPair.h"
 
@@ -63,6 +68,16 @@ protected:
         d.ClickButton(IDOK);
     }
     bool Modified() { return theCurrentDoc && theCurrentDoc->IsModified(); }
+    // The last message box was a plain information box with OK only.
+    bool LastBoxInformsOnly() const {
+        const auto& asked = user.Asked();
+        return !asked.empty() && asked.back().type == (MB_ICONINFORMATION | MB_OK);
+    }
+
+    grouptest::FakeMachine machine;
+    const std::u16string ttyS0 = machine.Line("ttyS0");
+    const std::u16string ttyUSB0 = machine.Line("ttyUSB0");
+    const std::u16string stable = machine.StableName("usb-FTDI_FT232R-if00-port0", "ttyUSB0");
 };
 
 TEST_F(DeviceSetup, NetworkShowsAndKeepsTheStationsSettings) {
@@ -134,31 +149,35 @@ TEST_F(DeviceSetup, TypedNumbersAreBounded) {
     }
 }
 
-TEST_F(DeviceSetup, ReceiverOffersTwoPorts) {
+// The receiver's dialog offers the machine's lines by name, as the base station's does, and
+// shows the stored port's line; a number that stands for no line here shows as itself and
+// stays.
+TEST_F(DeviceSetup, ReceiverOffersTheMachinesLines) {
     auto* device = Use(new replyps());
     device->port = 2;
     device->members = 9;
     device->anonymous = true;
-    user.RunDialog(kReplyPSDlgTemplate, [](CDialog& d) {
+    user.RunDialog(kReplyPSDlgTemplate, [this](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Setup ReplyPS Interface");
-        EXPECT_EQ(entriesOf(d), (std::vector<std::u16string>{u"Comm 1", u"Comm 2"}));
-        EXPECT_EQ(selectedEntry(d), u"Comm 2");
+        EXPECT_EQ(entriesOf(d), (std::vector<std::u16string>{ttyS0, ttyUSB0, stable}));
+        EXPECT_EQ(selectedEntry(d), ttyUSB0) << "port 2 is the machine's second line";
         EXPECT_EQ(d.GetDlgItemText(110), u"9");
         EXPECT_EQ(d.IsDlgButtonChecked(102), 1);
         EXPECT_EQ(d.GetDlgItemText(128), u"5");
-        d.GetDlgItemAs<CComboBox>(4092)->UserSelect(0);
+        d.GetDlgItemAs<CComboBox>(4092)->UserSelect(2);
         d.CheckDlgButton(102, 0);
         d.ClickButton(IDOK);
     });
     device->setup(nullptr);
-    EXPECT_EQ(device->port, 1);
+    EXPECT_EQ(device->port, 17);
+    EXPECT_EQ(SerialDevicePath(17), base::toUtf8(stable));
     EXPECT_FALSE(device->anonymous);
     EXPECT_EQ(device->members, 9);
 
-    // A stored port the list does not offer stays when nothing is chosen.
     device->port = 7;
     user.RunDialog(kReplyPSDlgTemplate, [](CDialog& d) {
         EXPECT_EQ(selectedEntry(d), u"");
+        EXPECT_EQ(d.GetDlgItemText(4092), u"COM7");
         d.ClickButton(IDOK);
     });
     device->setup(nullptr);
@@ -169,17 +188,15 @@ class BaseStationSetup : public DeviceSetup {
 protected:
     BaseStationSetup() {
         EXPECT_TRUE(one.Ok() && ten.Ok() && two.Ok());
-        for (int n = 1; n <= 16; ++n)
-            app.WriteProfileString(u"Serial Ports", base::format(u"COM%d", n), u"/nonexistent");
         app.WriteProfileString(u"Serial Ports", u"COM2", base::fromUtf8(two.Path()));
         app.WriteProfileString(u"Serial Ports", u"COM10", base::fromUtf8(ten.Path()));
         device = Use(new fleetwood());
         device->tickDeadlineMs = 300;
     }
-    void TestPort(const char16_t* entry) {
-        user.RunDialog(kFleetwoodDlgTemplate, [entry](CDialog& d) {
-            auto* list = d.GetDlgItemAs<CComboBox>(4092);
-            list->UserSelect(list->FindStringExact(-1, entry));
+    // Types the port's name or path into the list's field and presses Test Port.
+    void TestPort(std::u16string typed) {
+        user.RunDialog(kFleetwoodDlgTemplate, [typed](CDialog& d) {
+            d.GetDlgItemAs<CComboBox>(4092)->UserEditText(typed);
             d.ClickButton(32807);
             d.EndDialog(IDCANCEL);
         });
@@ -189,17 +206,80 @@ protected:
     fleetwood* device;
 };
 
-TEST_F(BaseStationSetup, PortsThatOpenAreListedAsText) {
-    // Port 1 is absent: the list's own search takes the first entry starting "Comm 1".
-    user.RunDialog(kFleetwoodDlgTemplate, [](CDialog& d) {
+// The list offers the machine's lines by name, never the numbers of ports that happen to open,
+// and shows the device's port as the line it stands for.
+TEST_F(BaseStationSetup, TheMachinesLinesAreOfferedByName) {
+    device->port = 1;
+    user.RunDialog(kFleetwoodDlgTemplate, [this](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Setup Fleetwood Interface");
-        EXPECT_EQ(entriesOf(d), (std::vector<std::u16string>{u"Comm 10", u"Comm 2"}));
-        EXPECT_EQ(selectedEntry(d), u"Comm 10");
+        EXPECT_EQ(entriesOf(d), (std::vector<std::u16string>{ttyS0, ttyUSB0, stable}));
+        EXPECT_EQ(selectedEntry(d), ttyS0);
         EXPECT_EQ(d.GetDlgItemText(110), u"20");
         d.ClickButton(IDOK);
     });
     device->setup(nullptr);
-    EXPECT_EQ(device->port, 10);
+    EXPECT_EQ(device->port, 1) << "unchanged, the number keeps its meaning";
+    EXPECT_FALSE(Modified());
+
+    // A port whose settings entry names a line the machine does not list shows that line.
+    device->port = 10;
+    user.RunDialog(kFleetwoodDlgTemplate, [this](CDialog& d) {
+        EXPECT_EQ(selectedEntry(d), u"");
+        EXPECT_EQ(d.GetDlgItemText(4092), base::fromUtf8(ten.Path()));
+        d.GetDlgItemAs<CComboBox>(4092)->UserSelect(2);
+        d.ClickButton(IDOK);
+    });
+    device->setup(nullptr);
+    EXPECT_EQ(device->port, 17);
+    EXPECT_EQ(PortText(17), stable);
+    EXPECT_TRUE(Modified());
+}
+
+// A USB-style path typed into the list (a link to the line, as udev makes them) is tested,
+// chosen, used by the base station, and kept: in the analysis file by its number, in the
+// settings file by its path.
+TEST_F(BaseStationSetup, ATypedPathIsUsedAndKept) {
+    const std::filesystem::path link = configDir / "ttyUSB-test";
+    std::filesystem::create_symlink(one.Path(), link);
+    const std::u16string typed = base::fromUtf8(link.string());
+    TestPort(typed);
+    user.ExpectMessageBox(u"No Comm activity found", IDOK, u"", MB_OK);
+    device->setup(nullptr);
+    EXPECT_TRUE(LastBoxInformsOnly());
+    user.RunDialog(kFleetwoodDlgTemplate, [typed](CDialog& d) {
+        d.GetDlgItemAs<CComboBox>(4092)->UserEditText(typed);
+        d.ClickButton(IDOK);
+    });
+    device->setup(nullptr);
+    ASSERT_EQ(device->port, 17);
+    EXPECT_EQ(SerialDevicePath(17), link.string());
+
+    // Used: the base station on the line is started.
+    grouptest::StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
+    grouptest::StandInWindow window(&q);
+    EXPECT_GT(device->BeginInWindow(&window, 400), 0);
+    EXPECT_EQ(one.Receive(2), "GA");
+    device->endass();
+
+    // Kept through a save and a load of the analysis (a group analysis, whose file carries
+    // the device).
+    NamedGroup({u"Ann"}, {0});
+    const std::u16string file = base::fromUtf8((configDir / "keypads.qzn").string());
+    ASSERT_TRUE(theCurrentDoc->OnSaveDocument(file));
+    Use(new directentry());
+    ASSERT_TRUE(theCurrentDoc->OnOpenDocument(file));
+    auto* back = dynamic_cast<fleetwood*>(theAnalysis->grpsettings);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->port, 17);
+    // Kept by the settings file, which the next run of the program reads.
+    platform::Settings settings(app.GetSettings().File());
+    EXPECT_EQ(settings.GetString(u"Serial Ports", u"COM17", u""), typed);
+    user.RunDialog(kFleetwoodDlgTemplate, [typed](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(4092), typed);
+        d.EndDialog(IDCANCEL);
+    });
+    back->setup(nullptr);
+    EXPECT_TRUE(user.Done());
 }
 
 TEST_F(BaseStationSetup, TestPortTellsWhatTheLineDoes) {
@@ -215,21 +295,22 @@ TEST_F(BaseStationSetup, TestPortTellsWhatTheLineDoes) {
                 if (!(two.MasterSettings().c_lflag & ECHO)) two.Send("\n");
             }
         });
-        TestPort(u"Comm 2");
-        user.ExpectMessageBox(u"Comm activity found", IDOK);
+        TestPort(u"COM2");
+        user.ExpectMessageBox(u"Comm activity found", IDOK, u"", MB_OK);
         device->setup(nullptr);
+        EXPECT_TRUE(LastBoxInformsOnly());
         over = true;
         station.join();
     }
 
-    TestPort(u"Comm 10");
-    user.ExpectMessageBox(u"No Comm activity found", IDOK);
+    TestPort(base::fromUtf8(ten.Path()));
+    user.ExpectMessageBox(u"No Comm activity found", IDOK, u"", MB_OK);
     device->setup(nullptr);
+    EXPECT_TRUE(LastBoxInformsOnly());
 
     // Another program takes port 2 while the dialog is open: the test cannot open it.
     user.RunDialog(kFleetwoodDlgTemplate, [this](CDialog& d) {
-        auto* list = d.GetDlgItemAs<CComboBox>(4092);
-        list->UserSelect(list->FindStringExact(-1, u"Comm 2"));
+        d.GetDlgItemAs<CComboBox>(4092)->UserEditText(u"Comm 2");
         int holder = ::open(two.Path().c_str(), O_RDWR | O_NOCTTY);
         ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         d.ClickButton(32807);

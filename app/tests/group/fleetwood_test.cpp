@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "app/group/SerialPorts.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/QuestionKinds.h"
 #include "app/tests/group/GroupTestSupport.h"
@@ -268,23 +267,6 @@ TEST_F(FleetwoodTest, SixtyBoxesAndAnyByte) {
     Tick();
     EXPECT_EQ(q.calls.size(), 49u) << "boxes 1 to 49";
     device->endass();
-}
-
-TEST_F(FleetwoodTest, PortsListedAsText) {
-    PtyPair second;
-    PtyPair busy;
-    ASSERT_TRUE(second.Ok() && busy.Ok());
-    app.WriteProfileString(u"Serial Ports", u"COM1", u"/nonexistent");
-    app.WriteProfileString(u"Serial Ports", u"COM2", base::fromUtf8(pty.Path()));
-    app.WriteProfileString(u"Serial Ports", u"COM10", base::fromUtf8(second.Path()));
-    app.WriteProfileString(u"Serial Ports", u"COM3", base::fromUtf8(busy.Path()));
-    int holder = ::open(busy.Path().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(OpenablePortEntries(), (std::vector<std::u16string>{u"Comm 10", u"Comm 2"}));
-    ::close(holder);
-    EXPECT_EQ(PortOfEntry(u"Comm 10"), 10);
-    EXPECT_EQ(PortOfEntry(u"Comm "), 0);
-    EXPECT_EQ(SerialDevicePath(10), second.Path());
 }
 
 } // namespace
