@@ -204,11 +204,12 @@ bool FleetwoodDlg::OnInitDialog() {
     return QZDlg::OnInitDialog();
 }
 
-// Without a port chosen there is nothing to test. A port that works is told in a plain
-// information box: there is nothing to confirm or cancel.
+// Without a line chosen there is nothing to test; testing one keeps no number for it. A line
+// that works is told in a plain information box: there is nothing to confirm or cancel.
 void FleetwoodDlg::OnTestPort() {
-    int n = chosenPort(*this, device_->port);
-    fleetwood::PortTest result = n > 0 ? device_->TestPort(n) : fleetwood::PortTest::Failed;
+    std::string path = PathOfText(portList(*this)->GetWindowText());
+    fleetwood::PortTest result =
+        path.empty() ? fleetwood::PortTest::Failed : device_->TestPort(path);
     if (result == fleetwood::PortTest::Failed)
         ShowError(u"error opening comm port");
     else

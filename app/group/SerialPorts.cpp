@@ -121,6 +121,13 @@ std::u16string PortText(int n) {
     return path.empty() ? entryName(n) : base::fromUtf8(path);
 }
 
+std::string PathOfText(std::u16string_view text) {
+    text = trimmed(text);
+    if (text.empty()) return {};
+    if (std::optional<int> n = portNumber(text)) return SerialDevicePath(*n);
+    return normalPath(text);
+}
+
 PortChoice PortForText(std::u16string_view text, int current) {
     PortChoice choice;
     text = trimmed(text);

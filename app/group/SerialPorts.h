@@ -26,6 +26,10 @@ struct PortChoice {
     std::u16string path; // the device the text names
 };
 
+// The device a chosen or typed text names, as PortForText reads it, without giving it a
+// number; empty for empty text.
+std::string PathOfText(std::u16string_view text);
+
 // The port a chosen or typed text names (blanks around it ignored). "COMn" and "Comm n" are
 // port n. Any other text is a path (a bare name such as "ttyUSB0" is one under /dev): current
 // when it already stands for that path, else the lowest number a settings entry gives it, else

@@ -33,13 +33,11 @@ RecordRead status(platform::SerialStatus s, RecordRead timedOut) {
     return s == platform::SerialStatus::TimedOut ? timedOut : RecordRead::Record;
 }
 
-// Opens "COM n" and sets it up for the base station: 9600,N,8,1, receive side purged, no
+// Opens the line and sets it up for the base station: 9600,N,8,1, receive side purged, no
 // break, 2500 ms for reads and writes.
-bool openStationPort(platform::SerialPort& line, int n) {
-    std::string path = SerialDevicePath(n);
+bool openStationPort(platform::SerialPort& line, const std::string& path) {
     if (path.empty() || !line.Open(path)) return false;
-    std::string settings = base::toUtf8(base::format(u"COM%d: 9600,N,8,1", n));
-    std::optional<platform::LineSettings> parsed = platform::ParseLineSettings(settings);
+    std::optional<platform::LineSettings> parsed = platform::ParseLineSettings("9600,N,8,1");
     if (!parsed || !line.SetLine(*parsed) || !line.GetLine() || !line.PurgeReceive() ||
         !line.ClearBreak())
         return false;
@@ -108,14 +106,14 @@ int fleetwood::layout(int y) {
 }
 
 bool fleetwood::openPort() {
-    if (!openStationPort(port_, port)) return false;
+    if (!openStationPort(port_, SerialDevicePath(port))) return false;
     platform::SerialResult written = port_.Write("GA", 2);
     return written.status == platform::SerialStatus::Ok && written.count == 2;
 }
 
-fleetwood::PortTest fleetwood::TestPort(int portNumber) const {
+fleetwood::PortTest fleetwood::TestPort(const std::string& path) const {
     platform::SerialPort line;
-    if (!openStationPort(line, portNumber)) return PortTest::Failed;
+    if (!openStationPort(line, path)) return PortTest::Failed;
     std::uint8_t byte = 0;
     platform::SerialResult r =
         line.ReadUntil(&byte, 1, platform::SerialPort::NowMs() + tickDeadlineMs);

@@ -34,10 +34,10 @@ public:
     void clearinput() override;
     void setup(CWnd* parent) override;
 
-    // The set-up dialog's "Test Port": the port opened and set up as for a question (without
-    // starting the base station), then one byte waited for; the port is closed again.
+    // The set-up dialog's "Test Port": the line opened and set up as for a question (without
+    // starting the base station), then one byte waited for; the line is closed again.
     enum class PortTest { Activity, Silent, Failed };
-    PortTest TestPort(int portNumber) const;
+    PortTest TestPort(const std::string& path) const;
 
     // One key of box index k (box k + 1).
     void takekey(int k, char key);

@@ -246,6 +246,8 @@ TEST_F(BaseStationSetup, ATypedPathIsUsedAndKept) {
     user.ExpectMessageBox(u"No Comm activity found", IDOK, u"", MB_OK);
     device->setup(nullptr);
     EXPECT_TRUE(LastBoxInformsOnly());
+    EXPECT_EQ(app.GetProfileString(u"Serial Ports", u"COM17", u""), u"")
+        << "a test keeps no number for the line";
     user.RunDialog(kFleetwoodDlgTemplate, [typed](CDialog& d) {
         d.GetDlgItemAs<CComboBox>(4092)->UserEditText(typed);
         d.ClickButton(IDOK);

@@ -53,6 +53,12 @@ TEST_F(SerialPortsTest, StoredNumbersKeepTheirMeaning) {
         EXPECT_TRUE(choice.kept);
     }
     EXPECT_EQ(Stored(1), u"") << "naming a number writes nothing";
+    // The device a text names, without a number given to it.
+    EXPECT_EQ(PathOfText(u" COM2"), base::toUtf8(usb0));
+    EXPECT_EQ(PathOfText(u"ttyUSB3"), "/dev/ttyUSB3");
+    EXPECT_EQ(PathOfText(u"/tmp//ttyUSB-test"), "/tmp/ttyUSB-test");
+    EXPECT_EQ(PathOfText(u""), "");
+    EXPECT_EQ(Stored(17), u"");
 }
 
 // A line chosen by its path gets a number no old file or device uses, which the settings file
