@@ -560,11 +560,16 @@ public:
             for (int i = 0; i < items.Count(); ++i)
                 widget_->addItem(ToQString(items[i].text));
         }
-        widget_->setCurrentIndex(combo->GetCurSel());
+        // Qt sets the edit field to the item's text even when the index stays: a field being
+        // typed in would lose its selection and cursor on every key.
+        if (widget_->currentIndex() != combo->GetCurSel())
+            widget_->setCurrentIndex(combo->GetCurSel());
         if (widget_->isEditable()) {
             QString text = ToQString(combo->GetWindowText());
             if (widget_->currentText() != text) widget_->setEditText(text);
-            widget_->lineEdit()->setMaxLength(std::min(combo->GetLimitText(), kMostTyped));
+            // Setting the length sets the text again, which drops the selection.
+            const int most = std::min(combo->GetLimitText(), kMostTyped);
+            if (widget_->lineEdit()->maxLength() != most) widget_->lineEdit()->setMaxLength(most);
         }
     }
 };

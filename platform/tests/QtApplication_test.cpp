@@ -9,6 +9,7 @@
 #include "QtTestProgram.h"
 #include "QtTestSupport.h"
 #include "base/tests/Scratch.h"
+#include "platform/core/CComboBox.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CTreeCtrl.h"
 #include "platform/core/Clock.h"
@@ -414,6 +415,34 @@ TEST_F(MinimisedProgram, StaysMinimisedWhenAskedTo) {
     EXPECT_TRUE(ShownMinimized(*app.frame));
     app.frame->DestroyWindow();
     Settle();
+}
+
+// A path typed into an editable combo box: a selection made with the keys holds while the box
+// takes the keys, so what is typed next replaces it.
+TEST_F(Program, AComboBoxFieldKeepsItsSelectionWhileTyping) {
+    constexpr int kPathDialog = 9301, kPath = 9302;
+    using platform::ControlKind;
+    platform::Resources().AddDialog(
+        {kPathDialog,
+         u"Port",
+         {platform::ControlTemplate(kPath, ControlKind::ComboBox, {}, CBS_DROPDOWN),
+          platform::ControlTemplate(IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON)}});
+    CDialog dialog(kPathDialog);
+    platform::qt::RunLater([&] {
+        auto* path = dialog.GetDlgItemAs<CComboBox>(kPath);
+        path->AddString(u"/dev/ttyS0");
+        path->SetCurSel(0);
+        Settle();
+        PressKey(*path, VK_END);
+        PressKey(*path, 'A', false, true);
+        Type(*path, u"/tmp/ttyUSB-test");
+        EXPECT_EQ(path->GetWindowText(), u"/tmp/ttyUSB-test");
+        PressKey(*path, VK_HOME, true);
+        Type(*path, u"COM3");
+        EXPECT_EQ(path->GetWindowText(), u"COM3");
+        dialog.EndDialog(IDOK);
+    });
+    dialog.DoModal();
 }
 
 } // namespace
