@@ -147,6 +147,8 @@ PortChoice PortForText(std::u16string_view text, int current) {
         CWinApp* app = AfxGetApp();
         choice.port = n;
         choice.kept = app && app->WriteProfileString(kSection, entryName(n), choice.path);
+    } else {
+        choice.kept = false;
     }
     return choice;
 }

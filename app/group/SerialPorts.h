@@ -21,8 +21,8 @@ std::vector<std::u16string> SerialLineEntries();
 std::u16string PortText(int n);
 
 struct PortChoice {
-    int port = 0;        // 0: the text names no port
-    bool kept = true;    // false: a new number could not be written to the settings file
+    int port = 0;        // 0: the text names no port, or no number was left for it
+    bool kept = true;    // false: no new number was left, or it could not be written down
     std::u16string path; // the device the text names
 };
 

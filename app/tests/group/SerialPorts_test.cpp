@@ -105,6 +105,18 @@ TEST_F(SerialPortsTest, LinesAreOfferedWithTheirStableNames) {
     EXPECT_EQ(SerialLineEntries(), (std::vector<std::u16string>{s0, usb, stable, acm}));
 }
 
+// With every number up to the last taken, a new line gets none, and says so.
+TEST_F(SerialPortsTest, WhenNoNumberIsLeftNoneIsGiven) {
+    std::string text = "[Serial Ports]\n";
+    for (int n = 17; n <= 255; ++n)
+        text += "COM" + std::to_string(n) + "=/dev/line" + std::to_string(n) + "\n";
+    app.GetSettings().Parse(text);
+    PortChoice choice = PortForText(u"/dev/ttyUSB3", 1);
+    EXPECT_EQ(choice.port, 0);
+    EXPECT_FALSE(choice.kept);
+    EXPECT_EQ(PortForText(u"/dev/line200", 1).port, 200) << "a line that has one keeps it";
+}
+
 // A settings file the program could not read keeps a new number for this run only, and says
 // so.
 TEST_F(SerialPortsTest, ANumberTheSettingsFileCannotKeepIsTold) {
