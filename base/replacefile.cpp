@@ -69,10 +69,13 @@ mode_t permissionsfor(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// An existing target this process may not write is refused, as writing it in place would be.
-bool maywrite(const std::string& path) {
-    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0) return true;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+// Why an existing target may not be written (0 when it may, or does not exist): it is
+// refused as writing it in place would be, for the system's own reason (a read-only disk is
+// not a permission the user lacks).
+int writerefusal(const std::string& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0) return 0;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+    return errno != 0 ? errno : EACCES;
 }
 
 bool samefile(const struct stat& a, const struct stat& b) {
@@ -150,8 +153,8 @@ replacefile::replacefile(const std::string& path) : target(resolved(path)) {
 
 void replacefile::open() {
     if (target.empty()) return;
-    if (!maywrite(target)) {
-        errno = EACCES;
+    if (int refused = writerefusal(target)) {
+        errno = refused;
         return;
     }
     int fd = createlocked(temp,

@@ -19,7 +19,7 @@ public:
     // Makes a new, empty temporary file in the target's folder (a symbolic link is followed,
     // so the file it points to is the one replaced). file() is null when that fails, and also
     // when the target exists and this process may not write it: a file the user protected is
-    // not replaced behind his back.
+    // not replaced behind his back. errno then says why.
     explicit replacefile(std::u16string_view target);
     // The same for a path in the system's own encoding (a std::filesystem::path converts).
     explicit replacefile(const std::string& target);

@@ -1,13 +1,17 @@
-// Test support for child processes: a bounded wait for one to end, and running part of a test
+// Test support for child processes: a bounded wait for one to end, running part of a test
 // as an ordinary user, so that file permissions bind (tests and CI run as the superuser, for
-// whom a file without write permission is writable).
+// whom a file without write permission is writable), and running part of a test with mounts
+// of its own, so that it may make a disk read-only without touching anyone else's view.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -67,6 +72,62 @@ RunUnprivileged(const std::function<void()>& body,
         return ::testing::AssertionFailure() << "could not run as the user nobody";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return ::testing::AssertionFailure() << "the unprivileged part failed (see above)";
+    return ::testing::AssertionSuccess();
+}
+
+// The exit code of a child that could not have mounts of its own.
+constexpr int kCannotMount = 78;
+
+namespace detail {
+
+inline bool WriteSmallFile(const char* path, const std::string& text) {
+    int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return ok;
+}
+
+// A mount namespace of the process's own: the superuser's directly, anyone else's inside a
+// user namespace where he is the superuser. Mounts made in it are private to it.
+inline bool OwnMounts() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    bool own = uid == 0 && ::unshare(CLONE_NEWNS) == 0;
+    if (!own && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0)
+        own = WriteSmallFile("/proc/self/setgroups", "deny") &&
+              WriteSmallFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+              WriteSmallFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    return own && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+} // namespace detail
+
+// Runs the body in a child process with mounts of its own (it may mount a file system and
+// remount it read-only), and says whether it passed. Where the system allows no mounts of a
+// process's own, the body does not run and `unavailable` is set.
+inline ::testing::AssertionResult
+RunWithOwnMounts(const std::function<void()>& body, bool& unavailable,
+                 std::chrono::seconds timeout = std::chrono::seconds(120)) {
+    unavailable = false;
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child < 0) return ::testing::AssertionFailure() << "could not start a child process";
+    if (child == 0) {
+        if (!detail::OwnMounts()) ::_exit(kCannotMount);
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (!WaitForExit(child, timeout, status))
+        return ::testing::AssertionFailure() << "the part with its own mounts did not end in time";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) {
+        unavailable = true;
+        return ::testing::AssertionSuccess();
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << "the part with its own mounts failed (see above)";
     return ::testing::AssertionSuccess();
 }
 

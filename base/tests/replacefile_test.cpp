@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +178,32 @@ TEST_F(ReplaceFile, AProtectedFileIsNotReplaced) {
     };
     EXPECT_TRUE(testsupport::RunUnprivileged(asTheUser));
     EXPECT_EQ(Entries(), (std::set<std::string>{"other.qzn", "plan.qzn"}));
+}
+
+// On a read-only disk, a file saved over and a new file are refused alike, for that reason:
+// the system's own error, not a permission the user lacks.
+TEST_F(ReplaceFile, AReadOnlyDiskIsTheReasonGiven) {
+    const fs::path disk = folder / "disk";
+    ASSERT_TRUE(fs::create_directory(disk));
+    auto onTheDisk = [&] {
+        ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k"), 0) << errno;
+        Write(disk / "plan.qzn", "old");
+        ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
+            << errno;
+        for (const char* name : {"plan.qzn", "new.qzn"}) {
+            SCOPED_TRACE(name);
+            errno = 0;
+            base::replacefile out((disk / name).string());
+            EXPECT_EQ(out.file(), nullptr);
+            EXPECT_EQ(errno, EROFS);
+            EXPECT_EQ(base::failurereason(errno), u"the disk is read-only");
+            EXPECT_FALSE(Save(disk / name, "new"));
+        }
+        EXPECT_EQ(Read(disk / "plan.qzn"), "old");
+    };
+    bool unavailable = false;
+    EXPECT_TRUE(testsupport::RunWithOwnMounts(onTheDisk, unavailable));
+    if (unavailable) GTEST_SKIP() << "this system allows no mounts of a process's own";
 }
 
 // The system's reasons a save fails, in the program's words; one it has no words for adds
