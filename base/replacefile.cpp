@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -209,15 +210,39 @@ std::u16string failurereason(int error) {
         return u"the name is too long";
     case EISDIR:
         return u"it is a folder";
+    case ELOOP:
+        return u"its symbolic links lead round in a circle";
     default:
         return {};
     }
 }
 
-std::u16string withreason(std::u16string text, int error) {
-    std::u16string reason = failurereason(error);
+std::u16string readfailurereason(int error) {
+    switch (error) {
+    case ENOENT:
+        return u"the file does not exist";
+    case EWOULDBLOCK:
+        return u"another program is using it";
+    default:
+        return failurereason(error);
+    }
+}
+
+namespace {
+
+std::u16string joined(std::u16string text, const std::u16string& reason) {
     if (!reason.empty()) text += u": " + reason;
     return text;
+}
+
+} // namespace
+
+std::u16string withreason(std::u16string text, int error) {
+    return joined(std::move(text), failurereason(error));
+}
+
+std::u16string withreadreason(std::u16string text, int error) {
+    return joined(std::move(text), readfailurereason(error));
 }
 
 bool replacecontents(const std::filesystem::path& file, std::span<const unsigned char> bytes) {

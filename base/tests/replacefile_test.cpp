@@ -224,6 +224,7 @@ TEST(FailureReason, NamesTheCommonReasons) {
         {ENOTDIR, u"the folder does not exist"},
         {ENAMETOOLONG, u"the name is too long"},
         {EISDIR, u"it is a folder"},
+        {ELOOP, u"its symbolic links lead round in a circle"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(base::failurereason(row.error), row.words) << row.error;
@@ -232,4 +233,16 @@ TEST(FailureReason, NamesTheCommonReasons) {
     }
     EXPECT_EQ(base::failurereason(0), u"");
     EXPECT_EQ(base::withreason(u"Couldn't write a.qzn", EINTR), u"Couldn't write a.qzn");
+}
+
+// Reading, a name that leads nowhere is a missing file, not a missing folder; a lock held by
+// another program is its use; the rest reads as for writing.
+TEST(FailureReason, NamesTheReasonsAFileCannotBeRead) {
+    EXPECT_EQ(base::readfailurereason(ENOENT), u"the file does not exist");
+    EXPECT_EQ(base::readfailurereason(EWOULDBLOCK), u"another program is using it");
+    for (int error : {EACCES, EROFS, EIO, ENOTDIR, ELOOP, EISDIR, ENAMETOOLONG, 0, EINTR})
+        EXPECT_EQ(base::readfailurereason(error), base::failurereason(error)) << error;
+    EXPECT_EQ(base::withreadreason(u"Could not open file", ENOENT),
+              u"Could not open file: the file does not exist");
+    EXPECT_EQ(base::withreadreason(u"Could not open file", EINTR), u"Could not open file");
 }
