@@ -47,6 +47,9 @@ public:
     // "Preference assessment active. No changes allowed", and on a line of its own the windows
     // to close before changes are allowed again, by their captions.
     static std::u16string RefusalWhileAssessing();
+    // That line alone ("\nClose the window ... to make changes."), for the other refusals
+    // while assessing; empty when no window shows a caption.
+    static std::u16string WindowsToClose();
     // The window closes because its analysis goes (the document closes for File New or File
     // Open, or the analysis is emptied): the mark is cleared and true returned, for the flow
     // must not go on in the next analysis.
