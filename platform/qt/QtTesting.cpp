@@ -618,14 +618,20 @@ std::vector<std::u16string> CutTabTitles(const CWnd& window) {
             const QRect room(text.left(), 0, text.width(), bar->height()); // its columns
             // Where the strip shows its tabs: not under its scroll buttons, not past its ends.
             QRegion shown(bar->rect());
+            bool scrolls = false;
             for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
-                if (arrow->isVisible()) shown -= arrow->geometry();
+                if (arrow->isVisible()) {
+                    shown -= arrow->geometry();
+                    scrolls = true;
+                }
             if (!shown.intersects(room)) continue; // scrolled out of sight, not cut
+            const bool partly = QRegion(room) - shown != QRegion();
+            // A strip that scrolls shows the tabs at its ends in part until scrolled to.
+            if (partly && scrolls) continue;
             const QString least = bar->elideMode() == Qt::ElideNone
                                       ? option.text
                                       : QStringLiteral("\u2026"); // elided, at least this is left
-            if (bar->fontMetrics().horizontalAdvance(least) > room.width() ||
-                QRegion(room) - shown != QRegion())
+            if (bar->fontMetrics().horizontalAdvance(least) > room.width() || partly)
                 cut.push_back(ToU16(option.text));
         }
     }

@@ -113,7 +113,8 @@ std::vector<std::u16string> ShownTabTexts(const CWnd& frame);
 // A click on an MDI window's tab, or on its title bar when it stands as a window of its own.
 void ClickMdiTitle(const CWnd& childFrame);
 // The titles of the window's tabs, in any of its tab strips, that show cut: too wide for their
-// tab and not elided with "…".
+// tab and not elided with "…", or under a strip's end that does not scroll. A strip that
+// scrolls shows the tabs at its ends in part: those are not cut.
 std::vector<std::u16string> CutTabTitles(const CWnd& window);
 // The groups of tabs: each group's tab texts, the groups in their order on the screen (left to
 // right, or top to bottom); the group an MDI window is in (-1 for none); a group's rectangle on
