@@ -100,6 +100,9 @@ void CloseMenus(const CWnd& frame);
 // The mouse onto the toolbar button of the command, and off it again; false when the toolbar
 // shows no such button.
 bool HoverToolbarButton(const CWnd& frame, int command);
+// Whether the toolbar button of the command shows inside the main window, with a picture or
+// a text, and not behind an extension menu.
+bool ToolbarButtonShown(const CWnd& frame, int command);
 bool LeaveToolbarButton(const CWnd& frame, int command);
 std::vector<std::u16string> ShownPanes(const CWnd& frame);
 int MdiWindowCount(const CWnd& frame);

@@ -1,7 +1,8 @@
 // The main window on a laptop's screen (on X the test's run has a 1366 x 768 Xvfb screen with
 // openbox; offscreen the window is given that size): with many windows open every tab keeps a
-// title that can be read and the strip scrolls, and windows of one title that show other
-// preference sets are told apart by their tabs.
+// title that can be read and the strip scrolls, windows of one title that show other
+// preference sets are told apart by their tabs, and the toolbar shows every button of the
+// active window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/qt/ProgramTest.h"
@@ -89,8 +91,21 @@ TEST_F(LaptopScreen, ManyWindowsKeepReadableDistinctTabsAndTheStripScrolls) {
         if (tab.starts_with(u"Goals Hierarchy for")) hierarchies.insert(tab);
     const std::u16string title = u"Goals Hierarchy for OVERALL Goal";
     EXPECT_EQ(hierarchies, (std::set<std::u16string>{title + u" (Board)", title + u" (Community)",
-                                                      title + u" (Finance)"}));
+                                                     title + u" (Finance)"}));
     Shoot("many-windows.png");
+}
+
+// The data matrix active beside the facilitator pane: every button the matrix shows is on the
+// screen, in a second row when one is not enough, none behind the bar's extension menu.
+TEST_F(LaptopScreen, TheToolbarShowsEveryButtonOfTheActiveWindow) {
+    StartOn("site-selection.qzn");
+    ASSERT_NE(frame().OpenWindow(kMatrixWindow), nullptr);
+    Settle();
+    const std::vector<int> buttons = ToolbarCommands(frame());
+    ASSERT_NE(std::find(buttons.begin(), buttons.end(), ID_EDIT_DELETE), buttons.end());
+    for (int command : buttons)
+        EXPECT_TRUE(ToolbarButtonShown(frame(), command)) << "command " << command;
+    Shoot("matrix-toolbar.png");
 }
 
 } // namespace
