@@ -117,7 +117,8 @@ TEST_F(MeasSheetTest, TheHeadingsFollowTheNameAsItIsTyped) {
         s.SetActivePage(0);
         auto* name = s.GetActivePage()->GetDlgItemAs<CEdit>(IDC_OBJECT_NAME);
         name->SetSel(0, -1);
-        for (char16_t c : std::u16string_view(u"Top speed")) name->TypeChar(c);
+        for (char16_t c : std::u16string_view(u"Top speed"))
+            name->TypeChar(c);
         s.SetActivePage(1);
         seen.push_back(s.GetActivePage()->GetDlgItemText(IDC_MEAS_LONG_NAME));
         seen.push_back(heading(2));

@@ -79,10 +79,12 @@ TEST_F(GroupSetup, AnotherMethodMarksTheAnalysisChangedAndTravelsWithTheFile) {
     UseDevice(MakeMethodDevice(3));
     theCurrentDoc->SetModifiedFlag(false);
     for (int answer : {IDNO, IDYES}) {
-        user.RunDialog(IDD_GROUP_INPUT_METHOD, [](CDialog& d) {
-            d.GetDlgItemAs<CListBox>(141)->UserSelect(0);
-            d.ClickButton(IDOK);
-        }).ExpectMessageBox(u"Replace current Input Method?", answer);
+        user.RunDialog(IDD_GROUP_INPUT_METHOD,
+                       [](CDialog& d) {
+                           d.GetDlgItemAs<CListBox>(141)->UserSelect(0);
+                           d.ClickButton(IDOK);
+                       })
+            .ExpectMessageBox(u"Replace current Input Method?", answer);
         ASSERT_TRUE(Command(ID_GROUP_INPUT_METHOD));
         EXPECT_EQ(theCurrentDoc->IsModified(), answer == IDYES);
     }

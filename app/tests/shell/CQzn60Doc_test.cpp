@@ -259,9 +259,8 @@ TEST_F(DocTest, AFileThatCannotBeOpenedIsRefusedWithItsReason) {
     auto asTheUser = [&] {
         for (const auto& c : cases) {
             SCOPED_TRACE(base::toUtf8(c.file));
-            user.ChooseFile(c.file).ExpectMessageBox(u"Could not open file " + c.file + u": " +
-                                                         c.why,
-                                                     IDOK, u"Error", MB_OK);
+            user.ChooseFile(c.file).ExpectMessageBox(
+                u"Could not open file " + c.file + u": " + c.why, IDOK, u"Error", MB_OK);
             app.OnFileOpen();
             EXPECT_TRUE(user.Done());
             ASSERT_NE(theCurrentDoc, nullptr);
@@ -287,9 +286,9 @@ TEST_F(DocTest, ASaveOnAReadOnlyDiskGivesThatReason) {
         const std::string saved = Read(plan);
         Edit(u"Tram");
         for (const std::u16string& target : {plan, other}) {
-            user.ChooseFile(target).ExpectMessageBox(
-                u"Could not open file " + target + u": the disk is read-only", IDOK, u"Error",
-                MB_OK);
+            user.ChooseFile(target).ExpectMessageBox(u"Could not open file " + target +
+                                                         u": the disk is read-only",
+                                                     IDOK, u"Error", MB_OK);
             EXPECT_FALSE(theCurrentDoc->DoSave({}));
             EXPECT_TRUE(user.Done());
         }

@@ -134,7 +134,8 @@ TEST_F(PrefSheetTest, TheHeadingsFollowTheNameAsItIsTyped) {
         seen.push_back(group.GetDlgItemText(IDC_PREFSET_HEADING));
         auto* name = Page(s, kNamePage).GetDlgItemAs<CEdit>(IDC_PREFSET_NAME);
         name->SetSel(0, -1);
-        for (char16_t c : std::u16string_view(u"Boar")) name->TypeChar(c);
+        for (char16_t c : std::u16string_view(u"Boar"))
+            name->TypeChar(c);
         seen.push_back(group.GetDlgItemText(IDC_PREFSET_HEADING));
         name->TypeChar(u'd');
         seen.push_back(Page(s, kGroupPage).GetDlgItemText(IDC_PREFSET_HEADING));
@@ -143,9 +144,10 @@ TEST_F(PrefSheetTest, TheHeadingsFollowTheNameAsItIsTyped) {
         s.PressButton(PSBTN_CANCEL);
     });
     frame().EditObjectProperties(set(), true);
-    EXPECT_EQ(seen, (std::vector<std::u16string>{
-                        u"NEW PREF. SET Preference Set", u"Boar Preference Set",
-                        u"Board Preference Set", u"Board Preference Set", u"Board Preference Set"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::u16string>{u"NEW PREF. SET Preference Set", u"Boar Preference Set",
+                                           u"Board Preference Set", u"Board Preference Set",
+                                           u"Board Preference Set"}));
     EXPECT_EQ(set()->namestr(), u"NEW PREF. SET");
 }
 
