@@ -243,7 +243,8 @@ public:
     // set of its own making that the analysis does not hold.
     virtual tradeset* CaptionPrefSet() { return ViewPrefSet(); }
 
-    // ---- members (the design's order) ----
+    // ---- members: the port and its space first, so that they outlive the pictures drawn
+    // through them ----
     std::unique_ptr<MFCPort> port;
     std::unique_ptr<pxg::TGraphSpace> space;
     std::unique_ptr<pxg::TPicture> picture;   // the drawing
