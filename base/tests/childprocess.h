@@ -39,46 +39,44 @@ inline bool WaitForExit(pid_t child, std::chrono::milliseconds timeout, int& sta
 // The user and group "nobody".
 constexpr uid_t kUnprivilegedUser = 65534;
 constexpr gid_t kUnprivilegedGroup = 65534;
-// The exit code of a child that could not give up its privileges.
-constexpr int kCannotDropPrivileges = 77;
+namespace detail {
 
-// Runs the body as an ordinary user and says whether it passed. An ordinary user runs it here;
-// the superuser runs it in a child process that becomes "nobody" first (files the body makes
-// must then be in a folder "nobody" may write). The child's failures are printed where they
-// happen; one that takes longer than the time-out is killed and fails.
-inline ::testing::AssertionResult
-RunUnprivileged(const std::function<void()>& body,
-                std::chrono::seconds timeout = std::chrono::seconds(120)) {
-    if (::geteuid() != 0) {
-        body();
-        return ::testing::Test::HasFailure() ? ::testing::AssertionFailure() << "see above"
-                                             : ::testing::AssertionSuccess();
-    }
+// How a part of a test run in a child process ended.
+enum class ChildEnd { kPassed, kFailed, kTimedOut, kNotPrepared, kNotStarted };
+
+// Runs the body in a child process once prepare has succeeded there; the child's failures are
+// printed where they happen, one that takes longer than the time-out is killed.
+inline ChildEnd RunInChild(const std::function<bool()>& prepare,
+                           const std::function<void()>& body, std::chrono::seconds timeout) {
+    constexpr int kNotPrepared = 77;
     std::fflush(nullptr);
     pid_t child = ::fork();
-    if (child < 0) return ::testing::AssertionFailure() << "could not start a child process";
+    if (child < 0) return ChildEnd::kNotStarted;
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedGroup) != 0 ||
-            ::setuid(kUnprivilegedUser) != 0 || ::geteuid() == 0)
-            ::_exit(kCannotDropPrivileges);
+        if (!prepare()) ::_exit(kNotPrepared);
         body();
         std::fflush(nullptr);
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
-    if (!WaitForExit(child, timeout, status))
-        return ::testing::AssertionFailure() << "the unprivileged part did not end in time";
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDropPrivileges)
-        return ::testing::AssertionFailure() << "could not run as the user nobody";
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return ::testing::AssertionFailure() << "the unprivileged part failed (see above)";
-    return ::testing::AssertionSuccess();
+    if (!WaitForExit(child, timeout, status)) return ChildEnd::kTimedOut;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNotPrepared) return ChildEnd::kNotPrepared;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return ChildEnd::kFailed;
+    return ChildEnd::kPassed;
 }
 
-// The exit code of a child that could not have mounts of its own.
-constexpr int kCannotMount = 78;
-
-namespace detail {
+inline ::testing::AssertionResult Verdict(ChildEnd end, const char* part) {
+    switch (end) {
+    case ChildEnd::kPassed:
+        return ::testing::AssertionSuccess();
+    case ChildEnd::kNotStarted:
+        return ::testing::AssertionFailure() << "could not start a child process";
+    case ChildEnd::kTimedOut:
+        return ::testing::AssertionFailure() << "the " << part << " did not end in time";
+    default:
+        return ::testing::AssertionFailure() << "the " << part << " failed (see above)";
+    }
+}
 
 inline bool WriteSmallFile(const char* path, const std::string& text) {
     int fd = ::open(path, O_WRONLY | O_CLOEXEC);
@@ -103,32 +101,38 @@ inline bool OwnMounts() {
 
 } // namespace detail
 
+// Runs the body as an ordinary user and says whether it passed. An ordinary user runs it here;
+// the superuser runs it in a child process that becomes "nobody" first (files the body makes
+// must then be in a folder "nobody" may write). The child's failures are printed where they
+// happen; one that takes longer than the time-out is killed and fails.
+inline ::testing::AssertionResult
+RunUnprivileged(const std::function<void()>& body,
+                std::chrono::seconds timeout = std::chrono::seconds(120)) {
+    if (::geteuid() != 0) {
+        body();
+        return ::testing::Test::HasFailure() ? ::testing::AssertionFailure() << "see above"
+                                             : ::testing::AssertionSuccess();
+    }
+    auto becomeNobody = [] {
+        return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedGroup) == 0 &&
+               ::setuid(kUnprivilegedUser) == 0 && ::geteuid() != 0;
+    };
+    const detail::ChildEnd end = detail::RunInChild(becomeNobody, body, timeout);
+    if (end == detail::ChildEnd::kNotPrepared)
+        return ::testing::AssertionFailure() << "could not run as the user nobody";
+    return detail::Verdict(end, "unprivileged part");
+}
+
 // Runs the body in a child process with mounts of its own (it may mount a file system and
 // remount it read-only), and says whether it passed. Where the system allows no mounts of a
 // process's own, the body does not run and `unavailable` is set.
 inline ::testing::AssertionResult
 RunWithOwnMounts(const std::function<void()>& body, bool& unavailable,
                  std::chrono::seconds timeout = std::chrono::seconds(120)) {
-    unavailable = false;
-    std::fflush(nullptr);
-    pid_t child = ::fork();
-    if (child < 0) return ::testing::AssertionFailure() << "could not start a child process";
-    if (child == 0) {
-        if (!detail::OwnMounts()) ::_exit(kCannotMount);
-        body();
-        std::fflush(nullptr);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    if (!WaitForExit(child, timeout, status))
-        return ::testing::AssertionFailure() << "the part with its own mounts did not end in time";
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) {
-        unavailable = true;
-        return ::testing::AssertionSuccess();
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return ::testing::AssertionFailure() << "the part with its own mounts failed (see above)";
-    return ::testing::AssertionSuccess();
+    const detail::ChildEnd end = detail::RunInChild(detail::OwnMounts, body, timeout);
+    unavailable = end == detail::ChildEnd::kNotPrepared;
+    if (unavailable) return ::testing::AssertionSuccess();
+    return detail::Verdict(end, "part with its own mounts");
 }
 
 } // namespace testsupport
