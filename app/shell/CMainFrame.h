@@ -63,7 +63,7 @@ public:
     void RefreshCaptions();
     // Every window's caption is its view's title; windows of one title that show different
     // preference sets add the set's name, "Ranking for OVERALL Goal (Board)", so that their
-    // tabs can be told apart.
+    // tabs can be told apart. A window that names no set tells nothing apart.
     void ShowDistinctCaptions();
 
     // ---- status bar, menu and toolbar ----

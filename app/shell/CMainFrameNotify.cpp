@@ -162,7 +162,7 @@ void CMainFrame::ShowDistinctCaptions() {
             !w.set.empty() &&
             std::any_of(windows.begin(), windows.end(), [&](const CaptionedWindow& other) {
                 return other.frame != w.frame && other.frame->ViewTitle() == title &&
-                       other.set != w.set;
+                       !other.set.empty() && other.set != w.set;
             });
         w.frame->ShowCaption(toldApart ? title + u" (" + w.set + u")" : title);
     }

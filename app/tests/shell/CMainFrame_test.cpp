@@ -155,6 +155,11 @@ TEST_F(MainFrameTest, WindowsOfOneTitleAreToldApartByTheSetTheyShow) {
     c->GetParentFrame()->SetWindowText(c->title);
     EXPECT_EQ(captions(), (Captions{u"Test window (Board)", u"Test window (Finance)",
                                     u"Test window (Finance)"}));
+    // A window that names no set (a table of the same results) is told apart from none.
+    c->shownSet.clear();
+    frame().OnUpdateCmdUIs();
+    EXPECT_EQ(captions(), (Captions{u"Test window (Board)", u"Test window (Finance)",
+                                    u"Test window"}));
     a->GetParentFrame()->SendMessage(WM_CLOSE);
     platform::PumpMessages();
     frame().OnUpdateCmdUIs();
