@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -69,10 +70,13 @@ mode_t permissionsfor(const std::string& path) {
     return 0666 & ~mask;
 }
 
-// An existing target this process may not write is refused, as writing it in place would be.
-bool maywrite(const std::string& path) {
-    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0) return true;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+// Why an existing target may not be written (0 when it may, or does not exist): it is
+// refused as writing it in place would be, for the system's own reason (a read-only disk is
+// not a permission the user lacks).
+int writerefusal(const std::string& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0) return 0;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+    return errno != 0 ? errno : EACCES;
 }
 
 bool samefile(const struct stat& a, const struct stat& b) {
@@ -150,8 +154,8 @@ replacefile::replacefile(const std::string& path) : target(resolved(path)) {
 
 void replacefile::open() {
     if (target.empty()) return;
-    if (!maywrite(target)) {
-        errno = EACCES;
+    if (int refused = writerefusal(target)) {
+        errno = refused;
         return;
     }
     int fd = createlocked(temp,
@@ -206,15 +210,39 @@ std::u16string failurereason(int error) {
         return u"the name is too long";
     case EISDIR:
         return u"it is a folder";
+    case ELOOP:
+        return u"its symbolic links lead round in a circle";
     default:
         return {};
     }
 }
 
-std::u16string withreason(std::u16string text, int error) {
-    std::u16string reason = failurereason(error);
+std::u16string readfailurereason(int error) {
+    switch (error) {
+    case ENOENT:
+        return u"the file does not exist";
+    case EWOULDBLOCK:
+        return u"another program is using it";
+    default:
+        return failurereason(error);
+    }
+}
+
+namespace {
+
+std::u16string joined(std::u16string text, const std::u16string& reason) {
     if (!reason.empty()) text += u": " + reason;
     return text;
+}
+
+} // namespace
+
+std::u16string withreason(std::u16string text, int error) {
+    return joined(std::move(text), failurereason(error));
+}
+
+std::u16string withreadreason(std::u16string text, int error) {
+    return joined(std::move(text), readfailurereason(error));
 }
 
 bool replacecontents(const std::filesystem::path& file, std::span<const unsigned char> bytes) {

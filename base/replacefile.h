@@ -19,7 +19,7 @@ public:
     // Makes a new, empty temporary file in the target's folder (a symbolic link is followed,
     // so the file it points to is the one replaced). file() is null when that fails, and also
     // when the target exists and this process may not write it: a file the user protected is
-    // not replaced behind his back.
+    // not replaced behind his back. errno then says why.
     explicit replacefile(std::u16string_view target);
     // The same for a path in the system's own encoding (a std::filesystem::path converts).
     explicit replacefile(const std::string& target);
@@ -51,6 +51,11 @@ private:
 std::u16string failurereason(int error);
 // The text followed by ": " and the reason, or the text alone when there is none.
 std::u16string withreason(std::u16string text, int error);
+// Why a file could not be opened to be read: as failurereason, where a name that leads
+// nowhere is a file that does not exist and a lock held elsewhere another program's use.
+std::u16string readfailurereason(int error);
+// The text followed by ": " and that reason, or the text alone when there is none.
+std::u16string withreadreason(std::u16string text, int error);
 
 // Replaces the file's contents with the bytes through a replacefile. False when anything
 // failed; the old file is then as it was.

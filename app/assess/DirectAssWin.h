@@ -48,7 +48,8 @@ public:
     void FreePictures() override;
     QZEdit* SetActiveEdit(QZEdit* edit) override;
 
-    // ---- the method's operations (in the design's order) ----
+    // ---- the method's operations: virtual, since the swing-weight and SMARTER windows put
+    // their own in their place ----
     virtual void AddInstructions();
     // The three heading lines of the value column.
     virtual void AddValueHeading(int y, int x);
@@ -83,7 +84,8 @@ public:
     // The respondent slot the current preference set shows.
     static int CurrentSlot();
 
-    // ---- state (the design's order) ----
+    // ---- state: the MUF assessed, the rows' layout and order, the values shown and kept,
+    // and what Done drew for the review ----
     muf* assessedMuf = nullptr; // not owned: the MUF of the current set
     int rowStep = 40;
     int firstRowY = 285;

@@ -30,7 +30,7 @@ public:
     void OnBeginGroupAssessment() override;
     void OnEndGroupAssessment() override;
 
-    // ---- the swing operations (in the design's order) ----
+    // ---- the swing operations: the bars' scale, and the drag that sets a member's swing ----
     virtual void NormalizeConstants(int slot);
     virtual void AddScale(int y, int x);
     virtual void DragTo(CPoint point);

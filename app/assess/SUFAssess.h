@@ -68,7 +68,8 @@ public:
     // Done (apply) or Cancel of a question: back to editing with the former selection.
     void FinishQuestion(bool apply);
 
-    // ---- state (the design's fields) ----
+    // ---- state: the copy of the SUF being assessed, its marks in the picture, the range
+    // selected, the question's boxes and the drag ----
     measure* shownMeasureOfSuf = nullptr;
     std::unique_ptr<suf> workingSuf;
     pxg::TPolyline* highlight = nullptr; // in the picture

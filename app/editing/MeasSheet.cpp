@@ -72,6 +72,11 @@ bool measnamepage::OnInitDialog() {
     return false;
 }
 
+bool measnamepage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IDC_OBJECT_NAME && HIWORD(wParam) == EN_CHANGE) owner_.ShowTypedName();
+    return QZPropPage::OnCommand(wParam, lParam);
+}
+
 // ---- Scale page ----
 
 measscalepage::measscalepage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_SCALE), owner_(owner) {}
@@ -79,7 +84,7 @@ measscalepage::measscalepage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_SCALE), 
 bool measscalepage::OnInitDialog() {
     initialised = true;
     measure* m = owner_.meas();
-    SetDlgItemText(IDC_MEAS_LONG_NAME, m->longname());
+    SetDlgItemText(IDC_MEAS_LONG_NAME, owner_.TypedLongName());
     CheckDlgButton(IDC_MEAS_USE_LABELS, m->labelled ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IDC_MEAS_UNITS, m->getunits());
     ShowRange();
@@ -93,6 +98,11 @@ bool measscalepage::OnInitDialog() {
     SetDlgItemText(IDC_MEAS_SCALE_BY_LABELS, ByLabelsText(*m));
     EnableFields();
     return CPropertyPage::OnInitDialog();
+}
+
+bool measscalepage::OnSetActive() {
+    owner_.ShowTypedNameOn(*this);
+    return QZPropPage::OnSetActive();
 }
 
 void measscalepage::ShowRange() {
@@ -126,7 +136,7 @@ measlabelspage::measlabelspage(MeasSheet& owner) : QZPropPage(IDD_MEASURE_LABELS
 bool measlabelspage::OnInitDialog() {
     initialised = true;
     measure* m = owner_.meas();
-    SetDlgItemText(IDC_MEAS_LONG_NAME, m->longname());
+    SetDlgItemText(IDC_MEAS_LONG_NAME, owner_.TypedLongName());
     CheckDlgButton(IDC_MEAS_USE_LABELS, m->labelled ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IDC_MEAS_SCALE_BY_LABELS, ByLabelsText(*m));
     shownText = editing::JoinLabels(*m);
@@ -134,6 +144,11 @@ bool measlabelspage::OnInitDialog() {
     DDX_ColourPicker(this, false, IDC_MEAS_FLAG_COLOUR, picker, colour);
     EnableFields();
     return CPropertyPage::OnInitDialog();
+}
+
+bool measlabelspage::OnSetActive() {
+    owner_.ShowTypedNameOn(*this);
+    return QZPropPage::OnSetActive();
 }
 
 void measlabelspage::EnableFields() {
@@ -332,6 +347,21 @@ void MeasSheet::ApplySheet() {
     }
     ChangedMeasure(meas_);
     editing::Announce(2);
+}
+
+std::u16string MeasSheet::TypedLongName() const {
+    if (!namePage.IsWindow()) return meas_->longname();
+    return editing::ReadField(namePage, IDC_OBJECT_NAME, editing::kLongNameChars) + u" " +
+           meas_->nameext();
+}
+
+void MeasSheet::ShowTypedNameOn(QZPropPage& page) const {
+    if (page.IsWindow()) page.SetDlgItemText(IDC_MEAS_LONG_NAME, TypedLongName());
+}
+
+void MeasSheet::ShowTypedName() {
+    ShowTypedNameOn(scalePage);
+    ShowTypedNameOn(labelsPage);
 }
 
 void MeasSheet::ApplyName() {

@@ -16,6 +16,9 @@ public:
     explicit measnamepage(MeasSheet& owner);
     bool OnInitDialog() override;
 
+protected:
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
 private:
     MeasSheet& owner_;
 };
@@ -25,6 +28,8 @@ class measscalepage : public QZPropPage {
 public:
     explicit measscalepage(MeasSheet& owner);
     bool OnInitDialog() override;
+    // Shown again, the heading catches up with the name typed meanwhile.
+    bool OnSetActive() override;
     // Shows the range ends and enables the fields as the labels flag and the mode say.
     void ShowRange();
     void EnableFields();
@@ -41,6 +46,7 @@ class measlabelspage : public QZPropPage {
 public:
     explicit measlabelspage(MeasSheet& owner);
     bool OnInitDialog() override;
+    bool OnSetActive() override;
     void EnableFields();
     void OnUseLabelsAsFlags();
     void OnDontShowFlags();
@@ -76,6 +82,14 @@ public:
     void ApplySheet();
     // The Use Labels check box of either page: acts on the model at once, after asking.
     void ToggleLabels();
+
+    // The measure's long name with the name as the Name page holds it now, typed but not
+    // applied; the Scale and Labels pages head themselves with it.
+    std::u16string TypedLongName() const;
+    // The pages made so far show that name in their headings; ShowTypedNameOn shows it on
+    // one of them, once it is made.
+    void ShowTypedName();
+    void ShowTypedNameOn(QZPropPage& page) const;
 
     measure* meas() const { return meas_; }
     bool editable() const { return editable_; }

@@ -122,6 +122,8 @@ void SelGrpMethodDlg::OnSelchangeMethod() {
     if (answer != IDYES) return;
     cursel = sel;
     replaceDevice(analysis, MakeMethodDevice(sel));
+    // The analysis file keeps the method: Exit asks to save it, and the next session uses it.
+    editing::MarkModified();
 }
 
 void SelGrpMethodDlg::OnSetup() {

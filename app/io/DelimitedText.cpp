@@ -486,6 +486,17 @@ std::u16string NulRefusal(std::u16string_view where) {
     return u"Text with a NUL character, processing abandoned (" + std::u16string(where) + u")";
 }
 
+std::u16string QuotedField(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text)
+        if (c == u'\0')
+            out += u"\\0";
+        else
+            out += c;
+    return out;
+}
+
 bool FitsCp1252(std::u16string_view text) {
     for (char16_t c : text)
         if (c >= 0x80) return base::fromCp1252(base::toCp1252(text)) == text;

@@ -159,6 +159,9 @@ bool FieldNumber(std::u16string_view text, double& value);
 bool HoldsNul(std::u16string_view text);
 // The refusal of such a text, naming where it stands ("line 3, field 2", "cell B7").
 std::u16string NulRefusal(std::u16string_view where);
+// A field's text as a refusal quotes it: a NUL shows as "\0", where it would end the message
+// or hide what follows it.
+std::u16string QuotedField(std::u16string_view text);
 
 // Whether every character of the text has a place in Windows-1252.
 bool FitsCp1252(std::u16string_view text);

@@ -134,7 +134,7 @@ std::u16string QZExport::CheckRow(const io::ImportRow& row) const {
         bool sound = row.IsNumber(f) ? std::isfinite(row.Number(f)) : io::FieldNumber(row.Text(f), v);
         if (!number || sound) continue;
         return base::format(u"Bad number \"%s\" in record, processing abandoned (%s)",
-                            row.IsNumber(f) ? std::u16string() : std::u16string(row.Text(f)),
+                            row.IsNumber(f) ? std::u16string() : io::QuotedField(row.Text(f)),
                             Where(row.line, f));
     }
     // A name or label is handed to the model as a C string, which a NUL would cut short.

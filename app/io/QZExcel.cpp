@@ -99,7 +99,8 @@ bool QZExcel::CheckNumberCell(int column, int row) const {
     std::u16string text = workbook::DisplayText(cell);
     if (const auto* f = std::get_if<workbook::Formula>(cell); f && text.empty())
         text = u"=" + f->expression();
-    ShowError(base::format(u"Bad number \"%s\" in table, processing abandoned (cell %s)", text,
+    ShowError(base::format(u"Bad number \"%s\" in table, processing abandoned (cell %s)",
+                           io::QuotedField(text),
                            base::fromUtf8(workbook::CellReference(row, column))));
     return false;
 }

@@ -1,6 +1,7 @@
 #include "app/io/QZExport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -99,9 +100,10 @@ void QZExport::CloseFile() {
 
 bool QZExport::OpenForRead() {
     CloseFile();
+    errno = 0;
     std::FILE* f = _dllfsopen(path.c_str(), u"rb", SH_DENYNO);
     if (!f) {
-        ShowError(u"Could not open file");
+        ShowError(base::withreadreason(u"Could not open file", errno));
         return false;
     }
     stream.file = f;

@@ -19,12 +19,18 @@
 #include "model/prefs/Scenario.h"
 #include "model/prefs/portfolio.h"
 #include "platform/core/CComboBox.h"
+#include "platform/core/CWinApp.h"
 #include "platform/core/Cursors.h"
 #include "platform/core/WinConst.h"
 
 namespace {
 
 constexpr int kDone = 0;
+
+// What a Cancel the user gave left undone: news for him, not an error.
+void TellCancelled(std::u16string_view text) {
+    MessageBox(nullptr, text, u"", MB_ICONINFORMATION | MB_OK);
+}
 
 } // namespace
 
@@ -196,15 +202,22 @@ sensitivity* FrontierDlg::Compute(int mode, double start, double end, double ste
         return nullptr;
     }
     if (mode == 0 && sweep.cancelled && kept == 0) {
-        ShowError(u"The computation was cancelled before any step was solved.  "
-                  u"The frontier was not changed.");
+        TellCancelled(u"The computation was cancelled before any step was solved.  "
+                      u"The frontier was not changed.");
         return nullptr;
     }
-    if (mode == 0 && sweep.proven < sweep.steps)
-        ShowError(base::format(u"%d of %d budget steps have no proven optimum%s and were "
-                               u"left out of the frontier.",
-                               sweep.steps - sweep.proven, sweep.steps,
-                               sweep.cancelled ? u" (the computation was cancelled)" : u""));
+    if (mode == 0 && sweep.proven < sweep.steps) {
+        const std::u16string text = base::format(
+            u"%d of %d budget steps have no proven optimum%s and were left out of the frontier.",
+            sweep.steps - sweep.proven, sweep.steps,
+            sweep.cancelled ? u" (the computation was cancelled)" : u"");
+        // Steps the user cancelled are what he asked for; steps the solver could not prove are
+        // a failure.
+        if (sweep.cancelled)
+            TellCancelled(text);
+        else
+            ShowError(text);
+    }
     for (int i = 0; i < kept; ++i) {
         portfolio* p = made->portfolios.p(i);
         p->index = i;

@@ -10,6 +10,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CQZNAssess.h"
 #include "base/format.h"
 #include "model/core/classids.h"
 #include "model/prefs/Constraint.h"
@@ -229,7 +230,8 @@ void RegisterScenarioSheet() {
         const bool assessing = theAnalysis && theAnalysis->assessing;
         if (editable && assessing)
             ShowError(u"Scenario changes cannot be stored while an assessment window is open.  "
-                      u"The scenario is shown read-only.");
+                      u"The scenario is shown read-only." +
+                      CQZNAssess::WindowsToClose());
         ScenarioSheet sheet(u"Scenario Properties", static_cast<Scenario*>(object),
                             editable && !assessing, nullptr, 0);
         return PropertyResult{sheet.DoModal(), nullptr};

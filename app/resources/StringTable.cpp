@@ -114,6 +114,12 @@ constexpr Prompt kPrompts[] = {
     {ID_DESCRIBE_NOTHING, u"Show no description under the boxes"},
     {ID_EXPAND, u"Expand or collapse\nExpand"},
     {ID_PROMOTE, u"Promote or demote the selection\nPromote/Demote"},
+    // The toolbar's buttons that add objects have no menu item to lend them a name.
+    {ID_ADD_GOAL, u"Add a goal\nAdd Goal"},
+    {ID_ADD_MEASURE, u"Add a measure\nAdd Measure"},
+    {ID_ADD_CATEGORY, u"Add a category\nAdd Category"},
+    {ID_ADD_ALTERNATIVE, u"Add an alternative\nAdd Alternative"},
+    {ID_NEW_ITEM, u"Put a new item on the brainstorming board\nNew Item"},
     {ID_SHOW_CATEGORIES, u"Show or hide the measure's categories"},
     {ID_PROBABILITY_COMMENTS, u"Define a probability or comments\nProbability/Comments"},
     {ID_DATA_ENTRY_STATUS, u"Mark the levels not entered yet"},

@@ -61,6 +61,10 @@ public:
     static constexpr int kHintId = 15;
     // Every window of the current document makes its caption anew from the model.
     void RefreshCaptions();
+    // Every window's caption is its view's title; windows of one title that show different
+    // preference sets add the set's name, "Ranking for OVERALL Goal (Board)", so that their
+    // tabs can be told apart. A window that names no set tells nothing apart.
+    void ShowDistinctCaptions();
 
     // ---- status bar, menu and toolbar ----
     // The status text also follows the model at idle time: many paths end an assessment or

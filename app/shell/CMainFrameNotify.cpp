@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CChildFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ProgramViews.h"
 #include "app/shell/ShellGlobals.h"
@@ -126,6 +127,45 @@ void CMainFrame::RefreshCaptions() {
     const std::vector<CView*> views = doc->GetViews();
     for (CView* view : views)
         if (auto* shown = dynamic_cast<ShellView*>(view)) shown->RefreshTitle();
+    ShowDistinctCaptions();
+}
+
+namespace {
+
+struct CaptionedWindow {
+    CChildFrame* frame;
+    std::u16string set; // the set its view shows, by name; empty for none
+};
+
+std::vector<CaptionedWindow> CaptionedWindows(CQzn60Doc& doc) {
+    std::vector<CaptionedWindow> out;
+    for (CView* view : doc.GetViews()) {
+        auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame());
+        if (!frame || std::any_of(out.begin(), out.end(),
+                                  [frame](const CaptionedWindow& w) { return w.frame == frame; }))
+            continue;
+        auto* shown = dynamic_cast<ShellView*>(frame->GetActiveView());
+        out.push_back({frame, shown ? shown->ShownSetName() : std::u16string()});
+    }
+    return out;
+}
+
+} // namespace
+
+void CMainFrame::ShowDistinctCaptions() {
+    CQzn60Doc* doc = theCurrentDoc;
+    if (!doc) return;
+    const std::vector<CaptionedWindow> windows = CaptionedWindows(*doc);
+    for (const CaptionedWindow& w : windows) {
+        const std::u16string& title = w.frame->ViewTitle();
+        const bool toldApart =
+            !w.set.empty() &&
+            std::any_of(windows.begin(), windows.end(), [&](const CaptionedWindow& other) {
+                return other.frame != w.frame && other.frame->ViewTitle() == title &&
+                       !other.set.empty() && other.set != w.set;
+            });
+        w.frame->ShowCaption(toldApart ? title + u" (" + w.set + u")" : title);
+    }
 }
 
 void CMainFrame::ClearChangedObjects() {
@@ -212,6 +252,8 @@ void CMainFrame::UpdateStatusText() {
 void CMainFrame::OnUpdateCmdUIs() {
     CMDIFrameWndEx::OnUpdateCmdUIs();
     if (closing || !analysis || !m_wndStatusBar.GetSafeHwnd()) return;
+    // A window's set changes, a window of the same title closes, without a word to the frame.
+    ShowDistinctCaptions();
     std::u16string text = StatusTextOf(*analysis);
     if (text != m_wndStatusBar.GetPaneText(1)) m_wndStatusBar.SetPaneText(1, text);
 }

@@ -43,11 +43,12 @@ std::u16string CouldNotOpen(std::u16string_view path) {
     return base::format(u"Could not open file %s", path.substr(0, kShownPathLimit));
 }
 
-// Why a file could not be opened when its name is no file at all; the shared open refuses
-// those rather than wait on them for ever. Looked up without opening anything.
-std::u16string CouldNotOpenToRead(std::u16string_view path) {
+// Why a file could not be opened: what its name is when that is no file at all (the shared
+// open refuses those rather than wait on them for ever; looked up without opening anything),
+// else the system's reason.
+std::u16string CouldNotOpenToRead(std::u16string_view path, int error) {
     std::u16string what = base::kindof(base::toUtf8(path));
-    if (what.empty()) return CouldNotOpen(path);
+    if (what.empty()) return base::withreadreason(CouldNotOpen(path), error);
     return base::format(u"%s: it is %s, not a file", CouldNotOpen(path), what);
 }
 
@@ -75,24 +76,32 @@ bool CanWriteBeside(std::u16string_view path) {
     return probe.file() != nullptr; // errno says why not
 }
 
+// The system's reason for the failure just seen; one it gave none for is the disk's.
+int LastFailure() {
+    return errno != 0 ? errno : EIO;
+}
+
 // Copies the file to the backup name through a new file renamed into place, so that an old
-// backup is replaced only by a complete one. False when the copy could not be made.
-bool CopyToBackup(std::u16string_view path, const std::u16string& backup) {
+// backup is replaced only by a complete one. 0 when the copy was made, else the system's
+// reason it was not.
+int CopyToBackup(std::u16string_view path, const std::u16string& backup) {
+    errno = 0;
     std::FILE* in = _dllfsopen(std::u16string(path).c_str(), u"rb", SH_DENYNO);
-    if (!in) return false;
+    if (!in) return LastFailure();
     base::replacefile out(backup);
-    bool ok = out.file() != nullptr;
+    int error = out.file() ? 0 : LastFailure();
     char buffer[1 << 16];
-    while (ok) {
+    while (error == 0) {
         std::size_t n = std::fread(buffer, 1, sizeof buffer, in);
-        if (n > 0 && std::fwrite(buffer, 1, n, out.file()) != n) ok = false;
+        if (n > 0 && std::fwrite(buffer, 1, n, out.file()) != n) error = LastFailure();
         if (n < sizeof buffer) {
-            ok = ok && !std::ferror(in);
+            if (error == 0 && std::ferror(in)) error = LastFailure();
             break;
         }
     }
     dllfclose(in);
-    return ok && out.commit();
+    if (error == 0 && !out.commit()) error = LastFailure();
+    return error;
 }
 
 void ReplaceStoredViewColours(analysis& a, viewpreferencearr* prefs) {
@@ -174,8 +183,8 @@ bool CQzn60Doc::OnOpenDocument(std::u16string_view path) {
     std::u16string file(path);
     analysis->fullpath = file;
     analysis->filename = FileName(file);
-    if (!OpenForReading(file)) {
-        ShowError(CouldNotOpenToRead(file));
+    if (int error = OpenForReading(file)) {
+        ShowError(CouldNotOpenToRead(file, error));
         readFailed = true;
         return false;
     }
@@ -212,14 +221,15 @@ void CQzn60Doc::ReportRepairs(std::u16string_view path) {
 // For update, as the program normally takes its files; failing that, for reading only with
 // others allowed to read too: a file on read-only media, in a shared folder or installed with
 // the program is still opened.
-bool CQzn60Doc::OpenForReading(const std::u16string& file) {
+int CQzn60Doc::OpenForReading(const std::u16string& file) {
     analysis->openreadfp(file.c_str(), u"r+b", SH_DENYWR);
     readOnly = false;
-    if (!analysis->readfp) {
-        analysis->openreadfp(file.c_str(), u"rb", SH_DENYNO);
-        readOnly = analysis->readfp != nullptr;
-    }
-    return analysis->readfp != nullptr;
+    if (analysis->readfp) return 0;
+    errno = 0;
+    analysis->openreadfp(file.c_str(), u"rb", SH_DENYNO);
+    if (!analysis->readfp) return errno != 0 ? errno : EIO;
+    readOnly = true;
+    return 0;
 }
 
 // What the model library says while it reads (a newer file type, a damaged or foreign file)
@@ -290,7 +300,8 @@ bool CQzn60Doc::DoSave(std::u16string_view path, bool replace) {
             std::filesystem::file_size(target, ec) > 0 && !ec) {
             std::u16string backup = BackupPath(path);
             // The file itself stays until the save replaces it, so a failed save loses nothing.
-            if (!CopyToBackup(path, backup)) ShowError(CouldNotOpen(backup));
+            if (int error = CopyToBackup(path, backup))
+                ShowError(base::withreason(CouldNotOpen(backup), error));
         }
     }
     return CDocument::DoSave(path, replace);

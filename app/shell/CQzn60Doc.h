@@ -24,7 +24,7 @@ public:
     bool OnNewDocument() override;
     // Reads the analysis file. A file that may be read but not written is read all the same,
     // and marked readOnly. False, with readFailed set, when it cannot be opened ("Could not
-    // open file %s") or the model library rejects it (the library says why, and the message
+    // open file %s" and why) or the model library rejects it (the library says why, and the message
     // names the file). A file the library repaired opens modified, after a message naming the
     // file and the repairs.
     bool OnOpenDocument(std::u16string_view path) override;
@@ -71,7 +71,8 @@ public:
 
 private:
     void ReportRepairs(std::u16string_view path);
-    bool OpenForReading(const std::u16string& file);
+    // 0 when the file was opened, else the system's reason it was not.
+    int OpenForReading(const std::u16string& file);
     bool ReadOpenFile(const std::u16string& file);
     void ReplaceGroupSettings();
     void TakeStoredViewColours();

@@ -99,10 +99,26 @@ PrefSheet& PrefPage::Sheet() const {
 }
 
 void PrefPage::ShowSetName() {
-    SetDlgItemText(IDC_PREFSET_HEADING, Sheet().set->longname());
+    SetDlgItemText(IDC_PREFSET_HEADING, Sheet().TypedLongName());
+}
+
+bool PrefPage::OnSetActive() {
+    if (IsWindow()) ShowSetName();
+    return QZPropPage::OnSetActive();
 }
 
 PrefNamePage::PrefNamePage() : PrefPage(IDD_PREF_NAME) {}
+
+const CommandMap& PrefNamePage::GetCommandMap() const {
+    using M = CommandMap;
+    static const M map(PrefPage::GetCommandMap(),
+                       {M::OnControl(EN_CHANGE, IDC_PREFSET_NAME, &PrefNamePage::OnChangeName)});
+    return map;
+}
+
+void PrefNamePage::OnChangeName() {
+    Sheet().ShowTypedName();
+}
 
 bool PrefNamePage::OnInitDialog() {
     initialised = true;
@@ -298,6 +314,17 @@ PrefSheet::PrefSheet(std::u16string_view title, tradeset* shown, bool canEdit, C
         theMainFrame->HideSufPane();
         theMainFrame->HideWeightsPane();
     }
+}
+
+std::u16string PrefSheet::TypedLongName() const {
+    if (!namePage.IsWindow()) return set->longname();
+    return PrefLimited(namePage.GetDlgItemText(IDC_PREFSET_NAME)) + u" " + set->nameext();
+}
+
+void PrefSheet::ShowTypedName() {
+    for (PrefPage* page : {static_cast<PrefPage*>(&statPage), static_cast<PrefPage*>(&structPage),
+                           static_cast<PrefPage*>(&groupPage)})
+        if (page->IsWindow()) page->ShowSetName();
 }
 
 void PrefSheet::Announce(int hint) {

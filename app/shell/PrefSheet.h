@@ -17,16 +17,24 @@ class PrefPage : public QZPropPage {
 public:
     using QZPropPage::QZPropPage;
     PrefSheet& Sheet() const;
-
-protected:
-    // Shows the set's long name in the page's heading.
+    // Shows the set's long name, with the name as typed on the Name page, in the page's
+    // heading.
     void ShowSetName();
+    // Shown again, the heading catches up with the name typed meanwhile.
+    bool OnSetActive() override;
 };
 
 class PrefNamePage : public PrefPage {
 public:
     PrefNamePage();
     bool OnInitDialog() override;
+    // The page has no heading: its name box has the heading's id.
+    bool OnSetActive() override { return QZPropPage::OnSetActive(); }
+    // The headings of the other pages follow the name as it is typed.
+    void OnChangeName();
+
+protected:
+    const CommandMap& GetCommandMap() const override;
 };
 
 class PrefStatPage : public PrefPage {
@@ -78,6 +86,11 @@ public:
     void ApplyChanges();
     // The resets asked for on the Status page; true when at least one was carried out.
     bool ResetAssessments();
+
+    // The set's long name with the name as the Name page holds it now, typed but not applied.
+    std::u16string TypedLongName() const;
+    // The pages made so far show that name in their headings.
+    void ShowTypedName();
 
     // The set made from the shown one takes its place everywhere; the shown one is freed.
     void TakeConverted(tradeset* converted);

@@ -38,6 +38,10 @@ public:
     virtual std::u16string GetViewTitle() const = 0;
     // The id of the options dialog that updates the view; 0 when it has none.
     virtual int GetOptionsDialogId() const { return 0; }
+    // The name of the preference set the view shows its results under ("Preference Set =
+    // ..." in its picture); empty when it shows none. Windows of one title that show other
+    // sets add it to their captions.
+    virtual std::u16string ShownSetName() { return {}; }
 
     // The command that opens the window hands the view what it starts from (ViewStart.h) once
     // the view is made and before its initial update. The view moves out the owned parts it

@@ -1,6 +1,7 @@
 #include "app/shell/UiFunctions.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
@@ -8,6 +9,7 @@
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "base/parse.h"
+#include "base/replacefile.h"
 #include "base/text.h"
 #include "model/core/analysis.h"
 #include "model/core/dllfile.h"
@@ -194,12 +196,18 @@ std::FILE* OpenModelFile(std::u16string_view path, bool offerReadOnly) {
     if (!a) return nullptr;
     a->closereadfp();
     std::u16string name(path);
+    errno = 0;
     a->openreadfp(name.c_str(), u"r+b", SH_DENYWR);
     a->readOnly = false;
     if (a->readfp) return a->readfp;
+    // Why the last open failed; nothing when the user declined the file read-only.
+    int why = errno;
     if (offerReadOnly) {
+        errno = 0;
         a->openreadfp(name.c_str(), u"rb", SH_DENYNO);
+        why = errno;
         if (a->readfp) {
+            why = 0;
             if (AskYesNoCancel(u"Open for read only?") == IDYES) {
                 a->readOnly = true;
                 return a->readfp;
@@ -207,7 +215,7 @@ std::FILE* OpenModelFile(std::u16string_view path, bool offerReadOnly) {
             a->closereadfp();
         }
     }
-    ShowError(u"Could not open file");
+    ShowError(base::withreadreason(u"Could not open file", why));
     return a->readfp;
 }
 

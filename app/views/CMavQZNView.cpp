@@ -373,6 +373,12 @@ bool CMavQZNView::OnCmdMsg(int id, int code, CmdArgs& args) {
     return CScrollView::OnCmdMsg(id, code, args);
 }
 
+std::u16string CMavQZNView::ShownSetName() {
+    if (closingForLoss_ || !analysisShown || !namesPrefSet_) return {};
+    tradeset* set = CaptionPrefSet();
+    return set ? std::u16string(set->name()) : std::u16string();
+}
+
 void CMavQZNView::RefreshTitle() {
     if (closingForLoss_) return;
     std::u16string made = MakeTitle();

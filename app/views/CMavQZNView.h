@@ -79,6 +79,9 @@ public:
     // ---- ShellView ----
     ViewKind GetViewKind() const override { return kGraphicView; }
     std::u16string GetViewTitle() const override { return title; }
+    // The set the picture's "Preference Set = ..." names; empty for a view whose picture
+    // names none (its contents are the same under every set).
+    std::u16string ShownSetName() override;
     void RefreshTitle() override;
     // The caption from the model as it is now. The default is the title the view set; a view
     // whose caption names a model object makes it here, so that renames show.
@@ -240,7 +243,8 @@ public:
     // set of its own making that the analysis does not hold.
     virtual tradeset* CaptionPrefSet() { return ViewPrefSet(); }
 
-    // ---- members (the design's order) ----
+    // ---- members: the port and its space first, so that they outlive the pictures drawn
+    // through them ----
     std::unique_ptr<MFCPort> port;
     std::unique_ptr<pxg::TGraphSpace> space;
     std::unique_ptr<pxg::TPicture> picture;   // the drawing
@@ -376,6 +380,7 @@ private:
     void RepointGraphics(const std::vector<const void*>& objects, namedclass* replacement);
 
     tradeset* prefSet_ = nullptr;  // compared with the analysis's sets, never followed blindly
+    bool namesPrefSet_ = false;    // a build added the "Preference Set = ..." caption
     bool closingForLoss_ = false;  // see CloseForLostObject
     std::unique_ptr<CDC> dragDC_;  // the client DC of a drag
     bool printing_ = false;        // a real print (not a preview) is running

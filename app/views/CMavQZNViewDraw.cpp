@@ -173,6 +173,7 @@ void CMavQZNView::AddCrossMarker(int x, int y, int halfSize, const TGColor* colo
 }
 
 void CMavQZNView::AddPrefSetCaption(int y, int x, strvect* lines) {
+    namesPrefSet_ = true;
     tradeset* set = CaptionPrefSet();
     analysis* a = analysisShown;
     if (!a) return;

@@ -63,7 +63,10 @@ void CQZNAssess::AssessmentClosed(CView* window) {
 }
 
 std::u16string CQZNAssess::RefusalWhileAssessing() {
-    std::u16string text = u"Preference assessment active. No changes allowed";
+    return u"Preference assessment active. No changes allowed" + WindowsToClose();
+}
+
+std::u16string CQZNAssess::WindowsToClose() {
     std::vector<std::u16string> captions;
     for (CView* view : openAssessments) {
         CFrameWnd* frame = view->GetSafeHwnd() ? view->GetParentFrame() : nullptr;
@@ -72,14 +75,13 @@ std::u16string CQZNAssess::RefusalWhileAssessing() {
             std::find(captions.begin(), captions.end(), caption) == captions.end())
             captions.push_back(std::move(caption));
     }
-    if (captions.empty()) return text;
+    if (captions.empty()) return {};
     std::u16string names;
     for (const std::u16string& c : captions)
         names += (names.empty() ? u"\"" : u", \"") + c + u"\"";
-    text += base::format(captions.size() == 1 ? u"\nClose the window %s to make changes."
-                                              : u"\nClose the windows %s to make changes.",
-                         names);
-    return text;
+    return base::format(captions.size() == 1 ? u"\nClose the window %s to make changes."
+                                             : u"\nClose the windows %s to make changes.",
+                        names);
 }
 
 bool CQZNAssess::EndedWithTheAnalysis(const CMavQZNView& view) {

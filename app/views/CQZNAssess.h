@@ -47,6 +47,9 @@ public:
     // "Preference assessment active. No changes allowed", and on a line of its own the windows
     // to close before changes are allowed again, by their captions.
     static std::u16string RefusalWhileAssessing();
+    // That line alone ("\nClose the window ... to make changes."), for the other refusals
+    // while assessing; empty when no window shows a caption.
+    static std::u16string WindowsToClose();
     // The window closes because its analysis goes (the document closes for File New or File
     // Open, or the analysis is emptied): the mark is cleared and true returned, for the flow
     // must not go on in the next analysis.
@@ -60,7 +63,8 @@ public:
     void OnZoomChanged() override { PlaceControls(); }
     void PlaceControls();
 
-    // ---- the controls (virtual, in the design's order) ----
+    // ---- the controls: made, placed and taken away through virtual calls, which the group
+    // question and SUF assessment windows override for boxes of their own ----
     virtual QZEdit* SetActiveEdit(QZEdit* edit);
     // A weight box, control id 3000 + n, with the view's weight bounds and flag, showing "%g".
     virtual WtEdit* AddWeightEdit(int x, int y, int width, int height, int n, double value);
@@ -125,7 +129,8 @@ public:
     // The topmost graphic of the picture (or set) under the client point; null when none.
     pxg::TGraphic* GraphicAt(const pxg::TPicture& in, CPoint client);
 
-    // ---- members (the design's order) ----
+    // ---- members: the controls with where they stand in drawing units, then what the boxes
+    // and a drag are doing ----
     std::vector<std::unique_ptr<QZEdit>> edits;
     std::vector<std::unique_ptr<CButton>> buttons;
     std::vector<CPoint> editPositions, editSizes;

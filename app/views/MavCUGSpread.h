@@ -118,7 +118,7 @@ public:
     void OnDraw(CDC* dc) override;
     void Rebuild() override;
 
-    // ---- members (the design's order) ----
+    // ---- members: the grid, then the layout and settings every fill of it works from ----
     MyCug grid;
     int dataRows = 0;
     int dataCols = 0;

@@ -77,6 +77,11 @@ std::u16string PrefSetMatrix::MakeTitle() {
     return base::format(u"%s Results Matrix", memberShown ? memberShown->longname() : u"");
 }
 
+std::u16string PrefSetMatrix::ShownSetName() {
+    tradeset* set = memberMode && !IsClosingForLoss() ? ViewPrefSet() : nullptr;
+    return set ? std::u16string(set->name()) : std::u16string();
+}
+
 std::u16string PrefSetMatrix::DeviationText(double deviation, analysis* a) {
     // A spread is a width on the scale, not a point of it: the scale's low end is not added.
     const double width = a->uscalehigh - a->uscalelow;

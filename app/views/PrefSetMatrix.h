@@ -24,6 +24,9 @@ public:
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
     std::u16string MakeTitle() override;
+    // A group summary shows its group's members: the group set tells it apart from another
+    // group's summary. A preference-set summary shows several sets, and names none.
+    std::u16string ShownSetName() override;
     void FillGrid() override;
     // The window closes when its member, or the last of its sets, is deleted; a deleted set's
     // column goes.

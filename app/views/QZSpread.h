@@ -122,7 +122,8 @@ public:
     // The column's measure: the measure itself, or a category's measure; null otherwise.
     measure* MeasureOf(int col) const;
 
-    // ---- members (the design's order) ----
+    // ---- members: what the matrix shows, the cell being edited, and the objects of its rows
+    // and columns by position ----
     bool showCategories = false;
     bool dataEntryStatus = false;
     int categoryColumnsShown = 0;

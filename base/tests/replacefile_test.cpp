@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +180,32 @@ TEST_F(ReplaceFile, AProtectedFileIsNotReplaced) {
     EXPECT_EQ(Entries(), (std::set<std::string>{"other.qzn", "plan.qzn"}));
 }
 
+// On a read-only disk, a file saved over and a new file are refused alike, for that reason:
+// the system's own error, not a permission the user lacks.
+TEST_F(ReplaceFile, AReadOnlyDiskIsTheReasonGiven) {
+    const fs::path disk = folder / "disk";
+    ASSERT_TRUE(fs::create_directory(disk));
+    auto onTheDisk = [&] {
+        ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k"), 0) << errno;
+        Write(disk / "plan.qzn", "old");
+        ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
+            << errno;
+        for (const char* name : {"plan.qzn", "new.qzn"}) {
+            SCOPED_TRACE(name);
+            errno = 0;
+            base::replacefile out((disk / name).string());
+            EXPECT_EQ(out.file(), nullptr);
+            EXPECT_EQ(errno, EROFS);
+            EXPECT_EQ(base::failurereason(errno), u"the disk is read-only");
+            EXPECT_FALSE(Save(disk / name, "new"));
+        }
+        EXPECT_EQ(Read(disk / "plan.qzn"), "old");
+    };
+    bool unavailable = false;
+    EXPECT_TRUE(testsupport::RunWithOwnMounts(onTheDisk, unavailable));
+    if (unavailable) GTEST_SKIP() << "this system allows no mounts of a process's own";
+}
+
 // The system's reasons a save fails, in the program's words; one it has no words for adds
 // nothing to the message.
 TEST(FailureReason, NamesTheCommonReasons) {
@@ -197,6 +224,7 @@ TEST(FailureReason, NamesTheCommonReasons) {
         {ENOTDIR, u"the folder does not exist"},
         {ENAMETOOLONG, u"the name is too long"},
         {EISDIR, u"it is a folder"},
+        {ELOOP, u"its symbolic links lead round in a circle"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(base::failurereason(row.error), row.words) << row.error;
@@ -205,4 +233,16 @@ TEST(FailureReason, NamesTheCommonReasons) {
     }
     EXPECT_EQ(base::failurereason(0), u"");
     EXPECT_EQ(base::withreason(u"Couldn't write a.qzn", EINTR), u"Couldn't write a.qzn");
+}
+
+// Reading, a name that leads nowhere is a missing file, not a missing folder; a lock held by
+// another program is its use; the rest reads as for writing.
+TEST(FailureReason, NamesTheReasonsAFileCannotBeRead) {
+    EXPECT_EQ(base::readfailurereason(ENOENT), u"the file does not exist");
+    EXPECT_EQ(base::readfailurereason(EWOULDBLOCK), u"another program is using it");
+    for (int error : {EACCES, EROFS, EIO, ENOTDIR, ELOOP, EISDIR, ENAMETOOLONG, 0, EINTR})
+        EXPECT_EQ(base::readfailurereason(error), base::failurereason(error)) << error;
+    EXPECT_EQ(base::withreadreason(u"Could not open file", ENOENT),
+              u"Could not open file: the file does not exist");
+    EXPECT_EQ(base::withreadreason(u"Could not open file", EINTR), u"Could not open file");
 }

@@ -10,11 +10,13 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/core/CControlBars.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/ButtonRows.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
@@ -33,8 +35,9 @@ QString ToolTip(int id, const CWnd& bar) {
     if (CFrameWnd* frame = bar.GetParentFrame())
         if (CMenu* menu = frame->GetMenu()) {
             std::u16string item = menu->GetMenuString(id, MF_BYCOMMAND);
-            return ToQString(WithoutMnemonics(item.substr(0, item.find(u'\t'))));
+            if (!item.empty()) return ToQString(WithoutMnemonics(item.substr(0, item.find(u'\t'))));
         }
+    // A button without a picture shows its tip: it is never blank.
     return QString::number(id);
 }
 
@@ -127,6 +130,9 @@ public:
         bar_->setIconSize(QSize(16, 16));
         bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
         bar_->setObjectName(QStringLiteral("toolbar%1").arg(bar.GetDlgCtrlID()));
+        // The buttons wrap into a second row rather than hide behind the bar's extension.
+        rows_ = new ButtonRows(bar_);
+        bar_->addWidget(rows_);
         SetWidget(bar_, false);
     }
     bool DefaultInput(CWnd&, const MSG&) override { return true; }
@@ -150,38 +156,49 @@ public:
             Build(*bar, ids);
         }
         const auto& buttons = bar->Buttons();
-        for (std::size_t i = 0; i < buttons.size() && i < actions_.size(); ++i) {
-            QAction* a = actions_[i];
+        // Separators between hidden groups would pile up: one shows only after a shown button.
+        bool shownBefore = false;
+        for (std::size_t i = 0; i < buttons.size() && i < items_.size(); ++i) {
+            const Item& item = items_[i];
+            if (!item.widget) continue;
+            if (!item.action) {
+                item.widget->setVisible(shownBefore);
+                shownBefore = false;
+                continue;
+            }
+            QAction* a = item.action;
             a->setVisible(buttons[i].visible);
             a->setEnabled(buttons[i].enabled);
             a->setCheckable(buttons[i].check != 0 || a->isCheckable());
             a->setChecked(buttons[i].check != 0);
+            item.widget->setVisible(buttons[i].visible);
+            shownBefore = shownBefore || buttons[i].visible;
         }
-        // Separators between hidden groups would pile up: one shows only after a shown button.
-        bool shownBefore = false;
-        for (std::size_t i = 0; i < buttons.size() && i < actions_.size(); ++i) {
-            if (buttons[i].id == 0) {
-                actions_[i]->setVisible(shownBefore);
-                shownBefore = false;
-            } else if (buttons[i].visible) {
-                shownBefore = true;
-            }
-        }
+        rows_->Relayout();
     }
 
 private:
+    // A button with its action, or a separator (no action).
+    struct Item {
+        QPointer<QAction> action;
+        QPointer<QWidget> widget;
+    };
+
     void Build(CMFCToolBar& bar, const std::vector<int>& ids) {
-        bar_->clear();
-        actions_.clear();
+        rows_->Clear();
+        for (Item& item : items_)
+            delete item.action.data();
+        items_.clear();
         ids_ = ids;
         int images =
             static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) { return id != 0; }));
         std::vector<QIcon> icons = StripIcons(bar.GetResourceId(), images);
         HWND target = CommandTarget(bar);
         int image = 0;
-        for (int id : ids) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const int id = ids[i];
             if (id == 0) {
-                actions_.push_back(bar_->addSeparator());
+                items_.push_back({nullptr, rows_->AddSeparator()});
                 continue;
             }
             QIcon icon = image < static_cast<int>(icons.size())
@@ -189,22 +206,25 @@ private:
                              : StandardIcon(id, bar_->style());
             ++image;
             QString tip = ToolTip(id, bar);
-            QAction* action = icon.isNull() ? bar_->addAction(tip) : bar_->addAction(icon, tip);
+            auto* action = new QAction(icon, tip, bar_);
             action->setToolTip(tip);
-            if (QWidget* button = bar_->widgetForAction(action))
-                new ButtonPrompt(button, target, id);
+            // Which of the bar's buttons it is, for those that look at the bar from outside.
+            action->setData(static_cast<int>(i));
+            QToolButton* button = rows_->AddButton(action);
+            new ButtonPrompt(button, target, id);
             QObject::connect(action, &QAction::triggered, action, [target, id] {
                 PostCommand(target, id);
                 Host().Settle();
             });
-            actions_.push_back(action);
+            items_.push_back({action, button});
         }
     }
 
     QPointer<QToolBar> bar_;
+    QPointer<ButtonRows> rows_;
     std::vector<int> ids_;
     int resourceId_ = 0;
-    std::vector<QPointer<QAction>> actions_;
+    std::vector<Item> items_;
 };
 
 class StatusBarPeer : public QtPeer {

@@ -453,18 +453,45 @@ bool ChooseMenuItem(const CWnd& frame, int popup, std::u16string_view text) {
     return false;
 }
 
-std::vector<int> ToolbarCommands(const CWnd& frame) {
-    std::vector<int> out;
+namespace {
+
+// A toolbar's button as the program shows it: the command, and the widget that shows it.
+struct BarButton {
+    int command = 0;
+    QAction* action = nullptr;
+    QToolButton* widget = nullptr;
+};
+
+// The buttons of the program's toolbars in their order, shown or not. Each button's action
+// carries its place on the bar.
+std::vector<BarButton> BarButtons(const CWnd& frame) {
+    std::vector<BarButton> out;
     QMainWindow* window = MainWindowOf(frame);
     if (!window) return out;
     for (QToolBar* bar : window->findChildren<QToolBar*>()) {
-        CWnd* wnd = CWnd::FromHandle(BoundWindow(bar));
-        auto* toolbar = dynamic_cast<CMFCToolBar*>(wnd);
-        auto actions = bar->actions();
-        for (int i = 0; toolbar && i < actions.size() && i < toolbar->GetCount(); ++i)
-            if (actions[i]->isVisible() && !actions[i]->isSeparator())
-                out.push_back(toolbar->GetItemID(i));
+        auto* toolbar = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(BoundWindow(bar)));
+        if (!toolbar) continue;
+        std::vector<std::pair<int, BarButton>> placed;
+        for (QToolButton* widget : bar->findChildren<QToolButton*>()) {
+            QAction* action = widget->defaultAction();
+            const int place = action && action->data().isValid() ? action->data().toInt() : -1;
+            if (place < 0 || place >= toolbar->GetCount()) continue;
+            placed.push_back({place, {toolbar->GetItemID(place), action, widget}});
+        }
+        std::sort(placed.begin(), placed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& p : placed)
+            out.push_back(p.second);
     }
+    return out;
+}
+
+} // namespace
+
+std::vector<int> ToolbarCommands(const CWnd& frame) {
+    std::vector<int> out;
+    for (const BarButton& b : BarButtons(frame))
+        if (b.action->isVisible()) out.push_back(b.command);
     return out;
 }
 
@@ -516,19 +543,21 @@ namespace {
 
 // The widget of the toolbar button that issues the command; null when none shows.
 QWidget* ToolbarButton(const CWnd& frame, int command) {
-    QMainWindow* window = MainWindowOf(frame);
-    if (!window) return nullptr;
-    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
-        auto* toolbar = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(BoundWindow(bar)));
-        auto actions = bar->actions();
-        for (int i = 0; toolbar && i < actions.size() && i < toolbar->GetCount(); ++i)
-            if (toolbar->GetItemID(i) == command && actions[i]->isVisible())
-                return bar->widgetForAction(actions[i]);
-    }
+    for (const BarButton& b : BarButtons(frame))
+        if (b.command == command && b.action->isVisible()) return b.widget;
     return nullptr;
 }
 
 } // namespace
+
+bool ToolbarButtonShown(const CWnd& frame, int command) {
+    auto* button = qobject_cast<QToolButton*>(ToolbarButton(frame, command));
+    if (!button || !button->isVisible() || button->size().isEmpty()) return false;
+    if (button->icon().isNull() && button->text().isEmpty()) return false; // blank
+    QWidget* window = button->window();
+    const QRect inWindow(button->mapTo(window, QPoint(0, 0)), button->size());
+    return window->rect().contains(inWindow);
+}
 
 bool HoverToolbarButton(const CWnd& frame, int command) {
     QWidget* button = ToolbarButton(frame, command);
@@ -618,14 +647,20 @@ std::vector<std::u16string> CutTabTitles(const CWnd& window) {
             const QRect room(text.left(), 0, text.width(), bar->height()); // its columns
             // Where the strip shows its tabs: not under its scroll buttons, not past its ends.
             QRegion shown(bar->rect());
+            bool scrolls = false;
             for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
-                if (arrow->isVisible()) shown -= arrow->geometry();
+                if (arrow->isVisible()) {
+                    shown -= arrow->geometry();
+                    scrolls = true;
+                }
             if (!shown.intersects(room)) continue; // scrolled out of sight, not cut
+            const bool partly = QRegion(room) - shown != QRegion();
+            // A strip that scrolls shows the tabs at its ends in part until scrolled to.
+            if (partly && scrolls) continue;
             const QString least = bar->elideMode() == Qt::ElideNone
                                       ? option.text
                                       : QStringLiteral("\u2026"); // elided, at least this is left
-            if (bar->fontMetrics().horizontalAdvance(least) > room.width() ||
-                QRegion(room) - shown != QRegion())
+            if (bar->fontMetrics().horizontalAdvance(least) > room.width() || partly)
                 cut.push_back(ToU16(option.text));
         }
     }

@@ -100,6 +100,9 @@ void CloseMenus(const CWnd& frame);
 // The mouse onto the toolbar button of the command, and off it again; false when the toolbar
 // shows no such button.
 bool HoverToolbarButton(const CWnd& frame, int command);
+// Whether the toolbar button of the command shows inside the main window, with a picture or
+// a text, and not behind an extension menu.
+bool ToolbarButtonShown(const CWnd& frame, int command);
 bool LeaveToolbarButton(const CWnd& frame, int command);
 std::vector<std::u16string> ShownPanes(const CWnd& frame);
 int MdiWindowCount(const CWnd& frame);
@@ -113,7 +116,8 @@ std::vector<std::u16string> ShownTabTexts(const CWnd& frame);
 // A click on an MDI window's tab, or on its title bar when it stands as a window of its own.
 void ClickMdiTitle(const CWnd& childFrame);
 // The titles of the window's tabs, in any of its tab strips, that show cut: too wide for their
-// tab and not elided with "…".
+// tab and not elided with "…", or under a strip's end that does not scroll. A strip that
+// scrolls shows the tabs at its ends in part: those are not cut.
 std::vector<std::u16string> CutTabTitles(const CWnd& window);
 // The groups of tabs: each group's tab texts, the groups in their order on the screen (left to
 // right, or top to bottom); the group an MDI window is in (-1 for none); a group's rectangle on

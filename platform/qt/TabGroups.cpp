@@ -10,8 +10,10 @@
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QRubberBand>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyleOptionTab>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -38,6 +40,43 @@ int ShownCount(const QMdiArea* area) {
 
 QRect OnScreen(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+bool Horizontal(QTabBar::Shape shape) {
+    return shape == QTabBar::RoundedNorth || shape == QTabBar::RoundedSouth ||
+           shape == QTabBar::TriangularNorth || shape == QTabBar::TriangularSouth;
+}
+
+} // namespace
+
+// A strip's tabs never narrow below the width a title can be read in: many windows scroll the
+// strip instead of cutting every title down to its first letters.
+class TabGroups::TabWidthStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize made = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        if (type != CT_TabBarTab || !tab || !widget || !Horizontal(tab->shape)) return made;
+        made.setWidth(std::max(made.width(), TabGroups::LeastTabWidth(widget->fontMetrics())));
+        return made;
+    }
+};
+
+int TabGroups::LeastTabWidth(const QFontMetrics& metrics) {
+    return metrics.averageCharWidth() * kLeastTabCharacters;
+}
+
+namespace {
+
+// One style for every strip, kept by the application: a strip goes later than its groups.
+QStyle* TabStyle() {
+    static QPointer<QStyle> shared;
+    if (!shared) {
+        shared = new TabGroups::TabWidthStyle;
+        shared->setParent(qApp);
+    }
+    return shared;
 }
 
 } // namespace
@@ -100,10 +139,14 @@ void TabGroups::Configure(Group& group) {
         area->setTabsMovable(true);
         area->setTabsClosable(closable_);
         // The area makes its strip anew whenever it turns to tabs. Many windows share a strip:
-        // a title that no longer fits ends in "…".
+        // a title longer than a tab's least width loses its middle, so that the kind of window
+        // and what tells it apart from others of its kind (the set it shows) stay, and tabs
+        // that do not fit are scrolled to.
         if (QTabBar* strip = StripOf(area)) {
             strip->installEventFilter(this);
-            strip->setElideMode(Qt::ElideRight);
+            strip->setStyle(TabStyle());
+            strip->setElideMode(Qt::ElideMiddle);
+            strip->setUsesScrollButtons(true);
         }
     }
     if (tabbed_ && documentMenu_ && !group.documents) MakeDocumentMenu(group);

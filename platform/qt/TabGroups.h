@@ -12,6 +12,7 @@
 #include <QtCore/QRect>
 #include <QtWidgets/QWidget>
 
+class QFontMetrics;
 class QMdiArea;
 class QMdiSubWindow;
 class QRubberBand;
@@ -80,6 +81,12 @@ public:
 
     // The strip of a group's area in tab mode; null otherwise.
     static QTabBar* StripOf(const QMdiArea* area);
+    // The width a tab keeps however many share its strip: room for about this many
+    // characters of its title, its icon and its close box.
+    static constexpr int kLeastTabCharacters = 30;
+    static int LeastTabWidth(const QFontMetrics& metrics);
+    // The style the strips measure their tabs by.
+    class TabWidthStyle;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

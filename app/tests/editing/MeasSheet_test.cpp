@@ -15,6 +15,7 @@
 #include "model/prefs/directsuf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/trade.h"
+#include "platform/core/CEdit.h"
 #include "platform/core/CPropertySheet.h"
 
 namespace {
@@ -101,6 +102,33 @@ protected:
     alter* hatch = nullptr;
     alter* estate = nullptr;
 };
+
+// The Scale and Labels pages head themselves with the name as it is typed on the Name page:
+// a page made before follows at once, one made after starts with it. OK applies the name.
+TEST_F(MeasSheetTest, TheHeadingsFollowTheNameAsItIsTyped) {
+    speed->setname(u"NEW MEASURE");
+    std::vector<std::u16string> seen;
+    user.RunSheet(u"Measure Properties", [&](CPropertySheet& s) {
+        auto heading = [&s](int page) {
+            s.SetActivePage(page);
+            return s.GetActivePage()->GetDlgItemText(IDC_MEAS_LONG_NAME);
+        };
+        seen.push_back(heading(1));
+        s.SetActivePage(0);
+        auto* name = s.GetActivePage()->GetDlgItemAs<CEdit>(IDC_OBJECT_NAME);
+        name->SetSel(0, -1);
+        for (char16_t c : std::u16string_view(u"Top speed"))
+            name->TypeChar(c);
+        s.SetActivePage(1);
+        seen.push_back(s.GetActivePage()->GetDlgItemText(IDC_MEAS_LONG_NAME));
+        seen.push_back(heading(2));
+        s.PressButton(PSBTN_OK);
+    });
+    frame().EditObjectProperties(speed, true);
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"NEW MEASURE Measure", u"Top speed Measure",
+                                                 u"Top speed Measure"}));
+    EXPECT_EQ(speed->namestr(), u"Top speed");
+}
 
 TEST_F(MeasSheetTest, UnitsAloneKeepSufsAndTradeoffs) {
     suf* before = a().tset(1)->sufs.s(speed->index);

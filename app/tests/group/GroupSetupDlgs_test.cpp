@@ -72,6 +72,35 @@ TEST_F(GroupSetup, MethodListReplacesTheDeviceOnlyWhenConfirmed) {
     EXPECT_EQ(theAnalysis->grpsettings->isA(), grpid::replyps);
 }
 
+// The analysis file keeps the method: choosing another marks the analysis changed, so that
+// Exit asks to save it; declining the change leaves it unchanged.
+TEST_F(GroupSetup, AnotherMethodMarksTheAnalysisChangedAndTravelsWithTheFile) {
+    Named({u"P"});
+    UseDevice(MakeMethodDevice(3));
+    theCurrentDoc->SetModifiedFlag(false);
+    for (int answer : {IDNO, IDYES}) {
+        user.RunDialog(IDD_GROUP_INPUT_METHOD,
+                       [](CDialog& d) {
+                           d.GetDlgItemAs<CListBox>(141)->UserSelect(0);
+                           d.ClickButton(IDOK);
+                       })
+            .ExpectMessageBox(u"Replace current Input Method?", answer);
+        ASSERT_TRUE(Command(ID_GROUP_INPUT_METHOD));
+        EXPECT_EQ(theCurrentDoc->IsModified(), answer == IDYES);
+    }
+    EXPECT_EQ(theAnalysis->grpsettings->isA(), grpid::fleetwood);
+    const std::u16string file = scratch.file("method.qzn");
+    ASSERT_TRUE(theAnalysis->saveqz(file.c_str()));
+    qznanalysis reread;
+    reread.initqz(true);
+    ASSERT_TRUE(reread.readqz(file.c_str()));
+    ASSERT_NE(reread.grpsettings, nullptr);
+    // The record read back becomes the same method's device, as the document makes it.
+    std::unique_ptr<mavgrpinput> device(MakeGroupDevice(*reread.grpsettings));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->isA(), grpid::fleetwood);
+}
+
 TEST_F(GroupSetup, AssignmentShowsAndWritesTheDeviceList) {
     auto* anon = MakeCurrent(new anongroup(theAnalysis->numtradesets(), 3, theAnalysis));
     mavgrpinput* box = MakeMethodDevice(0);

@@ -131,7 +131,7 @@ TEST_F(ReaderTest, AFileWithoutTitleIsUnreadable) {
 TEST_F(ReaderTest, AMissingFileCannotBeOpened) {
     QZTab tab(&ana);
     tab.path = scratch.file("none.tab");
-    user.ExpectMessageBox(u"Could not open file", IDOK);
+    user.ExpectMessageBox(u"Could not open file: the file does not exist", IDOK);
     EXPECT_FALSE(tab.OpenForRead());
 }
 

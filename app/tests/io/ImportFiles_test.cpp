@@ -141,6 +141,11 @@ std::vector<FileCase> Files() {
         {"a NUL in a name, UTF-16", Kind::Tab,
          Utf16File(base::fromUtf8(kTabHead) + u"A\tHigh\t1\r\nB\0\tLow\t2\r\n"s, true), {},
          u"Text with a NUL character, processing abandoned (line 5, field 1)"},
+        // A number field's NUL shows in the quote, which it would otherwise end.
+        {"a NUL in a number field", Kind::Tab, kTabHead + "A\tHigh\t25\0" "0\r\n"s, {},
+         u"Bad number \"25\\00\" in record, processing abandoned (line 4, field 3)"},
+        {"a NUL in a quoted number field", Kind::Comma, kCommaHead + "\"A\",High,\"\0\"\r\n"s, {},
+         u"Bad number \"\\0\" in record, processing abandoned (line 4, field 3)"},
         {"a NUL in a field's name", Kind::Tab,
          "ALTERNATIVE LEVELS\r\nNAME\tLABEL\tNUMBER\r\nNAME\tRi\0sk\tCost\r\nA\tHigh\t1\r\n"s, {},
          u"Text with a NUL character, processing abandoned (line 3, field 2)"},

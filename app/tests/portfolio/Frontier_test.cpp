@@ -23,6 +23,7 @@
 #include "model/core/strvect.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CDialog.h"
+#include "platform/core/Progress.h"
 
 namespace {
 
@@ -165,6 +166,38 @@ TEST_F(Frontier, BadAmountsKeepTheOldFrontierAndTheDialogOpen) {
         EXPECT_EQ(old->portfolios.GetItemsInContainer(), oldCount);
         EXPECT_FALSE(theCurrentDoc->IsModified()) << base::toUtf8(c.start);
         EXPECT_TRUE(user.Done());
+    }
+}
+
+// A sweep the user cancels is told of in an information box, not as an error; the frontier it
+// replaced stays when no step was solved.
+TEST_F(Frontier, ACancelledSweepIsToldAsNewsNotAsAnError) {
+    const double total = TotalBudget();
+    OpenFrontier(0, total, total / 4);
+    sensitivity* old = scenario->sensitivities.s(0);
+    const std::size_t asked = user.Asked().size();
+    {
+        platform::ProgressHookScope cancelAtOnce([](platform::ProgressRun& run) { run.Cancel(); });
+        user.RunDialog(FrontierDlg::kTemplateId, [&](CDialog& d) {
+            d.CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
+                               IDC_SCENARIO_METHOD_OPTIMIZE);
+            d.SetDlgItemText(IDC_FRONTIER_START, u"0");
+            d.SetDlgItemText(IDC_FRONTIER_END, base::format(u"%g", total));
+            d.SetDlgItemText(IDC_FRONTIER_INCREMENT, base::format(u"%g", total / 200));
+            d.ClickButton(IDC_FRONTIER_COMPUTE);
+            if (CWnd::FromHandle(d.GetSafeHwnd())) d.ClickButton(IDOK); // Done
+        });
+        user.AnswerMessageBox(IDOK);
+        Command(ID_EFFICIENT_FRONTIER);
+    }
+    EXPECT_TRUE(user.Done());
+    ASSERT_EQ(user.Asked().size(), asked + 2) << "the dialog and one message";
+    const auto& told = user.Asked().back();
+    EXPECT_NE(told.text.find(u"cancelled"), std::u16string::npos) << base::toUtf8(told.text);
+    EXPECT_EQ(told.caption, u"");
+    EXPECT_EQ(told.type & MB_ICONMASK, MB_ICONINFORMATION);
+    if (told.text.starts_with(u"The computation was cancelled before any step was solved.")) {
+        EXPECT_EQ(scenario->sensitivities.s(0), old);
     }
 }
 

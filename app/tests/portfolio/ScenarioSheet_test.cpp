@@ -116,10 +116,14 @@ TEST_F(ScenarioSheetTest, WithAnAssessmentWindowOpenTheSheetIsReadOnly) {
 }
 
 // Select/Change Scenarios > Properties beside an open portfolio window says why the sheet only
-// shows the scenario, as Add does, and stores nothing.
+// shows the scenario, as Add does, names the window to close, and stores nothing.
 TEST_F(ScenarioSheetTest, PropertiesBesideAnAssessmentWindowSayWhyTheSheetIsReadOnly) {
     ASSERT_TRUE(Command(ID_PORTFOLIO_WINDOW));
     ASSERT_TRUE(theAnalysis->assessing);
+    CMDIChildWnd* portfolioWindow = theMainFrame->MDIGetActive();
+    ASSERT_NE(portfolioWindow, nullptr);
+    const std::u16string caption = portfolioWindow->GetWindowText();
+    ASSERT_FALSE(caption.empty());
     const std::u16string comments = scenario->comments;
     user.RunDialog(SelScenDlg::kTemplateId,
                    [this](CDialog& d) {
@@ -129,7 +133,8 @@ TEST_F(ScenarioSheetTest, PropertiesBesideAnAssessmentWindowSayWhyTheSheetIsRead
                        d.ClickButton(IDCANCEL);
                    })
         .ExpectMessageBox(u"Scenario changes cannot be stored while an assessment window is "
-                          u"open.  The scenario is shown read-only.",
+                          u"open.  The scenario is shown read-only.\nClose the window \"" +
+                              caption + u"\" to make changes.",
                           IDOK);
     Queue([](CPropertySheet& s) {
         CDialog& names = Page(s, 0);

@@ -121,6 +121,51 @@ TEST_F(MainFrameTest, AnalysisChangedUpdatesEveryViewButTheSender) {
     EXPECT_EQ(frame().changedIndex, -1);
 }
 
+// Windows of one title that show different preference sets add the set's name to their
+// captions, as the tabs show them; a window alone, or all of one title on one set, shows its
+// title. The captions follow a set changed and a window closed at idle time.
+TEST_F(MainFrameTest, WindowsOfOneTitleAreToldApartByTheSetTheyShow) {
+    TestView* a = Open(kGraphicView);
+    TestView* b = Open(kGraphicView);
+    TestView* c = Open(kGraphicView);
+    a->shownSet = b->shownSet = u"Board";
+    c->shownSet = u"Finance";
+    c->title = u"Ranking for OVERALL Goal";
+    const std::vector<HWND> frames = {a->GetParentFrame()->GetSafeHwnd(),
+                                      b->GetParentFrame()->GetSafeHwnd(),
+                                      c->GetParentFrame()->GetSafeHwnd()};
+    auto captions = [&] {
+        std::vector<std::u16string> out;
+        for (HWND h : frames) {
+            CWnd* f = CWnd::FromHandle(h);
+            out.push_back(f ? f->GetWindowText() : std::u16string(u"(closed)"));
+        }
+        return out;
+    };
+    using Captions = std::vector<std::u16string>;
+    for (TestView* v : {a, b, c})
+        v->GetParentFrame()->SetWindowText(v->title); // as the opening command does
+    EXPECT_EQ(captions(), (Captions{u"Test window", u"Test window", u"Ranking for OVERALL Goal"}));
+    b->shownSet = u"Finance";
+    frame().OnUpdateCmdUIs();
+    EXPECT_EQ(captions(), (Captions{u"Test window (Board)", u"Test window (Finance)",
+                                    u"Ranking for OVERALL Goal"}));
+    // A new title is told apart at once.
+    c->title = u"Test window";
+    c->GetParentFrame()->SetWindowText(c->title);
+    EXPECT_EQ(captions(), (Captions{u"Test window (Board)", u"Test window (Finance)",
+                                    u"Test window (Finance)"}));
+    // A window that names no set (a table of the same results) is told apart from none.
+    c->shownSet.clear();
+    frame().OnUpdateCmdUIs();
+    EXPECT_EQ(captions(), (Captions{u"Test window (Board)", u"Test window (Finance)",
+                                    u"Test window"}));
+    a->GetParentFrame()->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
+    frame().OnUpdateCmdUIs();
+    EXPECT_EQ(captions(), (Captions{u"(closed)", u"Test window", u"Test window"}));
+}
+
 TEST_F(MainFrameTest, AnalysisChangedWithoutADocumentOnlyEmptiesTheSlots) {
     TestView* a = Open(kGraphicView);
     CQzn60Doc* doc = theCurrentDoc;

@@ -103,7 +103,8 @@ TEST_F(ShellTest, NormalShowStateBecomesMaximised) {
 
 TEST_F(ShellTest, AFileThatCannotBeReadStartsANewAnalysis) {
     app.SetCommandLine({u"nowhere/plan.qzn"});
-    user.ExpectMessageBox(u"Could not open file nowhere/plan.qzn", IDOK, u"Error");
+    user.ExpectMessageBox(u"Could not open file nowhere/plan.qzn: the file does not exist", IDOK,
+                          u"Error");
     Start();
     ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_FALSE(theCurrentDoc->readFailed);

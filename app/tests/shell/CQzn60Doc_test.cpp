@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -144,7 +145,8 @@ TEST_F(DocTest, FileOpenOfAMissingFileStartsANewAnalysis) {
     std::u16string missing = In("missing.qzn");
     user.ExpectMessageBox(u"Save changes to Untitled1?", IDNO)
         .ChooseFile(missing)
-        .ExpectMessageBox(u"Could not open file " + missing, IDOK, u"Error", MB_OK);
+        .ExpectMessageBox(u"Could not open file " + missing + u": the file does not exist", IDOK,
+                          u"Error", MB_OK);
     app.OnFileOpen();
     ASSERT_NE(theCurrentDoc, nullptr);
     EXPECT_FALSE(theCurrentDoc->readFailed);
@@ -234,6 +236,76 @@ TEST_F(DocTest, ARepairedFileSaysWhatWasRepairedAndOpensModified) {
     EXPECT_TRUE(user.Done());
     EXPECT_FALSE(theCurrentDoc->IsModified());
     EXPECT_TRUE(theAnalysis->lastreadrepairs().empty());
+}
+
+// A file that cannot be opened is refused with the system's reason: one the user may not read
+// (permissions do not bind the superuser the tests run as, so this runs as an ordinary user),
+// a link that leads round in a circle, a name that leads nowhere.
+TEST_F(DocTest, AFileThatCannotBeOpenedIsRefusedWithItsReason) {
+    std::u16string locked = In("Locked.qzn"), loop = In("Loop.qzn"), missing = In("Gone.qzn");
+    ASSERT_TRUE(SaveAs(locked));
+    app.OnFileNew();
+    ASSERT_EQ(::chmod(Native(locked).c_str(), 0), 0);
+    fs::create_symlink(Native(In("Round.qzn")), Native(loop));
+    fs::create_symlink(Native(loop), Native(In("Round.qzn")));
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(configDir.c_str(), 0777), 0);
+    const struct {
+        std::u16string file;
+        std::u16string why;
+    } cases[] = {{locked, u"permission was denied"},
+                 {loop, u"its symbolic links lead round in a circle"},
+                 {missing, u"the file does not exist"}};
+    auto asTheUser = [&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(base::toUtf8(c.file));
+            user.ChooseFile(c.file).ExpectMessageBox(
+                u"Could not open file " + c.file + u": " + c.why, IDOK, u"Error", MB_OK);
+            app.OnFileOpen();
+            EXPECT_TRUE(user.Done());
+            ASSERT_NE(theCurrentDoc, nullptr);
+            EXPECT_EQ(theCurrentDoc->GetPathName(), u"");
+        }
+    };
+    EXPECT_TRUE(testsupport::RunUnprivileged(asTheUser));
+}
+
+// On a read-only disk, saving over the file that was opened there says so, as a new file on
+// the disk does; a backup copy that cannot be made there says so too.
+TEST_F(DocTest, ASaveOnAReadOnlyDiskGivesThatReason) {
+    const fs::path disk = folder / "disk";
+    ASSERT_TRUE(fs::create_directory(disk));
+    const std::u16string plan = base::fromUtf8((disk / "Plan.qzn").string());
+    const std::u16string other = base::fromUtf8((disk / "Other.qzn").string());
+    auto onTheDisk = [&] {
+        ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m"), 0) << errno;
+        Edit(u"Ferry");
+        ASSERT_TRUE(SaveAs(plan));
+        ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0)
+            << errno;
+        const std::string saved = Read(plan);
+        Edit(u"Tram");
+        for (const std::u16string& target : {plan, other}) {
+            user.ChooseFile(target).ExpectMessageBox(u"Could not open file " + target +
+                                                         u": the disk is read-only",
+                                                     IDOK, u"Error", MB_OK);
+            EXPECT_FALSE(theCurrentDoc->DoSave({}));
+            EXPECT_TRUE(user.Done());
+        }
+        theAnalysis->keepbackup = true;
+        user.ExpectMessageBox(u"Could not open file " + BackupPath(plan) +
+                                  u": the disk is read-only",
+                              IDOK, u"Error", MB_OK)
+            .ExpectMessageBox(u"Could not open file " + plan + u": the disk is read-only", IDOK,
+                              u"Error", MB_OK);
+        EXPECT_FALSE(theCurrentDoc->DoSave(plan));
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(theCurrentDoc->IsModified());
+        EXPECT_EQ(Read(plan), saved);
+    };
+    bool unavailable = false;
+    EXPECT_TRUE(testsupport::RunWithOwnMounts(onTheDisk, unavailable));
+    if (unavailable) GTEST_SKIP() << "this system allows no mounts of a process's own";
 }
 
 // A file the user may read but not write (read-only media, a shared folder, installed examples)

@@ -34,7 +34,7 @@ protected:
     std::u16string PreferenceSetPane() { return frame().m_wndStatusBar.GetPaneText(1); }
 };
 
-// The prompts the design gives its commands, as they stand (their spelling included).
+// The prompts of the program's commands, as they stand (their spelling included).
 struct QuotedPrompt {
     int command;
     const char16_t* prompt;

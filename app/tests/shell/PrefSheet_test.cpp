@@ -17,6 +17,7 @@
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CComboBox.h"
+#include "platform/core/CEdit.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CPropertySheet.h"
 
@@ -120,6 +121,34 @@ TEST_F(PrefSheetTest, TheNamePageAloneWritesNamesBackUniqueWithoutTellingTheWind
     EXPECT_EQ(set()->comments, u"Our first view");
     EXPECT_TRUE(Hints().empty());
     EXPECT_EQ(a().assessstate, -1);
+}
+
+// The pages' headings show the name as it is typed on the Name page, before OK applies it: a
+// page made before follows at once and when shown again, one made after starts with it.
+// Cancelled, the set keeps its name.
+TEST_F(PrefSheetTest, TheHeadingsFollowTheNameAsItIsTyped) {
+    set()->setname(u"NEW PREF. SET");
+    std::vector<std::u16string> seen;
+    user.RunSheet(u"Preference Set Properties", [&](CPropertySheet& s) {
+        CPropertyPage& group = Page(s, kGroupPage);
+        seen.push_back(group.GetDlgItemText(IDC_PREFSET_HEADING));
+        auto* name = Page(s, kNamePage).GetDlgItemAs<CEdit>(IDC_PREFSET_NAME);
+        name->SetSel(0, -1);
+        for (char16_t c : std::u16string_view(u"Boar"))
+            name->TypeChar(c);
+        seen.push_back(group.GetDlgItemText(IDC_PREFSET_HEADING));
+        name->TypeChar(u'd');
+        seen.push_back(Page(s, kGroupPage).GetDlgItemText(IDC_PREFSET_HEADING));
+        seen.push_back(Page(s, kStatusPage).GetDlgItemText(IDC_PREFSET_HEADING));
+        seen.push_back(Page(s, kStructurePage).GetDlgItemText(IDC_PREFSET_HEADING));
+        s.PressButton(PSBTN_CANCEL);
+    });
+    frame().EditObjectProperties(set(), true);
+    EXPECT_EQ(seen,
+              (std::vector<std::u16string>{u"NEW PREF. SET Preference Set", u"Boar Preference Set",
+                                           u"Board Preference Set", u"Board Preference Set",
+                                           u"Board Preference Set"}));
+    EXPECT_EQ(set()->namestr(), u"NEW PREF. SET");
 }
 
 TEST_F(PrefSheetTest, AReadOnlySheetKeepsOnlyTheComments) {

@@ -51,8 +51,11 @@ public:
     std::vector<Update> updates;
     int adds = 0;
 
+    std::u16string shownSet; // the set the view answers it shows
+
     ViewKind GetViewKind() const override { return kind; }
     std::u16string GetViewTitle() const override { return title; }
+    std::u16string ShownSetName() override { return shownSet; }
     int GetOptionsDialogId() const override { return optionsDialog; }
     void OnDraw(CDC*) override {}
     void OnUpdate(CView* sender, LPARAM hint, CObject*) override {

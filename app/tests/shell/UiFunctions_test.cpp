@@ -309,7 +309,7 @@ TEST_F(UiFunctionsTest, OpenModelFileOpensForUpdate) {
 }
 
 TEST_F(UiFunctionsTest, OpenModelFileThatCannotBeOpenedSaysSo) {
-    user.ExpectMessageBox(u"Could not open file", IDOK, u"Error", MB_OK);
+    user.ExpectMessageBox(u"Could not open file: the file does not exist", IDOK, u"Error", MB_OK);
     EXPECT_EQ(OpenModelFile(In("missing.qzn"), true), nullptr);
     EXPECT_EQ(a.readfp, nullptr);
 }
@@ -332,8 +332,8 @@ TEST_F(UiFunctionsTest, OpenModelFileOffersReadOnly) {
             EXPECT_EQ(a.readfp, nullptr);
             EXPECT_FALSE(a.readOnly);
         }
-        // Without the offer there is no question.
-        user.ExpectMessageBox(u"Could not open file", IDOK, u"Error");
+        // Without the offer there is no question; the file may not be opened for update.
+        user.ExpectMessageBox(u"Could not open file: permission was denied", IDOK, u"Error");
         EXPECT_EQ(OpenModelFile(readOnly, false), nullptr);
         EXPECT_TRUE(user.Done());
     };

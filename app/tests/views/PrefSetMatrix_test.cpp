@@ -82,6 +82,11 @@ TEST_F(ResultsMatrix, ShowsUtilitiesOnTheScaleWithMeanAndDeviation) {
     EXPECT_EQ(Row(m, 1), (Texts{u"Bea", u" 60.0", u" 70.0", u" 65.0", u" 7.1"}));
     EXPECT_EQ(Row(m, 2), (Texts{u"Ann", u" 10.0", u" 30.0", u" 20.0", u" 14.1"}));
     EXPECT_EQ(theAnalysis->cursetidx, 0);
+    // It shows several sets and names none beside its title; a group summary names its group.
+    EXPECT_EQ(m.ShownSetName(), u"");
+    m.memberMode = true;
+    EXPECT_EQ(m.ShownSetName(), u"Linear");
+    m.memberMode = false;
 }
 
 TEST_F(ResultsMatrix, ResortingKeepsEachRowWhole) {

@@ -1,0 +1,111 @@
+// The main window on a laptop's screen (on X the test's run has a 1366 x 768 Xvfb screen with
+// openbox; offscreen the window is given that size): with many windows open every tab keeps a
+// title that can be read and the strip scrolls, windows of one title that show other
+// preference sets are told apart by their tabs, and the toolbar shows every button of the
+// active window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/tests/qt/ProgramTest.h"
+#include "base/text.h"
+#include "model/prefs/tradeset.h"
+#include "platform/core/CFrameWnd.h"
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtTesting.h"
+#include "platform/qt/TabGroups.h"
+
+namespace {
+
+using namespace platform::qt::testing;
+using namespace programtest;
+
+constexpr int kLaptopWidth = 1366, kLaptopHeight = 768;
+constexpr int kHierarchyWindow = 117, kMatrixWindow = 108;
+
+class LaptopScreen : public ProgramTest {
+protected:
+    LaptopScreen() : ProgramTest("qzn60-laptop-qt") {}
+
+    // The program on the example, its main window as large as the laptop's screen.
+    void StartOn(const char* example) {
+        StartWithCopyOf(example);
+        QWidget* window = platform::qt::PeerOf(frame())->Widget()->window();
+        window->showNormal();
+        window->setGeometry(0, 0, kLaptopWidth, kLaptopHeight);
+        Settle();
+    }
+
+    std::vector<QTabBar*> Strips() {
+        std::vector<QTabBar*> out;
+        QWidget* window = platform::qt::PeerOf(frame())->Widget()->window();
+        for (QMdiArea* area : window->findChildren<QMdiArea*>())
+            if (QTabBar* strip = platform::qt::TabGroups::StripOf(area);
+                strip && strip->isVisible())
+                out.push_back(strip);
+        return out;
+    }
+};
+
+// Sixteen windows in one group: no tab narrows below the width a title is read in, the strip
+// scrolls to the tabs that do not fit, and the hierarchy windows of the three preference sets
+// have three captions, each naming its set.
+TEST_F(LaptopScreen, ManyWindowsKeepReadableDistinctTabsAndTheStripScrolls) {
+    StartOn("site-selection.qzn");
+    ASSERT_EQ(theAnalysis->numtradesets(), 3);
+    for (int i = 0; i < 14; ++i) {
+        theAnalysis->setcurtrades(i % 3, true);
+        ASSERT_NE(frame().OpenWindow(i % 2 ? kMatrixWindow : kHierarchyWindow), nullptr) << i;
+    }
+    theAnalysis->setcurtrades(0, true);
+    Settle();
+    const std::vector<std::u16string> tabs = ShownTabTexts(frame());
+    ASSERT_GE(tabs.size(), 16u);
+
+    const std::vector<QTabBar*> strips = Strips();
+    ASSERT_EQ(strips.size(), 1u);
+    QTabBar* strip = strips.front();
+    const int least = platform::qt::TabGroups::LeastTabWidth(strip->fontMetrics());
+    for (int i = 0; i < strip->count(); ++i)
+        if (strip->isTabVisible(i))
+            EXPECT_GE(strip->tabRect(i).width(), least) << strip->tabText(i).toStdString();
+    bool arrows = false;
+    for (const QToolButton* arrow : strip->findChildren<QToolButton*>())
+        arrows = arrows || arrow->isVisible();
+    EXPECT_TRUE(arrows) << "sixteen readable tabs do not fit: the strip scrolls";
+    EXPECT_EQ(CutTabTitles(frame()), std::vector<std::u16string>{});
+
+    std::set<std::u16string> hierarchies;
+    for (const std::u16string& tab : tabs)
+        if (tab.starts_with(u"Goals Hierarchy for")) hierarchies.insert(tab);
+    const std::u16string title = u"Goals Hierarchy for OVERALL Goal";
+    EXPECT_EQ(hierarchies, (std::set<std::u16string>{title + u" (Board)", title + u" (Community)",
+                                                     title + u" (Finance)"}));
+    Shoot("many-windows.png");
+}
+
+// The data matrix active beside the facilitator pane: every button the matrix shows is on the
+// screen, in a second row when one is not enough, none behind the bar's extension menu.
+TEST_F(LaptopScreen, TheToolbarShowsEveryButtonOfTheActiveWindow) {
+    StartOn("site-selection.qzn");
+    ASSERT_NE(frame().OpenWindow(kMatrixWindow), nullptr);
+    Settle();
+    const std::vector<int> buttons = ToolbarCommands(frame());
+    ASSERT_NE(std::find(buttons.begin(), buttons.end(), ID_EDIT_DELETE), buttons.end());
+    for (int command : buttons)
+        EXPECT_TRUE(ToolbarButtonShown(frame(), command)) << "command " << command;
+    Shoot("matrix-toolbar.png");
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// ButtonRows: a toolbar's buttons in as many rows as the bar's width needs (columns, when the
+// bar stands upright at a side of the window), so that no button of the active window hides
+// behind an extension menu on a narrow screen.
+#pragma once
+
+#include <vector>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+class QAction;
+class QToolBar;
+class QToolButton;
+
+namespace platform::qt {
+
+class ButtonRows : public QWidget {
+public:
+    // Shown on the bar, in its orientation, with its icon size and button style.
+    explicit ButtonRows(QToolBar* bar);
+
+    // A button that shows and triggers the action, after the items already there.
+    QToolButton* AddButton(QAction* action);
+    // A separator between two groups of buttons; it never begins a row.
+    QWidget* AddSeparator();
+    void Clear();
+    // Items were shown or hidden: the rows are made again.
+    void Relayout();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Along the bar, and across it.
+    int Along(const QSize& size) const;
+    int Across(const QSize& size) const;
+    QSize Sized(int along, int across) const;
+    // The items shown, in their order.
+    std::vector<QWidget*> Shown() const;
+    // The rows the items take within the length; with place, they are put there.
+    int Flow(int length, bool place);
+    int RowThickness() const;
+    int Spacing() const;
+
+    QPointer<QToolBar> bar_;
+    std::vector<QPointer<QWidget>> items_;
+    std::vector<bool> separator_;
+    Qt::Orientation orientation_ = Qt::Horizontal;
+    int rows_ = 1;
+};
+
+} // namespace platform::qt
