@@ -12,6 +12,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "app/tests/views/ViewHarness.h"
+#include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
@@ -213,7 +214,7 @@ TEST_F(BalanceBeam, BadInputChangesNothingAndZeroRemoves) {
         Answer(c.text);
         if (c.error) user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
         Run(BBAssess::kRatio);
-        EXPECT_EQ(w.BoundOf(w.selected)->factor, c.ratio) << std::string(c.text, c.text + 3);
+        EXPECT_EQ(w.BoundOf(w.selected)->factor, c.ratio) << base::toUtf8(c.text);
     }
     // Cancel in the dialog changes nothing.
     user.RunDialog(IDD_INPUT, [](CDialog& d) { d.ClickButton(IDCANCEL); });
