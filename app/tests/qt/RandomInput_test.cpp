@@ -789,19 +789,24 @@ protected:
     }
 
     // Called on every tick, from whichever loop runs: a tick is the program waiting for input.
+    // Only that time counts: a gap between ticks of a second or more is time the program was
+    // busy, which the watchdog and the act's own limit look after.
     void WatchStillness() {
         if (unsticking_) return;
         const auto now = Clock::now();
+        const auto gap = now - lastWatch_;
+        lastWatch_ = now;
         const std::size_t look = Look(true);
         if (look != stillLook_) {
             if (trail_.Count() > actsWhenStill_)
-                longestStill_ = std::max(longestStill_, now - stillSince_);
+                longestStill_ = std::max(longestStill_, stillIdle_);
             stillLook_ = look;
-            stillSince_ = now;
+            stillIdle_ = {};
             actsWhenStill_ = trail_.Count();
             return;
         }
-        if (now - stillSince_ < std::chrono::seconds(kStillSeconds)) return;
+        if (gap < std::chrono::seconds(1)) stillIdle_ += gap;
+        if (stillIdle_ < std::chrono::seconds(kStillSeconds)) return;
         if (trail_.Count() - actsWhenStill_ < kStillActs) return;
         Unstick();
     }
@@ -810,7 +815,8 @@ protected:
     void Unstick() {
         unsticking_ = true;
         const long acts = trail_.Count() - actsWhenStill_;
-        std::fprintf(stderr, "random input: keys and clicks changed nothing for %d s (%ld acts)\n%s",
+        std::fprintf(stderr,
+                     "random input: keys and clicks changed nothing for %d s (%ld acts)\n%s",
                      kStillSeconds, acts, Whereabouts().c_str());
         const std::size_t before = Look(false);
         const char* tries[] = {"Escape", "Tab", "the active window's Cancel"};
@@ -823,7 +829,7 @@ protected:
             if (Look(false) != before) {
                 std::fprintf(stderr, "random input: still, and %s changed it\n", tries[i]);
                 stillLook_ = Look(true);
-                stillSince_ = Clock::now();
+                stillIdle_ = {};
                 actsWhenStill_ = trail_.Count();
                 unsticking_ = false;
                 return;
@@ -840,10 +846,10 @@ protected:
     // The active window, the modal window on top, and the stacking order of the program's
     // windows as the window manager has it (none offscreen).
     std::string Whereabouts() {
-        std::string out = "random input: active window: " +
-                          Described(QApplication::activeWindow()) +
-                          "; modal window on top: " + Described(QApplication::activeModalWidget()) +
-                          "\nrandom input: stacking, bottom to top:";
+        std::string out =
+            "random input: active window: " + Described(QApplication::activeWindow()) +
+            "; modal window on top: " + Described(QApplication::activeModalWidget()) +
+            "\nrandom input: stacking, bottom to top:";
         if (!platform::qt::testing::UnderWindowManager()) return out + " no window manager\n";
         std::map<std::uint32_t, const QWidget*> ours;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -876,10 +882,10 @@ protected:
     // input: both shown without a loop of their own, so that the program waits in its main loop.
     void Provoke() {
         trail_.Add("provoke: a dialog that takes no input over the box it waits for");
-        auto* box = new QMessageBox(QMessageBox::Question, QString(),
-                                    QStringLiteral("Average has changed.  Change consensus?"),
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                    Main());
+        auto* box =
+            new QMessageBox(QMessageBox::Question, QString(),
+                            QStringLiteral("Average has changed.  Change consensus?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Main());
         box->setWindowModality(Qt::ApplicationModal);
         box->show();
         auto* deaf = new DeafDialog(box, EnvNumber("QZN_RANDOM_INPUT_PROVOKE_ESCAPE", 0) != 0);
@@ -916,7 +922,8 @@ protected:
     bool acting_ = false;
     bool stopped_ = false;
     std::size_t stillLook_ = 0;
-    Clock::time_point stillSince_ = Clock::now();
+    Clock::duration stillIdle_{};
+    Clock::time_point lastWatch_ = Clock::now();
     long actsWhenStill_ = 0;
     bool unsticking_ = false;
     std::optional<Clock::time_point> provokeAt_;
@@ -932,9 +939,11 @@ TEST_F(RandomInput, ClicksKeysAndCommandsOverTheExamplesEndWell) {
     StartWith(folder / "car-purchase.qzn");
     ASSERT_NE(Main(), nullptr);
     Run(std::chrono::seconds(seconds));
-    std::fprintf(stderr, "random input: %ld acts in %d s, seed %d; acts changed nothing for %.1f s at the longest\n",
-                 trail_.Count(), seconds, EnvNumber("QZN_RANDOM_INPUT_SEED", 44),
-                 std::chrono::duration<double>(longestStill_).count());
+    std::fprintf(
+        stderr,
+        "random input: %ld acts in %d s, seed %d; acts changed nothing for %.1f s at the longest\n",
+        trail_.Count(), seconds, EnvNumber("QZN_RANDOM_INPUT_SEED", 44),
+        std::chrono::duration<double>(longestStill_).count());
     ASSERT_NE(theMainFrame, nullptr) << "the program's main window went; last acts:\n"
                                      << trail_.Text();
     if (HasFailure()) std::fprintf(stderr, "last acts:\n%s", trail_.Text().c_str());
