@@ -282,7 +282,8 @@ bool AHPSpread::MayEditCell(int col, int row, int) {
     if (!matrix || col < 0 || row < 0 || col == row) return false;
     if (!ReplaceGroupLevel(ItemAt(row), ItemAt(col))) return false;
     editText = std::u16string(grid.CellText(col, row)).substr(0, 79);
-    editValue = ParseNumberOrKeep(editText, 0);
+    // The cell's own text, not an entry: a blank cell is no error of the user's.
+    editValue = editText.empty() ? 0.0 : ParseNumberOrKeep(editText, 0);
     return true;
 }
 

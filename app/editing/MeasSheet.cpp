@@ -416,9 +416,9 @@ void MeasSheet::ApplyScale() {
 void MeasSheet::ApplyRange() {
     double oldMost = Most(*meas_);
     double oldLeast = Least(*meas_);
-    double most = editing::ReadNumber(
+    double most = ParseNumberOrKeep(
         editing::ReadField(scalePage, IDC_MEAS_MOST, editing::kNameChars), oldMost);
-    double least = editing::ReadNumber(
+    double least = ParseNumberOrKeep(
         editing::ReadField(scalePage, IDC_MEAS_LEAST, editing::kNameChars), oldLeast);
     if (most == least) {
         ShowError(u"Range can't be zero. Keeping old range.");

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "app/resources/UncertaintyDialogIds.h"
 #include "app/shell/UiFunctions.h"
 #include "base/format.h"
-#include "base/parse.h"
 #include "model/core/classids.h"
 #include "model/core/measure.h"
 #include "model/core/problevel.h"
@@ -109,17 +109,16 @@ void Prob3Dlg::Rebuild(int count) {
 
 void Prob3Dlg::OnOK() {
     std::u16string text = GetDlgItem(IDC_DISCRETE_COUNT)->GetWindowText(kProb3DlgTextLimit);
-    double typed = 0.0;
-    if (!text.empty() && !base::parseFiniteDouble(text, typed)) {
+    // An empty count is no count: it would store no points at all.
+    const std::optional<double> entered = EnteredNumber(text);
+    if (!entered) {
         ShowError(u"Data entry error.  Old value kept");
         ShowCount(StoredCount());
         GotoDlgCtrl(GetDlgItem(IDC_DISCRETE_COUNT));
         return;
     }
-    typed = std::trunc(typed);
-    // An empty count stores no points, which the opener refuses; any other count must be one
-    // the rows can hold.
-    if (!text.empty() && Refused(typed)) {
+    const double typed = std::trunc(*entered);
+    if (Refused(typed)) {
         ShowError(u"Invalid number of levels");
         ShowCount(StoredCount());
         GotoDlgCtrl(GetDlgItem(IDC_DISCRETE_COUNT));

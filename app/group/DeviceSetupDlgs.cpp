@@ -1,6 +1,7 @@
 #include "app/group/DeviceSetupDlgs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/group/SerialPorts.h"
 #include "app/group/fleetwood.h"
@@ -36,13 +37,16 @@ constexpr int kLongestPortText = 4096;
 constexpr int kDeviceSetupDlgsNumberChars = 6;
 constexpr int kLongestInterval = 100;
 
-int fieldNumber(const CWnd& dialog, int id) {
-    long long n = base::parseInteger(editing::ReadField(dialog, id, kDeviceSetupDlgsNumberChars));
-    return static_cast<int>(std::clamp<long long>(n, -99999, 999999));
+// The whole number in the field; one that is no number, or none, keeps old after the
+// data-entry message.
+int fieldNumber(const CWnd& dialog, int id, int old) {
+    const double n = std::trunc(
+        ParseNumberOrKeep(editing::ReadField(dialog, id, kDeviceSetupDlgsNumberChars), old));
+    return static_cast<int>(std::clamp(n, -99999.0, 999999.0));
 }
 
-int intervalOf(const CWnd& dialog) {
-    return std::clamp(fieldNumber(dialog, kIntervalField), 1, kLongestInterval);
+int intervalOf(const CWnd& dialog, int old) {
+    return std::clamp(fieldNumber(dialog, kIntervalField, old), 1, kLongestInterval);
 }
 
 // A count above the station limit is told about and the limit taken.
@@ -178,11 +182,11 @@ void NetworkDlg::OnOK() {
     bool changed = false;
     std::u16string folder = editing::ReadWholeField(*this, kFolderField);
     keep(device_->folder, folder, changed);
-    int stations = std::max(fieldNumber(*this, kCountField), 0);
+    int stations = std::max(fieldNumber(*this, kCountField, device_->members), 0);
     stations = boundedCount(stations, u"Maximum number of stations is %d");
     keep(device_->members, stations, changed);
     keep(device_->anonymous, IsDlgButtonChecked(kAnonymousBox) != 0, changed);
-    keep(device_->pollSecs, intervalOf(*this), changed);
+    keep(device_->pollSecs, intervalOf(*this, device_->pollSecs), changed);
     if (changed) editing::MarkModified();
     EndDialog(IDOK);
 }
@@ -223,7 +227,7 @@ void FleetwoodDlg::OnTestPort() {
 void FleetwoodDlg::OnOK() {
     bool changed = false;
     if (int n = chosenPort(*this, device_->port); n > 0) keep(device_->port, n, changed);
-    int boxes = std::max(fieldNumber(*this, kCountField), 1);
+    int boxes = std::max(fieldNumber(*this, kCountField, device_->members), 1);
     boxes = boundedCount(boxes, u"Maximum number of boxes is %d");
     keep(device_->members, boxes, changed);
     if (DropDevicesFrom(boxes)) changed = true;
@@ -248,11 +252,11 @@ bool ReplyPSDlg::OnInitDialog() {
 void ReplyPSDlg::OnOK() {
     bool changed = false;
     if (int n = chosenPort(*this, device_->port); n > 0) keep(device_->port, n, changed);
-    int keypads = std::max(fieldNumber(*this, kCountField), 1);
+    int keypads = std::max(fieldNumber(*this, kCountField, device_->members), 1);
     keypads = boundedCount(keypads, u"Maximum number of keypads is %d");
     keep(device_->members, keypads, changed);
     keep(device_->anonymous, IsDlgButtonChecked(kAnonymousBox) != 0, changed);
-    keep(device_->pollSecs, intervalOf(*this), changed);
+    keep(device_->pollSecs, intervalOf(*this, device_->pollSecs), changed);
     if (changed) editing::MarkModified();
     EndDialog(IDOK);
 }

@@ -1,17 +1,17 @@
 #include "app/group/QDlg.h"
 
 #include <cmath>
+#include <optional>
 
 #include "app/group/grpinput.h"
 #include "app/group/question.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/PropertyFields.h"
 #include "base/format.h"
-#include "base/parse.h"
 #include "model/prefs/grpnum.h"
 #include "platform/core/Resources.h"
-#include "app/resources/ResourceIds.h"
 #include "platform/core/WinConst.h"
 
 namespace {
@@ -109,11 +109,6 @@ platform::DialogTemplate ResultsTemplate() {
 
 } // namespace
 
-double QuestionNumber(std::u16string_view text) {
-    const double x = base::parseDouble(text);
-    return std::isfinite(x) ? x : 0.0;
-}
-
 void AddQuestionDialogs() {
     platform::Resources().AddDialog(StartTemplate());
     platform::Resources().AddDialog(ResultsTemplate());
@@ -126,8 +121,7 @@ QDlg::QDlg(CWnd* parent, question* asked) : QZDlg(kQDlgTemplate, parent), q_(ask
 bool QDlg::OnInitDialog() {
     grpnum& r = *q_->responses;
     SetDlgItemText(kQuestionText, q_->text.c_str());
-    if (r.hasbench && r.benchmark >= q_->lowbound && r.benchmark <= q_->highbound)
-        SetDlgItemText(kBenchmark, numberText(r.benchmark).c_str());
+    SetDlgItemText(kBenchmark, shownBenchmark(r).c_str());
     SetDlgItemText(kMinimum, numberText(q_->lowbound).c_str());
     SetDlgItemText(kMaximum, numberText(q_->highbound).c_str());
     if (keypadBase(analysis)) {
@@ -145,17 +139,26 @@ bool QDlg::OnInitDialog() {
     return QZDlg::OnInitDialog();
 }
 
+std::u16string QDlg::shownBenchmark(const grpnum& r) const {
+    const bool inRange = r.hasbench && r.benchmark >= q_->lowbound && r.benchmark <= q_->highbound;
+    return inRange ? numberText(r.benchmark) : std::u16string();
+}
+
 void QDlg::OnOK() {
     grpnum& r = *q_->responses;
+    // An empty benchmark box asks for none; text that is no number asks for nothing at all.
+    const bool noBenchmark = editing::ReadField(*this, kBenchmark, kBenchmarkChars).empty();
+    std::optional<double> b = -1.0;
+    if (!noBenchmark)
+        b = editing::ReadTypedNumber(*this, kBenchmark, kBenchmarkChars, shownBenchmark(r));
+    if (!b) return;
+    r.hasbench = !noBenchmark && *b >= q_->lowbound && *b <= q_->highbound;
+    r.benchmark = r.hasbench ? *b : -1.0;
     const std::u16string typed = editing::ReadWholeField(*this, kQuestionText);
     if (!typed.empty() && typed != q_->text) {
         q_->settext(typed);
         r.setquestion(typed.c_str());
     }
-    const std::u16string bench = editing::ReadField(*this, kBenchmark, kBenchmarkChars);
-    const double b = bench.empty() ? -1.0 : QuestionNumber(bench);
-    r.hasbench = !bench.empty() && b >= q_->lowbound && b <= q_->highbound;
-    r.benchmark = r.hasbench ? b : -1.0;
     q_->scaling = IsDlgButtonChecked(kScaleHundred) ? 100 : IsDlgButtonChecked(kScaleTen) ? 10 : 1;
     EndDialog(IDOK);
 }
@@ -186,7 +189,8 @@ bool QEndDlg::OnInitDialog() {
     SetDlgItemText(kAggregate, numberText(aggregate).c_str());
     const double proposal =
         r.wasread && !changeConsensus ? r.getv(grpnum::consensus) : aggregate;
-    SetDlgItemText(kConsensus, numberText(proposal).c_str());
+    proposed_ = numberText(proposal);
+    SetDlgItemText(kConsensus, proposed_.c_str());
     SetDlgItemText(kDeviation, numberText(r.stddev()).c_str());
     SetDlgItemText(kAggregation, aggregationName(r));
     return QZDlg::OnInitDialog();
@@ -199,8 +203,13 @@ bool QEndDlg::proposeAggregate(bool hadAggregate, double earlier) {
 
 void QEndDlg::OnOK() {
     grpnum& r = *q_->responses;
+    // Nothing typed is no consensus: the dialog stays open on the proposal, and nothing is
+    // stored until the user accepts a number.
+    const std::optional<double> typed =
+        editing::ReadTypedNumber(*this, kConsensus, kConsensusChars, proposed_);
+    if (!typed) return;
+    double c = *typed;
     r.setcomments(editing::ReadWholeField(*this, kQDlgComments).c_str());
-    double c = QuestionNumber(editing::ReadField(*this, kConsensus, kConsensusChars));
     // A pairwise consensus below 1 favours the second element: its ratio is the reciprocal.
     const double tested = q_->kind == qkind::pairwise && c > 0 && c < 1 ? 1.0 / c : c;
     if (tested > q_->highbound || tested < q_->lowbound) {

@@ -3,29 +3,31 @@
 // window closed (the answers summed up, a consensus proposed, the respondents' comments).
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "app/shell/QZDlg.h"
 
+class grpnum;
 class question;
 
 // Dialog templates.
 inline constexpr int kQDlgTemplate = 353;
 inline constexpr int kQEndDlgTemplate = 371;
 
-// A number typed into a question dialog: its leading number, 0 when the text starts with none
-// (nan, infinities and overflow are no numbers).
-double QuestionNumber(std::u16string_view text);
-
 class QDlg : public QZDlg {
 public:
     QDlg(CWnd* parent, question* asked);
 
     bool OnInitDialog() override;
-    // Start: takes a changed text, the benchmark when it lies in the range, the scaling.
+    // Start: takes a changed text, the benchmark when it lies in the range, the scaling. A
+    // benchmark that is no number is refused with the data-entry message and the dialog stays
+    // open on the benchmark it had.
     void OnOK() override;
 
 private:
+    // The benchmark as the box shows it: empty when there is none in the range.
+    std::u16string shownBenchmark(const grpnum& r) const;
+
     question* q_;
 };
 
@@ -39,7 +41,9 @@ public:
 
     bool OnInitDialog() override;
     // Stores the comments, the consensus (the aggregate when it is out of range) and the
-    // aggregate, and marks the record closed.
+    // aggregate, and marks the record closed. A consensus box that is empty or holds no
+    // number is refused with the data-entry message: the box shows the proposal again, the
+    // dialog stays open and nothing is stored.
     void OnOK() override;
 
     // The aggregate computed when the dialog opened.
@@ -55,6 +59,8 @@ private:
     bool proposeAggregate(bool hadAggregate, double earlier);
 
     question* q_;
+    // The consensus the box proposed when the dialog opened.
+    std::u16string proposed_;
 };
 
 // Registers the dialogs' templates.

@@ -10,6 +10,7 @@
 #include "app/shell/QZEdit.h"
 #include "app/shell/QuestionKinds.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/WeakView.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
@@ -84,6 +85,11 @@ question* QWin::current() const {
 
 AskedQuestion* QWin::Question() {
     return current();
+}
+
+std::u16string QWin::AnswerText() const {
+    question* q = current();
+    return q ? AnswerBoxText(*q, editMember + 2) : u"none";
 }
 
 int QWin::QuestionKind() const {
@@ -373,6 +379,13 @@ void QWin::UpdateActiveEdit() {
     const std::u16string text(buffer);
     if (text == u"none") {
         q->record(edit->value, editMember, true, true);
+        return;
+    }
+    // A box emptied or holding no number records nothing: the box's own check has shown the
+    // data-entry message, and the box shows the member's answer, or "none", again.
+    if (!EnteredNumber(pairwise && !text.empty() ? std::u16string_view(text).substr(1)
+                                                 : std::u16string_view(text))) {
+        edit->SetText(AnswerText().c_str());
         return;
     }
     bool first = true;

@@ -60,6 +60,7 @@ public:
     // ---- GroupAnswerWindow (the boxes) ----
     void SetCurrentAnswer(int answer) override { editMember = answer; }
     int QuestionKind() const override;
+    std::u16string AnswerText() const override;
 
     int editMember = -1;
     int scaleY = 0;

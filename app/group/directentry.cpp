@@ -52,7 +52,7 @@ int directentry::BeginInWindow(GroupWindow* window, int y) {
         if (answered && q->Kind() == qkind::pairwise) value = TypedPairwise(value);
         if (q) asswin->SetEditBounds(q->LowBound(), q->HighBound());
         WtEdit* edit = asswin->AddWeightEdit(x, y, kEditWidth, kEditHeight, s, value);
-        asswin->SetEditText(edit, answered ? base::format(u"%g", value) : u"none");
+        asswin->SetEditText(edit, q ? AnswerBoxText(*q, s) : u"none");
         std::u16string name = named ? respondentName(s - 2) : base::format(u"Member %d", s - 1);
         asswin->AddTextLabel(x - kNameOffset, y, kNameSize, name);
         x += kColumnStep;

@@ -43,6 +43,14 @@ double TypedPairwise(double stored) {
     return base::parseDouble(typed);
 }
 
+std::u16string AnswerBoxText(AskedQuestion& q, int slot) {
+    grpnum* responses = q.Responses();
+    if (!responses || !responses->getass(slot)) return u"none";
+    double value = responses->getv(slot) * q.Scaling();
+    if (q.Kind() == qkind::pairwise) value = TypedPairwise(value);
+    return base::format(u"%g", value);
+}
+
 grpinput::grpinput() : ana(theAnalysis) {}
 
 std::uint16_t grpinput::isA() const {

@@ -106,3 +106,7 @@ int StationLimit();
 // The value a respondent typed for a stored answer of a pairwise question: the ratio with the
 // favoured element's digit in front (1/3 shows as 23, 4 as 14).
 double TypedPairwise(double stored);
+// The text a member's answer box shows for what is on record in the slot: the answer as the
+// member typed it ("%g" of the value times the scaling, a pairwise one with its digit), or
+// "none" for a member who has not answered.
+std::u16string AnswerBoxText(AskedQuestion& q, int slot);

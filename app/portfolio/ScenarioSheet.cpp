@@ -122,7 +122,6 @@ void ScenNamePg::StoreNameAndId() {
 void ScenNamePg::StoreLimit() {
     Scenario* s = Copy();
     const std::u16string text = GetDlgItemText(IDC_SCENARIO_LIMIT).substr(0, kLimitLength);
-    if (text.empty()) return;
     const double limit = ParseNumberOrKeep(text, s->iterLimit);
     if (limit != s->iterLimit) {
         s->iterLimit = limit < 1.0 ? 1 : limit > 2e9 ? 2000000000 : static_cast<int>(limit);

@@ -7,6 +7,7 @@
 #include "app/resources/ResultsDialogIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/measure.h"
@@ -71,10 +72,9 @@ bool PairDlg::OnInitDialog() {
     SetDlgItemText(IDC_MEASURE_PAIR_ALTERNATIVES, base::format(u"%d", alternativesShown));
     SetDlgItemText(IDC_MEASURE_PAIR_LINES, base::format(u"%d", utilityLines));
     if (singleLine)
-        SetDlgItemText(IDC_MEASURE_PAIR_UTILITY,
-                       base::format(u"%g", du(utilityToShow, analysis, false)));
+        OfferUtility(base::format(u"%g", du(utilityToShow, analysis, false)));
     else
-        SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, u" ");
+        OfferUtility(u" ");
     EnableUtility(singleLine);
     return QZDlg::OnInitDialog();
 }
@@ -87,36 +87,49 @@ void PairDlg::OnLinesChanged() {
         singleLine = true;
         EnableUtility(true);
         const double middle = (analysis->uscalelow + analysis->uscalehigh) / 2;
-        SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, base::format(u"%g", middle));
+        OfferUtility(base::format(u"%g", middle));
     } else if (lines != 1 && singleLine) {
         singleLine = false;
         EnableUtility(false);
-        SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, u" ");
+        OfferUtility(u" ");
     }
+}
+
+int PairDlg::ReadWhole(int id, int old) {
+    return static_cast<int>(std::clamp(
+        std::trunc(ParseNumberOrKeep(GetDlgItemText(id).substr(0, kReadLimit), old)), -1e9, 1e9));
+}
+
+void PairDlg::OfferUtility(const std::u16string& text) {
+    offered_ = text;
+    SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, text);
+}
+
+// The utility, in display units, of a line whose box was never offered: the one shown before,
+// or the middle of the range that a change to one line puts there.
+double PairDlg::EarlierUtility() const {
+    return utilityToShow != kNoUtility ? du(utilityToShow, analysis, false)
+                                       : (analysis->uscalelow + analysis->uscalehigh) / 2;
 }
 
 void PairDlg::OnOK() {
     double utility = kNoUtility;
-    const long long typedLines =
-        base::parseInteger(GetDlgItemText(IDC_MEASURE_PAIR_LINES).substr(0, kReadLimit));
-    const int lines = static_cast<int>(std::clamp<long long>(typedLines, 1, 255));
+    const int lines = std::clamp(ReadWhole(IDC_MEASURE_PAIR_LINES, utilityLines), 1, 255);
     if (lines == 1) {
-        const double typed =
-            base::parseDouble(GetDlgItemText(IDC_MEASURE_PAIR_UTILITY).substr(0, kReadLimit));
-        if (!std::isfinite(typed)) {
-            ShowError(u"Data entry error");
-            return;
-        }
+        // Lines typed as 0 or fewer leave the utility box disabled and blank: the one line
+        // keeps the utility from before rather than one nobody typed.
+        std::optional<double> shown = EarlierUtility();
+        if (singleLine)
+            shown = editing::ReadTypedNumber(*this, IDC_MEASURE_PAIR_UTILITY, kReadLimit, offered_);
+        if (!shown) return;
         const double low = std::min(analysis->uscalelow, analysis->uscalehigh);
         const double high = std::max(analysis->uscalelow, analysis->uscalehigh);
-        utility = epschk(du(std::clamp(typed, low, high), analysis, true));
+        utility = epschk(du(std::clamp(*shown, low, high), analysis, true));
     }
     if (measure* m = ChosenMeasure(IDC_MEASURE_PAIR_VERTICAL)) verticalMeasure = m;
     if (measure* m = ChosenMeasure(IDC_MEASURE_PAIR_HORIZONTAL)) horizontalMeasure = m;
-    const long long alternatives =
-        base::parseInteger(GetDlgItemText(IDC_MEASURE_PAIR_ALTERNATIVES).substr(0, kReadLimit));
-    alternativesShown =
-        static_cast<int>(std::clamp<long long>(alternatives, 0, analysis->numalts()));
+    alternativesShown = std::clamp(ReadWhole(IDC_MEASURE_PAIR_ALTERNATIVES, alternativesShown), 0,
+                                   analysis->numalts());
     utilityLines = lines;
     utilityToShow = utility;
     EndDialog(IDOK);

@@ -16,8 +16,8 @@ public:
     explicit PairDlg(CWnd* parent);
 
     bool OnInitDialog() override;
-    // Takes the choices, clamped to their limits; a utility that is no finite number keeps the
-    // dialog open.
+    // Takes the choices, clamped to their limits. A count that is no number, or none, keeps
+    // its earlier value after the data-entry message; such a utility keeps the dialog open.
     void OnOK() override;
     // Enables the utility of a single line while the lines edit holds 1.
     void OnLinesChanged();
@@ -40,4 +40,11 @@ private:
     void FillList(int id, measure* chosen);
     measure* ChosenMeasure(int id) const;
     void EnableUtility(bool enable);
+    // The whole number in the edit; old, after the data-entry message, when it holds none.
+    int ReadWhole(int id, int old);
+    double EarlierUtility() const;
+    // Shows the utility the dialog offers, which a refused entry puts back.
+    void OfferUtility(const std::u16string& text);
+
+    std::u16string offered_;
 };

@@ -6,6 +6,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
@@ -104,15 +105,11 @@ void QZRankDlg::OnSelChangeList() {
 void QZRankDlg::OnOK() {
     if (member* m = SelectedMember()) rankMember = m;
     if (sensitivityMode) {
-        const std::u16string text = GetDlgItemText(IDC_RANK_PERCENT).substr(0, 255);
         // Not a number: the message, the old value shown again, and the dialog stays open.
-        const double read = text.empty() ? ParseNumberOrKeep(u"?", NAN)
-                                         : ParseNumberOrKeep(text, NAN);
-        if (std::isnan(read)) {
-            ShowPercentWeight();
-            return;
-        }
-        percentWeight = read;
+        const std::optional<double> read = editing::ReadTypedNumber(
+            *this, IDC_RANK_PERCENT, 255, base::format(u"%g", percentWeight));
+        if (!read) return;
+        percentWeight = *read;
     } else {
         showUncertainties = IsDlgButtonChecked(IDC_RANK_UNCERTAINTIES) != 0;
         showGroupRange = analysis->group && IsDlgButtonChecked(IDC_RANK_GROUP_RANGE) != 0;

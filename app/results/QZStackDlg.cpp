@@ -8,6 +8,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/CMavQZNView.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
@@ -184,15 +185,10 @@ void QZStackDlg::OnWhatToShow() {
 }
 
 bool QZStackDlg::ReadSegmentCount() {
-    const std::u16string text = GetDlgItemText(IDC_STACK_SEGMENTS).substr(0, 79);
-    // Empty text is no number either: it gets the message rather than 0 segments.
-    const double read =
-        ParseNumberOrKeep(text.empty() ? std::u16string_view(u"?") : text, NAN);
-    if (std::isnan(read)) {
-        SetDlgItemText(IDC_STACK_SEGMENTS, base::format(u"%d", options.segmentsToShow));
-        return false;
-    }
-    options.segmentsToShow = std::max(0, static_cast<int>(std::clamp(read, -1.0, 1e9)));
+    const std::optional<double> read = editing::ReadTypedNumber(
+        *this, IDC_STACK_SEGMENTS, 79, base::format(u"%d", options.segmentsToShow));
+    if (!read) return false;
+    options.segmentsToShow = std::max(0, static_cast<int>(std::clamp(*read, -1.0, 1e9)));
     return true;
 }
 

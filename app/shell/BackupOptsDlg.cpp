@@ -1,12 +1,13 @@
 #include "app/shell/BackupOptsDlg.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
-#include "base/parse.h"
 
 namespace {
 
@@ -40,11 +41,12 @@ void BackupOptsDlg::OnOK() {
     analysis->autobackup = IsDlgButtonChecked(IDC_BACKUP_TIMED) == BST_CHECKED;
     analysis->keepbackup = IsDlgButtonChecked(IDC_BACKUP_KEEP_COPY) == BST_CHECKED;
     if (analysis->autobackup) {
-        // Text that is no number reads as 0 and so becomes the shortest interval.
-        long long minutes = base::parseInteger(
-            GetDlgItem(IDC_BACKUP_MINUTES)->GetWindowText(kBackupOptsDlgReadLimit));
-        analysis->backupmins =
-            static_cast<std::int32_t>(std::clamp<long long>(minutes, kMinMinutes, kMaxMinutes));
+        // Text that is no number, or none, keeps the interval set until now.
+        const double minutes = std::trunc(ParseNumberOrKeep(
+            GetDlgItem(IDC_BACKUP_MINUTES)->GetWindowText(kBackupOptsDlgReadLimit),
+            analysis->backupmins));
+        analysis->backupmins = static_cast<std::int32_t>(
+            std::clamp(minutes, double(kMinMinutes), double(kMaxMinutes)));
     }
     EndDialog(IDOK);
 }

@@ -1,6 +1,7 @@
 #include "app/shell/UOptsDlg.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
@@ -9,7 +10,6 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
-#include "base/parse.h"
 
 namespace {
 
@@ -28,9 +28,10 @@ bool UOptsDlg::OnInitDialog() {
 }
 
 void UOptsDlg::OnOK() {
-    // Text that is no number reads as 0 decimals.
-    long long decimals =
-        base::parseInteger(GetDlgItem(IDC_UTILITY_DISPLAY_DECIMALS)->GetWindowText(kDecimalsLimit));
+    // Text that is no number, or none, keeps the decimals shown until now.
+    const double decimals = std::trunc(
+        ParseNumberOrKeep(GetDlgItem(IDC_UTILITY_DISPLAY_DECIMALS)->GetWindowText(kDecimalsLimit),
+                          analysis->udecimals));
     double worst =
         ParseNumberOrKeep(GetDlgItemText(IDC_UTILITY_DISPLAY_WORST), analysis->uscalelow);
     double best = ParseNumberOrKeep(GetDlgItemText(IDC_UTILITY_DISPLAY_BEST), analysis->uscalehigh);
@@ -41,7 +42,7 @@ void UOptsDlg::OnOK() {
         return;
     }
     analysis->udecimals =
-        static_cast<std::int32_t>(std::clamp<long long>(decimals, 0, kMaxDecimals));
+        static_cast<std::int32_t>(std::clamp(decimals, 0.0, double(kMaxDecimals)));
     analysis->wdecimals = std::max(analysis->udecimals, kMinWeightDecimals);
     analysis->uscalelow = worst;
     analysis->uscalehigh = best;

@@ -70,17 +70,21 @@ int ConfirmBox(std::u16string_view text) {
 
 // ---- numbers and checks ----
 
-double ParseNumberOrKeep(std::u16string_view text, double old, bool* kept) {
-    if (kept) *kept = false;
-    if (text.empty()) return 0.0;
+std::optional<double> EnteredNumber(std::u16string_view text) {
     std::size_t end = 0;
-    double value = base::parseDouble(text, &end);
+    const double value = base::parseDouble(text, &end);
     // wcstod's spellings of infinity, not-a-number and hexadecimal numbers are no one's entry
     // of a level or weight; an overflow is no number either.
-    bool hex = text.substr(0, end).find_first_of(u"xX") != std::u16string_view::npos;
+    const bool hex = text.substr(0, end).find_first_of(u"xX") != std::u16string_view::npos;
     if (end > 0 && end == text.size() && std::isfinite(value) && !hex) return value;
+    return std::nullopt;
+}
+
+double ParseNumberOrKeep(std::u16string_view text, double old, bool* kept) {
+    const std::optional<double> value = EnteredNumber(text);
+    if (kept) *kept = !value;
+    if (value) return *value;
     ShowError(u"Data entry error.  Old value kept");
-    if (kept) *kept = true;
     return old;
 }
 

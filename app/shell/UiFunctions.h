@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,13 @@ int ConfirmBox(std::u16string_view text);
 
 // ---- numbers and checks ----
 
-// The number the whole text spells, leading white space allowed. Anything else (trailing
-// characters, a decimal comma, "nan", "inf", a hexadecimal number, a value too large for a
-// double) shows "Data entry error.  Old value kept" and gives old. The empty text gives 0.
+// The number the whole text spells, leading white space allowed; nothing, without a word, for
+// anything else: the empty text, trailing characters, a decimal comma, "nan", "inf", a
+// hexadecimal number, a value too large for a double.
+std::optional<double> EnteredNumber(std::u16string_view text);
+// EnteredNumber's number; for a text that is none it shows "Data entry error.  Old value kept"
+// and gives old (*kept tells which). A box left empty is no number either: it keeps its old
+// value rather than becoming 0 behind the user's back.
 double ParseNumberOrKeep(std::u16string_view text, double old, bool* kept = nullptr);
 // A utility (0 to 1) as the analysis shows it (the model's stru: its scale and decimals); a
 // weight likewise (strw). A value whose shown magnitude reaches kMeaninglessShown, which only a

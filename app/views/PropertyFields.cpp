@@ -45,9 +45,13 @@ std::u16string ReadWholeField(const CWnd& dialog, int id) {
     return field ? field->GetWindowText() : std::u16string();
 }
 
-double ReadNumber(std::u16string_view text, double old) {
-    if (TrimmedField(text).empty()) return old;
-    return ParseNumberOrKeep(text, old);
+std::optional<double> ReadTypedNumber(CWnd& dialog, int id, int maxChars,
+                                      std::u16string_view shown) {
+    bool refused = false;
+    const double value = ParseNumberOrKeep(ReadField(dialog, id, maxChars), 0.0, &refused);
+    if (!refused) return value;
+    dialog.SetDlgItemText(id, shown);
+    return std::nullopt;
 }
 
 double ReadCutoff(std::u16string_view text, double old, double none) {

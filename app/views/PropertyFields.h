@@ -2,6 +2,7 @@
 // fields, hiding the assessment panes and telling the main frame of a change.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,13 @@ std::u16string ReadField(const CWnd& dialog, int id, int maxChars);
 // The whole text of the control, of any length.
 std::u16string ReadWholeField(const CWnd& dialog, int id);
 
-// A number field: blank keeps old; anything else is read by ParseNumberOrKeep (a text that is
-// not wholly a number is reported and keeps old).
-double ReadNumber(std::u16string_view text, double old);
+// The number typed into the dialog's field (at most maxChars characters). A field that holds
+// none, an empty one included, gets ParseNumberOrKeep's "Data entry error.  Old value kept"
+// and shows shown again, so that the user sees the value that stays; the answer is then empty.
+std::optional<double> ReadTypedNumber(CWnd& dialog, int id, int maxChars,
+                                      std::u16string_view shown);
 // A cutoff field: "none" or blank gives none (1e99 or -1e99, the caller's); otherwise as
-// ReadNumber.
+// ParseNumberOrKeep.
 double ReadCutoff(std::u16string_view text, double old, double none);
 // The number with "%g"; none (|x| >= 1e99) shows "none".
 std::u16string CutoffText(double x);

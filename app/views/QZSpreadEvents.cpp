@@ -133,7 +133,9 @@ bool QZSpread::FinishNumberEdit(int col, int row, std::u16string_view text) {
     // A text that is no number is told in a message box, whose modal loop may close this
     // window (an analysis opened meanwhile): nothing of it may be touched after that.
     HWND self = GetSafeHwnd();
-    const double v = ParseNumberOrKeep(text, oldValue);
+    // A cell emptied in the matrix is a level of 0, as a spreadsheet reads it: the one place
+    // where an empty entry means a number.
+    const double v = text.empty() ? 0.0 : ParseNumberOrKeep(text, oldValue);
     if (FromHandle(self) != this) return false;
     namedclass* o = ObjectAt(col, true);
     measure* typedOn = nullptr;

@@ -101,8 +101,10 @@ double WtEdit::GetValue() {
         }
         std::u16string_view answer = text;
         if (window->QuestionKind() == qkind::pairwise && !answer.empty()) answer.remove_prefix(1);
-        value = ParseNumberOrKeep(answer, value);
-        SetText(text.c_str());
+        bool refused = false;
+        value = ParseNumberOrKeep(answer, value, &refused);
+        // A refused entry shows the answer on record again, so that nothing unseen is filed.
+        SetText(refused ? window->AnswerText().c_str() : text.c_str());
         busy = false;
         return value;
     }

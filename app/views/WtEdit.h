@@ -17,6 +17,9 @@ public:
     // The kind of question shown (app/shell/QuestionKinds.h); a pairwise answer carries a
     // leading character.
     virtual int QuestionKind() const = 0;
+    // The text the current answer's box shows for what is on record ("none" without an
+    // answer): a box whose entry is refused shows it again.
+    virtual std::u16string AnswerText() const = 0;
 };
 
 // The dialog that holds LProbEdit boxes: it hears which box the keys are in.

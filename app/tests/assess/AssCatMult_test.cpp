@@ -84,6 +84,14 @@ TEST_F(CategoryMultipliers, BadInputKeepsTheOldValueAndCancelStoresNothing) {
     again.SendMessage(WM_COMMAND, AssCatMult::kCancel, 0);
     platform::PumpMessages();
     EXPECT_EQ(Multiplier(shown), 1);
+    // An emptied multiplier is no multiplier of 0.
+    AssCatMult& third = OpenWindow();
+    const int emptied = third.CategoryOfRow(0);
+    Type(third, 0, u"");
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    third.SendMessage(WM_COMMAND, AssCatMult::kDone, 0);
+    platform::PumpMessages();
+    EXPECT_EQ(Multiplier(emptied), 1);
     EXPECT_TRUE(user.Done());
 }
 

@@ -12,6 +12,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "app/tests/views/ViewHarness.h"
+#include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
@@ -203,18 +204,31 @@ TEST_F(BalanceBeam, BadInputChangesNothingAndZeroRemoves) {
         const char16_t* text;
         bool error;
         double ratio;
-    } cases[] = {{u"abc", true, 2}, {u"7,5", true, 2}, {u"inf", true, 2}, {u"0", false, -1}};
+    } cases[] = {{u"abc", true, 2},
+                 {u"7,5", true, 2},
+                 {u"inf", true, 2},
+                 {u"", true, 2}, // nothing typed never deletes the ratio
+                 {u"0", false, -1}};
     for (const Case& c : cases) {
         w.BoundOf(w.selected)->factor = 2;
         Answer(c.text);
         if (c.error) user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
         Run(BBAssess::kRatio);
-        EXPECT_EQ(w.BoundOf(w.selected)->factor, c.ratio) << std::string(c.text, c.text + 3);
+        EXPECT_EQ(w.BoundOf(w.selected)->factor, c.ratio) << base::toUtf8(c.text);
     }
     // Cancel in the dialog changes nothing.
     user.RunDialog(IDD_INPUT, [](CDialog& d) { d.ClickButton(IDCANCEL); });
     Run(BBAssess::kSetScore);
     EXPECT_FALSE(w.BoundOf(w.selected)->fixed);
+    // A score set stays set when the answer is emptied.
+    Answer(u"40");
+    Run(BBAssess::kSetScore);
+    ASSERT_TRUE(w.BoundOf(w.selected)->fixed);
+    Answer(u"");
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    Run(BBAssess::kSetScore);
+    EXPECT_TRUE(w.BoundOf(w.selected)->fixed);
+    EXPECT_EQ(w.BoundOf(w.selected)->score, 40);
     EXPECT_TRUE(user.Done());
 }
 

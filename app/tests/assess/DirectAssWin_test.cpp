@@ -126,7 +126,7 @@ TEST_F(DirectEntry, BadTextKeepsTheOldValue) {
     auto* box = dynamic_cast<WtEdit*>(w.edits[0].get());
     ASSERT_NE(box, nullptr);
     const double old = box->value;
-    for (const char16_t* text : {u"abc", u"inf", u"nan"}) {
+    for (const char16_t* text : {u"abc", u"inf", u"nan", u"", u" "}) {
         box->SetWindowText(text);
         user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
         EXPECT_EQ(box->GetValue(), old) << std::u16string(text).size();
@@ -134,6 +134,29 @@ TEST_F(DirectEntry, BadTextKeepsTheOldValue) {
     box->SetWindowText(u"1.5");
     user.ExpectMessageBox(u"Level above allowable range", IDOK);
     EXPECT_EQ(box->GetValue(), old);
+}
+
+// A box emptied before Done keeps its member's constant (with the data-entry message): the
+// weight stored on OK is never 0 for nothing typed.
+TEST_F(DirectEntry, AnEmptiedBoxKeepsItsConstantThroughDoneAndOK) {
+    DirectAssWin& w = OpenDirect(true);
+    std::vector<double> before;
+    double sum = 0;
+    for (int k = 0; k < 4; ++k) {
+        before.push_back(w.workingConstants->d(k));
+        sum += before.back();
+    }
+    ASSERT_GT(before[0], 0);
+    Type(w, 0, u"");
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    ASSERT_TRUE(Command(DirectAssWin::kDone));
+    // The boxes hold the constants with six digits ("%g").
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(w.workingConstants->d(k), before[k] / sum, 1e-6) << k;
+    ASSERT_TRUE(Command(DirectAssWin::kOK));
+    platform::PumpMessages();
+    EXPECT_NEAR(Weight(overall->muffor(theAnalysis->curtrades()), 0), before[0] / sum, 1e-6);
+    EXPECT_TRUE(user.Done());
 }
 
 // Each respondent's answers are normalised apart; members without group answers take what

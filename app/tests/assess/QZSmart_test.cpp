@@ -120,6 +120,20 @@ TEST_F(Smart, DraggingABarToHalfSetsItsBoxAndUndoPutsItBack) {
     EXPECT_EQ(w.bars.wb(0)->Length(), 400);
 }
 
+// A swing box emptied before Done keeps its swing, with the data-entry message.
+TEST_F(Smart, AnEmptiedSwingKeepsItsValue) {
+    QZSmart& w = OpenSmart(u"OVERALL");
+    const int member = w.MemberOfRow(0);
+    const double swing = w.swings->d(member);
+    ASSERT_GT(swing, 0);
+    Type(w, member, u"");
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    ASSERT_TRUE(Command(DirectAssWin::kDone));
+    EXPECT_TRUE(w.review);
+    EXPECT_EQ(w.swings->d(member), swing);
+    EXPECT_TRUE(user.Done());
+}
+
 TEST_F(Smart, RetypingASwingPushesNoUndoAndZeroSwingsAreRefused) {
     QZSmart& w = OpenSmart(u"Costs");
     w.SetActiveEdit(w.edits[0].get());

@@ -93,6 +93,10 @@ TEST_F(Smarter, TheMinimumWeightStaysBelowOneOverTheMembers) {
     w.OnGridLeftClick(0, w.n, true, CRect(), CPoint(), false);
     EXPECT_EQ(w.minWeight, 0.1);
     EXPECT_EQ(std::u16string(w.grid.CellText(-1, w.n)), u"0.1");
+    // Nothing typed is no minimum of 0.
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    w.SetMinimumWeight(u"");
+    EXPECT_EQ(w.minWeight, 0.1);
 }
 
 TEST_F(Smarter, ZoomOutsideOneTo999IsIgnored) {

@@ -176,6 +176,10 @@ TEST_F(TradeoffRoad, TypedLevelsClampAndKeepOnBadText) {
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     type(u"inf");
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40);
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    type(u""); // nothing typed is no level of 0
+    EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 40);
+    EXPECT_EQ(w.FindEditById(3004)->GetWindowText(), u"40");
     type(u"-30");
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0) << "clamped to the axis";
     type(u"250");
@@ -257,6 +261,14 @@ TEST_F(TradeoffRoad, DirectEntryRangesAndAlternatives) {
     PressButton(w, ID_TRADEOFF_REVISE_RANGE);
     EXPECT_DOUBLE_EQ(w.range->levA1, 20);
     EXPECT_DOUBLE_EQ(w.range->levB1, 60);
+    // An emptied level keeps its value, with the data-entry message; the others are taken.
+    enter({u"", u"70", u"0", u"100"});
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    PressButton(w, ID_TRADEOFF_REVISE_RANGE);
+    EXPECT_DOUBLE_EQ(w.range->levA1, 20);
+    EXPECT_DOUBLE_EQ(w.range->levB1, 70);
+    enter({u"20", u"60", u"0", u"100"});
+    PressButton(w, ID_TRADEOFF_REVISE_RANGE);
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levA1, 20) << "A starts at the worse end";
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB1, 60);
 

@@ -37,13 +37,19 @@ TEST_F(GoalSheetTest, NominalUtilityIsHeldWithinZeroToOne) {
     struct Case {
         std::u16string typed;
         double stored;
-    } cases[] = {{u"-0.5", 0.0}, {u"2", 1.0}, {u"0.25", 0.25}, {u"", 0.0}};
+        bool told; // the data-entry message, the old value kept
+    } cases[] = {{u"-0.5", 0.0, false},
+                 {u"2", 1.0, false},
+                 {u"0.25", 0.25, false},
+                 {u"", 0.5, true}, // nothing typed is no 0
+                 {u"half", 0.5, true}};
     for (const Case& c : cases) {
         quality->otherutility = 0.5;
         user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
             Type(*s.GetActivePage(), IDC_GOAL_NOMINAL, c.typed);
             s.PressButton(PSBTN_OK);
         });
+        if (c.told) user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
         EXPECT_EQ(Edit(quality), IDOK);
         EXPECT_DOUBLE_EQ(quality->otherutility, c.stored) << "typed " << std::string(c.typed.begin(), c.typed.end());
     }

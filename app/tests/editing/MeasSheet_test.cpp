@@ -173,12 +173,16 @@ TEST_F(MeasSheetTest, MostBelowLeastTurnsTheDirectionAndDropsItsTradeoffs) {
 TEST_F(MeasSheetTest, NumberFieldsKeepOrClearAsTheyShould) {
     speed->uppercut = 90;
     speed->lowercut = 10;
-    Sheet(speed, 1, [](CDialog& p) {
-        Type(p, IDC_MEAS_MOST, u"");
-        Type(p, IDC_MEAS_LEAST, u" ");
-        Type(p, IDC_MEAS_UPPER_CUTOFF, u"");
-        Type(p, IDC_MEAS_LOWER_CUTOFF, u"none");
-    });
+    // An emptied range end is no number: it keeps its value, with the data-entry message.
+    Sheet(speed, 1,
+          [](CDialog& p) {
+              Type(p, IDC_MEAS_MOST, u"");
+              Type(p, IDC_MEAS_LEAST, u" ");
+              Type(p, IDC_MEAS_UPPER_CUTOFF, u"");
+              Type(p, IDC_MEAS_LOWER_CUTOFF, u"none");
+          },
+          {{u"Data entry error.  Old value kept", IDOK},
+           {u"Data entry error.  Old value kept", IDOK}});
     EXPECT_DOUBLE_EQ(speed->rangelow, 0);
     EXPECT_DOUBLE_EQ(speed->rangehigh, 100);
     EXPECT_TRUE(speed->morebetter);

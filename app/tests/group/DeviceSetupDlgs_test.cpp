@@ -112,36 +112,56 @@ TEST_F(DeviceSetup, NetworkShowsAndKeepsTheStationsSettings) {
 }
 
 TEST_F(DeviceSetup, TypedNumbersAreBounded) {
+    // The devices hold 7 members and poll every 9 seconds before each dialog: a field that
+    // holds no number, or nothing, keeps them after the data-entry message.
+    constexpr int kHeld = 7, kHeldSeconds = 9;
     struct Case {
         std::u16string count, interval;
         int stations, keypads, seconds;
         bool tooMany;
+        bool refused = false; // both fields hold no number
     };
     const Case cases[] = {
-        {u"-3", u"0", 0, 1, 1, false},      {u"0", u"-8", 0, 1, 1, false},
-        {u"50", u"250", 50, 50, 100, false}, {u"1234567", u"1000007", 123456, 123456, 100, true},
-        {u"x", u"42s", 0, 1, 42, false},    {u"201", u"1", 201, 201, 1, true},
+        {u"-3", u"0", 0, 1, 1, false},
+        {u"0", u"-8", 0, 1, 1, false},
+        {u"50", u"250", 50, 50, 100, false},
+        {u"1234567", u"1000007", 123456, 123456, 100, true},
+        {u"x", u"42s", kHeld, kHeld, kHeldSeconds, false, true},
+        {u"", u"", kHeld, kHeld, kHeldSeconds, false, true},
+        {u"201", u"1", 201, 201, 1, true},
     };
+    const std::u16string told = u"Data entry error.  Old value kept";
     for (const Case& c : cases) {
         SCOPED_TRACE(base::toUtf8(c.count + u" " + c.interval));
+        const bool badCount = c.refused, badInterval = c.refused;
         auto* network = Use(new networkentry());
+        network->members = kHeld;
+        network->pollSecs = kHeldSeconds;
         user.RunDialog(kNetworkDlgTemplate,
                        [&](CDialog& d) { Fill(d, {{110, c.count}, {128, c.interval}}); });
+        if (badCount) user.ExpectMessageBox(told, IDOK);
         if (c.tooMany) user.ExpectMessageBox(u"Maximum number of stations is 200", IDOK);
+        if (badInterval) user.ExpectMessageBox(told, IDOK);
         network->setup(nullptr);
         EXPECT_EQ(network->members, c.tooMany ? 200 : c.stations);
         EXPECT_EQ(network->pollSecs, c.seconds);
 
         auto* keypads = Use(new replyps());
+        keypads->members = kHeld;
+        keypads->pollSecs = kHeldSeconds;
         user.RunDialog(kReplyPSDlgTemplate,
                        [&](CDialog& d) { Fill(d, {{110, c.count}, {128, c.interval}}); });
+        if (badCount) user.ExpectMessageBox(told, IDOK);
         if (c.tooMany) user.ExpectMessageBox(u"Maximum number of keypads is 200", IDOK);
+        if (badInterval) user.ExpectMessageBox(told, IDOK);
         keypads->setup(nullptr);
         EXPECT_EQ(keypads->members, c.tooMany ? 200 : c.keypads);
         EXPECT_EQ(keypads->pollSecs, c.seconds);
 
         auto* boxes = Use(new fleetwood());
+        boxes->members = kHeld;
         user.RunDialog(kFleetwoodDlgTemplate, [&](CDialog& d) { Fill(d, {{110, c.count}}); });
+        if (badCount) user.ExpectMessageBox(told, IDOK);
         if (c.tooMany) user.ExpectMessageBox(u"Maximum number of boxes is 200", IDOK);
         boxes->setup(nullptr);
         EXPECT_EQ(boxes->members, c.tooMany ? 200 : c.keypads);

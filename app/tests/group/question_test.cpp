@@ -164,14 +164,39 @@ TEST_F(GroupQuestion, QuestionDialogKeepsABenchmarkOnlyInRange) {
     EXPECT_EQ(q.responses->benchmark, -1.0);
     EXPECT_EQ(q.text, u"New wording?");
     EXPECT_EQ(q.responses->question, u"New wording?");
-    // "inf" is no number: it reads as 0, which lies in 0 .. 1.
+    // A benchmark that is no number is refused with the data-entry message: the box shows
+    // the benchmark kept (none) and the dialog waits; a number then goes through.
     user.RunDialog(kQDlgTemplate, [](CDialog& d) {
-        d.SetDlgItemText(101, u"inf");
+        for (const char16_t* typed : {u"inf", u"0.2x"}) {
+            d.SetDlgItemText(101, typed);
+            d.SetDlgItemText(107, u"Unseen wording?");
+            d.ClickButton(IDOK);
+            EXPECT_FALSE(d.IsEnded());
+            EXPECT_EQ(d.GetDlgItemText(101), u"");
+        }
+        d.SetDlgItemText(107, u"New wording?");
+        d.SetDlgItemText(101, u"0.25");
         d.ClickButton(IDOK);
     });
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     EXPECT_TRUE(q.ask());
     EXPECT_TRUE(q.responses->hasbench);
-    EXPECT_EQ(q.responses->benchmark, 0.0);
+    EXPECT_EQ(q.responses->benchmark, 0.25);
+    EXPECT_EQ(q.text, u"New wording?");
+    // Refused again, the box shows the benchmark kept; emptied, it asks for no benchmark.
+    user.RunDialog(kQDlgTemplate, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(101), u"0.25");
+        d.SetDlgItemText(101, u"none");
+        d.ClickButton(IDOK);
+        EXPECT_EQ(d.GetDlgItemText(101), u"0.25");
+        d.SetDlgItemText(101, u"");
+        d.ClickButton(IDOK);
+    });
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    EXPECT_TRUE(q.ask());
+    EXPECT_FALSE(q.responses->hasbench);
+    EXPECT_EQ(q.responses->benchmark, -1.0);
 }
 
 TEST_F(GroupQuestion, ResultsDialogSumsUpAndProposes) {
@@ -213,6 +238,76 @@ TEST_F(GroupQuestion, ResultsDialogSumsUpAndProposes) {
         .ExpectMessageBox(u"Replace group assessment with consensus?", IDYES);
     q->record(2, 3, true, false);
     EXPECT_EQ(q->close(), QEndDlg::kDelete);
+}
+
+// OK on a consensus box that is empty or holds no number is refused with the data-entry
+// message: the box shows the proposal again, the dialog stays open and nothing is stored, so
+// a weight never becomes 0 for nothing typed. A number then goes through.
+TEST_F(GroupQuestion, ResultsDialogRefusesAConsensusThatIsNoNumber) {
+    auto q =
+        std::make_unique<question>(nullptr, nullptr, qkind::scaling, price, nullptr, nullptr, -1);
+    for (int r : {0, 1})
+        q->record(r == 0 ? 0.25 : 0.35, r, true, false);
+    question* asked = q.get();
+    const char16_t* refused[] = {u"", u" ", u"abc", u"0.3x", u"nan"};
+    user.RunDialog(kQEndDlgTemplate, [&](CDialog& d) {
+        for (const char16_t* typed : refused) {
+            d.SetDlgItemText(111, typed);
+            d.ClickButton(IDOK);
+            EXPECT_FALSE(d.IsEnded()) << base::toUtf8(typed);
+            EXPECT_EQ(d.GetDlgItemText(111), u"0.3") << "the proposal is shown again";
+            EXPECT_FALSE(asked->responses->wasread) << "nothing is stored";
+            EXPECT_FALSE(asked->responses->getass(grpnum::consensus));
+        }
+        d.SetDlgItemText(111, u"0.4");
+        d.ClickButton(IDOK);
+    });
+    for (std::size_t i = 0; i < std::size(refused); ++i)
+        user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
+    EXPECT_EQ(q->close(), IDOK);
+    EXPECT_EQ(q->responses->getv(grpnum::consensus), 0.4);
+    EXPECT_TRUE(q->responses->wasread);
+    // A 0 typed is a 0 stored.
+    user.RunDialog(kQEndDlgTemplate, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(111), u"0.4");
+        d.SetDlgItemText(111, u"0");
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(q->close(), IDOK);
+    EXPECT_EQ(q->responses->getv(grpnum::consensus), 0.0);
+    EXPECT_TRUE(user.Done());
+}
+
+// A member's box emptied, or holding no number, records nothing: the data-entry message, and
+// the box shows the member's answer, or "none", again.
+TEST_F(GroupQuestion, AnswerBoxesRecordNothingForNoNumber) {
+    auto q =
+        std::make_unique<question>(nullptr, nullptr, qkind::scaling, price, nullptr, nullptr, -1);
+    QWin& w = OpenWindow(std::move(q));
+    Type(w, 0, u"0.4");
+    ASSERT_TRUE(asked->responses->getass(2));
+    struct Case {
+        int member;
+        const char16_t* typed;
+        const char16_t* shown;
+    } cases[] = {{0, u"", u"0.4"},
+                 {0, u"abc", u"0.4"},
+                 {1, u"", u"none"},
+                 {1, u" ", u"none"},
+                 {1, u"0.5 x", u"none"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(base::toUtf8(c.typed));
+        user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
+        Type(w, c.member, c.typed);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(w.EditAt(c.member)->GetWindowText(), c.shown);
+        EXPECT_EQ(Slot(2), 0.4);
+        EXPECT_FALSE(asked->responses->getass(3)) << "no answer recorded for nothing typed";
+        EXPECT_EQ(asked->responses->numresp(), 1);
+    }
+    Type(w, 1, u"0");
+    EXPECT_TRUE(asked->responses->getass(3));
+    EXPECT_EQ(Slot(3), 0.0);
 }
 
 TEST_F(GroupQuestion, WindowDrawsBarsForTypedAnswers) {

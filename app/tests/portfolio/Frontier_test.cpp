@@ -136,6 +136,7 @@ TEST_F(Frontier, BadAmountsKeepTheOldFrontierAndTheDialogOpen) {
         std::u16string start, end, step, message;
     } cases[] = {
         {u"abc", u"100", u"10", u"Data entry error.  Old value kept"},
+        {u"0", u"100", u"", u"Data entry error.  Old value kept"}, // no step of 0
         {u"100", u"100", u"5", u"Bad optimize parameters.  Plrease re-enter"},
         {u"200", u"100", u"5", u"Bad optimize parameters.  Plrease re-enter"},
         {u"0", u"100", u"0", u"Bad optimize parameters.  Plrease re-enter"},

@@ -154,7 +154,7 @@ TEST_F(PortfolioWindow, BudgetBoxesBecomeTheScenarioBudgets) {
 
 TEST_F(PortfolioWindow, ABudgetThatIsNoAmountComputesNothing) {
     const double before = Amount(0);
-    for (const char16_t* text : {u"abc", u"12x", u"-5", u"1e999", u"nan"}) {
+    for (const char16_t* text : {u"abc", u"12x", u"-5", u"1e999", u"nan", u""}) {
         SCOPED_TRACE(base::toUtf8(text));
         PortfolioWin& win = OpenWindow();
         TypeBudget(win, 0, text);

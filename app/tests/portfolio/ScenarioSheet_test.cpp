@@ -184,7 +184,7 @@ TEST_F(ScenarioSheetTest, EntriesRefuseWhatIsNoNumber) {
     Queue([&](CPropertySheet& s) {
         Type(Page(s, 0), IDC_SCENARIO_LIMIT, u"lots");
         CDialog& page = Page(s, 1);
-        for (const char16_t* text : {u"12x", u"-5"}) {
+        for (const char16_t* text : {u"12x", u"-5", u""}) { // nothing typed is no budget of 0
             Type(page, IDC_SCENARIO_BUDGET_AMOUNT, text);
             s.SetActivePage(0);
             s.SetActivePage(1);
@@ -192,7 +192,7 @@ TEST_F(ScenarioSheetTest, EntriesRefuseWhatIsNoNumber) {
         }
         page.SendMessage(WM_COMMAND, IDC_SCENARIO_BUDGET_ADD, 0);
     });
-    for (int refused = 0; refused < 3; ++refused)
+    for (int refused = 0; refused < 4; ++refused)
         user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     user.RunDialog(IDD_GETNAME, [&](CDialog& p) {
         auto* list = p.GetDlgItemAs<CListBox>(IDC_PICK_LIST);

@@ -8,9 +8,17 @@
 // the test's own folder, which is also the working folder. Nothing may crash, trip a sanitizer
 // or stop answering.
 //
+// A program that stops answering is a hang, and so is one that waits in its loop while keys and
+// clicks change nothing for 30 s: the run then writes which window is active and how the window
+// manager stacks the program's windows, tries Escape, Tab and the active window's Cancel, and
+// counts a hang only when none of them changes anything.
+//
 // QZN_RANDOM_INPUT_SECONDS sets how long it runs (short by default), QZN_RANDOM_INPUT_SEED the
 // seed, and QZN_RANDOM_INPUT_TRACE=1 writes every act to standard error as it happens
-// (tools/soak runs it for hours that way).
+// (tools/soak runs it for hours that way). QZN_RANDOM_INPUT_PROVOKE=S leaves the program, S
+// seconds in, as a stacking fault once left it (a dialog that takes no input over the box it
+// waits for), to show that such a state ends the run as a hang; with
+// QZN_RANDOM_INPUT_PROVOKE_ESCAPE=1 that dialog closes on Escape, a state the run gets out of.
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
@@ -29,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -36,6 +45,8 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
@@ -43,6 +54,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMainWindow>
@@ -55,10 +67,14 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
 
 #include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupSetupDlgs.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
 #include "app/tests/qt/ClipboardStates.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "base/text.h"
@@ -66,6 +82,7 @@
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/XStacking.h"
 
 namespace {
 
@@ -207,6 +224,39 @@ private:
     std::thread thread_;
 };
 
+// The state a stacking fault left the program in, made by the test itself: a dialog that takes
+// no input and does not close, standing as its transient over the message box the program
+// waits for. Nothing a user does reaches the box.
+class DeafDialog : public QDialog {
+public:
+    // hearsEscape: the dialog closes on Escape, and on nothing else.
+    DeafDialog(QWidget* box, bool hearsEscape) : QDialog(box), hearsEscape_(hearsEscape) {
+        setWindowTitle(QStringLiteral("Assessment Question Results"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Consensus:"), this));
+        layout->addWidget(new QPushButton(QStringLiteral("OK"), this));
+        layout->addWidget(new QPushButton(QStringLiteral("Cancel"), this));
+        setWindowModality(Qt::ApplicationModal);
+    }
+    void done(int) override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        event->accept();
+        if (hearsEscape_ && event->key() == Qt::Key_Escape) QDialog::done(Rejected);
+    }
+
+private:
+    bool hearsEscape_;
+};
+
+// A widget for the record: its title and its class.
+std::string Described(const QWidget* w) {
+    if (!w) return "none";
+    return "\"" + Utf8(w->windowTitle()) + "\" (" + w->metaObject()->className() + ")";
+}
+
 class RandomInput : public ProgramTest {
 protected:
     RandomInput() : ProgramTest("qzn60-random-qt") { answersEveryBox = true; }
@@ -244,6 +294,11 @@ protected:
         watchdog_->Beat();
         if (Clock::now() - actStarted_ > std::chrono::seconds(kActLimitSeconds) && acting_)
             Stuck("the act did not come back");
+        WatchStillness();
+        if (provokeAt_ && Clock::now() >= *provokeAt_ && !QApplication::activeModalWidget()) {
+            provokeAt_.reset();
+            Provoke();
+        }
         if (QWidget* popup = QApplication::activePopupWidget()) {
             UsePopup(popup);
             return;
@@ -272,6 +327,8 @@ protected:
     // Runs acts until the time is up; then answers whatever is still open.
     void Run(std::chrono::seconds duration) {
         const auto end = Clock::now() + duration;
+        if (const int provoke = EnvNumber("QZN_RANDOM_INPUT_PROVOKE", 0); provoke > 0)
+            provokeAt_ = Clock::now() + std::chrono::seconds(provoke);
         Tick();
         while (Clock::now() < end) {
             watchdog_->Beat();
@@ -300,8 +357,15 @@ protected:
         return qobject_cast<QMainWindow*>(platform::qt::PeerOf(frame())->Widget());
     }
 
-    // One act of the user in the main window.
+    // One act of the user in the main window. While a modal window blocks it, the user's
+    // clicks and keys there go nowhere, menus and toolbar buttons included.
     void Step() {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            trail_.Add("an act in the main window, which " + Described(modal) + " blocks");
+            // A user's act takes its time: the run waits as long, its windows answering meanwhile.
+            WaitUntil([] { return false; }, 100);
+            return;
+        }
         switch (rng_() % 21) {
         case 0: case 1: case 2: case 3: case 4: case 5: return MenuCommand();
         case 6: case 7: return ToolbarCommand();
@@ -688,9 +752,149 @@ protected:
         return end > star + 2 ? Utf8(filter.mid(star + 1, end - star - 1)) : ".txt";
     }
 
+    // ---- a program that waits while nothing the user does changes anything ----
+
+    // What a user's act can change that shows: the windows shown with their titles, the active,
+    // modal and popup windows, the MDI windows and the active one, the analysis (its changed
+    // mark and undo records), and with the focus, the focused widget and the text it holds.
+    // Repaints and a caret's blinking do not count: a program that takes no input does them too.
+    std::size_t Look(bool withFocus) {
+        std::size_t h = 0;
+        auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        auto id = [](const void* p) { return std::hash<const void*>{}(p); };
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                mix(id(w));
+                mix(qHash(w->windowTitle()));
+            }
+        mix(id(QApplication::activeWindow()));
+        mix(id(QApplication::activeModalWidget()));
+        mix(id(QApplication::activePopupWidget()));
+        if (QMainWindow* main = theMainFrame ? Main() : nullptr)
+            for (QMdiArea* area : main->findChildren<QMdiArea*>()) {
+                mix(id(area->activeSubWindow()));
+                for (QMdiSubWindow* sub : area->subWindowList()) {
+                    mix(id(sub));
+                    mix(qHash(sub->windowTitle()));
+                }
+            }
+        if (theAnalysis) mix(theAnalysis->modified);
+        if (theMainFrame) mix(theMainFrame->GetUndoList().size());
+        if (!withFocus) return h;
+        QWidget* focus = QApplication::focusWidget();
+        mix(id(focus));
+        if (auto* line = qobject_cast<QLineEdit*>(focus)) mix(qHash(line->text()));
+        if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) mix(qHash(text->toPlainText()));
+        return h;
+    }
+
+    // Called on every tick, from whichever loop runs: a tick is the program waiting for input.
+    // Only that time counts: a gap between ticks of a second or more is time the program was
+    // busy, which the watchdog and the act's own limit look after.
+    void WatchStillness() {
+        if (unsticking_) return;
+        const auto now = Clock::now();
+        const auto gap = now - lastWatch_;
+        lastWatch_ = now;
+        const std::size_t look = Look(true);
+        if (look != stillLook_) {
+            if (trail_.Count() > actsWhenStill_)
+                longestStill_ = std::max(longestStill_, stillIdle_);
+            stillLook_ = look;
+            stillIdle_ = {};
+            actsWhenStill_ = trail_.Count();
+            return;
+        }
+        if (gap < std::chrono::seconds(1)) stillIdle_ += gap;
+        if (stillIdle_ < std::chrono::seconds(kStillSeconds)) return;
+        if (trail_.Count() - actsWhenStill_ < kStillActs) return;
+        Unstick();
+    }
+
+    // Writes where the program stands, then tries what a user tries before giving up.
+    void Unstick() {
+        unsticking_ = true;
+        const long acts = trail_.Count() - actsWhenStill_;
+        std::fprintf(stderr,
+                     "random input: keys and clicks changed nothing for %d s (%ld acts)\n%s",
+                     kStillSeconds, acts, Whereabouts().c_str());
+        const std::size_t before = Look(false);
+        const char* tries[] = {"Escape", "Tab", "the active window's Cancel"};
+        for (int i = 0; i < 3; ++i) {
+            trail_.Add(std::string("still: ") + tries[i]);
+            if (i == 0) PressKeyWhereFocused(VK_ESCAPE);
+            if (i == 1) PressKeyWhereFocused(VK_TAB);
+            if (i == 2 && !PressActiveCancel()) continue;
+            Settle();
+            if (Look(false) != before) {
+                std::fprintf(stderr, "random input: still, and %s changed it\n", tries[i]);
+                stillLook_ = Look(true);
+                stillIdle_ = {};
+                actsWhenStill_ = trail_.Count();
+                unsticking_ = false;
+                return;
+            }
+        }
+        std::fprintf(stderr,
+                     "random input: nothing the user does changes anything: Escape, Tab and the "
+                     "active window's Cancel changed nothing; last acts:\n%s",
+                     trail_.Text().c_str());
+        std::fflush(stderr);
+        std::abort();
+    }
+
+    // The active window, the modal window on top, and the stacking order of the program's
+    // windows as the window manager has it (none offscreen).
+    std::string Whereabouts() {
+        std::string out =
+            "random input: active window: " + Described(QApplication::activeWindow()) +
+            "; modal window on top: " + Described(QApplication::activeModalWidget()) +
+            "\nrandom input: stacking, bottom to top:";
+        if (!platform::qt::testing::UnderWindowManager()) return out + " no window manager\n";
+        std::map<std::uint32_t, const QWidget*> ours;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId()) ours[static_cast<std::uint32_t>(w->internalWinId())] = w;
+        const char* between = " ";
+        for (std::uint32_t window : platform::qt::testing::StackingOrder()) {
+            auto it = ours.find(window);
+            out += between + (it != ours.end() ? Described(it->second) : "another program's");
+            between = " | ";
+        }
+        return out + "\n";
+    }
+
+    // Clicks the Cancel button of the active window (of the modal window on top when no window
+    // is active); false when it shows none that is enabled.
+    bool PressActiveCancel() {
+        QWidget* window = QApplication::activeWindow();
+        if (!window) window = QApplication::activeModalWidget();
+        if (!window) return false;
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled() &&
+                button->text().remove(QLatin1Char('&')) == QStringLiteral("Cancel")) {
+                button->click();
+                return true;
+            }
+        return false;
+    }
+
+    // The box the program waits for, and over it, as the box's transient, a dialog that takes no
+    // input: both shown without a loop of their own, so that the program waits in its main loop.
+    void Provoke() {
+        trail_.Add("provoke: a dialog that takes no input over the box it waits for");
+        auto* box =
+            new QMessageBox(QMessageBox::Question, QString(),
+                            QStringLiteral("Average has changed.  Change consensus?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, Main());
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+        auto* deaf = new DeafDialog(box, EnvNumber("QZN_RANDOM_INPUT_PROVOKE_ESCAPE", 0) != 0);
+        deaf->show();
+    }
+
     [[noreturn]] void Stuck(const char* what) {
-        std::fprintf(stderr, "random input: %s in %d s (on top: \"%s\"); last acts:\n%s", what,
-                     kActLimitSeconds, base::toUtf8(ModalTitle()).c_str(),
+        std::fprintf(stderr, "random input: %s in %d s (on top: \"%s\")\n%slast acts:\n%s", what,
+                     kActLimitSeconds, base::toUtf8(ModalTitle()).c_str(), Whereabouts().c_str(),
                      trail_.Text().c_str());
         std::fflush(stderr);
         std::abort();
@@ -704,6 +908,10 @@ protected:
     };
 
     static constexpr int kActLimitSeconds = 120;
+    // How long acts may change nothing before the run looks into it, and how many acts that
+    // takes at the least (a run that made none has not tried).
+    static constexpr int kStillSeconds = 30;
+    static constexpr long kStillActs = 20;
     std::mt19937 rng_{static_cast<unsigned>(EnvNumber("QZN_RANDOM_INPUT_SEED", 44))};
     Trail trail_{EnvNumber("QZN_RANDOM_INPUT_TRACE", 0) != 0};
     std::unique_ptr<Watchdog> watchdog_ =
@@ -713,6 +921,14 @@ protected:
     Clock::time_point actStarted_ = Clock::now();
     bool acting_ = false;
     bool stopped_ = false;
+    std::size_t stillLook_ = 0;
+    Clock::duration stillIdle_{};
+    Clock::time_point lastWatch_ = Clock::now();
+    long actsWhenStill_ = 0;
+    bool unsticking_ = false;
+    std::optional<Clock::time_point> provokeAt_;
+    // The longest time the run's acts changed nothing, for the soak's figures.
+    Clock::duration longestStill_{};
     // The ticks queued for later hold on to this only as long as it lives.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     fs::path previous_;
@@ -723,8 +939,11 @@ TEST_F(RandomInput, ClicksKeysAndCommandsOverTheExamplesEndWell) {
     StartWith(folder / "car-purchase.qzn");
     ASSERT_NE(Main(), nullptr);
     Run(std::chrono::seconds(seconds));
-    std::fprintf(stderr, "random input: %ld acts in %d s, seed %d\n", trail_.Count(), seconds,
-                 EnvNumber("QZN_RANDOM_INPUT_SEED", 44));
+    std::fprintf(
+        stderr,
+        "random input: %ld acts in %d s, seed %d; acts changed nothing for %.1f s at the longest\n",
+        trail_.Count(), seconds, EnvNumber("QZN_RANDOM_INPUT_SEED", 44),
+        std::chrono::duration<double>(longestStill_).count());
     ASSERT_NE(theMainFrame, nullptr) << "the program's main window went; last acts:\n"
                                      << trail_.Text();
     if (HasFailure()) std::fprintf(stderr, "last acts:\n%s", trail_.Text().c_str());

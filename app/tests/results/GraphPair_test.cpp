@@ -101,16 +101,21 @@ TEST_F(Pair, OneLineOffersTheMiddleUtility) {
         EXPECT_FALSE(d.GetDlgItem(103)->IsWindowEnabled());
         EXPECT_EQ(d.GetDlgItemText(103), u" ");
     });
-    // A utility that is no finite number is refused and the dialog stays open.
+    // A utility that is no finite number, or none, is refused: the box shows the utility it
+    // offered again and the dialog stays open.
     user.RunDialog(kPairDlg, [](CDialog& d) {
         d.SetDlgItemText(114, u"1");
-        d.SetDlgItemText(103, u"inf");
-        d.ClickButton(IDOK);
-        EXPECT_FALSE(d.IsEnded());
+        for (const char16_t* typed : {u"inf", u"", u"2 5"}) {
+            d.SetDlgItemText(103, typed);
+            d.ClickButton(IDOK);
+            EXPECT_FALSE(d.IsEnded());
+            EXPECT_EQ(d.GetDlgItemText(103), u"50");
+        }
         d.SetDlgItemText(103, u"25");
         d.ClickButton(IDOK);
     });
-    user.ExpectMessageBox(u"Data entry error", IDOK);
+    for (int i = 0; i < 3; ++i)
+        user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     PairDlg dialog(theMainFrame);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_DOUBLE_EQ(dialog.utilityToShow, 0.25);

@@ -228,14 +228,20 @@ TEST_F(ProbDlgsTest, OkWithABadCountStaysOpen) {
     EXPECT_EQ(lev->probs[1], 0.7);
 }
 
-// Emptying the count stores no points; the opener refuses the level.
-TEST_F(ProbDlgsTest, AnEmptyCountStoresNoPoints) {
+// An emptied count is no count: OK refuses it with the data-entry message, shows the stored
+// count again and stores nothing until the user accepts a count.
+TEST_F(ProbDlgsTest, AnEmptyCountIsRefused) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
-    RunCounts(lev.get(), [](CDialog& d) {
-        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"");
-        d.ClickButton(IDOK);
-    });
-    EXPECT_EQ(lev->count, 0);
+    RunCounts(lev.get(),
+              [](CDialog& d) {
+                  d.SetDlgItemText(IDC_DISCRETE_COUNT, u"");
+                  d.ClickButton(IDOK);
+                  EXPECT_FALSE(d.IsEnded());
+                  EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_COUNT), u"2");
+                  d.ClickButton(IDOK);
+              },
+              {u"Data entry error.  Old value kept"});
+    EXPECT_EQ(lev->count, 2);
 }
 
 // 2, 4, then 2 again: the last equals the stored number, so the four rows stay on view and

@@ -32,7 +32,7 @@ TEST_F(SimOptsDlgTest, NumbersAreHeldToTheirRanges) {
     };
     for (Case c : {Case{u"6000", u"-5", 5000, 0, 0}, Case{u"1", u"40000", 2, 32000, 0},
                    Case{u"250.7", u"12", 250, 12, 0}, Case{u"many", u"12x", 100, 10000, 2},
-                   Case{u"", u"0", 2, 0, 0}}) {
+                   Case{u"", u"0", 100, 0, 1}}) { // nothing typed keeps the old trials
         theAnalysis->simruns = 100;
         theAnalysis->simseed = 10000;
         user.RunDialog(SimOptsDlg::kTemplate, [&](CDialog& d) {

@@ -43,11 +43,13 @@ TEST_F(BackupOptsDlgTest, ShowsTheSettingsAndEnablesTheIntervalWithTimedBackup) 
     EXPECT_EQ(a().backupmins, 25);
 }
 
-// The interval is brought into 1 to 60 minutes; text that is no number reads as 0.
+// The interval is brought into 1 to 60 minutes; text that is no number, or none, keeps the
+// interval set before, after the data-entry message.
 TEST_F(BackupOptsDlgTest, TheIntervalIsKeptWithinAnHour) {
     struct Case {
         std::u16string typed;
         int minutes;
+        bool told = false;
     };
     for (const Case& c : std::vector<Case>{{u"0", 1},
                                            {u"-5", 1},
@@ -55,34 +57,43 @@ TEST_F(BackupOptsDlgTest, TheIntervalIsKeptWithinAnHour) {
                                            {u"60", 60},
                                            {u"61", 60},
                                            {u"15", 15},
-                                           {u" 7 minutes", 7},
-                                           {u"abc", 1},
-                                           {u"", 1},
+                                           {u"7.9", 7},
+                                           {u" 7 minutes", 30, true},
+                                           {u"abc", 30, true},
+                                           {u"", 30, true},
                                            {u"99999999999999999999", 60}}) {
         a().autobackup = false;
         a().keepbackup = true;
         a().backupmins = 30;
-        int result = Run([&](CDialog& d) {
+        user.RunDialog(IDD_BACKUP_OPTIONS, [&](CDialog& d) {
             d.ClickButton(IDC_BACKUP_TIMED);
             d.ClickButton(IDC_BACKUP_KEEP_COPY);
             d.SetDlgItemText(IDC_BACKUP_MINUTES, c.typed);
             d.ClickButton(IDOK);
         });
-        EXPECT_EQ(result, IDOK);
+        if (c.told) user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+        BackupOptsDlg dialog(&frame());
+        EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_TRUE(a().autobackup);
         EXPECT_FALSE(a().keepbackup);
         EXPECT_EQ(a().backupmins, c.minutes) << base::toUtf8(c.typed);
+        EXPECT_TRUE(user.Done());
     }
 }
 
-// Only 79 characters are read: a long run of blanks hides the number.
+// Only 79 characters are read: a long run of blanks hides the number, and what is read is no
+// number.
 TEST_F(BackupOptsDlgTest, OnlyTheFirst79CharactersAreRead) {
     a().autobackup = true;
-    Run([](CDialog& d) {
+    a().backupmins = 12;
+    user.RunDialog(IDD_BACKUP_OPTIONS, [](CDialog& d) {
         d.SetDlgItemText(IDC_BACKUP_MINUTES, std::u16string(79, u' ') + u"30");
         d.ClickButton(IDOK);
     });
-    EXPECT_EQ(a().backupmins, 1);
+    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+    BackupOptsDlg dialog(&frame());
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(a().backupmins, 12);
 }
 
 TEST_F(BackupOptsDlgTest, WithoutTimedBackupTheIntervalIsNotRead) {

@@ -250,7 +250,7 @@ TEST_F(AssessTest, AhpWeightsNeedTwoMembers) {
     EXPECT_EQ(Opened(), nullptr);
 }
 
-// Small k: out of range or not a number changes nothing; a good value is stored.
+// Small k: out of range, not a number or nothing changes nothing; a good value is stored.
 TEST_F(AssessTest, SmallKIsCheckedAndStored) {
     muf* m = set()->mufs.mu(0);
     user.RunDialog(IDD_GETNAME, [](CDialog& d) {
@@ -269,11 +269,13 @@ TEST_F(AssessTest, SmallKIsCheckedAndStored) {
     RunPosted();
     EXPECT_TRUE(frame().weightsPaneShown);
 
-    Input(u"abc");
-    user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
-    Weights(104);
-    EXPECT_EQ(term->kval, start);
-    RunPosted();
+    for (const char16_t* typed : {u"abc", u""}) { // nothing typed is no k of 0
+        Input(typed);
+        user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
+        Weights(104);
+        EXPECT_EQ(term->kval, start);
+        RunPosted();
+    }
 
     Input(u"0.3");
     Weights(104);

@@ -36,11 +36,13 @@ TEST_F(UOptsDlgTest, ShowsTheSettings) {
     EXPECT_FALSE(theCurrentDoc->IsModified());
 }
 
-// Decimals are kept within 0 to 10; the second value is at least 2.
+// Decimals are kept within 0 to 10; the second value is at least 2. Text that is no number,
+// or none, keeps the decimals shown before, after the data-entry message.
 TEST_F(UOptsDlgTest, DecimalPlacesAreKeptWithinTheirRange) {
     struct Case {
         std::u16string typed;
         int decimals, second;
+        bool told = false;
     };
     for (const Case& c : std::vector<Case>{{u"25", 10, 10},
                                            {u"11", 10, 10},
@@ -50,15 +52,20 @@ TEST_F(UOptsDlgTest, DecimalPlacesAreKeptWithinTheirRange) {
                                            {u"1", 1, 2},
                                            {u"0", 0, 2},
                                            {u"-3", 0, 2},
-                                           {u"abc", 0, 2},
+                                           {u"abc", 6, 6, true},
+                                           {u"", 6, 6, true},
                                            {u"4.9", 4, 4}}) {
-        EXPECT_EQ(Run([&](CDialog& d) {
-                      d.SetDlgItemText(IDC_UTILITY_DISPLAY_DECIMALS, c.typed);
-                      d.ClickButton(IDOK);
-                  }),
-                  IDOK);
+        a().udecimals = 6;
+        user.RunDialog(IDD_UTILITY_OPTIONS, [&](CDialog& d) {
+            d.SetDlgItemText(IDC_UTILITY_DISPLAY_DECIMALS, c.typed);
+            d.ClickButton(IDOK);
+        });
+        if (c.told) user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+        UOptsDlg dialog(&frame());
+        EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_EQ(a().udecimals, c.decimals) << base::toUtf8(c.typed);
         EXPECT_EQ(a().wdecimals, c.second) << base::toUtf8(c.typed);
+        EXPECT_TRUE(user.Done());
     }
     EXPECT_TRUE(theCurrentDoc->IsModified());
 }

@@ -94,14 +94,14 @@ TEST_F(UiFunctionsTest, ParseNumberOrKeepTakesWholeNumbers) {
                                            {u" 3.5", 3.5},
                                            {u"\t-2e3", -2000.0},
                                            {u"+.25", 0.25},
-                                           {u"1e-400", 0.0}, // underflow is a number: 0
-                                           {u"", 0.0}})
+                                           {u"1e-400", 0.0}}) // underflow is a number: 0
         EXPECT_EQ(ParseNumberOrKeep(c.text, 9.0), c.value) << base::toUtf8(c.text);
     EXPECT_TRUE(user.Asked().empty());
 }
 
 TEST_F(UiFunctionsTest, ParseNumberOrKeepRejectsAnythingElseAndKeepsTheOldValue) {
-    for (std::u16string text : {u"3.5 ", u"3,5", u"abc", u" ", u"nan", u"-inf", u"infinity",
+    // The empty text is no number either: a box left empty never becomes 0.
+    for (std::u16string text : {u"", u"3.5 ", u"3,5", u"abc", u" ", u"nan", u"-inf", u"infinity",
                                 u"0x1p3", u"0X10", u"1e999", u"-1e400000", u"1.5.2"}) {
         user.ExpectMessageBox(kDataEntryError, IDOK, u"Error", MB_OK);
         EXPECT_EQ(ParseNumberOrKeep(text, 7.25), 7.25) << base::toUtf8(text);

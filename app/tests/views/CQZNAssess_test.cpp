@@ -168,10 +168,13 @@ TEST_F(AssessBase, TypedNumbersAreCheckedAgainstTheBounds) {
         {u"0.5", {}, 0.5, false}, // the stored value: no check, redrawn "%g"
         {u"2", {u"Level above allowable range"}, 0.5, false},
         {u"-1", {u"Level below allowable range"}, 0.5, false},
-        {u"", {}, 0.0, false}, // empty is 0, inside the bounds
-        {u"1.5", {u"Level above allowable range", u"Integer value required.  Truncating."}, 0.0,
+        {u"", {u"Data entry error.  Old value kept"}, 0.5, false}, // nothing typed is no 0
+        {u"1.5",
+         {u"Level above allowable range", u"Integer value required.  Truncating."},
+         0.5,
          true},
-        {u"0.7x", {u"Data entry error.  Old value kept"}, 0.0, false},
+        {u"0.7x", {u"Data entry error.  Old value kept"}, 0.5, false},
+        {u"0", {}, 0.0, false}, // a 0 typed is one
         {u"1", {}, 1.0, true},
     };
     for (const Case& c : cases) {
