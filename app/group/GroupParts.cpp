@@ -8,7 +8,9 @@
 #include "app/group/QDlg.h"
 #include "app/group/QWin.h"
 #include "app/group/QuestionnaireWin.h"
+#include "app/group/grpinput.h"
 #include "app/group/question.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/DialogRegistry.h"
 
@@ -31,4 +33,8 @@ void RegisterGroupParts() {
     RegisterQuestionFactory(MakeGroupQuestion);
     groupWindowOf = [](CQZNAssess* view) -> GroupWindow* { return dynamic_cast<QWin*>(view); };
     CQzn60Doc::makeGroupDevice = MakeGroupDevice;
+    CMainFrame::groupDeviceReady = [](mavgrpinput* device) {
+        auto* input = dynamic_cast<grpinput*>(device);
+        return !input || input->ReadyToAsk();
+    };
 }

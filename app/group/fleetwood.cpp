@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "app/group/AskedQuestion.h"
 #include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupWindow.h"
+#include "app/group/KeypadLine.h"
 #include "app/group/SerialPorts.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -16,8 +18,11 @@
 #include "base/text.h"
 #include "graphics/TLabel.h"
 #include "model/core/analysis.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Progress.h"
+#include "platform/core/Services.h"
 #include "platform/core/WinConst.h"
-#include "platform/serial/LineSettings.h"
+#include "platform/serial/SerialPort.h"
 
 namespace {
 
@@ -25,24 +30,24 @@ constexpr int kDefaultBoxes = 20;
 constexpr int kKeyedBoxes = 50; // record bytes 0 to 49 report boxes 0 to 48
 constexpr std::size_t kMaxDigits = 19;
 constexpr int kStationTimeoutMs = 2500;
-
-enum class RecordRead { Record, None, Cut, Failed };
-
-RecordRead status(platform::SerialStatus s, RecordRead timedOut) {
-    if (s == platform::SerialStatus::Failed) return RecordRead::Failed;
-    return s == platform::SerialStatus::TimedOut ? timedOut : RecordRead::Record;
-}
+// A tick takes at most this many records; the line holds the rest for the next one.
+constexpr std::size_t kRecordsPerTick = 64;
+// How often Test Port's wait looks for Cancel.
+constexpr int kTestSliceMs = 50;
 
 // Opens the line and sets it up for the base station: 9600,N,8,1, receive side purged, no
 // break, 2500 ms for reads and writes.
-bool openStationPort(platform::SerialPort& line, const std::string& path) {
-    if (path.empty() || !line.Open(path)) return false;
-    std::optional<platform::LineSettings> parsed = platform::ParseLineSettings("9600,N,8,1");
-    if (!parsed || !line.SetLine(*parsed) || !line.GetLine() || !line.PurgeReceive() ||
-        !line.ClearBreak())
-        return false;
-    line.SetTimeouts({.readConstantMs = kStationTimeoutMs, .writeConstantMs = kStationTimeoutMs});
-    return true;
+std::unique_ptr<platform::SerialPort> openStationPort(const std::string& path) {
+    std::unique_ptr<platform::SerialPort> line =
+        OpenKeypadPort(path, "9600,N,8,1", false, true);
+    if (line)
+        line->SetTimeouts(
+            {.readConstantMs = kStationTimeoutMs, .writeConstantMs = kStationTimeoutMs});
+    return line;
+}
+
+std::int64_t nowMs() {
+    return platform::CurrentClock().NowMs();
 }
 
 } // namespace
@@ -56,6 +61,8 @@ fleetwood::fleetwood(const mavfleetwood& stored) : port(stored.port) {
     members = stored.members;
     std::copy(std::begin(stored.keypads), std::end(stored.keypads), std::begin(lastRecord));
 }
+
+fleetwood::~fleetwood() = default;
 
 std::uint16_t fleetwood::isA() const {
     return grpid::fleetwood;
@@ -73,6 +80,18 @@ void fleetwood::read(analysis* a) {
 
 // ---- beginning and ending ----
 
+bool fleetwood::ReadyToAsk() {
+    // A question still collecting keeps its line.
+    if (assessing_) return true;
+    closeLine();
+    if (openLine()) {
+        prepared_ = true;
+        return true;
+    }
+    ShowError(u"error opening comm port");
+    return false;
+}
+
 int fleetwood::BeginInWindow(GroupWindow* window, int y) {
     bool again = assessing_ && window && asked_ && window->Question() == asked_;
     asswin = window;
@@ -80,16 +99,22 @@ int fleetwood::BeginInWindow(GroupWindow* window, int y) {
     if (again) return portReady_ ? layout(y) : 0;
     stopTimer(kAnswerTimer);
     polling_ = false;
-    port_.Close();
+    // A line opened for this very question is kept; one left from before is let go.
+    if (!std::exchange(prepared_, false)) closeLine();
     asked_ = question();
     assessing_ = true;
-    portReady_ = openPort();
+    portReady_ = line_ || openLine();
     if (!portReady_) {
         reentry_.clear();
         respondentLines_.clear();
         ShowError(u"error opening comm port");
         return 0;
     }
+    heard_ = std::make_shared<stationrecords::HeardRecords>(heldRecordLimit);
+    line_->Post([heard = heard_, cut = tickDeadlineMs](platform::SerialPort& p) {
+        stationrecords::Listen(p, *heard, cut);
+    });
+    lastHeardMs_ = nowMs();
     startPolling();
     reentry_.assign(static_cast<std::size_t>(std::max(members, 0)), 0);
     for (int k = 0; k < members && k < 51; ++k)
@@ -105,20 +130,50 @@ int fleetwood::layout(int y) {
     return layoutRespondentLines(y, 1.0, respondentLines_);
 }
 
-bool fleetwood::openPort() {
-    if (!openStationPort(port_, SerialDevicePath(port))) return false;
-    platform::SerialResult written = port_.Write("GA", 2);
-    return written.status == platform::SerialStatus::Ok && written.count == 2;
+// "GA" goes out at once: a fresh line takes two bytes without waiting, and one that cannot
+// has failed.
+bool fleetwood::openLine() {
+    std::unique_ptr<platform::SerialPort> line = openStationPort(SerialDevicePath(port));
+    if (!line) return false;
+    platform::SerialResult written = line->WriteUntil("GA", 2, platform::SerialPort::NowMs());
+    if (written.status != platform::SerialStatus::Ok || written.count != 2) return false;
+    line_ = std::make_unique<KeypadLine>(std::move(line));
+    return true;
+}
+
+void fleetwood::closeLine() {
+    line_.reset();
+    heard_.reset();
+    prepared_ = false;
 }
 
 fleetwood::PortTest fleetwood::TestPort(const std::string& path) const {
-    platform::SerialPort line;
-    if (!openStationPort(line, path)) return PortTest::Failed;
-    std::uint8_t byte = 0;
-    platform::SerialResult r =
-        line.ReadUntil(&byte, 1, platform::SerialPort::NowMs() + tickDeadlineMs);
-    if (r.status == platform::SerialStatus::Failed) return PortTest::Failed;
-    return r.status == platform::SerialStatus::Ok ? PortTest::Activity : PortTest::Silent;
+    std::unique_ptr<platform::SerialPort> line = openStationPort(path);
+    if (!line) return PortTest::Failed;
+    platform::ProgressOptions options;
+    options.title = u"Test Port";
+    options.status = u"Waiting for the base station...";
+    options.openDelayMs = 300;
+    PortTest result = PortTest::Silent;
+    platform::SerialPort& opened = *line;
+    int waitMs = tickDeadlineMs;
+    platform::RunAndCommit(
+        options,
+        [&opened, waitMs](platform::ProgressReporter& progress) {
+            std::int64_t deadline = platform::SerialPort::NowMs() + waitMs;
+            std::uint8_t byte = 0;
+            while (!progress.Cancelled()) {
+                std::int64_t slice =
+                    std::min(deadline, platform::SerialPort::NowMs() + kTestSliceMs);
+                platform::SerialResult r = opened.ReadUntil(&byte, 1, slice);
+                if (r.status == platform::SerialStatus::Ok) return PortTest::Activity;
+                if (r.status != platform::SerialStatus::TimedOut) return PortTest::Failed;
+                if (platform::SerialPort::NowMs() >= deadline) break;
+            }
+            return PortTest::Silent;
+        },
+        [&result](PortTest& r) { result = r; });
+    return result;
 }
 
 void fleetwood::startPolling() {
@@ -132,7 +187,8 @@ void fleetwood::endass() {
     reentry_.clear();
     respondentLines_.clear();
     messageLine_ = nullptr;
-    port_.Close();
+    closeLine();
+    clearStatus();
     portReady_ = false;
     assessing_ = false;
     asked_ = nullptr;
@@ -154,63 +210,70 @@ void fleetwood::setup(CWnd*) {
     dialog.DoModal();
 }
 
+std::uint64_t fleetwood::BytesHeard() const {
+    return heard_ ? heard_->BytesHeard() : 0;
+}
+
 // ---- polling ----
 
 // An error box shown during a tick lets the next ticks run inside it: they are skipped.
 void fleetwood::HandleTimer() {
-    if (ticking_ || !polling_) return;
+    if (ticking_ || !polling_ || !heard_) return;
     ticking_ = true;
-    readRecords();
+    takeHeard();
     ticking_ = false;
 }
 
-// The first record may take the whole deadline; later ones are taken only when their first
-// byte is already there, and a record the deadline cuts is dropped.
-void fleetwood::readRecords() {
-    std::int64_t deadline = platform::SerialPort::NowMs() + tickDeadlineMs;
-    for (int n = 0; n < 4 && polling_; ++n) {
-        std::uint8_t record[kRecordLength];
-        bool failed = false;
-        bool complete = readRecord(record, n == 0, deadline, failed);
-        if (failed) {
-            overflow();
-            return;
-        }
-        if (!complete) return;
+void fleetwood::takeHeard() {
+    stationrecords::HeardRecords::Taken taken = heard_->Take(kRecordsPerTick);
+    for (const stationrecords::Record& record : taken.records)
         takeRecord(record);
+    showActivity(taken.active);
+    if (taken.gone)
+        lineGone();
+    else if (taken.overflowed)
+        overflow();
+}
+
+// "comm active" while bytes come; "no comm activity" once the line has been silent for as long
+// as a tick could wait for it.
+void fleetwood::showActivity(bool active) {
+    std::int64_t now = nowMs();
+    if (active) {
+        lastHeardMs_ = now;
+        showStatus(u"comm active");
+    } else if (now - lastHeardMs_ >= tickDeadlineMs) {
+        showStatus(u"no comm activity");
     }
 }
 
-bool fleetwood::readRecord(std::uint8_t (&record)[kRecordLength], bool first, std::int64_t deadline,
-                           bool& failed) {
-    std::uint8_t byte = 0;
-    std::int64_t firstByte = first ? deadline : platform::SerialPort::NowMs();
-    RecordRead r = status(port_.ReadUntil(&byte, 1, firstByte).status, RecordRead::None);
-    if (first) showStatus(r == RecordRead::None ? u"no comm activity" : u"comm active");
-    while (r == RecordRead::Record && byte != '\n')
-        r = status(port_.ReadUntil(&byte, 1, deadline).status, RecordRead::Cut);
-    if (r == RecordRead::Record)
-        r = status(port_.ReadUntil(record, kRecordLength, deadline).status, RecordRead::Cut);
-    failed = r == RecordRead::Failed;
-    return r == RecordRead::Record;
-}
-
-void fleetwood::takeRecord(const std::uint8_t (&record)[kRecordLength]) {
+void fleetwood::takeRecord(const stationrecords::Record& record) {
     for (int p = 0; p < kKeyedBoxes; ++p) {
-        char key = static_cast<char>(record[p]);
+        char key = static_cast<char>(record[static_cast<std::size_t>(p)]);
         if (key != '-' && key != lastRecord[p]) takekey(p - 1, key);
     }
-    std::copy_n(record, kKeyedBoxes, lastRecord);
+    std::copy_n(record.begin(), kKeyedBoxes, lastRecord);
 }
 
+// The line kept more records than the ticks took: some were lost.
 void fleetwood::overflow() {
     stopTimer(kAnswerTimer);
     polling_ = false;
-    if (AskYesNoCancel(u"Com buffer overflow.  Continue?") != IDYES || !assessing_) return;
+    if (AskYesNoCancel(u"Com buffer overflow.  Continue?") != IDYES || !assessing_ || !heard_) {
+        // Nobody watches the line any more: the status bar says nothing of it.
+        clearStatus();
+        return;
+    }
+    heard_->Purge();
     startPolling();
-    port_.GetLine();
-    port_.PurgeReceive();
-    port_.ClearBreak();
+}
+
+// Told once: polling ends, the answers given stay, and the question ends when the user ends it.
+void fleetwood::lineGone() {
+    stopTimer(kAnswerTimer);
+    polling_ = false;
+    showStatus(u"no comm activity");
+    if (line_) ShowError(LineGoneText(line_->Path()));
 }
 
 void fleetwood::takekey(int k, char key) {

@@ -233,5 +233,9 @@ void grpinput::stopTimer(int id) {
 }
 
 void grpinput::showStatus(std::u16string_view text) {
-    if (theMainFrame) theMainFrame->m_wndStatusBar.SetPaneText(0, text);
+    if (theMainFrame) theMainFrame->ShowCommStatus(text);
+}
+
+void grpinput::clearStatus() {
+    if (theMainFrame) theMainFrame->ClearCommStatus();
 }

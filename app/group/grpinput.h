@@ -45,6 +45,9 @@ public:
     // group window behind the view.
     int beginass(CQZNAssess* view, int y) final;
     virtual int BeginInWindow(GroupWindow* window, int y);
+    // Whether the device can take answers now, asked before the question's window opens; a
+    // device that cannot has told the user why. A keypad device opens its line here.
+    virtual bool ReadyToAsk() { return true; }
     // Index of the edit box in the window's edit list; -1 when it is not there.
     int FindEdit(WtEdit* edit) override;
     // The window's edit box at the index; null outside the list.
@@ -94,10 +97,12 @@ protected:
     };
     Entry checkNumber(std::u16string_view text, bool integral);
 
-    // The main frame's device timers and status-bar pane 0.
+    // The main frame's device timers, and the line's state in status-bar pane 0 until the
+    // question ends.
     static void startTimer(int id, unsigned ms);
     static void stopTimer(int id);
     static void showStatus(std::u16string_view text);
+    static void clearStatus();
 };
 
 // The most devices a group may use: the main frame's station limit (200).

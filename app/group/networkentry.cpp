@@ -53,7 +53,11 @@ bool endsPosting(Outcome outcome) {
 
 networkentry::networkentry()
     : courier_(std::make_unique<sf::StationCourier>(
-          [this](const std::u16string& path, Outcome outcome) { waited(path, outcome); })) {
+          [this](const std::u16string& path, Outcome outcome) { waited(path, outcome); })),
+      reader_(std::make_unique<sf::StationReader>(
+          [this](std::uint64_t round, std::vector<sf::StationReader::Read>& reads) {
+              takeReads(round, reads);
+          })) {
     members = StationLimit();
 }
 
@@ -102,6 +106,7 @@ int networkentry::BeginInWindow(GroupWindow* window, int y) {
 }
 
 void networkentry::startState() {
+    ++round_;
     std::size_t n = members > 0 ? static_cast<std::size_t>(members) : 0;
     lastResponses.assign(n, std::u16string());
     reentry.assign(n, 0);
@@ -142,6 +147,7 @@ void networkentry::endass() {
     reentry.clear();
     comments.clear();
     messageLine_ = nullptr;
+    ++round_;
     assessing_ = false;
     asked_ = nullptr;
     asswin = nullptr;
@@ -160,7 +166,7 @@ std::u16string networkentry::makepath(std::u16string_view name) const {
     return sf::JoinPath(folder, name).value_or(std::u16string());
 }
 
-bool networkentry::refused(const std::u16string& path, bool notRegular, std::FILE* opened) {
+bool networkentry::refused(const std::u16string& path, bool notRegular, bool opened) {
     if (opened) refused_.erase(path);
     if (!notRegular) return false;
     if (refused_.insert(path).second)
@@ -203,7 +209,7 @@ void networkentry::delivered(const std::u16string& path, Outcome outcome, Statio
         if (held_.insert(path).second) ShowError(failureText(path, file, outcome));
         break;
     case Outcome::Refused:
-        refused(path, true, nullptr);
+        refused(path, true, false);
         break;
     default:
         if (file.kind != FileKind::Response || !std::exchange(clearingTold_, true))
@@ -294,41 +300,49 @@ void networkentry::clearresponses() {
 
 // ---- polling ----
 
-// An error box shown during a tick lets the next ticks run inside it: they are skipped.
+// An error box shown while a round is taken lets the next ticks run inside it: they are
+// skipped, as are ticks while a round is being read.
 void networkentry::HandleTimer() {
-    if (ticking_ || !assessing_) return;
-    ticking_ = true;
+    if (ticking_ || !assessing_ || reader_->Busy()) return;
+    std::vector<std::pair<int, std::u16string>> files;
     for (int i : assignedDevices()) {
+        std::u16string path = makepath(base::format(sf::kResponsePattern, i + 1));
+        // Until the stations have the question and their old answers are cleared, what a
+        // response file holds answers no question of this assessment.
+        if (path.empty() || questionWaiting_ || waiting_.count(path)) continue;
+        files.emplace_back(i, std::move(path));
+    }
+    if (!files.empty()) reader_->ReadRound(round_, std::move(files));
+}
+
+void networkentry::takeReads(std::uint64_t round, std::vector<sf::StationReader::Read>& reads) {
+    if (round != round_ || ticking_) return;
+    ticking_ = true;
+    for (const sf::StationReader::Read& read : reads) {
         if (!assessing_) break;
-        pollStation(i);
+        takeRead(read);
     }
     ticking_ = false;
 }
 
-void networkentry::pollStation(int i) {
-    std::u16string path = makepath(base::format(sf::kResponsePattern, i + 1));
-    // Until the stations have the question and their old answers are cleared, what a
-    // response file holds answers no question of this assessment.
-    if (questionWaiting_ || waiting_.count(path)) return;
-    // Read once, never waiting: a station that holds its file is read at a later tick, and a
-    // name that is not a plain file is never opened as one.
-    bool notRegular = false;
-    std::FILE* f = path.empty() ? nullptr : sf::OpenStationFile(path, u"rb", SH_DENYRW, &notRegular);
-    if (refused(path, notRegular, f) || !f || isempty(f)) return;
-    std::optional<sf::Response> r = sf::ReadResponse(f);
-    dllfclose(f);
-    if (!r || r->response.empty()) return;
-    if (static_cast<std::size_t>(i) >= lastResponses.size()) return;
+void networkentry::takeRead(const sf::StationReader::Read& read) {
+    // A write of the file asked for since it was read: what it held answers nothing now.
+    if (questionWaiting_ || waiting_.count(read.path)) return;
+    if (refused(read.path, read.notRegular, read.opened)) return;
+    if (!read.response || read.response->response.empty()) return;
+    const int i = read.station;
+    if (i < 0 || static_cast<std::size_t>(i) >= lastResponses.size()) return;
+    const sf::Response& r = *read.response;
     bool ok = true;
-    std::u16string kept = cutNetworkText(r->response, kResponseLimit);
+    std::u16string kept = cutNetworkText(r.response, kResponseLimit);
     if (kept != lastResponses[i]) {
         lastResponses[i] = kept;
-        ok = takeresponse(i + 1, r->response);
+        ok = takeresponse(i + 1, r.response);
         postmessage(ok ? sf::kReceived : sf::kReenter, i);
     }
     if (!assessing_ || static_cast<std::size_t>(i) >= comments.size()) return;
-    if (r->comment != comments[i]) {
-        takecomment(i, r->comment);
+    if (r.comment != comments[i]) {
+        takecomment(i, r.comment);
         if (ok) postmessage(sf::kReceived, i);
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/group/StationCourier.h"
+#include "app/group/StationReader.h"
 #include "app/group/grpinput.h"
 
 class mavnetworkentry;
@@ -38,8 +39,12 @@ public:
     // question (the window rebuilds its picture) lays the device's lines out again and keeps
     // everything else. Returns the y the window continues from.
     int BeginInWindow(GroupWindow* window, int y) override;
-    // One poll of every assigned station's response file.
+    // One poll of every assigned station's response file: the files are read on the reader's
+    // thread and taken here when they come; no tick waits on the shared folder, and none
+    // starts while the last round is still being read.
     void HandleTimer() override;
+    // Whether a round of response files is being read (a test waits on it).
+    bool Reading() const { return reader_->Busy(); }
     // Stops polling, tells the stations "NO QUESTION" and hands the comments to the question.
     void endass() override;
     void setup(CWnd* parent) override;
@@ -76,14 +81,15 @@ public:
 private:
     void startState();
     int layout(GroupWindow* window, int y);
-    void pollStation(int i);
+    void takeReads(std::uint64_t round, std::vector<stationfiles::StationReader::Read>& reads);
+    void takeRead(const stationfiles::StationReader::Read& read);
     void showComments();
     std::u16string collectComments();
     std::u16string commentLine(int i);
 
     // Tells the user, once for each name, that a station file is not a plain file; forgets
     // the name once it opens again. Whether the opening was refused for that.
-    bool refused(const std::u16string& path, bool notRegular, std::FILE* opened);
+    bool refused(const std::u16string& path, bool notRegular, bool opened);
 
     // What a file written for the stations is: the question file, or station n's message or
     // response file.
@@ -118,6 +124,9 @@ private:
     // Whether the clearing of the responses has told of a file it could not clear.
     bool clearingTold_ = false;
     std::unique_ptr<stationfiles::StationCourier> courier_;
+    std::unique_ptr<stationfiles::StationReader> reader_;
+    // Which assessment the reads belong to: a round read for an earlier one is dropped.
+    std::uint64_t round_ = 0;
     bool assessing_ = false;
     bool ticking_ = false;
     AskedQuestion* asked_ = nullptr;

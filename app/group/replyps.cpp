@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/group/AskedQuestion.h"
 #include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupWindow.h"
+#include "app/group/KeypadLine.h"
 #include "app/group/SerialPorts.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
@@ -18,6 +20,7 @@
 #include "model/core/qzint.h"
 #include "model/prefs/grpnum.h"
 #include "platform/serial/LineSettings.h"
+#include "platform/serial/SerialPort.h"
 
 namespace rf = replyframes;
 
@@ -32,7 +35,7 @@ constexpr std::size_t kSlotText = 253;
 constexpr std::size_t kEntryLimit = 254;
 constexpr int kDrainMs = 1000;
 
-// The serial port as the frame reader's byte source.
+// The serial port as the frame reader's byte source, on the line's worker.
 class PortSource : public rf::ByteSource {
 public:
     explicit PortSource(platform::SerialPort& port) : port_(port) {}
@@ -41,9 +44,9 @@ public:
         platform::SerialResult r =
             port_.ReadUntil(buffer, n, platform::SerialPort::NowMs() + waitMs);
         got = r.count;
-        if (r.status == platform::SerialStatus::Failed) return rf::ReadStatus::Failed;
-        return r.status == platform::SerialStatus::Ok ? rf::ReadStatus::Ok
-                                                      : rf::ReadStatus::TimedOut;
+        if (r.status == platform::SerialStatus::Ok) return rf::ReadStatus::Ok;
+        return r.status == platform::SerialStatus::TimedOut ? rf::ReadStatus::TimedOut
+                                                            : rf::ReadStatus::Failed;
     }
 
 private:
@@ -55,6 +58,38 @@ std::string_view beforeFirstReturn(std::string_view text) {
 }
 
 } // namespace
+
+// Only the line's worker touches it, one job after another.
+struct replyps::Wire {
+    bool drained = true; // everything sent so far has left
+
+    // One byte per write; a byte the line does not take ends the frame.
+    void Send(platform::SerialPort& p, const rf::Bytes& frame) {
+        drained = false;
+        for (std::uint8_t b : frame)
+            if (p.Write(&b, 1).status != platform::SerialStatus::Ok) return;
+        drained = p.Drain(kDrainMs);
+    }
+    // The poll and the reply to it; after a read error the line is set up again.
+    PollResult Poll(platform::SerialPort& p, const rf::ReadTiming& timing) {
+        PollResult result;
+        Send(p, rf::ControlFrame(rf::kControlPoll));
+        if (p.HungUp()) {
+            result.gone = true;
+            return result;
+        }
+        PortSource source(p);
+        result.reply = rf::ReadReply(source, timing);
+        if (result.reply.status != rf::FrameStatus::Error) return result;
+        result.gone = p.HungUp();
+        if (!result.gone) {
+            p.GetLine();
+            p.PurgeReceive();
+            p.ClearBreak();
+        }
+        return result;
+    }
+};
 
 replyps::replyps() {
     members = kDefaultKeypads;
@@ -108,6 +143,25 @@ void replyps::emptySlots() {
 
 // ---- beginning and ending ----
 
+replyps::~replyps() = default;
+
+bool replyps::Busy() const {
+    return pollOut_ || (line_ && !line_->Idle()) || (closing_ && !closing_->Idle());
+}
+
+bool replyps::ReadyToAsk() {
+    // A question still collecting keeps its line.
+    if (assessing_) return true;
+    line_.reset();
+    OpenPort();
+    if (line_) {
+        prepared_ = true;
+        return true;
+    }
+    ShowError(u"error opening comm port");
+    return false;
+}
+
 int replyps::BeginInWindow(GroupWindow* window, int y) {
     bool again = assessing_ && window && asked_ && window->Question() == asked_;
     asswin = window;
@@ -115,9 +169,11 @@ int replyps::BeginInWindow(GroupWindow* window, int y) {
     if (again) return layout(y);
     stopTimer(kAnswerTimer);
     stopTimer(kCommentTimer);
-    closePort();
+    // A line opened for this very question is kept; one left from before is closed.
+    if (!std::exchange(prepared_, false)) closePort();
     commentMode = false;
     collectingComments_ = false;
+    pollOut_ = false;
     asked_ = question();
     assessing_ = true;
     std::vector<int> devmap;
@@ -129,6 +185,11 @@ int replyps::BeginInWindow(GroupWindow* window, int y) {
     emptySlots();
     int next = layout(y);
     OpenPort();
+    if (!line_) {
+        // Nothing would reach the receiver: no polls that could only fail.
+        ShowError(u"error opening comm port");
+        return next;
+    }
     SendControl(rf::kControlClear);
     SendSetup();
     ResetDisplays();
@@ -155,6 +216,7 @@ int replyps::layout(int y) {
     return layoutRespondentLines(y, q ? q->Scaling() : 1, lines_);
 }
 
+// The receiver is cleared and the line purged; the comments that follow use the same line.
 void replyps::clearinput() {
     reentry_.clear();
     freeLabels(lines_);
@@ -163,7 +225,11 @@ void replyps::clearinput() {
     collecting_ = false;
     SendControl(rf::kControlClear);
     ResetDisplays();
-    closePort();
+    if (line_)
+        line_->Post([wire = wire_](platform::SerialPort& p) {
+            p.PurgeReceive();
+            if (!wire->drained) p.PurgeTransmit();
+        });
 }
 
 void replyps::getcomments() {
@@ -178,7 +244,7 @@ void replyps::getcomments() {
     ResetDisplays();
     SendText(1, rf::kEnterComments, nullptr);
     startTimer(kCommentTimer, static_cast<unsigned>(std::max(pollSecs, 1)) * 1000u);
-    collectingComments_ = true;
+    collectingComments_ = line_ != nullptr;
     SendStart();
 }
 
@@ -195,15 +261,18 @@ void replyps::endass() {
     reentry_.clear();
     lines_.clear();
     messageLabel_ = nullptr;
-    if (port_.IsOpen()) {
+    if (line_) {
         SendControl(rf::kControlClear);
         ResetDisplays();
         SendText(1, rf::kSignOff, nullptr);
         closePort();
     }
+    clearStatus();
+    prepared_ = false;
     commentMode = false;
     collecting_ = false;
     collectingComments_ = false;
+    pollOut_ = false;
     assessing_ = false;
     asked_ = nullptr;
     asswin = nullptr;
@@ -224,14 +293,6 @@ std::vector<rf::Record> replyps::changedRecords(std::span<const std::uint8_t> pa
     return changed;
 }
 
-bool replyps::poll(std::vector<rf::Record>& changed) {
-    SendControl(rf::kControlPoll);
-    std::optional<rf::FrameResult> reply = ReadReply();
-    if (!reply) return false;
-    changed = changedRecords(reply->Payload());
-    return true;
-}
-
 void replyps::TakeReply(std::span<const std::uint8_t> payload, std::vector<int>& received,
                         std::vector<int>& typing) {
     for (const rf::Record& r : changedRecords(payload)) {
@@ -245,35 +306,72 @@ void replyps::TakeReply(std::span<const std::uint8_t> payload, std::vector<int>&
     }
 }
 
-// An error box shown during a tick lets the next ticks run inside it: they are skipped.
 void replyps::HandleTimer() {
-    if (ticking_ || !collecting_) return;
+    poll(false);
+}
+
+void replyps::HandleComTimer() {
+    poll(true);
+}
+
+// An error box shown while a reply is taken lets the next ticks run inside it: they are
+// skipped, as are ticks while a poll is out.
+void replyps::poll(bool comments) {
+    if (ticking_ || pollOut_ || !line_ || !(comments ? collectingComments_ : collecting_)) return;
+    pollOut_ = true;
+    line_->Ask<PollResult>(
+        [wire = wire_, timing = timing](platform::SerialPort& p) { return wire->Poll(p, timing); },
+        [this, comments](PollResult& result) {
+            pollOut_ = false;
+            takePoll(result, comments);
+        });
+}
+
+void replyps::takePoll(PollResult& result, bool comments) {
+    // Collection switched or ended while the poll was out: its reply answers nothing now.
+    if (!(comments ? collectingComments_ : collecting_)) return;
     ticking_ = true;
-    SendControl(rf::kControlPoll);
-    if (std::optional<rf::FrameResult> reply = ReadReply()) {
-        std::vector<int> received;
-        std::vector<int> typing;
-        TakeReply(reply->Payload(), received, typing);
-        SendTextTo(received, rf::kResponseReceived);
-        SendTextTo(typing, rf::kEnterResponseAgain);
+    if (result.gone) {
+        lineGone();
+    } else {
+        showStatus(result.reply.active ? u"comm active" : u"no comm activity");
+        if (result.reply.status == rf::FrameStatus::Error)
+            ShowError(u"Comm read error");
+        else if (result.reply.status == rf::FrameStatus::Frame && comments)
+            takeComments(result.reply.Payload());
+        else if (result.reply.status == rf::FrameStatus::Frame)
+            takeResponses(result.reply.Payload());
     }
     ticking_ = false;
 }
 
-void replyps::HandleComTimer() {
-    if (ticking_ || !collectingComments_) return;
-    ticking_ = true;
-    std::vector<rf::Record> changed;
+void replyps::takeResponses(std::span<const std::uint8_t> payload) {
     std::vector<int> received;
     std::vector<int> typing;
-    if (poll(changed)) {
-        for (const rf::Record& r : changed)
-            (r.text.find('\r') != std::string::npos ? received : typing).push_back(r.keypad);
-        if (!received.empty()) showComments();
-        SendTextTo(received, rf::kCommentReceived);
-        SendTextTo(typing, rf::kEnterComment);
-    }
-    ticking_ = false;
+    TakeReply(payload, received, typing);
+    SendTextTo(received, rf::kResponseReceived);
+    SendTextTo(typing, rf::kEnterResponseAgain);
+}
+
+void replyps::takeComments(std::span<const std::uint8_t> payload) {
+    std::vector<int> received;
+    std::vector<int> typing;
+    for (const rf::Record& r : changedRecords(payload))
+        (r.text.find('\r') != std::string::npos ? received : typing).push_back(r.keypad);
+    if (!received.empty()) showComments();
+    SendTextTo(received, rf::kCommentReceived);
+    SendTextTo(typing, rf::kEnterComment);
+}
+
+// Told once: polling ends, the answers and comments given stay, and the question ends when
+// the user ends it.
+void replyps::lineGone() {
+    stopTimer(kAnswerTimer);
+    stopTimer(kCommentTimer);
+    collecting_ = false;
+    collectingComments_ = false;
+    showStatus(u"no comm activity");
+    if (line_) ShowError(LineGoneText(line_->Path()));
 }
 
 void replyps::RecordEntry(int k, std::string_view text) {
@@ -322,37 +420,41 @@ void replyps::showComments() {
 
 // ---- wire ----
 
+// Opening never waits; a line already open (comments after answers) is set up again.
 void replyps::OpenPort() {
     setActive(true);
-    std::string path = SerialDevicePath(port);
-    if (path.empty() || !port_.Open(path)) return;
-    std::string text = base::toUtf8(base::format(u"COM%d: 19200,N,8,1", port));
-    std::optional<platform::LineSettings> line = platform::ParseLineSettings(text);
-    if (line) {
-        line->hardwareFlow = true;
-        port_.SetLine(*line);
+    if (line_) {
+        line_->Post([](platform::SerialPort& p) {
+            if (std::optional<platform::LineSettings> line = p.GetLine()) p.SetLine(*line);
+            p.PurgeReceive();
+            p.ClearBreak();
+        });
+        return;
     }
-    port_.GetLine();
-    port_.PurgeReceive();
-    port_.ClearBreak();
-    port_.SetTimeouts({.readMultiplierMs = timing.byteWaitMs});
+    // The line still closing after the last question lets go of the port first.
+    closing_.reset();
+    std::unique_ptr<platform::SerialPort> opened =
+        OpenKeypadPort(SerialDevicePath(port), "19200,N,8,1", true, false);
+    if (!opened) return;
+    opened->SetTimeouts({.readMultiplierMs = timing.byteWaitMs});
+    line_ = std::make_unique<KeypadLine>(std::move(opened));
+    wire_ = std::make_shared<Wire>();
 }
 
 // What was sent and drained has left; only what the line still holds back is thrown away.
 void replyps::closePort() {
-    if (!port_.IsOpen()) return;
-    port_.PurgeReceive();
-    if (!drained_) port_.PurgeTransmit();
-    port_.Close();
+    if (!line_) return;
+    line_->Post([wire = wire_](platform::SerialPort& p) {
+        p.PurgeReceive();
+        if (!wire->drained) p.PurgeTransmit();
+    });
+    line_->Retire();
+    closing_ = std::move(line_);
 }
 
-// One byte per write; a byte the line does not take ends the frame.
 void replyps::SendFrame(const rf::Bytes& frame) {
-    if (!port_.IsOpen()) return;
-    drained_ = false;
-    for (std::uint8_t b : frame)
-        if (port_.Write(&b, 1).status != platform::SerialStatus::Ok) return;
-    drained_ = port_.Drain(kDrainMs);
+    if (!line_) return;
+    line_->Post([wire = wire_, frame](platform::SerialPort& p) { wire->Send(p, frame); });
 }
 
 void replyps::SendControl(std::uint8_t code) {
@@ -387,19 +489,4 @@ void replyps::ResetDisplays() {
     SendDisplay(rf::ResetMessage(), nullptr);
     SendDisplay(rf::EmptyLineMessage(3), nullptr);
     SendDisplay(rf::EmptyLineMessage(4), nullptr);
-}
-
-std::optional<rf::FrameResult> replyps::ReadReply() {
-    PortSource source(port_);
-    rf::FrameResult reply = rf::ReadReply(source, timing);
-    showStatus(reply.active ? u"comm active" : u"no comm activity");
-    if (reply.status == rf::FrameStatus::Error) {
-        ShowError(u"Comm read error");
-        port_.GetLine();
-        port_.PurgeReceive();
-        port_.ClearBreak();
-        return std::nullopt;
-    }
-    if (reply.status != rf::FrameStatus::Frame) return std::nullopt;
-    return reply;
 }

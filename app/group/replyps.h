@@ -3,14 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/group/ReplyFrames.h"
 #include "app/group/grpinput.h"
-#include "platform/serial/SerialPort.h"
 
+class KeypadLine;
 class mavreplyps;
 
 class replyps : public grpinput {
@@ -28,16 +29,23 @@ public:
     const char16_t* devname() override { return u"Keypad"; }
     bool commentsok() override { return true; }
 
-    // The first call for a question opens the receiver, resets the displays, asks for
-    // responses and polls; a later call for the same question only lays the lines out again.
+    // Opens the port before the question's window opens; "error opening comm port" and false
+    // when it cannot.
+    bool ReadyToAsk() override;
+    // The first call for a question opens the receiver (unless ReadyToAsk did), resets the
+    // displays, asks for responses and polls; a later call for the same question only lays the
+    // lines out again.
     int BeginInWindow(GroupWindow* window, int y) override;
+    // A poll goes to the line's worker; its reply is taken on the interface thread when it
+    // comes. No tick waits on the line, and none sends a poll while one is out.
     void HandleTimer() override;
     void HandleComTimer() override;
-    // Stops the responses (before comments are collected).
+    // Stops the responses (before comments are collected); the line stays open for them.
     void clearinput() override;
     void getcomments() override;
     void endass() override;
     void setup(CWnd* parent) override;
+    ~replyps() override;
 
     // Takes a reply's payload: each record that changes its keypad's text is kept; a finished
     // entry (one with a carriage return) is recorded and its keypad joins received, the
@@ -49,7 +57,7 @@ public:
     // Records keypad k's finished entry (the text before its last carriage return).
     void RecordEntry(int k, std::string_view text);
 
-    // The wire layer on the open port.
+    // The wire layer: frames go out through the line's worker, in the order sent.
     void OpenPort();
     void SendFrame(const replyframes::Bytes& frame);
     void SendControl(std::uint8_t code);
@@ -59,8 +67,10 @@ public:
     void SendText(int line, std::string_view text, const replyframes::KeypadMask* mask);
     void SendTextTo(const std::vector<int>& keypads, std::string_view text);
     void ResetDisplays();
-    // A reply frame, or none after "no comm activity" or "Comm read error".
-    std::optional<replyframes::FrameResult> ReadReply();
+
+    // Whether the line has work: a poll out whose reply is not yet taken, or frames not yet
+    // sent (a test waits on it).
+    bool Busy() const;
 
     int port = 1;
     int pollSecs = 5;
@@ -70,11 +80,22 @@ public:
     // How long reads wait per byte; tests shorten it.
     replyframes::ReadTiming timing;
 
+    // What the worker shares between the jobs it runs for one line.
+    struct Wire;
+    // What a poll found.
+    struct PollResult {
+        replyframes::FrameResult reply;
+        bool gone = false; // the line hung up or its device went away
+    };
+
 private:
     int layout(int y);
-    // The records of one poll that changed a keypad's text; false when no reply came.
-    bool poll(std::vector<replyframes::Record>& changed);
+    void poll(bool comments);
+    void takePoll(PollResult& result, bool comments);
+    void takeResponses(std::span<const std::uint8_t> payload);
+    void takeComments(std::span<const std::uint8_t> payload);
     std::vector<replyframes::Record> changedRecords(std::span<const std::uint8_t> payload);
+    void lineGone();
     void showComments();
     std::u16string commentText(int i, bool lineEnd);
     void closePort();
@@ -82,15 +103,20 @@ private:
     void setSlot(int k, std::string_view text);
     void emptySlots();
 
-    platform::SerialPort port_;
+    std::unique_ptr<KeypadLine> line_;
+    // A line closing after its question: it still sends what it was given, and lets go of the
+    // port when it is done, or at once when the port is opened again.
+    std::unique_ptr<KeypadLine> closing_;
+    std::shared_ptr<Wire> wire_;
     std::vector<int> reentry_;
     std::vector<pxg::TLabel*> lines_;
     pxg::TLabel* messageLabel_ = nullptr;
     int topY_ = 0;
+    bool prepared_ = false; // ReadyToAsk opened the line for the question about to be asked
     bool assessing_ = false;
     bool collecting_ = false;
     bool collectingComments_ = false;
     bool ticking_ = false;
-    bool drained_ = true; // everything sent so far has left
+    bool pollOut_ = false;
     AskedQuestion* asked_ = nullptr;
 };

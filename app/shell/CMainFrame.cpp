@@ -36,6 +36,8 @@ std::unique_ptr<CDockablePane> MakeWeightsPane() {
 
 } // namespace
 
+std::function<bool(mavgrpinput*)> CMainFrame::groupDeviceReady;
+
 CMainFrame::CMainFrame()
     : analysis(theAnalysis), sufPane_(MakeSufPane()), weightsPane_(MakeWeightsPane()),
       m_wndSufPane(*sufPane_), m_wndWeightsPane(*weightsPane_) {
@@ -157,6 +159,7 @@ CMDIChildWnd* CMainFrame::CloseAllChildWindows() {
 
 void CMainFrame::ResetWindows(bool openDataMatrix) {
     CloseAllChildWindows();
+    ClearCommStatus();
     // A new analysis: nothing of the old one can be taken back.
     ClearUndo();
     // The windows the program cannot show yet are left out without a message each time.

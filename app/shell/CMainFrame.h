@@ -24,6 +24,7 @@ class ahparray;
 class alter;
 class category;
 class goal;
+class mavgrpinput;
 class measure;
 class member;
 class memberarr;
@@ -71,6 +72,11 @@ public:
     // change the set without a word to the frame.
     void OnUpdateCmdUIs() override;
     void UpdateStatusText();
+    // Pane 0's word on a keypad device's line ("comm active", "no comm activity"). It is taken
+    // away when the question ends and with every new analysis, so that it never outlives the
+    // line it tells of; a text something else put there meanwhile is left alone.
+    void ShowCommStatus(std::u16string_view text);
+    void ClearCommStatus();
     // Fits menu and toolbar to the kind of the active view.
     void UpdateToolbar();
     void BuildMainMenu(ViewKind kind);
@@ -201,6 +207,10 @@ public:
 
     // The current group question (one at a time) and the questionnaire's sources.
     std::unique_ptr<GroupQuestion> groupQuestion;
+    // Whether the group-input device can take answers now: a keypad device opens its line
+    // here, and when it cannot it says so and no question window opens. The group-input code
+    // installs it; without it every device is ready.
+    static std::function<bool(mavgrpinput* device)> groupDeviceReady;
     CView* questionnaireSource[2] = {nullptr, nullptr};
 
     CMFCStatusBar m_wndStatusBar;
@@ -226,6 +236,7 @@ protected:
     const CommandMap& GetCommandMap() const override;
 
 private:
+    std::u16string commStatus_; // what ShowCommStatus put in pane 0, until cleared
     bool CreateBars();
     bool CreatePanes();
     void HandleTimer(int id);

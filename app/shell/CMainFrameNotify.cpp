@@ -249,6 +249,18 @@ void CMainFrame::UpdateStatusText() {
     m_wndStatusBar.UpdateWindow();
 }
 
+void CMainFrame::ShowCommStatus(std::u16string_view text) {
+    commStatus_ = text;
+    if (m_wndStatusBar.GetPaneText(0) != text) m_wndStatusBar.SetPaneText(0, text);
+}
+
+void CMainFrame::ClearCommStatus() {
+    if (commStatus_.empty()) return;
+    if (m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.GetPaneText(0) == commStatus_)
+        m_wndStatusBar.SetPaneText(0, u"");
+    commStatus_.clear();
+}
+
 void CMainFrame::OnUpdateCmdUIs() {
     CMDIFrameWndEx::OnUpdateCmdUIs();
     if (closing || !analysis || !m_wndStatusBar.GetSafeHwnd()) return;

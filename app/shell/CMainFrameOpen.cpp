@@ -155,6 +155,8 @@ void CMainFrame::OnGroupQuestion() {
         ShowError(u"Please assign devices to group before asking a question");
         return;
     }
+    // A window over a line that cannot be opened would collect nothing.
+    if (groupDeviceReady && !groupDeviceReady(device)) return;
     CView* view = OpenView(IDR_GROUP_QUESTION);
     if (view && groupQuestion) groupQuestion->SetWindow(view);
 }

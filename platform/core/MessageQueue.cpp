@@ -45,6 +45,7 @@ Runtime& State() {
 struct TaskInbox {
     std::mutex lock;
     std::deque<std::function<void()>> tasks;
+    std::function<void()> bell;
 };
 
 TaskInbox& Inbox() {
@@ -177,6 +178,12 @@ void DiscardPendingMessages() {
 void PostTask(std::function<void()> task) {
     std::lock_guard<std::mutex> hold(Inbox().lock);
     Inbox().tasks.push_back(std::move(task));
+    if (Inbox().bell) Inbox().bell();
+}
+
+void SetTaskBell(std::function<void()> bell) {
+    std::lock_guard<std::mutex> hold(Inbox().lock);
+    Inbox().bell = std::move(bell);
 }
 
 int RunPostedTasks() {

@@ -32,9 +32,14 @@ void DiscardPendingMessages();
 
 // The one door into the queue from other threads: the task runs on the UI thread when the loop
 // next pumps (after the posted messages waiting then), tasks in the order they were posted.
-// Nothing wakes the loop: a progress run (Progress.h) pumps while its worker goes, and so
-// delivers what its worker posts.
+// A loop that has rung its bell (SetTaskBell) is woken for it; otherwise the task waits for
+// the loop's next pump (a progress run, Progress.h, pumps while its worker goes).
 void PostTask(std::function<void()> task);
+// The loop's door bell for PostTask: rung, on whichever thread posts, each time a task is
+// posted, under the lock of the tasks waiting (so a bell taken away is never rung afterwards;
+// it must not post itself). The Qt loop installs one, so that what a worker hands over runs at
+// once rather than at the next timer or input; null takes it away.
+void SetTaskBell(std::function<void()> bell);
 // Runs the tasks waiting now, on the UI thread; returns how many ran.
 int RunPostedTasks();
 

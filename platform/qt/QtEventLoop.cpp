@@ -14,6 +14,15 @@ QtEventLoop::QtEventLoop(QtWindowHost& host) : host_(host) {
     due_.setSingleShot(true);
     due_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&due_, &QTimer::timeout, this, [this] { Pump(); });
+    // A queued call is the one thing here another thread may do: Qt posts it to this thread.
+    SetTaskBell([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { Pump(); }, Qt::QueuedConnection);
+    });
+}
+
+QtEventLoop::~QtEventLoop() {
+    SetTaskBell(nullptr);
 }
 
 void QtEventLoop::WakeUp() {

@@ -13,7 +13,9 @@ class QtWindowHost;
 
 class QtEventLoop : public QObject, public EventLoop {
 public:
+    // Rings for the tasks other threads post (SetTaskBell) while it lives.
     explicit QtEventLoop(QtWindowHost& host);
+    ~QtEventLoop() override;
 
     void WakeUp() override;
     void WakeAt(std::int64_t ms) override;

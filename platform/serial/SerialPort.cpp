@@ -1,6 +1,7 @@
 #include "platform/serial/SerialPort.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -105,6 +106,11 @@ int remainingMs(std::int64_t deadlineMs) {
     return left > 1'000'000'000 ? 1'000'000'000 : static_cast<int>(left);
 }
 
+// Errors that mean the line itself went: a hang-up, a device that is gone.
+bool isHangUp(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE;
+}
+
 std::int64_t allowance(int constantMs, int multiplierMs, std::size_t n) {
     return static_cast<std::int64_t>(constantMs < 0 ? 0 : constantMs) +
            static_cast<std::int64_t>(multiplierMs < 0 ? 0 : multiplierMs) *
@@ -119,11 +125,39 @@ SerialPort::~SerialPort() {
 
 bool SerialPort::fail(int error) {
     error_ = error;
+    hungUp_ = isHangUp(error);
     return false;
+}
+
+bool SerialPort::interrupted() const {
+    if (interrupt_ < 0) return false;
+    pollfd p{interrupt_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+SerialPort::Wait SerialPort::wait(short events, std::int64_t deadlineMs) {
+    for (;;) {
+        pollfd p[2] = {{fd_, events, 0}, {interrupt_, POLLIN, 0}};
+        nfds_t n = interrupt_ >= 0 ? 2 : 1;
+        int ready = ::poll(p, n, remainingMs(deadlineMs));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) {
+            fail(errno);
+            return Wait::Failed;
+        }
+        if (n == 2 && (p[1].revents & POLLIN)) return Wait::Interrupted;
+        if (ready == 0) return Wait::TimedOut;
+        if (p[0].revents & events) return Wait::Ready;
+        // POLLHUP, POLLERR or POLLNVAL without the events: the line has gone.
+        fail(EIO);
+        return Wait::Failed;
+    }
 }
 
 bool SerialPort::Open(const std::string& path) {
     Close();
+    path_ = path;
+    hungUp_ = false;
     int fd = openExclusive(path);
     if (fd < 0) return fail(errno);
     termios t{};
@@ -207,8 +241,13 @@ bool SerialPort::Drain(int waitMs) {
         if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return fail(errno);
         if (queued <= 0) break;
         if (NowMs() >= deadline) return fail(ETIMEDOUT);
-        timespec pause{0, 1'000'000};
-        ::nanosleep(&pause, nullptr);
+        if (interrupt_ < 0) {
+            timespec pause{0, 1'000'000};
+            ::nanosleep(&pause, nullptr);
+            continue;
+        }
+        pollfd p{interrupt_, POLLIN, 0};
+        if (::poll(&p, 1, 1) > 0 && (p.revents & POLLIN)) return fail(EINTR);
     }
     return ::tcdrain(fd_) == 0 || fail(errno);
 }
@@ -226,30 +265,10 @@ SerialResult SerialPort::ReadUntil(void* buffer, std::size_t n, std::int64_t dea
     }
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (result.count < n) {
-        ssize_t got = ::read(fd_, bytes + result.count, n - result.count);
-        if (got > 0) {
-            result.count += static_cast<std::size_t>(got);
-            continue;
-        }
-        // A terminal that reads nothing without O_NONBLOCK's EAGAIN has hung up.
-        if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-            fail(got == 0 ? EIO : errno);
-            return result;
-        }
-        if (errno == EINTR) continue;
-        pollfd p{fd_, POLLIN, 0};
-        int ready = ::poll(&p, 1, remainingMs(deadlineMs));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) {
-            fail(errno);
-            return result;
-        }
-        if (ready == 0) {
-            result.status = SerialStatus::TimedOut;
-            return result;
-        }
-        if (!(p.revents & POLLIN)) {
-            fail(EIO);
+        SerialResult part = ReadSome(bytes + result.count, n - result.count, deadlineMs);
+        result.count += part.count;
+        if (part.status != SerialStatus::Ok) {
+            result.status = part.status;
             return result;
         }
     }
@@ -257,14 +276,63 @@ SerialResult SerialPort::ReadUntil(void* buffer, std::size_t n, std::int64_t dea
     return result;
 }
 
-SerialResult SerialPort::Write(const void* data, std::size_t n) {
+SerialResult SerialPort::ReadSome(void* buffer, std::size_t capacity, std::int64_t deadlineMs) {
     SerialResult result;
     if (fd_ < 0) {
         fail(EBADF);
         return result;
     }
+    if (capacity == 0) {
+        result.status = SerialStatus::Ok;
+        return result;
+    }
+    if (interrupted()) {
+        result.status = SerialStatus::Interrupted;
+        return result;
+    }
+    for (;;) {
+        ssize_t got = ::read(fd_, buffer, capacity);
+        if (got > 0) {
+            result.count = static_cast<std::size_t>(got);
+            result.status = SerialStatus::Ok;
+            return result;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        // A terminal that reads nothing without O_NONBLOCK's EAGAIN has hung up.
+        if (got == 0 || errno != EAGAIN) {
+            fail(got == 0 ? EIO : errno);
+            return result;
+        }
+        switch (wait(POLLIN, deadlineMs)) {
+        case Wait::Ready:
+            continue;
+        case Wait::TimedOut:
+            result.status = SerialStatus::TimedOut;
+            return result;
+        case Wait::Interrupted:
+            result.status = SerialStatus::Interrupted;
+            return result;
+        case Wait::Failed:
+            return result;
+        }
+    }
+}
+
+SerialResult SerialPort::Write(const void* data, std::size_t n) {
     std::int64_t ms = allowance(timeouts_.writeConstantMs, timeouts_.writeMultiplierMs, n);
-    std::int64_t deadline = NowMs() + (ms > 0 ? ms : kDefaultWriteMs);
+    return WriteUntil(data, n, NowMs() + (ms > 0 ? ms : kDefaultWriteMs));
+}
+
+SerialResult SerialPort::WriteUntil(const void* data, std::size_t n, std::int64_t deadlineMs) {
+    SerialResult result;
+    if (fd_ < 0) {
+        fail(EBADF);
+        return result;
+    }
+    if (interrupted()) {
+        result.status = SerialStatus::Interrupted;
+        return result;
+    }
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (result.count < n) {
         ssize_t put = ::write(fd_, bytes + result.count, n - result.count);
@@ -277,20 +345,28 @@ SerialResult SerialPort::Write(const void* data, std::size_t n) {
             fail(put == 0 ? EIO : errno);
             return result;
         }
-        pollfd p{fd_, POLLOUT, 0};
-        int ready = ::poll(&p, 1, remainingMs(deadline));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) {
+        switch (wait(POLLOUT, deadlineMs)) {
+        case Wait::Ready:
+            continue;
+        case Wait::TimedOut:
             result.status = SerialStatus::TimedOut;
             return result;
-        }
-        if (ready < 0 || !(p.revents & POLLOUT)) {
-            fail(ready < 0 ? errno : EIO);
+        case Wait::Interrupted:
+            result.status = SerialStatus::Interrupted;
+            return result;
+        case Wait::Failed:
             return result;
         }
     }
     result.status = SerialStatus::Ok;
     return result;
+}
+
+std::optional<std::uint64_t> SerialPort::Overruns() const {
+    serial_icounter_struct counts{};
+    if (fd_ < 0 || ::ioctl(fd_, TIOCGICOUNT, &counts) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(counts.overrun) +
+           static_cast<std::uint64_t>(counts.buf_overrun);
 }
 
 std::int64_t SerialPort::NowMs() {

@@ -1,5 +1,7 @@
 // One serial port over termios, used the way the keypad devices use a Windows serial port:
-// exclusive, raw, with total read time-outs, purges, break and drain.
+// exclusive, raw, with total read time-outs, purges, break and drain. Its waits can be cut
+// short from another thread (SetInterrupt), so that a thread serving the line can be stopped
+// at once.
 #pragma once
 
 #include <cstddef>
@@ -22,9 +24,10 @@ struct SerialTimeouts {
 };
 
 enum class SerialStatus {
-    Ok,       // every byte asked for
-    TimedOut, // the allowance ran out first; count says how many came
-    Failed    // the line hung up or reported an error (never a time-out)
+    Ok,         // every byte asked for
+    TimedOut,   // the allowance ran out first; count says how many came
+    Failed,     // the line hung up or reported an error (never a time-out)
+    Interrupted // the interrupt was raised while it waited; count says how many came
 };
 
 struct SerialResult {
@@ -47,7 +50,15 @@ public:
     // modem lines ignored). Never blocks. On failure errno-style code in LastError.
     bool Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
+    // Closing a line that still has output to send can wait for it (the driver's closing
+    // wait): a thread that must not wait purges the output first.
     void Close();
+    // The path it was opened by (kept after Close).
+    const std::string& Path() const { return path_; }
+
+    // A descriptor (an eventfd) whose readability interrupts every wait of the reads, writes
+    // and drains from then on; -1 for none. The descriptor stays the caller's.
+    void SetInterrupt(int fd) { interrupt_ = fd; }
 
     bool SetLine(const LineSettings& line);
     // The settings the driver holds now.
@@ -67,18 +78,38 @@ public:
     SerialResult Read(void* buffer, std::size_t n);
     // Reads n bytes, waiting at most until the deadline (on NowMs).
     SerialResult ReadUntil(void* buffer, std::size_t n, std::int64_t deadlineMs);
+    // Reads what has come, at most capacity bytes, waiting until the deadline for the first:
+    // Ok with at least one byte, else TimedOut, Failed or Interrupted with none.
+    SerialResult ReadSome(void* buffer, std::size_t capacity, std::int64_t deadlineMs);
     // Writes n bytes within the write allowance for n.
     SerialResult Write(const void* data, std::size_t n);
+    // Writes n bytes, waiting at most until the deadline for the driver to take them (a
+    // deadline already past makes one try that never waits).
+    SerialResult WriteUntil(const void* data, std::size_t n, std::int64_t deadlineMs);
+
+    // Whether the last failure was the line going away: it hung up (a pulled cable, a closed
+    // pseudo-terminal) or its device disappeared, rather than a fault of one transfer.
+    bool HungUp() const { return hungUp_; }
+    // How many received characters the driver lost so far because they came faster than they
+    // were taken (its overrun counters); nothing when the driver does not count them.
+    std::optional<std::uint64_t> Overruns() const;
 
     // The clock the deadlines are on: monotonic milliseconds.
     static std::int64_t NowMs();
     int LastError() const { return error_; }
 
 private:
+    enum class Wait { Ready, TimedOut, Interrupted, Failed };
     bool fail(int error);
+    // Waits for the events or the deadline; a hang-up or a poll error fails (LastError set).
+    Wait wait(short events, std::int64_t deadlineMs);
+    bool interrupted() const;
 
     int fd_ = -1;
     int error_ = 0;
+    int interrupt_ = -1;
+    bool hungUp_ = false;
+    std::string path_;
     SerialTimeouts timeouts_;
 };
 

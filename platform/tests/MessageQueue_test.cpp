@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "TestSupport.h"
 #include "platform/core/CDocTemplate.h"
 #include "platform/core/CDocument.h"
@@ -312,4 +315,34 @@ TEST_F(Queue, TheCaptureWindowGetsTheMouseWhereverItIs) {
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     EXPECT_EQ(captureWindows.told.back(), nullptr);
     b.DestroyWindow();
+}
+
+// A task posted from another thread rings the loop's bell on that thread, once per task, and
+// runs on the thread that pumps, in the order posted; a bell taken away is not rung again.
+TEST_F(Queue, TasksFromAnotherThreadRingTheBell) {
+    std::atomic<int> rung{0};
+    std::atomic<bool> rungElsewhere{false};
+    const std::thread::id pumping = std::this_thread::get_id();
+    platform::SetTaskBell([&] {
+        ++rung;
+        if (std::this_thread::get_id() != pumping) rungElsewhere = true;
+    });
+    std::vector<int> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i)
+            platform::PostTask([&ran, i, pumping] {
+                EXPECT_EQ(std::this_thread::get_id(), pumping);
+                ran.push_back(i);
+            });
+    });
+    worker.join();
+    EXPECT_EQ(rung.load(), 3);
+    EXPECT_TRUE(rungElsewhere.load());
+    EXPECT_TRUE(ran.empty()) << "tasks wait for the pump";
+    EXPECT_EQ(platform::RunPostedTasks(), 3);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    platform::SetTaskBell(nullptr);
+    platform::PostTask([] {});
+    EXPECT_EQ(rung.load(), 3);
+    EXPECT_EQ(platform::RunPostedTasks(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
@@ -212,6 +213,62 @@ TEST_F(SerialPortTest, AHangUpIsAFailureNotATimeOut) {
     EXPECT_EQ(r.status, SerialStatus::Failed);
     EXPECT_NE(port.LastError(), 0);
     EXPECT_EQ(port.Write("x", 1).status, SerialStatus::Failed);
+}
+
+// A read takes what has come, up to its room, and waits only for the first byte; a write
+// whose deadline has passed makes one try and never waits for a full line.
+TEST_F(SerialPortTest, ReadSomeAndWriteUntil) {
+    ASSERT_TRUE(port.Open(pty.Path()));
+    EXPECT_EQ(port.Path(), pty.Path());
+    ASSERT_TRUE(pty.Send("abcdef"));
+    char buffer[4] = {};
+    platform::SerialResult r = port.ReadSome(buffer, 4, SerialPort::NowMs() + 5000);
+    EXPECT_EQ(r.status, SerialStatus::Ok);
+    ASSERT_GE(r.count, 1u);
+    EXPECT_EQ(std::string(buffer, r.count), std::string("abcd").substr(0, r.count));
+    r = port.ReadSome(buffer, 4, SerialPort::NowMs() - 1);
+    EXPECT_EQ(r.status, SerialStatus::Ok) << "the rest was there";
+    r = port.ReadSome(buffer, 4, SerialPort::NowMs() + 20);
+    EXPECT_EQ(r.status, SerialStatus::TimedOut);
+    EXPECT_EQ(r.count, 0u);
+
+    // Nobody reads the other side: the line fills and the write gives up at once.
+    std::string lots(1 << 20, 'x');
+    r = port.WriteUntil(lots.data(), lots.size(), SerialPort::NowMs());
+    EXPECT_EQ(r.status, SerialStatus::TimedOut);
+    EXPECT_GT(r.count, 0u);
+    EXPECT_LT(r.count, lots.size());
+    EXPECT_FALSE(port.Overruns()) << "a pseudo-terminal counts no overruns";
+}
+
+// An interrupt ends every wait at once, and those that follow, without failing the line.
+TEST_F(SerialPortTest, AnInterruptEndsTheWaits) {
+    ASSERT_TRUE(port.Open(pty.Path()));
+    int interrupt = ::eventfd(0, EFD_CLOEXEC);
+    ASSERT_GE(interrupt, 0);
+    port.SetInterrupt(interrupt);
+    std::uint64_t one = 1;
+    ASSERT_EQ(::write(interrupt, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+    char c;
+    platform::SerialResult r = port.ReadUntil(&c, 1, SerialPort::NowMs() + 60000);
+    EXPECT_EQ(r.status, SerialStatus::Interrupted);
+    EXPECT_EQ(port.ReadSome(&c, 1, SerialPort::NowMs() + 60000).status, SerialStatus::Interrupted);
+    EXPECT_EQ(port.Write("x", 1).status, SerialStatus::Interrupted);
+    EXPECT_FALSE(port.HungUp());
+    port.Close();
+    ::close(interrupt);
+}
+
+// A closed master is the line going away: a failure that says it hung up, for reads and writes.
+TEST_F(SerialPortTest, AHangUpSaysSo) {
+    ASSERT_TRUE(port.Open(pty.Path()));
+    EXPECT_FALSE(port.HungUp());
+    pty.CloseMaster();
+    char c;
+    EXPECT_EQ(port.ReadSome(&c, 1, SerialPort::NowMs() + 10000).status, SerialStatus::Failed);
+    EXPECT_TRUE(port.HungUp());
+    EXPECT_EQ(port.Write("x", 1).status, SerialStatus::Failed);
+    EXPECT_TRUE(port.HungUp());
 }
 
 TEST(SerialPortClosed, EveryOperationFails) {

@@ -33,6 +33,7 @@
 #include "platform/core/CListBox.h"
 #include "platform/core/Settings.h"
 #include "platform/core/WinConst.h"
+#include "platform/serial/SerialPort.h"
 #include "platform/tests/PtyPair.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "app/shell/CQzn60App.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/group/HeldFile.h"
 #include "app/tests/group/StandIns.h"
 #include "model/prefs/groupsets.h"
 #include "platform/core/ScriptedResponder.h"

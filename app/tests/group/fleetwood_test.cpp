@@ -7,9 +7,13 @@
 #include <sys/file.h>
 #include <termios.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/resources/ResourceIds.h"
+#include "app/shell/DialogRegistry.h"
 #include "app/shell/QuestionKinds.h"
 #include "app/tests/group/GroupTestSupport.h"
 #include "base/format.h"
@@ -49,11 +53,35 @@ protected:
     void Begin(StandInWindow& window, int y = 400) {
         device->BeginInWindow(&window, y);
         ASSERT_EQ(pty.Receive(2), "GA");
+        sent = 0;
     }
-    void Tick() { Run(device->pollMs); }
+    // The base station sends; the line's listener reads it on its own thread.
+    bool Send(const std::string& bytes) {
+        sent += bytes.size();
+        return pty.Send(bytes);
+    }
+    // One tick, once the listener has read everything sent.
+    void Tick() {
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] { return device->BytesHeard() >= sent; }))
+            << "the line delivered " << device->BytesHeard() << " of " << sent << " bytes";
+        Run(device->pollMs);
+    }
+
+    // The cable is pulled (the master side closed): ticks until the user is told, once, of
+    // the line by the name it was opened by.
+    void PullTheLine(const std::string& name) {
+        pty.CloseMaster();
+        user.ExpectMessageBox(
+            u"The keypad line " + base::fromUtf8(name) + u" is no longer connected.", IDOK);
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] {
+            Run(device->pollMs);
+            return user.Done();
+        })) << "the pulled line was not told";
+    }
 
     PtyPair pty;
     fleetwood* device;
+    std::uint64_t sent = 0;
 };
 
 TEST_F(FleetwoodTest, BeginStartsTheBaseStation) {
@@ -81,7 +109,7 @@ TEST_F(FleetwoodTest, KeysMakeScaledAnswers) {
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100, 10);
     StandInWindow window(&q);
     Begin(window);
-    ASSERT_TRUE(pty.Send(record({{2, '3'}}) + record({{2, '5'}}) + record({{2, ':'}})));
+    ASSERT_TRUE(Send(record({{2, '3'}}) + record({{2, '5'}}) + record({{2, ':'}})));
     Tick();
     ASSERT_EQ(q.calls.size(), 1u);
     EXPECT_EQ(q.calls[0].value, 35);
@@ -99,9 +127,9 @@ TEST_F(FleetwoodTest, WhatMakesNoKey) {
     Begin(window);
     // A byte repeated in the next record counts once; bytes 0, 50 and 51 report no box;
     // letters and ':' without digits do nothing.
-    ASSERT_TRUE(pty.Send(record({{1, '4'}, {0, '9'}, {50, '9'}, {51, '9'}, {3, 'x'}}) +
-                         record({{1, '4'}, {0, ':'}, {50, ':'}, {51, ':'}, {3, ':'}}) +
-                         record({{1, ':'}})));
+    ASSERT_TRUE(Send(record({{1, '4'}, {0, '9'}, {50, '9'}, {51, '9'}, {3, 'x'}}) +
+                     record({{1, '4'}, {0, ':'}, {50, ':'}, {51, ':'}, {3, ':'}}) +
+                     record({{1, ':'}})));
     Tick();
     ASSERT_EQ(q.calls.size(), 1u);
     EXPECT_EQ(q.calls[0].value, 4);
@@ -110,7 +138,7 @@ TEST_F(FleetwoodTest, WhatMakesNoKey) {
     std::string keys;
     for (int i = 0; i < 20; ++i)
         keys += record({{2, static_cast<char>('0' + i % 2)}});
-    ASSERT_TRUE(pty.Send(keys + record({{2, ':'}})));
+    ASSERT_TRUE(Send(keys + record({{2, ':'}})));
     for (int i = 0; i < 6; ++i)
         Tick();
     EXPECT_STREQ(device->devtext[1], "");
@@ -123,9 +151,9 @@ TEST_F(FleetwoodTest, RefusedEntriesAreListed) {
     StandInQuestion q(theAnalysis, qkind::pairwise, 1, 9);
     StandInWindow window(&q);
     Begin(window);
-    ASSERT_TRUE(pty.Send(record({{1, '1'}, {2, '2'}, {3, '5'}}) +
-                         record({{1, '4'}, {2, '4'}, {3, '4'}}) +
-                         record({{1, ':'}, {2, ':'}, {3, ':'}})));
+    ASSERT_TRUE(Send(record({{1, '1'}, {2, '2'}, {3, '5'}}) +
+                     record({{1, '4'}, {2, '4'}, {3, '4'}}) +
+                     record({{1, ':'}, {2, ':'}, {3, ':'}})));
     Tick();
     ASSERT_EQ(q.calls.size(), 2u);
     EXPECT_EQ(q.calls[0].value, 4);
@@ -141,12 +169,12 @@ TEST_F(FleetwoodTest, RefusedEntriesAreListed) {
     StandInQuestion weight(theAnalysis, qkind::swing, 0, 100);
     StandInWindow second(&weight);
     Begin(second);
-    ASSERT_TRUE(pty.Send(record({{1, '1'}, {3, '1'}}) + record({{1, '5'}, {3, '5'}}) +
-                         record({{1, '0'}, {3, '0'}}) + record({{1, ':'}, {3, ':'}})));
+    ASSERT_TRUE(Send(record({{1, '1'}, {3, '1'}}) + record({{1, '5'}, {3, '5'}}) +
+                     record({{1, '0'}, {3, '0'}}) + record({{1, ':'}, {3, ':'}})));
     Tick();
     EXPECT_TRUE(second.Has(u"Box 1 3 please reenter."));
     EXPECT_TRUE(weight.calls.empty());
-    ASSERT_TRUE(pty.Send(record({{1, '5'}, {3, '5'}}) + record({{1, ':'}, {3, ':'}})));
+    ASSERT_TRUE(Send(record({{1, '5'}, {3, '5'}}) + record({{1, ':'}, {3, ':'}})));
     Tick();
     EXPECT_EQ(second.picture[0]->GetText(), std::u16string(u" "));
     EXPECT_EQ(weight.calls.size(), 2u);
@@ -164,7 +192,7 @@ TEST_F(FleetwoodTest, EntriesBeyondTheIntRangeAreRefused) {
     for (int i = 0; i < 10; ++i)
         keys += record({}) + record({{1, '9'}});
     keys += record({{1, ':'}});
-    ASSERT_TRUE(pty.Send(keys));
+    ASSERT_TRUE(Send(keys));
     for (int i = 0; i < 8; ++i)
         Tick();
     EXPECT_TRUE(q.calls.empty());
@@ -172,36 +200,131 @@ TEST_F(FleetwoodTest, EntriesBeyondTheIntRangeAreRefused) {
     device->endass();
 }
 
-TEST_F(FleetwoodTest, SilenceEndsTheTickQuietly) {
+// The status bar follows the line: "comm active" while records come, "no comm activity" once
+// it has been silent as long as a tick could have waited for a record (2500 ms), not before;
+// nothing once the question ends.
+TEST_F(FleetwoodTest, TheStatusBarFollowsTheLine) {
     ThreeRespondents();
+    device->tickDeadlineMs = 2500;
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(Status(), u"") << "2250 ms of silence";
     Tick();
     EXPECT_EQ(Status(), u"no comm activity");
-    // A record cut short is dropped; the next one after a line feed is read whole.
-    ASSERT_TRUE(pty.Send("\n---5"));
+    ASSERT_TRUE(Send(record({{1, '5'}})));
     Tick();
-    ASSERT_TRUE(pty.Send(record({{1, '5'}}) + record({{1, ':'}})));
+    EXPECT_EQ(Status(), u"comm active");
+    for (int i = 0; i < 3; ++i)
+        Tick();
+    EXPECT_EQ(Status(), u"comm active");
+    Tick();
+    EXPECT_EQ(Status(), u"no comm activity");
+    ASSERT_TRUE(Send(record({{1, ':'}})));
+    Tick();
+    EXPECT_EQ(Status(), u"comm active");
+    device->endass();
+    EXPECT_EQ(Status(), u"") << "the question has ended";
+}
+
+// A record the station stops sending in the middle is dropped once the next bytes come later
+// than a record takes; the next record after a line feed is read whole.
+TEST_F(FleetwoodTest, ARecordCutShortIsDropped) {
+    ThreeRespondents();
+    device->tickDeadlineMs = 100;
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
+    StandInWindow window(&q);
+    Begin(window);
+    ASSERT_TRUE(Send("\n---5"));
+    Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(device->tickDeadlineMs + 50));
+    ASSERT_TRUE(Send(record({{1, '5'}}) + record({{1, ':'}})));
     Tick();
     ASSERT_EQ(q.calls.size(), 1u);
     EXPECT_EQ(q.calls[0].value, 5);
     device->endass();
 }
 
-TEST_F(FleetwoodTest, AHungUpLineAsksWhetherToGoOn) {
+// More records than the line holds for the ticks is a real overflow: the question comes, and
+// Yes takes the line up again from what comes next; No stops the polling.
+TEST_F(FleetwoodTest, RecordsTheTicksCannotTakeAreAnOverflow) {
+    ThreeRespondents();
+    device->heldRecordLimit = 2;
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
+    StandInWindow window(&q);
+    Begin(window);
+    ASSERT_TRUE(
+        Send(record({{1, '1'}}) + record({{1, '2'}}) + record({{1, '3'}}) + record({{1, ':'}})));
+    user.ExpectMessageBox(u"Com buffer overflow.  Continue?", IDYES);
+    Tick();
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(q.calls.empty()) << "the lost records held the ':'";
+    EXPECT_TRUE(TimerRuns(ID_TIMER_GROUP)) << "Yes polls on";
+    ASSERT_TRUE(Send(record({{1, ':'}})));
+    Tick();
+    ASSERT_EQ(q.calls.size(), 1u);
+    EXPECT_EQ(q.calls[0].value, 12) << "the records kept before the overflow count";
+
+    ASSERT_TRUE(Send(record({{2, '1'}}) + record({{2, '2'}}) + record({{2, '3'}})));
+    user.ExpectMessageBox(u"Com buffer overflow.  Continue?", IDNO);
+    Tick();
+    EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP));
+    EXPECT_EQ(Status(), u"") << "the line is no longer watched";
+    device->HandleTimer(); // a stray tick asks nothing
+    device->endass();
+}
+
+// A pulled cable (the master side closed) is told once, in words that name the line; the
+// answers given stay, polling ends, and nothing else is asked until the question ends.
+TEST_F(FleetwoodTest, APulledLineIsToldOnce) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
-    pty.CloseMaster();
-    user.ExpectMessageBox(u"Com buffer overflow.  Continue?", IDYES);
+    ASSERT_TRUE(Send(record({{1, '4'}}) + record({{1, ':'}})));
     Tick();
-    EXPECT_TRUE(TimerRuns(ID_TIMER_GROUP)) << "Yes polls on";
-    user.ExpectMessageBox(u"Com buffer overflow.  Continue?", IDNO);
-    Tick();
+    ASSERT_EQ(q.calls.size(), 1u);
+    PullTheLine(pty.Path());
     EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP));
-    device->HandleTimer(); // a stray tick asks nothing
+    EXPECT_EQ(Status(), u"no comm activity");
+    device->HandleTimer();
+    Run(device->pollMs * 4);
+    EXPECT_TRUE(window.Has(u"Ann - 4"));
+    EXPECT_EQ(q.calls.size(), 1u);
+    device->endass();
+    EXPECT_EQ(Status(), u"");
+}
+
+// Plugged back in, the line answers the next question: the port's name is a link that moves
+// with the device, as the names under /dev/serial/by-id do.
+TEST_F(FleetwoodTest, APluggedBackLineAnswersTheNextQuestion) {
+    ThreeRespondents();
+    std::filesystem::path link = configDir / "keypads";
+    std::filesystem::create_symlink(pty.Path(), link);
+    app.WriteProfileString(u"Serial Ports", u"COM1", base::fromUtf8(link.string()));
+    StandInQuestion first(theAnalysis, qkind::swing, 0, 100);
+    StandInWindow window(&first);
+    Begin(window);
+    PullTheLine(link.string());
+    device->endass();
+
+    PtyPair replugged;
+    ASSERT_TRUE(replugged.Ok());
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(replugged.Path(), link);
+    StandInQuestion second(theAnalysis, qkind::swing, 0, 100);
+    StandInWindow again(&second);
+    EXPECT_EQ(device->BeginInWindow(&again, 400), 435);
+    EXPECT_EQ(replugged.Receive(2), "GA");
+    sent = 0;
+    ASSERT_TRUE(replugged.Send(record({{2, '8'}}) + record({{2, ':'}})));
+    sent += 2 * 53;
+    Tick();
+    ASSERT_EQ(second.calls.size(), 1u);
+    EXPECT_EQ(second.calls[0].value, 8);
+    EXPECT_EQ(Status(), u"comm active");
     device->endass();
 }
 
@@ -223,12 +346,32 @@ TEST_F(FleetwoodTest, ABusyPortCannotBeOpened) {
     EXPECT_EQ(pty.Drain(200), "");
 }
 
+// A port that does not open is said before the question's window would open, and none opens:
+// a window over it would collect nothing.
+TEST_F(FleetwoodTest, NoQuestionWindowOverALineThatDoesNotOpen) {
+    ThreeRespondents();
+    app.WriteProfileString(u"Serial Ports", u"COM1", u"/nonexistent");
+    struct Question : GroupQuestion {
+        bool Ask() override { return true; }
+        int Close() override { return 2; }
+        void SetWindow(CView*) override { ADD_FAILURE() << "a window opened"; }
+    };
+    theMainFrame->groupQuestion = std::make_unique<Question>();
+    std::size_t before = theMainFrame->MDIChildren().size();
+    user.ExpectMessageBox(u"error opening comm port", IDOK);
+    theMainFrame->SendMessage(WM_COMMAND, ID_GROUP_QUESTION);
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(theMainFrame->MDIChildren().size(), before);
+    EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP));
+    EXPECT_FALSE(theAnalysis->groupInputActive);
+}
+
 TEST_F(FleetwoodTest, ARebuildKeepsPortAndTimer) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
-    ASSERT_TRUE(pty.Send(record({{1, '1'}}) + record({{1, '2'}}) + record({{1, ':'}})));
+    ASSERT_TRUE(Send(record({{1, '1'}}) + record({{1, '2'}}) + record({{1, ':'}})));
     Tick();
     window.Rebuild();
     Run(300);
@@ -236,7 +379,7 @@ TEST_F(FleetwoodTest, ARebuildKeepsPortAndTimer) {
     EXPECT_EQ(pty.Drain(200), "") << "no second GA";
     EXPECT_TRUE(window.Has(u"Ann - 12"));
     Run(450); // the first schedule still holds
-    ASSERT_TRUE(pty.Send(record({{2, '7'}}) + record({{2, ':'}})));
+    ASSERT_TRUE(Send(record({{2, '7'}}) + record({{2, ':'}})));
     Tick();
     EXPECT_EQ(q.calls.size(), 2u);
     device->endass();
@@ -263,7 +406,7 @@ TEST_F(FleetwoodTest, SixtyBoxesAndAnyByte) {
     std::string noise = "\n";
     for (int p = 0; p < 52; ++p)
         noise += static_cast<char>(200 + p);
-    ASSERT_TRUE(pty.Send(digits + ends + noise));
+    ASSERT_TRUE(Send(digits + ends + noise));
     Tick();
     EXPECT_EQ(q.calls.size(), 49u) << "boxes 1 to 49";
     device->endass();

@@ -97,7 +97,12 @@ protected:
         }
         return out;
     }
-    void Poll() { Run(device->pollSecs * 1000); }
+    // One tick, and the round of response files it read taken.
+    void Poll() {
+        Run(device->pollSecs * 1000);
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !device->Reading(); }))
+            << "the round was not read";
+    }
     static std::string ReadAll(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -345,6 +350,7 @@ TEST_F(NetworkTest, ARebuildKeepsTheQuestionGoing) {
     EXPECT_EQ(window.commentCount, 1);
     // The timer was not started again: it falls due on its first schedule.
     Run(4000);
+    EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !device->Reading(); }));
     ASSERT_EQ(q.calls.size(), 2u);
     EXPECT_EQ(q.calls[1].value, 7);
     device->endass();

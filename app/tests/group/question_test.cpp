@@ -17,6 +17,7 @@
 #include "app/group/StationFiles.h"
 #include "app/group/networkentry.h"
 #include "app/resources/ResourceIds.h"
+#include "app/tests/group/GroupTestSupport.h"
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/QZSpread.h"
 #include "base/format.h"
@@ -28,8 +29,8 @@
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
-#include "model/prefs/groupsets.h"
 #include "model/prefs/ahparray.h"
+#include "model/prefs/groupsets.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/muf.h"
 #include "platform/core/CCmdTarget.h"
@@ -526,6 +527,8 @@ TEST_F(SecondQuestion, StationPollsAfterARefusedQuestionTouchOnlyLiveLabels) {
     auto poll = [&] {
         clock.Advance(stations->pollSecs * 1000);
         platform::PumpMessages();
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !stations->Reading(); }))
+            << "the round was not read";
     };
     auto hasLabel = [](QWin& w, std::u16string_view text) {
         for (int i = 0; i < w.picture->Count(); ++i)

@@ -100,12 +100,21 @@ protected:
     void TwoRespondents() { NamedGroup({u"Ann", u"Bob"}, {-1, -1, 0, -1, -1, -1, 1}); }
     void Begin(StandInWindow& window, int y = 400) {
         device->BeginInWindow(&window, y);
+        Settle();
         pty.Drain();
     }
+    // Until the line has sent what it was given and the reply to its poll has been taken.
+    void Settle() {
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !device->Busy(); }))
+            << "the line is busy";
+    }
     // One poll with the receiver's answer already waiting; what the program sent meanwhile.
+    // The answer comes once the line has done what it was given before (a set-up purges).
     std::string Poll(const std::string& answer) {
+        Settle();
         EXPECT_TRUE(pty.Send(answer));
         Run(device->pollSecs * 1000);
+        Settle();
         return pty.Drain(500);
     }
     std::string CommentPoll(const std::string& answer) { return Poll(answer); }
@@ -192,6 +201,7 @@ TEST_F(ReplyTest, CommentsAreCollectedAndHandedOver) {
     EXPECT_EQ(window.commentCount, 0);
     EXPECT_TRUE(TimerRuns(ID_TIMER_GROUP_COMMENTS));
     EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP));
+    Settle();
     pty.Drain();
     std::string sent = Poll(reply({{2, "fine\r"}, {5, "too high\r"}, {6, "still typ"}}));
     EXPECT_EQ(window.commentCount, 2);
@@ -210,6 +220,7 @@ TEST_F(ReplyTest, CommentsAreCollectedAndHandedOver) {
     device->endass();
     EXPECT_EQ(q.responses->grpcomments, u"Ann - fine\r\nBob - too high\r\nCy - still typ\r\n");
     EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP_COMMENTS));
+    Settle();
     std::string last = pty.Drain();
     auto closing = frames(last);
     ASSERT_FALSE(closing.empty());
@@ -270,18 +281,47 @@ TEST_F(ReplyTest, MalformedRepliesAndSilence) {
     device->endass();
 }
 
-TEST_F(ReplyTest, AHungUpLineIsAReadError) {
+// A pulled cable is told once, naming the line; polling ends and the answers stay.
+TEST_F(ReplyTest, APulledLineIsToldOnce) {
     TwoRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
+    Poll(reply({{3, "5\r"}}));
+    ASSERT_EQ(q.calls.size(), 1u);
     pty.CloseMaster();
-    user.ExpectMessageBox(u"Comm read error", IDOK);
+    user.ExpectMessageBox(
+        u"The keypad line " + base::fromUtf8(pty.Path()) + u" is no longer connected.", IDOK);
     Run(device->pollSecs * 1000);
+    Settle();
+    EXPECT_TRUE(user.Done());
+    EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP));
+    EXPECT_EQ(Status(), u"no comm activity");
+    Run(device->pollSecs * 1000 * 3);
+    Settle();
+    EXPECT_TRUE(window.Has(u"Ann - 5"));
+    device->endass();
+    EXPECT_EQ(Status(), u"");
+}
+
+// A receiver's port that does not open is said at once, and nothing is polled: no read errors
+// come one after another.
+TEST_F(ReplyTest, APortThatDoesNotOpenIsSaidOnce) {
+    TwoRespondents();
+    app.WriteProfileString(u"Serial Ports", u"COM1", u"/nonexistent");
+    user.ExpectMessageBox(u"error opening comm port", IDOK);
+    EXPECT_FALSE(device->ReadyToAsk());
+    EXPECT_TRUE(user.Done());
+    StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
+    StandInWindow window(&q);
+    user.ExpectMessageBox(u"error opening comm port", IDOK);
+    EXPECT_EQ(device->BeginInWindow(&window, 400), 435);
+    EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP));
+    Run(device->pollSecs * 1000 * 3);
     device->endass();
 }
 
-// The read error's box lets the timer run on: the ticks that fall due meanwhile are skipped,
+// The read error's box lets the timer run on: the ticks that fall due meanwhile send no poll,
 // so boxes do not pile up.
 TEST_F(ReplyTest, ReadErrorsDoNotStackUp) {
     grouptest::BoxHost host(platform::testing::FailTest());
@@ -290,14 +330,16 @@ TEST_F(ReplyTest, ReadErrorsDoNotStackUp) {
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
     Begin(window);
-    pty.CloseMaster();
+    const std::string cut("\x02\x00\x10\x04\x04\x03\x35", 7);
     int shown = 0;
     host.whileShown = [&] {
         ++shown;
+        pty.Send(cut);
         Run(device->pollSecs * 1000 * 3);
+        Settle();
     };
     host.ExpectMessageBox(u"Comm read error", IDOK);
-    Run(device->pollSecs * 1000);
+    Poll(cut);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(host.Done());
     host.whileShown = nullptr;
@@ -313,11 +355,13 @@ TEST_F(ReplyTest, ARebuildKeepsTheCollectionGoing) {
     window.Rebuild();
     Run(1000);
     EXPECT_EQ(device->BeginInWindow(&window, 400), 435);
+    Settle();
     EXPECT_EQ(pty.Drain(200), "") << "nothing sent again";
     EXPECT_TRUE(window.Has(u"Ann - 5"));
     // The slots were kept: keypad 7 finishes what it typed.
     pty.Send(reply({{3, "5\r"}, {7, "9\r"}}));
     Run(4000);
+    Settle();
     ASSERT_EQ(q.calls.size(), 2u);
     EXPECT_EQ(q.calls[1].value, 9);
     device->endass();

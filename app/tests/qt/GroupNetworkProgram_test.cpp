@@ -20,6 +20,7 @@
 #include "app/group/question.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/tests/qt/GroupQuestionSteps.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "app/views/QZSpread.h"
 #include "base/text.h"
@@ -77,25 +78,6 @@ protected:
             if (t == text) return true;
         return false;
     }
-    void PickPriceOfTheFirstCar() {
-        QZSpread* matrix = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            for (CMDIChildWnd* child : frame().MDIChildren())
-                if ((matrix = dynamic_cast<QZSpread*>(child->GetActiveView()))) {
-                    frame().MDIActivate(child);
-                    return true;
-                }
-            return false;
-        })) << "no data matrix";
-        int col = -1;
-        for (int c = 0; c < static_cast<int>(matrix->columnObjects.size()); ++c)
-            if (auto* m = dynamic_cast<measure*>(matrix->columnObjects[c]))
-                if (std::u16string(m->name()) == u"Price") col = c;
-        ASSERT_GE(col, 0);
-        matrix->grid.GotoCell(col, matrix->FindObjectRow(theAnalysis->a(0), false));
-        Settle();
-    }
-
     const fs::path shared = folder / "shared";
 };
 
@@ -127,17 +109,8 @@ TEST_F(GroupNetworkProgram, StationsAnswerThroughTheSharedFolder) {
     EXPECT_EQ(device->folder, path);
 
     // Ann on station 1, Ben on 2, Cleo on 3, Dev on 4.
-    user.RunDialog(IDD_ASSIGN_DEVICES, [](CDialog& d) {
-        for (int r = 0; r < 4; ++r) {
-            d.GetDlgItemAs<CListBox>(1011)->UserSelect(r);
-            d.GetDlgItemAs<CListBox>(1012)->UserSelect(r + 1);
-        }
-        d.ClickButton(IDOK);
-    });
-    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&Assign Devices..."));
-    ASSERT_TRUE(WaitUntil([&] { return user.Done(); })) << "no assignment";
-
-    PickPriceOfTheFirstCar();
+    AssignFourDevices(frame(), user);
+    PickMatrixCell(frame(), u"Price", 0);
     user.RunDialog(kQDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&Begin Group Assessment..."));
     QWin* window = nullptr;
