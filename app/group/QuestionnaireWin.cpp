@@ -36,6 +36,7 @@ std::u16string cutQuestionnaireText(std::u16string s) {
 
 QuestionnaireWin::QuestionnaireWin() {
     viewId = kQuestionnaireTemplate;
+    printFitsPage = true; // a sheet to hand out
 }
 
 void QuestionnaireWin::TakeStart(ViewStart& start) {
