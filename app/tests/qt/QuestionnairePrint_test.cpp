@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "model/core/measure.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtPrinterHost.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/TestSupport.h"
@@ -159,6 +161,7 @@ protected:
                           fs::copy_options::overwrite_existing);
         const int pages = PdfPageCount(pdf, folder);
         ASSERT_GE(pages, 1) << pdf;
+        lastPages = pages;
         std::vector<PageInk> inks;
         for (int p = 1; p <= pages; ++p) {
             const fs::path png = folder / (name + "-" + paper.name + "-" + std::to_string(p));
@@ -221,17 +224,42 @@ protected:
         Settle();
     }
 
+    // File > Print Preview: the number of pages it shows.
+    int PreviewedPages() {
+        struct Seen {
+            int pages = -1;
+            bool closed = false;
+        };
+        // The tries outlive the preview: they share what they saw.
+        auto seen = std::make_shared<Seen>();
+        for (int delay = 20; delay <= 10000; delay += 20)
+            platform::qt::RunLater(
+                [seen] {
+                    if (seen->closed || PreviewPageCount() < 1) return;
+                    seen->pages = PreviewPageCount();
+                    seen->closed = CancelModal();
+                },
+                delay);
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"Print Previe&w"));
+        EXPECT_TRUE(WaitUntil([&] { return seen->closed; })) << "no preview appeared";
+        return seen->pages;
+    }
+
+    int lastPages = 0;
+
     void PrintBothPapers(CMavQZNView* sheet, const std::string& name) {
         ASSERT_NE(sheet, nullptr) << name << ": " << base::toUtf8(ModalText());
         for (const SheetPaper& paper : kSheetPapers)
             PrintAndJudge(*sheet, name, paper);
     }
 
-    // The questionnaire of the window, printed; both closed afterwards.
+    // The questionnaire of the window, printed; both closed afterwards. The preview shows the
+    // pages the last paper printed.
     void PrintQuestionnaireOf(CMavQZNView* source, const std::string& name) {
         ASSERT_NE(source, nullptr) << name << ": " << base::toUtf8(ModalText());
         CMavQZNView* sheet = QuestionnaireOf(*source);
         PrintBothPapers(sheet, name);
+        EXPECT_EQ(PreviewedPages(), lastPages) << name << " previewed";
         Close(sheet);
         Close(source);
     }
