@@ -112,8 +112,8 @@ void CMavQZNView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     if (printFitsPage) {
         sheetLayout_ = LayOutSheet(SheetToPrint(), pageWidth, pageHeight);
         pagesAcross = 1;
-        printPages = static_cast<int>(std::min<std::size_t>(sheetLayout_.pages.size(),
-                                                            std::numeric_limits<int>::max()));
+        printPages = static_cast<int>(
+            std::min<std::size_t>(sheetLayout_.pages.size(), std::numeric_limits<int>::max()));
         if (info) info->SetMaxPage(printPages);
         return;
     }

@@ -139,9 +139,10 @@ protected:
     void PrintAndJudge(CMavQZNView& sheet, const std::string& name, const SheetPaper& paper) {
         SCOPED_TRACE(name + " on " + paper.name);
         QPrinter& settings = *platform::qt::ProgramPrinter();
-        settings.setPageLayout(QPageLayout(QPageSize(paper.size), QPageLayout::Portrait,
-                                           QMarginsF(kSheetMarginMm, kSheetMarginMm, kSheetMarginMm, kSheetMarginMm),
-                                           QPageLayout::Millimeter));
+        settings.setPageLayout(
+            QPageLayout(QPageSize(paper.size), QPageLayout::Portrait,
+                        QMarginsF(kSheetMarginMm, kSheetMarginMm, kSheetMarginMm, kSheetMarginMm),
+                        QPageLayout::Millimeter));
         const QRect printable = settings.pageLayout().paintRectPoints();
         const QRect whole = settings.pageLayout().fullRectPoints();
         const fs::path pdf = folder / (name + "-" + paper.name + ".pdf");
@@ -165,10 +166,10 @@ protected:
         std::vector<PageInk> inks;
         for (int p = 1; p <= pages; ++p) {
             const fs::path png = folder / (name + "-" + paper.name + "-" + std::to_string(p));
-            const std::string command =
-                "timeout 60 pdftoppm -r " + std::to_string(kSheetDpi) + " -f " +
-                std::to_string(p) + " -l " + std::to_string(p) + " -singlefile -png '" +
-                pdf.string() + "' '" + png.string() + "'";
+            const std::string command = "timeout 60 pdftoppm -r " + std::to_string(kSheetDpi) +
+                                        " -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                                        " -singlefile -png '" + pdf.string() + "' '" +
+                                        png.string() + "'";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
             const platform::Image drawn = LoadPicture(png.string() + ".png");
             ASSERT_NEAR(drawn.width, whole.width(), 1) << "the paper";
@@ -188,7 +189,8 @@ protected:
             EXPECT_GE(ink.left, printable.left() - kSheetEdgeInk) << "off the page's left;" << seen;
             EXPECT_GE(ink.top, printable.top() - kSheetEdgeInk) << "above the page;" << seen;
             EXPECT_LE(ink.right, printable.right() + 1 + kSheetEdgeInk) << "off the right;" << seen;
-            EXPECT_LE(ink.bottom, printable.bottom() + 1 + kSheetEdgeInk) << "off the foot;" << seen;
+            EXPECT_LE(ink.bottom, printable.bottom() + 1 + kSheetEdgeInk)
+                << "off the foot;" << seen;
         }
         if (pages > 1) {
             for (const PageInk& ink : inks)
@@ -200,8 +202,8 @@ protected:
         }
         // Printed at the view's size where that fits the page, smaller only as much as needed.
         sheet.picture->FindBounds();
-        const double wide = (sheet.picture->Right() - std::min(sheet.picture->Left(), 0)) *
-                            100.0 / sheet.zoomX * kSheetDpi / 100;
+        const double wide = (sheet.picture->Right() - std::min(sheet.picture->Left(), 0)) * 100.0 /
+                            sheet.zoomX * kSheetDpi / 100;
         const int widest = std::max_element(inks.begin(), inks.end(), [](auto& a, auto& b) {
                                return a.width() < b.width();
                            })->width();
@@ -276,8 +278,7 @@ TEST_P(QuestionnairePrint, EveryKindPrintsWholeInsideThePage) {
                          example + "-smarter");
     PrintQuestionnaireOf(Weights<DirectAssWin>(u"Direct Entry (additive)"), example + "-direct");
     PrintQuestionnaireOf(Weights<BBAssess>(u"Balance Beam"), example + "-balance");
-    PrintQuestionnaireOf(Weights<AHPSpread>(u"Analytic Hierarchy Process (AHP)"),
-                         example + "-ahp");
+    PrintQuestionnaireOf(Weights<AHPSpread>(u"Analytic Hierarchy Process (AHP)"), example + "-ahp");
     CMavQZNView* form = EvaluationSheet();
     PrintBothPapers(form, example + "-form");
     Close(form);

@@ -46,14 +46,15 @@ void ExpectWholeLayout(const PrintSheet& sheet, const PrintLayout& layout) {
     EXPECT_LE((sheet.right - layout.left) * layout.scale, kLayoutPageWide + 1e-9);
     for (std::size_t i = 0; i < layout.pages.size(); ++i) {
         const PrintSpan& p = layout.pages[i];
-        EXPECT_LE((p.bottom - p.top) * layout.scale, kLayoutPageHigh + 1e-9) << LayoutPagesOf(layout);
+        EXPECT_LE((p.bottom - p.top) * layout.scale, kLayoutPageHigh + 1e-9)
+            << LayoutPagesOf(layout);
         if (i > 0) EXPECT_EQ(p.top, layout.pages[i - 1].bottom) << LayoutPagesOf(layout);
         if (i + 1 == layout.pages.size()) continue;
         for (const PrintSpan& g : sheet.graphics)
             if ((g.bottom - g.top) * layout.scale < kLayoutPageHigh)
                 EXPECT_FALSE(g.top < p.bottom && p.bottom < g.bottom)
-                    << "a break at " << p.bottom << " cuts [" << g.top << "," << g.bottom
-                    << "); " << LayoutPagesOf(layout);
+                    << "a break at " << p.bottom << " cuts [" << g.top << "," << g.bottom << "); "
+                    << LayoutPagesOf(layout);
     }
 }
 
@@ -65,11 +66,14 @@ TEST(PrintLayout, SizeAndPagesFollowTheSheet) {
         std::size_t pages;
     };
     const Case cases[] = {
-        {"small: as on the screen, one page", LayoutSheetOf(5, 600, LayoutRows(10, 400, 30, 20)), 1, 1},
-        {"at another zoom, still within the page", LayoutSheetOf(5, 300, LayoutRows(10, 400, 30, 20), 2), 2,
+        {"small: as on the screen, one page", LayoutSheetOf(5, 600, LayoutRows(10, 400, 30, 20)), 1,
          1},
-        {"wider than the page: made to fit", LayoutSheetOf(5, 1600, LayoutRows(10, 400, 30, 20)), 0.5, 1},
-        {"left of 0: the overhang counts", LayoutSheetOf(-800, 800, LayoutRows(10, 400, 30, 20)), 0.5, 1},
+        {"at another zoom, still within the page",
+         LayoutSheetOf(5, 300, LayoutRows(10, 400, 30, 20), 2), 2, 1},
+        {"wider than the page: made to fit", LayoutSheetOf(5, 1600, LayoutRows(10, 400, 30, 20)),
+         0.5, 1},
+        {"left of 0: the overhang counts", LayoutSheetOf(-800, 800, LayoutRows(10, 400, 30, 20)),
+         0.5, 1},
         {"exactly a page tall: one page", LayoutSheetOf(0, 600, {{0, 500}, {990, 1000}}), 1, 1},
         {"a third of a page over: two pages as it is",
          LayoutSheetOf(5, 600, LayoutRows(10, 1300, 30, 20)), 1, 2},
