@@ -25,8 +25,11 @@
 #include "app/assess/AHPSpread.h"
 #include "app/assess/BBAssess.h"
 #include "app/assess/DirectAssWin.h"
+#include "app/assess/DirectSUFAssess.h"
 #include "app/assess/QZSmart.h"
+#include "app/assess/SUFAssess.h"
 #include "app/assess/SmarterAss.h"
+#include "app/assess/SufAssDlg.h"
 #include "app/group/EvaluationForm.h"
 #include "app/group/QuestionnaireWin.h"
 #include "app/tests/qt/ProgramTest.h"
@@ -108,11 +111,38 @@ protected:
     SheetPrinting() : ProgramTest("qzn60-questionnaire-print-qt") {}
 
     // Assess > Weights on the overall goal with the method; the window, or null.
-    template <class Window> CMavQZNView* Weights(std::u16string_view method) {
-        // Leaving an assessed method may ask whether to give up what it holds.
-        WhenModalShown([] { AnswerModal(IDOK); });
+    template <class Window> CMavQZNView* Weights(std::u16string_view method, bool asks = false) {
+        // Leaving an assessed method for the rank order asks whether to give up what it holds.
+        if (asks) WhenModalShown(u"Confirm", [] { AnswerModal(IDOK); });
         return AssessOverallWeights<Window>(method, 1100, 750);
     }
+    // Assess > Common Units on the measure with the method; the window, or null.
+    template <class Window> CMavQZNView* Utilities(measure& m, std::u16string_view method) {
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"Common &Units ..."));
+        auto* pane = dynamic_cast<SufAssDlg*>(&frame().m_wndSufPane);
+        EXPECT_TRUE(pane && WaitUntil([&] { return ShownVisible(*pane); }));
+        if (!pane) return nullptr;
+        Settle();
+        Pick(*pane, IDC_SUF_MEASURES, m.name());
+        // Leaving an assessed method asks whether to give up what it holds.
+        WhenModalShown(u"Confirm", [] { AnswerModal(IDOK); });
+        Pick(*pane, IDC_SUF_METHODS, method);
+        frame().lastView = nullptr;
+        pane->ClickButton(IDC_SUF_ASSESS);
+        Window* w = WaitForView<Window>();
+        if (w) w->GetParentFrame()->MoveWindow(0, 0, 1100, 750);
+        Settle();
+        return w;
+    }
+    // The example's first measure of numbers, and its first labelled one; null when none.
+    static measure* FirstMeasure(bool labelled) {
+        for (int i = 0; i < theAnalysis->nummeas(); ++i) {
+            measure* m = theAnalysis->m(i);
+            if (bool(m->labelled) == labelled && m->numcats() == 0) return m;
+        }
+        return nullptr;
+    }
+
     CMavQZNView* EvaluationSheet() {
         frame().lastView = nullptr;
         EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u" E&valuation Form"));
@@ -128,8 +158,6 @@ protected:
     }
     void Close(CView* view) {
         if (!view) return;
-        // An assessment window closed unfinished may ask what to do with what it holds.
-        WhenModalShown([] { AnswerModal(IDNO) || AnswerModal(IDOK); });
         view->GetParentFrame()->SendMessage(WM_CLOSE);
         Settle();
     }
@@ -274,11 +302,19 @@ TEST_P(QuestionnairePrint, EveryKindPrintsWholeInsideThePage) {
     StartWithCopyOf(GetParam());
     const std::string example = fs::path(GetParam()).stem().string();
     PrintQuestionnaireOf(Weights<QZSmart>(u"Smart Method (swing weights)"), example + "-smart");
-    PrintQuestionnaireOf(Weights<SmarterAss>(u"Smarter Method (rank order centroid)"),
+    PrintQuestionnaireOf(Weights<SmarterAss>(u"Smarter Method (rank order centroid)", true),
                          example + "-smarter");
     PrintQuestionnaireOf(Weights<DirectAssWin>(u"Direct Entry (additive)"), example + "-direct");
     PrintQuestionnaireOf(Weights<BBAssess>(u"Balance Beam"), example + "-balance");
     PrintQuestionnaireOf(Weights<AHPSpread>(u"Analytic Hierarchy Process (AHP)"), example + "-ahp");
+    if (measure* numeric = FirstMeasure(false)) {
+        PrintQuestionnaireOf(Utilities<SUFAssess>(*numeric, u"SUF"), example + "-suf");
+        PrintQuestionnaireOf(Utilities<DirectSUFAssess>(*numeric, u"Direct Assessment"),
+                             example + "-direct-suf");
+    }
+    if (measure* labelled = FirstMeasure(true))
+        PrintQuestionnaireOf(Utilities<AHPSpread>(*labelled, u"Analytic Hierarchy Process"),
+                             example + "-ahp-labels");
     CMavQZNView* form = EvaluationSheet();
     PrintBothPapers(form, example + "-form");
     Close(form);
