@@ -193,8 +193,10 @@ void CMavQZNView::PrepareSheetPage(CDC& dc, int page) const {
                       static_cast<int>(std::lround(dc.GetDeviceCaps(LOGPIXELSY) * printed)));
     dc.SetWindowOrg(sheetLayout_.left, shown.top);
     // What belongs to the next page stays off this one, and nothing reaches past its edge.
-    const int wide = static_cast<int>(std::ceil(pageWidth / sheetLayout_.scale));
-    dc.IntersectClipRect(sheetLayout_.left, shown.top, sheetLayout_.left + wide, shown.bottom);
+    const double right =
+        std::min<double>(sheetLayout_.left + std::ceil(pageWidth / sheetLayout_.scale),
+                         std::numeric_limits<int>::max());
+    dc.IntersectClipRect(sheetLayout_.left, shown.top, static_cast<int>(right), shown.bottom);
 }
 
 void CMavQZNView::OnEndPrinting(CDC*, CPrintInfo*) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -10,14 +11,18 @@ namespace {
 constexpr int kPenAllowance = 2;
 // Halvings of the search for the size that spares a sliver.
 constexpr int kShrinkSteps = 24;
+// The most pages a print job numbers.
+constexpr std::size_t kMostPages = 0xFFFF;
 
 // The stretches the graphics cover, merged where they overlap, top down. A break may fall
 // anywhere outside them.
 std::vector<PrintSpan> Covered(std::vector<PrintSpan> spans) {
+    constexpr int kLowest = std::numeric_limits<int>::min(),
+                  kHighest = std::numeric_limits<int>::max();
     for (PrintSpan& s : spans) {
         if (s.top > s.bottom) std::swap(s.top, s.bottom);
-        s.top -= kPenAllowance;
-        s.bottom += kPenAllowance;
+        s.top = s.top < kLowest + kPenAllowance ? kLowest : s.top - kPenAllowance;
+        s.bottom = s.bottom > kHighest - kPenAllowance ? kHighest : s.bottom + kPenAllowance;
     }
     std::sort(spans.begin(), spans.end(),
               [](const PrintSpan& a, const PrintSpan& b) { return a.top < b.top; });
@@ -40,18 +45,23 @@ int PageEnd(const std::vector<PrintSpan>& covered, int top, int limit) {
     if (after == covered.begin()) return limit;
     const PrintSpan& straddling = *std::prev(after);
     if (straddling.bottom <= limit) return limit;
-    return straddling.top - top >= (limit - top) / 2 ? straddling.top : limit;
+    const long long kept = static_cast<long long>(straddling.top) - top;
+    return kept >= (static_cast<long long>(limit) - top) / 2 ? straddling.top : limit;
 }
 
 std::vector<PrintSpan> Pages(const std::vector<PrintSpan>& covered, int top, int bottom,
                              double scale, int pageHeight) {
-    const int tall = std::max(1, static_cast<int>(std::floor(pageHeight / scale)));
+    // Counted wide: a drawing near the ends of the coordinate range or a page taller than it
+    // must not wrap.
+    const long long tall = std::clamp<long long>(static_cast<long long>(pageHeight / scale), 1,
+                                                 static_cast<long long>(bottom) - top + 1);
     std::vector<PrintSpan> pages;
-    while (bottom - top > tall) {
-        const int end = PageEnd(covered, top, top + tall);
+    while (static_cast<long long>(bottom) - top > tall && pages.size() + 1 < kMostPages) {
+        const int end = PageEnd(covered, top, static_cast<int>(top + tall));
         pages.push_back({top, end});
         top = end;
     }
+    // A drawing of more pages than a job can number ends at the last of them.
     pages.push_back({top, bottom});
     return pages;
 }
@@ -71,9 +81,10 @@ PrintLayout LayOutSheet(const PrintSheet& sheet, int pageWidth, int pageHeight) 
     layout.left = std::min(sheet.left, 0);
     const int top = std::min(sheet.top, 0);
     const int bottom = std::max(sheet.bottom, top);
-    const int wide = std::max(1, sheet.right - layout.left);
+    const long long wide =
+        std::max<long long>(1, static_cast<long long>(sheet.right) - layout.left);
     double scale = sheet.naturalScale > 0 ? sheet.naturalScale : 1;
-    scale = std::min(scale, double(pageWidth) / wide);
+    scale = std::min(scale, double(pageWidth) / double(wide));
     const std::vector<PrintSpan> covered = Covered(sheet.graphics);
     layout.pages = Pages(covered, top, bottom, scale, pageHeight);
     if (EndsInSliver(layout.pages, scale, pageHeight)) {

@@ -2,6 +2,7 @@
 // never ending on a sliver of a page, and on no more pages than it needs.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,25 @@ TEST(PrintLayout, ASliverOfALastPagePrintsTheSheetALittleSmaller) {
     const PrintLayout kept = LayOutSheet(tall, kLayoutPageWide, kLayoutPageHigh);
     EXPECT_EQ(kept.pages.size(), 2u) << LayoutPagesOf(kept);
     EXPECT_EQ(kept.scale, 1) << "a page of 300 is no sliver";
+}
+
+// Coordinates at the ends of their range (a pasted drawing may have any): the pages follow
+// each other to the drawing's foot, and a drawing of more pages than a job numbers ends on
+// the last of them.
+TEST(PrintLayout, AVastDrawingEndsOnTheLastPageAJobNumbers) {
+    constexpr int kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    const PrintSheet vast = LayoutSheetOf(0, 600, {{kLow, kLow + 10}, {kHigh - 10, kHigh}});
+    const PrintLayout layout = LayOutSheet(vast, kLayoutPageWide, kLayoutPageHigh);
+    EXPECT_EQ(layout.pages.size(), 0xFFFFu);
+    EXPECT_EQ(layout.pages.front().top, kLow);
+    EXPECT_EQ(layout.pages.back().bottom, kHigh);
+    for (std::size_t i = 1; i < layout.pages.size(); ++i)
+        ASSERT_EQ(layout.pages[i].top, layout.pages[i - 1].bottom) << i;
+    const PrintSheet wide = LayoutSheetOf(kLow, kHigh, {{0, 100}});
+    const PrintLayout narrowed = LayOutSheet(wide, kLayoutPageWide, kLayoutPageHigh);
+    EXPECT_EQ(narrowed.pages.size(), 1u);
+    EXPECT_GT(narrowed.scale, 0);
+    EXPECT_LE((double(kHigh) - kLow) * narrowed.scale, kLayoutPageWide * 1.000001);
 }
 
 TEST(PrintLayout, AnEmptySheetIsOneEmptyPage) {
