@@ -68,7 +68,8 @@ std::vector<PrintSpan> Pages(const std::vector<PrintSpan>& covered, int top, int
 
 bool EndsInSliver(const std::vector<PrintSpan>& pages, double scale, int pageHeight) {
     const PrintSpan& last = pages.back();
-    return pages.size() > 1 && (last.bottom - last.top) * scale < kSliverShare * pageHeight;
+    const double tall = static_cast<double>(last.bottom) - last.top;
+    return pages.size() > 1 && tall * scale < kSliverShare * pageHeight;
 }
 
 } // namespace
