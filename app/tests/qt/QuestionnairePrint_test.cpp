@@ -1,10 +1,12 @@
 // Questionnaires and the evaluation form are printed to be handed out: for every example, each
-// kind of questionnaire (taken from the swing-weight, rank-order, direct-entry, balance-beam and
-// pairwise-comparison windows) and the evaluation form is printed through File > Print into PDF
-// files on A4 and on Letter paper, portrait, with 10 mm margins. poppler draws every page, and
-// on every page the drawing lies inside the printable area, no page holds only a sliver of it
-// (or nothing), no page could have been spared, and a sheet wider than the page is made smaller
-// to fit, no more.
+// kind of questionnaire (taken from the weight windows: swing weights, rank order, direct entry,
+// balance beam, pairwise comparison; and from the utility windows: the SUF curve, direct entry,
+// pairwise comparison of labels) and the evaluation form is printed through File > Print into
+// PDF files on A4 and on Letter paper, portrait, with 10 mm margins. poppler draws every page,
+// and on every page the drawing lies inside the printable area, no page holds only a sliver of
+// it (or nothing), no page could have been spared, and a sheet wider than the page is made
+// smaller to fit, no more. A sheet longer than a page takes the pages it needs, and the preview
+// shows as many.
 #include <gtest/gtest.h>
 
 #include <algorithm>
