@@ -41,6 +41,7 @@ EvaluationForm::EvaluationForm() {
     sortKey1 = IDC_SORT_NAME;
     sortDir1 = IDC_SORT_ASCENDING;
     textOutput = true;
+    printFitsPage = true; // a form to hand out
     title = u"Evaluation Form";
 }
 

@@ -36,6 +36,7 @@ std::u16string cutQuestionnaireText(std::u16string s) {
 
 QuestionnaireWin::QuestionnaireWin() {
     viewId = kQuestionnaireTemplate;
+    printFitsPage = true; // a sheet to hand out
 }
 
 void QuestionnaireWin::TakeStart(ViewStart& start) {
@@ -72,6 +73,9 @@ void QuestionnaireWin::OnInitialUpdate() {
 void QuestionnaireWin::copyDrawing(CMavQZNView& source) {
     picture->FreeAll();
     picture->CopyFrom(source.picture.get());
+    // The question picture holds what the sheet asks on paper (the swing windows' scales, the
+    // rank order's table); the overlay's bars go over it.
+    if (source.auxiliary && source.auxiliary->Count() > 0) picture->Add(source.auxiliary->Copy());
     if (source.overlay && source.overlay->Count() > 0) picture->Add(source.overlay->Copy());
     if (auto* assess = dynamic_cast<CQZNAssess*>(&source)) copyBoxes(*assess);
     snapshot_.reset(picture->Copy());

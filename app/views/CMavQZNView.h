@@ -24,6 +24,7 @@
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ShellView.h"
+#include "app/views/PrintLayout.h"
 #include "platform/core/CView.h"
 #include "platform/core/GdiObjects.h"
 
@@ -276,6 +277,9 @@ public:
     CWnd* frameWindow = nullptr;
     pxg::TGraphic* tradeValueLabels[4] = {};
     int printPages = 0, pagesAcross = 0, pageWidth = 0, pageHeight = 0;
+    // Set by the sheets made to be handed out (questionnaires, the evaluation form): they print
+    // no wider than the page, broken between what they draw, instead of tiled at the zoom.
+    bool printFitsPage = false;
     int zoomX = 100, zoomY = 100;
     alter* shownAlternative = nullptr;
     measure* shownMeasure = nullptr;
@@ -376,6 +380,10 @@ private:
     static std::unique_ptr<pxg::TPicture> NewPicture();
     void TakePicture(int at, pxg::TPicture& made);
 
+    // What a print that fits the page lays out: the printed pictures' graphics.
+    PrintSheet SheetToPrint() const;
+    // The page's mapping, origin and clip for the sheet's page (from 1).
+    void PrepareSheetPage(CDC& dc, int page) const;
     // The graphics drawn for the objects point to the replacement (null for deleted objects).
     void RepointGraphics(const std::vector<const void*>& objects, namedclass* replacement);
 
@@ -384,6 +392,7 @@ private:
     bool closingForLoss_ = false;  // see CloseForLostObject
     std::unique_ptr<CDC> dragDC_;  // the client DC of a drag
     bool printing_ = false;        // a real print (not a preview) is running
+    PrintLayout sheetLayout_;      // the pages of a print that fits the page
     CSize drawingTotal_;           // the scroll extent in drawing units
     // The extra height SizeToPicture was last given; none while it has not run, and then a
     // rebuild leaves the scroll sizes alone.

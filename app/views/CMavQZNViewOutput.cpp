@@ -107,6 +107,16 @@ void CMavQZNView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     pageHeight = std::max(1, pageHeight);
     CompletePicture();
     picture->FindBounds();
+    port->SetAssociation(TPXGPort::assocPrinter);
+    printing_ = info && !info->m_bPreview;
+    if (printFitsPage) {
+        sheetLayout_ = LayOutSheet(SheetToPrint(), pageWidth, pageHeight);
+        pagesAcross = 1;
+        printPages = static_cast<int>(
+            std::min<std::size_t>(sheetLayout_.pages.size(), std::numeric_limits<int>::max()));
+        if (info) info->SetMaxPage(printPages);
+        return;
+    }
     const bool any = picture->Count() > 0;
     const int right = any ? picture->Right() : 0, left = any ? picture->Left() : 0;
     const int bottom = any ? picture->Bottom() : 0, top = any ? picture->Top() : 0;
@@ -118,17 +128,75 @@ void CMavQZNView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     const long long pages = static_cast<long long>(pagesAcross) * (high / pageHeight + 1);
     printPages = static_cast<int>(std::min<long long>(pages, std::numeric_limits<int>::max()));
     if (info) info->SetMaxPage(printPages);
-    port->SetAssociation(TPXGPort::assocPrinter);
-    printing_ = info && !info->m_bPreview;
 }
 
 void CMavQZNView::OnPrint(CDC* dc, CPrintInfo* info) {
     const int page = info ? info->m_nCurPage : 1;
+    if (printFitsPage) {
+        const int saved = dc->SaveDC();
+        PrepareSheetPage(*dc, page);
+        if (!printing_) space->Recalculate();
+        CScrollView::OnPrint(dc, info);
+        dc->RestoreDC(saved);
+        return;
+    }
     const int column = (page - 1) % std::max(1, pagesAcross);
     const int row = (page - 1) / std::max(1, pagesAcross);
     dc->SetWindowOrg(static_cast<int>(std::trunc(column * double(pageWidth) * zoomX / 100)),
                      static_cast<int>(std::trunc(double(pageHeight) * row * zoomY / 100)));
     CScrollView::OnPrint(dc, info);
+}
+
+namespace {
+
+// Every graphic of the picture, those of the pictures within it one by one.
+void AddToSheet(const TPicture& p, PrintSheet& sheet) {
+    for (int i = 0; i < p.Count(); ++i) {
+        const pxg::TGraphic* g = p.At(i);
+        if (const auto* inner = dynamic_cast<const TPicture*>(g)) {
+            AddToSheet(*inner, sheet);
+            continue;
+        }
+        const int left = std::min(g->Left(), g->Right()), right = std::max(g->Left(), g->Right());
+        const int top = std::min(g->Top(), g->Bottom()), bottom = std::max(g->Top(), g->Bottom());
+        if (sheet.graphics.empty()) {
+            sheet.left = left, sheet.top = top, sheet.right = right, sheet.bottom = bottom;
+        } else {
+            sheet.left = std::min(sheet.left, left), sheet.top = std::min(sheet.top, top);
+            sheet.right = std::max(sheet.right, right);
+            sheet.bottom = std::max(sheet.bottom, bottom);
+        }
+        sheet.graphics.push_back({top, bottom});
+    }
+}
+
+} // namespace
+
+PrintSheet CMavQZNView::SheetToPrint() const {
+    PrintSheet sheet;
+    sheet.naturalScale = 100.0 / std::max(1, zoomX);
+    for (const TPicture* p : {picture.get(), overlay.get()})
+        AddToSheet(*p, sheet);
+    return sheet;
+}
+
+void CMavQZNView::PrepareSheetPage(CDC& dc, int page) const {
+    const std::vector<PrintSpan>& pages = sheetLayout_.pages;
+    if (pages.empty()) return;
+    const PrintSpan& shown = pages[std::clamp<std::size_t>(page - 1, 0, pages.size() - 1)];
+    // Ten thousand drawing units to their printed size keep the scale's fraction.
+    constexpr int kUnits = 10000;
+    const double printed = sheetLayout_.scale * kUnits / 100;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(kUnits, kUnits);
+    dc.SetViewportExt(static_cast<int>(std::lround(dc.GetDeviceCaps(LOGPIXELSX) * printed)),
+                      static_cast<int>(std::lround(dc.GetDeviceCaps(LOGPIXELSY) * printed)));
+    dc.SetWindowOrg(sheetLayout_.left, shown.top);
+    // What belongs to the next page stays off this one, and nothing reaches past its edge.
+    const double right =
+        std::min<double>(sheetLayout_.left + std::ceil(pageWidth / sheetLayout_.scale),
+                         std::numeric_limits<int>::max());
+    dc.IntersectClipRect(sheetLayout_.left, shown.top, static_cast<int>(right), shown.bottom);
 }
 
 void CMavQZNView::OnEndPrinting(CDC*, CPrintInfo*) {

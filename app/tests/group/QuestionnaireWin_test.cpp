@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/assess/AHPSpread.h"
+#include "app/assess/QZSmart.h"
 #include "app/assess/SmarterAss.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/assess/WeightWindows.h"
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/CQZNAssess.h"
+#include "base/text.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "model/core/classids.h"
@@ -63,7 +66,8 @@ protected:
             if (auto* l = dynamic_cast<pxg::TLabel*>(w.picture->At(i)); l && l->Top() >= y0)
                 found.emplace_back(l->Left(), l->GetText());
         std::vector<std::u16string> out;
-        for (auto& [x, text] : found) out.push_back(text);
+        for (auto& [x, text] : found)
+            out.push_back(text);
         return out;
     }
 };
@@ -81,7 +85,7 @@ TEST_F(Questionnaire, FourElementsGiveSixRows) {
     auto* w = dynamic_cast<QuestionnaireWin*>(theMainFrame->lastView);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Column(*w, 110), (std::vector<std::u16string>{u"A", u"B", u"A", u"C", u"A", u"D",
-                                                             u"B", u"C", u"B", u"D", u"C", u"D"}));
+                                                            u"B", u"C", u"B", u"D", u"C", u"D"}));
     // Closing the sheet leaves the form as it was; a rebuild keeps it.
     ahp.GetParentFrame()->SendMessage(WM_CLOSE);
     platform::PumpMessages();
@@ -222,6 +226,48 @@ TEST_F(RealSources, TheRankWindowsQuestionnaireSavesItsLinesWhileItIsOpen) {
     EXPECT_FALSE(q.textOutput) << "Save as Text is off";
     q.Rebuild();
     EXPECT_EQ(Texts(q, 0).size(), drawn) << "the snapshot outlives its source";
+}
+
+// The graphics of the picture and of the pictures in it; the labels' texts.
+int SheetGraphicsIn(const pxg::TPicture& p, std::vector<std::u16string>* texts = nullptr) {
+    int count = 0;
+    for (int i = 0; i < p.Count(); ++i) {
+        if (auto* inner = dynamic_cast<pxg::TPicture*>(p.At(i))) {
+            count += SheetGraphicsIn(*inner, texts);
+            continue;
+        }
+        ++count;
+        if (auto* l = dynamic_cast<pxg::TLabel*>(p.At(i)); l && texts)
+            texts->push_back(l->GetText());
+    }
+    return count;
+}
+
+// What the swing and rank windows draw for paper alone (the scales beside the swing bars, the
+// rank order's table of members) is on their questionnaires.
+TEST_F(RealSources, TheQuestionPictureIsOnTheSheet) {
+    goal* overall = Goal(u"OVERALL");
+    MufOfKind(overall, cid::smartermuf);
+    SmarterAss& ranks = OpenWeights<SmarterAss>(overall, 1);
+    ASSERT_GT(ranks.auxiliary->Count(), 0);
+    std::vector<std::u16string> texts;
+    SheetGraphicsIn(*AskQuestionnaire().picture, &texts);
+    std::vector<std::u16string> wanted = {u"Order", u"Name", u"Least Preferred", u"Most Preferred",
+                                          u"Units"};
+    for (int k = 0; k < overall->members.GetItemsInContainer(); ++k)
+        wanted.push_back(overall->members.mem(k)->longname());
+    for (const std::u16string& text : wanted)
+        EXPECT_TRUE(std::find(texts.begin(), texts.end(), text) != texts.end())
+            << base::toUtf8(text);
+    Close(ranks);
+
+    MufOfKind(overall, cid::smartmuf);
+    QZSmart& swings = OpenWeights<QZSmart>(overall, 0);
+    const int scales = SheetGraphicsIn(*swings.auxiliary);
+    ASSERT_GT(scales, 0);
+    const QuestionnaireWin& sheet = AskQuestionnaire();
+    EXPECT_GE(SheetGraphicsIn(*sheet.picture),
+              SheetGraphicsIn(*swings.picture) + SheetGraphicsIn(*swings.overlay) + scales);
 }
 
 TEST_F(RealSources, AnotherWeightWindowsQuestionnaireIsADrawingWithoutText) {
