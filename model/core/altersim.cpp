@@ -62,6 +62,7 @@ public:
                              block);
             after_ = base::crtGenerator();
             kept_ = true;
+            deviateskept_ = false;
             seed_ = seed;
             runs_ = runs;
             perrun_ = perrun;
@@ -71,11 +72,30 @@ public:
         return &numbers_[size * (first / block)];
     }
 
+    // The standard normal deviates of the block's integers that blockat gave last, laid out
+    // as they are; null when the integers are not kept (or too many to keep the deviates
+    // too). Worked out once for all the alternatives that make the same draws.
+    const double* deviatesat(int first) {
+        if (!kept_ || numbers_.size() > kMostDeviates) return nullptr;
+        if (!deviateskept_) {
+            const double* z = normaldeviates();
+            deviates_.resize(numbers_.size());
+            for (std::size_t i = 0; i < numbers_.size(); ++i)
+                deviates_[i] = z[numbers_[i]];
+            deviateskept_ = true;
+        }
+        return &deviates_[static_cast<std::size_t>(perrun_) * block_ * (first / block_)];
+    }
+
 private:
     // A few megabytes a thread; more runs of more draws are drawn block by block.
     static constexpr std::size_t kMostKept = std::size_t{1} << 21;
+    // The deviates take four times the room of the integers: fewer are kept.
+    static constexpr std::size_t kMostDeviates = std::size_t{1} << 19;
 
     std::vector<std::uint16_t> numbers_;
+    std::vector<double> deviates_;
+    bool deviateskept_ = false;
     base::Rand15 after_;
     bool kept_ = false;
     std::uint32_t seed_ = 0;
@@ -97,6 +117,7 @@ struct simspace {
     std::vector<double> values, runlevels, catlevels, out, othervalues;
     std::vector<std::uint64_t> keys, otherkeys;
     std::vector<sortcounts> counts;
+    std::vector<std::uint32_t> bucketstarts, bucketnext;
     simdraws draws;
 };
 
@@ -203,8 +224,10 @@ public:
             const int n = std::min(block, runs - first);
             const std::uint16_t* integers =
                 w.draws.blockat(seed, runs, static_cast<int>(count), block, first);
+            const double* deviates = w.draws.deviatesat(first);
             for (std::size_t d = 0; d < count; ++d)
-                invpcolumn(draws[d].source, &integers[d * block], into[d], n);
+                invpcolumn(draws[d].source, &integers[d * block], into[d], n,
+                           deviates ? &deviates[d * block] : nullptr);
             for (std::size_t s = 0; s < sums.size(); ++s)
                 combine(sums[s], parts[s], &at(sums[s].meas, 0), n);
             if (!plan) {
@@ -353,10 +376,53 @@ void sortpass(sortcounts& c, int pass, std::size_t n, std::uint64_t*& keys,
     std::swap(keys, otherkeys);
 }
 
+// The keys ascending, where equal keys are alike and their order cannot show: one pass puts
+// them into buckets, equal stretches of the span from the lowest key to the highest (about one
+// key a bucket), then each bucket is sorted on its own, a crowded one by comparisons.
+void sortkeys(std::uint64_t* keys, std::size_t n) {
+    if (n < 2) return;
+    const auto [lowest, highest] = std::minmax_element(keys, keys + n);
+    const std::uint64_t low = *lowest;
+    const std::uint64_t span = *highest - low;
+    if (span == 0) return; // all alike
+    const int bits = std::clamp(static_cast<int>(std::bit_width(n)) - 1, 4, 16);
+    const int shift = std::max(0, static_cast<int>(std::bit_width(span)) - bits);
+    // (key - low) >> shift is below 2^bits for every key.
+    simspace& w = simspaceofthread();
+    std::vector<std::uint32_t>& starts = w.bucketstarts;
+    starts.assign((std::size_t{1} << bits) + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        ++starts[((keys[i] - low) >> shift) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::uint64_t* sorted = simsized(w.otherkeys, n);
+    std::vector<std::uint32_t>& next = w.bucketnext;
+    next.assign(starts.begin(), starts.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        sorted[next[(keys[i] - low) >> shift]++] = keys[i];
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        std::uint64_t* first = sorted + starts[b];
+        std::uint64_t* last = sorted + starts[b + 1];
+        if (last - first > 16) {
+            std::sort(first, last);
+            continue;
+        }
+        for (std::uint64_t* p = first + 1; p < last; ++p) {
+            const std::uint64_t k = *p;
+            std::uint64_t* q = p;
+            for (; q > first && q[-1] > k; --q)
+                *q = q[-1];
+            *q = k;
+        }
+    }
+    std::copy_n(sorted, n, keys);
+}
+
 // The values ascending, NaN after every number, equal values (0 and -0 among them, and every
 // NaN) in the order they came: a stable sort on a key that orders as the values do, a digit at
 // a time from the lowest, each pass skipped where every key has the same digit. Where no value
-// is -0 or NaN, each key gives its value back, and only the keys are moved.
+// is -0 or NaN, each key gives its value back and equal keys are equal values, so the keys
+// alone are sorted, in any way that orders them (sortkeys).
 void sortruns(std::vector<double>& values) {
     const std::size_t n = values.size();
     simspace& w = simspaceofthread();
@@ -369,25 +435,26 @@ void sortruns(std::vector<double>& values) {
         keysalone &= !std::isnan(v) && bits == std::bit_cast<std::uint64_t>(values[i]);
         keys[i] = std::isnan(v) ? ~std::uint64_t{0} : (bits & sign) ? ~bits : bits | sign;
     }
+    if (keysalone) {
+        sortkeys(keys, n);
+        for (std::size_t i = 0; i < n; ++i)
+            values[i] = std::bit_cast<double>((keys[i] & sign) ? keys[i] & ~sign : ~keys[i]);
+        return;
+    }
     std::vector<sortcounts>& counts = w.counts;
     counts.assign(kSortPasses, sortcounts{});
     for (std::size_t i = 0; i < n; ++i)
         for (int pass = 0; pass < kSortPasses; ++pass)
             ++counts[pass][sortdigit(keys[i], pass)];
     std::uint64_t* otherkeys = simsized(w.otherkeys, n);
-    double* from = keysalone ? nullptr : values.data();
-    double* othervalues = keysalone ? nullptr : simsized(w.othervalues, n);
+    double* from = values.data();
+    double* othervalues = simsized(w.othervalues, n);
     for (int pass = 0; pass < kSortPasses; ++pass) {
         sortcounts& c = counts[pass];
         if (std::find(c.begin(), c.end(), n) != c.end()) continue;
         sortpass(c, pass, n, keys, otherkeys, from, othervalues);
     }
-    if (keysalone) {
-        for (std::size_t i = 0; i < n; ++i)
-            values[i] = std::bit_cast<double>((keys[i] & sign) ? keys[i] & ~sign : ~keys[i]);
-    } else if (from != values.data()) {
-        std::copy_n(from, n, values.data());
-    }
+    if (from != values.data()) std::copy_n(from, n, values.data());
 }
 
 // The values, already in order, as the results list. A list left by an earlier simulation
