@@ -377,43 +377,45 @@ void sortpass(sortcounts& c, int pass, std::size_t n, std::uint64_t*& keys,
 }
 
 // The keys ascending, where equal keys are alike and their order cannot show: one pass puts
-// them into buckets, equal stretches of the span from the lowest key to the highest (about one
-// key a bucket), then each bucket is sorted on its own, a crowded one by comparisons.
+// them into buckets, equal stretches of the span from the lowest key to the highest (a bucket
+// for every key or two, so most hold one key or none), each crowded bucket is sorted by
+// comparisons, and one pass of insertions puts the few keys still out of place in theirs (no
+// key moves out of its bucket, the buckets being in order).
 void sortkeys(std::uint64_t* keys, std::size_t n) {
     if (n < 2) return;
     const auto [lowest, highest] = std::minmax_element(keys, keys + n);
     const std::uint64_t low = *lowest;
     const std::uint64_t span = *highest - low;
     if (span == 0) return; // all alike
-    const int bits = std::clamp(static_cast<int>(std::bit_width(n)) - 1, 4, 16);
+    const int bits = std::clamp(static_cast<int>(std::bit_width(n)) + 1, 4, 16);
     const int shift = std::max(0, static_cast<int>(std::bit_width(span)) - bits);
     // (key - low) >> shift is below 2^bits for every key.
     simspace& w = simspaceofthread();
-    std::vector<std::uint32_t>& starts = w.bucketstarts;
-    starts.assign((std::size_t{1} << bits) + 1, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        ++starts[((keys[i] - low) >> shift) + 1];
-    for (std::size_t b = 1; b < starts.size(); ++b)
-        starts[b] += starts[b - 1];
-    std::uint64_t* sorted = simsized(w.otherkeys, n);
     std::vector<std::uint32_t>& next = w.bucketnext;
-    next.assign(starts.begin(), starts.end() - 1);
+    next.assign(std::size_t{1} << bits, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        ++next[(keys[i] - low) >> shift];
+    constexpr std::uint32_t kCrowded = 16;
+    std::vector<std::uint32_t>& crowded = w.bucketstarts; // the crowded buckets' first places
+    crowded.clear();
+    std::uint32_t at = 0;
+    for (std::uint32_t& slot : next) {
+        if (slot > kCrowded) crowded.push_back(at);
+        at += std::exchange(slot, at);
+    }
+    std::uint64_t* sorted = simsized(w.otherkeys, n);
     for (std::size_t i = 0; i < n; ++i)
         sorted[next[(keys[i] - low) >> shift]++] = keys[i];
-    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
-        std::uint64_t* first = sorted + starts[b];
-        std::uint64_t* last = sorted + starts[b + 1];
-        if (last - first > 16) {
-            std::sort(first, last);
-            continue;
-        }
-        for (std::uint64_t* p = first + 1; p < last; ++p) {
-            const std::uint64_t k = *p;
-            std::uint64_t* q = p;
-            for (; q > first && q[-1] > k; --q)
-                *q = q[-1];
-            *q = k;
-        }
+    for (std::uint32_t first : crowded) {
+        const std::uint64_t bucket = (sorted[first] - low) >> shift;
+        std::sort(sorted + first, sorted + next[bucket]);
+    }
+    for (std::size_t p = 1; p < n; ++p) {
+        const std::uint64_t k = sorted[p];
+        std::size_t q = p;
+        for (; q > 0 && sorted[q - 1] > k; --q)
+            sorted[q] = sorted[q - 1];
+        sorted[q] = k;
     }
     std::copy_n(sorted, n, keys);
 }
