@@ -1,5 +1,7 @@
 #include "app/results/SimulationRun.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +96,16 @@ void SimulateSlice(const std::string& bytes, bool group, const SimulationPositio
     }
 }
 
+// The cores the process may run on (a process confined to some cores gains nothing from more
+// threads, and each thread reads a copy of the analysis).
+std::size_t UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // The alternatives shared among threads, each simulating on its own copy; every alternative
 // reseeds its thread's generator, so the figures do not depend on the sharing.
 std::vector<AlternativeSimulation> SimulateSlices(const std::string& bytes, bool group,
@@ -101,7 +113,7 @@ std::vector<AlternativeSimulation> SimulateSlices(const std::string& bytes, bool
                                                   platform::ProgressReporter& progress) {
     std::vector<AlternativeSimulation> out(at.alternatives.size());
     std::size_t threads = std::min<std::size_t>(
-        {std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
+        {UsableCores(), kMostThreads,
          (at.alternatives.size() + kAlternativesPerThread - 1) / kAlternativesPerThread});
     threads = std::max<std::size_t>(threads, 1);
     std::vector<std::exception_ptr> failures(threads);
