@@ -513,8 +513,7 @@ const double* normaldeviates() {
     return drawdeviates().data();
 }
 
-void invpcolumn(level* l, const std::uint16_t* draws, double* out, int n,
-                const double* deviates) {
+void invpcolumn(level* l, const std::uint16_t* draws, double* out, int n, const double* deviates) {
     const std::type_info& kind = typeid(*l);
     if (kind == typeid(norm)) {
         // The parameters in registers: the stores to out might otherwise be the level's.

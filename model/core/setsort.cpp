@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -221,8 +221,7 @@ std::vector<int> radixorder(const std::vector<double>& keys, bool ascending) {
 }
 
 template <> std::vector<int> order(const std::vector<double>& keys, bool ascending) {
-    return keys.size() < kRadixFrom ? comparedorder(keys, ascending)
-                                    : radixorder(keys, ascending);
+    return keys.size() < kRadixFrom ? comparedorder(keys, ascending) : radixorder(keys, ascending);
 }
 
 template <typename Key> std::vector<int> order(const std::vector<Key>& keys, bool ascending) {

@@ -263,7 +263,7 @@ private:
         const double* x = &xs[i * kBlock];
         double* u = &us[i * kBlock];
         if (!c.dense) return false;
-        if (straight(c, x, u, n)) return true;
+        if (straight(c, x, u, n) || curved(c, x, u, n)) return true;
         int count = static_cast<int>(c.pieces.size());
         const piece* p = c.pieces.data();
         for (int r = 0; r < n; ++r) {
@@ -384,7 +384,10 @@ private:
     // the same alternative as it would.
     void utilities(int i, int n) {
         column& c = columns[i];
-        if (c.dense && allplain(n) && straight(c, &xs[i * kBlock], &us[i * kBlock], n)) return;
+        if (c.dense && allplain(n) &&
+            (straight(c, &xs[i * kBlock], &us[i * kBlock], n) ||
+             curved(c, &xs[i * kBlock], &us[i * kBlock], n)))
+            return;
         const double* x = &xs[i * kBlock];
         double* u = &us[i * kBlock];
         int count = static_cast<int>(c.pieces.size());
@@ -414,14 +417,32 @@ private:
         const piece p = c.pieces[0];
         for (int r = 0; r < n; ++r)
             u[r] = epschk(p.a + p.b * x[r]);
+        return covered(c, x, n);
+    }
+
+    // A single curved piece: the levels' cover checked as for a straight one, then the curve
+    // level by level, without looking for a piece each time; false, with nothing kept, as
+    // straight.
+    static bool curved(const column& c, const double* __restrict x, double* __restrict u, int n) {
+        if (c.pieces.size() != 1 || c.pieces[0].c == 0.0 || !covered(c, x, n)) return false;
+        const piece p = c.pieces[0];
+        for (int r = 0; r < n; ++r)
+            u[r] = pieceutility(p.a, p.b, p.c, x[r]);
+        return true;
+    }
+
+    // Whether the single piece covers every level inside the range (levels outside it take
+    // the piece too).
+    static bool covered(const column& c, const double* __restrict x, int n) {
+        const piece p = c.pieces[0];
         const double low = c.low, high = c.high;
         // 1 from the first level off the piece on: a choice, which the compiler makes for
         // several levels at once, where a count or a flag would go one level at a time.
         double off = 0.0;
         for (int r = 0; r < n; ++r) {
             const double v = x[r];
-            const bool covered = (v < low) | (v > high) | ((p.xlo <= v) & (v <= p.xhi));
-            off = covered ? off : 1.0;
+            const bool on = (v < low) | (v > high) | ((p.xlo <= v) & (v <= p.xhi));
+            off = on ? off : 1.0;
         }
         return off == 0.0;
     }

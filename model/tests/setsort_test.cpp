@@ -218,12 +218,14 @@ TEST(Setsort, NumericOrderMatchesTheComparison) {
         {"negatives and positives",
          [](std::mt19937_64& g) { return std::uniform_real_distribution<>(-1e6, 1e6)(g); }},
         {"signed zeros",
-         [](std::mt19937_64& g) { return g() % 3 == 0 ? -0.0 : g() % 2 ? 0.0 : -1e-300; }},
+         [](std::mt19937_64& g) { return g() % 3 == 0 ? -0.0
+                                         : g() % 2    ? 0.0
+                                                      : -1e-300; }},
         {"all equal", [](std::mt19937_64&) { return 0.25; }},
         {"infinities, NaN, denormals, extremes",
          [nan, inf](std::mt19937_64& g) {
-             const double special[] = {nan,   -nan,     inf, -inf, 5e-324, -5e-324,
-                                       1e308, -1e308,  0.0, -0.0, 1.0,    -1.0};
+             const double special[] = {nan,   -nan,   inf, -inf, 5e-324, -5e-324,
+                                       1e308, -1e308, 0.0, -0.0, 1.0,    -1.0};
              return special[g() % 12];
          }},
         {"NaN among utilities",
