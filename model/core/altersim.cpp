@@ -207,10 +207,8 @@ public:
         for (const combined& c : sums)
             if (slot[c.meas->index] < 0) slot[c.meas->index] = slots++;
         simspace& w = simspaceofthread();
-        double* runlevels = simsized(w.runlevels, static_cast<std::size_t>(slots) * block);
-        auto at = [&](measure* meas, int r) -> double& {
-            return runlevels[static_cast<std::size_t>(slot[meas->index]) * block + r];
-        };
+        std::vector<double*> places = levelplaces(plan.get(), slot, slots, block);
+        auto at = [&](measure* meas, int r) -> double& { return places[slot[meas->index]][r]; };
         // The block's draws, draw by draw: first the generator's integers, then each draw's
         // levels, a category's in a column of its own, a measure's where the run's level goes.
         const std::size_t count = draws.size();
@@ -239,10 +237,11 @@ public:
             for (int k = 0; k < plan->columns(); ++k) {
                 measure* meas = plan->columnmeasure(k);
                 double* column = plan->levels(k);
-                if (meas->index >= 0 && meas->index < a->nummeas() && slot[meas->index] >= 0)
-                    std::copy_n(&at(meas, 0), n, column);
-                else
+                if (meas->index >= 0 && meas->index < a->nummeas() && slot[meas->index] >= 0) {
+                    if (&at(meas, 0) != column) std::copy_n(&at(meas, 0), n, column);
+                } else {
                     std::fill_n(column, n, scratch.getlev(meas));
+                }
             }
             if (!plan->evaluate(n, out)) return false;
             values.insert(values.end(), out, out + n);
@@ -251,6 +250,26 @@ public:
     }
 
 private:
+    // Where each slot's levels of a block's runs go: straight into the plan's column of the
+    // measure where the plan reads the measure in one column alone, elsewhere into the
+    // thread's scratch, from where they are copied.
+    std::vector<double*> levelplaces(runutilities* plan, const std::vector<int>& slot, int slots,
+                                     int block) {
+        std::vector<double*> places(slots, nullptr);
+        std::vector<int> columns(slots, 0);
+        for (int k = 0; plan && k < plan->columns(); ++k) {
+            const int index = plan->columnmeasure(k)->index;
+            if (index < 0 || index >= static_cast<int>(slot.size()) || slot[index] < 0) continue;
+            ++columns[slot[index]];
+            places[slot[index]] = plan->levels(k);
+        }
+        double* scratch =
+            simsized(simspaceofthread().runlevels, static_cast<std::size_t>(slots) * block);
+        for (int s = 0; s < slots; ++s)
+            if (columns[s] != 1) places[s] = scratch + static_cast<std::size_t>(s) * block;
+        return places;
+    }
+
     // Per combined measure, per category, where a run's drawn level of the category lies in
     // the columns given; null for a category that keeps its level.
     std::vector<std::vector<const double*>> sumparts(const double* columns, int block) const {

@@ -201,6 +201,15 @@ private:
             if (columns[i].dense) reads.push_back({columns[i].index, i, columns[i].m->labelled});
         std::sort(reads.begin(), reads.end(),
                   [](const cellread& x, const cellread& y) { return x.index < y.index; });
+        // A column whose utilities only nodes read may have them worked out where it is summed.
+        summedonly.assign(columns.size(), 0);
+        for (const node& nd : nodes)
+            for (const term& tm : nd.terms)
+                if (tm.column >= 0) summedonly[tm.column] = 1;
+        if (rootcolumn >= 0) summedonly[rootcolumn] = 0;
+        for (const root& r : roots)
+            if (r.column >= 0) summedonly[r.column] = 0;
+        insum.assign(columns.size(), 0);
     }
 
 public:
@@ -259,11 +268,12 @@ private:
     // A laid-out column's utilities from its pieces alone, as utilities finds them for plain
     // alternatives; false when a level lies where no piece covers it.
     bool piecesonly(int i, int n) {
+        insum[i] = 0;
         const column& c = columns[i];
         const double* x = &xs[i * kBlock];
         double* u = &us[i * kBlock];
         if (!c.dense) return false;
-        if (straight(c, x, u, n) || curved(c, x, u, n)) return true;
+        if (straightinsum(i, n) || straight(c, x, u, n) || curved(c, x, u, n)) return true;
         int count = static_cast<int>(c.pieces.size());
         const piece* p = c.pieces.data();
         for (int r = 0; r < n; ++r) {
@@ -383,9 +393,10 @@ private:
     // and every later one, goes through ualt, so that the SUF reports and repairs itself at
     // the same alternative as it would.
     void utilities(int i, int n) {
+        insum[i] = 0;
         column& c = columns[i];
         if (c.dense && allplain(n) &&
-            (straight(c, &xs[i * kBlock], &us[i * kBlock], n) ||
+            (straightinsum(i, n) || straight(c, &xs[i * kBlock], &us[i * kBlock], n) ||
              curved(c, &xs[i * kBlock], &us[i * kBlock], n)))
             return;
         const double* x = &xs[i * kBlock];
@@ -431,6 +442,17 @@ private:
         return true;
     }
 
+    // A straight column that only nodes read and whose piece covers the block's levels: its
+    // utilities are left to the sums (insum), which work them out as they add them, instead of
+    // being stored and read back.
+    bool straightinsum(int i, int n) {
+        const column& c = columns[i];
+        if (!summedonly[i] || c.pieces.size() != 1 || c.pieces[0].c != 0.0) return false;
+        if (!covered(c, &xs[i * kBlock], n)) return false;
+        insum[i] = 1;
+        return true;
+    }
+
     // Whether the single piece covers every level inside the range (levels outside it take
     // the piece too).
     static bool covered(const column& c, const double* __restrict x, int n) {
@@ -461,7 +483,13 @@ private:
             const double* src = tm.column >= 0 ? &us[tm.column * kBlock]
                                 : tm.node >= 0 ? &nodeus[tm.node * kBlock]
                                                : nullptr;
-            if (src) {
+            if (tm.column >= 0 && insum[tm.column]) {
+                // The straight piece's utilities as straight works them out, added at once.
+                const piece p = columns[tm.column].pieces[0];
+                const double* x = &xs[tm.column * kBlock];
+                for (int r = 0; r < n; ++r)
+                    u[r] += w * epschk(p.a + p.b * x[r]);
+            } else if (src) {
                 for (int r = 0; r < n; ++r)
                     u[r] += w * src[r];
             } else {
@@ -480,6 +508,8 @@ private:
     std::vector<column> columns;
     std::vector<node> nodes;
     std::vector<cellread> reads; // the laid-out columns' levels, in the order they lie
+    std::vector<char> summedonly; // per column: its utilities are read by nodes alone
+    std::vector<char> insum;      // per column: the block's utilities are left to the sums
     double* xs = nullptr;     // the block's levels, column by column
     double* us = nullptr;     // their utilities
     double* nodeus = nullptr; // the nodes' utilities, node by node
