@@ -273,7 +273,9 @@ private:
         const double* x = &xs[i * kBlock];
         double* u = &us[i * kBlock];
         if (!c.dense) return false;
-        if (straightinsum(i, n) || straight(c, x, u, n) || curved(c, x, u, n)) return true;
+        if (straightinsum(i, n) || straight(c, x, u, n) || curved(c, x, u, n) ||
+            twostraight(c, x, u, n))
+            return true;
         int count = static_cast<int>(c.pieces.size());
         const piece* p = c.pieces.data();
         for (int r = 0; r < n; ++r) {
@@ -397,7 +399,8 @@ private:
         column& c = columns[i];
         if (c.dense && allplain(n) &&
             (straightinsum(i, n) || straight(c, &xs[i * kBlock], &us[i * kBlock], n) ||
-             curved(c, &xs[i * kBlock], &us[i * kBlock], n)))
+             curved(c, &xs[i * kBlock], &us[i * kBlock], n) ||
+             twostraight(c, &xs[i * kBlock], &us[i * kBlock], n)))
             return;
         const double* x = &xs[i * kBlock];
         double* u = &us[i * kBlock];
@@ -440,6 +443,28 @@ private:
         for (int r = 0; r < n; ++r)
             u[r] = pieceutility(p.a, p.b, p.c, x[r]);
         return true;
+    }
+
+    // Two straight pieces, the piece of each level chosen without branches as pieceindex
+    // chooses it; false, with nothing kept, as straight.
+    static bool twostraight(const column& c, const double* __restrict x, double* __restrict u,
+                            int n) {
+        if (c.pieces.size() != 2 || c.pieces[0].c != 0.0 || c.pieces[1].c != 0.0) return false;
+        const piece p = c.pieces[0], q = c.pieces[1];
+        const double low = c.low, high = c.high;
+        const bool more = c.more;
+        double off = 0.0;
+        for (int r = 0; r < n; ++r) {
+            const double v = x[r];
+            const bool below = v<low, above = v> high, outside = below | above;
+            // Below the range the piece at its lower end (the last when more is better),
+            // above it the one at its upper end, inside it the first piece that covers.
+            const bool first = below ? !more : above ? more : (p.xlo <= v) & (v <= p.xhi);
+            const bool second = !first & (outside | ((q.xlo <= v) & (v <= q.xhi)));
+            off = first | second ? off : 1.0;
+            u[r] = epschk((first ? p.a : q.a) + (first ? p.b : q.b) * v);
+        }
+        return off == 0.0;
     }
 
     // A straight column that only nodes read and whose piece covers the block's levels: its

@@ -671,6 +671,12 @@ TEST(Altutilities, LaidOutSufsGiveTheMembersOwnUtilitiesToTheBit) {
              f->ranges.add(makesufrng(100, 40, 1.0, 0.7));
              f->ranges.add(makesufrng(40, 0, 0.7, 0.0));
          }},
+        {"two pieces, less is better", false,
+         [](suf* f) {
+             f->ranges.Flush();
+             f->ranges.add(makesufrng(0, 50, 1.0, 0.4));
+             f->ranges.add(makesufrng(50, 100, 0.4, 0.0));
+         }},
     };
     std::vector<measure*> measures{a.m(0)};
     for (const shape& s : shapes) {
