@@ -27,7 +27,7 @@ namespace altlayout {
 // between the steps.
 constexpr int kBlock = 128;
 // How many alternatives ahead the levels are asked for while a block's levels are read.
-constexpr int kAhead = 4;
+constexpr int kAhead = 8;
 
 struct piece {
     double xlo, xhi, a, b, c;
@@ -369,6 +369,12 @@ private:
     // alternative's lie together, apart from the next one's.
     void gather(int first, int n) {
         for (int r = 0; r < n; ++r) {
+            // Two steps ahead: the alternative itself (its class and where its levels lie),
+            // then, once it is at hand, its levels.
+            if (alter* far = alternative(first + r + 2 * kAhead)) {
+                __builtin_prefetch(far);
+                __builtin_prefetch(&far->levels);
+            }
             if (alter* ahead = alternative(first + r + kAhead)) ahead->levels.prefetch();
             alter* x = a->a(first + r);
             alts[r] = x;
