@@ -117,7 +117,7 @@ struct simspace {
     std::vector<double> values, runlevels, catlevels, out, othervalues;
     std::vector<std::uint64_t> keys, otherkeys;
     std::vector<sortcounts> counts;
-    std::vector<std::uint32_t> bucketstarts, bucketnext;
+    std::vector<std::uint32_t> bucketnext, crowdedbuckets;
     simdraws draws;
 };
 
@@ -415,7 +415,7 @@ void sortkeys(std::uint64_t* keys, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         ++next[(keys[i] - low) >> shift];
     constexpr std::uint32_t kCrowded = 16;
-    std::vector<std::uint32_t>& crowded = w.bucketstarts; // the crowded buckets' first places
+    std::vector<std::uint32_t>& crowded = w.crowdedbuckets; // their first places
     crowded.clear();
     std::uint32_t at = 0;
     for (std::uint32_t& slot : next) {
