@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "bench/CpuTime.h"
 #include "bench/PythonReference.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
@@ -260,14 +261,19 @@ void RankingVsNumpy(benchmark::State& state) {
     analysis& a = model(state);
     std::vector<double> u;
     std::vector<int> order;
-    std::vector<double> times;
+    std::vector<double> times, cpu, sorts;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        const double startcpu = benchcpu::thread();
         order = rankorder(&a, nullptr, IDC_SORT_DESCENDING, u);
+        cpu.push_back((benchcpu::thread() - startcpu) * 1e3);
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
         benchmark::DoNotOptimize(order.data());
+        const double sortcpu = benchcpu::thread();
+        benchmark::DoNotOptimize(rankorder(u, IDC_SORT_DESCENDING).data());
+        sorts.push_back((benchcpu::thread() - sortcpu) * 1e3);
     }
     bench::ScratchFolder folder;
     if (!folder.ok() || !writereference(a, u, order, folder)) {
@@ -283,6 +289,15 @@ void RankingVsNumpy(benchmark::State& state) {
     }
     double model_ms = median(times);
     double best = *std::min_element(times.begin(), times.end());
+    // CPU time of the thread on both sides: on a shared machine the wall time says more about
+    // the other programs than about the work.
+    const double model_cpu = median(cpu);
+    const double numpy_cpu = numpy["median_cpu_ms"];
+    state.counters["model_cpu_ms"] = model_cpu;
+    state.counters["numpy_cpu_ms"] = numpy_cpu;
+    state.counters["cpu_ratio"] = model_cpu / numpy_cpu;
+    state.counters["model_sort_cpu_ms"] = median(sorts);
+    state.counters["numpy_sort_cpu_ms"] = numpy["median_sort_cpu_ms"];
     state.counters["model_ms"] = model_ms;
     state.counters["model_best_ms"] = best;
     state.counters["numpy_ms"] = numpy["median_ms"];
@@ -295,6 +310,10 @@ void RankingVsNumpy(benchmark::State& state) {
                 a.numalts(), a.nummeas(), model_ms, best, numpy["median_ms"], numpy["best_ms"],
                 model_ms / numpy["median_ms"], numpy["max_utility_difference"],
                 numpy["same_order"] == 1 ? "yes" : "no");
+    std::printf("  CPU: model %.2f ms (order alone %.2f), numpy %.2f ms (argsort alone %.2f), "
+                "ratio %.2f\n",
+                model_cpu, median(sorts), numpy_cpu, numpy["median_sort_cpu_ms"],
+                model_cpu / numpy_cpu);
     if (numpy["max_utility_difference"] > 1e-9 || numpy["same_order"] != 1)
         state.SkipWithError("numpy's ranking differs from the model's");
 }
@@ -374,11 +393,11 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark(name, fn)
                     ->Args({alts, measures})
                     ->Unit(benchmark::kMillisecond);
-            if (alts == 10'000 && measures == 100)
+            if (alts >= 10'000 && measures == 100)
                 benchmark::RegisterBenchmark("RankingVsNumpy", RankingVsNumpy)
                     ->Args({alts, measures})
                     ->Unit(benchmark::kMillisecond)
-                    ->Iterations(60);
+                    ->Iterations(alts > 10'000 ? 20 : 60);
             for (auto [name, fn] : {std::pair<const char*, run>{"AddAlternatives", AddAlternatives},
                                     std::pair<const char*, run>{"Teardown", Teardown},
                                     std::pair<const char*, run>{"TeardownFreed", TeardownFreed}})

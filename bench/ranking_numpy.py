@@ -4,7 +4,8 @@ Reads from the folder given: levels.bin (float64, one row of N levels per measur
 (float64, the model's N utilities), order.bin (int32, the model's N positions, best first) and
 meta.json (N, M, per measure its range, direction and SUF pieces, and the measures' overall
 weights). Evaluates every SUF column by column, sums with the overall weights and orders by
-utility, best first, several times; prints the best and the median time in milliseconds, and
+utility, best first, several times; prints the best and the median time in milliseconds, the median CPU time of
+the whole and of the order alone, and
 how far its utilities and order lie from the model's.
 """
 import json
@@ -81,13 +82,20 @@ def main():
     model_order = np.fromfile(folder + "/order.bin", dtype="<i4")
     plans = [plan(x) for x in meta["measures"]]
     weights = np.array(meta["weights"], dtype=np.float64)
-    times = []
+    times, cpu, sorts = [], [], []
     for _ in range(repeats):
-        start = time.perf_counter()
+        start, startcpu = time.perf_counter(), time.thread_time()
         total, order = rank(levels, plans, weights)
+        cpu.append((time.thread_time() - startcpu) * 1e3)
         times.append((time.perf_counter() - start) * 1e3)
+        startcpu = time.thread_time()
+        np.argsort(-total, kind="stable")
+        sorts.append((time.thread_time() - startcpu) * 1e3)
     print("best_ms", min(times))
     print("median_ms", statistics.median(times))
+    # CPU time of the thread: on a shared machine, what the work cost without the waits.
+    print("median_cpu_ms", statistics.median(cpu))
+    print("median_sort_cpu_ms", statistics.median(sorts))
     print("max_utility_difference", float(np.max(np.abs(total - model_u))))
     print("same_order", int(np.array_equal(order, model_order)))
 

@@ -1,6 +1,9 @@
 #include "app/results/SimulationRun.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -79,19 +82,31 @@ AlternativeSimulation SimulateOne(alter* x, member* m, bool utilities, TrialsKep
     return out;
 }
 
-// The alternatives from first, every stride-th, on a copy of the thread's own.
+// The alternatives not yet taken, one at a time, on a copy of the thread's own: a thread that
+// gets less of the cores (another program runs beside it) takes fewer, so that the threads
+// end together.
 void SimulateSlice(const std::string& bytes, bool group, const SimulationPositions& at,
-                   bool utilities, std::size_t first, std::size_t stride,
+                   bool utilities, std::atomic<std::size_t>& next,
                    std::vector<AlternativeSimulation>& out, platform::ProgressReporter& progress) {
     std::unique_ptr<analysis> copy = ReadCopy(bytes, group);
     copy->setcurtrades(at.set, true);
     member* m = at.isGoal ? static_cast<member*>(copy->g(at.memberIndex))
                           : static_cast<member*>(copy->m(at.memberIndex));
-    for (std::size_t k = first; k < at.alternatives.size(); k += stride) {
+    for (std::size_t k = next++; k < at.alternatives.size(); k = next++) {
         if (progress.Cancelled()) return;
         out[k] = SimulateOne(copy->a(at.alternatives[k]), m, utilities, at.kept);
         progress.Step();
     }
+}
+
+// The cores the process may run on (a process confined to some cores gains nothing from more
+// threads, and each thread reads a copy of the analysis).
+std::size_t UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // The alternatives shared among threads, each simulating on its own copy; every alternative
@@ -101,21 +116,22 @@ std::vector<AlternativeSimulation> SimulateSlices(const std::string& bytes, bool
                                                   platform::ProgressReporter& progress) {
     std::vector<AlternativeSimulation> out(at.alternatives.size());
     std::size_t threads = std::min<std::size_t>(
-        {std::max(1u, std::thread::hardware_concurrency()), kMostThreads,
+        {UsableCores(), kMostThreads,
          (at.alternatives.size() + kAlternativesPerThread - 1) / kAlternativesPerThread});
     threads = std::max<std::size_t>(threads, 1);
     std::vector<std::exception_ptr> failures(threads);
+    std::atomic<std::size_t> next{0};
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
         helpers.emplace_back([&, t] {
             try {
-                SimulateSlice(bytes, group, at, utilities, t, threads, out, progress);
+                SimulateSlice(bytes, group, at, utilities, next, out, progress);
             } catch (...) {
                 failures[t] = std::current_exception();
             }
         });
     try {
-        SimulateSlice(bytes, group, at, utilities, 0, threads, out, progress);
+        SimulateSlice(bytes, group, at, utilities, next, out, progress);
     } catch (...) {
         failures[0] = std::current_exception();
     }

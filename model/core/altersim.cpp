@@ -62,6 +62,7 @@ public:
                              block);
             after_ = base::crtGenerator();
             kept_ = true;
+            deviateskept_ = false;
             seed_ = seed;
             runs_ = runs;
             perrun_ = perrun;
@@ -71,11 +72,30 @@ public:
         return &numbers_[size * (first / block)];
     }
 
+    // The standard normal deviates of the block's integers that blockat gave last, laid out
+    // as they are; null when the integers are not kept (or too many to keep the deviates
+    // too). Worked out once for all the alternatives that make the same draws.
+    const double* deviatesat(int first) {
+        if (!kept_ || numbers_.size() > kMostDeviates) return nullptr;
+        if (!deviateskept_) {
+            const double* z = normaldeviates();
+            deviates_.resize(numbers_.size());
+            for (std::size_t i = 0; i < numbers_.size(); ++i)
+                deviates_[i] = z[numbers_[i]];
+            deviateskept_ = true;
+        }
+        return &deviates_[static_cast<std::size_t>(perrun_) * block_ * (first / block_)];
+    }
+
 private:
     // A few megabytes a thread; more runs of more draws are drawn block by block.
     static constexpr std::size_t kMostKept = std::size_t{1} << 21;
+    // The deviates take four times the room of the integers: fewer are kept.
+    static constexpr std::size_t kMostDeviates = std::size_t{1} << 19;
 
     std::vector<std::uint16_t> numbers_;
+    std::vector<double> deviates_;
+    bool deviateskept_ = false;
     base::Rand15 after_;
     bool kept_ = false;
     std::uint32_t seed_ = 0;
@@ -97,6 +117,7 @@ struct simspace {
     std::vector<double> values, runlevels, catlevels, out, othervalues;
     std::vector<std::uint64_t> keys, otherkeys;
     std::vector<sortcounts> counts;
+    std::vector<std::uint32_t> bucketnext, crowdedbuckets;
     simdraws draws;
 };
 
@@ -186,10 +207,8 @@ public:
         for (const combined& c : sums)
             if (slot[c.meas->index] < 0) slot[c.meas->index] = slots++;
         simspace& w = simspaceofthread();
-        double* runlevels = simsized(w.runlevels, static_cast<std::size_t>(slots) * block);
-        auto at = [&](measure* meas, int r) -> double& {
-            return runlevels[static_cast<std::size_t>(slot[meas->index]) * block + r];
-        };
+        std::vector<double*> places = levelplaces(plan.get(), slot, slots, block);
+        auto at = [&](measure* meas, int r) -> double& { return places[slot[meas->index]][r]; };
         // The block's draws, draw by draw: first the generator's integers, then each draw's
         // levels, a category's in a column of its own, a measure's where the run's level goes.
         const std::size_t count = draws.size();
@@ -203,8 +222,10 @@ public:
             const int n = std::min(block, runs - first);
             const std::uint16_t* integers =
                 w.draws.blockat(seed, runs, static_cast<int>(count), block, first);
+            const double* deviates = w.draws.deviatesat(first);
             for (std::size_t d = 0; d < count; ++d)
-                invpcolumn(draws[d].source, &integers[d * block], into[d], n);
+                invpcolumn(draws[d].source, &integers[d * block], into[d], n,
+                           deviates ? &deviates[d * block] : nullptr);
             for (std::size_t s = 0; s < sums.size(); ++s)
                 combine(sums[s], parts[s], &at(sums[s].meas, 0), n);
             if (!plan) {
@@ -216,10 +237,11 @@ public:
             for (int k = 0; k < plan->columns(); ++k) {
                 measure* meas = plan->columnmeasure(k);
                 double* column = plan->levels(k);
-                if (meas->index >= 0 && meas->index < a->nummeas() && slot[meas->index] >= 0)
-                    std::copy_n(&at(meas, 0), n, column);
-                else
+                if (meas->index >= 0 && meas->index < a->nummeas() && slot[meas->index] >= 0) {
+                    if (&at(meas, 0) != column) std::copy_n(&at(meas, 0), n, column);
+                } else {
                     std::fill_n(column, n, scratch.getlev(meas));
+                }
             }
             if (!plan->evaluate(n, out)) return false;
             values.insert(values.end(), out, out + n);
@@ -228,6 +250,26 @@ public:
     }
 
 private:
+    // Where each slot's levels of a block's runs go: straight into the plan's column of the
+    // measure where the plan reads the measure in one column alone, elsewhere into the
+    // thread's scratch, from where they are copied.
+    std::vector<double*> levelplaces(runutilities* plan, const std::vector<int>& slot, int slots,
+                                     int block) {
+        std::vector<double*> places(slots, nullptr);
+        std::vector<int> columns(slots, 0);
+        for (int k = 0; plan && k < plan->columns(); ++k) {
+            const int index = plan->columnmeasure(k)->index;
+            if (index < 0 || index >= static_cast<int>(slot.size()) || slot[index] < 0) continue;
+            ++columns[slot[index]];
+            places[slot[index]] = plan->levels(k);
+        }
+        double* scratch =
+            simsized(simspaceofthread().runlevels, static_cast<std::size_t>(slots) * block);
+        for (int s = 0; s < slots; ++s)
+            if (columns[s] != 1) places[s] = scratch + static_cast<std::size_t>(s) * block;
+        return places;
+    }
+
     // Per combined measure, per category, where a run's drawn level of the category lies in
     // the columns given; null for a category that keeps its level.
     std::vector<std::vector<const double*>> sumparts(const double* columns, int block) const {
@@ -353,10 +395,55 @@ void sortpass(sortcounts& c, int pass, std::size_t n, std::uint64_t*& keys,
     std::swap(keys, otherkeys);
 }
 
+// The keys ascending, where equal keys are alike and their order cannot show: one pass puts
+// them into buckets, equal stretches of the span from the lowest key to the highest (a bucket
+// for every key or two, so most hold one key or none), each crowded bucket is sorted by
+// comparisons, and one pass of insertions puts the few keys still out of place in theirs (no
+// key moves out of its bucket, the buckets being in order).
+void sortkeys(std::uint64_t* keys, std::size_t n) {
+    if (n < 2) return;
+    const auto [lowest, highest] = std::minmax_element(keys, keys + n);
+    const std::uint64_t low = *lowest;
+    const std::uint64_t span = *highest - low;
+    if (span == 0) return; // all alike
+    const int bits = std::clamp(static_cast<int>(std::bit_width(n)) + 1, 4, 16);
+    const int shift = std::max(0, static_cast<int>(std::bit_width(span)) - bits);
+    // (key - low) >> shift is below 2^bits for every key.
+    simspace& w = simspaceofthread();
+    std::vector<std::uint32_t>& next = w.bucketnext;
+    next.assign(std::size_t{1} << bits, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        ++next[(keys[i] - low) >> shift];
+    constexpr std::uint32_t kCrowded = 16;
+    std::vector<std::uint32_t>& crowded = w.crowdedbuckets; // their first places
+    crowded.clear();
+    std::uint32_t at = 0;
+    for (std::uint32_t& slot : next) {
+        if (slot > kCrowded) crowded.push_back(at);
+        at += std::exchange(slot, at);
+    }
+    std::uint64_t* sorted = simsized(w.otherkeys, n);
+    for (std::size_t i = 0; i < n; ++i)
+        sorted[next[(keys[i] - low) >> shift]++] = keys[i];
+    for (std::uint32_t first : crowded) {
+        const std::uint64_t bucket = (sorted[first] - low) >> shift;
+        std::sort(sorted + first, sorted + next[bucket]);
+    }
+    for (std::size_t p = 1; p < n; ++p) {
+        const std::uint64_t k = sorted[p];
+        std::size_t q = p;
+        for (; q > 0 && sorted[q - 1] > k; --q)
+            sorted[q] = sorted[q - 1];
+        sorted[q] = k;
+    }
+    std::copy_n(sorted, n, keys);
+}
+
 // The values ascending, NaN after every number, equal values (0 and -0 among them, and every
 // NaN) in the order they came: a stable sort on a key that orders as the values do, a digit at
 // a time from the lowest, each pass skipped where every key has the same digit. Where no value
-// is -0 or NaN, each key gives its value back, and only the keys are moved.
+// is -0 or NaN, each key gives its value back and equal keys are equal values, so the keys
+// alone are sorted, in any way that orders them (sortkeys).
 void sortruns(std::vector<double>& values) {
     const std::size_t n = values.size();
     simspace& w = simspaceofthread();
@@ -369,25 +456,26 @@ void sortruns(std::vector<double>& values) {
         keysalone &= !std::isnan(v) && bits == std::bit_cast<std::uint64_t>(values[i]);
         keys[i] = std::isnan(v) ? ~std::uint64_t{0} : (bits & sign) ? ~bits : bits | sign;
     }
+    if (keysalone) {
+        sortkeys(keys, n);
+        for (std::size_t i = 0; i < n; ++i)
+            values[i] = std::bit_cast<double>((keys[i] & sign) ? keys[i] & ~sign : ~keys[i]);
+        return;
+    }
     std::vector<sortcounts>& counts = w.counts;
     counts.assign(kSortPasses, sortcounts{});
     for (std::size_t i = 0; i < n; ++i)
         for (int pass = 0; pass < kSortPasses; ++pass)
             ++counts[pass][sortdigit(keys[i], pass)];
     std::uint64_t* otherkeys = simsized(w.otherkeys, n);
-    double* from = keysalone ? nullptr : values.data();
-    double* othervalues = keysalone ? nullptr : simsized(w.othervalues, n);
+    double* from = values.data();
+    double* othervalues = simsized(w.othervalues, n);
     for (int pass = 0; pass < kSortPasses; ++pass) {
         sortcounts& c = counts[pass];
         if (std::find(c.begin(), c.end(), n) != c.end()) continue;
         sortpass(c, pass, n, keys, otherkeys, from, othervalues);
     }
-    if (keysalone) {
-        for (std::size_t i = 0; i < n; ++i)
-            values[i] = std::bit_cast<double>((keys[i] & sign) ? keys[i] & ~sign : ~keys[i]);
-    } else if (from != values.data()) {
-        std::copy_n(from, n, values.data());
-    }
+    if (from != values.data()) std::copy_n(from, n, values.data());
 }
 
 // The values, already in order, as the results list. A list left by an earlier simulation

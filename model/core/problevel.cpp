@@ -509,12 +509,22 @@ template <class Kind> void eachinvp(Kind* l, const std::uint16_t* draws, double*
 
 } // namespace
 
-void invpcolumn(level* l, const std::uint16_t* draws, double* out, int n) {
+const double* normaldeviates() {
+    return drawdeviates().data();
+}
+
+void invpcolumn(level* l, const std::uint16_t* draws, double* out, int n, const double* deviates) {
     const std::type_info& kind = typeid(*l);
     if (kind == typeid(norm)) {
         // The parameters in registers: the stores to out might otherwise be the level's.
         const double mean = static_cast<norm*>(l)->mean;
         const double stddev = static_cast<norm*>(l)->stddev;
+        if (deviates) {
+            // In order, several at a time: no look-up spread over the whole table.
+            for (int i = 0; i < n; ++i)
+                out[i] = mean + deviates[i] * stddev;
+            return;
+        }
         const double* z = drawdeviates().data();
         for (int i = 0; i < n; ++i)
             out[i] = mean + z[draws[i]] * stddev;

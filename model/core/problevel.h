@@ -200,4 +200,10 @@ Triangle* makeTriangle(namedclass* owner, alter* alt);
 // The level's invp of each of n draws given by their generator integers (drawfraction),
 // out[i] = l->invp(drawfraction(draws[i])) to the last bit: for the kinds above in one loop
 // each, without a call per draw; a normal level's deviates come from a table of every draw.
-void invpcolumn(level* l, const std::uint16_t* draws, double* out, int n);
+// Where the caller keeps the draws' standard normal deviates (deviates[i] =
+// normaldeviates()[draws[i]]), a normal level reads them from there instead of the table.
+void invpcolumn(level* l, const std::uint16_t* draws, double* out, int n,
+                const double* deviates = nullptr);
+// The standard normal deviate a normal level takes for each generator integer k
+// (drawfraction(k)): drawnumbers of them, norm::invp(p) being mean + deviate * stddev.
+const double* normaldeviates();

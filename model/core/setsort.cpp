@@ -1,7 +1,9 @@
 #include "model/core/setsort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -140,9 +142,12 @@ listing listof(analysis* a, namedclass* context, int list, bool valued) {
 // A value that is not a number sorts as the lowest.
 template <typename Key> std::vector<int> order(const std::vector<Key>& keys, bool ascending);
 
+// Below this many keys, comparisons are cheaper than the radix passes' counting.
+constexpr std::size_t kRadixFrom = 256;
+
 // Numbers are sorted as pairs of the key and its position, ties going by position: the order
 // a stable sort gives, without looking each key up through its position.
-template <> std::vector<int> order(const std::vector<double>& keys, bool ascending) {
+std::vector<int> comparedorder(const std::vector<double>& keys, bool ascending) {
     struct keyed {
         double key;
         int position;
@@ -163,6 +168,60 @@ template <> std::vector<int> order(const std::vector<double>& keys, bool ascendi
     for (std::size_t i = 0; i < pairs.size(); ++i)
         positions[i] = pairs[i].position;
     return positions;
+}
+
+// The number as an unsigned word that orders as the comparison above: every NaN the lowest
+// and alike, -0 and +0 alike, negatives below positives. Descending takes the complement, so
+// that one rising sort serves both directions.
+std::uint64_t radixkey(double x, bool ascending) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x + 0.0); // -0 + 0 is +0
+    bits = (bits >> 63) ? ~bits : bits | (std::uint64_t{1} << 63);
+    bits = std::isnan(x) ? 0 : bits;
+    return ascending ? bits : ~bits;
+}
+
+// A long list of numbers: a stable least-significant-digit radix sort of (word, position)
+// pairs, 11 bits a pass, skipping a pass whose digit is alike in every word. Being stable
+// and starting in list order, equal keys keep list order, as the comparison orders them.
+std::vector<int> radixorder(const std::vector<double>& keys, bool ascending) {
+    constexpr int kBits = 11;
+    constexpr int kPasses = (64 + kBits - 1) / kBits;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    struct keyed {
+        std::uint64_t key;
+        std::uint32_t position;
+    };
+    const std::size_t n = keys.size();
+    std::vector<keyed> from(n), to(n);
+    std::vector<std::uint32_t> counts(kPasses * kBuckets, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t k = radixkey(keys[i], ascending);
+        from[i] = {k, static_cast<std::uint32_t>(i)};
+        for (int p = 0; p < kPasses; ++p)
+            ++counts[p * kBuckets + ((k >> (p * kBits)) & (kBuckets - 1))];
+    }
+    for (int p = 0; p < kPasses; ++p) {
+        std::uint32_t* count = &counts[p * kBuckets];
+        const int shift = p * kBits;
+        if (count[(from[0].key >> shift) & (kBuckets - 1)] == n) continue;
+        std::uint32_t start = 0;
+        for (std::size_t b = 0; b < kBuckets; ++b) {
+            const std::uint32_t c = count[b];
+            count[b] = start;
+            start += c;
+        }
+        for (const keyed& x : from)
+            to[count[(x.key >> shift) & (kBuckets - 1)]++] = x;
+        from.swap(to);
+    }
+    std::vector<int> positions(n);
+    for (std::size_t i = 0; i < n; ++i)
+        positions[i] = static_cast<int>(from[i].position);
+    return positions;
+}
+
+template <> std::vector<int> order(const std::vector<double>& keys, bool ascending) {
+    return keys.size() < kRadixFrom ? comparedorder(keys, ascending) : radixorder(keys, ascending);
 }
 
 template <typename Key> std::vector<int> order(const std::vector<Key>& keys, bool ascending) {

@@ -27,7 +27,7 @@ namespace altlayout {
 // between the steps.
 constexpr int kBlock = 128;
 // How many alternatives ahead the levels are asked for while a block's levels are read.
-constexpr int kAhead = 4;
+constexpr int kAhead = 8;
 
 struct piece {
     double xlo, xhi, a, b, c;
@@ -201,6 +201,15 @@ private:
             if (columns[i].dense) reads.push_back({columns[i].index, i, columns[i].m->labelled});
         std::sort(reads.begin(), reads.end(),
                   [](const cellread& x, const cellread& y) { return x.index < y.index; });
+        // A column whose utilities only nodes read may have them worked out where it is summed.
+        summedonly.assign(columns.size(), 0);
+        for (const node& nd : nodes)
+            for (const term& tm : nd.terms)
+                if (tm.column >= 0) summedonly[tm.column] = 1;
+        if (rootcolumn >= 0) summedonly[rootcolumn] = 0;
+        for (const root& r : roots)
+            if (r.column >= 0) summedonly[r.column] = 0;
+        insum.assign(columns.size(), 0);
     }
 
 public:
@@ -259,11 +268,14 @@ private:
     // A laid-out column's utilities from its pieces alone, as utilities finds them for plain
     // alternatives; false when a level lies where no piece covers it.
     bool piecesonly(int i, int n) {
+        insum[i] = 0;
         const column& c = columns[i];
         const double* x = &xs[i * kBlock];
         double* u = &us[i * kBlock];
         if (!c.dense) return false;
-        if (straight(c, x, u, n)) return true;
+        if (straightinsum(i, n) || straight(c, x, u, n) || curved(c, x, u, n) ||
+            twostraight(c, x, u, n))
+            return true;
         int count = static_cast<int>(c.pieces.size());
         const piece* p = c.pieces.data();
         for (int r = 0; r < n; ++r) {
@@ -357,6 +369,12 @@ private:
     // alternative's lie together, apart from the next one's.
     void gather(int first, int n) {
         for (int r = 0; r < n; ++r) {
+            // Two steps ahead: the alternative itself (its class and where its levels lie),
+            // then, once it is at hand, its levels.
+            if (alter* far = alternative(first + r + 2 * kAhead)) {
+                __builtin_prefetch(far);
+                __builtin_prefetch(&far->levels);
+            }
             if (alter* ahead = alternative(first + r + kAhead)) ahead->levels.prefetch();
             alter* x = a->a(first + r);
             alts[r] = x;
@@ -383,8 +401,13 @@ private:
     // and every later one, goes through ualt, so that the SUF reports and repairs itself at
     // the same alternative as it would.
     void utilities(int i, int n) {
+        insum[i] = 0;
         column& c = columns[i];
-        if (c.dense && allplain(n) && straight(c, &xs[i * kBlock], &us[i * kBlock], n)) return;
+        if (c.dense && allplain(n) &&
+            (straightinsum(i, n) || straight(c, &xs[i * kBlock], &us[i * kBlock], n) ||
+             curved(c, &xs[i * kBlock], &us[i * kBlock], n) ||
+             twostraight(c, &xs[i * kBlock], &us[i * kBlock], n)))
+            return;
         const double* x = &xs[i * kBlock];
         double* u = &us[i * kBlock];
         int count = static_cast<int>(c.pieces.size());
@@ -414,14 +437,65 @@ private:
         const piece p = c.pieces[0];
         for (int r = 0; r < n; ++r)
             u[r] = epschk(p.a + p.b * x[r]);
+        return covered(c, x, n);
+    }
+
+    // A single curved piece: the levels' cover checked as for a straight one, then the curve
+    // level by level, without looking for a piece each time; false, with nothing kept, as
+    // straight.
+    static bool curved(const column& c, const double* __restrict x, double* __restrict u, int n) {
+        if (c.pieces.size() != 1 || c.pieces[0].c == 0.0 || !covered(c, x, n)) return false;
+        const piece p = c.pieces[0];
+        for (int r = 0; r < n; ++r)
+            u[r] = pieceutility(p.a, p.b, p.c, x[r]);
+        return true;
+    }
+
+    // Two straight pieces, the piece of each level chosen without branches as pieceindex
+    // chooses it; false, with nothing kept, as straight.
+    static bool twostraight(const column& c, const double* __restrict x, double* __restrict u,
+                            int n) {
+        if (c.pieces.size() != 2 || c.pieces[0].c != 0.0 || c.pieces[1].c != 0.0) return false;
+        const piece p = c.pieces[0], q = c.pieces[1];
+        const double low = c.low, high = c.high;
+        const bool more = c.more;
+        double off = 0.0;
+        for (int r = 0; r < n; ++r) {
+            const double v = x[r];
+            const bool below = v<low, above = v> high, outside = below | above;
+            // Below the range the piece at its lower end (the last when more is better),
+            // above it the one at its upper end, inside it the first piece that covers.
+            const bool first = below ? !more : above ? more : (p.xlo <= v) & (v <= p.xhi);
+            const bool second = !first & (outside | ((q.xlo <= v) & (v <= q.xhi)));
+            off = first | second ? off : 1.0;
+            u[r] = epschk((first ? p.a : q.a) + (first ? p.b : q.b) * v);
+        }
+        return off == 0.0;
+    }
+
+    // A straight column that only nodes read and whose piece covers the block's levels: its
+    // utilities are left to the sums (insum), which work them out as they add them, instead of
+    // being stored and read back.
+    bool straightinsum(int i, int n) {
+        const column& c = columns[i];
+        if (!summedonly[i] || c.pieces.size() != 1 || c.pieces[0].c != 0.0) return false;
+        if (!covered(c, &xs[i * kBlock], n)) return false;
+        insum[i] = 1;
+        return true;
+    }
+
+    // Whether the single piece covers every level inside the range (levels outside it take
+    // the piece too).
+    static bool covered(const column& c, const double* __restrict x, int n) {
+        const piece p = c.pieces[0];
         const double low = c.low, high = c.high;
         // 1 from the first level off the piece on: a choice, which the compiler makes for
         // several levels at once, where a count or a flag would go one level at a time.
         double off = 0.0;
         for (int r = 0; r < n; ++r) {
             const double v = x[r];
-            const bool covered = (v < low) | (v > high) | ((p.xlo <= v) & (v <= p.xhi));
-            off = covered ? off : 1.0;
+            const bool on = (v < low) | (v > high) | ((p.xlo <= v) & (v <= p.xhi));
+            off = on ? off : 1.0;
         }
         return off == 0.0;
     }
@@ -440,7 +514,13 @@ private:
             const double* src = tm.column >= 0 ? &us[tm.column * kBlock]
                                 : tm.node >= 0 ? &nodeus[tm.node * kBlock]
                                                : nullptr;
-            if (src) {
+            if (tm.column >= 0 && insum[tm.column]) {
+                // The straight piece's utilities as straight works them out, added at once.
+                const piece p = columns[tm.column].pieces[0];
+                const double* x = &xs[tm.column * kBlock];
+                for (int r = 0; r < n; ++r)
+                    u[r] += w * epschk(p.a + p.b * x[r]);
+            } else if (src) {
                 for (int r = 0; r < n; ++r)
                     u[r] += w * src[r];
             } else {
@@ -459,6 +539,8 @@ private:
     std::vector<column> columns;
     std::vector<node> nodes;
     std::vector<cellread> reads; // the laid-out columns' levels, in the order they lie
+    std::vector<char> summedonly; // per column: its utilities are read by nodes alone
+    std::vector<char> insum;      // per column: the block's utilities are left to the sums
     double* xs = nullptr;     // the block's levels, column by column
     double* us = nullptr;     // their utilities
     double* nodeus = nullptr; // the nodes' utilities, node by node

@@ -455,3 +455,43 @@ TEST(SimulateInBlocks, ResultsAreTheMembersOwnUtilities) {
         EXPECT_EQ(simulated.a.errors().empty(), !gap);
     }
 }
+
+// Many runs of values that are neither -0 nor NaN: crowded ties, values of every magnitude and
+// sign, values a bit apart among far ones, and a continuous spread; each the draws in order to
+// the bit.
+TEST_F(SimulateTest, ManyResultsAreInOrder) {
+    const std::vector<std::vector<double>> outcomes = {
+        {0.5, 0.5 + 1e-15, 0.5 - 1e-15, 0.25, 0.75},
+        {-3, 1e-300, 7e10, -1e-300, 2, 1e308},
+        {1, 1, 1, 1, 1},
+        {0.0, 1e-17, 2e-17, 1e9, 1e9 + 1},
+        {-5, -5, -4.999999999, -5.000000001, 3},
+    };
+    for (std::int32_t runs : {17, 5000, maxsimruns}) {
+        a.simruns = runs;
+        for (const std::vector<double>& values : outcomes) {
+            disc* d = makedisc(m0, x);
+            d->count = static_cast<std::int32_t>(values.size());
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                d->probs[i] = 1.0 / static_cast<double>(values.size());
+                d->values[i] = values[i];
+            }
+            x->setlevel(m0, d);
+            x->simulate(m0, false, nullptr);
+            referencedraws ref(static_cast<std::uint32_t>(a.simseed));
+            std::vector<double> want;
+            for (int run = 0; run < runs; ++run)
+                want.push_back(d->invp(ref.next()));
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(resultsof(x), want) << runs << " " << values[0];
+        }
+        unif* u = uniform(m0, x, -1e6, 1e-3);
+        x->simulate(m0, false, nullptr);
+        referencedraws ref(static_cast<std::uint32_t>(a.simseed));
+        std::vector<double> want;
+        for (int run = 0; run < runs; ++run)
+            want.push_back(u->invp(ref.next()));
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(resultsof(x), want) << runs << " uniform";
+    }
+}

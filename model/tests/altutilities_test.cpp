@@ -634,3 +634,83 @@ TEST(Rankalts, RanksByTheMemberGivenKeepingTiesInListOrder) {
         EXPECT_LT(std::find(p.begin(), p.end(), 0), std::find(p.begin(), p.end(), 4));
     }
 }
+
+// Every laid-out kind of plain SUF over several blocks of alternatives, levels inside, outside
+// and at the ends of the range: the same utilities as the member's own u, to the bit.
+TEST(Altutilities, LaidOutSufsGiveTheMembersOwnUtilitiesToTheBit) {
+    prefsmodel pm;
+    analysis& a = pm.a;
+    pm.firstmeasure(0, 100, true);
+    goal* g = pm.addgoal();
+    struct shape {
+        const char* name;
+        bool more;
+        std::function<void(suf*)> make; // null: the straight piece of the range
+    };
+    auto curve = [](double midu) {
+        return [midu](suf* f) {
+            sufrng* r = f->ranges.sr(0);
+            r->midu->set(midu);
+            r->calcsuf();
+        };
+    };
+    const shape shapes[] = {
+        {"straight, less is better", false, nullptr},
+        {"curved up", true, curve(0.8)},
+        {"curved down, less is better", false, curve(0.3)},
+        {"curve steep enough to overflow", true,
+         [](suf* f) {
+             sufrng* r = f->ranges.sr(0);
+             r->a = 0.0;
+             r->b = 1e-30;
+             r->c = -10.0; // -c x passes 500 above 50
+         }},
+        {"two pieces", true,
+         [](suf* f) {
+             f->ranges.Flush();
+             f->ranges.add(makesufrng(100, 40, 1.0, 0.7));
+             f->ranges.add(makesufrng(40, 0, 0.7, 0.0));
+         }},
+        {"two pieces, less is better", false,
+         [](suf* f) {
+             f->ranges.Flush();
+             f->ranges.add(makesufrng(0, 50, 1.0, 0.4));
+             f->ranges.add(makesufrng(50, 100, 0.4, 0.0));
+         }},
+    };
+    std::vector<measure*> measures{a.m(0)};
+    for (const shape& s : shapes) {
+        measure* m = pm.addmeasure(g, 0, 100, s.more);
+        pm.sufof(m)->initsuf();
+        if (s.make) s.make(pm.sufof(m));
+        measures.push_back(m);
+    }
+    pm.set()->addmuffor(g);
+    a.delalt(a.a(0), false);
+    const double ends[] = {-10, 0, 40, 50, 50.5, 100, 110, 1e-12};
+    std::uint64_t state = 99;
+    for (int j = 0; j < 300; ++j) {
+        alter* x = pm.addalt();
+        for (std::size_t k = 0; k < measures.size(); ++k) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double drawn =
+                -5.0 + 110.0 * static_cast<double>(state >> 11) / 9007199254740992.0;
+            x->setlev(measures[k], j % 7 == 0 ? ends[(j / 7 + k) % 8] : drawn);
+        }
+    }
+    a.wtsstale = true;
+    pm.set()->calcws();
+    std::vector<member*> members{a.g(0), g};
+    members.insert(members.end(), measures.begin(), measures.end());
+    auto bitsof = [](const std::vector<double>& v) {
+        std::vector<std::uint64_t> out;
+        for (double x : v)
+            out.push_back(std::bit_cast<std::uint64_t>(x));
+        return out;
+    };
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        SCOPED_TRACE(k < 2 ? "goal" : k == 2 ? "straight" : shapes[k - 3].name);
+        EXPECT_EQ(bitsof(altutilities(&a, members[k])), bitsof(onebyone(a, members[k])));
+    }
+    EXPECT_TRUE(pm.a.errors().empty());
+}

@@ -213,11 +213,19 @@ TEST_F(ProbLevelTest, EveryDrawTakesItsInverseToTheBit) {
         draws[k] = static_cast<std::uint16_t>(k);
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     // The first draw whose figure is not want's, or -1.
+    // The deviates a caller may keep for the draws, in the draws' order (here reversed).
+    std::vector<std::uint16_t> reversed(draws.rbegin(), draws.rend());
+    std::vector<double> deviates(drawnumbers);
+    for (int k = 0; k < drawnumbers; ++k)
+        deviates[k] = normaldeviates()[reversed[k]];
     auto firstmiss = [&](level* l, const std::function<double(double)>& want) {
-        std::vector<double> out(drawnumbers);
+        std::vector<double> out(drawnumbers), kept(drawnumbers);
         invpcolumn(l, draws.data(), out.data(), drawnumbers);
+        invpcolumn(l, reversed.data(), kept.data(), drawnumbers, deviates.data());
         for (int k = 0; k < drawnumbers; ++k)
-            if (bits(out[k]) != bits(want(drawfraction(k)))) return k;
+            if (bits(out[k]) != bits(want(drawfraction(k))) ||
+                bits(kept[drawnumbers - 1 - k]) != bits(out[k]))
+                return k;
         return -1;
     };
     const std::pair<double, double> normals[] = {{10, 2},    {-3.5, 0.25}, {0, 1},

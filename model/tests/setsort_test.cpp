@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/core/category.h"
@@ -159,4 +166,99 @@ TEST(Setsort, OtherLists) {
     EXPECT_EQ(order(a, a.m(0), sortlist::categories, IDC_SORT_VALUE, IDC_SORT_ASCENDING),
               (v{1, 0}));
     EXPECT_TRUE(order(a, nullptr, -8, IDC_SORT_VALUE, IDC_SORT_DESCENDING).empty());
+}
+
+namespace {
+
+// The order by comparison that every numeric display order follows: stable, ascending or
+// descending, a value that is not a number the lowest, -0 equal to +0.
+std::vector<int> comparisonorder(const std::vector<double>& keys, bool ascending) {
+    std::vector<int> positions(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        positions[i] = static_cast<int>(i);
+    auto less = [](double x, double y) {
+        if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && !std::isnan(y);
+        return x < y;
+    };
+    std::stable_sort(positions.begin(), positions.end(), [&](int x, int y) {
+        return ascending ? less(keys[x], keys[y]) : less(keys[y], keys[x]);
+    });
+    return positions;
+}
+
+std::vector<int> positionsof(qzint* q) {
+    std::unique_ptr<qzint> held(q);
+    std::vector<int> out;
+    for (int i = 0; i < held->GetItemsInContainer(); ++i)
+        out.push_back(held->i(i));
+    return out;
+}
+
+// Keys of n entries drawn from a fixed sequence; pick chooses what the draw becomes.
+template <class Pick> std::vector<double> table(std::size_t n, Pick pick) {
+    std::mt19937_64 gen(n * 7919 + 17);
+    std::vector<double> keys(n);
+    for (double& x : keys)
+        x = pick(gen);
+    return keys;
+}
+
+} // namespace
+
+// Short lists and long ones (which sort in another way) give the comparison's order in both
+// directions, whatever the keys hold.
+TEST(Setsort, NumericOrderMatchesTheComparison) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    using picker = std::function<double(std::mt19937_64&)>;
+    const std::pair<const char*, picker> kinds[] = {
+        {"utilities", [](std::mt19937_64& g) { return std::uniform_real_distribution<>(0, 1)(g); }},
+        {"few values, many ties",
+         [](std::mt19937_64& g) { return static_cast<double>(g() % 7) / 4.0; }},
+        {"negatives and positives",
+         [](std::mt19937_64& g) { return std::uniform_real_distribution<>(-1e6, 1e6)(g); }},
+        {"signed zeros",
+         [](std::mt19937_64& g) { return g() % 3 == 0 ? -0.0
+                                         : g() % 2    ? 0.0
+                                                      : -1e-300; }},
+        {"all equal", [](std::mt19937_64&) { return 0.25; }},
+        {"infinities, NaN, denormals, extremes",
+         [nan, inf](std::mt19937_64& g) {
+             const double special[] = {nan,   -nan,   inf, -inf, 5e-324, -5e-324,
+                                       1e308, -1e308, 0.0, -0.0, 1.0,    -1.0};
+             return special[g() % 12];
+         }},
+        {"NaN among utilities",
+         [nan](std::mt19937_64& g) {
+             return g() % 5 == 0 ? nan : std::uniform_real_distribution<>(0, 1)(g);
+         }},
+        {"utilities on a few bits",
+         [](std::mt19937_64& g) { return std::ldexp(static_cast<double>(g() % 4096), -12); }},
+    };
+    for (std::size_t n : {0u, 1u, 2u, 17u, 255u, 256u, 1000u, 4099u, 100000u}) {
+        for (const auto& [name, pick] : kinds) {
+            std::vector<double> keys = table(n, pick);
+            for (bool ascending : {true, false}) {
+                SCOPED_TRACE(std::string(name) + ", " + std::to_string(n) +
+                             (ascending ? " ascending" : " descending"));
+                const std::vector<int> expected = comparisonorder(keys, ascending);
+                EXPECT_EQ(positionsof(sortedpositions(keys, ascending)), expected);
+                EXPECT_EQ(rankorder(keys, ascending ? IDC_SORT_ASCENDING : IDC_SORT_DESCENDING),
+                          expected);
+            }
+        }
+    }
+    // Spot checks of what the comparison means: a tie keeps list order both ways, NaN is
+    // lowest, -0 ties with +0.
+    std::vector<double> keys(300, 0.5);
+    keys[7] = -0.0;
+    keys[3] = 0.0;
+    keys[9] = nan;
+    keys[299] = 2.0;
+    std::vector<int> down = rankorder(keys, IDC_SORT_DESCENDING);
+    EXPECT_EQ(down.front(), 299);
+    EXPECT_EQ(down[1], 0);
+    EXPECT_EQ((std::vector<int>(down.end() - 3, down.end())), (v{3, 7, 9}));
+    std::vector<int> up = rankorder(keys, IDC_SORT_ROWS_ASCENDING);
+    EXPECT_EQ((std::vector<int>(up.begin(), up.begin() + 4)), (v{9, 3, 7, 0}));
 }
