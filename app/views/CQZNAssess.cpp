@@ -167,6 +167,13 @@ void CQZNAssess::OnDraw(CDC* dc) {
     CMavQZNView::OnDraw(dc);
 }
 
+bool CQZNAssess::OnScrollBy(CSize delta, bool doScroll) {
+    const CPoint before = GetDeviceScrollPosition();
+    const bool scrolled = CMavQZNView::OnScrollBy(delta, doScroll);
+    if (GetDeviceScrollPosition() != before) controlsPlaced = false;
+    return scrolled;
+}
+
 void CQZNAssess::FreePictures() {
     DeleteEdits();
     DeleteButtons();
