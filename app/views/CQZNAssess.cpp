@@ -174,6 +174,19 @@ bool CQZNAssess::OnScrollBy(CSize delta, bool doScroll) {
     return scrolled;
 }
 
+CPoint CQZNAssess::ControlsCorner() const {
+    CPoint corner;
+    auto reach = [&](const std::vector<CPoint>& positions, const std::vector<CPoint>& sizes) {
+        for (std::size_t i = 0; i < positions.size() && i < sizes.size(); ++i) {
+            corner.x = std::max(corner.x, positions[i].x + sizes[i].x + horizontalShift);
+            corner.y = std::max(corner.y, positions[i].y + sizes[i].y);
+        }
+    };
+    reach(buttonPositions, buttonSizes);
+    reach(editPositions, editSizes);
+    return corner;
+}
+
 void CQZNAssess::FreePictures() {
     DeleteEdits();
     DeleteButtons();
