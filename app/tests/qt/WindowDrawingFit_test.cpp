@@ -12,6 +12,7 @@
 #include <functional>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,34 +54,40 @@ constexpr int kLaptopWidth = 1366, kLaptopHeight = 768;
 const char* const kExamples[] = {"site-selection.qzn", "car-purchase.qzn", "supplier-choice.qzn",
                                  "team-choice.qzn", "project-portfolio.qzn"};
 
-// The lines of the view's drawing that run through one of its texts, as the view last laid
-// them out (in drawing units). Only level and upright lines are looked at, which scales, axes
-// and ticks are: a slanting line's box would hold far more than the line.
+// The lines of the view's drawing drawn over one of its texts, as the view last laid them out
+// (in drawing units); a text drawn over a line, as a box's name over the line the box hides, is
+// not told. Only level and upright lines are looked at, which scales, axes and ticks are: a
+// slanting line's box would hold far more than the line.
 std::string LinesThroughTexts(const CMavQZNView& view, const std::string& name) {
-    std::vector<pxg::TLine*> lines;
-    std::vector<pxg::TLabel*> labels;
+    // In the order they are drawn.
+    std::vector<std::pair<int, const pxg::TLine*>> lines;
+    std::vector<std::pair<int, const pxg::TLabel*>> labels;
+    int order = 0;
     std::function<void(const pxg::TPicture&)> gather = [&](const pxg::TPicture& p) {
         for (int i = 0; i < p.Count(); ++i) {
             pxg::TGraphic* g = p.At(i);
+            ++order;
             if (auto* inner = dynamic_cast<pxg::TPicture*>(g)) gather(*inner);
-            if (auto* line = dynamic_cast<pxg::TLine*>(g)) lines.push_back(line);
+            if (auto* line = dynamic_cast<pxg::TLine*>(g)) lines.emplace_back(order, line);
             if (auto* label = dynamic_cast<pxg::TLabel*>(g); label && label->HasText()) {
                 const std::u16string_view text = label->TextView();
                 if (text.find_first_not_of(u" ") != std::u16string_view::npos)
-                    labels.push_back(label);
+                    labels.emplace_back(order, label);
             }
         }
     };
     for (const pxg::TPicture* p : {view.picture.get(), view.overlay.get()})
         if (p) gather(*p);
     std::string found;
-    for (const pxg::TLine* line : lines) {
-        pxg::TMathRect l;
-        line->GetBoundsRect(&l);
-        const int x0 = std::min(l.Left(), l.Right()), x1 = std::max(l.Left(), l.Right());
-        const int y0 = std::min(l.Top(), l.Bottom()), y1 = std::max(l.Top(), l.Bottom());
-        if (x0 != x1 && y0 != y1) continue;
-        for (const pxg::TLabel* label : labels) {
+    for (const auto& [lineOrder, line] : lines) {
+        // Its ends (its bounds would hold the pen's width as well).
+        const int x0 = std::min(line->Left(), line->Right());
+        const int x1 = std::max(line->Left(), line->Right());
+        const int y0 = std::min(line->Top(), line->Bottom());
+        const int y1 = std::max(line->Top(), line->Bottom());
+        if ((x0 != x1 && y0 != y1) || (x0 == x1 && y0 == y1)) continue;
+        for (const auto& [labelOrder, label] : labels) {
+            if (labelOrder > lineOrder) continue;
             pxg::TMathRect b;
             label->GetBoundsRect(&b);
             const int left = std::min(b.Left(), b.Right()), right = std::max(b.Left(), b.Right());
@@ -90,7 +97,7 @@ std::string LinesThroughTexts(const CMavQZNView& view, const std::string& name) 
             if (x0 <= right - 1 && x1 >= left + 1 && y0 <= bottom - margin && y1 >= top + margin)
                 found += name + ": a line from (" + std::to_string(x0) + ", " +
                          std::to_string(y0) + ") to (" + std::to_string(x1) + ", " +
-                         std::to_string(y1) + ") through \"" + base::toUtf8(label->TextView()) +
+                         std::to_string(y1) + ") over \"" + base::toUtf8(label->TextView()) +
                          "\"\n";
         }
     }
@@ -296,8 +303,8 @@ TEST_F(WindowDrawingFit, DrawingOverItselfAndOutOfReachIsFound) {
     view->AddTextLabel(100000, 100000, 25, u"Far away");
     std::string found = texts.OverlapsIn(*view, "drawn over");
     found += LinesThroughTexts(*view, "drawn over");
-    EXPECT_NE(found.find("through \"First over\""), std::string::npos) << found;
-    EXPECT_EQ(found.find("through \"Also alone\""), std::string::npos) << found;
+    EXPECT_NE(found.find("a line from (40, 62) to (300, 62) over \"First over\""), std::string::npos) << found;
+    EXPECT_EQ(found.find("line from (380, 190) to (380, 240) over"), std::string::npos) << found;
     EXPECT_NE(found.find("\"First over\""), std::string::npos) << found;
     EXPECT_NE(found.find("\"Far away\""), std::string::npos) << found;
     EXPECT_EQ(found.find("\"Left alone\""), std::string::npos) << found;
