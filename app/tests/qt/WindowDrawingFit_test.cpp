@@ -1,9 +1,9 @@
 // Every window kind of the window table on every example, as an analyst sees it with the main
 // window as large as a laptop's screen (1366 x 768), and again in a half-width tab group beside
-// the data matrix; CTest runs it once more at twice the scale (QT_SCALE_FACTOR=2, the same screen
-// in half as many units). No text a window draws lies over another or over one of its boxes, no
-// box lies over another, and none is cut by the window's edge where scrolling cannot bring it
-// into sight. Beside the table's kinds: direct entry of weights on every example, the variant
+// the data matrix; under QT_SCALE_FACTOR the main window takes the same screen in fewer units.
+// No text a window draws lies over another or over one of its boxes, no line is drawn over a
+// text, no box lies over another, and none is cut by the window's edge where scrolling cannot
+// bring it into sight. Beside the table's kinds: direct entry of weights on every example, the variant
 // window before and after a variant is added, and the group question of a pairwise comparison
 // with its ratio scale.
 #include <gtest/gtest.h>
