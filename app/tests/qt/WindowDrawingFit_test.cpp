@@ -8,6 +8,7 @@
 // with its ratio scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -176,11 +177,11 @@ protected:
     std::string LookAt(CMDIChildWnd* child, const std::string& name) {
         CView* view = child->GetActiveView();
         if (!view) return name + ": no view\n";
-        if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR")) {
+        // QZN_SCREENSHOT_DIR keeps a picture of every window looked at.
+        if (std::getenv("QZN_SCREENSHOT_DIR")) {
             std::string file = name + ".png";
             std::replace(file.begin(), file.end(), ' ', '-');
             Shoot(file.c_str());
-            (void)keep;
         }
         std::string found = texts.OverlapsIn(*view, current + " " + name);
         if (auto* drawing = dynamic_cast<CMavQZNView*>(view))
