@@ -11,7 +11,10 @@
 #include "app/shell/ViewStart.h"
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
+#include "graphics/TGColor.h"
 #include "graphics/TGEllipse.h"
+#include "graphics/TGPen.h"
+#include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
 #include "model/core/member.h"
@@ -23,6 +26,29 @@
 #include "platform/core/Cursors.h"
 
 namespace {
+
+// The share of white light a colour gives, as the eye weighs red, green and blue.
+double Luminance(const pxg::TMavColor& c) {
+    auto linear = [](int32_t v) {
+        const double x = std::clamp(v, 0, 255) / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    const uint32_t p = c.Physical(); // red, green, blue from the low byte up
+    return 0.2126 * linear(static_cast<int>(p & 0xFF)) +
+           0.7152 * linear(static_cast<int>((p >> 8) & 0xFF)) +
+           0.0722 * linear(static_cast<int>((p >> 16) & 0xFF));
+}
+
+// A number written on a filled circle: black or white, whichever stands out more from the
+// fill (the view's text colour is lost on the darker fills).
+void ReadableOn(const pxg::TGraphic& fill, pxg::TLabel& text) {
+    const pxg::TMavColor* colour = fill.GetBrush()->GetColor();
+    if (!colour) return;
+    const double l = Luminance(*colour);
+    const bool white = (1.05) / (l + 0.05) > (l + 0.05) / 0.05;
+    const pxg::TGColor chosen = white ? pxg::TGColor(255, 255, 255) : pxg::TGColor(0, 0, 0);
+    text.GetTextPen()->SetColor(&chosen);
+}
 
 constexpr int kMarkB = 1, kTiedB = 2, kNearB = 3, kMarkC = 4, kTiedC = 5, kNearC = 6;
 
@@ -250,7 +276,7 @@ void ConsistWin::DrawSets(int y0, int gap, int labelGap) {
         picture->Add(circle);
         std::u16string percent = base::format(u"%4.1f", 100 * weights[s]);
         percent.erase(0, percent.find_first_not_of(u' '));
-        AddAlignedLabel(centre[s], y - 15, 20, percent, 6);
+        ReadableOn(*circle, *AddAlignedLabel(centre[s], y - 15, 20, percent, 6));
         const char16_t letter = static_cast<char16_t>(u'A' + s);
         std::u16string label;
         if (counts[s] == 1) {

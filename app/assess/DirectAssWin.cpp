@@ -178,10 +178,23 @@ void DirectAssWin::AddInstructions() {
     }
 }
 
+std::vector<std::u16string> DirectAssWin::ValueHeadingLines() const {
+    return {u"Scaling", u"Constant", base::format(u"(%s)", theAnalysis->word(vocab::weight))};
+}
+
 void DirectAssWin::AddValueHeading(int y, int x) {
-    AddInstruction(x, y, 20, u"Scaling");
-    AddInstruction(x, y + 22, 20, u"Constant");
-    AddInstruction(x, y + 44, 20, base::format(u"(%s)", theAnalysis->word(vocab::weight)));
+    const std::vector<std::u16string> lines = ValueHeadingLines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        AddInstruction(x, y + 22 * static_cast<int>(i), 20, lines[i]);
+}
+
+// The heading is centred on the column's left edge: the column starts far enough right that
+// the heading's left half clears the level columns.
+int DirectAssWin::ValueColumnAfter(int columnsRight) {
+    int widest = 0;
+    for (const std::u16string& line : ValueHeadingLines())
+        widest = std::max(widest, TextWidth(line, 20));
+    return columnsRight + std::max(30, widest / 2 + 15);
 }
 
 int DirectAssWin::AddMemberColumns(int headingY, int headingStep, int headingSize,
@@ -231,7 +244,7 @@ void DirectAssWin::BuildPicture() {
     for (int k = 0; k < n; ++k)
         values.push_back(workingConstants->d(k));
     SortRows(values);
-    valueColumnX = AddMemberColumns(180, 22, 20, 0) + 30;
+    valueColumnX = ValueColumnAfter(AddMemberColumns(180, 22, 20, 0));
     editOffsetY = -5;
     AddValueHeading(180, valueColumnX);
     int y = firstRowY;

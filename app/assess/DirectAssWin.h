@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/views/CQZNAssess.h"
@@ -51,8 +52,11 @@ public:
     // ---- the method's operations: virtual, since the swing-weight and SMARTER windows put
     // their own in their place ----
     virtual void AddInstructions();
-    // The three heading lines of the value column.
+    // The three heading lines of the value column, centred on x.
     virtual void AddValueHeading(int y, int x);
+    std::vector<std::u16string> ValueHeadingLines() const;
+    // Where the value column starts right of the level columns ending at columnsRight.
+    int ValueColumnAfter(int columnsRight);
     // Whether the working constant of the member (MUF member index) holds group answers.
     virtual bool IsGroupValue(int member);
     // Adjusts the display values in place after they were collected.

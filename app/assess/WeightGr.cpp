@@ -207,10 +207,11 @@ void WeightGr::BuildPicture() {
     const std::u16string goalWord = theAnalysis->word(vocab::goal);
     const std::u16string measureWord = theAnalysis->word(vocab::measure);
     const bool both = membersMode || (options.showGoals && options.showMeasures);
-    AddTextLabel(25, 90, 25,
-                 both ? base::format(u"%s/%s", goalWord, measureWord)
-                      : options.showMeasures ? measureWord : goalWord);
     labelarr names, percents;
+    // The column's heading is as much the column as its names: the weights start past both.
+    names.Add(AddTextLabel(25, 90, 25,
+                           both ? base::format(u"%s/%s", goalWord, measureWord)
+                                : options.showMeasures ? measureWord : goalWord));
     std::vector<int> rowY;
     int y = 100;
     for (int row = 0; row < itemCount; ++row) {

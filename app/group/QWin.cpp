@@ -13,6 +13,7 @@
 #include "app/shell/UiFunctions.h"
 #include "app/shell/WeakView.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/MFCPort.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
@@ -251,7 +252,11 @@ void QWin::DrawRatioScale(int y) {
     question* q = current();
     pxg::TLabel* name = CMavQZNView::AddTextLabel(50, y - 20, 20, q->name1);
     pxg::TLabel* more = CMavQZNView::AddTextLabel(50, y + 5, 20, u"more important");
-    for (pxg::TLabel* l : {name, more}) l->SetColorNum(kFirstColour, 3, 2, false, 0);
+    // Measured, so that the scale starts right of the texts rather than over them.
+    for (pxg::TLabel* l : {name, more}) {
+        l->SetColorNum(kFirstColour, 3, 2, false, 0);
+        l->CalcCorner(space.get(), port.get());
+    }
     const int d = std::max(name->Right(), more->Right());
     scaleLeft = d + 25;
     addLine(d + 25, y, d + 625, y, kScaleColour);

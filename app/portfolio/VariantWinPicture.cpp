@@ -4,6 +4,7 @@
 #include "app/portfolio/PortfolioWords.h"
 #include "app/portfolio/VariantWin.h"
 #include "app/shell/UiFunctions.h"
+#include "app/views/MFCPort.h"
 #include "base/format.h"
 #include "graphics/TLabel.h"
 #include "graphics/TShape.h"
@@ -115,7 +116,12 @@ void VariantWin::DrawCurve() {
 int VariantWin::LabelColumn(int x, int y, const std::vector<std::u16string>& texts) {
     int right = x;
     for (const std::u16string& text : texts) {
-        if (pxg::TLabel* label = AddTextLabel(x, y, 25, text)) right = std::max(right, label->Right());
+        // A label knows its width only once measured: unmeasured, the next column would start
+        // on top of this one's texts.
+        if (pxg::TLabel* label = AddTextLabel(x, y, 25, text)) {
+            label->CalcCorner(space.get(), port.get());
+            right = std::max(right, label->Right());
+        }
         y += kRowHeight;
     }
     return right;
@@ -172,7 +178,8 @@ int VariantWin::DrawTable() {
         row.first += kPercentOffset;
     AddTextLabel(x + 60, 475, 25, u"Variant");
     const int amountsX = x;
-    x = LabelColumn(x, 505, {u"Amount"}) + 25;
+    // The boxes are as much the column as its heading: the percentages start past both.
+    x = std::max(LabelColumn(x, 505, {u"Amount"}), amountsX + kBoxWidth) + 25;
     BoxColumn(amountsX, amounts);
     LabelColumn(x, 505, {u"Percentage"});
     BoxColumn(x, percents);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/resources/ResourceIds.h"
 #include "app/results/PlotShared.h"
@@ -282,6 +283,24 @@ void QZScatter::DrawScatterAxes(double xMin, double xMax, double yMin, double yM
 void QZScatter::DrawPoints(const std::vector<int>& ranking, double xMin, double xMax,
                            double yMin, double yMax) {
     int labelledDrawn = 0;
+    // Names of points near one another would be written over each other: a name goes down a
+    // line at a time until it clears the names already written.
+    std::vector<pxg::TLabel*> names;
+    auto clear = [&](pxg::TLabel& label) {
+        label.CalcCorner(space.get(), port.get());
+        auto span = [](int32_t a, int32_t b) { return std::pair(std::min(a, b), std::max(a, b)); };
+        auto meets = [&](const pxg::TLabel* other) {
+            const auto [x0, x1] = span(label.Left(), label.Right());
+            const auto [y0, y1] = span(label.Top(), label.Bottom());
+            const auto [u0, u1] = span(other->Left(), other->Right());
+            const auto [v0, v1] = span(other->Top(), other->Bottom());
+            return std::max(x0, u0) < std::min(x1, u1) && std::max(y0, v0) < std::min(y1, v1);
+        };
+        const pxg::TGPoint step(0, std::max(1, std::abs(label.Bottom() - label.Top())));
+        for (int tries = 0; tries < 100 && std::any_of(names.begin(), names.end(), meets); ++tries)
+            label.Offset(&step);
+        names.push_back(&label);
+    };
     for (int i = 0; i < settings.shown; ++i) {
         namedclass* item = ItemAt(i, ranking);
         if (!item) break;
@@ -311,7 +330,9 @@ void QZScatter::DrawPoints(const std::vector<int>& ranking, double xMin, double 
         const std::u16string name =
             settings.portfolio ? scenario->identName(item) : item->name();
         pxg::TLabel* label = AddTextLabel(X + r, Y - 15, 20, name, item);
+        // Coloured first: a new pen asks for the label to be measured again.
         SetLineColorByName(label, colour);
+        clear(*label);
         AddMarker(X, Y, r, colour, nullptr);
     }
 }

@@ -162,6 +162,9 @@ void CMavQZNView::SizeToPicture(int extraHeight) {
     }
     right = std::max<int32_t>(right, laterCorner.x);
     bottom = std::max<int32_t>(bottom, laterCorner.y);
+    const CPoint controls = ControlsCorner();
+    right = std::max<int32_t>(right, controls.x);
+    bottom = std::max<int32_t>(bottom, controls.y);
     const CSize total(right + 20, bottom + 20 + extraHeight);
     drawingTotal_ = total;
     sizedExtraHeight_ = extraHeight;

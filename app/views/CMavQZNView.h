@@ -160,6 +160,9 @@ public:
     // later, plus 20 (and extraHeight) drawing units. The scroll position stays where the new
     // sizes still reach. The extra height is kept: rebuilds and zooms size with it again.
     void SizeToPicture(int extraHeight = 0);
+    // The far corner, in drawing units, of the boxes and buttons the window lays over its
+    // pictures: the scrolling reaches them as it reaches the drawing.
+    virtual CPoint ControlsCorner() const { return {}; }
     // Runs build with the main picture standing in for a picture of its own, then moves what
     // it made into the main picture before index at (at the end for an index outside).
     template <class Build> void BuildBefore(int at, Build&& build) {

@@ -167,6 +167,26 @@ void CQZNAssess::OnDraw(CDC* dc) {
     CMavQZNView::OnDraw(dc);
 }
 
+bool CQZNAssess::OnScrollBy(CSize delta, bool doScroll) {
+    const CPoint before = GetDeviceScrollPosition();
+    const bool scrolled = CMavQZNView::OnScrollBy(delta, doScroll);
+    if (GetDeviceScrollPosition() != before) controlsPlaced = false;
+    return scrolled;
+}
+
+CPoint CQZNAssess::ControlsCorner() const {
+    CPoint corner;
+    auto reach = [&](const std::vector<CPoint>& positions, const std::vector<CPoint>& sizes) {
+        for (std::size_t i = 0; i < positions.size() && i < sizes.size(); ++i) {
+            corner.x = std::max(corner.x, positions[i].x + sizes[i].x + horizontalShift);
+            corner.y = std::max(corner.y, positions[i].y + sizes[i].y);
+        }
+    };
+    reach(buttonPositions, buttonSizes);
+    reach(editPositions, editSizes);
+    return corner;
+}
+
 void CQZNAssess::FreePictures() {
     DeleteEdits();
     DeleteButtons();

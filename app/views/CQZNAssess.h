@@ -62,6 +62,9 @@ public:
     // The zoom commands' hook: the controls get the new font and are placed at the next paint.
     void OnZoomChanged() override { PlaceControls(); }
     void PlaceControls();
+    // The controls scroll with the drawing: they are placed again at the next paint.
+    bool OnScrollBy(CSize delta, bool doScroll = true) override;
+    CPoint ControlsCorner() const override;
 
     // ---- the controls: made, placed and taken away through virtual calls, which the group
     // question and SUF assessment windows override for boxes of their own ----

@@ -2,6 +2,8 @@
 // on the device context the owning view hands it.
 #include "app/views/MFCPort.h"
 
+#include "app/views/PlatformDevice.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -296,9 +298,7 @@ TRegionHandle MFCPort::AsRoundRectRegion(TGraphic* graphic) {
 }
 
 void MFCPort::GetDisplayMetrics() {
-    const platform::DeviceCaps caps = platform::Windows().ScreenCaps();
-    DisplaySize().SetXY(caps.horzSizeMm, caps.vertSizeMm);
-    DisplayResolution().SetXY(caps.horzRes, caps.vertRes);
+    views::ViewDisplayMetrics(DisplayResolution(), DisplaySize());
 }
 
 bool MFCPort::PointInRegion(TGRegion* region, const TGPoint* p) {

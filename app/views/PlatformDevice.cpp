@@ -47,10 +47,23 @@ bool SameMapping(const pxg::TTextMapping& a, const pxg::TTextMapping& b) {
 PlatformDevice::PlatformDevice() = default;
 PlatformDevice::~PlatformDevice() = default;
 
-void PlatformDevice::GetDisplayMetrics(pxg::TGPoint& resolution, pxg::TGPoint& sizeMm) {
+void ViewDisplayMetrics(pxg::TGPoint& resolution, pxg::TGPoint& sizeMm) {
+    // The least display of a graph space, in pixels at 96 per inch (208 x 156 mm).
+    constexpr int kLeastWidth = 787, kLeastHeight = 590;
     const platform::DeviceCaps caps = platform::Windows().ScreenCaps();
-    resolution.SetXY(caps.horzRes, caps.vertRes);
-    sizeMm.SetXY(caps.horzSizeMm, caps.vertSizeMm);
+    if (caps.horzRes >= kLeastWidth && caps.vertRes >= kLeastHeight) {
+        resolution.SetXY(caps.horzRes, caps.vertRes);
+        sizeMm.SetXY(caps.horzSizeMm, caps.vertSizeMm);
+        return;
+    }
+    const int width = std::max(caps.horzRes, kLeastWidth);
+    const int height = std::max(caps.vertRes, kLeastHeight);
+    resolution.SetXY(width, height);
+    sizeMm.SetXY(static_cast<int>(width * 25.4 / 96 + 0.5), static_cast<int>(height * 25.4 / 96 + 0.5));
+}
+
+void PlatformDevice::GetDisplayMetrics(pxg::TGPoint& resolution, pxg::TGPoint& sizeMm) {
+    ViewDisplayMetrics(resolution, sizeMm);
 }
 
 std::int32_t PlatformDevice::GetSystemMetric(pxg::TSysMetric which) {

@@ -71,6 +71,12 @@ private:
     std::size_t knownCount_ = 0;
 };
 
+// The screen as the views' graph spaces take it: its resolution and its size in millimetres,
+// at 96 pixels per inch. A screen of fewer pixels than the least display a graph space works
+// with (208 x 156 mm; a laptop's screen at twice the scale has fewer) is told as that display, so
+// that labels are measured at the scale the views draw them.
+void ViewDisplayMetrics(pxg::TGPoint& resolution, pxg::TGPoint& sizeMm);
+
 // Installs the platform device for the graphics library and the readers of the program's own
 // graphic kinds. Called once at start-up; calling it again changes nothing.
 void StartViewServices();

@@ -4,6 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/text.h"
+#include "graphics/TGColor.h"
+#include "graphics/TGEllipse.h"
+#include "graphics/TGPen.h"
+#include "graphics/TLabel.h"
+#include "graphics/TMathRect.h"
+#include "graphics/TPicture.h"
+
 #include "app/tests/assess/TradeoffFixture.h"
 
 namespace {
@@ -127,6 +138,56 @@ TEST_F(Consistency, KeptRevisionShowsTheWeightsBeforeAndAfter) {
     PressButton(w, ConsistWin::kOk);
     EXPECT_FALSE(theAnalysis->assessing);
     EXPECT_EQ(Hints(), std::vector<int>{2});
+}
+
+// The share of white light of a colour (sRGB's relative luminance), for the contrast of two.
+double Luminance(const pxg::TMavColor& c) {
+    auto linear = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    const uint32_t p = c.Physical(); // red, green, blue from the low byte up
+    return 0.2126 * linear(static_cast<int>(p & 0xFF)) +
+           0.7152 * linear(static_cast<int>((p >> 8) & 0xFF)) +
+           0.0722 * linear(static_cast<int>((p >> 16) & 0xFF));
+}
+double Contrast(const pxg::TMavColor& a, const pxg::TMavColor& b) {
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The weight written in each set's circle stands out from the circle's fill, whatever colour
+// the set is given (at least 4.5 to 1, what small text needs).
+TEST_F(Consistency, TheWeightsInTheCirclesCanBeReadOnTheirFills) {
+    Chain();
+    ConsistWin& w = AdjustOnChain();
+    int circles = 0;
+    for (int i = 0; i < w.picture->Count(); ++i) {
+        auto* circle = dynamic_cast<pxg::TGEllipse*>(w.picture->At(i));
+        if (!circle) continue;
+        ++circles;
+        pxg::TMathRect round;
+        circle->GetBoundsRect(&round);
+        int written = 0;
+        for (int j = 0; j < w.picture->Count(); ++j) {
+            auto* label = dynamic_cast<pxg::TLabel*>(w.picture->At(j));
+            if (!label) continue;
+            pxg::TMathRect box;
+            label->GetBoundsRect(&box);
+            const int cx = (box.Left() + box.Right()) / 2, cy = (box.Top() + box.Bottom()) / 2;
+            if (cx <= round.Left() || cx >= round.Right() || cy <= round.Top() ||
+                cy >= round.Bottom())
+                continue;
+            ++written;
+            const double contrast =
+                Contrast(*label->GetTextPen()->GetColor(), *circle->GetBrush()->GetColor());
+            EXPECT_GE(contrast, 4.5) << base::toUtf8(label->TextView()) << " on set " << circles;
+        }
+        EXPECT_EQ(written, 1) << "set " << circles;
+    }
+    EXPECT_GE(circles, 2);
+    user.ExpectMessageBox(u"Keep the revised tradeoff?", IDNO);
+    PressButton(w, ConsistWin::kAllSets);
 }
 
 TEST(ConsistWinSets, RadiusShowsTheWeightAsArea) {

@@ -20,6 +20,7 @@
 #include "app/assess/TradeReview.h"
 #include "app/resources/AssessDialogIds.h"
 #include "app/shell/CQzn60Doc.h"
+#include "app/tests/qt/DrawnTexts.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "app/views/QZSpread.h"
 #include "base/text.h"
@@ -40,61 +41,6 @@
 namespace {
 
 using namespace platform::qt::testing;
-
-// What the program draws into its windows: every text with the room it was laid out in.
-class DrawnTexts {
-public:
-    DrawnTexts() {
-        platform::SetDrawnTextObserver(
-            [this](const platform::DrawnText& t) { drawn_.push_back(t); });
-    }
-    ~DrawnTexts() { platform::SetDrawnTextObserver({}); }
-    DrawnTexts(const DrawnTexts&) = delete;
-    DrawnTexts& operator=(const DrawnTexts&) = delete;
-
-    // Paints the window and every window in it anew, as a whole repaint does, and describes the
-    // texts it drew cut: out of the rectangle they were laid out in, or left of or above the
-    // window's edge (the windows looked at are at the start of their scrolling).
-    std::string CutIn(CWnd& window, const std::string& name) {
-        drawn_.clear();
-        Repaint(window);
-        return Cut(name);
-    }
-    // The texts drawn cut since the last repaint.
-    std::string Cut(const std::string& name) {
-        std::string cut;
-        for (const platform::DrawnText& t : drawn_) {
-            const CRect& d = t.drawn;
-            const CRect& r = t.room;
-            const bool inside =
-                d.left >= r.left && d.top >= r.top && d.right <= r.right && d.bottom <= r.bottom;
-            if (inside && d.left >= 0 && d.top >= 0) continue;
-            cut += name + ": \"" + base::toUtf8(t.text) + "\" drawn at " + Describe(d) + " in " +
-                   Describe(r) + "\n";
-        }
-        return cut;
-    }
-    bool Drew(std::u16string_view text) const {
-        for (const platform::DrawnText& t : drawn_)
-            if (t.text.find(text) != std::u16string::npos) return true;
-        return false;
-    }
-
-private:
-    static void Repaint(CWnd& wnd) {
-        if (!wnd.IsWindowVisible()) return;
-        wnd.Invalidate(false);
-        wnd.UpdateWindow();
-        for (CWnd* child : std::vector<CWnd*>(wnd.Children()))
-            Repaint(*child);
-    }
-    static std::string Describe(const CRect& r) {
-        return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-               std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
-    }
-
-    std::vector<platform::DrawnText> drawn_;
-};
 
 using namespace programtest;
 using platform::qt::ClippedText;

@@ -1,0 +1,315 @@
+// Every window kind of the window table on every example, as an analyst sees it with the main
+// window as large as a laptop's screen (1366 x 768), and again in a half-width tab group beside
+// the data matrix; under QT_SCALE_FACTOR the main window takes the same screen in fewer units.
+// No text a window draws lies over another or over one of its boxes, no line is drawn over a
+// text, no box lies over another, and none is cut by the window's edge where scrolling cannot
+// bring it into sight. Beside the table's kinds: direct entry of weights on every example, the variant
+// window before and after a variant is added, and the group question of a pairwise comparison
+// with its ratio scale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <map>
+#include <utility>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/assess/AHPSpread.h"
+#include "app/assess/DirectAssWin.h"
+#include "app/assess/MUFSheet.h"
+#include "app/group/QWin.h"
+#include "app/portfolio/VariantWin.h"
+#include "app/resources/AssessDialogIds.h"
+#include "app/resources/ResourceIds.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/ShellGlobals.h"
+#include "app/shell/qznanalysis.h"
+#include "app/tests/qt/DrawnTexts.h"
+#include "app/tests/qt/ProgramTest.h"
+#include "app/tests/views/WindowTable.h"
+#include "app/views/CMavQZNView.h"
+#include "graphics/TLabel.h"
+#include "graphics/TMathRect.h"
+#include "graphics/TPicture.h"
+#include "graphics/TShape.h"
+#include "platform/core/CListBox.h"
+#include "platform/core/Services.h"
+#include "platform/qt/Peers.h"
+#include "platform/qt/QtTesting.h"
+
+#include <QtWidgets/QWidget>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::qt::testing;
+using namespace programtest;
+using windowtable::GoAheadUser;
+using windowtable::WindowRow;
+
+constexpr int kLaptopWidth = 1366, kLaptopHeight = 768;
+const char* const kExamples[] = {"site-selection.qzn", "car-purchase.qzn", "supplier-choice.qzn",
+                                 "team-choice.qzn", "project-portfolio.qzn"};
+
+// The lines of the view's drawing drawn over one of its texts, as the view last laid them out
+// (in drawing units); a text drawn over a line, as a box's name over the line the box hides, is
+// not told. Only level and upright lines are looked at, which scales, axes and ticks are: a
+// slanting line's box would hold far more than the line.
+std::string LinesThroughTexts(const CMavQZNView& view, const std::string& name) {
+    // In the order they are drawn.
+    std::vector<std::pair<int, const pxg::TLine*>> lines;
+    std::vector<std::pair<int, const pxg::TLabel*>> labels;
+    int order = 0;
+    std::function<void(const pxg::TPicture&)> gather = [&](const pxg::TPicture& p) {
+        for (int i = 0; i < p.Count(); ++i) {
+            pxg::TGraphic* g = p.At(i);
+            ++order;
+            if (auto* inner = dynamic_cast<pxg::TPicture*>(g)) gather(*inner);
+            if (auto* line = dynamic_cast<pxg::TLine*>(g)) lines.emplace_back(order, line);
+            if (auto* label = dynamic_cast<pxg::TLabel*>(g); label && label->HasText()) {
+                const std::u16string_view text = label->TextView();
+                if (text.find_first_not_of(u" ") != std::u16string_view::npos)
+                    labels.emplace_back(order, label);
+            }
+        }
+    };
+    for (const pxg::TPicture* p : {view.picture.get(), view.overlay.get()})
+        if (p) gather(*p);
+    std::string found;
+    for (const auto& [lineOrder, line] : lines) {
+        // Its ends (its bounds would hold the pen's width as well).
+        const int x0 = std::min(line->Left(), line->Right());
+        const int x1 = std::max(line->Left(), line->Right());
+        const int y0 = std::min(line->Top(), line->Bottom());
+        const int y1 = std::max(line->Top(), line->Bottom());
+        if ((x0 != x1 && y0 != y1) || (x0 == x1 && y0 == y1)) continue;
+        for (const auto& [labelOrder, label] : labels) {
+            if (labelOrder > lineOrder) continue;
+            pxg::TMathRect b;
+            label->GetBoundsRect(&b);
+            const int left = std::min(b.Left(), b.Right()), right = std::max(b.Left(), b.Right());
+            const int top = std::min(b.Top(), b.Bottom()), bottom = std::max(b.Top(), b.Bottom());
+            // The letters: not the leading above them nor the descent below.
+            const int margin = (bottom - top) / 5;
+            if (x0 <= right - 1 && x1 >= left + 1 && y0 <= bottom - margin && y1 >= top + margin)
+                found += name + ": a line from (" + std::to_string(x0) + ", " +
+                         std::to_string(y0) + ") to (" + std::to_string(x1) + ", " +
+                         std::to_string(y1) + ") over \"" + base::toUtf8(label->TextView()) +
+                         "\"\n";
+        }
+    }
+    return found;
+}
+
+class WindowDrawingFit : public ProgramTest {
+protected:
+    WindowDrawingFit() : ProgramTest("qzn60-drawingfit-qt") {}
+
+    // The screen's scale: 2 under QT_SCALE_FACTOR=2.
+    static int Scale() {
+        const char* factor = std::getenv("QT_SCALE_FACTOR");
+        return factor && std::atoi(factor) > 1 ? std::atoi(factor) : 1;
+    }
+    // The program on the first example, its main window as large as the laptop's screen.
+    void StartOnLaptop() {
+        StartWithCopyOf(kExamples[0]);
+        QWidget* window = platform::qt::PeerOf(frame())->Widget()->window();
+        window->showNormal();
+        window->setGeometry(0, 0, kLaptopWidth / Scale(), kLaptopHeight / Scale());
+        Settle();
+    }
+    // File > Open of the example; its matrix opens with it.
+    void Open(const char* example) {
+        const fs::path copy = folder / "examples" / example;
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / example, copy,
+                      fs::copy_options::overwrite_existing);
+        user.openPath = copy.u16string();
+        frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        Settle();
+        ASSERT_TRUE(WaitUntil([] { return theAnalysis && theAnalysis->numalts() > 1; }))
+            << example << " did not open";
+    }
+
+    // The row's window opened through its command while the user picks the table's names; its
+    // frame, null when none opened.
+    CMDIChildWnd* OpenRow(const WindowRow& row) {
+        CMDIChildWnd* before = frame().MDIGetActive();
+        user.picks.assign(row.picks.begin(), row.picks.end());
+        user.checks = row.checks;
+        user.button = row.button;
+        frame().SendMessage(WM_COMMAND, row.command);
+        Settle();
+        user.picks.clear();
+        user.checks.clear();
+        user.button = 0;
+        CMDIChildWnd* opened = frame().MDIGetActive();
+        return opened && opened != before ? opened : nullptr;
+    }
+    void Close(CMDIChildWnd* child) {
+        const HWND h = child->GetSafeHwnd();
+        child->PostMessage(WM_CLOSE);
+        EXPECT_TRUE(WaitUntil([&] { return CWnd::FromHandle(h) == nullptr; }))
+            << base::toUtf8(child->GetWindowText()) << " did not close";
+        Settle();
+    }
+
+    // The window's view as the laptop shows it, then alone in a tab group of half the width;
+    // back in the first group afterwards. Its faults, named.
+    std::string Faults(CMDIChildWnd* child, const std::string& name) {
+        frame().MDIActivate(child);
+        Settle();
+        ++looked[current];
+        std::string found = LookAt(child, name + " (whole width)");
+        if (frame().MDIChildren().size() < 2) return found + name + ": alone, no half width\n";
+        if (!ChooseFromTabMenu(*child, u"New &Vertical Tab Group"))
+            return found + name + ": no new tab group\n";
+        Settle();
+        found += LookAt(child, name + " (half width)");
+        EXPECT_TRUE(ChooseFromTabMenu(*child, u"Move to &Previous Tab Group"));
+        Settle();
+        return found;
+    }
+    std::string LookAt(CMDIChildWnd* child, const std::string& name) {
+        CView* view = child->GetActiveView();
+        if (!view) return name + ": no view\n";
+        // QZN_SCREENSHOT_DIR keeps a picture of every window looked at.
+        if (std::getenv("QZN_SCREENSHOT_DIR")) {
+            std::string file = name + ".png";
+            std::replace(file.begin(), file.end(), ' ', '-');
+            Shoot(file.c_str());
+        }
+        std::string found = texts.OverlapsIn(*view, current + " " + name);
+        if (auto* drawing = dynamic_cast<CMavQZNView*>(view))
+            found += LinesThroughTexts(*drawing, current + " " + name);
+        return found;
+    }
+
+    // Assess > Weights on the overall goal, the method chosen (a question about losing
+    // preference information answered OK by the user), Assess: the method's window.
+    template <class View> View* AssessWeights(std::u16string_view method) {
+        MUFSheet& sheet = WeightsPane();
+        Pick(sheet.weights, IDC_MUF_GOALS, u"OVERALL");
+        auto* box = sheet.weights.GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
+        if (!box || box->FindStringExact(-1, method) < 0) return nullptr;
+        box->UserSelect(box->FindStringExact(-1, method));
+        Settle();
+        sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS);
+        return WaitForView<View>();
+    }
+    static CMDIChildWnd* ChildOf(CView& view) {
+        return dynamic_cast<CMDIChildWnd*>(view.GetParentFrame());
+    }
+
+    void LookAtTheTable(std::string& found) {
+        for (const WindowRow& row : windowtable::Rows()) {
+            const bool own = current == row.example;
+            CMDIChildWnd* child = OpenRow(row);
+            if (!child) {
+                EXPECT_FALSE(own) << row.name << " did not open on its example";
+                continue;
+            }
+            found += Faults(child, row.name);
+            // An assessment window takes what it shows away from every other: one at a time.
+            if (row.locksEditing) Close(child);
+        }
+    }
+    void LookAtDirectEntry(std::string& found) {
+        auto* direct = AssessWeights<DirectAssWin>(u"Direct Entry (additive)");
+        ASSERT_NE(direct, nullptr) << "no direct entry";
+        found += Faults(ChildOf(*direct), "DirectEntry");
+        ASSERT_TRUE(PressButton(*direct, u"Cancel"));
+        Settle();
+    }
+    void LookAtVariants(std::string& found) {
+        const auto& rows = windowtable::Rows();
+        const auto row = std::find_if(rows.begin(), rows.end(), [](const WindowRow& r) {
+            return std::string_view(r.name) == "AlternativeVariants";
+        });
+        ASSERT_NE(row, rows.end());
+        CMDIChildWnd* child = OpenRow(*row);
+        ASSERT_NE(child, nullptr) << "no variant window";
+        auto* variants = dynamic_cast<VariantWin*>(child->GetActiveView());
+        ASSERT_NE(variants, nullptr);
+        ASSERT_TRUE(PressButton(*variants, u"Add Below"));
+        Settle();
+        found += Faults(child, "VariantAdded");
+        Close(child);
+    }
+    // The group's answer to a comparison of the AHP window: Begin Group Assessment at a cell
+    // above the diagonal, the question dialog's Start.
+    void LookAtRatioScale(std::string& found) {
+        auto* ahp = AssessWeights<AHPSpread>(u"Analytic Hierarchy Process (AHP)");
+        ASSERT_NE(ahp, nullptr) << "no AHP window";
+        ahp->grid.GotoCell(1, 0);
+        Settle();
+        frame().MDIActivate(ChildOf(*ahp));
+        ahp->SendMessage(WM_COMMAND, ID_BEGIN_GROUP);
+        QWin* question = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (question = QWin::OpenWindow()) != nullptr; }))
+            << "no group question window";
+        Settle();
+        ASSERT_TRUE(question->pairwise) << "the question is not a comparison";
+        found += Faults(ChildOf(*question), "PairwiseQuestion");
+    }
+
+    GoAheadUser user;
+    DrawnTexts texts;
+    std::string current;
+    std::map<std::string, int> looked;
+};
+
+TEST_F(WindowDrawingFit, EveryWindowOnEveryExampleDrawsNothingOverItselfOrOutOfReach) {
+    StartOnLaptop();
+    platform::ServiceScope answering{{.dialogs = &user}};
+    std::string found;
+    for (const char* example : kExamples) {
+        SCOPED_TRACE(example);
+        current = example;
+        if (current != kExamples[0]) Open(example);
+        LookAtTheTable(found);
+        LookAtDirectEntry(found);
+        if (current == "project-portfolio.qzn") LookAtVariants(found);
+        if (current == "team-choice.qzn") LookAtRatioScale(found);
+        EXPECT_GE(looked[current], 12) << "too few windows opened on " << example;
+    }
+    EXPECT_EQ(found, "");
+}
+
+// The check itself: texts over each other, a line through a text and a text beyond the
+// drawing are found; texts side by side with room between them, and a line beside a text,
+// are not.
+TEST_F(WindowDrawingFit, DrawingOverItselfAndOutOfReachIsFound) {
+    StartOnLaptop();
+    platform::ServiceScope answering{{.dialogs = &user}};
+    CMDIChildWnd* child = OpenRow(windowtable::Rows().front());
+    ASSERT_NE(child, nullptr);
+    auto* view = dynamic_cast<CMavQZNView*>(child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(texts.OverlapsIn(*view, "as opened"), "");
+    // Drawn by the window itself on its next paint in place of all it showed; the drawing's
+    // size is taken before the last.
+    view->FreePictures();
+    view->AddTextLabel(50, 50, 25, u"First over");
+    view->AddTextLabel(60, 55, 25, u"Second over");
+    view->AddTextLabel(50, 200, 25, u"Left alone");
+    view->AddTextLabel(400, 200, 25, u"Also alone");
+    view->picture->Add(pxg::makeline(40, 62, 300, 62, 0));
+    view->picture->Add(pxg::makeline(380, 190, 380, 240, 0));
+    view->SizeToPicture();
+    view->AddTextLabel(100000, 100000, 25, u"Far away");
+    std::string found = texts.OverlapsIn(*view, "drawn over");
+    found += LinesThroughTexts(*view, "drawn over");
+    EXPECT_NE(found.find("a line from (40, 62) to (300, 62) over \"First over\""), std::string::npos) << found;
+    EXPECT_EQ(found.find("line from (380, 190) to (380, 240) over"), std::string::npos) << found;
+    EXPECT_NE(found.find("\"First over\""), std::string::npos) << found;
+    EXPECT_NE(found.find("\"Far away\""), std::string::npos) << found;
+    EXPECT_EQ(found.find("\"Left alone\""), std::string::npos) << found;
+    EXPECT_EQ(found.find("\"Also alone\""), std::string::npos) << found;
+}
+
+} // namespace
