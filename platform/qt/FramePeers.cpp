@@ -121,11 +121,15 @@ public:
     MainFramePeer(QtWindowHost& host, CFrameWnd& frame) : QtPeer(host, frame.GetSafeHwnd()) {
         window_ = new FrameWindow(frame.GetSafeHwnd());
         // A frame of another window's (the help window of a dialog, say) stays with it and is
-        // not kept from input by it.
+        // not kept from input by it; the window manager keeps it above that window, as its
+        // transient (which X gives only a dialog's kind of window), whichever of the two the
+        // user activates.
         if (CWnd* owner = frame.GetParent(); owner && !(frame.GetStyle() & WS_CHILD))
             if (QtPeer* ownerPeer = PeerOf(*owner->GetTopLevelParent());
                 ownerPeer && ownerPeer->Widget())
-                window_->setParent(ownerPeer->Widget()->window(), Qt::Window);
+                window_->setParent(ownerPeer->Widget()->window(),
+                                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         window_->setDockNestingEnabled(true);
         if (dynamic_cast<CMDIFrameWnd*>(&frame)) {
             groups_ = new TabGroups(window_, *this);
