@@ -181,7 +181,8 @@ QWidget* QtWindowHost::TopWindow(QWidget* asked, const QWidget* dialog) const {
         return w;
     };
     if (QWidget* modal = past(QApplication::activeModalWidget()); usable(modal)) return modal;
-    if (usable(asked)) return past(asked->window());
+    if (QWidget* own = asked ? past(asked->window()) : nullptr; usable(asked) && usable(own))
+        return own;
     if (QWidget* active = past(QApplication::activeWindow()); usable(active)) return active;
     CWinApp* app = AfxGetApp();
     QtPeer* main = app && app->m_pMainWnd ? PeerOf(*app->m_pMainWnd) : nullptr;
