@@ -207,13 +207,15 @@ TEST_F(DialogScreenFit, TheScenarioSheetsStayInsideThroughTheirPages) {
     WhenModal<SelScenDlg>([&](SelScenDlg& scenarios) {
         outside += SettledOutside(scenarios, "Select/Change Scenarios");
         WhenModal<ScenarioSheet>([&](ScenarioSheet& sheet) {
+            visit(sheet, "Scenario Properties");
+            ChooseTab(sheet, 3);
+            Settle();
+            // Looked for only once the button is about to be pressed: going through the pages
+            // above can take longer than the look lasts on a loaded machine.
             WhenModal<ConstraintSheet>([&](ConstraintSheet& add) {
                 visit(add, "Add Constraints");
                 EXPECT_TRUE(PressButton(add, u"Cancel"));
             });
-            visit(sheet, "Scenario Properties");
-            ChooseTab(sheet, 3);
-            Settle();
             EXPECT_TRUE(PressButton(*sheet.GetActivePage(), u"Add Constraints"));
             EXPECT_TRUE(PressButton(sheet, u"Cancel"));
         });
