@@ -129,15 +129,16 @@ private:
         const namedclass* element = nullptr;
     };
     using bytext = std::pmr::unordered_multimap<std::size_t, const namedclass*>;
-    // The numbers from first up to taken (excluded) after the prefix were all held when last
+    // The numbers from first up to taken (excluded) after a prefix were all held when last
     // looked at; a text that leaves the index brings taken back to its number.
     struct run {
-        std::u16string prefix;
         std::uint64_t first;
-        bool isname;
         std::uint64_t taken;
     };
-    // Names are given after a handful of texts at a time.
+    // Runs are kept per prefix, one prefix per text walked from: measures added under many
+    // goals each walk from their own goal's ID, and a run forgotten as others come would make
+    // every such add walk its goal's numbers from the start again.
+    using runsbyprefix = std::unordered_map<std::u16string, std::vector<run>>;
     static constexpr std::size_t kMaxRuns = 16;
 
     seen seenof(const namedclass* o) {
@@ -164,18 +165,38 @@ private:
                 return;
             }
     }
+    // A prefix never ends in a digit, so the only runs a text can belong to are those of the
+    // text without its trailing digits: found at once, however many runs there are.
     void released(std::u16string_view text, bool isname) {
-        for (run& r : runs) {
-            if (r.isname != isname) continue;
-            std::optional<std::uint64_t> k = numberafter(text, r.prefix);
-            if (k && *k >= r.first && *k < r.taken) r.taken = *k;
-        }
+        std::size_t start = text.size();
+        while (start > 0 && text[start - 1] >= u'0' && text[start - 1] <= u'9')
+            --start;
+        if (start == text.size()) return;
+        auto& byprefix = isname ? namerunsbyprefix : idrunsbyprefix;
+        auto found = byprefix.find(std::u16string(text.substr(0, start)));
+        if (found == byprefix.end()) return;
+        std::optional<std::uint64_t> k = numberafter(text, found->first);
+        if (!k) return;
+        for (run& r : found->second)
+            if (*k >= r.first && *k < r.taken) r.taken = *k;
     }
     run& runfor(const std::u16string& prefix, std::uint64_t first, bool isname) {
-        for (run& r : runs)
-            if (r.isname == isname && r.first == first && r.prefix == prefix) return r;
-        if (runs.size() >= kMaxRuns) runs.clear();
-        return runs.emplace_back(run{prefix, first, isname, first});
+        auto& byprefix = isname ? namerunsbyprefix : idrunsbyprefix;
+        auto found = byprefix.find(prefix);
+        if (found != byprefix.end())
+            for (run& r : found->second)
+                if (r.first == first) return r;
+        // What is forgotten is found again by walking: the bound only keeps texts renamed
+        // away from many prefixes from holding memory for good.
+        if (runcount >= kMaxRuns + 2 * elements.size()) {
+            namerunsbyprefix.clear();
+            idrunsbyprefix.clear();
+            runcount = 0;
+            found = byprefix.end();
+        }
+        if (found == byprefix.end()) found = byprefix.try_emplace(prefix).first;
+        ++runcount;
+        return found->second.emplace_back(run{first, first});
     }
 
     // The entries come from a pool of their own, so that the index of a large array is freed
@@ -198,7 +219,9 @@ private:
     bytext& names = held.maps.names;
     bytext& ids = held.maps.ids;
     std::pmr::unordered_map<const Obj*, seen>& elements = held.maps.elements;
-    std::vector<run> runs;
+    runsbyprefix namerunsbyprefix;
+    runsbyprefix idrunsbyprefix;
+    std::size_t runcount = 0;
 };
 
 namedarr::namedarr() {
