@@ -439,13 +439,14 @@ void mufarr::settleowing() const {
     due.swap(owing);
     for (const debt& d : due) {
         muf* m = d.owed;
-        if (d.reorder) {
-            // As the fresh MUF lists them, with their weights.
+        if (d.reorder) m->relist();
+        const int n = m->members.GetItemsInContainer();
+        if (m->weights.GetItemsInContainer() != n) {
+            // Members came or went by a way the adds did not tell: made afresh outright.
             m->flushall();
             m->addmembers(m->mgoal);
             continue;
         }
-        const int n = m->members.GetItemsInContainer();
         for (int i = 0; i < n; ++i)
             m->weights.set(1.0 / n, i);
     }

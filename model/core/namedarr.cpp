@@ -66,6 +66,74 @@ const std::u16string& textof(const namedclass* o, bool isname) {
     return isname ? o->namestr() : o->idstr();
 }
 
+// Elements by the hash of a text, open-addressed in one block: a lookup reads the slots from
+// the hash's own on, most often a single cache line, where a map of nodes would follow a
+// pointer or two to each entry. An element may stand in it more than once (an array that
+// holds it twice).
+class hashslots {
+public:
+    void insert(std::size_t h, const namedclass* o) {
+        if (2 * (used + 1) > slots.size()) grow();
+        place(h, o);
+        ++used;
+    }
+    // Removes one entry of the element under the hash; nothing when there is none.
+    void erase(std::size_t h, const namedclass* o) {
+        if (slots.empty()) return;
+        std::size_t i = h & mask();
+        while (slots[i].element && !(slots[i].hash == h && slots[i].element == o))
+            i = (i + 1) & mask();
+        if (!slots[i].element) return;
+        // The entries after the hole move up into it wherever their search passes it, so that
+        // every search still finds its entry before the first empty slot.
+        std::size_t hole = i;
+        for (std::size_t j = (i + 1) & mask(); slots[j].element; j = (j + 1) & mask()) {
+            const std::size_t home = slots[j].hash & mask();
+            if (((j - home) & mask()) >= ((j - hole) & mask())) {
+                slots[hole] = slots[j];
+                hole = j;
+            }
+        }
+        slots[hole] = slot{};
+        --used;
+    }
+    // Whether the test holds for an element under the hash.
+    template <class Test> bool any(std::size_t h, Test&& test) const {
+        if (slots.empty()) return false;
+        for (std::size_t i = h & mask(); slots[i].element; i = (i + 1) & mask())
+            if (slots[i].hash == h && test(slots[i].element)) return true;
+        return false;
+    }
+
+private:
+    struct slot {
+        std::size_t hash = 0;
+        const namedclass* element = nullptr; // null: empty
+    };
+    std::size_t mask() const { return slots.size() - 1; }
+    void place(std::size_t h, const namedclass* o) {
+        std::size_t i = h & mask();
+        while (slots[i].element)
+            i = (i + 1) & mask();
+        slots[i] = slot{h, o};
+    }
+    // At most half full, so that searches stay short.
+    void grow() {
+        std::vector<slot> old(std::max<std::size_t>(64, 2 * slots.size()));
+        old.swap(slots);
+        for (const slot& e : old)
+            if (e.element) place(e.hash, e.element);
+    }
+    std::vector<slot> slots; // a power of two of them
+    std::size_t used = 0;
+};
+
+// Runs are looked up by a prefix that is part of a longer text.
+struct texthash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return hashof(text); }
+};
+
 
 } // namespace
 
@@ -104,17 +172,20 @@ public:
             enter(o, s);
     }
     bool holds(std::u16string_view text, const namedclass* self, bool isname) const {
-        auto [first, last] = (isname ? names : ids).equal_range(hashof(text));
-        for (auto it = first; it != last; ++it)
-            if (it->second != self && textof(it->second, isname) == text) return true;
-        return false;
+        return (isname ? names : ids).any(hashof(text), [&](const namedclass* o) {
+            return o != self && textof(o, isname) == text;
+        });
     }
     std::uint64_t lowestfree(const std::u16string& prefix, std::uint64_t first,
                              const namedclass* self, bool isname) {
         run& r = runfor(prefix, first, isname);
         std::uint64_t k = r.taken;
-        while (holds(prefix + numbertext(k), self, isname))
-            ++k;
+        // The candidates are written into one buffer, which keeps its room from walk to walk.
+        for (;; ++k) {
+            candidate.assign(prefix);
+            candidate += numbertext(k);
+            if (!holds(candidate, self, isname)) break;
+        }
         r.taken = k;
         return k;
     }
@@ -128,7 +199,6 @@ private:
         int copies = 0;
         const namedclass* element = nullptr;
     };
-    using bytext = std::pmr::unordered_multimap<std::size_t, const namedclass*>;
     // The numbers from first up to taken (excluded) after a prefix were all held when last
     // looked at; a text that leaves the index brings taken back to its number.
     struct run {
@@ -138,7 +208,8 @@ private:
     // Runs are kept per prefix, one prefix per text walked from: measures added under many
     // goals each walk from their own goal's ID, and a run forgotten as others come would make
     // every such add walk its goal's numbers from the start again.
-    using runsbyprefix = std::unordered_map<std::u16string, std::vector<run>>;
+    using runsbyprefix =
+        std::unordered_map<std::u16string, std::vector<run>, texthash, std::equal_to<>>;
     static constexpr std::size_t kMaxRuns = 16;
 
     seen seenof(const namedclass* o) {
@@ -150,20 +221,12 @@ private:
                 o};
     }
     void enter(const namedclass* o, const seen& s) {
-        if (!s.name.empty()) names.emplace(s.namehash, o);
-        if (!s.id.empty()) ids.emplace(s.idhash, o);
+        if (!s.name.empty()) names.insert(s.namehash, o);
+        if (!s.id.empty()) ids.insert(s.idhash, o);
     }
     void leave(const seen& s) {
-        if (!s.name.empty()) drop(names, s.namehash, s.element);
-        if (!s.id.empty()) drop(ids, s.idhash, s.element);
-    }
-    static void drop(bytext& m, std::size_t h, const namedclass* o) {
-        auto [first, last] = m.equal_range(h);
-        for (auto it = first; it != last; ++it)
-            if (it->second == o) {
-                m.erase(it);
-                return;
-            }
+        if (!s.name.empty()) names.erase(s.namehash, s.element);
+        if (!s.id.empty()) ids.erase(s.idhash, s.element);
     }
     // A prefix never ends in a digit, so the only runs a text can belong to are those of the
     // text without its trailing digits: found at once, however many runs there are.
@@ -173,7 +236,7 @@ private:
             --start;
         if (start == text.size()) return;
         auto& byprefix = isname ? namerunsbyprefix : idrunsbyprefix;
-        auto found = byprefix.find(std::u16string(text.substr(0, start)));
+        auto found = byprefix.find(text.substr(0, start));
         if (found == byprefix.end()) return;
         std::optional<std::uint64_t> k = numberafter(text, found->first);
         if (!k) return;
@@ -200,13 +263,11 @@ private:
     }
 
     // The entries come from a pool of their own, so that the index of a large array is freed
-    // in a few large blocks, not entry by entry. The maps are never destroyed: every byte they
-    // hold is the pool's, which gives it back as a whole when the index goes, and their
-    // destructors would only visit every entry of a large array to hand it back one by one.
+    // in a few large blocks, not entry by entry. The map is never destroyed: every byte it
+    // holds is the pool's, which gives it back as a whole when the index goes, and its
+    // destructor would only visit every entry of a large array to hand it back one by one.
     struct tables {
-        explicit tables(std::pmr::memory_resource* r) : names(r), ids(r), elements(r) {}
-        bytext names;
-        bytext ids;
+        explicit tables(std::pmr::memory_resource* r) : elements(r) {}
         std::pmr::unordered_map<const Obj*, seen> elements; // by address
     };
     union unswept {
@@ -216,9 +277,10 @@ private:
     };
     std::pmr::unsynchronized_pool_resource pool;
     unswept held{&pool};
-    bytext& names = held.maps.names;
-    bytext& ids = held.maps.ids;
     std::pmr::unordered_map<const Obj*, seen>& elements = held.maps.elements;
+    hashslots names;
+    hashslots ids;
+    std::u16string candidate;
     runsbyprefix namerunsbyprefix;
     runsbyprefix idrunsbyprefix;
     std::size_t runcount = 0;
