@@ -68,24 +68,74 @@ const std::u16string& textof(const namedclass* o, bool isname) {
 
 // Elements by the hash of a text, open-addressed in one block: a lookup reads the slots from
 // the hash's own on, most often a single cache line, where a map of nodes would follow a
-// pointer or two to each entry. An element may stand in it more than once (an array that
-// holds it twice).
+// pointer or two to each entry. One slot stands for each hash; the further elements under a
+// hash (texts held twice, an element an array holds twice) hang from it in a list, so that
+// many equal texts never lengthen the searches for others.
 class hashslots {
 public:
     void insert(std::size_t h, const namedclass* o) {
         if (2 * (used + 1) > slots.size()) grow();
-        place(h, o);
+        std::size_t i = h & mask();
+        for (; slots[i].element; i = (i + 1) & mask())
+            if (slots[i].hash == h) {
+                slots[i].more = link(o, slots[i].more);
+                return;
+            }
+        slots[i] = slot{h, o, none};
         ++used;
     }
     // Removes one entry of the element under the hash; nothing when there is none.
     void erase(std::size_t h, const namedclass* o) {
-        if (slots.empty()) return;
-        std::size_t i = h & mask();
-        while (slots[i].element && !(slots[i].hash == h && slots[i].element == o))
-            i = (i + 1) & mask();
-        if (!slots[i].element) return;
-        // The entries after the hole move up into it wherever their search passes it, so that
-        // every search still finds its entry before the first empty slot.
+        const std::size_t i = find(h);
+        if (i == nowhere) return;
+        slot& s = slots[i];
+        if (s.element == o) {
+            if (s.more == none) {
+                vacate(i);
+                return;
+            }
+            s.element = extra[s.more].element;
+            s.more = unlink(s.more);
+            return;
+        }
+        for (std::uint32_t* at = &s.more; *at != none; at = &extra[*at].next)
+            if (extra[*at].element == o) {
+                *at = unlink(*at);
+                return;
+            }
+    }
+    // Whether the test holds for an element under the hash.
+    template <class Test> bool any(std::size_t h, Test&& test) const {
+        const std::size_t i = find(h);
+        if (i == nowhere) return false;
+        if (test(slots[i].element)) return true;
+        for (std::uint32_t k = slots[i].more; k != none; k = extra[k].next)
+            if (test(extra[k].element)) return true;
+        return false;
+    }
+
+private:
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
+    static constexpr std::size_t nowhere = ~std::size_t{0};
+    struct slot {
+        std::size_t hash = 0;
+        const namedclass* element = nullptr; // null: empty
+        std::uint32_t more = none;           // the further elements under the hash
+    };
+    struct further {
+        const namedclass* element;
+        std::uint32_t next;
+    };
+    std::size_t mask() const { return slots.size() - 1; }
+    std::size_t find(std::size_t h) const {
+        if (slots.empty()) return nowhere;
+        for (std::size_t i = h & mask(); slots[i].element; i = (i + 1) & mask())
+            if (slots[i].hash == h) return i;
+        return nowhere;
+    }
+    // The slots after the emptied one move up into it wherever their search passes it, so
+    // that every search still finds its slot before the first empty one.
+    void vacate(std::size_t i) {
         std::size_t hole = i;
         for (std::size_t j = (i + 1) & mask(); slots[j].element; j = (j + 1) & mask()) {
             const std::size_t home = slots[j].hash & mask();
@@ -97,35 +147,39 @@ public:
         slots[hole] = slot{};
         --used;
     }
-    // Whether the test holds for an element under the hash.
-    template <class Test> bool any(std::size_t h, Test&& test) const {
-        if (slots.empty()) return false;
-        for (std::size_t i = h & mask(); slots[i].element; i = (i + 1) & mask())
-            if (slots[i].hash == h && test(slots[i].element)) return true;
-        return false;
+    std::uint32_t link(const namedclass* o, std::uint32_t next) {
+        if (freed != none) {
+            const std::uint32_t k = freed;
+            freed = extra[k].next;
+            extra[k] = further{o, next};
+            return k;
+        }
+        extra.push_back(further{o, next});
+        return static_cast<std::uint32_t>(extra.size() - 1);
     }
-
-private:
-    struct slot {
-        std::size_t hash = 0;
-        const namedclass* element = nullptr; // null: empty
-    };
-    std::size_t mask() const { return slots.size() - 1; }
-    void place(std::size_t h, const namedclass* o) {
-        std::size_t i = h & mask();
-        while (slots[i].element)
-            i = (i + 1) & mask();
-        slots[i] = slot{h, o};
+    // Frees the list entry and returns the one after it.
+    std::uint32_t unlink(std::uint32_t k) {
+        const std::uint32_t next = extra[k].next;
+        extra[k].next = freed;
+        freed = k;
+        return next;
     }
     // At most half full, so that searches stay short.
     void grow() {
         std::vector<slot> old(std::max<std::size_t>(64, 2 * slots.size()));
         old.swap(slots);
-        for (const slot& e : old)
-            if (e.element) place(e.hash, e.element);
+        for (const slot& e : old) {
+            if (!e.element) continue;
+            std::size_t i = e.hash & mask();
+            while (slots[i].element)
+                i = (i + 1) & mask();
+            slots[i] = e;
+        }
     }
     std::vector<slot> slots; // a power of two of them
-    std::size_t used = 0;
+    std::size_t used = 0;    // slots in use
+    std::vector<further> extra;
+    std::uint32_t freed = none; // the first of the freed list entries
 };
 
 // Runs are looked up by a prefix that is part of a longer text.
