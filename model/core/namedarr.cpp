@@ -73,20 +73,21 @@ const std::u16string& textof(const namedclass* o, bool isname) {
 // many equal texts never lengthen the searches for others.
 class hashslots {
 public:
-    void insert(std::size_t h, const namedclass* o) {
-        if (2 * (used + 1) > slots.size()) grow();
+    void insert(std::size_t hash, const namedclass* o) {
+        if (4 * (used + 1) > 3 * slots.size()) grow();
+        const std::uint32_t h = tagof(hash);
         std::size_t i = h & mask();
         for (; slots[i].element; i = (i + 1) & mask())
-            if (slots[i].hash == h) {
+            if (slots[i].tag == h) {
                 slots[i].more = link(o, slots[i].more);
                 return;
             }
-        slots[i] = slot{h, o, none};
+        slots[i] = slot{o, h, none};
         ++used;
     }
     // Removes one entry of the element under the hash; nothing when there is none.
-    void erase(std::size_t h, const namedclass* o) {
-        const std::size_t i = find(h);
+    void erase(std::size_t hash, const namedclass* o) {
+        const std::size_t i = find(tagof(hash));
         if (i == nowhere) return;
         slot& s = slots[i];
         if (s.element == o) {
@@ -105,8 +106,8 @@ public:
             }
     }
     // Whether the test holds for an element under the hash.
-    template <class Test> bool any(std::size_t h, Test&& test) const {
-        const std::size_t i = find(h);
+    template <class Test> bool any(std::size_t hash, Test&& test) const {
+        const std::size_t i = find(tagof(hash));
         if (i == nowhere) return false;
         if (test(slots[i].element)) return true;
         for (std::uint32_t k = slots[i].more; k != none; k = extra[k].next)
@@ -117,20 +118,24 @@ public:
 private:
     static constexpr std::uint32_t none = ~std::uint32_t{0};
     static constexpr std::size_t nowhere = ~std::size_t{0};
+    // Sixteen bytes, so that the slots of a large array stay in the nearer caches. The tag is
+    // the hash's low half: texts whose hashes share it share the slot, and the test tells
+    // them apart.
     struct slot {
-        std::size_t hash = 0;
         const namedclass* element = nullptr; // null: empty
-        std::uint32_t more = none;           // the further elements under the hash
+        std::uint32_t tag = 0;
+        std::uint32_t more = none; // the further elements under the tag
     };
+    static std::uint32_t tagof(std::size_t hash) { return static_cast<std::uint32_t>(hash); }
     struct further {
         const namedclass* element;
         std::uint32_t next;
     };
     std::size_t mask() const { return slots.size() - 1; }
-    std::size_t find(std::size_t h) const {
+    std::size_t find(std::uint32_t h) const {
         if (slots.empty()) return nowhere;
         for (std::size_t i = h & mask(); slots[i].element; i = (i + 1) & mask())
-            if (slots[i].hash == h) return i;
+            if (slots[i].tag == h) return i;
         return nowhere;
     }
     // The slots after the emptied one move up into it wherever their search passes it, so
@@ -138,7 +143,7 @@ private:
     void vacate(std::size_t i) {
         std::size_t hole = i;
         for (std::size_t j = (i + 1) & mask(); slots[j].element; j = (j + 1) & mask()) {
-            const std::size_t home = slots[j].hash & mask();
+            const std::size_t home = slots[j].tag & mask();
             if (((j - home) & mask()) >= ((j - hole) & mask())) {
                 slots[hole] = slots[j];
                 hole = j;
@@ -164,13 +169,13 @@ private:
         freed = k;
         return next;
     }
-    // At most half full, so that searches stay short.
+    // At most three quarters full, so that searches stay short.
     void grow() {
         std::vector<slot> old(std::max<std::size_t>(64, 2 * slots.size()));
         old.swap(slots);
         for (const slot& e : old) {
             if (!e.element) continue;
-            std::size_t i = e.hash & mask();
+            std::size_t i = e.tag & mask();
             while (slots[i].element)
                 i = (i + 1) & mask();
             slots[i] = e;
