@@ -420,10 +420,6 @@ void mufarr::owe(int position) {
     if (m && !debtof(m)) owing.push_back({m, false});
 }
 
-bool mufarr::owes(int position) const {
-    return debtof(item(position)) != nullptr;
-}
-
 bool mufarr::extend(int position, member* m) {
     debt* d = m ? debtof(item(position)) : nullptr;
     if (!d) return false;

@@ -68,9 +68,9 @@ const std::u16string& textof(const namedclass* o, bool isname) {
 
 // Elements by the hash of a text, open-addressed in one block: a lookup reads the slots from
 // the hash's own on, most often a single cache line, where a map of nodes would follow a
-// pointer or two to each entry. One slot stands for each hash; the further elements under a
-// hash (texts held twice, an element an array holds twice) hang from it in a list, so that
-// many equal texts never lengthen the searches for others.
+// pointer or two to each entry. One slot stands for each hash (its tag); the further elements
+// under it (texts held twice, an element an array holds twice) hang from it in a list, so
+// that many equal texts never lengthen the searches for others.
 class hashslots {
 public:
     void insert(std::size_t hash, const namedclass* o) {

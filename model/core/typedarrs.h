@@ -274,8 +274,6 @@ public:
     // hierarchy under the MUF's goal where the MUF holds it (as the set's inmuf finds), and
     // true. False, with nothing done, when that MUF does not owe its weights.
     bool extend(int position, member* m);
-    // Whether the MUF at the position owes its weights.
-    bool owes(int position) const;
     // Makes every owing MUF what a fresh MUF would be: members in the order of the
     // hierarchy, 1/n each.
     void settle() const {
