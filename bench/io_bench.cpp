@@ -1,12 +1,12 @@
 // Benchmarks of the delimited text tables: the measure levels of 10,000 alternatives on 100
 // measures exported as tab-delimited text, imported as a new analysis, and 10,000 records
 // updated into and appended to an analysis of 10,000 alternatives; the same imports of wide
-// tables, 10 alternatives by up to 10,000 measures, and as many measures added one by one. The
-// same matrix of levels as a workbook, written and read back (also as a new analysis'
-// structure), a structure data table of as many measures read (also with the measures shared
-// out among 100 goals), and a workbook over the size limit refused; the matrix as
-// comma-delimited UTF-8 read as a new analysis. CPU time is the whole process's: the reading and
-// writing run on worker threads.
+// tables, 10 alternatives by up to 10,000 measures, and as many measures added one by one (also
+// shared out among 100 goals). The same matrix of levels as a workbook, written and read back
+// (also as a new analysis' structure), a structure data table of as many measures read (also
+// with the measures shared out among 100 goals), and a workbook over the size limit refused;
+// the matrix as comma-delimited UTF-8 read as a new analysis. CPU time is the whole process's:
+// the reading and writing run on worker threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -325,6 +325,41 @@ void AddMeasures(benchmark::State& state) {
 }
 BENCHMARK(AddMeasures)
     ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The same under 100 goals below the overall goal, the new measures going to them in turn, as
+// a hierarchy is filled in: the measures land in the middle of the overall goal's unassessed
+// MUF, and their IDs follow 100 different goal IDs.
+void AddMeasuresUnderGoals(benchmark::State& state) {
+    constexpr int kGoals = 100;
+    const int count = static_cast<int>(state.range(0));
+    analysis a;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildAnalysis(a, 10, 0, 1);
+        std::vector<goal*> goals;
+        for (int k = 0; k < kGoals; ++k) {
+            goal* g = makegoal(a.numgoals(), &a, a.g(0));
+            a.addgoal(g);
+            goals.push_back(g);
+        }
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) {
+            measure* m = makemeasure(a.nummeas(), &a, goals[static_cast<std::size_t>(i % kGoals)]);
+            if (!m || !a.addmeas(m)) state.SkipWithError("not added");
+            m->initAlts();
+        }
+        a.recalctrades();
+    }
+}
+BENCHMARK(AddMeasuresUnderGoals)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(4000)
     ->Arg(5000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)

@@ -390,29 +390,70 @@ void mufarr::arrwrite(int mode, analysis* a) {
     qzarray::arrwrite(mode, a);
 }
 
+namespace {
+
+// Whether a fresh MUF of the goal would list the member last: the member is the last of its
+// parent, the parent the last of its own, and so on up to the goal.
+bool lastunder(const goal* top, const member* m) {
+    // The bound guards against a broken parent chain, as the set's inmuf does.
+    for (int guard = 0; m && m != top && guard < 100000; ++guard) {
+        const goal* p = m->parent;
+        if (!p || p == m) return false;
+        const int n = p->members.GetItemsInContainer();
+        if (n == 0 || p->members.mem(n - 1) != m) return false;
+        m = p;
+    }
+    return m == top;
+}
+
+} // namespace
+
+mufarr::debt* mufarr::debtof(const muf* m) const {
+    if (!m) return nullptr;
+    for (debt& d : owing)
+        if (d.owed == m) return &d;
+    return nullptr;
+}
+
 void mufarr::owe(int position) {
-    settle();
-    owing = item(position);
+    muf* m = item(position);
+    if (m && !debtof(m)) owing.push_back({m, false});
 }
 
 bool mufarr::extend(int position, member* m) {
-    if (!owing || !m || owing != item(position) || m->parent != owing->mgoal) return false;
-    const memberarr& siblings = owing->mgoal->members;
-    if (siblings.mem(siblings.GetItemsInContainer() - 1) != m) return false;
-    owing->addmember(m, 0.0);
+    debt* d = m ? debtof(item(position)) : nullptr;
+    if (!d) return false;
+    d->owed->addmember(m, 0.0);
+    // Where the member is not the last of the goal's subtree, the settling lists them all
+    // again: each add stays cheap, and the order is put right once.
+    if (!d->reorder && !lastunder(d->owed->mgoal, m)) d->reorder = true;
     return true;
 }
 
 void mufarr::settleowing() const {
-    muf* m = owing;
-    owing = nullptr;
-    const int n = m->members.GetItemsInContainer();
-    for (int i = 0; i < n; ++i)
-        m->weights.set(1.0 / n, i);
+    std::vector<debt> due;
+    due.swap(owing);
+    for (const debt& d : due) {
+        muf* m = d.owed;
+        if (d.reorder) m->relist();
+        const int n = m->members.GetItemsInContainer();
+        if (m->weights.GetItemsInContainer() != n) {
+            // Members came or went by a way the adds did not tell: made afresh outright.
+            m->flushall();
+            m->addmembers(m->mgoal);
+            continue;
+        }
+        for (int i = 0; i < n; ++i)
+            m->weights.set(1.0 / n, i);
+    }
 }
 
 void mufarr::erasing(Obj* o) {
-    if (o == owing) owing = nullptr;
+    for (auto it = owing.begin(); it != owing.end(); ++it)
+        if (it->owed == o) {
+            owing.erase(it);
+            return;
+        }
 }
 
 void mufarr::set(muf* x, int position) {

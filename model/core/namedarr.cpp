@@ -66,6 +66,133 @@ const std::u16string& textof(const namedclass* o, bool isname) {
     return isname ? o->namestr() : o->idstr();
 }
 
+// Elements by the hash of a text, open-addressed in one block: a lookup reads the slots from
+// the hash's own on, most often a single cache line, where a map of nodes would follow a
+// pointer or two to each entry. One slot stands for each hash (its tag); the further elements
+// under it (texts held twice, an element an array holds twice) hang from it in a list, so
+// that many equal texts never lengthen the searches for others.
+class hashslots {
+public:
+    void insert(std::size_t hash, const namedclass* o) {
+        if (4 * (used + 1) > 3 * slots.size()) grow();
+        const std::uint32_t h = tagof(hash);
+        std::size_t i = h & mask();
+        for (; slots[i].element; i = (i + 1) & mask())
+            if (slots[i].tag == h) {
+                slots[i].more = link(o, slots[i].more);
+                return;
+            }
+        slots[i] = slot{o, h, none};
+        ++used;
+    }
+    // Removes one entry of the element under the hash; nothing when there is none.
+    void erase(std::size_t hash, const namedclass* o) {
+        const std::size_t i = find(tagof(hash));
+        if (i == nowhere) return;
+        slot& s = slots[i];
+        if (s.element == o) {
+            if (s.more == none) {
+                vacate(i);
+                return;
+            }
+            s.element = extra[s.more].element;
+            s.more = unlink(s.more);
+            return;
+        }
+        for (std::uint32_t* at = &s.more; *at != none; at = &extra[*at].next)
+            if (extra[*at].element == o) {
+                *at = unlink(*at);
+                return;
+            }
+    }
+    // Whether the test holds for an element under the hash.
+    template <class Test> bool any(std::size_t hash, Test&& test) const {
+        const std::size_t i = find(tagof(hash));
+        if (i == nowhere) return false;
+        if (test(slots[i].element)) return true;
+        for (std::uint32_t k = slots[i].more; k != none; k = extra[k].next)
+            if (test(extra[k].element)) return true;
+        return false;
+    }
+
+private:
+    static constexpr std::uint32_t none = ~std::uint32_t{0};
+    static constexpr std::size_t nowhere = ~std::size_t{0};
+    // Sixteen bytes, so that the slots of a large array stay in the nearer caches. The tag is
+    // the hash's low half: texts whose hashes share it share the slot, and the test tells
+    // them apart.
+    struct slot {
+        const namedclass* element = nullptr; // null: empty
+        std::uint32_t tag = 0;
+        std::uint32_t more = none; // the further elements under the tag
+    };
+    static std::uint32_t tagof(std::size_t hash) { return static_cast<std::uint32_t>(hash); }
+    struct further {
+        const namedclass* element;
+        std::uint32_t next;
+    };
+    std::size_t mask() const { return slots.size() - 1; }
+    std::size_t find(std::uint32_t h) const {
+        if (slots.empty()) return nowhere;
+        for (std::size_t i = h & mask(); slots[i].element; i = (i + 1) & mask())
+            if (slots[i].tag == h) return i;
+        return nowhere;
+    }
+    // The slots after the emptied one move up into it wherever their search passes it, so
+    // that every search still finds its slot before the first empty one.
+    void vacate(std::size_t i) {
+        std::size_t hole = i;
+        for (std::size_t j = (i + 1) & mask(); slots[j].element; j = (j + 1) & mask()) {
+            const std::size_t home = slots[j].tag & mask();
+            if (((j - home) & mask()) >= ((j - hole) & mask())) {
+                slots[hole] = slots[j];
+                hole = j;
+            }
+        }
+        slots[hole] = slot{};
+        --used;
+    }
+    std::uint32_t link(const namedclass* o, std::uint32_t next) {
+        if (freed != none) {
+            const std::uint32_t k = freed;
+            freed = extra[k].next;
+            extra[k] = further{o, next};
+            return k;
+        }
+        extra.push_back(further{o, next});
+        return static_cast<std::uint32_t>(extra.size() - 1);
+    }
+    // Frees the list entry and returns the one after it.
+    std::uint32_t unlink(std::uint32_t k) {
+        const std::uint32_t next = extra[k].next;
+        extra[k].next = freed;
+        freed = k;
+        return next;
+    }
+    // At most three quarters full, so that searches stay short.
+    void grow() {
+        std::vector<slot> old(std::max<std::size_t>(64, 2 * slots.size()));
+        old.swap(slots);
+        for (const slot& e : old) {
+            if (!e.element) continue;
+            std::size_t i = e.tag & mask();
+            while (slots[i].element)
+                i = (i + 1) & mask();
+            slots[i] = e;
+        }
+    }
+    std::vector<slot> slots; // a power of two of them
+    std::size_t used = 0;    // slots in use
+    std::vector<further> extra;
+    std::uint32_t freed = none; // the first of the freed list entries
+};
+
+// Runs are looked up by a prefix that is part of a longer text.
+struct texthash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return hashof(text); }
+};
+
 
 } // namespace
 
@@ -104,17 +231,20 @@ public:
             enter(o, s);
     }
     bool holds(std::u16string_view text, const namedclass* self, bool isname) const {
-        auto [first, last] = (isname ? names : ids).equal_range(hashof(text));
-        for (auto it = first; it != last; ++it)
-            if (it->second != self && textof(it->second, isname) == text) return true;
-        return false;
+        return (isname ? names : ids).any(hashof(text), [&](const namedclass* o) {
+            return o != self && textof(o, isname) == text;
+        });
     }
     std::uint64_t lowestfree(const std::u16string& prefix, std::uint64_t first,
                              const namedclass* self, bool isname) {
         run& r = runfor(prefix, first, isname);
         std::uint64_t k = r.taken;
-        while (holds(prefix + numbertext(k), self, isname))
-            ++k;
+        // The candidates are written into one buffer, which keeps its room from walk to walk.
+        for (;; ++k) {
+            candidate.assign(prefix);
+            candidate += numbertext(k);
+            if (!holds(candidate, self, isname)) break;
+        }
         r.taken = k;
         return k;
     }
@@ -128,16 +258,17 @@ private:
         int copies = 0;
         const namedclass* element = nullptr;
     };
-    using bytext = std::pmr::unordered_multimap<std::size_t, const namedclass*>;
-    // The numbers from first up to taken (excluded) after the prefix were all held when last
+    // The numbers from first up to taken (excluded) after a prefix were all held when last
     // looked at; a text that leaves the index brings taken back to its number.
     struct run {
-        std::u16string prefix;
         std::uint64_t first;
-        bool isname;
         std::uint64_t taken;
     };
-    // Names are given after a handful of texts at a time.
+    // Runs are kept per prefix, one prefix per text walked from: measures added under many
+    // goals each walk from their own goal's ID, and a run forgotten as others come would make
+    // every such add walk its goal's numbers from the start again.
+    using runsbyprefix =
+        std::unordered_map<std::u16string, std::vector<run>, texthash, std::equal_to<>>;
     static constexpr std::size_t kMaxRuns = 16;
 
     seen seenof(const namedclass* o) {
@@ -149,43 +280,53 @@ private:
                 o};
     }
     void enter(const namedclass* o, const seen& s) {
-        if (!s.name.empty()) names.emplace(s.namehash, o);
-        if (!s.id.empty()) ids.emplace(s.idhash, o);
+        if (!s.name.empty()) names.insert(s.namehash, o);
+        if (!s.id.empty()) ids.insert(s.idhash, o);
     }
     void leave(const seen& s) {
-        if (!s.name.empty()) drop(names, s.namehash, s.element);
-        if (!s.id.empty()) drop(ids, s.idhash, s.element);
+        if (!s.name.empty()) names.erase(s.namehash, s.element);
+        if (!s.id.empty()) ids.erase(s.idhash, s.element);
     }
-    static void drop(bytext& m, std::size_t h, const namedclass* o) {
-        auto [first, last] = m.equal_range(h);
-        for (auto it = first; it != last; ++it)
-            if (it->second == o) {
-                m.erase(it);
-                return;
-            }
-    }
+    // A prefix never ends in a digit, so the only runs a text can belong to are those of the
+    // text without its trailing digits: found at once, however many runs there are.
     void released(std::u16string_view text, bool isname) {
-        for (run& r : runs) {
-            if (r.isname != isname) continue;
-            std::optional<std::uint64_t> k = numberafter(text, r.prefix);
-            if (k && *k >= r.first && *k < r.taken) r.taken = *k;
-        }
+        std::size_t start = text.size();
+        while (start > 0 && text[start - 1] >= u'0' && text[start - 1] <= u'9')
+            --start;
+        if (start == text.size()) return;
+        auto& byprefix = isname ? namerunsbyprefix : idrunsbyprefix;
+        auto found = byprefix.find(text.substr(0, start));
+        if (found == byprefix.end()) return;
+        std::optional<std::uint64_t> k = numberafter(text, found->first);
+        if (!k) return;
+        for (run& r : found->second)
+            if (*k >= r.first && *k < r.taken) r.taken = *k;
     }
     run& runfor(const std::u16string& prefix, std::uint64_t first, bool isname) {
-        for (run& r : runs)
-            if (r.isname == isname && r.first == first && r.prefix == prefix) return r;
-        if (runs.size() >= kMaxRuns) runs.clear();
-        return runs.emplace_back(run{prefix, first, isname, first});
+        auto& byprefix = isname ? namerunsbyprefix : idrunsbyprefix;
+        auto found = byprefix.find(prefix);
+        if (found != byprefix.end())
+            for (run& r : found->second)
+                if (r.first == first) return r;
+        // What is forgotten is found again by walking: the bound only keeps texts renamed
+        // away from many prefixes from holding memory for good.
+        if (runcount >= kMaxRuns + 2 * elements.size()) {
+            namerunsbyprefix.clear();
+            idrunsbyprefix.clear();
+            runcount = 0;
+            found = byprefix.end();
+        }
+        if (found == byprefix.end()) found = byprefix.try_emplace(prefix).first;
+        ++runcount;
+        return found->second.emplace_back(run{first, first});
     }
 
     // The entries come from a pool of their own, so that the index of a large array is freed
-    // in a few large blocks, not entry by entry. The maps are never destroyed: every byte they
-    // hold is the pool's, which gives it back as a whole when the index goes, and their
-    // destructors would only visit every entry of a large array to hand it back one by one.
+    // in a few large blocks, not entry by entry. The map is never destroyed: every byte it
+    // holds is the pool's, which gives it back as a whole when the index goes, and its
+    // destructor would only visit every entry of a large array to hand it back one by one.
     struct tables {
-        explicit tables(std::pmr::memory_resource* r) : names(r), ids(r), elements(r) {}
-        bytext names;
-        bytext ids;
+        explicit tables(std::pmr::memory_resource* r) : elements(r) {}
         std::pmr::unordered_map<const Obj*, seen> elements; // by address
     };
     union unswept {
@@ -195,10 +336,13 @@ private:
     };
     std::pmr::unsynchronized_pool_resource pool;
     unswept held{&pool};
-    bytext& names = held.maps.names;
-    bytext& ids = held.maps.ids;
     std::pmr::unordered_map<const Obj*, seen>& elements = held.maps.elements;
-    std::vector<run> runs;
+    hashslots names;
+    hashslots ids;
+    std::u16string candidate;
+    runsbyprefix namerunsbyprefix;
+    runsbyprefix idrunsbyprefix;
+    std::size_t runcount = 0;
 };
 
 namedarr::namedarr() {

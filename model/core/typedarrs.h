@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/core/namedarr.h"
 #include "model/core/qzarray.h"
@@ -227,10 +228,12 @@ public:
 };
 
 // An unassessed additive MUF that was just made afresh may be told to owe its weights: it
-// then takes further members appended to its own goal (extend) with no weights given, and
-// every one of them gets 1/n, as a fresh MUF's would, as soon as any MUF is asked of the array
-// (or the owing one leaves it). Adding many measures to a goal in a row then costs time
-// that grows with their number, not with its square.
+// then takes further members it holds by the hierarchy (extend) with no weights given, and as
+// soon as any MUF is asked of the array (or the owing one leaves it) it becomes what a fresh
+// MUF would be: every member gets 1/n, and when a member was added anywhere but at the end
+// of the goal's subtree, the members are listed again in the order of the hierarchy. Several
+// MUFs may owe at once, so that adding measures to many goals in turn costs each add time
+// that does not grow with the number of measures.
 class mufarr : public typedarr<muf, qzarray> {
 public:
     mufarr();
@@ -265,23 +268,29 @@ public:
     void arrwrite(int mode, analysis* a) override;
 
     // The MUF at the position (made afresh, members in the order its goal lists them) owes
-    // its weights from now on; any MUF that owed them before settles first.
+    // its weights from now on, beside any others that owe theirs.
     void owe(int position);
-    // Appends the member to the MUF at the position when that MUF owes its weights and the
-    // member is the last of the MUF's own goal, and so lands where a fresh MUF would list it;
-    // false, with nothing done, otherwise.
+    // When the MUF at the position owes its weights: takes the member, which must be in the
+    // hierarchy under the MUF's goal where the MUF holds it (as the set's inmuf finds), and
+    // true. False, with nothing done, when that MUF does not owe its weights.
     bool extend(int position, member* m);
-    // Gives the owing MUF, if any, the weights a fresh MUF would have: 1/n each.
+    // Makes every owing MUF what a fresh MUF would be: members in the order of the
+    // hierarchy, 1/n each.
     void settle() const {
-        if (owing) settleowing();
+        if (!owing.empty()) settleowing();
     }
 
 protected:
     void erasing(Obj* o) override;
 
 private:
+    struct debt {
+        muf* owed;    // not owned: an element of the array
+        bool reorder; // a member was added out of the hierarchy's order
+    };
     void settleowing() const;
-    mutable muf* owing = nullptr; // not owned: an element of the array
+    debt* debtof(const muf* m) const;
+    mutable std::vector<debt> owing;
 };
 
 class sufrngarr : public typedarr<sufrng, qzarray> {

@@ -143,6 +143,23 @@ void muf::addmembers(goal* g) {
         weights.add(1.0 / n);
 }
 
+void muf::relist() {
+    members.Flush();
+    listunder(mgoal);
+}
+
+void muf::listunder(goal* g) {
+    if (!g) return;
+    for (int i = 0; i < g->members.GetItemsInContainer(); ++i) {
+        member* m = g->members.mem(i);
+        if (!m) continue;
+        if (!m->isGoal() || ownmuf(m))
+            members.Add(m);
+        else
+            listunder(static_cast<goal*>(m));
+    }
+}
+
 void muf::delmembers(goal* g) {
     if (!g) return;
     for (int i = 0; i < g->members.GetItemsInContainer(); ++i) {

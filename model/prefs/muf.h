@@ -42,6 +42,9 @@ public:
     // Moves a goal's members from the old MUF into this one, keeping weights scaled by x.
     virtual void movemembers(goal* g, muf* old, double x);
     virtual void addmembers(goal* g);
+    // Lists the members again in the order a fresh MUF of the goal would, from the hierarchy,
+    // leaving the weights as they are.
+    void relist();
     virtual void delmembers(goal* g);
     virtual void delmember(member* m);
     // Appends implied tradeoffs from the weights when the analysis asks for them.
@@ -111,4 +114,8 @@ protected:
     void solvetree(tradeset* t);
     // True when the member is a goal with a MUF of its own in the preference set.
     bool ownmuf(member* m) const;
+
+private:
+    // Appends the members the goal gives this MUF, as addmembers finds them.
+    void listunder(goal* g);
 };

@@ -199,13 +199,15 @@ void tradeset::copyts(tradeset* src) {
 
 void tradeset::joinmuf(member* m, bool startover) {
     const int at = inmuf(m, true);
-    // Appended to a MUF made afresh by the add before, the member is where a fresh MUF
-    // would list it; the weights are given when the MUF is next looked at.
+    // Taken by a MUF made afresh by an earlier add, the member is where a fresh MUF would
+    // list it once the MUF settles, which it does when next looked at.
     if (startover && mufs.extend(at, m)) {
         collecttrades(false);
         return;
     }
-    muf* holder = mufs.mu(at);
+    // A MUF that does not owe its weights is settled: looking at it must not make the MUFs
+    // that owe theirs settle with every add.
+    muf* holder = startover ? mufs.peek(at) : mufs.mu(at);
     if (!holder) return;
     holder->addmember(m, 0.0);
     if (!startover || holder->status != 0) return;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <type_traits>
@@ -19,6 +20,7 @@
 #include "model/core/measure.h"
 #include "model/core/namedarr.h"
 #include "model/prefs/Scenario.h"
+#include "model/prefs/addmuf.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
@@ -298,6 +300,213 @@ TEST(Analysis, MeasuresAddedInARowLeaveTheMufsAFreshStartGives) {
     }
     EXPECT_TRUE(looked.errors().empty());
     EXPECT_TRUE(unlooked.errors().empty());
+}
+
+namespace {
+
+// Whether a member other than self has the text as its name or ID, walking every member.
+bool heldbywalk(analysis& a, const std::u16string& text, const member* self, bool isname) {
+    for (int i = 0; i < a.nummembers(); ++i) {
+        member* m = a.mem(i);
+        if (m != self && (isname ? m->namestr() : m->idstr()) == text) return true;
+    }
+    return false;
+}
+
+// The members' index of names and IDs answers as the walk over every member does: for every
+// text held, the texts the next measure under any goal would try, and texts nobody holds.
+void checkmemberindex(analysis& a) {
+    std::set<std::u16string> probes{u"NEW MEASURE", u"Nobody's"};
+    // Beyond the most measures any goal has had under it here.
+    const int n = 40;
+    for (int i = 0; i < a.nummembers(); ++i) {
+        member* m = a.mem(i);
+        probes.insert({m->namestr(), m->idstr(), m->namestr() + u"1", m->idstr() + u"1"});
+    }
+    for (int k = 1; k <= n; ++k) {
+        probes.insert(base::format(u"NEW MEASURE%d", k));
+        for (int g = 0; g < a.numgoals(); ++g)
+            probes.insert(a.g(g)->idstr() + base::format(u".%d", k));
+    }
+    const member* self = a.mem(a.nummembers() - 1);
+    for (const std::u16string& text : probes) {
+        if (text.empty()) continue;
+        for (bool isname : {true, false}) {
+            EXPECT_EQ(a.members.holds(text, nullptr, isname), heldbywalk(a, text, nullptr, isname))
+                << std::string(text.begin(), text.end()) << (isname ? " as a name" : " as an ID");
+            EXPECT_EQ(a.members.holds(text, self, isname), heldbywalk(a, text, self, isname));
+        }
+    }
+}
+
+// Adds a measure under each goal in turn, each expected to take the name and ID the
+// step-by-step walk over every member's texts gives.
+void addundereverygoal(analysis& a) {
+    const int goals = a.numgoals();
+    for (int g = 0; g < goals; ++g) {
+        goal* parent = a.g(g);
+        std::u16string name = freetext(u"NEW MEASURE", membertexts(a, true));
+        std::u16string id = freetext(parent->idstr() + u".1", membertexts(a, false));
+        measure* m = makemeasure(a.nummeas(), &a, parent);
+        ASSERT_TRUE(a.addmeas(m));
+        EXPECT_EQ(m->namestr(), name);
+        EXPECT_EQ(m->idstr(), id);
+    }
+}
+
+measure* lastmeasureunder(analysis& a, goal* parent) {
+    for (int i = a.nummeas() - 1; i >= 0; --i)
+        if (a.m(i)->parent == parent) return a.m(i);
+    ADD_FAILURE() << "no measure under the goal";
+    return a.m(0);
+}
+
+} // namespace
+
+// The members' index of names and IDs follows every path that writes, removes or brings back
+// a goal's or a measure's texts, and the next measures added under many goals (more goal IDs
+// than the index remembers runs of numbers for at once) take the texts the walk gives.
+TEST(Analysis, TheMembersIndexFollowsEveryEditOfGoalsAndMeasures) {
+    recordinganalysis a;
+    a.initqz(true);
+    for (int g = 0; g < 20; ++g)
+        newgoal(a, g % 5 == 4 ? a.g(g) : a.g(0)); // some goals below others
+    for (int round = 0; round < 3; ++round)
+        addundereverygoal(a);
+    ASSERT_GE(a.nummembers(), 2 * namedarr::indexfrom);
+    scratchdir dir;
+    struct edit {
+        const char* what;
+        std::function<void(recordinganalysis&)> apply;
+    };
+    const edit edits[] = {
+        {"a measure renamed away from a walked name",
+         [](recordinganalysis& a) { measurenamed(a, u"NEW MEASURE5")->setname(u"Renamed"); }},
+        {"a measure given an ID the next walk under its goal would take",
+         [](recordinganalysis& a) {
+             measure* m = measurenamed(a, u"Renamed");
+             m->setid((a.g(3)->idstr() + u".9").c_str());
+         }},
+        {"a taken name saved by the user walks up",
+         [](recordinganalysis& a) { measurenamed(a, u"NEW MEASURE7")->savename(u"NEW MEASURE2"); }},
+        {"measures deleted give their numbers back",
+         [](recordinganalysis& a) {
+             EXPECT_TRUE(a.delmeas(measurenamed(a, u"NEW MEASURE3"), true));
+             EXPECT_TRUE(a.delmeas(lastmeasureunder(a, a.g(7)), true));
+         }},
+        {"a goal deleted hands its members to its parent",
+         [](recordinganalysis& a) { EXPECT_TRUE(a.delgoal(a.g(6), true)); }},
+        {"a goal renamed and given a new ID",
+         [](recordinganalysis& a) {
+             a.g(2)->setname(u"NEW MEASURE40");
+             a.g(2)->setid(u"G2");
+         }},
+        {"a measure cut and pasted back, as a delete is undone",
+         [](recordinganalysis& a) {
+             measure* m = lastmeasureunder(a, a.g(4));
+             goal* parent = m->parent;
+             m->cut(true);
+             ASSERT_NE(a.pastemeas(parent), nullptr);
+         }},
+        {"a goal cut and pasted back with its measures",
+         [](recordinganalysis& a) {
+             goal* g = a.g(9);
+             goal* parent = g->parent;
+             g->cut(true);
+             ASSERT_NE(a.pastegoal(parent), nullptr);
+         }},
+        {"a measure copied",
+         [](recordinganalysis& a) { ASSERT_NE(a.dupmeas(lastmeasureunder(a, a.g(1))), nullptr); }},
+        {"a measure moved to another goal",
+         [](recordinganalysis& a) { EXPECT_TRUE(a.g(8)->movemem(lastmeasureunder(a, a.g(10)))); }},
+        {"a record read over a measure's texts",
+         [](recordinganalysis& a) {
+             measure* m = lastmeasureunder(a, a.g(11));
+             namedclass record(&a);
+             record.index = m->index;
+             record.setnamestr(u"Read");
+             record.setidstr(a.g(5)->idstr() + u".2");
+             a.feed(a.record(record));
+             m->namedclass::read(&a);
+         }},
+        {"the analysis read back from its file",
+         [&dir](recordinganalysis& a) { ASSERT_TRUE(loadbytes(a, savedbytes(a), dir)); }},
+    };
+    for (const edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        e.apply(a);
+        checkmemberindex(a);
+        addundereverygoal(a);
+        checkmemberindex(a);
+        checkinvariants(a);
+    }
+    EXPECT_TRUE(a.errors().empty());
+}
+
+namespace {
+
+// Every set's MUFs are what a fresh start of each would give where it is unassessed: the same
+// members in the same order with the same weights.
+void checkunassessedmufs(analysis& a) {
+    for (int t = 0; t < a.numtradesets(); ++t) {
+        tradeset* set = a.tset(t);
+        for (int i = 0; i < set->mufs.GetItemsInContainer(); ++i) {
+            muf* held = set->mufs.mu(i);
+            if (held->status != 0) continue;
+            std::unique_ptr<muf> fresh(held->fresh(held->mgoal, set));
+            SCOPED_TRACE(testing::Message() << "set " << t << ", MUF of goal " << held->mgoal->index);
+            ASSERT_EQ(held->isA(), fresh->isA());
+            ASSERT_EQ(held->members.GetItemsInContainer(), fresh->members.GetItemsInContainer());
+            for (int k = 0; k < held->members.GetItemsInContainer(); ++k) {
+                EXPECT_EQ(held->members.mem(k), fresh->members.mem(k)) << k;
+                EXPECT_EQ(held->weights.d(k), fresh->weights.d(k)) << k;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Measures added one by one to many goals in turn, nested and not, with or without MUFs of
+// their own, in sets whose unassessed MUFs are of the additive and the ratio kind: every
+// unassessed MUF is brought up to date as each add goes, not made afresh, and must come out as
+// the MUF made afresh, whether looked at after every add or only at the end.
+TEST(Analysis, MufsOfMeasuresAddedToManyGoalsInTurnAreWhatAFreshStartGives) {
+    for (bool look : {false, true}) {
+        SCOPED_TRACE(look ? "looked at after every add" : "looked at at the end");
+        recordinganalysis a;
+        a.initqz(true);
+        a.addtradeset(a.tset(0)->dupts());
+        tradeset* ratios = a.tset(1);
+        for (int g = 0; g < 12; ++g)
+            newgoal(a, g % 4 == 3 ? a.g(g) : a.g(0));
+        // Goals with MUFs of their own, one of them of the ratio kind in the second set, whose
+        // overall MUF is of that kind too.
+        for (tradeset* t : {a.tset(0), ratios}) {
+            t->addmuffor(a.g(2));
+            t->addmuffor(a.g(5));
+        }
+        for (int i = 0; i < ratios->mufs.GetItemsInContainer(); ++i) {
+            muf* m = ratios->mufs.mu(i);
+            if (m->mgoal == a.g(0) || m->mgoal == a.g(5))
+                ratios->mufs.set(makeratiomuf(m->mgoal, ratios), i);
+        }
+        for (int round = 0; round < 6; ++round) {
+            for (int g = 0; g < a.numgoals(); ++g) {
+                newmeasure(a, a.g(g));
+                if (look) checkunassessedmufs(a);
+            }
+            if (round == 3) {
+                // Copied and deleted measures and a new goal in between.
+                ASSERT_NE(a.dupmeas(a.m(3)), nullptr);
+                EXPECT_TRUE(a.delmeas(a.m(a.nummeas() - 5), true));
+                newgoal(a, a.g(1));
+            }
+        }
+        checkunassessedmufs(a);
+        checkinvariants(a);
+        EXPECT_TRUE(a.errors().empty());
+    }
 }
 
 TEST(Analysis, RefusedDeletionsReportAndChangeNothing) {

@@ -249,6 +249,68 @@ TEST(Namedarr, HoldsFollowsTheElementsAndTheirTexts) {
     }
 }
 
+// A large array's index answers as a search of its elements through a long run of random
+// edits in which many elements share a few texts and some stand in the array twice: texts
+// entered, left, shared and given up in every order.
+TEST(Namedarr, HoldsFollowsManySharedTextsAndRepeatedElements) {
+    testanalysis an;
+    namedarr arr;
+    arr.SetOwnsElements(false);
+    const int size = 4 * namedarr::indexfrom;
+    std::vector<std::unique_ptr<within>> all;
+    std::vector<std::u16string> texts;
+    for (int i = 0; i < size; ++i)
+        texts.push_back(base::format(u"T%d", i));
+    for (const char16_t* shared : {u"Same", u"Same2", u"Other"})
+        texts.push_back(shared);
+    unsigned seed = 2024;
+    auto next = [&seed](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>((seed >> 16) % n);
+    };
+    auto pick = [&] { return texts[next(texts.size())]; };
+    for (int i = 0; i < size; ++i) {
+        all.push_back(std::make_unique<within>(&an, &arr, pick(), pick()));
+        arr.Add(all.back().get());
+    }
+    auto searched = [&](const std::u16string& text, const namedclass* self, bool isname) {
+        for (int i = 0; i < arr.GetItemsInContainer(); ++i) {
+            namedclass* o = arr.nc(i);
+            if (o != self && (isname ? o->namestr() : o->idstr()) == text) return true;
+        }
+        return false;
+    };
+    arr.holds(u"", nullptr, true); // the index is made here
+    for (int step = 0; step < 1500; ++step) {
+        within& x = *all[next(all.size())];
+        switch (next(5)) {
+        case 0:
+            x.setname(next(2) ? u"Same" : pick().c_str());
+            break;
+        case 1:
+            x.setid(pick().c_str());
+            break;
+        case 2:
+            arr.Remove(&x);
+            break;
+        case 3:
+            arr.Add(&x);
+            break;
+        default:
+            x.setnamestr(pick());
+            break;
+        }
+        if (step % 50 != 49) continue;
+        const namedclass* self = all[next(all.size())].get();
+        for (const std::u16string& text : texts)
+            for (bool isname : {true, false}) {
+                ASSERT_EQ(arr.holds(text, nullptr, isname), searched(text, nullptr, isname))
+                    << step << (isname ? " name " : " ID ") << std::string(text.begin(), text.end());
+                ASSERT_EQ(arr.holds(text, self, isname), searched(text, self, isname)) << step;
+            }
+    }
+}
+
 // The typed arrays of the model's classes derive from the right bases and keep the array id.
 static_assert(std::is_base_of_v<namedarr, altarr> && std::is_base_of_v<namedarr, catarr> &&
               std::is_base_of_v<namedarr, tradearr> && std::is_base_of_v<namedarr, goalarr> &&
