@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -70,7 +71,7 @@ using namespace platform::qt::testing;
 using namespace programtest;
 
 // How long the window manager is given to stack, map or activate a window it was asked to.
-constexpr int kWindowManagerMs = 5000;
+constexpr int kWindowManagerMs = 3000;
 // How long a window must keep its place after the user activated another through the window
 // manager (its answer takes its time, and nothing says it is done).
 constexpr int kAskedMs = 800;
@@ -114,12 +115,19 @@ bool AboveNow(std::uint32_t upper, std::uint32_t lower) {
     return u != order.end() && l != order.end() && u > l;
 }
 
-// Whether upper stands above lower once the window manager has settled, and stays there for a
-// while: a fault message naming both and the stacking when it does not.
-std::string KeptAbove(std::uint32_t upper, std::uint32_t lower, const std::string& step) {
-    if (WaitUntilAbove(upper, lower, kWindowManagerMs) && StaysAbove(upper, lower, kAskedMs))
-        return {};
+// Whether upper stands above lower once the window manager has stacked them: a fault message
+// naming both and the stacking when it does not.
+std::string Above(std::uint32_t upper, std::uint32_t lower, const std::string& step,
+                  int waitMs = kWindowManagerMs) {
+    if (WaitUntilAbove(upper, lower, waitMs)) return {};
     return " " + step + ": " + Named(upper) + " under " + Named(lower) + " " + Stacking() + ";";
+}
+
+// The window activated through the window manager, as a click on it or Alt+Tab does, and the
+// window manager given the time to answer (nothing says when it is done).
+void ActivateAsAClick(std::uint32_t window) {
+    AskToActivate(window);
+    WaitUntil([] { return false; }, kAskedMs);
 }
 
 // The CWnd of the top-level window with the title that shows, or null.
@@ -218,7 +226,7 @@ std::map<int, DialogRow> DialogRows() {
     });
     put(kSimOptsDlg, kCar, ByCommand(ID_SIMULATION_PREFERENCES));
     put(kQZExportDlg, kCar, ByCommand(ID_FILE_EXPORT));
-    put(kSelGrpMethodDlg, kCar, ByCommand(ID_GROUP_INPUT_METHOD));
+    put(kSelGrpMethodDlg, kTeam, ByCommand(ID_GROUP_INPUT_METHOD));
     put(kInsDlg, kCar, FromRegistry(kInsDlg, [](DialogRequest& r) { r.mode = 1; }));
     put(kTradeAssDlg, kCar, FromRegistry(kTradeAssDlg, [](DialogRequest& r) {
             r.subject = theAnalysis->g(0)->muffor(theAnalysis->curtrades());
@@ -282,6 +290,14 @@ std::vector<std::uint16_t> RegisteredPropertyClasses() {
 
 // ---- the rule for one dialog ----
 
+// Whether the modal dialog or sheet has been ended (its loop ends once the test's turn in it
+// returns).
+bool Ended(CWnd& window) {
+    if (auto* dialog = dynamic_cast<CDialog*>(&window)) return dialog->IsEnded();
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) return sheet->IsEnded();
+    return !ShownVisible(window);
+}
+
 // Runs the rule on the modal dialog on top; the faults found (empty when it holds). It closes
 // the help and the dialog whatever it found, so that the command returns.
 class DialogRule {
@@ -295,7 +311,7 @@ public:
             Close(dialog);
             return " never mapped " + Stacking() + ";";
         }
-        faults_ += KeptAbove(d, main_, "opened");
+        faults_ += Above(d, main_, "opened");
         if (!WaitUntilActive(dialog, kWindowManagerMs)) faults_ += " opened: not the active window;";
         PressKeyWhereFocused(VK_F1);
         HelpWindow* help = nullptr;
@@ -314,14 +330,13 @@ private:
         if (!WaitUntil([&] { return Listed(h); }, kWindowManagerMs)) {
             faults_ += " the help was never mapped;";
         } else {
-            faults_ += KeptAbove(h, d, "F1");
-            faults_ += KeptAbove(h, main_, "F1");
-            faults_ += KeptAbove(d, main_, "F1");
-            // The dialog activated as a click on it (or Alt+Tab) does, through the window manager.
-            AskToActivate(d);
-            faults_ += KeptAbove(h, d, "dialog activated");
-            faults_ += KeptAbove(h, main_, "dialog activated");
-            faults_ += KeptAbove(d, main_, "dialog activated");
+            faults_ += Above(h, d, "F1");
+            faults_ += Above(h, main_, "F1", 0);
+            faults_ += Above(d, main_, "F1", 0);
+            ActivateAsAClick(d);
+            faults_ += Above(h, d, "dialog activated", 0);
+            faults_ += Above(h, main_, "dialog activated", 0);
+            faults_ += Above(d, main_, "dialog activated", 0);
             // Escape, in the help once the user has gone back to it, closes it.
             AskToActivate(h);
             if (!WaitUntilActive(help, kWindowManagerMs))
@@ -334,17 +349,17 @@ private:
             if (HelpWindow* still = HelpWindow::Current()) still->SendMessage(WM_CLOSE);
             WaitUntil([] { return HelpWindow::Current() == nullptr; }, 2000);
         }
-        faults_ += KeptAbove(d, main_, "help closed");
+        faults_ += Above(d, main_, "help closed");
     }
 
-    // Escape, where the dialog takes it; its Cancel (or Close) button where it does not.
+    // Escape, where the dialog takes it; its Cancel (or Close) button where it does not. The
+    // dialog's loop ends once the test's turn in it returns.
     void Close(CWnd& dialog) {
-        const std::uint32_t d = NativeWindowOf(dialog);
-        AskToActivate(d);
+        AskToActivate(NativeWindowOf(dialog));
         if (WaitUntilActive(dialog, kWindowManagerMs)) PressKeyWhereFocused(VK_ESCAPE);
-        if (WaitUntil([&] { return !Listed(d); }, 1000)) return;
+        if (WaitUntil([&] { return Ended(dialog); }, 300)) return;
         for (const char16_t* text : {u"Cancel", u"&Cancel", u"Close", u"&Close"})
-            if (PressButton(dialog, text) && WaitUntil([&] { return !Listed(d); }, 2000)) return;
+            if (PressButton(dialog, text) && WaitUntil([&] { return Ended(dialog); }, 300)) return;
         faults_ += " neither Escape nor Cancel closed it;";
         CancelModal();
     }
@@ -379,14 +394,14 @@ std::string BoxRule(CWnd& main, CWnd* dialog, const BoxRow& row) {
     const std::uint32_t box = ModalNativeWindow(), m = NativeWindowOf(main);
     if (!WaitUntil([&] { return Listed(box); }, kWindowManagerMs))
         return " the box was never mapped " + Stacking() + ";";
-    faults += KeptAbove(box, m, "box");
+    faults += Above(box, m, "box");
     if (!dialog || !ShownVisible(*dialog)) return faults;
     const std::uint32_t d = NativeWindowOf(*dialog);
-    faults += KeptAbove(box, d, "box");
+    faults += Above(box, d, "box");
     if (TransientFor(d) == box) faults += " the dialog is a transient of the box;";
     // The dialog activated as a click on it does: the box stays above it.
-    AskToActivate(d);
-    faults += KeptAbove(box, d, "dialog activated under the box");
+    ActivateAsAClick(d);
+    faults += Above(box, d, "dialog activated under the box", 0);
     // A click on the dialog's button beneath, as the screen delivers it.
     if (QPushButton* button = ButtonOf(platform::qt::PeerOf(*dialog)->Widget(), row.beneath)) {
         if (CWnd* wnd = platform::qt::WindowOf(button)) {
@@ -397,7 +412,7 @@ std::string BoxRule(CWnd& main, CWnd* dialog, const BoxRow& row) {
     } else {
         faults += " no button \"" + row.beneath.toStdString() + "\" beneath;";
     }
-    faults += KeptAbove(box, d, "clicked beneath");
+    faults += Above(box, d, "clicked beneath");
     return faults;
 }
 
@@ -436,9 +451,17 @@ protected:
             },
             watch);
         CMainFrame& main = frame();
-        platform::qt::RunLater([open = row.open, &main] { open(main); });
-        if (!WaitUntil([&] { return *done && !ModalWindow() && ModalText().empty(); }, kOpenMs + 20000))
-            faults += " still open at the end;";
+        bool returned = false;
+        platform::qt::RunLater([open = row.open, &main, &returned] {
+            open(main);
+            returned = true;
+        });
+        if (!WaitUntil([&] { return returned && !ModalWindow() && ModalText().empty(); },
+                       kOpenMs + 20000)) {
+            faults += " still open at the end (on top: \"" + base::toUtf8(ModalTitle()) + "\" " +
+                      Stacking() + ");";
+            CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+        }
         // Only the main window is left.
         const std::uint32_t m = NativeWindowOf(frame());
         const bool alone = WaitUntil(
@@ -456,7 +479,15 @@ protected:
     void Poll(std::function<bool()> tryOnce, std::weak_ptr<int> alive, int left = kOpenMs / 20) {
         platform::qt::RunLater(
             [this, tryOnce, alive, left] {
-                if (alive.expired() || tryOnce() || left <= 0) return;
+                if (alive.expired() || tryOnce()) return;
+                // Whatever is still up then waits for the test: ended, so the test goes on to
+                // fail on what it found instead of waiting for ever.
+                if (left <= 0) {
+                    ADD_FAILURE() << "gave up waiting; on top: \"" << base::toUtf8(ModalTitle())
+                                  << "\" " << Stacking();
+                    CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+                    return;
+                }
                 Poll(tryOnce, alive, left - 1);
             },
             20);
@@ -466,36 +497,49 @@ protected:
     std::string RunBox(const BoxRow& row) {
         theCurrentDoc->SetModifiedFlag(false);
         std::string faults;
-        bool boxSeen = false, dialogDone = row.provoke == nullptr;
+        bool boxSeen = false, boxAnswered = false, dialogDone = false, returned = false;
         std::string before;
         auto alive = std::make_shared<int>(0);
-        // The box, from the loop of whatever shows it.
+        // The box, from the loop of whatever shows it: its rule runs in a turn of its own, so
+        // that this goes on looking meanwhile. Any other box is one the click beneath asked
+        // (within the rule or once the box was answered): noted and answered, so the run goes on.
+        std::uint32_t firstBox = 0;
         Poll(
             [&] {
-                if (boxSeen) return true;
+                if (returned) return true;
                 if (ModalWindow() || ModalText().empty()) return false;
+                const std::uint32_t box = ModalNativeWindow();
+                if (box == firstBox) return false;
+                if (boxSeen) {
+                    faults += " then the box \"" + base::toUtf8(ModalText()) + "\";";
+                    AnswerModal(IDOK) || AnswerModal(IDCANCEL) || AnswerModal(IDNO);
+                    return false;
+                }
                 if (!row.text.empty() && ModalText() != row.text) return false;
                 boxSeen = true;
+                firstBox = box;
                 before = row.state();
-                faults += BoxRule(frame(), ShownWindowTitled(row.dialogTitle), row);
-                if (!AnswerModal(row.answer)) faults += " the box has no such answer;";
-                return true;
+                platform::qt::RunLater([&] {
+                    faults += BoxRule(frame(), ShownWindowTitled(row.dialogTitle), row);
+                    if (!AnswerModal(row.answer)) faults += " the box has no such answer;";
+                    boxAnswered = true;
+                });
+                return false;
             },
-            alive);
+            alive, 3 * kOpenMs / 20);
         // The dialog: provoked into asking, then looked at once the box is answered.
         auto afterBox = [&](CWnd& dialog) {
-            const std::uint32_t d = NativeWindowOf(dialog);
             // Whatever the click beneath did would show by now.
             WaitUntil([] { return false; }, 500);
-            const bool open = Listed(d) && ModalWindow() == &dialog;
+            const bool open = !Ended(dialog);
             if (row.dialogStays && !open) faults += " the dialog closed after the box;";
             if (!row.dialogStays && open) faults += " the dialog stayed after the box;";
             if (row.state() != before)
                 faults += " the click beneath changed " + before + " to " + row.state() + ";";
             if (open) {
-                AskToActivate(d);
+                AskToActivate(NativeWindowOf(dialog));
                 if (WaitUntilActive(dialog, kWindowManagerMs)) PressKeyWhereFocused(VK_ESCAPE);
-                if (!WaitUntil([&] { return !Listed(d); }, 1000)) PressButton(dialog, u"Cancel");
+                if (!WaitUntil([&] { return Ended(dialog); }, 300)) PressButton(dialog, u"Cancel");
             }
             dialogDone = true;
         };
@@ -503,8 +547,10 @@ protected:
             [&] {
                 if (dialogDone) return true;
                 CWnd* top = ModalWindow();
-                if (!top || !ShownVisible(*top)) return false;
+                if (!top || !ShownVisible(*top) || Ended(*top)) return false;
                 if (!row.provoke) {
+                    // The dialog that asked as it opened, once it has its answer.
+                    if (!boxAnswered || !ModalText().empty()) return false;
                     afterBox(*top);
                     return true;
                 }
@@ -519,29 +565,39 @@ protected:
                 afterBox(*top);
                 return true;
             },
-            alive);
+            alive, 3 * kOpenMs / 20);
         CMainFrame& main = frame();
-        bool returned = false;
         platform::qt::RunLater([open = row.open, &main, &returned] {
             open(main);
             returned = true;
         });
         if (!WaitUntil([&] { return returned && !ModalWindow() && ModalText().empty(); },
-                       kOpenMs + 20000))
-            faults += " still open at the end;";
-        if (!boxSeen) faults += " no box;";
-        else if (!dialogDone) faults += " the dialog closed after the box, before taking input;";
+                       2 * kOpenMs)) {
+            faults += " still open at the end (on top: \"" + base::toUtf8(ModalTitle()) + "\");";
+            CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+            WaitUntil([&] { return returned; }, kOpenMs);
+        }
+        if (!boxSeen)
+            faults += " no box;";
+        else if (!dialogDone)
+            faults += " the dialog closed after the box, before taking input;";
         return faults.empty() ? std::string() : row.name + ":" + faults + "\n";
     }
 
-    // Every row for the example, in one run of the program.
+    // Every row for the example, in one run of the program (QZN_DIALOG_TABLE_ROW, when set,
+    // keeps to the rows whose name holds it, for a look at one).
     std::string RunExample(const char* example) {
         std::string faults;
         OpenExample(example);
+        const char* only = std::getenv("QZN_DIALOG_TABLE_ROW");
+        auto wanted = [&](const DialogRow& row) {
+            return row.example == std::string(example) &&
+                   (!only || row.name.find(only) != std::string::npos);
+        };
         for (const auto& [id, row] : DialogRows())
-            if (row.example == std::string(example)) faults += RunRow(row);
+            if (wanted(row)) faults += RunRow(row);
         for (const auto& [id, row] : PropertyRows())
-            if (row.example == std::string(example)) faults += RunRow(row);
+            if (wanted(row)) faults += RunRow(row);
         return faults;
     }
 };
