@@ -52,6 +52,7 @@
 #include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
+#include "model/core/lprob.h"
 #include "model/core/measure.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/grpnum.h"
@@ -201,6 +202,22 @@ constexpr const char* kPortfolio = "project-portfolio.qzn";
 constexpr const char* kTeam = "team-choice.qzn";
 constexpr const char* kSupplier = "supplier-choice.qzn";
 
+// A level of probabilities over a labelled measure's labels, as the matrix makes of the cell it
+// is asked for one on; null when the example has no labelled measure.
+level* LabelledProbabilities() {
+    for (int i = 0; i < theAnalysis->nummeas(); ++i) {
+        measure* m = theAnalysis->m(i);
+        if (!m->labelled) continue;
+        alter* x = theAnalysis->a(0);
+        level* l = x->getlevel(m);
+        if (l && l->isA() == cid::lprob) return l;
+        lprob* made = makelprob(m, x, u"");
+        if (made) x->levels.set(made, m->index);
+        return made;
+    }
+    return nullptr;
+}
+
 // The rows by dialog id: the opener table's command where it has one, else the menu command
 // or the registry's request.
 std::map<int, DialogRow> DialogRows() {
@@ -231,8 +248,8 @@ std::map<int, DialogRow> DialogRows() {
     put(kTradeAssDlg, kCar, FromRegistry(kTradeAssDlg, [](DialogRequest& r) {
             r.subject = theAnalysis->g(0)->muffor(theAnalysis->curtrades());
         }));
-    put(kLabelProbDlg, kSupplier, FromRegistry(kLabelProbDlg, [](DialogRequest& r) {
-            r.lev = theAnalysis->a(0)->getlevel(theAnalysis->m(0));
+    put(kLabelProbDlg, kCar, FromRegistry(kLabelProbDlg, [](DialogRequest& r) {
+            r.lev = LabelledProbabilities();
         }));
     put(kQZProbDlg, kSupplier, FromRegistry(kQZProbDlg, [](DialogRequest& r) {
             r.subject = theAnalysis->m(0);
