@@ -124,6 +124,11 @@ bool HelpWindow::PreTranslateMessage(MSG* msg) {
         OnUsingHelp();
         return true;
     }
+    // Escape puts the help away, as it does a dialog, and the user is back where help was asked.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        OnCloseWindow();
+        return true;
+    }
     if (CWnd* target = CWnd::FromHandle(msg->hwnd))
         target->SendMessage(msg->message, msg->wParam, msg->lParam);
     return true;

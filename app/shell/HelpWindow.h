@@ -33,8 +33,8 @@ public:
     CHHCtrl& Browser() { return browser_; }
 
     bool OnCmdMsg(int id, int code, CmdArgs& args) override;
-    // The window's keys stay in it: the browser's own, F1 for help on the help; nothing
-    // reaches the window it belongs to.
+    // The window's keys stay in it: the browser's own, F1 for help on the help, Escape to
+    // close it; nothing reaches the window it belongs to.
     bool PreTranslateMessage(MSG* msg) override;
 
 protected:

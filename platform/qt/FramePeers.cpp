@@ -120,12 +120,10 @@ class MainFramePeer : public QtPeer, private TabGroups::Owner {
 public:
     MainFramePeer(QtWindowHost& host, CFrameWnd& frame) : QtPeer(host, frame.GetSafeHwnd()) {
         window_ = new FrameWindow(frame.GetSafeHwnd());
-        // A frame of another window's (the help window of a dialog, say) stays with it and is
-        // not kept from input by it.
         if (CWnd* owner = frame.GetParent(); owner && !(frame.GetStyle() & WS_CHILD))
             if (QtPeer* ownerPeer = PeerOf(*owner->GetTopLevelParent());
                 ownerPeer && ownerPeer->Widget())
-                window_->setParent(ownerPeer->Widget()->window(), Qt::Window);
+                StandOn(ownerPeer->Widget()->window());
         window_->setDockNestingEnabled(true);
         if (dynamic_cast<CMDIFrameWnd*>(&frame)) {
             groups_ = new TabGroups(window_, *this);
@@ -150,6 +148,18 @@ public:
         SetWidget(window_);
         host.Poll(frame);
     }
+    // A frame of another window's (the help window of a dialog, say) stays with it and is not
+    // kept from input by it; the window manager keeps it above that window, as its transient
+    // (which X gives only a dialog's kind of window), whichever of the two the user
+    // activates. Over a modal dialog it is modal to the dialog as well: a window manager lifts
+    // a modal window above even its own transients when it is activated, but never above the
+    // modal window it waits for.
+    void StandOn(QWidget* owner) {
+        window_->setParent(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                      Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        if (owner->windowModality() != Qt::NonModal) window_->setWindowModality(Qt::WindowModal);
+    }
+
     ~MainFramePeer() override {
         // The groups' widgets go later than the peer, which they tell nothing from then on.
         if (groups_) groups_->Detach();

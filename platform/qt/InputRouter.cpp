@@ -6,6 +6,7 @@
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolTip>
 
 #include "platform/core/CCmdTarget.h"
@@ -73,6 +74,31 @@ SurfaceWidget* SurfaceUnder(QtPeer& peer, const QWidget* receiver) {
     return (receiver == surface || surface->isAncestorOf(receiver)) ? surface : nullptr;
 }
 
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While a message box is up the user answers it and nothing else: a window that stands on the
+// box (which Qt would let through, as the box's transient) hears nothing of the input either,
+// now or once the box is answered.
+bool BlockedByBox(const QWidget* receiver) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && receiver->window() != box;
+}
+
 } // namespace
 
 InputRouter::InputRouter(QtWindowHost& host) : host_(host) {
@@ -109,6 +135,7 @@ bool InputRouter::SeenBefore(QWidget* receiver, int type, unsigned long timestam
 bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     auto* receiver = qobject_cast<QWidget*>(watched);
     if (!receiver || InPopup(receiver)) return false;
+    if (IsUserInput(event->type()) && BlockedByBox(receiver)) return true;
     switch (event->type()) {
     case QEvent::KeyPress:
         return Key(receiver, static_cast<QKeyEvent*>(event));

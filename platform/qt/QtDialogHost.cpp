@@ -34,6 +34,15 @@ QWidget* OwnerWidget(CWnd* owner) {
 
 namespace {
 
+// A question to the user under way, for as long as it lives (QtWindowHost::Asking).
+class Question {
+public:
+    Question() { Host().Asking(); }
+    Question(const Question&) = delete;
+    Question& operator=(const Question&) = delete;
+    ~Question() { Host().Answered(); }
+};
+
 QMessageBox::Icon IconOf(unsigned type) {
     switch (type & MB_ICONMASK) {
     case MB_ICONERROR:
@@ -149,7 +158,10 @@ int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
     for (std::size_t i = 0; i < answers.size(); ++i)
         if (answers[i] == IDCANCEL || answers.size() == 1) box.setEscapeButton(buttons[i]);
     Host().PlaceAbove(&box);
-    box.exec();
+    {
+        Question asked;
+        box.exec();
+    }
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return answers[i];
     // Closed without a button: the cancelling answer, as Windows gives it.
@@ -185,6 +197,7 @@ bool QtDialogHost::FileDialog(FileDialogRequest& request) {
         dialog.setDirectory(proposed.absolutePath());
     if (!request.path.empty()) dialog.selectFile(proposed.fileName());
     Host().PlaceAbove(&dialog);
+    Question asked;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     request.path = ToU16(dialog.selectedFiles().first());
     request.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
@@ -204,6 +217,7 @@ bool QtDialogHost::FontDialog(FontDialogRequest& request) {
     initial.setUnderline(lf.lfUnderline);
     initial.setStrikeOut(lf.lfStrikeOut);
     bool ok = false;
+    Question asked;
     QFont chosen = QFontDialog::getFont(&ok, initial, OwnerWidget(request.owner), QString(),
                                         QFontDialog::DontUseNativeDialog);
     if (!ok) return false;
@@ -225,6 +239,7 @@ bool QtDialogHost::ColorDialog(ColorDialogRequest& request) {
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i,
                                      ToQColor(request.customColors[static_cast<std::size_t>(i)]));
+    Question asked;
     QColor chosen = QColorDialog::getColor(ToQColor(request.color), OwnerWidget(request.owner),
                                            QString(), QColorDialog::DontUseNativeDialog);
     for (int i = 0; i < 16; ++i) {
@@ -249,6 +264,7 @@ bool QtDialogHost::PageSetupDialog(PageSetupRequest& request) {
     }
     QPageSetupDialog dialog(&printer, OwnerWidget(request.owner));
     Host().PlaceAbove(&dialog);
+    Question asked;
     if (dialog.exec() != QDialog::Accepted) return false;
     QPageLayout layout = printer.pageLayout();
     QMarginsF m = layout.margins(unit);
@@ -303,6 +319,7 @@ bool QtDialogHost::PrintDialog(PrintDialogRequest& request) {
     dialog.setOptions(PrintOptionsOf(request.flags));
     dialog.setMinMax(std::max(1, request.minPage), std::max(1, request.maxPage));
     Host().PlaceAbove(&dialog);
+    Question asked;
     if (dialog.exec() != QDialog::Accepted) return false;
     ReadChoice(*printer, request);
     return true;
@@ -332,13 +349,17 @@ template <typename T> void RunModalWindow(T& wnd, bool centre) {
                 QRect(area.center() - QPoint(w->width() / 2, w->height() / 2), w->size()));
         }
     }
+    Host().ShowsItself(h);
     w->show();
     w->raise();
     w->activateWindow();
-    Host().RunModal([h] {
-        auto* still = dynamic_cast<T*>(CWnd::FromHandle(h));
-        return !still || still->IsEnded();
-    });
+    {
+        Question asked;
+        Host().RunModal([h] {
+            auto* still = dynamic_cast<T*>(CWnd::FromHandle(h));
+            return !still || still->IsEnded();
+        });
+    }
     if (CWnd::FromHandle(h) && w) w->hide();
 }
 

@@ -14,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
 #include "platform/core/CFrameWnd.h"
@@ -89,11 +90,42 @@ void QtWindowHost::Created(CWnd& wnd) {
         // A top-level window is shown once its maker is done with it (its children and its
         // initialisation), not half-built.
         HWND h = wnd.GetSafeHwnd();
-        QTimer::singleShot(0, this, [this, h] {
-            if (CWnd* still = CWnd::FromHandle(h))
-                if (QtPeer* p = PeerOf(*still); p && (still->GetStyle() & WS_VISIBLE))
-                    MirrorVisible(*still, *p);
-        });
+        QTimer::singleShot(0, this, [this, h, then = questions_] { ShowWhenMade(h, then); });
+    }
+}
+
+void QtWindowHost::ShowWhenMade(HWND h, int questionsThen) {
+    CWnd* wnd = CWnd::FromHandle(h);
+    QtPeer* peer = wnd ? PeerOf(*wnd) : nullptr;
+    if (!peer || !(wnd->GetStyle() & WS_VISIBLE)) return;
+    // Shown by now: a modal run shows its window itself.
+    if (peer->Widget() && peer->Widget()->isVisible()) return;
+    // The maker is not done: it waits for the answer to a question it asked (this runs in the
+    // question's loop).
+    if (questions_ > questionsThen) {
+        held_.push_back({h, questionsThen});
+        return;
+    }
+    MirrorVisible(*wnd, *peer);
+}
+
+void QtWindowHost::Answered() {
+    --questions_;
+    if (held_.empty()) return;
+    // After the code that waited for the answer has gone on: a dialog's modal run shows its
+    // window itself, modal, before this.
+    QTimer::singleShot(0, this, [this] { ShowHeldWindows(); });
+}
+
+void QtWindowHost::ShowHeldWindows() {
+    std::vector<Held> waiting;
+    waiting.swap(held_);
+    for (const Held& h : waiting) {
+        if (h.questions < questions_) {
+            held_.push_back(h);
+            continue;
+        }
+        ShowWhenMade(h.window, h.questions);
     }
 }
 
@@ -111,15 +143,47 @@ void QtWindowHost::MirrorVisible(CWnd& wnd, QtPeer& peer) {
         dialog->setWindowModality(Qt::WindowModal);
     peer.Sync(wnd, WindowChange::Visible);
     if (!shows || !dialog->isVisible()) return;
+    // A message box up meanwhile stays above the window, which it keeps from input, and keeps
+    // the keyboard.
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        box && box != dialog) {
+        box->raise();
+        box->activateWindow();
+        return;
+    }
     dialog->raise();
     dialog->activateWindow();
 }
 
+void QtWindowHost::ShowsItself(HWND h) {
+    std::erase_if(held_, [h](const Held& held) { return held.window == h; });
+}
+
+namespace {
+
+// The window a message box stands on (its transient parent), else its parent's window.
+QWidget* BeneathBox(QWidget* box) {
+    if (QWindow* handle = box->windowHandle(); handle && handle->transientParent())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == handle->transientParent()) return w;
+    return box->parentWidget() ? box->parentWidget()->window() : nullptr;
+}
+
+} // namespace
+
 QWidget* QtWindowHost::TopWindow(QWidget* asked, const QWidget* dialog) const {
     auto usable = [dialog](QWidget* w) { return w && w != dialog && w->isVisible(); };
-    if (QWidget* modal = QApplication::activeModalWidget(); usable(modal)) return modal;
-    if (usable(asked)) return asked->window();
-    if (QWidget* active = QApplication::activeWindow(); usable(active)) return active;
+    // Only a box stands on a box; anything else goes on the window the box stands on.
+    const bool box = qobject_cast<const QMessageBox*>(dialog) != nullptr;
+    auto past = [box](QWidget* w) {
+        for (int depth = 0; !box && depth < 16 && qobject_cast<QMessageBox*>(w); ++depth)
+            w = BeneathBox(w);
+        return w;
+    };
+    if (QWidget* modal = past(QApplication::activeModalWidget()); usable(modal)) return modal;
+    if (QWidget* own = asked ? past(asked->window()) : nullptr; usable(asked) && usable(own))
+        return own;
+    if (QWidget* active = past(QApplication::activeWindow()); usable(active)) return active;
     CWinApp* app = AfxGetApp();
     QtPeer* main = app && app->m_pMainWnd ? PeerOf(*app->m_pMainWnd) : nullptr;
     return main && usable(main->Widget()) ? main->Widget() : nullptr;

@@ -87,8 +87,19 @@ public:
     QWidget* TopWindow(QWidget* asked, const QWidget* dialog = nullptr) const;
     // Before a dialog shows: makes it a transient of the window on top, so that a window
     // manager keeps it above that window (and Qt lets it take input past that window's
-    // modality), whatever its parent widget is.
+    // modality), whatever its parent widget is. A message box is never the window a dialog
+    // stands on: the box would wait for a dialog that Qt lets take input before the box.
     void PlaceAbove(QWidget* dialog) const;
+
+    // A question to the user (a message box, a common dialog, a modal dialog's or sheet's run)
+    // is under way from Asking until Answered. A top-level window made before the question,
+    // and not shown yet, waits with showing until the question is answered: its maker is the
+    // one asking (a dialog asking while it initialises), and it comes up after the answer,
+    // never over the question nor as a window the question would let take input.
+    void Asking() { ++questions_; }
+    void Answered();
+    // The window's modal run shows it: it waits for no answer any longer.
+    void ShowsItself(HWND h);
 
     // Content that changed is mirrored once the current work is done.
     void MarkDirty(CWnd& wnd);
@@ -121,6 +132,10 @@ protected:
 private:
     void ScheduleFlush();
     void UpdateCommandStates();
+    // Shows the top-level window made with fewer questions under way than now, once they are
+    // answered; at once when none was asked since.
+    void ShowWhenMade(HWND h, int questionsThen);
+    void ShowHeldWindows();
     // Mirrors the window's visibility; a dialog that comes up goes above the window on top.
     void MirrorVisible(CWnd& wnd, QtPeer& peer);
     // Shows the core's focus and capture on Qt; nothing when Qt shows them already.
@@ -155,6 +170,12 @@ private:
     QPointer<QWidget> cursorControl_;
     QPointer<QWidget> dragImage_;
     bool activeWindowWent_ = false;
+    int questions_ = 0;
+    struct Held {
+        HWND window;
+        int questions; // under way when it was made
+    };
+    std::vector<Held> held_;
     HandOver focus_{[this] { MirrorFocus(); }};
     HandOver capture_{[this] { MirrorCapture(); }};
 };

@@ -16,7 +16,7 @@ using namespace platform::qt::testing;
 using platform::ControlKind;
 using platform::ControlTemplate;
 
-constexpr int kNamePage = 400, kWeightPage = 401, kDonePage = 402;
+constexpr int kNamePage = 400, kWeightPage = 401, kDonePage = 402, kAskingDialog = 403;
 constexpr int kName = 10, kWeight = 11;
 
 void RegisterPages() {
@@ -30,7 +30,29 @@ void RegisterPages() {
                  {ControlTemplate(-1, ControlKind::Static, u"Weight:"),
                   ControlTemplate(kWeight, ControlKind::Edit)}});
     r.AddDialog({kDonePage, u"Done", {ControlTemplate(-1, ControlKind::Static, u"All done.")}});
+    r.AddDialog({kAskingDialog,
+                 u"Results",
+                 {ControlTemplate(kWeight, ControlKind::Edit),
+                  ControlTemplate(IDOK, ControlKind::PushButton, u"OK"),
+                  ControlTemplate(IDCANCEL, ControlKind::PushButton, u"Cancel")}});
 }
+
+// A dialog that asks a question while it initialises, and fills its box after the answer.
+class AskingDialog : public CDialog {
+public:
+    AskingDialog() : CDialog(kAskingDialog, nullptr) {}
+    int oks = 0;
+    bool OnInitDialog() override {
+        const int answer = MessageBox(u"Average has changed.  Change consensus?", u"Asked",
+                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+        SetDlgItemText(kWeight, answer == IDNO ? u"0.3" : u"0.5");
+        return CDialog::OnInitDialog();
+    }
+    void OnOK() override {
+        ++oks;
+        CDialog::OnOK();
+    }
+};
 
 // A page that keeps what its edit holds when the sheet applies it.
 class Page : public CPropertyPage {
@@ -181,6 +203,40 @@ TEST_F(Dialogs, MessageBoxButtonsAndTheirAnswers) {
         EXPECT_EQ(MessageBox(nullptr, u"Question", u"Caption", c.type), c.expected) << c.type;
         EXPECT_EQ(title, u"Caption");
     }
+}
+
+// A dialog that asks while it opens shows only once the box is answered: never over the box,
+// and a click on its OK or Return given to it meanwhile is dropped, not carried out after the
+// answer.
+TEST_F(Dialogs, ADialogAskingAsItOpensShowsAfterTheAnswer) {
+    AskingDialog dialog;
+    bool shownUnderTheBox = true, clicked = false;
+    std::u16string asked, shownBox;
+    platform::qt::RunLater([&] {
+        asked = ModalText();
+        shownUnderTheBox = ShownVisible(dialog);
+        if (CWnd* ok = dialog.GetDlgItem(IDOK)) {
+            ClickOnScreen(*ok, CPoint(3, 3));
+            PressKey(*ok, VK_RETURN);
+            clicked = true;
+        }
+        EXPECT_EQ(ModalText(), asked) << "the click reached the dialog";
+        EXPECT_TRUE(AnswerModal(IDNO));
+    });
+    platform::qt::RunLater(
+        [&] {
+            EXPECT_EQ(ModalWindow(), &dialog);
+            EXPECT_TRUE(ShownVisible(dialog));
+            shownBox = dialog.GetDlgItemText(kWeight);
+            EXPECT_TRUE(CancelModal());
+        },
+        200);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(asked, u"Average has changed.  Change consensus?");
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(shownUnderTheBox) << "the dialog showed while its box was up";
+    EXPECT_EQ(dialog.oks, 0) << "the click given while the box was up was carried out";
+    EXPECT_EQ(shownBox, u"0.3");
 }
 
 TEST_F(Dialogs, FileDialogAnswersWithThePathAndFilter) {

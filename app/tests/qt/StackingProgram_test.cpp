@@ -1,9 +1,10 @@
 // Windows above the window they came from, on a real display under a window manager (openbox in
 // the xvfb runs; offscreen nothing stacks windows, and the tests are skipped): the progress
 // window of every kind of long work (portfolio, frontier, simulation, import, workbook read,
-// save), and dialogs, property sheets and message boxes opened from dialogs, stand above their
-// owner in the window manager's stacking order, as its transients, and take the keyboard; their
-// owner activated through the window manager (Alt+Tab) does not come up over them.
+// save), dialogs, property sheets and message boxes opened from dialogs, and the help window
+// asked from a sheet or the main window, stand above their owner in the window manager's
+// stacking order, as its transients, and take the keyboard; their owner activated through the
+// window manager (Alt+Tab) does not come up over them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "app/results/CUncSumWin.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
+#include "app/shell/HelpWindow.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/qt/ProgramTest.h"
@@ -30,6 +32,7 @@
 #include "base/text.h"
 #include "model/prefs/Scenario.h"
 #include "platform/core/CDialog.h"
+#include "platform/core/CPropertySheet.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/Progress.h"
 #include "platform/qt/QtTesting.h"
@@ -244,6 +247,54 @@ TEST_F(StackingProgram, SheetsAndDialogsOpenedFromDialogsAboveThem) {
     EXPECT_EQ(scenarios, "") << "the scenarios dialog";
     EXPECT_EQ(properties, "") << "the scenario's sheet";
     EXPECT_EQ(constraints, "") << "Add Constraints";
+}
+
+// Help asked with F1 from the goal's sheet stands on the sheet, and stays above it when the
+// user activates the sheet; Escape puts it away and leaves the sheet (which ignores Escape
+// itself) open. Asked from the main window it stands on the main window likewise.
+TEST_F(StackingProgram, HelpAboveTheWindowItWasAskedFrom) {
+    StartWithCopyOf("car-purchase.qzn");
+    const std::string unseen = " never looked at";
+    std::string fromSheet = unseen, afterEscape = unseen;
+    WhenModal<CPropertySheet>([&](CPropertySheet& sheet) {
+        PressKey(*sheet.GetActivePage(), VK_F1);
+        HelpWindow* help = nullptr;
+        if (!WaitUntil([&] { return (help = HelpWindow::Current()) && ShownVisible(*help); },
+                       kWindowManagerMs)) {
+            fromSheet = " no help shown";
+        } else {
+            fromSheet = Misplaced(NativeWindowOf(*help), NativeWindowOf(sheet));
+            PressKey(help->Browser(), VK_ESCAPE);
+            afterEscape = WaitUntil([] { return !HelpWindow::Current(); }, kWindowManagerMs)
+                              ? ""
+                              : " the help stayed open;";
+            if (sheet.IsEnded()) afterEscape += " the sheet closed;";
+        }
+        EXPECT_TRUE(PressButton(sheet, u"Cancel"));
+    });
+    // Edit > Properties, however the item is spelt.
+    std::u16string properties;
+    for (const std::u16string& item : MenuItems(frame(), PopupOf(u"&Edit"))) {
+        std::u16string plain = item;
+        std::erase(plain, u'&');
+        if (plain.starts_with(u"Properties")) properties = item;
+    }
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), properties)) << "no Properties";
+    ASSERT_TRUE(WaitUntil([&] { return afterEscape != unseen && !ModalWindow(); }, 30000))
+        << "the sheet and its help were not opened and closed; on top: "
+        << base::toUtf8(ModalTitle());
+    EXPECT_EQ(fromSheet, "") << "the help from the sheet";
+    EXPECT_EQ(afterEscape, "");
+
+    PressKey(frame(), VK_F1);
+    HelpWindow* help = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (help = HelpWindow::Current()) && ShownVisible(*help); },
+                          kWindowManagerMs))
+        << "no help from the main window";
+    EXPECT_EQ(Misplaced(NativeWindowOf(*help), NativeWindowOf(frame())), "")
+        << "the help from the main window";
+    PressKey(help->Browser(), VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([] { return !HelpWindow::Current(); }, kWindowManagerMs));
 }
 
 } // namespace

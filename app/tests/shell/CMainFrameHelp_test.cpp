@@ -86,6 +86,30 @@ TEST_F(HelpCommandsTest, HelpIsOnTheOpenDialogAndGoesWithIt) {
     EXPECT_EQ(HelpWindow::Current(), nullptr);
 }
 
+// Escape in the help window closes it and nothing else: the dialog it was asked from stays open
+// and hears nothing of the key; from the main window as well.
+TEST_F(HelpCommandsTest, EscapeClosesTheHelpAlone) {
+    bool dialogStayed = false;
+    user.RunDialog(IDD_SELECT_PREFSETS, [&](CDialog& d) {
+        d.ClickButton(ID_HELP);
+        HelpWindow* help = HelpWindow::Current();
+        ASSERT_NE(help, nullptr);
+        platform::SendKeyDown(help->Browser(), VK_ESCAPE);
+        platform::PumpMessages();
+        EXPECT_EQ(HelpWindow::Current(), nullptr);
+        dialogStayed = !d.IsEnded();
+        d.ClickButton(IDCANCEL);
+    });
+    Command(ID_SELECT_PREFSETS);
+    EXPECT_TRUE(dialogStayed) << "Escape in the help closed the dialog";
+    Command(ID_HELP);
+    ASSERT_NE(HelpWindow::Current(), nullptr);
+    platform::SendKeyDown(HelpWindow::Current()->Browser(), VK_ESCAPE);
+    platform::PumpMessages();
+    EXPECT_EQ(HelpWindow::Current(), nullptr);
+    EXPECT_TRUE(frame().IsWindow());
+}
+
 TEST_F(HelpCommandsTest, HelpInASheetIsOnItsPage) {
     std::u16string shown;
     user.RunSheet(u"Preference Set Properties", [&](CPropertySheet& s) {
