@@ -66,6 +66,8 @@
 #include "platform/qt/QtTesting.h"
 #include "platform/qt/XStacking.h"
 
+// A namespace of its own: the test sources are built together, and their helpers share names.
+namespace dialogtable {
 namespace {
 
 using namespace platform::qt::testing;
@@ -744,3 +746,4 @@ TEST_F(DialogTableStacking, BoxesAskedByDialogsStandAboveThem) {
 }
 
 } // namespace
+} // namespace dialogtable
