@@ -374,9 +374,13 @@ private:
     // Escape, where the dialog takes it; its Cancel (or Close) button where it does not. The
     // dialog's loop ends once the test's turn in it returns.
     void Close(CWnd& dialog) {
-        AskToActivate(NativeWindowOf(dialog));
-        if (WaitUntilActive(dialog, kWindowManagerMs)) PressKeyWhereFocused(VK_ESCAPE);
-        if (WaitUntil([&] { return Ended(dialog); }, 300)) return;
+        // The window manager may still be handing the activation over from the help that
+        // just went: the user, seeing the key do nothing, presses it again.
+        for (int tries = 0; tries < 3; ++tries) {
+            AskToActivate(NativeWindowOf(dialog));
+            if (WaitUntilActive(dialog, kWindowManagerMs)) PressKeyWhereFocused(VK_ESCAPE);
+            if (WaitUntil([&] { return Ended(dialog); }, 300)) return;
+        }
         for (const char16_t* text : {u"Cancel", u"&Cancel", u"Close", u"&Close"})
             if (PressButton(dialog, text) && WaitUntil([&] { return Ended(dialog); }, 300)) return;
         faults_ += " neither Escape nor Cancel closed it;";
