@@ -20,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +30,6 @@
 
 #include "app/group/QDlg.h"
 #include "app/group/question.h"
-#include "app/portfolio/FrontierDlg.h"
 #include "app/portfolio/FrontierWin.h"
 #include "app/program/ProgramParts.h"
 #include "app/resources/PortfolioDialogIds.h"
@@ -60,7 +58,6 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDialog.h"
 #include "platform/core/CPropertySheet.h"
-#include "platform/core/Resources.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
@@ -109,13 +106,6 @@ std::string Stacking() {
 bool Listed(std::uint32_t window) {
     const std::vector<std::uint32_t> order = StackingOrder();
     return std::find(order.begin(), order.end(), window) != order.end();
-}
-
-bool AboveNow(std::uint32_t upper, std::uint32_t lower) {
-    const std::vector<std::uint32_t> order = StackingOrder();
-    const auto u = std::find(order.begin(), order.end(), upper);
-    const auto l = std::find(order.begin(), order.end(), lower);
-    return u != order.end() && l != order.end() && u > l;
 }
 
 // Whether upper stands above lower once the window manager has stacked them: a fault message
