@@ -49,6 +49,11 @@ public:
         // halved the search of some models of 1,000 and 3,000 candidates; the smaller models
         // were measured faster without cuts.
         bool rootCuts = false;
+        // The improvement heuristics (RINS and solution combining), which search small
+        // sub-models of their own.
+        bool improve = true;
+        // Candidates strong-branched on per node.
+        int strong = 5;
     };
     void setSetup(const Setup& setup) { setup_ = setup; }
 
