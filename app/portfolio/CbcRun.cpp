@@ -106,19 +106,17 @@ void configure(CbcModel& model, const CbcRun::Setup& setup) {
     CbcHeuristicGreedyEquality equality(model);
     equality.setHeuristicName("greedy equality");
     model.addHeuristic(&equality);
-    if (setup.improve) {
-        CbcHeuristicRINS rins(model);
-        rins.setHeuristicName("RINS");
-        rins.setFractionSmall(0.5);
-        rins.setDecayFactor(5.0);
-        model.addHeuristic(&rins);
-        CbcHeuristicLocal combine(model);
-        combine.setHeuristicName("combine solutions");
-        combine.setFractionSmall(0.5);
-        combine.setSearchType(1);
-        model.addHeuristic(&combine);
-    }
-    model.setNumberStrong(setup.strong);
+    CbcHeuristicRINS rins(model);
+    rins.setHeuristicName("RINS");
+    rins.setFractionSmall(0.5);
+    rins.setDecayFactor(5.0);
+    model.addHeuristic(&rins);
+    CbcHeuristicLocal combine(model);
+    combine.setHeuristicName("combine solutions");
+    combine.setFractionSmall(0.5);
+    combine.setSearchType(1);
+    model.addHeuristic(&combine);
+    model.setNumberStrong(5);
     // The search looks at the clock several times a node; the processor time it would read by
     // default costs a system call each time, some 5 % of a small model's solve. No limit of
     // ours is in time.
