@@ -21,15 +21,16 @@ constexpr int kSmallModel = 500; // columns
 using Setup = CbcRun::Setup;
 
 // The setup of a model solved alone on two cores: best bound first with rounding cuts at the
-// root, on the preprocessed model; small ones trusting pseudo-costs at once. Two runs side by
-// side share whatever the machine gives the program: with other work on the cores each got
-// about half of its wall time (bench/portfolio_bench, 200 and 1,000 candidates, on a shared
-// machine), so that a race of two took one and a half to two and a half times its winner's
-// time alone, and one run of this setup was faster than any pair raced.
+// root; small ones as they stand (preprocessing took longer than it saved them), trusting
+// pseudo-costs at once, larger ones preprocessed. Two runs side by side share whatever the
+// machine gives the program: with other work on the cores each got about half of its wall time
+// (bench/portfolio_bench, 200 and 1,000 candidates, on a shared machine), so that a race of
+// two took one and a half to two and a half times its winner's time alone, and one run of
+// this setup was faster than any pair raced.
 Setup aloneOnTwoCores(const MipProblem& problem) {
     const bool small = problem.columns < kSmallModel;
-    return {.driver = false, .bestBoundFirst = true, .beforeTrust = small ? 0 : -1,
-            .rootCuts = true};
+    return {.driver = false, .preprocess = !small, .bestBoundFirst = true,
+            .beforeTrust = small ? 0 : -1, .rootCuts = true};
 }
 
 MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
