@@ -44,8 +44,9 @@ MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
 // The setups raced for a model on the given cores (at least three). Small models: best bound
 // first with and without preprocessing, and the driver's diving search on the preprocessed
 // model; on further cores, best bound first trusting pseudo-costs at once or after one strong
-// branching, which is several times faster on some of them and far slower on others. None uses the driver itself, whose start-up alone takes longer than many of them
-// need and which cannot be stopped before its preprocessing ends. Larger ones, each on Cbc's
+// branching, which is several times faster on some of them and far slower on others. None
+// uses the driver itself, whose start-up alone takes longer than many of them need and which
+// cannot be stopped before its preprocessing ends. Larger ones, each on Cbc's
 // threads: the driver on half the cores, which proves the long models first and on threads
 // about twice as fast as alone (1,000 candidates, seed 101: 4.4 to 6.2 s against 10 to 12 s);
 // best bound first on the others but one, which proves some models first (3,000 candidates,
