@@ -46,7 +46,7 @@ int glpsolSeconds = 120;
 // How many runs each side gets, by the longer of the first two: the shorter the runs, the more
 // they swing, and runs of two minutes (glpsol's limit) are not repeated.
 int runsFor(double seconds) {
-    return seconds < 0.25 ? 9 : seconds < 10.0 ? 3 : 1;
+    return seconds < 0.25 ? 9 : seconds < 10.0 ? 5 : 1;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point t0) {

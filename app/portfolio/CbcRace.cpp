@@ -20,6 +20,19 @@ constexpr int kSmallModel = 500; // columns
 
 using Setup = CbcRun::Setup;
 
+// The setup of a model solved alone on two cores: best bound first with rounding cuts at the
+// root; small ones as they stand (preprocessing took longer than it saved them), trusting
+// pseudo-costs at once, larger ones preprocessed. Two runs side by side share whatever the
+// machine gives the program: with other work on the cores each got about half of its wall time
+// (bench/portfolio_bench, 200 and 1,000 candidates, on a shared machine), so that a race of
+// two took one and a half to two and a half times its winner's time alone, and one run of
+// this setup was faster than any pair raced.
+Setup aloneOnTwoCores(const MipProblem& problem) {
+    const bool small = problem.columns < kSmallModel;
+    return {.driver = false, .preprocess = !small, .bestBoundFirst = true,
+            .beforeTrust = small ? 0 : -1, .rootCuts = true};
+}
+
 MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
                      const MipMonitor& monitor, const Setup& setup) {
     CbcRun run(problem);
@@ -28,12 +41,12 @@ MipSolution solveOne(const MipProblem& problem, const std::vector<double>& rhs,
     return run.solve(monitor);
 }
 
-// The setups raced for a model on the given cores (at least two). Small models: best bound
-// first with and without preprocessing; with a third core, the driver's diving search on the
-// preprocessed model; on further cores, best bound first trusting pseudo-costs at once or
-// after one strong branching, which is several times faster on some of them and far slower on
-// others. None uses the driver itself, whose start-up alone takes longer than many of them
-// need and which cannot be stopped before its preprocessing ends. Larger ones, each on Cbc's
+// The setups raced for a model on the given cores (at least three). Small models: best bound
+// first with and without preprocessing, and the driver's diving search on the preprocessed
+// model; on further cores, best bound first trusting pseudo-costs at once or after one strong
+// branching, which is several times faster on some of them and far slower on others. None
+// uses the driver itself, whose start-up alone takes longer than many of them need and which
+// cannot be stopped before its preprocessing ends. Larger ones, each on Cbc's
 // threads: the driver on half the cores, which proves the long models first and on threads
 // about twice as fast as alone (1,000 candidates, seed 101: 4.4 to 6.2 s against 10 to 12 s);
 // best bound first on the others but one, which proves some models first (3,000 candidates,
@@ -185,6 +198,7 @@ int cbcThreadsFor(const MipProblem& problem, int cores) {
 MipSolution raceSolve(const MipProblem& problem, const std::vector<double>& rhs,
                       const MipMonitor& monitor, int cores) {
     if (cores < 2) return solveOne(problem, rhs, monitor, Setup{});
+    if (cores == 2) return solveOne(problem, rhs, monitor, aloneOnTwoCores(problem));
     auto race = std::make_shared<Race>(problem, rhs, setups(problem, cores));
     const int count = static_cast<int>(race->setup.size());
     // The other runs watch the race only; the user's Cancel and the stop reach them through it.

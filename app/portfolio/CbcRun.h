@@ -46,8 +46,8 @@ public:
         // and others far slower: the race runs both beside the default.
         int beforeTrust = -1;
         // Mixed-integer rounding cuts at the root, for the setups without the driver. They
-        // halved the search of some models of 1,000 and 3,000 candidates; the smaller models
-        // were measured faster without cuts.
+        // halved the search of some models of 1,000 and 3,000 candidates; models of 200 were
+        // measured faster with them only where pseudo-costs are trusted at once.
         bool rootCuts = false;
     };
     void setSetup(const Setup& setup) { setup_ = setup; }

@@ -20,6 +20,7 @@
 #include "app/resources/PortfolioDialogIds.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
 #include "base/text.h"
+#include "bench/PortfolioScenarios.h"
 #include "model/core/sensitivity.h"
 #include "model/prefs/solvermodel.h"
 
@@ -464,8 +465,8 @@ TEST(CbcRace, TheRaceOfTheDriverAndThreadsProvesTheSingleRunsAnswer) {
         const MipSolution cut = stopped.solve(MipMonitor{});
         EXPECT_TRUE(cut.status == MipStatus::StoppedIncumbent ||
                     cut.status == MipStatus::StoppedNoIncumbent);
-        // Two cores: the driver and best bound first, one thread each. Six: the driver on three
-        // threads, best bound first on two and the dive on one.
+        // Two cores: best bound first alone, on one thread. Six: the driver on three threads,
+        // best bound first on two and the dive on one.
         for (int cores : {2, 6}) {
             const MipSolution raced = raceSolve(p, p.rhs(), MipMonitor{}, cores);
             ASSERT_EQ(raced.status, MipStatus::Optimal) << cores << " cores";
@@ -478,6 +479,35 @@ TEST(CbcRace, TheRaceOfTheDriverAndThreadsProvesTheSingleRunsAnswer) {
     const MipSolution r = raceSolve(none, none.rhs(), MipMonitor{}, 6);
     EXPECT_EQ(r.status, MipStatus::Infeasible);
     EXPECT_FALSE(r.incumbent);
+}
+
+TEST(CbcRace, TwoCoresProveTheDriversOptimumOnTheBenchmarksScenarios) {
+    // The benchmark's own models, on either side of the size that changes the setup: 200
+    // candidates on every seed it reports, and the smallest larger class on its first seeds.
+    struct Case {
+        int candidates;
+        std::vector<unsigned> seeds;
+    };
+    std::vector<unsigned> all(std::begin(portfoliobench::kSeeds), std::end(portfoliobench::kSeeds));
+    all.insert(all.end(), std::begin(portfoliobench::kCheckSeeds),
+               std::end(portfoliobench::kCheckSeeds));
+    const Case cases[] = {{200, all}, {520, {11, 23, 37}}};
+    for (const Case& c : cases) {
+        for (unsigned seed : c.seeds) {
+            SCOPED_TRACE(::testing::Message() << c.candidates << " candidates, seed " << seed);
+            portfoliobench::RandomScenario r = portfoliobench::makeScenario(c.candidates, seed);
+            const MipProblem p = MipProblem::from(buildsolvermodel(r.s), r.s->iterLimit);
+            ASSERT_EQ(p.columns < 500, c.candidates == 200) << "the case is in its size class";
+            CbcRun driver(p);
+            const MipSolution expected = driver.solve(MipMonitor{});
+            ASSERT_EQ(expected.status, MipStatus::Optimal);
+            const MipSolution got = raceSolve(p, p.rhs(), MipMonitor{}, 2);
+            ASSERT_EQ(got.status, MipStatus::Optimal);
+            EXPECT_FALSE(got.cancelled);
+            EXPECT_TRUE(p.feasible(got.values));
+            EXPECT_NEAR(got.objective, expected.objective, 1e-9);
+        }
+    }
 }
 
 TEST(CbcRace, CancelStopsBothRunsAndTheRhsOfTheStepIsSolved) {
