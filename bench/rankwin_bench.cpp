@@ -21,6 +21,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/views/MFCPort.h"
+#include "app/views/PlatformDevice.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
@@ -32,6 +33,12 @@
 #include "platform/core/CDC.h"
 #include "platform/qt/PainterDevice.h"
 #include "platform/qt/QtApplication.h"
+
+// The toolkit's fonts and the sizes of texts measured in them, forgotten (platform/qt/Fonts.h,
+// whose toolkit headers a benchmark does not see).
+namespace platform::qt {
+void ReleaseFonts();
+}
 
 namespace {
 
@@ -96,6 +103,113 @@ BENCHMARK(BM_RankingWindowBuildAfterAnEdit)
     ->Unit(benchmark::kMillisecond);
 
 // The stacked-bar ranking of the overall goal (its two goals as segments) at the same sizes.
+// A ranking window opened on an analysis whose utilities nobody has worked out yet, as on an
+// analysis just opened or just made: a level edited (so no utilities are kept), then a new
+// window made and given its first build. Against BM_RankingWindowBuildAfterAnEdit.
+template <class View> void FirstBuild(benchmark::State& state, int segments) {
+    const int n = static_cast<int>(state.range(0));
+    MakeAnalysis(n, 100, false);
+    int edits = 0;
+    for (auto _ : state) {
+        theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
+        ++edits;
+        auto view = OpenView<View>(theAnalysis->g(0), segments);
+        state.PauseTiming();
+        view->DestroyWindow();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+void BM_RankingWindowFirstBuild(benchmark::State& state) {
+    FirstBuild<CQZRankWin>(state, 0);
+}
+BENCHMARK(BM_RankingWindowFirstBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first paint of a window just built: it should cost what the rows on the screen cost,
+// whatever the length of the ranking.
+template <class View> void FirstPaint(benchmark::State& state, int segments) {
+    MakeAnalysis(static_cast<int>(state.range(0)), 100, false);
+    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
+    for (auto _ : state) {
+        state.PauseTiming();
+        theAnalysis->a(0)->setlev(theAnalysis->m(0), 50);
+        auto view = OpenView<View>(theAnalysis->g(0), segments);
+        state.ResumeTiming();
+        view->OnPrepareDC(&dc);
+        view->OnDraw(&dc);
+        state.PauseTiming();
+        view->DestroyWindow();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+void BM_RankingWindowFirstPaint(benchmark::State& state) {
+    FirstPaint<CQZRankWin>(state, 0);
+}
+BENCHMARK(BM_RankingWindowFirstPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A rebuild with every row laid out, as printing, Save as Graphic and Copy do.
+// Args: the alternatives, and whether every text is measured anew (the program's and the
+// toolkit's sizes forgotten, as in a program just started) or its size known from the
+// iteration before. Each needs enough iterations that the first does not stand for all.
+template <class View> void WholeBuild(benchmark::State& state, int segments) {
+    MakeAnalysis(static_cast<int>(state.range(0)), 100, false);
+    auto view = OpenView<View>(theAnalysis->g(0), segments);
+    for (auto _ : state) {
+        if (state.range(1)) {
+            state.PauseTiming();
+            views::StopViewServices();
+            platform::qt::ReleaseFonts();
+            views::StartViewServices();
+            state.ResumeTiming();
+        }
+        Rebuild(*view);
+        view->CompletePicture();
+    }
+    state.counters["graphics"] = view->picture->Count();
+    view->DestroyWindow();
+}
+void BM_RankingWindowWholeBuild(benchmark::State& state) {
+    WholeBuild<CQZRankWin>(state, 0);
+}
+BENCHMARK(BM_RankingWindowWholeBuild)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StackedWindowFirstBuild(benchmark::State& state) {
+    FirstBuild<CQZStackWin>(state, 2);
+}
+BENCHMARK(BM_StackedWindowFirstBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void BM_StackedWindowFirstPaint(benchmark::State& state) {
+    FirstPaint<CQZStackWin>(state, 2);
+}
+BENCHMARK(BM_StackedWindowFirstPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void BM_StackedWindowWholeBuild(benchmark::State& state) {
+    WholeBuild<CQZStackWin>(state, 2);
+}
+BENCHMARK(BM_StackedWindowWholeBuild)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The stacked-bar ranking after each edit of a level, as BM_RankingWindowBuildAfterAnEdit.
+void BM_StackedWindowBuildAfterAnEdit(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MakeAnalysis(n, 100, false);
+    auto view = OpenView<CQZStackWin>(theAnalysis->g(0), 2);
+    int edits = 0;
+    for (auto _ : state) {
+        theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
+        ++edits;
+        Rebuild(*view);
+    }
+    view->DestroyWindow();
+}
+BENCHMARK(BM_StackedWindowBuildAfterAnEdit)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_StackedWindowBuild(benchmark::State& state) {
     MakeAnalysis(static_cast<int>(state.range(0)), 100, false);
     auto view = OpenView<CQZStackWin>(theAnalysis->g(0), 2);
