@@ -84,7 +84,7 @@ public:
         }
         return static_cast<int>(pxg::sat32(int64_t{x_} + widest));
     }
-    // The widest cell of the rows in the spans.
+    // The widest cell of the rows in the spans, and for the names, of every name known.
     std::int32_t WidestOf(const std::vector<RowSpan>& rows, ColumnMemo* memo) {
         if (UtilitiesMemo(memo)) return WidestUtility(memo->utilities);
         ColumnMemo::Names* names = NamesMemo(memo) ? &memo->names : nullptr;
@@ -94,7 +94,8 @@ public:
             for (std::size_t k = span.first; k < std::min(span.last, ranking_.order.size()); ++k)
                 widest = std::max(widest, names ? NoteName(*names, ranking_.order[k])
                                                 : SizeOf(Text(k)).x);
-        return widest;
+        // Names measured before and still shown count too.
+        return names ? std::max(widest, names->widest) : widest;
     }
     // Row k's label, linked to its alternative in the names column.
     void Make(std::size_t k) {
