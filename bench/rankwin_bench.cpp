@@ -8,11 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/program/ProgramParts.h"
 #include "app/results/CQZRankWin.h"
 #include "app/results/CQZStackWin.h"
+#include "app/results/CommentsSummary.h"
 #include "app/results/RankingDetails.h"
 #include "app/views/RankingShared.h"
 #include "bench/BenchAnalysis.h"
@@ -289,6 +291,83 @@ void BM_RankingDetailsFill(benchmark::State& state) {
 BENCHMARK(BM_RankingDetailsFill)
     ->Args({500, 50})
     ->Args({10000, 100})
+    ->Unit(benchmark::kMillisecond);
+
+// The ranking details and the comments summary of 10,000 and 100,000 alternatives on 100
+// measures: the first fill of a new window, a fill after an edit, and a fill with every row
+// written (as saving, copying and printing ask for them), each with the paint of the screen.
+// Arg 0: the alternatives; arg 1: 0 first fill, 1 after an edit, 2 every row.
+template <class View> void GridFill(benchmark::State& state, const std::function<void()>& edit,
+                                    const std::function<void(View&)>& prepare) {
+    auto surface = std::make_shared<platform::Image>(1920, 1080, RGB(255, 255, 255));
+    CDC dc(std::make_shared<platform::qt::PainterDevice>(surface));
+    auto open = [&] {
+        auto view = std::make_unique<View>();
+        view->m_bAutoDelete = false;
+        prepare(*view);
+        bench::ShowFullHd(*view);
+        return view;
+    };
+    std::unique_ptr<View> view = open();
+    for (auto _ : state) {
+        edit();
+        if (state.range(1) == 0) {
+            state.PauseTiming();
+            view->DestroyWindow();
+            view.reset();
+            state.ResumeTiming();
+            view = open();
+        } else {
+            view->FillGrid();
+        }
+        if (state.range(1) == 2)
+            for (int row = 0; row < view->grid.GetNumberRows(); ++row)
+                benchmark::DoNotOptimize(view->grid.CellText(1, row).data());
+        view->grid.Paint(dc, CRect(0, 0, 1920, 1080));
+    }
+    state.counters["rows"] = view->grid.GetNumberRows();
+    view->DestroyWindow();
+}
+
+void BM_RankingDetailsLong(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MakeAnalysis(n, 100, false);
+    int edits = 0;
+    GridFill<RankingDetails>(
+        state,
+        [&] {
+            theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
+            ++edits;
+        },
+        [](RankingDetails& view) {
+            StackOptions o = StackOptions::ForWindow(*theAnalysis);
+            o.segmentsToShow = 2;
+            view.Apply(o);
+        });
+}
+BENCHMARK(BM_RankingDetailsLong)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CommentsSummaryLong(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MakeAnalysis(n, 100, false);
+    analysis& a = *theAnalysis;
+    for (int m = 0; m < a.nummeas(); ++m)
+        a.m(m)->setcomments(base::format(u"Measure note %d", m).c_str());
+    for (int i = 0; i < n; ++i)
+        a.a(i)->setcomments(base::format(u"Alternative note %d\nsecond line", i).c_str());
+    int edits = 0;
+    GridFill<CommentsSummary>(
+        state,
+        [&] {
+            a.a(edits % n)->setcomments(edits % 2 == 0 ? u"Edited" : u"Edited again");
+            ++edits;
+        },
+        [](CommentsSummary&) {});
+}
+BENCHMARK(BM_CommentsSummaryLong)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_GroupRange20Respondents(benchmark::State& state) {
