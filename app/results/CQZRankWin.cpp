@@ -143,7 +143,7 @@ void CQZRankWin::AddRows(rankbars::RowSpan rows) {
     auto* meas = dynamic_cast<measure*>(rankMember);
     const ListColumn kinds[] = {ListColumn::names, ListColumn::utilities, ListColumn::levels};
     for (std::size_t c = 0; c < columnX_.size(); ++c)
-        AddListRows(*this, columnX_[c], a, ranking, kinds[c], meas, rows);
+        AddListRows(*this, columnX_[c], a, ranking, kinds[c], meas, rows, &memo_);
     const bool screening = AnyScreening(a);
     const BarColours colours(*this);
     for (std::size_t k = rows.first; k < rows.last; ++k) {

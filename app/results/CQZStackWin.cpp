@@ -219,7 +219,7 @@ void CQZStackWin::AddRows(rankbars::RowSpan rows) {
     DrawFlagCells(rows);
     for (const auto& [x, kind] : columns_)
         rankbars::AddListRows(*this, x, *analysisShown, ranking, kind,
-                              dynamic_cast<measure*>(rankMember), rows);
+                              dynamic_cast<measure*>(rankMember), rows, &memo_);
     DrawBars(barsX_, rows);
 }
 

@@ -98,13 +98,20 @@ public:
         return names ? std::max(widest, names->widest) : widest;
     }
     // Row k's label, linked to its alternative in the names column.
-    void Make(std::size_t k) {
+    // A name the memo holds (checked against the analysis first) takes its size from there.
+    void Make(std::size_t k, ColumnMemo* memo = nullptr) {
         const std::u16string_view text = Text(k);
         alter* alt = column_ == ListColumn::names ? a_.a(ranking_.order[k]) : nullptr;
         pxg::TLabel* label = view_.AddTextLabel(x_, RowY(static_cast<int>(k)), 20, text, alt);
         if (!space_) return; // nothing to measure with: the label keeps its origin as corner
-        const pxg::TGPoint size = SizeOf(label->TextView());
+        const ColumnMemo::Names::Known* known = KnownName(memo, k);
+        const pxg::TGPoint size =
+            known ? pxg::TGPoint(known->width, known->height) : SizeOf(label->TextView());
         label->FixSize(&size);
+    }
+    // Brings the memo's names up to date before rows are made from it.
+    void CheckMemo(ColumnMemo* memo) {
+        if (NamesMemo(memo)) CheckNames(memo->names);
     }
 
 private:
@@ -115,6 +122,11 @@ private:
     }
     bool NamesMemo(const ColumnMemo* memo) const {
         return memo && column_ == ListColumn::names && EveryAlternative();
+    }
+    const ColumnMemo::Names::Known* KnownName(const ColumnMemo* memo, std::size_t k) const {
+        if (!NamesMemo(memo)) return nullptr;
+        const std::int32_t at = memo->names.slot[ranking_.order[k]];
+        return at < 0 ? nullptr : &memo->names.known[at];
     }
     bool UtilitiesMemo(const ColumnMemo* memo) const {
         return memo && column_ == ListColumn::utilities && EveryAlternative();
@@ -161,23 +173,23 @@ private:
             const std::u16string_view text =
                 std::u16string_view(memo.texts).substr(k.start, k.length);
             if (memo.generation != generation && NameAt(k.position) != text) continue;
-            Keep(kept, k.position, k.alternative, text, k.width);
+            Keep(kept, k.position, k.alternative, text, {k.width, k.height});
         }
         memo = std::move(kept);
     }
     static std::int32_t Keep(ColumnMemo::Names& memo, std::size_t j, const void* alternative,
-                             std::u16string_view text, std::int32_t width) {
+                             std::u16string_view text, pxg::TGPoint size) {
         memo.slot[j] = static_cast<std::int32_t>(memo.known.size());
-        memo.known.push_back({j, alternative, memo.texts.size(), text.size(), width});
+        memo.known.push_back({j, alternative, memo.texts.size(), text.size(), size.x, size.y});
         memo.texts.append(text);
-        memo.widest = std::max(memo.widest, width);
-        return width;
+        memo.widest = std::max(memo.widest, size.x);
+        return size.x;
     }
     // Alternative j's name's width, measured unless the memo holds it.
     std::int32_t NoteName(ColumnMemo::Names& memo, std::size_t j) {
         if (const std::int32_t at = memo.slot[j]; at >= 0) return memo.known[at].width;
         const std::u16string_view name = NameAt(j);
-        return Keep(memo, j, a_.alts.getobj(static_cast<int>(j)), name, font_->SizeOf(name).x);
+        return Keep(memo, j, a_.alts.getobj(static_cast<int>(j)), name, font_->SizeOf(name));
     }
     // Alternative j's name as its label shows it.
     std::u16string_view NameAt(std::size_t j) const {
@@ -267,7 +279,7 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
     ColumnCells cells(view, x, a, ranking, column, levelsOf);
     right = std::max(right, cells.RightOfWidest(memo, sizing, made, knownWidest));
     for (std::size_t k = made.first; k < std::min(made.last, ranking.order.size()); ++k)
-        cells.Make(k);
+        cells.Make(k, memo);
     return right;
 }
 
@@ -279,10 +291,11 @@ std::int32_t WidestCell(CMavQZNView& view, analysis& a, const AltRanking& rankin
 }
 
 void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& ranking,
-                 ListColumn column, measure* levelsOf, RowSpan made) {
+                 ListColumn column, measure* levelsOf, RowSpan made, ColumnMemo* memo) {
     ColumnCells cells(view, x, a, ranking, column, levelsOf);
+    cells.CheckMemo(memo);
     for (std::size_t k = made.first; k < std::min(made.last, ranking.order.size()); ++k)
-        cells.Make(k);
+        cells.Make(k, memo);
 }
 
 double ClampedBar(double length) {

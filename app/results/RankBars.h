@@ -57,7 +57,7 @@ struct ColumnMemo {
             std::size_t position = 0;
             const void* alternative = nullptr; // compared, never read
             std::size_t start = 0, length = 0;  // the name in texts
-            std::int32_t width = 0;
+            std::int32_t width = 0, height = 0; // as its label measures it
         };
         pxg::TLabelMeasure::Key key;
         std::uint64_t generation = 0; // namedclass::textsgeneration() when last checked
@@ -101,9 +101,10 @@ int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analy
 std::int32_t WidestCell(CMavQZNView& view, analysis& a, const AltRanking& ranking,
                         ListColumn column, measure* levelsOf, const std::vector<RowSpan>& rows,
                         ColumnMemo* memo = nullptr);
-// The cells of the rows in made of a column drawn before without them.
+// The cells of the rows in made of a column drawn before without them; a name the memo holds
+// takes its size from there.
 void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& ranking,
-                 ListColumn column, measure* levelsOf, RowSpan made);
+                 ListColumn column, measure* levelsOf, RowSpan made, ColumnMemo* memo = nullptr);
 
 // A bar's length in drawing units, kept within kLongestBar either way: a utility beyond any
 // meaning (a level far outside its range) draws a bar that runs long, never one whose end
