@@ -182,6 +182,8 @@ void CQZRankWin::LayOutAgain() {
     LayOut(made);
     for (const rankbars::RowSpan run : added)
         later_.AddMissing(*this, run, [this](rankbars::RowSpan r) { AddRows(r); });
+    // The scroll sizes reach the bars moved right.
+    SizeToPicture(0);
 }
 
 void CQZRankWin::BuildArea(const pxg::TMathRect& area) {

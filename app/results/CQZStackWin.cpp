@@ -261,6 +261,8 @@ void CQZStackWin::LayOutAgain() {
     layingOutAgain_ = false;
     for (const rankbars::RowSpan run : added)
         later_.AddMissing(*this, run, [this](rankbars::RowSpan r) { AddRows(r); });
+    // The scroll sizes reach the bars moved right.
+    SizeToPicture(0);
 }
 
 void CQZStackWin::BuildArea(const pxg::TMathRect& area) {

@@ -166,8 +166,8 @@ private:
         kept.display = a_.namedisplay;
         kept.listStamp = a_.alts.changestamp();
         kept.slot.assign(n, -1);
-        for (const ColumnMemo::Names::Known& k : sameLook ? memo.known
-                                                           : std::vector<ColumnMemo::Names::Known>{}) {
+        for (const ColumnMemo::Names::Known& k : memo.known) {
+            if (!sameLook) break;
             if (k.position >= n || a_.alts.getobj(static_cast<int>(k.position)) != k.alternative)
                 continue;
             const std::u16string_view text =

@@ -196,6 +196,7 @@ TEST_F(SampledColumns, WidenAsWiderRowsAreLaidOutAndGiveOutWhatAWholeBuildDoes) 
                 view->Rebuild();
                 ASSERT_EQ(NameLabels(*view), alternatives);
                 const std::vector<int> wholeColumns = ColumnsAfterNames();
+                const int wholeWidth = view->GetTotalSize().cx;
                 const Outputs whole = Take(kind, name + "-whole");
 
                 OpenOn(kind, m);
@@ -212,6 +213,7 @@ TEST_F(SampledColumns, WidenAsWiderRowsAreLaidOutAndGiveOutWhatAWholeBuildDoes) 
                     win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT) / 2));
                     Paint();
                     EXPECT_EQ(ColumnsAfterNames(), wholeColumns) << "not widened as rows came";
+                    EXPECT_EQ(win.GetTotalSize().cx, wholeWidth) << "the widened bars cannot be reached";
                     win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
                     Paint();
                     win.ScrollToDevicePosition(CPoint(0, 0));
