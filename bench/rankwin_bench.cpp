@@ -105,14 +105,27 @@ BENCHMARK(BM_RankingWindowBuildAfterAnEdit)
     ->Unit(benchmark::kMillisecond);
 
 // The stacked-bar ranking of the overall goal (its two goals as segments) at the same sizes.
+// The program's and the toolkit's text sizes forgotten, as in a program just started.
+void ForgetTextSizes() {
+    views::StopViewServices();
+    platform::qt::ReleaseFonts();
+    views::StartViewServices();
+}
+
 // A ranking window opened on an analysis whose utilities nobody has worked out yet, as on an
 // analysis just opened or just made: a level edited (so no utilities are kept), then a new
-// window made and given its first build. Against BM_RankingWindowBuildAfterAnEdit.
+// window made and given its first build. Against BM_RankingWindowBuildAfterAnEdit. Args: the
+// alternatives, and whether the text sizes are forgotten first (not timed).
 template <class View> void FirstBuild(benchmark::State& state, int segments) {
     const int n = static_cast<int>(state.range(0));
     MakeAnalysis(n, 100, false);
     int edits = 0;
     for (auto _ : state) {
+        if (state.range(1)) {
+            state.PauseTiming();
+            ForgetTextSizes();
+            state.ResumeTiming();
+        }
         theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
         ++edits;
         auto view = OpenView<View>(theAnalysis->g(0), segments);
@@ -125,7 +138,9 @@ template <class View> void FirstBuild(benchmark::State& state, int segments) {
 void BM_RankingWindowFirstBuild(benchmark::State& state) {
     FirstBuild<CQZRankWin>(state, 0);
 }
-BENCHMARK(BM_RankingWindowFirstBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingWindowFirstBuild)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The first paint of a window just built: it should cost what the rows on the screen cost,
 // whatever the length of the ranking.
@@ -165,9 +180,7 @@ template <class View> void WholeBuild(benchmark::State& state, int segments) {
             state.PauseTiming();
             view->DestroyWindow();
             view.reset();
-            views::StopViewServices();
-            platform::qt::ReleaseFonts();
-            views::StartViewServices();
+            ForgetTextSizes();
             view = OpenView<View>(theAnalysis->g(0), segments);
             state.ResumeTiming();
         }
@@ -187,7 +200,9 @@ BENCHMARK(BM_RankingWindowWholeBuild)
 void BM_StackedWindowFirstBuild(benchmark::State& state) {
     FirstBuild<CQZStackWin>(state, 2);
 }
-BENCHMARK(BM_StackedWindowFirstBuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StackedWindowFirstBuild)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 void BM_StackedWindowFirstPaint(benchmark::State& state) {
     FirstPaint<CQZStackWin>(state, 2);
 }
