@@ -1,10 +1,13 @@
 // The ranking windows on the Qt backend, offscreen: the ranking window's and the stacked-bar
 // ranking's builds for 10,000 and 100,000 alternatives on 100 measures, the ranking window's
 // rebuild on a change to the larger analysis, its builds after an edit of a level at both
-// sizes, and a page of scrolling through the larger
-// ranking, the stacked-bar ranking's build and redraw for 500 alternatives in 50 segments, the
-// ranking details' fill at that size and for 10,000 alternatives in 100 member columns, and a
-// group range over 20 respondents at 500 alternatives.
+// sizes, and a page of scrolling through the larger ranking; the first build and first paint
+// of a new window and a build with every row laid out (as printing and saving do) for both
+// windows at both sizes; the stacked-bar ranking's build and redraw for 500 alternatives in 50
+// segments, the ranking details' fill at that size and for 10,000 alternatives in 100 member
+// columns, the ranking details' and the comments summary's first fill, fill after an edit and
+// fill of every row at 10,000 and 100,000 alternatives, and a group range over 20 respondents
+// at 500 alternatives.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
