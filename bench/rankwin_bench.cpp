@@ -170,11 +170,11 @@ void BM_RankingWindowFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_RankingWindowFirstPaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A rebuild with every row laid out, as printing, Save as Graphic and Copy do.
-// Args: the alternatives, and whether every text is measured anew: the program's and the
-// toolkit's text sizes forgotten, as in a program just started, and a new window opened
-// (not timed) on the analysis. Otherwise the same window is built again with its texts'
-// sizes known from the iteration before. Each needs enough iterations that the first does not
-// stand for all.
+// Args: the alternatives, and whether every text is measured anew: with 0 the same window is
+// built again with its texts' sizes known from the iteration before; with 1 the program's and
+// the toolkit's text sizes are forgotten (not timed), as in a program just started, and a new
+// window is opened and every row laid out, as printing or saving it at once does. Each needs
+// enough iterations that the first does not stand for all.
 template <class View> void WholeBuild(benchmark::State& state, int segments) {
     MakeAnalysis(static_cast<int>(state.range(0)), 100, false);
     auto view = OpenView<View>(theAnalysis->g(0), segments);
@@ -184,10 +184,11 @@ template <class View> void WholeBuild(benchmark::State& state, int segments) {
             view->DestroyWindow();
             view.reset();
             ForgetTextSizes();
-            view = OpenView<View>(theAnalysis->g(0), segments);
             state.ResumeTiming();
+            view = OpenView<View>(theAnalysis->g(0), segments);
+        } else {
+            Rebuild(*view);
         }
-        Rebuild(*view);
         view->CompletePicture();
     }
     state.counters["graphics"] = view->picture->Count();
