@@ -59,10 +59,11 @@ void CQZRankWin::BuildPicture() {
     groupRange = {};
     if (showGroupRange && set && set->grpsize() > 0)
         groupRange = SweepGroupRange(*a, set, rankMember);
-    LayOut();
+    knownWidest_.assign(3, 0);
+    LayOut(FirstRows());
 }
 
-void CQZRankWin::LayOut() {
+void CQZRankWin::LayOut(rankbars::RowSpan made) {
     using namespace rankbars;
     analysis& a = *analysisShown;
     auto* meas = dynamic_cast<measure*>(rankMember);
@@ -71,18 +72,19 @@ void CQZRankWin::LayOut() {
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     if (meas) AddTextLabel(25, 35, 25, base::format(u"(%s)", meas->getunits()));
 
-    const RowSpan made = FirstRows();
-    std::vector<int> columnX{25};
-    int right = DrawListColumn(*this, 25, a.word(vocab::alternative), a, ranking, ListColumn::names,
-                               nullptr, made, &memo_);
-    columnX.push_back(right + 30);
-    right = DrawListColumn(*this, right + 30, a.word(vocab::utility), a, ranking,
-                           ListColumn::utilities, nullptr, made, &memo_);
-    if (meas) {
-        columnX.push_back(right + 30);
-        right = DrawListColumn(*this, right + 30, a.word(vocab::level), a, ranking,
-                               ListColumn::levels, meas, made);
-    }
+    made_ = made;
+    columnX_.clear();
+    columnRight_.clear();
+    auto column = [&](int x, const std::u16string& header, ListColumn kind) {
+        columnX_.push_back(x);
+        columnRight_.push_back(DrawListColumn(*this, x, header, a, ranking, kind, meas, made,
+                                              &memo_, Sizing::sampled,
+                                              knownWidest_[columnX_.size() - 1]));
+        return columnRight_.back();
+    };
+    int right = column(25, a.word(vocab::alternative), ListColumn::names);
+    right = column(right + 30, a.word(vocab::utility), ListColumn::utilities);
+    if (meas) right = column(right + 30, a.word(vocab::level), ListColumn::levels);
     const int x0 = right + 30;
 
     bool anyFailed = false;
@@ -116,7 +118,7 @@ void CQZRankWin::LayOut() {
                                                          groupRange.low[x], groupRange.high[x]));
     }
     KeepRightOfColumns(*this, firstBar, leftmost, x0);
-    NoteLaterRows(columnX, x0, made);
+    NoteLaterRows(x0, made);
     if (anyFailed) y = DrawFailedCutoffLegend(*this, a, y);
     AddPrefSetCaption(y + 50, 25);
 }
@@ -126,11 +128,10 @@ rankbars::RowSpan CQZRankWin::FirstRows() {
     return later_.InWindow(*this);
 }
 
-void CQZRankWin::NoteLaterRows(const std::vector<int>& columnX, int barsX, rankbars::RowSpan made) {
+void CQZRankWin::NoteLaterRows(int barsX, rankbars::RowSpan made) {
     const std::size_t n = ranking.order.size();
     later_.Note(*this, n, made, picture->Count(), {});
     if (!later_.Waiting()) return;
-    columnX_ = columnX;
     barsX_ = barsX;
     // The scroll sizes reach the longest bar and the last row, built or not.
     laterCorner = CPoint(barsX + longestBar_.Of(ranking, topUtility), rankbars::RowY(static_cast<int>(n) - 1) + 20);
@@ -142,7 +143,7 @@ void CQZRankWin::AddRows(rankbars::RowSpan rows) {
     auto* meas = dynamic_cast<measure*>(rankMember);
     const ListColumn kinds[] = {ListColumn::names, ListColumn::utilities, ListColumn::levels};
     for (std::size_t c = 0; c < columnX_.size(); ++c)
-        AddListRows(*this, columnX_[c], a, ranking, kinds[c], meas, rows);
+        AddListRows(*this, columnX_[c], a, ranking, kinds[c], meas, rows, &memo_);
     const bool screening = AnyScreening(a);
     const BarColours colours(*this);
     for (std::size_t k = rows.first; k < rows.last; ++k) {
@@ -154,7 +155,35 @@ void CQZRankWin::AddRows(rankbars::RowSpan rows) {
 
 void CQZRankWin::AddMissingRows(rankbars::RowSpan span) {
     if (!analysisShown) return;
+    const std::vector<rankbars::RowSpan> runs = later_.Missing(*this, span);
+    if (runs.empty()) return;
+    if (NoteWidths(runs)) LayOutAgain();
     later_.AddMissing(*this, span, [this](rankbars::RowSpan run) { AddRows(run); });
+}
+
+bool CQZRankWin::NoteWidths(const std::vector<rankbars::RowSpan>& runs) {
+    const rankbars::ListColumn kinds[] = {rankbars::ListColumn::names,
+                                          rankbars::ListColumn::utilities,
+                                          rankbars::ListColumn::levels};
+    bool wider = false;
+    for (std::size_t c = 0; c < columnX_.size(); ++c) {
+        const std::int32_t widest = WidestCell(*this, *analysisShown, ranking, kinds[c],
+                                               dynamic_cast<measure*>(rankMember), runs, &memo_);
+        knownWidest_[c] = std::max(knownWidest_[c], widest);
+        wider = wider || pxg::sat32(int64_t{columnX_[c]} + widest) > columnRight_[c];
+    }
+    return wider;
+}
+
+void CQZRankWin::LayOutAgain() {
+    const std::vector<rankbars::RowSpan> added = later_.Added();
+    const rankbars::RowSpan made = made_;
+    FreePictures();
+    LayOut(made);
+    for (const rankbars::RowSpan run : added)
+        later_.AddMissing(*this, run, [this](rankbars::RowSpan r) { AddRows(r); });
+    // The scroll sizes reach the bars moved right.
+    SizeToPicture(0);
 }
 
 void CQZRankWin::BuildArea(const pxg::TMathRect& area) {

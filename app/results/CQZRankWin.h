@@ -37,18 +37,28 @@ private:
     // A long ranking is laid out with the rows on the screen only: the others wait until an
     // area to paint shows them or the whole drawing goes out. Spreads and group ranges may
     // reach left of the axis and move every bar, so those rankings are laid out whole.
+    // The list columns are sized by sample while rows wait; rows laid out later that are
+    // wider than their column widen it: the build is laid out again, its rows in the order they
+    // came.
     // The rows a build makes at once: those in the window, or every row.
     rankbars::RowSpan FirstRows();
     void AddRows(rankbars::RowSpan rows);
     // Adds, run by run, the rows of span not built yet.
     void AddMissingRows(rankbars::RowSpan span);
-    void NoteLaterRows(const std::vector<int>& columnX, int barsX, rankbars::RowSpan made);
-    void LayOut();
+    void NoteLaterRows(int barsX, rankbars::RowSpan made);
+    void LayOut(rankbars::RowSpan made);
+    // Notes the widest cells of the rows in the runs; true when a column must widen.
+    bool NoteWidths(const std::vector<rankbars::RowSpan>& runs);
+    void LayOutAgain();
     // The lines of one member's ranking in the last build's order.
     void AddTextBlock(strvect& lines, member* m);
 
     LaterRows later_{rankbars::RowY(0), rankbars::kRowStep};
-    std::vector<int> columnX_; // the list columns' x, while rows wait
+    rankbars::RowSpan made_;   // the rows the build made at once
+    std::vector<int> columnX_; // the list columns' x and right edges
+    std::vector<int> columnRight_;
+    // By column, the widest cell of the rows laid out later in this build.
+    std::vector<std::int32_t> knownWidest_ = std::vector<std::int32_t>(3, 0);
     int barsX_ = 0;
     rankbars::LongestBarMemo longestBar_;
     rankbars::ColumnMemo memo_;

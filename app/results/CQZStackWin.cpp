@@ -96,6 +96,7 @@ void CQZStackWin::BuildPicture() {
     ComputeRanking();
     ComputeSegmentShares();
     ComputeGroupRange();
+    knownWidest_.assign(3, 0);
     LayOut();
 }
 
@@ -150,6 +151,10 @@ void CQZStackWin::LayOut() {
     laterCorner = {};
     AddTextLabel(25, 5, 25, base::format(u"Ranking for %s", rankMember->longname()), rankMember);
     const rankbars::RowSpan made = FirstRows();
+    made_ = made;
+    // The last row is laid out with the first: it counts in the columns' widths.
+    if (const std::size_t n = ranking.order.size(); n > 0 && !made.Holds(n - 1))
+        NoteWidths({{n - 1, n}});
     const int x0 = DrawListColumns(DrawFlagColumns(made), made) + 30;
     leftmost_ = x0;
     const int firstBar = picture->Count();
@@ -171,6 +176,7 @@ void CQZStackWin::LayOut() {
 }
 
 rankbars::RowSpan CQZStackWin::FirstRows() {
+    if (layingOutAgain_) return made_;
     if (options.showUncertainties || !groupRange.Empty()) return {};
     if (!options.showStacked)
         barsReach_ = longestBar_.Of(ranking, topUtility);
@@ -213,13 +219,50 @@ void CQZStackWin::AddRows(rankbars::RowSpan rows) {
     DrawFlagCells(rows);
     for (const auto& [x, kind] : columns_)
         rankbars::AddListRows(*this, x, *analysisShown, ranking, kind,
-                              dynamic_cast<measure*>(rankMember), rows);
+                              dynamic_cast<measure*>(rankMember), rows, &memo_);
     DrawBars(barsX_, rows);
 }
 
 void CQZStackWin::AddMissingRows(rankbars::RowSpan span) {
     if (!analysisShown) return;
+    const std::vector<rankbars::RowSpan> runs = later_.Missing(*this, span);
+    if (runs.empty()) return;
+    if (NoteWidths(runs)) LayOutAgain();
     later_.AddMissing(*this, span, [this](rankbars::RowSpan run) { AddRows(run); });
+}
+
+std::vector<rankbars::ListColumn> CQZStackWin::ListColumnKinds() const {
+    using rankbars::ListColumn;
+    if (dynamic_cast<measure*>(rankMember))
+        return {ListColumn::names, ListColumn::levels, ListColumn::utilities};
+    return {ListColumn::names, ListColumn::utilities};
+}
+
+bool CQZStackWin::NoteWidths(const std::vector<rankbars::RowSpan>& runs) {
+    const std::vector<rankbars::ListColumn> kinds = ListColumnKinds();
+    bool wider = false;
+    for (std::size_t c = 0; c < kinds.size(); ++c) {
+        const std::int32_t widest =
+            rankbars::WidestCell(*this, *analysisShown, ranking, kinds[c],
+                                 dynamic_cast<measure*>(rankMember), runs, &memo_);
+        knownWidest_[c] = std::max(knownWidest_[c], widest);
+        // Columns not laid out yet take the width when they are.
+        if (c < columns_.size())
+            wider = wider || pxg::sat32(int64_t{columns_[c].first} + widest) > columnRight_[c];
+    }
+    return wider;
+}
+
+void CQZStackWin::LayOutAgain() {
+    const std::vector<rankbars::RowSpan> added = later_.Added();
+    FreePictures();
+    layingOutAgain_ = true;
+    LayOut();
+    layingOutAgain_ = false;
+    for (const rankbars::RowSpan run : added)
+        later_.AddMissing(*this, run, [this](rankbars::RowSpan r) { AddRows(r); });
+    // The scroll sizes reach the bars moved right.
+    SizeToPicture(0);
 }
 
 void CQZStackWin::BuildArea(const pxg::TMathRect& area) {
@@ -278,9 +321,13 @@ int CQZStackWin::DrawListColumns(int x, rankbars::RowSpan made) {
     auto* meas = dynamic_cast<measure*>(rankMember);
     using rankbars::ListColumn;
     columns_.clear();
+    columnRight_.clear();
     auto column = [&](int at, const std::u16string& header, ListColumn kind) {
         columns_.emplace_back(at, kind);
-        return rankbars::DrawListColumn(*this, at, header, a, ranking, kind, meas, made, &memo_);
+        columnRight_.push_back(rankbars::DrawListColumn(
+            *this, at, header, a, ranking, kind, meas, made, &memo_, rankbars::Sizing::sampled,
+            knownWidest_[columns_.size() - 1]));
+        return columnRight_.back();
     };
     int right = column(x, a.word(vocab::alternative), ListColumn::names);
     if (meas) right = column(right + 30, a.word(vocab::level), ListColumn::levels);

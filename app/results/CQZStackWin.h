@@ -80,6 +80,12 @@ private:
     void AddRows(rankbars::RowSpan rows);
     // Adds, run by run, the rows of span not built yet.
     void AddMissingRows(rankbars::RowSpan span);
+    // The list columns are sized by sample while rows wait; rows laid out later that are
+    // wider than their column widen it: the build is laid out again, its rows in the order they
+    // came. Notes the widest cells of the rows in the runs; true when a column must widen.
+    bool NoteWidths(const std::vector<rankbars::RowSpan>& runs);
+    void LayOutAgain();
+    std::vector<rankbars::ListColumn> ListColumnKinds() const;
 
     int DrawFlagColumns(rankbars::RowSpan made);
     void DrawFlagCells(rankbars::RowSpan rows);
@@ -129,5 +135,10 @@ private:
         bool left = false;
     } reach_;
     std::vector<std::pair<int, rankbars::ListColumn>> columns_; // each list column's x and kind
+    std::vector<int> columnRight_;                              // and right edge
+    // By column, the widest cell of the rows laid out later in this build.
+    std::vector<std::int32_t> knownWidest_ = std::vector<std::int32_t>(3, 0);
+    rankbars::RowSpan made_;   // the rows the build made at once
+    bool layingOutAgain_ = false;
     rankbars::ColumnMemo memo_;
 };

@@ -33,13 +33,15 @@ void LaterRows::Note(CMavQZNView& view, std::size_t count, rankbars::RowSpan mad
 void LaterRows::Clear() {
     alternatives_ = -1;
     built_.clear();
+    added_.clear();
     at_ = 0;
 }
 
-void LaterRows::AddMissing(CMavQZNView& view, rankbars::RowSpan span,
-                           const std::function<void(rankbars::RowSpan)>& add) {
+std::vector<rankbars::RowSpan> LaterRows::Missing(const CMavQZNView& view,
+                                                  rankbars::RowSpan span) const {
+    std::vector<rankbars::RowSpan> runs;
     if (alternatives_ < 0 || !view.analysisShown || view.analysisShown->numalts() != alternatives_)
-        return;
+        return runs;
     const std::size_t end = std::min(span.last, built_.size());
     std::size_t k = span.first;
     while (k < end) {
@@ -49,10 +51,21 @@ void LaterRows::AddMissing(CMavQZNView& view, rankbars::RowSpan span,
         }
         rankbars::RowSpan run{k, k};
         while (run.last < end && !built_[run.last])
-            built_[run.last++] = true;
+            ++run.last;
+        runs.push_back(run);
+        k = run.last;
+    }
+    return runs;
+}
+
+void LaterRows::AddMissing(CMavQZNView& view, rankbars::RowSpan span,
+                           const std::function<void(rankbars::RowSpan)>& add) {
+    for (const rankbars::RowSpan run : Missing(view, span)) {
+        for (std::size_t k = run.first; k < run.last; ++k)
+            built_[k] = true;
+        added_.push_back(run);
         const int before = view.picture->Count();
         view.BuildBefore(at_, [&] { add(run); });
         at_ += view.picture->Count() - before;
-        k = run.last;
     }
 }

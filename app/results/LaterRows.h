@@ -30,14 +30,21 @@ public:
     bool Waiting() const { return alternatives_ >= 0; }
     void Clear();
 
+    // The runs of rows of span not built yet; none when the analysis no longer has the
+    // build's alternatives.
+    std::vector<rankbars::RowSpan> Missing(const CMavQZNView& view, rankbars::RowSpan span) const;
     // Adds, run by run through add (a RowSpan), the rows of span not built yet; nothing when
     // the analysis no longer has the build's alternatives.
     void AddMissing(CMavQZNView& view, rankbars::RowSpan span,
                     const std::function<void(rankbars::RowSpan)>& add);
+    // The runs added since the build, in order: a build laid out again adds them again in
+    // that order, so that its picture holds its graphics in the order it held them.
+    const std::vector<rankbars::RowSpan>& Added() const { return added_; }
 
 private:
     int firstY_, step_;
     int alternatives_ = -1;   // the analysis's count at the build; none are left when -1
     std::vector<bool> built_; // by row
+    std::vector<rankbars::RowSpan> added_;
     int at_ = 0;
 };

@@ -63,86 +63,136 @@ public:
                       view.port.get());
     }
 
-    // The right edge of the widest row's label.
-    int RightOfWidest(ColumnMemo* memo) {
-        const bool everyAlternative = ranking_.order.size() == ranking_.utilities.size() &&
-                                      ranking_.utilities.size() == std::size_t(a_.numalts());
-        std::int32_t widest = 0;
-        if (memo && everyAlternative && column_ == ListColumn::names)
-            widest = WidestName(memo->names);
-        else if (memo && everyAlternative && column_ == ListColumn::utilities)
-            widest = WidestUtility(memo->utilities);
-        else
-            for (std::size_t k = 0; k < ranking_.order.size(); ++k)
-                widest = std::max(widest, SizeOf(Text(k)).x);
+    // The right edge of the widest row's label: the widest of the rows sizing counts, and at
+    // least knownWidest.
+    int RightOfWidest(ColumnMemo* memo, Sizing sizing, RowSpan made, std::int32_t knownWidest) {
+        std::int32_t widest = knownWidest;
+        if (UtilitiesMemo(memo)) {
+            widest = std::max(widest, WidestUtility(memo->utilities));
+        } else if (sizing == Sizing::everyRow) {
+            widest = std::max(widest, WidestOfEveryRow(memo));
+        } else {
+            const std::size_t n = ranking_.order.size();
+            const std::size_t taken = std::min(n, kSampledRows);
+            std::vector<RowSpan> rows{{made.first, std::min(made.last, n)}};
+            // An even sample, the first row included.
+            for (std::size_t i = 0; i < taken; ++i) {
+                const std::size_t k = i * n / taken;
+                if (!made.Holds(k)) rows.push_back({k, k + 1});
+            }
+            widest = std::max(widest, WidestOf(rows, memo));
+        }
         return static_cast<int>(pxg::sat32(int64_t{x_} + widest));
     }
+    // The widest cell of the rows in the spans, and for the names, of every name known.
+    std::int32_t WidestOf(const std::vector<RowSpan>& rows, ColumnMemo* memo) {
+        if (UtilitiesMemo(memo)) return WidestUtility(memo->utilities);
+        ColumnMemo::Names* names = NamesMemo(memo) ? &memo->names : nullptr;
+        if (names) CheckNames(*names);
+        std::int32_t widest = 0;
+        for (const RowSpan& span : rows)
+            for (std::size_t k = span.first; k < std::min(span.last, ranking_.order.size()); ++k)
+                widest = std::max(widest, names ? NoteName(*names, ranking_.order[k])
+                                                : SizeOf(Text(k)).x);
+        // Names measured before and still shown count too.
+        return names ? std::max(widest, names->widest) : widest;
+    }
     // Row k's label, linked to its alternative in the names column.
-    void Make(std::size_t k) {
+    // A name the memo holds (checked against the analysis first) takes its size from there.
+    void Make(std::size_t k, ColumnMemo* memo = nullptr) {
         const std::u16string_view text = Text(k);
         alter* alt = column_ == ListColumn::names ? a_.a(ranking_.order[k]) : nullptr;
         pxg::TLabel* label = view_.AddTextLabel(x_, RowY(static_cast<int>(k)), 20, text, alt);
         if (!space_) return; // nothing to measure with: the label keeps its origin as corner
-        const pxg::TGPoint size = SizeOf(label->TextView());
+        const ColumnMemo::Names::Known* known = KnownName(memo, k);
+        const pxg::TGPoint size =
+            known ? pxg::TGPoint(known->width, known->height) : SizeOf(label->TextView());
         label->FixSize(&size);
+    }
+    // Brings the memo's names up to date before rows are made from it.
+    void CheckMemo(ColumnMemo* memo) {
+        if (NamesMemo(memo)) CheckNames(memo->names);
     }
 
 private:
-    // The widest name, measuring only the names the memo does not hold at their alternative's
-    // position, and none when no name can have changed. The alternatives are read in their
-    // order in memory, a few ahead asked for.
-    std::int32_t WidestName(ColumnMemo::Names& memo) {
+    // Whether the ranking holds every alternative once: the memo then speaks for its rows.
+    bool EveryAlternative() const {
+        return ranking_.order.size() == ranking_.utilities.size() &&
+               ranking_.utilities.size() == std::size_t(a_.numalts());
+    }
+    bool NamesMemo(const ColumnMemo* memo) const {
+        return memo && column_ == ListColumn::names && EveryAlternative();
+    }
+    const ColumnMemo::Names::Known* KnownName(const ColumnMemo* memo, std::size_t k) const {
+        if (!NamesMemo(memo)) return nullptr;
+        const std::int32_t at = memo->names.slot[ranking_.order[k]];
+        return at < 0 ? nullptr : &memo->names.known[at];
+    }
+    bool UtilitiesMemo(const ColumnMemo* memo) const {
+        return memo && column_ == ListColumn::utilities && EveryAlternative();
+    }
+    std::int32_t WidestOfEveryRow(ColumnMemo* memo) {
+        if (!NamesMemo(memo)) {
+            std::int32_t widest = 0;
+            for (std::size_t k = 0; k < ranking_.order.size(); ++k)
+                widest = std::max(widest, SizeOf(Text(k)).x);
+            return widest;
+        }
+        // The alternatives are read in their order in memory, a few ahead asked for.
+        ColumnMemo::Names& names = memo->names;
+        CheckNames(names);
+        const std::size_t n = ranking_.utilities.size();
+        for (std::size_t j = 0; j < n && names.known.size() < n; ++j) {
+            ReadAhead(j, n, [](std::size_t i) { return static_cast<int>(i); });
+            NoteName(names, j);
+        }
+        return names.widest;
+    }
+    // Keeps of the memo the names still standing at their position with the same text (none
+    // read while no text can have changed), or starts it over for another font, analysis or
+    // name display.
+    void CheckNames(ColumnMemo::Names& memo) const {
         const std::uint64_t generation = namedclass::textsgeneration();
-        const bool sameFont = memo.key == font_->GetKey();
-        if (sameFont && SameNames(memo, generation)) {
-            memo.listStamp = a_.alts.changestamp(); // found alike by walking the list
-            return memo.widest;
+        const std::size_t n = static_cast<std::size_t>(a_.numalts());
+        const bool sameLook =
+            memo.key == font_->GetKey() && memo.shown == &a_ && memo.display == a_.namedisplay;
+        if (sameLook && memo.generation == generation &&
+            memo.listStamp == a_.alts.changestamp() && memo.slot.size() == n)
+            return;
+        ColumnMemo::Names kept;
+        kept.key = font_->GetKey();
+        kept.generation = generation;
+        kept.shown = &a_;
+        kept.display = a_.namedisplay;
+        kept.listStamp = a_.alts.changestamp();
+        kept.slot.assign(n, -1);
+        for (const ColumnMemo::Names::Known& k : memo.known) {
+            if (!sameLook) break;
+            if (k.position >= n || a_.alts.getobj(static_cast<int>(k.position)) != k.alternative)
+                continue;
+            const std::u16string_view text =
+                std::u16string_view(memo.texts).substr(k.start, k.length);
+            if (memo.generation != generation && NameAt(k.position) != text) continue;
+            Keep(kept, k.position, k.alternative, text, {k.width, k.height});
         }
-        const std::size_t n = ranking_.utilities.size();
-        auto known = [&](std::size_t j, std::u16string_view name) {
-            return sameFont && j < memo.widths.size() && KeptName(memo, j) == name;
-        };
-        ColumnMemo::Names made;
-        made.key = font_->GetKey();
-        made.generation = generation;
-        made.shown = &a_;
-        made.display = a_.namedisplay;
-        made.listStamp = a_.alts.changestamp();
-        made.alternatives.reserve(n);
-        made.ends.reserve(n);
-        made.widths.reserve(n);
-        made.texts.reserve(memo.texts.size());
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::u16string_view name = NameAt(j);
-            made.alternatives.push_back(a_.a(static_cast<int>(j)));
-            made.widths.push_back(known(j, name) ? memo.widths[j] : font_->SizeOf(name).x);
-            made.texts.append(name);
-            made.ends.push_back(made.texts.size());
-            made.widest = std::max(made.widest, made.widths.back());
-        }
-        memo = std::move(made);
-        return memo.widest;
+        memo = std::move(kept);
     }
-    // Whether the names are the memo's without reading one: no text written since, and the
-    // same alternatives at every position (an order changed changes no text, but the widths
-    // are kept by position).
-    bool SameNames(const ColumnMemo::Names& memo, std::uint64_t generation) const {
-        const std::size_t n = ranking_.utilities.size();
-        if (memo.generation != generation || memo.shown != &a_ ||
-            memo.display != a_.namedisplay || memo.alternatives.size() != n)
-            return false;
-        if (memo.listStamp == a_.alts.changestamp()) return true;
-        for (std::size_t j = 0; j < n; ++j)
-            if (memo.alternatives[j] != a_.alts.getobj(static_cast<int>(j))) return false;
-        return true;
+    static std::int32_t Keep(ColumnMemo::Names& memo, std::size_t j, const void* alternative,
+                             std::u16string_view text, pxg::TGPoint size) {
+        memo.slot[j] = static_cast<std::int32_t>(memo.known.size());
+        memo.known.push_back({j, alternative, memo.texts.size(), text.size(), size.x, size.y});
+        memo.texts.append(text);
+        memo.widest = std::max(memo.widest, size.x);
+        return size.x;
     }
-    static std::u16string_view KeptName(const ColumnMemo::Names& memo, std::size_t j) {
-        const std::size_t start = j == 0 ? 0 : memo.ends[j - 1];
-        return std::u16string_view(memo.texts).substr(start, memo.ends[j] - start);
+    // Alternative j's name's width, measured unless the memo holds it.
+    std::int32_t NoteName(ColumnMemo::Names& memo, std::size_t j) {
+        if (const std::int32_t at = memo.slot[j]; at >= 0) return memo.known[at].width;
+        const std::u16string_view name = NameAt(j);
+        return Keep(memo, j, a_.alts.getobj(static_cast<int>(j)), name, font_->SizeOf(name));
     }
     // Alternative j's name as its label shows it.
     std::u16string_view NameAt(std::size_t j) const {
-        ReadAhead(j, ranking_.utilities.size(), [](std::size_t i) { return static_cast<int>(i); });
         const std::u16string_view name = a_.a(static_cast<int>(j))->name();
         return name.substr(0, name.find(u'\0'));
     }
@@ -221,23 +271,31 @@ private:
 
 int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
                    const AltRanking& ranking, ListColumn column, measure* levelsOf, RowSpan made,
-                   ColumnMemo* memo) {
+                   ColumnMemo* memo, Sizing sizing, std::int32_t knownWidest) {
     pxg::TLabel* head = view.AddTextLabel(x, kHeaderY, 25, header);
     head->CalcCorner(view.space.get(), view.port.get());
     int right = std::max(0, static_cast<int>(head->Corner().x));
     // The column is as wide as its widest row; only the rows asked for get a label.
     ColumnCells cells(view, x, a, ranking, column, levelsOf);
-    right = std::max(right, cells.RightOfWidest(memo));
+    right = std::max(right, cells.RightOfWidest(memo, sizing, made, knownWidest));
     for (std::size_t k = made.first; k < std::min(made.last, ranking.order.size()); ++k)
-        cells.Make(k);
+        cells.Make(k, memo);
     return right;
 }
 
+std::int32_t WidestCell(CMavQZNView& view, analysis& a, const AltRanking& ranking,
+                        ListColumn column, measure* levelsOf, const std::vector<RowSpan>& rows,
+                        ColumnMemo* memo) {
+    ColumnCells cells(view, 0, a, ranking, column, levelsOf);
+    return cells.WidestOf(rows, memo);
+}
+
 void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& ranking,
-                 ListColumn column, measure* levelsOf, RowSpan made) {
+                 ListColumn column, measure* levelsOf, RowSpan made, ColumnMemo* memo) {
     ColumnCells cells(view, x, a, ranking, column, levelsOf);
+    cells.CheckMemo(memo);
     for (std::size_t k = made.first; k < std::min(made.last, ranking.order.size()); ++k)
-        cells.Make(k);
+        cells.Make(k, memo);
 }
 
 double ClampedBar(double length) {

@@ -46,21 +46,28 @@ struct RowSpan {
 // names and utilities measures no cell of theirs again. Each part holds for the measure key
 // (font and mapping) it was measured with.
 struct ColumnMemo {
-    // Every alternative's name in analysis order, one after another, and its width. While no
-    // named object's text has been written and no named object made or destroyed since
-    // (generation), the same alternatives in the same analysis, shown by the same setting,
-    // have the same names: the widest holds without a name being read.
+    // The names measured so far, by their alternative's position in the analysis: a name keeps
+    // its width while the same alternative stands at that position with the same text, and
+    // the widest of them is the least the names column needs. Checked against the analysis
+    // whenever a named object's text may have changed (generation) or the list of
+    // alternatives changed; a name whose text changed is measured again, so the widest known
+    // name keeps in step with the names.
     struct Names {
+        struct Known {
+            std::size_t position = 0;
+            const void* alternative = nullptr; // compared, never read
+            std::size_t start = 0, length = 0;  // the name in texts
+            std::int32_t width = 0, height = 0; // as its label measures it
+        };
         pxg::TLabelMeasure::Key key;
-        std::u16string texts;
-        std::vector<std::size_t> ends; // where each name ends in texts
-        std::vector<std::int32_t> widths;
-        std::int32_t widest = 0;
-        std::uint64_t generation = 0; // namedclass::textsgeneration() before the names were read
+        std::uint64_t generation = 0; // namedclass::textsgeneration() when last checked
         const analysis* shown = nullptr;
-        int display = -1;                      // the analysis' name display setting
-        std::vector<const alter*> alternatives; // at each position
+        int display = -1;            // the analysis' name display setting
         std::uint64_t listStamp = 0; // the analysis' list of alternatives then (changestamp)
+        std::vector<Known> known;
+        std::u16string texts;
+        std::vector<std::int32_t> slot; // by position: the index in known, or -1
+        std::int32_t widest = 0;
     } names;
     // The utilities, the scale they were shown on and the widest of their texts.
     struct Utilities {
@@ -73,16 +80,31 @@ struct ColumnMemo {
     } utilities;
 };
 
+// How a list column finds its width: from every row, or, for a long ranking that lays out the
+// rows on the screen only, from an even sample of kSampledRows rows, the rows laid out and the
+// widest cell known from rows measured before (as the data matrix sizes its columns). A
+// window that sizes by sample widens its columns as rows laid out later turn out wider, so
+// that the whole drawing is as wide as one sized from every row.
+enum class Sizing { everyRow, sampled };
+constexpr std::size_t kSampledRows = 128;
+
 // A list column: its header at y 90 (size 25) and one cell per ranked alternative (size 20),
-// the cells of the rows in made only, every row counted in the width. Returns the column's
-// right edge. levelsOf is the measure of the levels column. With a memo, the names and
-// utilities columns measure only the texts the memo does not hold.
+// the cells of the rows in made only, the rows sizing counts in the width (and at least
+// knownWidest). Returns the column's right edge. levelsOf is the measure of the levels column.
+// With a memo, the names and utilities columns measure only the texts the memo does not hold;
+// the utilities column then counts every row.
 int DrawListColumn(CMavQZNView& view, int x, const std::u16string& header, analysis& a,
                    const AltRanking& ranking, ListColumn column, measure* levelsOf = nullptr,
-                   RowSpan made = {}, ColumnMemo* memo = nullptr);
-// The cells of the rows in made of a column drawn before without them.
+                   RowSpan made = {}, ColumnMemo* memo = nullptr,
+                   Sizing sizing = Sizing::everyRow, std::int32_t knownWidest = 0);
+// The widest cell of a column's rows in the spans (names noted in the memo).
+std::int32_t WidestCell(CMavQZNView& view, analysis& a, const AltRanking& ranking,
+                        ListColumn column, measure* levelsOf, const std::vector<RowSpan>& rows,
+                        ColumnMemo* memo = nullptr);
+// The cells of the rows in made of a column drawn before without them; a name the memo holds
+// takes its size from there.
 void AddListRows(CMavQZNView& view, int x, analysis& a, const AltRanking& ranking,
-                 ListColumn column, measure* levelsOf, RowSpan made);
+                 ListColumn column, measure* levelsOf, RowSpan made, ColumnMemo* memo = nullptr);
 
 // A bar's length in drawing units, kept within kLongestBar either way: a utility beyond any
 // meaning (a level far outside its range) draws a bar that runs long, never one whose end
