@@ -5,108 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/resources/RankingDialogIds.h"
-#include "app/resources/ResourceIds.h"
-#include "app/results/CQZRankWin.h"
-#include "app/results/RankBars.h"
-#include "app/tests/results/OutputIdentity.h"
-#include "base/format.h"
-#include "base/text.h"
-#include "model/core/alter.h"
-#include "model/core/goal.h"
-#include "model/core/measure.h"
-#include "model/core/namestyles.h"
-#include "model/prefs/muf.h"
-#include "model/prefs/suf.h"
-#include "model/prefs/tradeset.h"
-#include "platform/core/ImageFiles.h"
-#include "platform/core/RecordingPrinter.h"
+#include "app/tests/results/RankingOutputFixture.h"
 
 namespace {
 
-using namespace ranktest;
-using namespace outputtest;
-namespace fs = std::filesystem;
-
-// A window whose outputs are compared: how "Ranking..." or "Rank Alternatives..." opens it,
-// and whether it saves text.
-struct WindowKind {
-    const char* name;
-    int dialog, command;
-    bool text;
-};
-const WindowKind kWindows[] = {
-    {"ranking", 303, ID_RANKING_RESULTS, true},
-    {"stacked", 304, ID_RANK_ALTERNATIVES, false},
-};
-
-class RankingOutput : public RankingHarness {
-protected:
-    RankingOutput() : folder(configDir / "out") { fs::create_directories(folder); }
-
-    CMavQZNView& OpenWindow(const WindowKind& kind) {
-        user.RunDialog(kind.dialog, [](CDialog& d) { d.ClickButton(IDOK); });
-        EXPECT_TRUE(MenuCommand(kind.command)) << kind.name;
-        return Opened<CMavQZNView>();
-    }
-
-    Outputs Take(const WindowKind& kind, const std::string& name) {
-        Outputs out;
-        user.ChooseFile(base::fromUtf8((folder / (name + ".bmp")).string()), 1);
-        EXPECT_TRUE(Command(ID_SAVE_AS_GRAPHIC));
-        out.picture = ReadAll(folder / (name + ".bmp"));
-        if (kind.text) {
-            user.ChooseFile(base::fromUtf8((folder / (name + ".txt")).string()), 2);
-            user.ExpectMessageBox(u"Save results for all goals and measures?", IDYES);
-            EXPECT_TRUE(Command(ID_SAVE_AS_TEXT));
-            out.text = ReadAll(folder / (name + ".txt"));
-        }
-        platform::RecordingPrinters printers;
-        platform::ServiceScope printing{{.printers = &printers}};
-        user.AnswerPrintDialog();
-        EXPECT_TRUE(Command(ID_FILE_PRINT));
-        EXPECT_TRUE(user.Done());
-        out.pages = SortedPages(printers);
-        return out;
-    }
-
-    // The window as a user leaves it (scrolled to its end and back when long), then a new
-    // window tall enough for every row: every row is laid out at once, as before, and nothing
-    // is taken over from an earlier build.
-    void ExpectTheSameAsAWholeBuild(const WindowKind& kind, const std::string& example,
-                                    bool mustWait) {
-        const std::string name = example + "-" + kind.name;
-        CMavQZNView& win = OpenWindow(kind);
-        Resize(700, 400);
-        win.Rebuild();
-        const int alternatives = theAnalysis->numalts();
-        if (mustWait) {
-            EXPECT_LT(NameLabels(*view), alternatives) << name << ": every row was laid out";
-            win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
-            Paint();
-            win.ScrollToDevicePosition(CPoint(0, 0));
-        }
-        Paint();
-        const Outputs shown = Take(kind, name + "-shown");
-        EXPECT_EQ(NameLabels(*view), alternatives) << name << ": the output left rows out";
-
-        OpenWindow(kind);
-        Resize(700, rankbars::RowY(alternatives) + 400);
-        view->Rebuild();
-        ASSERT_EQ(NameLabels(*view), alternatives) << name << ": the reference left rows out";
-        const Outputs whole = Take(kind, name + "-whole");
-        ExpectTheSamePictureOutputs(shown, whole, name);
-    }
-
-    fs::path folder;
-    platform::BmpImageWriter bmp;
-    platform::ServiceScope imageScope{{.images = &bmp}};
-};
+using namespace rankoutput;
 
 TEST_F(RankingOutput, ExamplesPrintAndSaveAsWhenEveryRowIsLaidOut) {
     Start();
@@ -128,131 +35,6 @@ TEST_F(RankingOutput, AThousandAlternativesPrintAndSaveAsWhenEveryRowIsLaidOut) 
         AddAlternatives(*theAnalysis, 1000);
         ExpectTheSameAsAWholeBuild(kind, "thousand", true);
     }
-}
-
-// ---- columns sized by sample ----
-
-// 1,000 alternatives whose widest name stands off the screen and (for its rank) off an even
-// sample of the rows: the window lays out its first rows with narrower columns, widens them as
-// that row is laid out, and prints and saves what a whole build does, ranked on the overall
-// goal and on a measure with its levels column.
-class SampledColumns : public RankingOutput {
-protected:
-    void OpenOn(const WindowKind& kind, member* m) {
-        const int list = kind.text ? IDC_RANK_MEMBERS : IDC_STACK_MEMBERS;
-        user.RunDialog(kind.dialog, [m, list](CDialog& d) {
-            d.GetDlgItemAs<CListBox>(list)->SelectString(-1, m->longname());
-            d.ClickButton(IDOK);
-        });
-        ASSERT_TRUE(MenuCommand(kind.command));
-        Opened<CMavQZNView>();
-    }
-    // Where the list columns after the names start: the headers of utilities and levels.
-    std::vector<int> ColumnsAfterNames() {
-        std::vector<int> x;
-        const std::vector<Drawn> all = Contents(*view);
-        for (vocab word : {vocab::utility, vocab::level})
-            if (HasLabel(all, theAnalysis->word(word)))
-                x.push_back(LabelOf(all, theAnalysis->word(word)).left);
-        return x;
-    }
-    // 1,000 alternatives more, and the widest name given to the alternative at a rank on m
-    // that is off the first screen, off the even sample of the rows and not the last.
-    static void MakeWideOffSample(analysis& a, member* m) {
-        AddAlternatives(a, 1000);
-        const std::vector<double> u = SlowUtilities(a, m);
-        std::vector<int> order(u.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<int>(i);
-        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return u[x] > u[y]; });
-        const std::size_t n = order.size(), taken = rankbars::kSampledRows;
-        std::vector<bool> sampled(n, false);
-        for (std::size_t i = 0; i < taken; ++i)
-            sampled[i * n / taken] = true;
-        // The middle of the ranking, or the first row after it that the sample skips.
-        std::size_t rank = n / 2;
-        while (sampled[rank])
-            ++rank;
-        a.a(order[rank])->setname(u"Alternative of the widest name by far, wider than any other");
-    }
-};
-
-TEST_F(SampledColumns, WidenAsWiderRowsAreLaidOutAndGiveOutWhatAWholeBuildDoes) {
-    Start();
-    for (const WindowKind& kind : kWindows)
-        for (bool onMeasure : {false, true})
-            for (bool scrolled : {false, true}) {
-                const std::string name = std::string(kind.name) + (onMeasure ? "-measure" : "") +
-                                         (scrolled ? "-scrolled" : "");
-                SCOPED_TRACE(name);
-                OpenExample("car-purchase.qzn");
-                member* m = onMeasure ? static_cast<member*>(theAnalysis->m(0))
-                                      : static_cast<member*>(theAnalysis->g(0));
-                MakeWideOffSample(*theAnalysis, m);
-                const int alternatives = theAnalysis->numalts();
-
-                OpenOn(kind, m);
-                Resize(700, rankbars::RowY(alternatives) + 400);
-                view->Rebuild();
-                ASSERT_EQ(NameLabels(*view), alternatives);
-                const std::vector<int> wholeColumns = ColumnsAfterNames();
-                const int wholeWidth = view->GetTotalSize().cx;
-                const Outputs whole = Take(kind, name + "-whole");
-
-                OpenOn(kind, m);
-                CMavQZNView& win = *view;
-                Resize(700, 400);
-                win.Rebuild();
-                ASSERT_LT(NameLabels(win), alternatives);
-                const std::vector<int> firstColumns = ColumnsAfterNames();
-                ASSERT_EQ(firstColumns.size(), wholeColumns.size());
-                // The sample missed the widest name: this build's columns stand further left.
-                for (std::size_t c = 0; c < firstColumns.size(); ++c)
-                    EXPECT_LT(firstColumns[c], wholeColumns[c]) << "column " << c;
-                if (scrolled) { // through the middle, where the widest name ranks
-                    win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT) / 2));
-                    Paint();
-                    EXPECT_EQ(ColumnsAfterNames(), wholeColumns) << "not widened as rows came";
-                    EXPECT_EQ(win.GetTotalSize().cx, wholeWidth) << "the widened bars cannot be reached";
-                    win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
-                    Paint();
-                    win.ScrollToDevicePosition(CPoint(0, 0));
-                    Paint();
-                }
-                ExpectTheSamePictureOutputs(Take(kind, name + "-shown"), whole, name);
-                EXPECT_EQ(ColumnsAfterNames(), wholeColumns);
-            }
-}
-
-// A window rebuilt keeps the names it measured: the widest name it laid out keeps the names
-// column wide with that row off the screen, until the name changes.
-TEST_F(SampledColumns, TheWidestNameKnownKeepsInStepWithTheNames) {
-    Start();
-    const WindowKind& kind = kWindows[0];
-    OpenExample("car-purchase.qzn");
-    MakeWideOffSample(*theAnalysis, theAnalysis->g(0));
-    OpenOn(kind, theAnalysis->g(0));
-    CMavQZNView& win = *view;
-    Resize(700, 400);
-    win.Rebuild();
-    const std::vector<int> sampled = ColumnsAfterNames();
-    win.CompletePicture(); // every row laid out, every name measured
-    const std::vector<int> whole = ColumnsAfterNames();
-    ASSERT_LT(sampled, whole);
-    win.Rebuild();
-    EXPECT_EQ(ColumnsAfterNames(), whole) << "the widest name known was forgotten";
-    for (int x = 0; x < theAnalysis->numalts(); ++x)
-        if (std::u16string_view(theAnalysis->a(x)->name()).find(u"widest") != std::u16string_view::npos)
-            theAnalysis->a(x)->setname(u"Alternative 1");
-    win.Rebuild();
-    EXPECT_LT(ColumnsAfterNames(), whole) << "a name no longer shown still widens the column";
-    // Every other name is still known: the column is as wide as a whole build's.
-    Resize(700, rankbars::RowY(theAnalysis->numalts()) + 400);
-    const std::vector<int> knownNow = ColumnsAfterNames();
-    OpenOn(kind, theAnalysis->g(0));
-    Resize(700, rankbars::RowY(theAnalysis->numalts()) + 400);
-    view->Rebuild();
-    EXPECT_EQ(knownNow, ColumnsAfterNames());
 }
 
 // ---- a rebuild after a change ----
@@ -315,8 +97,8 @@ const Change kChanges[] = {
     {"an ID, with IDs shown", [](analysis& a) { a.a(7)->setid(u"A8 (now the widest)"); },
      Shown::inBoth, [](analysis& a) { GiveIds(a, IDC_NAMES_BY_ID); }},
     {"an ID written raw, with IDs shown",
-     [](analysis& a) { a.a(7)->setidstr(u"A8, wider than the header"); },
-     Shown::inBoth, [](analysis& a) { GiveIds(a, IDC_NAMES_BY_ID); }},
+     [](analysis& a) { a.a(7)->setidstr(u"A8, wider than the header"); }, Shown::inBoth,
+     [](analysis& a) { GiveIds(a, IDC_NAMES_BY_ID); }},
     {"the name display setting", [](analysis& a) { a.namedisplay = IDC_NAMES_BY_ID_AND_NAME; },
      Shown::inBoth, [](analysis& a) { GiveIds(a, IDC_NAMES_BY_NAME); }},
     {"the utilities' scale",
