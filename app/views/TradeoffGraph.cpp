@@ -43,6 +43,12 @@ namespace {
 constexpr int kTop = 100;
 constexpr int kBottom = 350;
 constexpr int kSide = 250;
+// An alternative at the least level of the vertical measure has its cross on the frame's
+// bottom edge, its arm reaching 8 below: the horizontal axis's levels start clear of it, and
+// its name below them.
+constexpr int kCrossArm = 8;
+constexpr int kLevelsY = kBottom + kCrossArm + 1;
+constexpr int kAxisNameY = kLevelsY + 24;
 constexpr int kColourA = 11;
 constexpr int kColourB = 1;
 
@@ -168,17 +174,17 @@ int CMavQZNView::DrawTradeoffFrame(trade* t, int mode, trade* range) {
     frame->colorPenAndText = false;
     frame->SetColorNum(7, 0, 0, false, 0);
     picture->Add(frame);
-    AddAlignedLabel(left + 125, 375, 22, xName, 6, m1);
+    AddAlignedLabel(left + 125, kAxisNameY, 22, xName, 6, m1);
 
     std::u16string text;
     AddAlignedLabel(left - 10, kTop, 20, high, 2);
     AddAlignedLabel(left - 10, 330, 20, low, 2);
     FormatLevelText(m1, xLow, text, 256);
-    AddTextLabel(left, 351, 20, text);
+    AddTextLabel(left, kLevelsY, 20, text);
     if (FormatLevelText(m1, xHigh, text, 256))
-        AddTextLabel(left + kSide, 351, 20, text);
+        AddTextLabel(left + kSide, kLevelsY, 20, text);
     else
-        AddAlignedLabel(left + kSide, 351, 20, text, 2);
+        AddAlignedLabel(left + kSide, kLevelsY, 20, text, 2);
 
     DrawAlternativeCrosses(left, m1, m2, xLow, xHigh, yLow, yHigh);
     if (mode == 2) return left;
@@ -216,7 +222,7 @@ void CMavQZNView::DrawAlternativeCrosses(int left, member* m1, member* m2, doubl
         if (!x) continue;
         const double fx = rangepct(x->getlev(m1), xLow, xHigh);
         const double fy = rangepct(x->getlev(m2), yLow, yHigh);
-        if (Within(fx) && Within(fy)) AddCrossMarker(PlaceX(left, fx), PlaceY(fy), 8);
+        if (Within(fx) && Within(fy)) AddCrossMarker(PlaceX(left, fx), PlaceY(fy), kCrossArm);
     }
 }
 

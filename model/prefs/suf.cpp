@@ -139,11 +139,14 @@ double sufrng::invu(double y) {
         if (y == a) return 0.0;
         return y > a ? 1e99 : -1e99;
     }
-    if (c == 0.0) return (y - a) / b;
+    // A level of 0 comes out as -0 where the piece falls (0 / -b) or at the curve's z = 1
+    // (-log 1): it is shown as 0.
+    auto level = [](double x) { return x == 0.0 ? 0.0 : x; };
+    if (c == 0.0) return level((y - a) / b);
     double z = (y - a) / b;
     if (z < 0) return b < 0 ? -1e99 : 1e99;
     if (z == 0) return c > 0 ? 1e99 : -1e99; // the curve's asymptote
-    return -std::log(z) / c;
+    return level(-std::log(z) / c);
 }
 
 void sufrng::calcsuf() {

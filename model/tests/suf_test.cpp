@@ -80,6 +80,8 @@ TEST(SufrngTest, InverseOfStraightAndCurvedPieces) {
         {0.5, 0, 2, 0.5, 0},                   // curved but flat: flat rule
         {0.5, 0, 2, 0.7, 1e99},
         {0.5, 0, 2, 0.3, -1e99},
+        {1, -0.1, 0, 1, 0},                    // falling straight, at its top
+        {0.5, 0.5, 2, 1, 0},                   // curved, at z = 1
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.a << " " << r.b << " " << r.c << " " << r.y);
@@ -88,6 +90,8 @@ TEST(SufrngTest, InverseOfStraightAndCurvedPieces) {
             EXPECT_EQ(got, r.level);
         else
             EXPECT_NEAR(got, r.level, 1e-9);
+        // A level of 0 is written "0", never "-0".
+        if (r.level == 0) EXPECT_FALSE(std::signbit(got));
     }
 }
 

@@ -21,6 +21,9 @@
 #include "app/assess/AHPSpread.h"
 #include "app/assess/DirectAssWin.h"
 #include "app/assess/MUFSheet.h"
+#include "app/assess/SufAssDlg.h"
+#include "app/assess/TradeAssess.h"
+#include "app/assess/TradeReview.h"
 #include "app/group/QWin.h"
 #include "app/portfolio/VariantWin.h"
 #include "app/resources/AssessDialogIds.h"
@@ -33,6 +36,7 @@
 #include "app/tests/views/WindowTable.h"
 #include "app/views/CMavQZNView.h"
 #include "graphics/TLabel.h"
+#include "model/core/measure.h"
 #include "graphics/TMathRect.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
@@ -184,19 +188,38 @@ protected:
             Shoot(file.c_str());
         }
         std::string found = texts.OverlapsIn(*view, current + " " + name);
+        found += ClientBesideBars(*view, current + " " + name);
         if (auto* drawing = dynamic_cast<CMavQZNView*>(view))
             found += LinesThroughTexts(*drawing, current + " " + name);
         return found;
     }
 
+    // What is out of reach is judged against the view's client area: it must be what shows
+    // between the scroll bars, not what the bars cover.
+    static std::string ClientBesideBars(CView& view, const std::string& name) {
+        platform::qt::QtPeer* peer = platform::qt::PeerOf(view);
+        const QWidget* shown = peer ? peer->ClientWidget() : nullptr;
+        if (!shown) return {};
+        CRect client;
+        view.GetClientRect(&client);
+        if (client.Width() <= shown->width() && client.Height() <= shown->height()) return {};
+        return name + ": a client area of " + std::to_string(client.Width()) + " x " +
+               std::to_string(client.Height()) + " where " + std::to_string(shown->width()) +
+               " x " + std::to_string(shown->height()) + " shows\n";
+    }
+
     // Assess > Weights on the overall goal, the method chosen (a question about losing
     // preference information answered OK by the user), Assess: the method's window.
-    template <class View> View* AssessWeights(std::u16string_view method) {
+    // Reset first gives the method nothing assessed, so that a tradeoff has a question to ask.
+    template <class View> View* AssessWeights(std::u16string_view method, bool reset = false) {
+        frame().lastView = nullptr;
         MUFSheet& sheet = WeightsPane();
         Pick(sheet.weights, IDC_MUF_GOALS, u"OVERALL");
         auto* box = sheet.weights.GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
         if (!box || box->FindStringExact(-1, method) < 0) return nullptr;
         box->UserSelect(box->FindStringExact(-1, method));
+        Settle();
+        if (reset) sheet.weights.ClickButton(IDC_WEIGHTS_RESET);
         Settle();
         sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS);
         return WaitForView<View>();
@@ -224,6 +247,85 @@ protected:
         found += Faults(ChildOf(*direct), "DirectEntry");
         ASSERT_TRUE(PressButton(*direct, u"Cancel"));
         Settle();
+    }
+    // Every other way of weighing: the window each method of the weights pane opens on the
+    // overall goal. A tradeoff opens at its first question (which of A and B), then asks for
+    // the level that makes them equal. Pairwise weight ratios open no window: each ratio is
+    // typed into a box.
+    void LookAtWeightMethods(std::string& found) {
+        const std::pair<const char16_t*, const char*> kinds[] = {
+            {u"Smart Method (swing weights)", "Smart"},
+            {u"Smarter Method (rank order centroid)", "Smarter"},
+            {u"Balance Beam", "BalanceBeam"},
+            {u"Analytic Hierarchy Process (AHP)", "AHP"},
+            {u"Tradeoffs", "Tradeoffs"}};
+        for (const auto& [method, name] : kinds) {
+            const bool tradeoff = std::string_view(name) == "Tradeoffs";
+            user.button = tradeoff ? IDC_TRADEOFF_ASSESS : 0;
+            CView* view = AssessWeights<CView>(method, tradeoff);
+            user.button = 0;
+            ASSERT_NE(view, nullptr) << name << " did not open; told: "
+                                     << (user.messages.empty() ? ""
+                                                               : base::toUtf8(user.messages.back()));
+            found += Faults(ChildOf(*view), name);
+            if (auto* begin = dynamic_cast<TradeBegin*>(view)) {
+                frame().lastView = nullptr;
+                ASSERT_TRUE(PressButton(*begin, u"A"));
+                auto* level = WaitForView<TradeAssess>();
+                ASSERT_NE(level, nullptr) << name << ": no level asked for";
+                Settle();
+                found += Faults(ChildOf(*level), std::string(name) + "Level");
+                CloseView(view);
+                view = level;
+            }
+            CloseView(view);
+        }
+    }
+    // The utility windows of the first measure of numbers and of the first labelled one, as
+    // the Common Units pane opens them. An AHP SUF opens the AHP window the levels' AHP opens,
+    // over representatives the user picks first.
+    void LookAtUtilityMethods(std::string& found) {
+        const std::pair<bool, std::vector<std::u16string>> kinds[] = {
+            {false,
+             {u"SUF", u"Balance Beam SUF", u"Analytic Hierarchy Process",
+              u"Direct Assessment"}},
+            {true, {u"Direct Assessment", u"Analytic Hierarchy Process"}}};
+        for (const auto& [labelled, methods] : kinds) {
+            measure* m = FirstMeasure(labelled);
+            if (!m) continue;
+            for (const std::u16string& method : methods) {
+                const std::string name =
+                    std::string(labelled ? "Labels" : "Numbers") + base::toUtf8(method);
+                CView* view = AssessUtility(*m, method);
+                ASSERT_NE(view, nullptr) << name << " did not open";
+                found += Faults(ChildOf(*view), name);
+                CloseView(view);
+            }
+        }
+    }
+    static measure* FirstMeasure(bool labelled) {
+        for (int i = 0; i < theAnalysis->nummeas(); ++i) {
+            measure* m = theAnalysis->m(i);
+            if (bool(m->labelled) == labelled && m->numcats() == 0) return m;
+        }
+        return nullptr;
+    }
+    CView* AssessUtility(measure& m, std::u16string_view method) {
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"Common &Units ..."));
+        auto* pane = dynamic_cast<SufAssDlg*>(&frame().m_wndSufPane);
+        EXPECT_TRUE(pane && WaitUntil([&] { return ShownVisible(*pane); }));
+        if (!pane) return nullptr;
+        Settle();
+        Pick(*pane, IDC_SUF_MEASURES, m.name());
+        Pick(*pane, IDC_SUF_METHODS, method);
+        frame().lastView = nullptr;
+        pane->ClickButton(IDC_SUF_ASSESS);
+        return WaitForView<CView>();
+    }
+    // The view's window closed, if it is still there.
+    void CloseView(CView* view) {
+        for (CMDIChildWnd* child : frame().MDIChildren())
+            if (child->GetActiveView() == view) return Close(child);
     }
     void LookAtVariants(std::string& found) {
         const auto& rows = windowtable::Rows();
@@ -273,6 +375,8 @@ TEST_F(WindowDrawingFit, EveryWindowOnEveryExampleDrawsNothingOverItselfOrOutOfR
         if (current != kExamples[0]) Open(example);
         LookAtTheTable(found);
         LookAtDirectEntry(found);
+        LookAtWeightMethods(found);
+        LookAtUtilityMethods(found);
         if (current == "project-portfolio.qzn") LookAtVariants(found);
         if (current == "team-choice.qzn") LookAtRatioScale(found);
         EXPECT_GE(looked[current], 12) << "too few windows opened on " << example;
