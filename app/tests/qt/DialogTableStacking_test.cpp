@@ -655,7 +655,8 @@ TEST_F(DialogTableStacking, BoxesAskedByDialogsStandAboveThem) {
     // asks before it converts.
     OpenExample(kCar);
     measure* converted = nullptr;
-    const DialogRow& units = DialogRows().at(kChgUnitsDlg);
+    const std::map<int, DialogRow> dialogs = DialogRows();
+    const DialogRow& units = dialogs.at(kChgUnitsDlg);
     auto unitsState = [&converted] {
         if (!converted) converted = theAnalysis->curmeas();
         return base::toUtf8(converted->getunits()) + " " +
@@ -686,7 +687,7 @@ TEST_F(DialogTableStacking, BoxesAskedByDialogsStandAboveThem) {
     const double total = scenario->getTotalBudget();
     faults += RunBox(
         {"Efficient Frontier, range the other way round", kPortfolio,
-         DialogRows().at(kFrontierDlg).open, QStringLiteral("Compute Efficient Frontier"),
+         dialogs.at(kFrontierDlg).open, QStringLiteral("Compute Efficient Frontier"),
          [total](CWnd& dialog) {
              Click(*dialog.GetDlgItem(IDC_SCENARIO_METHOD_OPTIMIZE));
              Retype(*dialog.GetDlgItem(IDC_FRONTIER_START), base::format(u"%g", total));
