@@ -15,6 +15,7 @@
 
 #include "app/results/AssessmentSummary.h"
 #include "app/results/CQZRankWin.h"
+#include "app/tests/qt/PageInk.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
@@ -32,21 +33,7 @@ using namespace programtest;
 constexpr int kDotsPerInch = 150;
 constexpr double kMillimetre = kDotsPerInch / 25.4;
 
-// The smallest rectangle that holds every pixel that is not white; empty for a blank page.
-CRect Drawing(const platform::Image& page) {
-    CRect box(page.width, page.height, -1, -1);
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x) {
-            const std::uint32_t p = page.pixels[static_cast<std::size_t>(y) * page.width + x];
-            if ((p & 0xFF) > 0xF0 && ((p >> 8) & 0xFF) > 0xF0 && ((p >> 16) & 0xFF) > 0xF0)
-                continue;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x + 1);
-            box.bottom = std::max(box.bottom, y + 1);
-        }
-    return box.right < 0 ? CRect() : box;
-}
+using pageink::InkedBox;
 
 std::string Describe(const CRect& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) +
@@ -110,7 +97,7 @@ protected:
                   true)
             << "the same paper: " << shown.width << "x" << shown.height << " and " << printed.width
             << "x" << printed.height;
-        const CRect a = Drawing(shown), b = Drawing(printed);
+        const CRect a = InkedBox(shown), b = InkedBox(printed);
         ASSERT_FALSE(b.IsRectEmpty()) << "nothing printed";
         const std::string both = "preview " + Describe(a) + ", PDF " + Describe(b);
         EXPECT_LE(std::abs(a.left - b.left), kMillimetre) << both;

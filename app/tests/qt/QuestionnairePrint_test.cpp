@@ -34,6 +34,7 @@
 #include "app/assess/SufAssDlg.h"
 #include "app/group/EvaluationForm.h"
 #include "app/group/QuestionnaireWin.h"
+#include "app/tests/qt/PageInk.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "base/format.h"
 #include "graphics/TPicture.h"
@@ -70,18 +71,8 @@ struct PageInk {
 
 // The smallest rectangle that holds every pixel that is not white.
 PageInk SheetInkOf(const platform::Image& page) {
-    PageInk ink{page.width, page.height, -1, -1};
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x) {
-            const std::uint32_t p = page.pixels[static_cast<std::size_t>(y) * page.width + x];
-            if ((p & 0xFF) > 0xF0 && ((p >> 8) & 0xFF) > 0xF0 && ((p >> 16) & 0xFF) > 0xF0)
-                continue;
-            ink.left = std::min(ink.left, x);
-            ink.top = std::min(ink.top, y);
-            ink.right = std::max(ink.right, x + 1);
-            ink.bottom = std::max(ink.bottom, y + 1);
-        }
-    return ink.right < 0 ? PageInk{} : ink;
+    const CRect box = pageink::InkedBox(page);
+    return box.right > box.left ? PageInk{box.left, box.top, box.right, box.bottom} : PageInk{};
 }
 
 std::string DescribeInk(const PageInk& r) {
