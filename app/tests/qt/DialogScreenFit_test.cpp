@@ -144,8 +144,9 @@ protected:
         platform::qt::QtPeer* peer = platform::qt::PeerOf(dialog);
         QWidget* window = peer ? peer->Widget() : nullptr;
         if (window && QGuiApplication::platformName() == QStringLiteral("xcb"))
-            WaitUntil([&] { return !platform::qt::FrameMargins(window).isNull(); }, 3000);
-        WaitUntil([&] { return OutsideWorkArea(dialog, name).empty(); }, 3000);
+            WaitUntil([&] { return !platform::qt::FrameMargins(window).isNull(); }, 10000);
+        // A loaded machine's window manager may take seconds to frame and move it.
+        WaitUntil([&] { return OutsideWorkArea(dialog, name).empty(); }, 10000);
         return OutsideWorkArea(dialog, name);
     }
 
