@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <QtGui/QPageLayout>
@@ -19,7 +18,6 @@
 #include "app/tests/qt/ProgramTest.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
-#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtPrinterHost.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/TestSupport.h"
@@ -44,25 +42,11 @@ class PreviewProgram : public ProgramTest {
 protected:
     PreviewProgram() : ProgramTest("qzn60-preview-qt") {}
 
-    // File > Print Preview: the first page as the preview shows it.
+    // File > Print Preview: the first page as the preview shows it; an empty picture when it
+    // shows none.
     platform::Image Previewed() {
-        struct Seen {
-            platform::Image page;
-            bool closed = false;
-        };
-        // The tries outlive the preview: they share what they saw.
-        auto seen = std::make_shared<Seen>();
-        for (int delay = 20; delay <= 10000; delay += 20)
-            platform::qt::RunLater(
-                [seen] {
-                    if (seen->closed || PreviewPageCount() < 1) return;
-                    seen->page = PreviewPagePicture(1, kDotsPerInch);
-                    seen->closed = CancelModal();
-                },
-                delay);
-        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"Print Previe&w"));
-        EXPECT_TRUE(WaitUntil([&] { return seen->closed; })) << "no preview appeared";
-        return seen->page;
+        return LookAtPreview<platform::Image>([] { return PreviewPagePicture(1, kDotsPerInch); })
+            .value_or(platform::Image{});
     }
     // File > Print into a PDF file: its first page as poppler draws it.
     platform::Image Printed(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/assess/MUFSheet.h"
+#include "app/assess/SufAssDlg.h"
 #include "app/program/ProgramParts.h"
 #include "app/resources/AssessDialogIds.h"
 #include "app/shell/CMainFrame.h"
@@ -24,6 +26,7 @@
 #include "app/shell/qznanalysis.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "model/core/measure.h"
 #include "platform/core/CDialog.h"
 #include "platform/core/CListBox.h"
 #include "platform/qt/QtApplication.h"
@@ -35,6 +38,8 @@ namespace programtest {
 // Acts on a dialog of the kind once it is the modal window on top (below).
 template <class Window>
 void WhenModal(std::function<void(Window&)> act, bool* acted = nullptr, int triesLeft = 500);
+// Acts once a modal window of the title shows (below).
+inline void WhenModalShown(std::u16string title, std::function<void()> act);
 
 class ProgramTest : public platform::qt::testing::QtTest {
 protected:
@@ -115,10 +120,43 @@ protected:
         Pick(sheet.weights, IDC_MUF_GOALS, u"OVERALL");
         Pick(sheet.weights, IDC_WEIGHTS_METHODS, method);
         sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS);
-        Window* w = WaitForView<Window>();
+        return Framed(WaitForView<Window>(), width, height);
+    }
+    // The window's frame at the top left at the size, so that what it draws does not depend on
+    // where and how large the last window was; the window itself.
+    template <class Window> Window* Framed(Window* w, int width, int height) {
         if (w) w->GetParentFrame()->MoveWindow(0, 0, width, height);
         Settle();
         return w;
+    }
+
+    // The example's first measure of numbers, or its first labelled one: the measures whose
+    // utility the Common Units pane assesses (one with categories has none); null when none.
+    static measure* FirstMeasure(bool labelled) {
+        for (int i = 0; i < theAnalysis->nummeas(); ++i) {
+            measure* m = theAnalysis->m(i);
+            if (bool(m->labelled) == labelled && m->numcats() == 0) return m;
+        }
+        return nullptr;
+    }
+    // Assess > Common Units, the measure, the method, Assess: the method's window (null after
+    // 20 s). Leaving a method that holds an assessment asks whether to give it up, on screen
+    // when no dialog service answers for the user; the user agrees.
+    template <class Window = CView> Window* AssessUtility(measure& m, std::u16string_view method) {
+        using namespace platform::qt::testing;
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"Common &Units ..."));
+        auto* pane = dynamic_cast<SufAssDlg*>(&frame().m_wndSufPane);
+        EXPECT_TRUE(pane && WaitUntil([&] { return ShownVisible(*pane); }))
+            << "no Common Units pane";
+        if (!pane) return nullptr;
+        Settle();
+        Pick(*pane, IDC_SUF_MEASURES, m.name());
+        WhenModalShown(u"Confirm", [] { AnswerModal(IDOK); });
+        Pick(*pane, IDC_SUF_METHODS, method);
+        // The window looked for is the one this Assess opens, not one opened before.
+        frame().lastView = nullptr;
+        pane->ClickButton(IDC_SUF_ASSESS);
+        return WaitForView<Window>();
     }
     // The window of the kind the program opened last, once it is there (null after 20 s).
     template <class View> View* WaitForView() {
@@ -126,6 +164,30 @@ protected:
         platform::qt::testing::WaitUntil(
             [&] { return (v = dynamic_cast<View*>(frame().lastView)) != nullptr; }, 20000);
         return v;
+    }
+
+    // File > Print Preview, looked at once it shows a page, and closed: what the look saw;
+    // nothing when no page showed within ten seconds. The preview is modal, so the tries are
+    // queued before the command and run inside its loop.
+    template <class Seen> std::optional<Seen> LookAtPreview(std::function<Seen()> look) {
+        using namespace platform::qt::testing;
+        struct Tries {
+            std::optional<Seen> seen;
+            bool closed = false;
+        };
+        // The tries outlive the preview: they share what they saw.
+        auto tries = std::make_shared<Tries>();
+        for (int delay = 20; delay <= 10000; delay += 20)
+            platform::qt::RunLater(
+                [tries, look] {
+                    if (tries->closed || PreviewPageCount() < 1) return;
+                    tries->seen = look();
+                    tries->closed = CancelModal();
+                },
+                delay);
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"Print Previe&w"));
+        EXPECT_TRUE(WaitUntil([&] { return tries->closed; })) << "no preview appeared";
+        return tries->seen;
     }
 
     // Opens the example through File > Open and waits until its alternatives are there.

@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,7 +29,6 @@
 #include "app/assess/QZSmart.h"
 #include "app/assess/SUFAssess.h"
 #include "app/assess/SmarterAss.h"
-#include "app/assess/SufAssDlg.h"
 #include "app/group/EvaluationForm.h"
 #include "app/group/QuestionnaireWin.h"
 #include "app/tests/qt/PageInk.h"
@@ -43,7 +40,6 @@
 #include "model/core/measure.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
-#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtPrinterHost.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/TestSupport.h"
@@ -111,29 +107,7 @@ protected:
     }
     // Assess > Common Units on the measure with the method; the window, or null.
     template <class Window> CMavQZNView* Utilities(measure& m, std::u16string_view method) {
-        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"Common &Units ..."));
-        auto* pane = dynamic_cast<SufAssDlg*>(&frame().m_wndSufPane);
-        EXPECT_TRUE(pane && WaitUntil([&] { return ShownVisible(*pane); }));
-        if (!pane) return nullptr;
-        Settle();
-        Pick(*pane, IDC_SUF_MEASURES, m.name());
-        // Leaving an assessed method asks whether to give up what it holds.
-        WhenModalShown(u"Confirm", [] { AnswerModal(IDOK); });
-        Pick(*pane, IDC_SUF_METHODS, method);
-        frame().lastView = nullptr;
-        pane->ClickButton(IDC_SUF_ASSESS);
-        Window* w = WaitForView<Window>();
-        if (w) w->GetParentFrame()->MoveWindow(0, 0, 1100, 750);
-        Settle();
-        return w;
-    }
-    // The example's first measure of numbers, and its first labelled one; null when none.
-    static measure* FirstMeasure(bool labelled) {
-        for (int i = 0; i < theAnalysis->nummeas(); ++i) {
-            measure* m = theAnalysis->m(i);
-            if (bool(m->labelled) == labelled && m->numcats() == 0) return m;
-        }
-        return nullptr;
+        return Framed(AssessUtility<Window>(m, method), 1100, 750);
     }
 
     CMavQZNView* EvaluationSheet() {
@@ -247,25 +221,9 @@ protected:
         Settle();
     }
 
-    // File > Print Preview: the number of pages it shows.
+    // File > Print Preview: the number of pages it shows; -1 when it shows none.
     int PreviewedPages() {
-        struct Seen {
-            int pages = -1;
-            bool closed = false;
-        };
-        // The tries outlive the preview: they share what they saw.
-        auto seen = std::make_shared<Seen>();
-        for (int delay = 20; delay <= 10000; delay += 20)
-            platform::qt::RunLater(
-                [seen] {
-                    if (seen->closed || PreviewPageCount() < 1) return;
-                    seen->pages = PreviewPageCount();
-                    seen->closed = CancelModal();
-                },
-                delay);
-        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&File"), u"Print Previe&w"));
-        EXPECT_TRUE(WaitUntil([&] { return seen->closed; })) << "no preview appeared";
-        return seen->pages;
+        return LookAtPreview<int>([] { return PreviewPageCount(); }).value_or(-1);
     }
 
     int lastPages = 0;

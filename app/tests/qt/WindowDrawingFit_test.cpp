@@ -21,7 +21,6 @@
 #include "app/assess/AHPSpread.h"
 #include "app/assess/DirectAssWin.h"
 #include "app/assess/MUFSheet.h"
-#include "app/assess/SufAssDlg.h"
 #include "app/assess/TradeAssess.h"
 #include "app/assess/TradeReview.h"
 #include "app/group/QWin.h"
@@ -302,25 +301,6 @@ protected:
                 CloseView(view);
             }
         }
-    }
-    static measure* FirstMeasure(bool labelled) {
-        for (int i = 0; i < theAnalysis->nummeas(); ++i) {
-            measure* m = theAnalysis->m(i);
-            if (bool(m->labelled) == labelled && m->numcats() == 0) return m;
-        }
-        return nullptr;
-    }
-    CView* AssessUtility(measure& m, std::u16string_view method) {
-        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"Common &Units ..."));
-        auto* pane = dynamic_cast<SufAssDlg*>(&frame().m_wndSufPane);
-        EXPECT_TRUE(pane && WaitUntil([&] { return ShownVisible(*pane); }));
-        if (!pane) return nullptr;
-        Settle();
-        Pick(*pane, IDC_SUF_MEASURES, m.name());
-        Pick(*pane, IDC_SUF_METHODS, method);
-        frame().lastView = nullptr;
-        pane->ClickButton(IDC_SUF_ASSESS);
-        return WaitForView<CView>();
     }
     // The view's window closed, if it is still there.
     void CloseView(CView* view) {
