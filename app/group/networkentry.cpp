@@ -44,11 +44,6 @@ void takeLabels(level* lev, sf::QuestionRecord& q) {
         q.labels.emplace_back(m->labels->str(i));
 }
 
-// A failure of the folder or the disk, which the next station's file would meet as well.
-bool endsPosting(Outcome outcome) {
-    return outcome == Outcome::Failed || outcome == Outcome::Unwritten;
-}
-
 } // namespace
 
 networkentry::networkentry()
@@ -175,12 +170,12 @@ bool networkentry::refused(const std::u16string& path, bool notRegular, bool ope
 }
 
 Outcome networkentry::deliver(const std::u16string& path, const char16_t* mode, std::string bytes,
-                              StationFile file) {
+                              StationFile file, std::uint64_t chain) {
     waiting_.erase(path);
     // A path too long for the system fails as a folder that cannot be reached does.
-    Outcome outcome =
-        path.empty() ? Outcome::Failed
-                     : courier_->Write(path, mode, std::move(bytes), retryAttempts, retryWaitMs);
+    Outcome outcome = path.empty() ? Outcome::Failed
+                                   : courier_->Write(path, mode, std::move(bytes), retryAttempts,
+                                                     retryWaitMs, chain);
     if (outcome == Outcome::Waiting)
         waiting_[path] = file;
     else
@@ -210,6 +205,9 @@ void networkentry::delivered(const std::u16string& path, Outcome outcome, Statio
         break;
     case Outcome::Refused:
         refused(path, true, false);
+        break;
+    case Outcome::Skipped:
+        // The message that failed before it in its posting was told about.
         break;
     default:
         if (file.kind != FileKind::Response || !std::exchange(clearingTold_, true))
@@ -252,12 +250,12 @@ bool networkentry::writequestion() {
     record.name2 = q->SecondName();
     takeLabels(q->AskedLevel(), record);
     record.tradeoffText = asswin ? asswin->TradeoffText() : std::u16string();
-    // The stations hear of the question once its file is written: at once, or when the station
-    // that holds it lets go. The one place that tells them is the delivery's.
+    // The stations hear of the question once its file is written, which the courier reports
+    // (also when a station held it first). The one place that tells them is the delivery's.
     questionWaiting_ = true;
     const Outcome outcome = deliver(makepath(sf::kQuestionFile), u"w+b", sf::QuestionBytes(record),
                                     {FileKind::Question, 0});
-    return outcome == Outcome::Written || outcome == Outcome::Waiting;
+    return outcome == Outcome::Waiting;
 }
 
 void networkentry::questionWritten() {
@@ -278,12 +276,15 @@ void networkentry::dropWaitingQuestion() {
 
 void networkentry::postmessage(const char16_t* text, int station) {
     std::vector<int> stations = station >= 0 ? std::vector<int>{station} : assignedDevices();
+    // A held file waits for its station while the others are told; a folder or a disk that
+    // fails fails for them all, so the posting ends at the first station it could not tell
+    // (the courier's chain), and that is told about once.
+    const std::uint64_t chain = ++postings_;
     for (int i : stations) {
         std::u16string path = makepath(base::format(sf::kMessagePattern, i + 1));
-        // A held file waits for its station while the others are told; a folder or a disk
-        // that fails fails for them all, so it is told about once.
-        if (endsPosting(deliver(path, u"w+b", sf::TextBytes(text), {FileKind::Message, i + 1})))
-            return;
+        const Outcome outcome =
+            deliver(path, u"w+b", sf::TextBytes(text), {FileKind::Message, i + 1}, chain);
+        if (outcome == Outcome::Failed) return; // no path: neither has the next station
     }
 }
 

@@ -45,12 +45,16 @@ public:
     void HandleTimer() override;
     // Whether a round of response files is being read (a test waits on it).
     bool Reading() const { return reader_->Busy(); }
+    // Whether a station file handed to the courier has still to be reported (a test waits on
+    // it).
+    bool Delivering() const { return questionWaiting_ || !waiting_.empty(); }
     // Stops polling, tells the stations "NO QUESTION" and hands the comments to the question.
     void endass() override;
     void setup(CWnd* parent) override;
 
-    // Writes the question file; once it is written, tells the stations "NEW QUESTION" and
-    // empties their responses. False when it cannot be written.
+    // Hands the question file to the courier; once it is written, tells the stations "NEW
+    // QUESTION" and empties their responses. False when there is no question or no path for
+    // the file.
     bool writequestion();
     // The file's path in the folder; empty when too long (refused, never cut).
     std::u16string makepath(std::u16string_view name) const;
@@ -98,11 +102,13 @@ private:
         FileKind kind = FileKind::Question;
         int station = 0; // 1-based; 0 for the question file
     };
-    // Writes a station file through the courier; a failure, a refused name or a file held
-    // past every try is told about at once, a write that waits for its station when it ends.
+    // Hands a station file to the courier (in the chain of its posting, if any), which
+    // writes it on its worker: how the write ended comes back through waited(). Only a path
+    // too long for the system fails at once (Failed) and is told about then.
     stationfiles::StationCourier::Outcome deliver(const std::u16string& path, const char16_t* mode,
-                                                  std::string bytes, StationFile file);
-    // How a write that waited for its station ended (the courier's report).
+                                                  std::string bytes, StationFile file,
+                                                  std::uint64_t chain = 0);
+    // How a write handed to the courier ended (its report).
     void waited(const std::u16string& path, stationfiles::StationCourier::Outcome outcome);
     void delivered(const std::u16string& path, stationfiles::StationCourier::Outcome outcome,
                    StationFile file);
@@ -118,8 +124,11 @@ private:
     std::set<std::u16string> refused_;
     // Station files held past every try and told about; forgotten once written.
     std::set<std::u16string> held_;
-    // The writes waiting for their stations, by path.
+    // The writes handed to the courier and not yet reported, by path (a report speaks only
+    // of a file's newest write).
     std::map<std::u16string, StationFile> waiting_;
+    // The postings of messages so far: each is a chain of the courier's.
+    std::uint64_t postings_ = 0;
     bool questionWaiting_ = false;
     // Whether the clearing of the responses has told of a file it could not clear.
     bool clearingTold_ = false;

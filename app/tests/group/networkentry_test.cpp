@@ -97,11 +97,29 @@ protected:
         }
         return out;
     }
-    // One tick, and the round of response files it read taken.
-    void Poll() {
+    // One tick, and the round of response files it read taken; unless told otherwise, the
+    // stations' replies written as well.
+    void Poll(bool deliver = true) {
         Run(device->pollSecs * 1000);
         EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !device->Reading(); }))
             << "the round was not read";
+        if (deliver) Delivered();
+    }
+    // The station files handed to the courier written on its worker and their reports taken.
+    void Delivered() {
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !device->Delivering(); }))
+            << "the station files were not written";
+    }
+    // The question put in the window, and the stations told of it once its file is written.
+    int Begin(StandInWindow& window, int y = 400) {
+        const int next = device->BeginInWindow(&window, y);
+        Delivered();
+        return next;
+    }
+    // The assessment ended, and the stations told.
+    void End() {
+        device->endass();
+        Delivered();
     }
     static std::string ReadAll(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -126,7 +144,7 @@ TEST_F(NetworkTest, BeginWritesTheQuestionAndTellsTheStations) {
     q.responses->hasbench = true;
     StandInWindow window(&q);
     device->pollSecs = 7;
-    EXPECT_EQ(device->BeginInWindow(&window, 400), 400 + 35 - 150);
+    EXPECT_EQ(Begin(window), 400 + 35 - 150);
     EXPECT_EQ(Decoded("qzngroup.grp"),
               "text\tWhat is the swing weight for the Price?\nlow\t0.0\nhigh\t100.0\nkind\t3\n"
               "hasbench\t1\nbench\t40.0\nend\n");
@@ -148,7 +166,7 @@ TEST_F(NetworkTest, BeginWritesTheQuestionAndTellsTheStations) {
     pxg::TLabel* message = window.Find(u" ");
     EXPECT_EQ(message->Top(), 350);
     EXPECT_EQ(message->colorNum, 1);
-    device->endass();
+    End();
 }
 
 TEST_F(NetworkTest, QuestionFilesOfEachKind) {
@@ -188,9 +206,9 @@ TEST_F(NetworkTest, QuestionFilesOfEachKind) {
     for (const Case& c : cases) {
         StandInWindow window(c.q);
         window.tradeoffText = u"Price: 5 or ?";
-        device->BeginInWindow(&window, 100);
+        Begin(window, 100);
         EXPECT_EQ(Decoded("qzngroup.grp"), c.decoded) << c.q->Kind();
-        device->endass();
+        End();
     }
 }
 
@@ -200,7 +218,7 @@ TEST_F(NetworkTest, AnswersLandInTheirRespondentsSlots) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
 
     Answer(1, u"42");
     Answer(2, u"17"); // nobody's station
@@ -246,14 +264,14 @@ TEST_F(NetworkTest, AnswersLandInTheirRespondentsSlots) {
     Poll();
     EXPECT_TRUE(window.Has(u"Ann - 45"));
     EXPECT_GT(window.redraws, redraws);
-    device->endass();
+    End();
 }
 
 TEST_F(NetworkTest, PairwiseAnswersNameTheFavouredElement) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::pairwise, 1, 9);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     Answer(1, u"13");
     Answer(3, u"2-4");
     Answer(4, u"3 5");
@@ -271,21 +289,21 @@ TEST_F(NetworkTest, PairwiseAnswersNameTheFavouredElement) {
     EXPECT_EQ(ann->colorNum, 9);
     EXPECT_EQ(bob->colorNum, 1);
     EXPECT_TRUE(window.Has(u"Station 4 please reenter."));
-    device->endass();
+    End();
 
     // Answers given before show the way they were typed.
     StandInWindow again(&q);
-    device->BeginInWindow(&again, 400);
+    Begin(again);
     EXPECT_TRUE(again.Has(u"Ann - 13"));
     EXPECT_TRUE(again.Has(u"Bob - 24"));
-    device->endass();
+    End();
 }
 
 TEST_F(NetworkTest, CommentsAreShownAndHandedOver) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     Answer(1, u"42", u"fine");
     Poll();
     EXPECT_EQ(window.commentCount, 1);
@@ -305,7 +323,7 @@ TEST_F(NetworkTest, CommentsAreShownAndHandedOver) {
     EXPECT_EQ(window.Find(u"Cy - too high")->Top(), 400 + 35 + 130);
     EXPECT_EQ(window.commentCount, 2);
 
-    device->endass();
+    End();
     EXPECT_EQ(q.responses->grpcomments, u"Ann - fine, really\nCy - too high");
     EXPECT_EQ(Message(1), u"NO QUESTION");
     EXPECT_EQ(Message(3), u"NO QUESTION");
@@ -320,12 +338,12 @@ TEST_F(NetworkTest, CommentsAreShownAndHandedOver) {
     device->anonymous = true;
     StandInQuestion next(theAnalysis, qkind::swing, 0, 100);
     StandInWindow second(&next);
-    device->BeginInWindow(&second, 400);
+    Begin(second);
     Answer(1, u"1", u"fine");
     Answer(3, u"2", u"ok");
     Poll();
     EXPECT_TRUE(second.Has(u"fine"));
-    device->endass();
+    End();
     EXPECT_EQ(next.responses->grpcomments, u"fine\nok");
 }
 
@@ -334,7 +352,7 @@ TEST_F(NetworkTest, ARebuildKeepsTheQuestionGoing) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     Answer(1, u"42", u"fine");
     Answer(4, u"500");
     Poll();
@@ -353,7 +371,7 @@ TEST_F(NetworkTest, ARebuildKeepsTheQuestionGoing) {
     EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !device->Reading(); }));
     ASSERT_EQ(q.calls.size(), 2u);
     EXPECT_EQ(q.calls[1].value, 7);
-    device->endass();
+    End();
 }
 
 // ---- limits ----
@@ -369,7 +387,7 @@ TEST_F(NetworkTest, TwoHundredStations) {
     device->members = 200;
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     EXPECT_EQ(Message(200), u"NEW QUESTION");
     Answer(50, u"5");
     Answer(51, u"5");
@@ -389,7 +407,7 @@ TEST_F(NetworkTest, TwoHundredStations) {
     Forget(7);
     Poll();
     EXPECT_EQ(Message(7), u"-");
-    device->endass();
+    End();
 }
 
 TEST_F(NetworkTest, DevicesPastTheCountTakeNoPart) {
@@ -397,14 +415,14 @@ TEST_F(NetworkTest, DevicesPastTheCountTakeNoPart) {
     device->members = 3;
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     EXPECT_EQ(Message(2), u"NEW QUESTION");
     EXPECT_EQ(Message(5), u"-");
     Answer(5, u"5");
     Poll();
     EXPECT_TRUE(q.calls.empty());
     EXPECT_EQ(Message(5), u"-");
-    device->endass();
+    End();
 }
 
 // ---- faults ----
@@ -416,11 +434,11 @@ TEST_F(NetworkTest, FoldersThatFailAreNotWaitedFor) {
     StandInWindow window(&q);
     std::int64_t start = clock.NowMs();
     user.ExpectMessageBox(u"couldn't open question file", IDOK);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     EXPECT_EQ(clock.NowMs(), start);
     EXPECT_TRUE(TimerRuns(ID_TIMER_GROUP)) << "the assessment goes on";
     user.ExpectMessageBox(u"couldn't open file to post message", IDOK); // "NO QUESTION"
-    device->endass();
+    End();
 }
 
 TEST_F(NetworkTest, ATooLongFolderIsRefusedNotCut) {
@@ -432,7 +450,7 @@ TEST_F(NetworkTest, ATooLongFolderIsRefusedNotCut) {
     device->folder = deep;
     StandInWindow window(&q);
     user.ExpectMessageBox(u"couldn't open question file", IDOK);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     EXPECT_FALSE(Exists("qzngroup.grp"));
     EXPECT_FALSE(Exists("abcdefghij"));
     device->folder = base::fromUtf8(folder.string());
@@ -450,7 +468,7 @@ TEST_F(NetworkTest, AWriteThatFailsIsToldAsOne) {
         const testsupport::FileSizeLimit full(16);
         ASSERT_TRUE(full.active());
         user.ExpectMessageBox(u"couldn't write question file", IDOK);
-        device->BeginInWindow(&window, 400);
+        Begin(window);
     }
     EXPECT_EQ(Message(1), u"-") << "not told of a question it cannot read";
     EXPECT_TRUE(TimerRuns(ID_TIMER_GROUP)) << "the assessment goes on";
@@ -460,11 +478,12 @@ TEST_F(NetworkTest, AWriteThatFailsIsToldAsOne) {
         // One box: the posting ends at the first station it could not tell.
         user.ExpectMessageBox(u"couldn't write file to post message", IDOK);
         device->postmessage(sf::kNoQuestion, -1);
+        Delivered();
     }
     EXPECT_EQ(Message(3), u"-");
     EXPECT_EQ(Message(4), u"-");
     EXPECT_EQ(user.Asked().size(), 2u);
-    device->endass();
+    End();
 }
 
 // A station's response file that cannot be opened for writing (here a program that runs from
@@ -503,7 +522,7 @@ TEST_F(NetworkTest, AResponseFileThatCannotBeClearedLeavesTheOthersCleared) {
     StandInQuestion q(theAnalysis, 3, 0, 100);
     StandInWindow window(&q);
     user.ExpectMessageBox(u"couldn't open response file to clear", IDOK);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     EXPECT_EQ(user.Asked().size(), 1u) << "told once";
     EXPECT_EQ(Size("qznresp.3"), 0u) << "the stations after the failed one are cleared";
     EXPECT_EQ(Size("qznresp.4"), 0u);
@@ -514,9 +533,10 @@ TEST_F(NetworkTest, AResponseFileThatCannotBeClearedLeavesTheOthersCleared) {
     device->folder = u"/nonexistent/shared";
     user.ExpectMessageBox(u"couldn't open response file to clear", IDOK);
     device->clearresponses();
+    Delivered();
     EXPECT_EQ(user.Asked().size(), 2u);
     device->folder = shared;
-    device->endass();
+    End();
 }
 
 // Files held by another program (a second process, as a station elsewhere holds them) are
@@ -535,9 +555,11 @@ TEST_F(NetworkTest, HeldStationFilesNeverStopTheProgram) {
     const std::int64_t start = clock.NowMs();
     device->BeginInWindow(&window, 400);
     EXPECT_EQ(clock.NowMs(), start) << "nothing waited on the interface thread's time";
-    EXPECT_EQ(Message(3), u"NEW QUESTION") << "the stations after the held one are told";
-    EXPECT_EQ(Message(4), u"NEW QUESTION");
-    Poll();
+    EXPECT_TRUE(grouptest::RunPostedUntil([&] {
+        return Message(3) == u"NEW QUESTION" && Message(4) == u"NEW QUESTION";
+    })) << "the stations after the held one are told";
+    EXPECT_EQ(clock.NowMs(), start);
+    Poll(false);
     EXPECT_TRUE(q.calls.empty()) << "station 3's old answer is not taken before it is cleared";
 
     heldMessage->LetGo();
@@ -553,7 +575,7 @@ TEST_F(NetworkTest, HeldStationFilesNeverStopTheProgram) {
     ASSERT_EQ(q.calls.size(), 1u);
     EXPECT_EQ(q.calls[0].value, 60);
     EXPECT_EQ(Message(3), u"RECEIVED");
-    device->endass();
+    End();
 }
 
 // Held past the retries (here a few quick ones): the user hears once which station's file it
@@ -576,7 +598,7 @@ TEST_F(NetworkTest, AFileHeldPastTheRetriesIsNamedOnce) {
                                   base::fromUtf8(File("qznmsg.4")) + u" is held by another program",
                               IDOK);
         StandInWindow window(&q);
-        device->BeginInWindow(&window, 400);
+        Begin(window);
         awaitBoxes(1);
         Answer(4, u"50");
         Poll(); // "RECEIVED" held again: not named again
@@ -585,7 +607,7 @@ TEST_F(NetworkTest, AFileHeldPastTheRetriesIsNamedOnce) {
         platform::RunPostedTasks();
         EXPECT_EQ(user.Asked().size(), 1u);
         EXPECT_EQ(Message(1), u"NEW QUESTION") << "the others were told";
-        device->endass();
+        End();
     }
     {
         grouptest::HeldFile held(File("qzngroup.grp"));
@@ -596,10 +618,10 @@ TEST_F(NetworkTest, AFileHeldPastTheRetriesIsNamedOnce) {
                                   u" is held by another program",
                               IDOK);
         StandInWindow window(&q);
-        device->BeginInWindow(&window, 400);
+        Begin(window);
         awaitBoxes(2);
         EXPECT_EQ(Message(1), u"-") << "not told of a question it cannot read";
-        device->endass();
+        End();
     }
 }
 
@@ -607,8 +629,8 @@ TEST_F(NetworkTest, AFolderThatFailsIsNamedOnceForAllStations) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
-    device->endass();
+    Begin(window);
+    End();
     // Response files that are folders are no station's files: each is named once, and
     // neither the next assessment nor the polling names it again.
     for (const char* name : {"qznresp.1", "qznresp.3", "qznresp.4"}) {
@@ -618,12 +640,12 @@ TEST_F(NetworkTest, AFolderThatFailsIsNamedOnceForAllStations) {
                               IDOK);
     }
     StandInWindow second(&q);
-    device->BeginInWindow(&second, 400);
+    Begin(second);
     Poll();
-    device->endass();
+    End();
     StandInWindow third(&q);
-    device->BeginInWindow(&third, 400);
-    device->endass();
+    Begin(third);
+    End();
     EXPECT_TRUE(fs::is_directory(folder / "qznresp.3"));
 }
 
@@ -656,7 +678,7 @@ TEST_F(NetworkTest, LinksAndPipesUnderStationNamesAreLeftAlone) {
                               IDOK);
         StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
         StandInWindow window(&q);
-        device->BeginInWindow(&window, 400);
+        Begin(window);
         // The stations answer (the test's own station writes no planted file).
         if (std::string(c.name) != "qznresp.1") Answer(1, u"40", u"fine");
         Answer(4, u"60");
@@ -664,9 +686,9 @@ TEST_F(NetworkTest, LinksAndPipesUnderStationNamesAreLeftAlone) {
             Poll();
         StandInQuestion next(theAnalysis, qkind::swing, 0, 100);
         StandInWindow again(&next);
-        device->BeginInWindow(&again, 400); // a new question: the file is tried, not named again
+        Begin(again); // a new question: the file is tried, not named again
         Poll();
-        device->endass();
+        End();
         EXPECT_EQ(ReadAll(outside), precious);
         EXPECT_TRUE(c.pipe ? fs::is_fifo(folder / c.name) : fs::is_symlink(folder / c.name));
         // The stations whose files are plain files were still served.
@@ -675,42 +697,44 @@ TEST_F(NetworkTest, LinksAndPipesUnderStationNamesAreLeftAlone) {
 }
 
 // An error box lets the program's loop run, and the timer with it: the tick in progress is
-// not entered again.
+// not entered again. The box names a response file that is no plain file, met in the round the
+// tick took (a reply's failure is told from the courier's report, outside any tick).
 TEST_F(NetworkTest, TicksDoNotRunInsideTheirOwnErrorBoxes) {
     grouptest::BoxHost host(platform::testing::FailTest());
     platform::ServiceScope scope({.windows = &windows, .dialogs = &host, .clock = &clock});
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
-    std::u16string path = base::fromUtf8(File("qznmsg.3"));
-    std::FILE* held = _dllfsopen(path.c_str(), u"w+b", SH_DENYRW);
-    ASSERT_NE(held, nullptr);
-    Answer(3, u"500");
+    Begin(window);
+    const std::string planted = File("qznresp.1");
+    fs::remove(planted);
+    ASSERT_EQ(::mkfifo(planted.c_str(), 0666), 0);
+    Answer(3, u"50");
     int shown = 0;
     host.whileShown = [&] {
         ++shown;
-        Answer(3, u"600"); // would be taken, and its reply fail again, by a nested tick
+        Answer(3, u"60"); // would be taken by a nested tick, before the round's 50
         Run(device->pollSecs * 1000 * 3);
     };
-    device->retryAttempts = 1; // the box comes in the tick
-    host.ExpectMessageBox(u"couldn't open file to post message: station 3's file " + path +
-                              u" is held by another program",
+    host.ExpectMessageBox(base::fromUtf8(planted) + u" is not a plain file: it is left alone",
                           IDOK);
     Poll();
     EXPECT_EQ(shown, 1);
-    dllfclose(held);
+    ASSERT_EQ(q.calls.size(), 1u);
+    EXPECT_EQ(q.calls[0].value, 50);
     host.whileShown = nullptr;
     Poll();
-    EXPECT_EQ(Message(3), u"REENTER");
-    device->endass();
+    ASSERT_EQ(q.calls.size(), 2u) << "the answer given while the box was up, at the next tick";
+    EXPECT_EQ(q.calls[1].value, 60);
+    EXPECT_EQ(Message(3), u"RECEIVED");
+    End();
 }
 
 TEST_F(NetworkTest, DamagedResponsesAreSkippedAndReleased) {
     ThreeRespondents();
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
     std::ofstream(File("qznresp.1"), std::ios::binary).write("\xff\xff\xff\xff\x00", 5);
     Answer(3, u"9");
     Poll();
@@ -720,7 +744,7 @@ TEST_F(NetworkTest, DamagedResponsesAreSkippedAndReleased) {
     Answer(1, u"8");
     Poll();
     EXPECT_EQ(q.calls.size(), 2u);
-    device->endass();
+    End();
 }
 
 // ---- stations writing while the program polls ----
@@ -817,7 +841,7 @@ TEST_F(NetworkTest, StationsWritingDuringTicksLoseNothing) {
     };
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    device->BeginInWindow(&window, 400);
+    Begin(window);
 
     // Station 1 is another process; the others are threads.
     std::string shared = folder.string();
@@ -859,7 +883,7 @@ TEST_F(NetworkTest, StationsWritingDuringTicksLoseNothing) {
         ASSERT_LT(c.respondent, kStations);
         EXPECT_EQ(c.value, next[c.respondent]++) << "respondent " << c.respondent;
     }
-    device->endass();
+    End();
 }
 
 } // namespace

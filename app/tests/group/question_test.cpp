@@ -524,11 +524,17 @@ TEST_F(SecondQuestion, StationPollsAfterARefusedQuestionTouchOnlyLiveLabels) {
         dllfclose(f);
         return text.value_or(u"(damaged)");
     };
+    // The station files handed over written on the courier's worker, and their reports taken.
+    auto delivered = [&] {
+        EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !stations->Delivering(); }))
+            << "the station files were not written";
+    };
     auto poll = [&] {
         clock.Advance(stations->pollSecs * 1000);
         platform::PumpMessages();
         EXPECT_TRUE(grouptest::RunPostedUntil([&] { return !stations->Reading(); }))
             << "the round was not read";
+        delivered();
     };
     auto hasLabel = [](QWin& w, std::u16string_view text) {
         for (int i = 0; i < w.picture->Count(); ++i)
@@ -539,6 +545,7 @@ TEST_F(SecondQuestion, StationPollsAfterARefusedQuestionTouchOnlyLiveLabels) {
 
     AHPSpread& sheet = OpenAhp();
     QWin& w = AskFromSheet(sheet);
+    delivered(); // the stations told of the question, their old answers cleared
     answer(1, u"13");
     poll();
     EXPECT_DOUBLE_EQ(Slot(2), 3);
@@ -556,6 +563,7 @@ TEST_F(SecondQuestion, StationPollsAfterARefusedQuestionTouchOnlyLiveLabels) {
     frame().groupQuestion.reset();
     asked = nullptr;
     frame().AnalysisChanged(4, nullptr);
+    delivered();
     EXPECT_EQ(message(1), u"NO QUESTION") << "the stations are told the question is over";
     answer(4, u"15");
     answer(3, u"19");

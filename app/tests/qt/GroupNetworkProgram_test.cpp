@@ -117,8 +117,11 @@ TEST_F(GroupNetworkProgram, StationsAnswerThroughTheSharedFolder) {
     ASSERT_TRUE(WaitUntil([&] { return (window = QWin::OpenWindow()) != nullptr; }))
         << "no group question window";
     Settle();
-    ASSERT_TRUE(fs::exists(shared / "qzngroup.grp"));
-    EXPECT_EQ(Message(3), u"NEW QUESTION");
+    // The station files are written on the courier's worker, the stations told once the
+    // question file is.
+    ASSERT_TRUE(WaitUntil([&] { return Message(3) == u"NEW QUESTION"; }, 10000))
+        << "the stations were not told of the question";
+    EXPECT_TRUE(fs::exists(shared / "qzngroup.grp"));
     EXPECT_TRUE(HasLabel(*window, u"Ann - no data"));
 
     Answer(1, u"30000");
@@ -130,8 +133,9 @@ TEST_F(GroupNetworkProgram, StationsAnswerThroughTheSharedFolder) {
     EXPECT_TRUE(HasLabel(*window, u"Cleo - no data"));
     EXPECT_TRUE(HasLabel(*window, u"Responses = 2"));
     EXPECT_EQ(window->overlay->Count(), 2) << "one bar per answer";
-    EXPECT_EQ(Message(1), u"RECEIVED");
-    EXPECT_EQ(Message(2), u"RECEIVED");
+    EXPECT_TRUE(
+        WaitUntil([&] { return Message(1) == u"RECEIVED" && Message(2) == u"RECEIVED"; }, 10000))
+        << "the stations were not answered";
     EXPECT_EQ(Message(3), u"NEW QUESTION");
     // The window filling the frame shows the respondents' lines below the bars.
     if (CFrameWnd* child = window->GetParentFrame()) child->ShowWindow(SW_SHOWMAXIMIZED);
@@ -154,7 +158,8 @@ TEST_F(GroupNetworkProgram, StationsAnswerThroughTheSharedFolder) {
     });
     ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&End Group Assessment..."));
     ASSERT_TRUE(WaitUntil([&] { return QWin::OpenWindow() == nullptr && user.Done(); }));
-    EXPECT_EQ(Message(3), u"NO QUESTION");
+    EXPECT_TRUE(WaitUntil([&] { return Message(3) == u"NO QUESTION"; }, 10000))
+        << "the stations were not told the question ended";
     EXPECT_FALSE(theAnalysis->groupInputActive);
 }
 
