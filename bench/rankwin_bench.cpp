@@ -88,19 +88,28 @@ void BM_RankingWindowUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_RankingWindowUpdate)->Unit(benchmark::kMillisecond);
 
-// The ranking window built again after each edit of a level: every alternative's utility is
-// worked out again and the ranking sorted again.
-void BM_RankingWindowBuildAfterAnEdit(benchmark::State& state) {
+// Edits the first measure's level of one of the n alternatives in turn, between its ends: no
+// utility worked out before is kept.
+void EditALevel(int& edits, int n) {
+    theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
+    ++edits;
+}
+
+// The window built again after each edit of a level: every alternative's utility is worked
+// out again and the ranking sorted again.
+template <class View> void BuildAfterAnEdit(benchmark::State& state, int segments) {
     const int n = static_cast<int>(state.range(0));
     MakeAnalysis(n, 100, false);
-    auto view = OpenView<CQZRankWin>(theAnalysis->g(0));
+    auto view = OpenView<View>(theAnalysis->g(0), segments);
     int edits = 0;
     for (auto _ : state) {
-        theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
-        ++edits;
+        EditALevel(edits, n);
         Rebuild(*view);
     }
     view->DestroyWindow();
+}
+void BM_RankingWindowBuildAfterAnEdit(benchmark::State& state) {
+    BuildAfterAnEdit<CQZRankWin>(state, 0);
 }
 BENCHMARK(BM_RankingWindowBuildAfterAnEdit)
     ->Arg(10000)
@@ -129,8 +138,7 @@ template <class View> void FirstBuild(benchmark::State& state, int segments) {
             ForgetTextSizes();
             state.ResumeTiming();
         }
-        theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
-        ++edits;
+        EditALevel(edits, n);
         auto view = OpenView<View>(theAnalysis->g(0), segments);
         state.PauseTiming();
         view->DestroyWindow();
@@ -220,16 +228,7 @@ BENCHMARK(BM_StackedWindowWholeBuild)
 
 // The stacked-bar ranking after each edit of a level, as BM_RankingWindowBuildAfterAnEdit.
 void BM_StackedWindowBuildAfterAnEdit(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    MakeAnalysis(n, 100, false);
-    auto view = OpenView<CQZStackWin>(theAnalysis->g(0), 2);
-    int edits = 0;
-    for (auto _ : state) {
-        theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
-        ++edits;
-        Rebuild(*view);
-    }
-    view->DestroyWindow();
+    BuildAfterAnEdit<CQZStackWin>(state, 2);
 }
 BENCHMARK(BM_StackedWindowBuildAfterAnEdit)
     ->Arg(10000)
@@ -359,10 +358,7 @@ void BM_RankingDetailsLong(benchmark::State& state) {
     int edits = 0;
     GridFill<RankingDetails>(
         state,
-        [&] {
-            theAnalysis->a(edits % n)->setlev(theAnalysis->m(0), edits % 2 == 0 ? 100.0 : 0.0);
-            ++edits;
-        },
+        [&] { EditALevel(edits, n); },
         [](RankingDetails& view) {
             StackOptions o = StackOptions::ForWindow(*theAnalysis);
             o.segmentsToShow = 2;

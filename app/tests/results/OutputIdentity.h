@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/resources/ResourceIds.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "base/format.h"
+#include "base/text.h"
 #include "model/core/classids.h"
+#include "platform/core/ImageFiles.h"
 #include "platform/core/RecordingPrinter.h"
 
 namespace outputtest {
@@ -88,6 +91,49 @@ inline void ExpectTheSamePictureOutputs(const Outputs& shown, const Outputs& who
     ASSERT_FALSE(whole.pages.empty()) << name;
     EXPECT_EQ(FirstDifference(shown.pages, whole.pages), "") << name;
 }
+
+// The harness of the output tests: saves go to a folder of the test's own, pictures are
+// written as the program writes them, and a window is left as a user leaves it.
+class OutputHarness : public ranktest::RankingHarness {
+protected:
+    OutputHarness() : folder(configDir / "out") { std::filesystem::create_directories(folder); }
+
+    // What the command saves under the file name, chosen with the file dialog's filter.
+    std::string Save(int command, const std::string& file, int filter) {
+        user.ChooseFile(base::fromUtf8((folder / file).string()), filter);
+        EXPECT_TRUE(Command(command)) << file;
+        return ReadAll(folder / file);
+    }
+
+    // What File > Print sends to the printer, page by page.
+    std::vector<std::vector<std::string>> PrintedPages() {
+        platform::RecordingPrinters printers;
+        platform::ServiceScope printing{{.printers = &printers}};
+        user.AnswerPrintDialog();
+        EXPECT_TRUE(Command(ID_FILE_PRINT));
+        EXPECT_TRUE(user.Done());
+        return SortedPages(printers);
+    }
+
+    // The window at a user's size, and, when it is long (mustWait), scrolled to its end and
+    // back, as a user leaves it; its rows must not all be laid out before the scrolling.
+    void LeaveAsAUser(CMavQZNView& win, const std::string& name, bool mustWait) {
+        Resize(700, 400);
+        win.Rebuild();
+        if (mustWait) {
+            EXPECT_LT(NameLabels(*view), theAnalysis->numalts())
+                << name << ": every row was laid out";
+            win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
+            Paint();
+            win.ScrollToDevicePosition(CPoint(0, 0));
+        }
+        Paint();
+    }
+
+    std::filesystem::path folder;
+    platform::BmpImageWriter bmp;
+    platform::ServiceScope imageScope{{.images = &bmp}};
+};
 
 // Adds the alternatives on the analysis's measures, with levels across each measure's range
 // and names of different widths.

@@ -16,10 +16,7 @@
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
-#include "platform/core/ImageFiles.h"
-#include "platform/core/RecordingPrinter.h"
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -29,7 +26,6 @@ namespace rankoutput {
 
 using namespace ranktest;
 using namespace outputtest;
-namespace fs = std::filesystem;
 
 // A window whose outputs are compared: how "Ranking..." or "Rank Alternatives..." opens it,
 // and whether it saves text.
@@ -43,10 +39,8 @@ inline constexpr WindowKind kWindows[] = {
     {"stacked", 304, ID_RANK_ALTERNATIVES, false},
 };
 
-class RankingOutput : public RankingHarness {
+class RankingOutput : public OutputHarness {
 protected:
-    RankingOutput() : folder(configDir / "out") { fs::create_directories(folder); }
-
     CMavQZNView& OpenWindow(const WindowKind& kind) {
         user.RunDialog(kind.dialog, [](CDialog& d) { d.ClickButton(IDOK); });
         EXPECT_TRUE(MenuCommand(kind.command)) << kind.name;
@@ -55,41 +49,25 @@ protected:
 
     Outputs Take(const WindowKind& kind, const std::string& name) {
         Outputs out;
-        user.ChooseFile(base::fromUtf8((folder / (name + ".bmp")).string()), 1);
-        EXPECT_TRUE(Command(ID_SAVE_AS_GRAPHIC));
-        out.picture = ReadAll(folder / (name + ".bmp"));
+        out.picture = Save(ID_SAVE_AS_GRAPHIC, name + ".bmp", 1);
         if (kind.text) {
+            // The file is chosen before the command asks which results to save.
             user.ChooseFile(base::fromUtf8((folder / (name + ".txt")).string()), 2);
             user.ExpectMessageBox(u"Save results for all goals and measures?", IDYES);
             EXPECT_TRUE(Command(ID_SAVE_AS_TEXT));
             out.text = ReadAll(folder / (name + ".txt"));
         }
-        platform::RecordingPrinters printers;
-        platform::ServiceScope printing{{.printers = &printers}};
-        user.AnswerPrintDialog();
-        EXPECT_TRUE(Command(ID_FILE_PRINT));
-        EXPECT_TRUE(user.Done());
-        out.pages = SortedPages(printers);
+        out.pages = PrintedPages();
         return out;
     }
 
-    // The window as a user leaves it (scrolled to its end and back when long), then a new
-    // window tall enough for every row: every row is laid out at once, as before, and nothing
-    // is taken over from an earlier build.
+    // The window as a user leaves it, then a new window tall enough for every row: every row
+    // is laid out at once, as before, and nothing is taken over from an earlier build.
     void ExpectTheSameAsAWholeBuild(const WindowKind& kind, const std::string& example,
                                     bool mustWait) {
         const std::string name = example + "-" + kind.name;
-        CMavQZNView& win = OpenWindow(kind);
-        Resize(700, 400);
-        win.Rebuild();
+        LeaveAsAUser(OpenWindow(kind), name, mustWait);
         const int alternatives = theAnalysis->numalts();
-        if (mustWait) {
-            EXPECT_LT(NameLabels(*view), alternatives) << name << ": every row was laid out";
-            win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
-            Paint();
-            win.ScrollToDevicePosition(CPoint(0, 0));
-        }
-        Paint();
         const Outputs shown = Take(kind, name + "-shown");
         EXPECT_EQ(NameLabels(*view), alternatives) << name << ": the output left rows out";
 
@@ -100,10 +78,6 @@ protected:
         const Outputs whole = Take(kind, name + "-whole");
         ExpectTheSamePictureOutputs(shown, whole, name);
     }
-
-    fs::path folder;
-    platform::BmpImageWriter bmp;
-    platform::ServiceScope imageScope{{.images = &bmp}};
 };
 
 } // namespace rankoutput

@@ -29,22 +29,13 @@ namespace {
 
 using namespace ranktest;
 using namespace outputtest;
-namespace fs = std::filesystem;
 
 constexpr const char* kExamples[] = {"car-purchase.qzn", "site-selection.qzn",
                                      "supplier-choice.qzn", "team-choice.qzn",
                                      "project-portfolio.qzn"};
 
-class RowWindowsOutput : public RankingHarness {
+class RowWindowsOutput : public OutputHarness {
 public:
-    RowWindowsOutput() : folder(configDir / "out") { fs::create_directories(folder); }
-
-    std::string Save(int command, const std::string& file, int filter) {
-        user.ChooseFile(base::fromUtf8((folder / file).string()), filter);
-        EXPECT_TRUE(Command(command)) << file;
-        return ReadAll(folder / file);
-    }
-
     // ---- the sensitivity table and the uncertainty summary: pictures ----
 
     CMavQZNView& OpenTable() {
@@ -75,28 +66,15 @@ public:
         Outputs out;
         out.picture = Save(ID_SAVE_AS_GRAPHIC, name + ".bmp", 1);
         out.text = Save(ID_SAVE_AS_TEXT, name + ".txt", 2);
-        platform::RecordingPrinters printers;
-        platform::ServiceScope printing{{.printers = &printers}};
-        user.AnswerPrintDialog();
-        EXPECT_TRUE(Command(ID_FILE_PRINT));
-        EXPECT_TRUE(user.Done());
-        out.pages = SortedPages(printers);
+        out.pages = PrintedPages();
         return out;
     }
 
-    // The window as a user leaves it (scrolled to its end and back when long), then the same
-    // window tall enough for every row, rebuilt: every row is laid out at once.
+    // The window as a user leaves it, then the same window tall enough for every row,
+    // rebuilt: every row is laid out at once.
     void ExpectTheSameAsAWholeBuild(CMavQZNView& win, const std::string& name, bool mustWait) {
-        Resize(700, 400);
-        win.Rebuild();
+        LeaveAsAUser(win, name, mustWait);
         const int alternatives = theAnalysis->numalts();
-        if (mustWait) {
-            EXPECT_LT(NameLabels(*view), alternatives) << name << ": every row was laid out";
-            win.ScrollToDevicePosition(CPoint(0, win.GetScrollLimit(SB_VERT)));
-            Paint();
-            win.ScrollToDevicePosition(CPoint(0, 0));
-        }
-        Paint();
         const Outputs shown = TakePicture(name + "-shown");
         EXPECT_EQ(NameLabels(*view), alternatives) << name << ": the output left rows out";
 
@@ -212,10 +190,6 @@ public:
     void CheckDetails(const std::string& name, bool wait) {
         ExpectTheGridAsAWholeFill(OpenDetails(), name, wait);
     }
-
-    fs::path folder;
-    platform::BmpImageWriter bmp;
-    platform::ServiceScope imageScope{{.images = &bmp}};
 };
 
 // A window and the analyses it is tried on.
