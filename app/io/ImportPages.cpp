@@ -1,5 +1,9 @@
 // The File Import wizard's sheet and its pages other than the pairing page: options, file,
 // update options and results.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "app/io/ExportFormats.h"
 #include "app/io/ImportSheet.h"
 #include "app/io/QZExport.h"
@@ -244,13 +248,24 @@ bool UpdateOptsPage::OnSetActive() {
     return true;
 }
 
+// The limit typed; an empty box or a text that is no number is refused, as every number box
+// refuses it, and the import goes on with the limit it had: read as 0 it would end the import
+// before a record was read, not even updating the alternatives that match.
+int UpdateOptsPage::AppendLimit(int old) {
+    const std::u16string text = GetDlgItemText(IDC_APPEND_LIMIT).substr(0, kAppendLimitChars);
+    bool kept = false;
+    const double typed = ParseNumberOrKeep(text, old, &kept);
+    const double limit = std::clamp(std::trunc(typed), double{INT_MIN}, double{INT_MAX});
+    if (kept) SetDlgItemText(IDC_APPEND_LIMIT, base::format(u"%d", old));
+    return static_cast<int>(limit);
+}
+
 bool UpdateOptsPage::OnWizardFinish() {
     QZExport* format = Format();
     ImportSheet* sheet = Sheet();
     if (!format || !sheet) return false;
     if (!sheet->done) {
-        format->appendLimit =
-            static_cast<int>(base::parseInteger(GetDlgItemText(IDC_APPEND_LIMIT)));
+        format->appendLimit = AppendLimit(format->appendLimit);
         format->applyCutoffs = IsDlgButtonChecked(IDC_APPEND_APPLY_CUTOFFS);
         format->selectEachRecord = IsDlgButtonChecked(IDC_UPDATE_SELECT_EACH);
         format->selectWhenNoMatch = IsDlgButtonChecked(IDC_UPDATE_SELECT_NO_MATCH);

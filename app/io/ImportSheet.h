@@ -111,6 +111,10 @@ public:
     UpdateOptsPage();
     bool OnSetActive() override;
     bool OnWizardFinish() override;
+
+private:
+    static constexpr std::size_t kAppendLimitChars = 78;
+    int AppendLimit(int old);
 };
 
 // Page [4], "Import Results".

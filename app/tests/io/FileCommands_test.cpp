@@ -275,6 +275,47 @@ TEST_F(FileCommandsTest, UpdateAndAppendPairsRemembersAndReports) {
     EXPECT_EQ(a().a(2)->getlev(a().m(1)->categories.c(0)), 7.0);
 }
 
+// The append limit's box: a number limits the alternatives added (0 ends the import before it
+// reads a record); an empty box or a text is refused like any number box's, where it was read
+// as 0, and the import goes on under the limit it had, updating the alternative that matches
+// and adding the others.
+TEST_F(FileCommandsTest, TheAppendLimitBoxRefusesWhatIsNoNumber) {
+    struct Case {
+        std::u16string typed;
+        bool refused;
+        int added;
+        bool updated;
+    } cases[] = {{u"0", false, 0, false},
+                 {u"1", false, 1, true},
+                 {u"", true, 1, true},
+                 {u"many", true, 1, true},
+                 {u"2x", true, 1, true}};
+    ExportLevels(file);
+    WriteBytes(configDir / "levels.tab", ReadBytes(configDir / "levels.tab") + "C\tLow\t1\t7\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+        a().a(0)->setlev(a().m(1)->categories.c(0), -1234.0);
+        while (a().numalts() > 2)
+            a().delalt(a().a(2), false);
+        user.RunSheet(u"Import data into Corvane", [&](CPropertySheet& s) {
+            ChooseModeAndFile(s, 1105, 1, file);
+            s.PressButton(PSBTN_NEXT);
+            s.PressButton(PSBTN_NEXT);
+            s.GetPage(3)->SetDlgItemText(1116, c.typed);
+            s.PressButton(PSBTN_FINISH);
+            if (c.refused) EXPECT_EQ(s.GetPage(3)->GetDlgItemText(1116), u"9999");
+            EXPECT_EQ(s.GetActiveIndex(), 4);
+            s.PressButton(PSBTN_FINISH);
+        });
+        if (c.refused) user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
+        Command(ID_FILE_IMPORT);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(a().numalts(), 2 + c.added);
+        EXPECT_EQ(a().a(0)->getlev(a().m(1)->categories.c(0)) != -1234.0, c.updated)
+            << "the alternative that matches";
+    }
+}
+
 // With a question for every record, the first record goes where the user says, and Cancel at
 // the second ends the pass keeping that update.
 TEST_F(FileCommandsTest, CancelInThePickerKeepsEarlierUpdates) {
