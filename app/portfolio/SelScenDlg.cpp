@@ -8,6 +8,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/CQZNAssess.h"
 #include "base/format.h"
 #include "model/prefs/Scenario.h"
 #include "platform/core/CListBox.h"
@@ -85,6 +86,14 @@ void SelScenDlg::OnModelSummary() {
 }
 
 void SelScenDlg::OnAdd() {
+    // The editor could only show the new scenario read-only: refused before anything is added,
+    // so that the list holds no empty scenario the message says was not stored.
+    if (analysis->assessing) {
+        ShowError(u"Scenario changes cannot be stored while an assessment window is open.  "
+                  u"No scenario is added." +
+                  CQZNAssess::WindowsToClose());
+        return;
+    }
     scenarioarr& scenarios = analysis->scenarios;
     auto added = std::make_unique<Scenario>(scenarios.GetItemsInContainer(), analysis);
     if (scenarios.GetItemsInContainer() > 0) {

@@ -147,6 +147,33 @@ TEST_F(ScenarioSheetTest, PropertiesBesideAnAssessmentWindowSayWhyTheSheetIsRead
     EXPECT_EQ(scenario->comments, comments);
 }
 
+// Add beside an open portfolio window is refused before it adds: the list and the scenarios
+// keep what they held, the message names the window to close, and nothing is asked first.
+TEST_F(ScenarioSheetTest, AddBesideAnAssessmentWindowAddsNothing) {
+    ASSERT_TRUE(Command(ID_PORTFOLIO_WINDOW));
+    ASSERT_TRUE(theAnalysis->assessing);
+    const std::u16string caption = theMainFrame->MDIGetActive()->GetWindowText();
+    const int count = theAnalysis->scenarios.GetItemsInContainer();
+    const int current = theAnalysis->curscen;
+    int rows = -1;
+    user.RunDialog(SelScenDlg::kTemplateId,
+                   [&](CDialog& d) {
+                       d.SendMessage(WM_COMMAND, IDC_SCENARIOS_ADD, 0);
+                       rows = d.GetDlgItemAs<CListBox>(IDC_SCENARIOS_LIST)->GetCount();
+                       d.ClickButton(IDCANCEL);
+                   })
+        .ExpectMessageBox(u"Scenario changes cannot be stored while an assessment window is "
+                          u"open.  No scenario is added.\nClose the window \"" +
+                              caption + u"\" to make changes.",
+                          IDOK);
+    theMainFrame->SendMessage(WM_COMMAND, ID_SELECT_SCENARIOS, 0);
+    platform::PumpMessages();
+    EXPECT_TRUE(user.Done());
+    EXPECT_EQ(theAnalysis->scenarios.GetItemsInContainer(), count);
+    EXPECT_EQ(rows, count);
+    EXPECT_EQ(theAnalysis->curscen, current);
+}
+
 TEST_F(ScenarioSheetTest, RenamingToATakenNameMakesItUniqueAndKeepsTheId) {
     auto* other = new Scenario(theAnalysis->scenarios.GetItemsInContainer(), theAnalysis);
     other->setname(u"Other");
