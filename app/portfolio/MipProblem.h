@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ struct MipSolution {
     bool cancelled = false; // stopped by Cancel (or by the end of the computation it was part of)
 };
 
-// Called on the solver's thread with the iteration count and the best objective found.
-using MipProgress = std::function<void(long iterations, double objective)>;
+// Called on the solver's thread with the iteration count and the benefit of the best portfolio
+// found so far (none before the first).
+using MipProgress = std::function<void(long iterations, std::optional<double> best)>;
 
 // How a run reports and stops; all may be left empty. The flags and the callback must outlive
 // the run.

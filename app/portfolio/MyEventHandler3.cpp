@@ -18,7 +18,11 @@ CbcEventHandler::CbcAction MyEventHandler3::event(CbcEvent) {
     }
     if (monitor && monitor->progress && k - reported_ >= kReportEvery) {
         reported_ = k;
-        monitor->progress(k, model_->getObjValue());
+        // The search minimises the negated benefit; before a first portfolio its best is a
+        // huge placeholder that means nothing to the user.
+        std::optional<double> best;
+        if (model_->bestSolution()) best = -model_->getMinimizationObjValue();
+        monitor->progress(k, best);
     }
     return noAction;
 }

@@ -57,6 +57,12 @@ std::u16string labelof(const std::vector<std::u16string>& labels, int step) {
     return step < static_cast<int>(labels.size()) ? labels[step] : std::u16string();
 }
 
+// The search's progress in the user's terms: the best benefit of a portfolio found so far.
+std::u16string SearchText(std::optional<double> best) {
+    return best ? base::format(u"Best benefit found so far: %g", *best)
+                : std::u16string(u"Looking for a first portfolio");
+}
+
 // What one worker thread does with its steps: its own CbcRun (its own copy of the problem and
 // of the loaded solver), the step's right-hand sides, a solve from scratch. With cores to spare
 // (fewer steps than cores) each step is raced on its share of them instead.
@@ -71,10 +77,9 @@ public:
         monitor_.cancel = &progress.CancelFlag();
         monitor_.stop = &stop;
         // Only the first step not yet solved speaks: the status line follows the steps in order.
-        monitor_.progress = [this](long k, double objective) {
+        monitor_.progress = [this](long, std::optional<double> best) {
             if (step_ != firstOpen_.load()) return;
-            progress_.SetStatus(labelof(labels_, step_) +
-                                base::format(u"Iteration %ld:  Obj = %g", k, objective));
+            progress_.SetStatus(labelof(labels_, step_) + SearchText(best));
         };
     }
 

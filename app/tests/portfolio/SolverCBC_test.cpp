@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -233,7 +235,9 @@ TEST_F(Optimal, AQuickSolveShowsNoDialogAndASweepShowsItsStatusAndGoesAtTheEnd) 
     for (const std::u16string& text : statuses)
         EXPECT_TRUE(text == u"Solver Status: Not Started" ||
                     (text.starts_with(u"Budget = ") &&
-                     (text.ends_with(u"Solving") || text.find(u"Iteration ") != text.npos)))
+                     (text.ends_with(u"Solving") ||
+                      text.find(u"Best benefit found so far: ") != text.npos ||
+                      text.ends_with(u"Looking for a first portfolio"))))
             << base::toUtf8(text);
     EXPECT_EQ(CWnd::FromHandle(dialog), nullptr);
 }
@@ -525,7 +529,7 @@ TEST(CbcRace, CancelStopsBothRunsAndTheRhsOfTheStepIsSolved) {
     std::atomic<int> reports{0};
     MipMonitor midway;
     midway.cancel = &later;
-    midway.progress = [&](long, double) {
+    midway.progress = [&](long, std::optional<double>) {
         ++reports;
         later = true;
     };
@@ -544,6 +548,37 @@ TEST(CbcRace, CancelStopsBothRunsAndTheRhsOfTheStepIsSolved) {
     const MipSolution empty = raceSolve(p, rhs, MipMonitor{}, 2);
     ASSERT_EQ(empty.status, MipStatus::Optimal);
     EXPECT_EQ(empty.objective, 0.0);
+}
+
+// The progress a search reports is a portfolio's benefit: none before the first portfolio
+// (not the solver's placeholder), then never negated, never beyond the optimum, never falling.
+TEST(CbcRun, ProgressTellsTheBestBenefitFoundSoFar) {
+    std::mutex lock;
+    std::vector<std::optional<double>> bests;
+    MipMonitor watching;
+    watching.progress = [&](long, std::optional<double> best) {
+        std::lock_guard<std::mutex> hold(lock);
+        bests.push_back(best);
+    };
+    CbcRun run(twoBudgetKnapsack(600, 4, false));
+    run.setSetup({.threads = 1});
+    const MipSolution r = run.solve(watching);
+    ASSERT_EQ(r.status, MipStatus::Optimal);
+    ASSERT_GT(r.objective, 0.0);
+    ASSERT_FALSE(bests.empty()) << "the search reported no progress";
+    double last = 0.0;
+    int found = 0;
+    for (const std::optional<double>& best : bests) {
+        if (!best) {
+            EXPECT_EQ(found, 0) << "the best portfolio was forgotten";
+            continue;
+        }
+        ++found;
+        EXPECT_GE(*best, last - 1e-9);
+        EXPECT_LE(*best, r.objective + 1e-6);
+        last = *best;
+    }
+    EXPECT_GT(found, 0) << "no report told a benefit";
 }
 
 TEST_F(Optimal, SelfTestSolvesItsFixedProgram) {

@@ -55,7 +55,8 @@ TEST_F(SolverDialogOnQt, ShowsTheSolverStatusAndCancels) {
     bool shown = false;
     platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
         if (clicked || !run.ViewOpen() || !ShownVisible(dialog)) return;
-        if (ShownText(*dialog.GetDlgItem(IDC_SOLVER_STATUS)) != u"Iteration 50:  Obj = 1.5") return;
+        if (ShownText(*dialog.GetDlgItem(IDC_SOLVER_STATUS)) != u"Best benefit found so far: 1.5")
+            return;
         shown = ShownText(dialog) == u"Finding Optimum Portfolio" &&
                 ShownText(*dialog.GetDlgItem(IDC_SOLVER_HEADING)) ==
                     u"Portfolio Optimization in Progress" &&
@@ -72,7 +73,7 @@ TEST_F(SolverDialogOnQt, ShowsTheSolverStatusAndCancels) {
     auto r = platform::RunProgress(
         options,
         [&stuck](platform::ProgressReporter& progress) {
-            progress.SetStatus(u"Iteration 50:  Obj = 1.5");
+            progress.SetStatus(u"Best benefit found so far: 1.5");
             stuck = !progress.WaitForCancel(std::chrono::seconds(30));
         },
         &dialog);
