@@ -33,7 +33,7 @@ bool CSplitterFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
 }
 
 void CSplitterFrame::OnSize(int type, int cx, int cy) {
-    CMDIChildWndEx::OnSize(type, cx, cy);
+    CChildFrame::OnSize(type, cx, cy);
     if (!created_) return;
     CRect outer;
     GetWindowRect(&outer);

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/core/CFrameWnd.h"
+#include "app/shell/CChildFrame.h"
 
 class CSplitterFrame;
 
@@ -15,7 +15,9 @@ public:
     virtual void SetSplitterFrame(CSplitterFrame* frame) = 0;
 };
 
-class CSplitterFrame : public CMDIChildWndEx {
+// A child frame like the others: its caption is the one its opener gives, never the
+// document's title, and it is told apart from windows of the same caption.
+class CSplitterFrame : public CChildFrame {
 public:
     using ViewFactory = std::function<CView*()>;
 
@@ -23,7 +25,7 @@ public:
     explicit CSplitterFrame(ViewFactory lowerPane);
 
     bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
-    virtual bool CanShowOnTaskBarTabs() const { return true; }
+    bool CanShowOnTaskBarTabs() const override { return true; }
 
     // Restore Weights and Save Weights act on the lower pane whichever pane is active.
     void RestoreWeights();

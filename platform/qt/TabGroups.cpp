@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <QtCore/QTimer>
+#include <QtCore/QVariant>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -19,6 +21,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "platform/qt/Peers.h"
+#include "platform/qt/TabTitles.h"
 
 namespace platform::qt {
 
@@ -60,6 +63,40 @@ public:
         if (type != CT_TabBarTab || !tab || !widget || !Horizontal(tab->shape)) return made;
         made.setWidth(std::max(made.width(), TabGroups::LeastTabWidth(widget->fontMetrics())));
         return made;
+    }
+
+    // A title too long for its tab keeps in sight what tells it apart from the strip's other
+    // titles (TabTitleText), where the strip itself would cut out its middle.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+        const auto* strip = qobject_cast<const QTabBar*>(widget);
+        const int index = tab && strip ? TabAt(*strip, tab->rect) : -1;
+        if (element != CE_TabBarTabLabel || index < 0 || !Horizontal(tab->shape))
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        QStyleOptionTab shown(*tab);
+        const int room = subElementRect(SE_TabBarTabText, tab, widget).width();
+        const QFontMetrics metrics = tab->fontMetrics;
+        shown.text =
+            ToQString(TabTitleText(ToU16(strip->tabText(index)), OtherTitles(*strip, index), room,
+                                   [&metrics](std::u16string_view text) {
+                                       return metrics.horizontalAdvance(ToQString(text));
+                                   }));
+        QProxyStyle::drawControl(element, &shown, painter, widget);
+    }
+
+private:
+    static int TabAt(const QTabBar& strip, const QRect& drawn) {
+        for (int i = 0; i < strip.count(); ++i)
+            if (strip.isTabVisible(i) && strip.tabRect(i).contains(drawn.center())) return i;
+        return -1;
+    }
+
+    static std::vector<std::u16string> OtherTitles(const QTabBar& strip, int index) {
+        std::vector<std::u16string> others;
+        for (int i = 0; i < strip.count(); ++i)
+            if (i != index && strip.isTabVisible(i)) others.push_back(ToU16(strip.tabText(i)));
+        return others;
     }
 };
 
@@ -323,6 +360,39 @@ void TabGroups::Refresh(QMdiArea* focused) {
     }
 }
 
+// Windows of one title are told apart in the strips and the lists by a number, in the order
+// they were opened, as an MDI program numbers the windows of one document; a window left alone
+// of its title shows it bare.
+QString TabGroups::ShownTitle(QMdiSubWindow* window) {
+    const QString title = window->windowTitle();
+    int before = 0, count = 0;
+    const int order = OpeningOrder(window);
+    for (const Group& group : groups_) {
+        if (!group.area) continue;
+        for (QMdiSubWindow* other : group.area->subWindowList()) {
+            if (!Shown(other) || other->windowTitle() != title) continue;
+            ++count;
+            if (other != window && OpeningOrder(other) < order) ++before;
+        }
+    }
+    if (count < 2 || title.isEmpty()) return title;
+    return title + QStringLiteral(":%1").arg(before + 1);
+}
+
+// A window's place in the order windows were first seen; a title's change shows in the tabs of
+// every window of the old title and the new.
+int TabGroups::OpeningOrder(QMdiSubWindow* window) {
+    static const char* const kOrder = "qznOpeningOrder";
+    const QVariant seen = window->property(kOrder);
+    if (seen.isValid()) return seen.toInt();
+    window->setProperty(kOrder, ++opened_);
+    QObject::connect(window, &QWidget::windowTitleChanged, this, [this] {
+        for (const Group& group : groups_)
+            ShowTabs(group);
+    });
+    return opened_;
+}
+
 void TabGroups::ShowTabs(const Group& group) {
     QTabBar* strip = StripOf(group.area);
     if (!tabbed_ || !strip) return;
@@ -333,6 +403,8 @@ void TabGroups::ShowTabs(const Group& group) {
     for (int i = 0; i < strip->count() && i < windows.size(); ++i) {
         const bool shown = Shown(windows[i]);
         if (strip->isTabVisible(i) != shown) strip->setTabVisible(i, shown);
+        const QString text = ShownTitle(windows[i]);
+        if (strip->tabText(i) != text) strip->setTabText(i, text);
         const QColor colour = marked && i == strip->currentIndex()
                                   ? strip->palette().color(QPalette::Highlight)
                                   : QColor();
@@ -343,6 +415,21 @@ void TabGroups::ShowTabs(const Group& group) {
         if (!close) close = strip->tabButton(i, QTabBar::LeftSide);
         if (close) close->setVisible(!closeOnActiveOnly_ || i == strip->currentIndex());
     }
+    ScrollToCurrentTab(strip);
+}
+
+// The strip scrolls to its current tab only when the tab becomes current; a tab shown only
+// later (its window made hidden and shown once complete), or one pushed along by the tabs
+// shown before it, can stay out of sight. A resize makes the strip bring it in.
+void TabGroups::ScrollToCurrentTab(QTabBar* strip) {
+    const int current = strip->currentIndex();
+    if (current < 0 || !strip->isTabVisible(current) || !strip->isVisible()) return;
+    QRegion shown(strip->rect());
+    for (const QToolButton* arrow : strip->findChildren<QToolButton*>())
+        if (arrow->isVisible()) shown -= arrow->geometry();
+    if (QRegion(strip->tabRect(current)) - shown == QRegion()) return;
+    QResizeEvent again(strip->size(), strip->size());
+    QCoreApplication::sendEvent(strip, &again);
 }
 
 // The button beside a group's tabs whose menu lists its windows; choosing one activates it.
@@ -360,7 +447,7 @@ void TabGroups::MakeDocumentMenu(Group& group) {
         menu->clear();
         for (QMdiSubWindow* window : area->subWindowList()) {
             if (!Shown(window)) continue;
-            QAction* item = menu->addAction(window->windowTitle());
+            QAction* item = menu->addAction(ShownTitle(window));
             item->setCheckable(true);
             item->setChecked(window == area->activeSubWindow());
             QPointer<QMdiSubWindow> target = window;

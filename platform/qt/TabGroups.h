@@ -101,6 +101,9 @@ private:
     void MakeDocumentMenu(Group& group);
     void PlaceDocumentMenu(const Group& group);
     void ShowTabs(const Group& group);
+    static void ScrollToCurrentTab(QTabBar* strip);
+    QString ShownTitle(QMdiSubWindow* window);
+    int OpeningOrder(QMdiSubWindow* window);
     // A window into another group, told to nobody.
     void Transfer(QMdiSubWindow* window, QMdiArea* to);
     void FillWithActive(QMdiArea* area);
@@ -126,6 +129,7 @@ private:
     bool closeOnActiveOnly_ = false;
     bool documentMenu_ = false;
     int moving_ = 0;
+    int opened_ = 0;
     QPointer<QMdiArea> focused_;
     // A release the strip is handed while the filter lets it through.
     bool replaying_ = false;

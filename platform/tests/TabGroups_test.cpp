@@ -1,6 +1,9 @@
 // The groups of tabs of the work area: what becomes of the windows of a group that goes.
 #include "platform/qt/TabGroups.h"
 
+#include <string>
+#include <vector>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -9,6 +12,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include "QtTestSupport.h"
+#include "platform/qt/TabTitles.h"
 
 namespace {
 
@@ -55,5 +59,53 @@ TEST_F(TabGroupsTest, AGroupTakenAwayKeepsItsUnboundWindows) {
     for (const QPointer<QMdiSubWindow>& window : {made, hidden}) {
         ASSERT_FALSE(window.isNull()) << "a window went with its group";
         EXPECT_EQ(window->mdiArea(), second) << window->windowTitle().toStdString();
+    }
+}
+
+// What a tab too narrow for its title shows, a character a unit: the kind of window and what
+// tells the window apart from the others of the strip.
+TEST(TabTitleText, KeepsTheKindAndWhatTellsTheWindowApart) {
+    struct Case {
+        std::u16string title;
+        std::vector<std::u16string> others;
+        int room;
+        std::u16string shown;
+    } cases[] = {
+        // Whole when it fits.
+        {u"Ranking for Price Measure", {}, 30, u"Ranking for Price Measure"},
+        // Alone: the kind, then the end, where titles name what they show.
+        {u"Results Matrix for Our family Preference Set",
+         {},
+         30,
+         u"Results\u2026family Preference Set"},
+        {u"Compare: Family estate vs. Compact hatchback",
+         {},
+         30,
+         u"Compare:\u2026vs. Compact hatchback"},
+        // Beside one of the same beginning, its own end stays in sight.
+        {u"Compare: Family estate vs. Compact hatchback",
+         {u"Compare: Family estate vs. City car"},
+         30,
+         u"Compare:\u2026vs. Compact hatchback"},
+        // Beside one of the same beginning and end, what differs between them stays.
+        {u"Sensitivity Graph for Running cost Measure (Board)",
+         {u"Sensitivity Table for Running cost Measure (Board)"},
+         30,
+         u"Sensitivity\u2026Graph for Running\u2026"},
+        // Numbered windows of one title keep their numbers.
+        {u"Results Matrix for Our family Preference Set:2",
+         {u"Results Matrix for Our family Preference Set:1"},
+         30,
+         u"Results\u2026amily Preference Set:2"},
+        // One long word: its beginning.
+        {u"Supercalifragilistic", {}, 10, u"Supercali\u2026"},
+        // Too narrow even for the kind.
+        {u"Sensitivity Graph for Price Measure", {}, 8, u"Sensiti\u2026"},
+    };
+    const auto width = [](std::u16string_view text) { return static_cast<int>(text.size()); };
+    for (const Case& c : cases) {
+        const std::u16string shown = platform::qt::TabTitleText(c.title, c.others, c.room, width);
+        EXPECT_EQ(shown, c.shown) << std::string(c.title.begin(), c.title.end());
+        EXPECT_LE(width(shown), c.room);
     }
 }

@@ -86,9 +86,13 @@ TEST_F(LaptopScreen, ManyWindowsKeepReadableDistinctTabsAndTheStripScrolls) {
     EXPECT_TRUE(arrows) << "sixteen readable tabs do not fit: the strip scrolls";
     EXPECT_EQ(CutTabTitles(frame()), std::vector<std::u16string>{});
 
+    // Windows of one set are told apart by their number.
     std::set<std::u16string> hierarchies;
     for (const std::u16string& tab : tabs)
-        if (tab.starts_with(u"Goals Hierarchy for")) hierarchies.insert(tab);
+        if (tab.starts_with(u"Goals Hierarchy for"))
+            hierarchies.insert(tab.substr(0, tab.rfind(u')') + 1));
+    EXPECT_EQ(std::set<std::u16string>(tabs.begin(), tabs.end()).size(), tabs.size())
+        << "two tabs read the same";
     const std::u16string title = u"Goals Hierarchy for OVERALL Goal";
     EXPECT_EQ(hierarchies, (std::set<std::u16string>{title + u" (Board)", title + u" (Community)",
                                                      title + u" (Finance)"}));

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include <QtGui/QAction>
+#include <QtGui/QRegion>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
@@ -22,11 +24,13 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/qt/ProgramTest.h"
+#include "base/format.h"
 #include "base/text.h"
 #include "graphics/TShape.h"
 #include "model/core/member.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/Services.h"
+#include "platform/qt/Peers.h"
 #include "platform/qt/QtTesting.h"
 
 namespace {
@@ -68,6 +72,20 @@ protected:
         for (CMDIChildWnd* child : frame().MDIChildren())
             if (child->GetWindowText() == title) return child;
         return nullptr;
+    }
+    // The window's tab wholly in sight in its strip, not under the strip's scroll buttons.
+    static bool TabInSight(CMDIChildWnd& child) {
+        platform::qt::QtPeer* peer = platform::qt::PeerOf(child);
+        auto* sub = peer ? qobject_cast<QMdiSubWindow*>(peer->Widget()) : nullptr;
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        QTabBar* strip =
+            area ? area->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+        const int index = strip ? area->subWindowList().indexOf(sub) : -1;
+        if (index < 0 || index >= strip->count() || !strip->isTabVisible(index)) return false;
+        QRegion shown(strip->rect());
+        for (const QToolButton* arrow : strip->findChildren<QToolButton*>())
+            if (arrow->isVisible()) shown -= arrow->geometry();
+        return QRegion(strip->tabRect(index)) - shown == QRegion();
     }
     CView* ActiveView() {
         CMDIChildWnd* child = frame().MDIGetActive();
@@ -299,6 +317,55 @@ TEST_F(TabGroupsProgram, SideBySideBothShowADragRedrawsAndTheFocusAndMenusFollow
     EXPECT_TRUE(WaitUntil([&] { return PopupOf(u"Sensitivity") >= 0; }))
         << "the menus are not the dynamic sensitivity's";
     Shoot("two-groups.png");
+}
+
+// Many windows in one strip: the active window's tab is always in sight, windows of one
+// title are told apart by a number in their tabs (and the list of windows), and the dynamic
+// sensitivity keeps its own caption as others open (it took the file's name).
+TEST_F(TabGroupsProgram, ManyWindowsKeepTheActiveTabInSightAndApart) {
+    StartWithCopyOf("car-purchase.qzn");
+    auto* sens = OpenWithDefaults<DynamicSensTop>(u"D&ynamic Sensitivity");
+    ASSERT_NE(sens, nullptr);
+    constexpr int kRankings = 14;
+    for (int i = 0; i < kRankings; ++i) {
+        const std::size_t before = frame().MDIChildren().size();
+        WhenModalShown([] {
+            if (CWnd* options = ModalWindow()) PressButton(*options, u"OK");
+        });
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Re&sults"), u"Ra&nking Results"));
+        ASSERT_TRUE(WaitUntil([&] { return frame().MDIChildren().size() > before; }, 20000))
+            << "ranking window " << i + 1 << " did not open";
+        Settle();
+        CMDIChildWnd* active = frame().MDIGetActive();
+        ASSERT_NE(active, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return TabInSight(*active); }))
+            << "the tab of the active window " << base::toUtf8(active->GetWindowText())
+            << " is out of sight after " << i + 1 << " rankings";
+    }
+    EXPECT_EQ(Title(*sens), u"Dynamic Sensitivity");
+    Groups tabs = ShownTabGroups(frame());
+    ASSERT_EQ(tabs.size(), 1u);
+    std::vector<std::u16string> distinct = tabs[0];
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), frame().MDIChildren().size())
+        << "two tabs read the same: " << Describe(tabs);
+    EXPECT_EQ(tabs[0].back(),
+              Title(*dynamic_cast<CView*>(frame().lastView)) + base::format(u":%d", kRankings))
+        << Describe(tabs);
+    // A window left alone of its title loses its number.
+    while (frame().MDIChildren().size() > 4) {
+        frame().MDIGetActive()->SendMessage(WM_CLOSE);
+        Settle();
+    }
+    std::vector<std::u16string> captions;
+    for (CMDIChildWnd* child : frame().MDIChildren())
+        captions.push_back(child->GetWindowText());
+    Groups left = ShownTabGroups(frame());
+    ASSERT_EQ(left.size(), 1u);
+    std::sort(left[0].begin(), left[0].end());
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(left[0], captions) << "a tab still numbered";
 }
 
 } // namespace
