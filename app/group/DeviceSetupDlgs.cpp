@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/group/KeypadLine.h"
 #include "app/group/SerialPorts.h"
 #include "app/group/fleetwood.h"
 #include "app/group/networkentry.h"
@@ -14,6 +15,7 @@
 #include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "base/parse.h"
+#include "base/text.h"
 #include "model/prefs/groupsets.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CWinApp.h"
@@ -212,10 +214,11 @@ bool FleetwoodDlg::OnInitDialog() {
 // that works is told in a plain information box: there is nothing to confirm or cancel.
 void FleetwoodDlg::OnTestPort() {
     std::string path = PathOfText(portList(*this)->GetWindowText());
+    int error = 0;
     fleetwood::PortTest result =
-        path.empty() ? fleetwood::PortTest::Failed : device_->TestPort(path);
+        path.empty() ? fleetwood::PortTest::Failed : device_->TestPort(path, &error);
     if (result == fleetwood::PortTest::Failed)
-        ShowError(u"error opening comm port");
+        ShowError(PortFailedText(base::fromUtf8(path), error));
     else
         ::MessageBox(nullptr,
                      result == fleetwood::PortTest::Activity ? u"Comm activity found"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/MessageQueue.h"
@@ -52,9 +53,16 @@ private:
 
 // Opens the line at the path for a keypad device and sets it from the settings text the device
 // uses ("9600,N,8,1"), purging the receive side and clearing any break; none of it waits. Null
-// when the line does not open, or (strict) when any step of the set-up fails.
+// when the line does not open, or (strict) when any step of the set-up fails; error then says
+// why (errno-style, ENODEV for no path at all).
 std::unique_ptr<platform::SerialPort> OpenKeypadPort(const std::string& path, const char* settings,
-                                                     bool hardwareFlow, bool strict);
+                                                     bool hardwareFlow, bool strict,
+                                                     int* error = nullptr);
 
 // What the user is told, once, when a keypad line hangs up or its device goes away.
 std::u16string LineGoneText(const std::string& path);
+
+// What the user is told when a keypad line cannot be opened, set up or tested: the devices'
+// words, then the line (its path, or "COMn" when the number stands for no device here) and why,
+// when that is known: "error opening comm port /dev/ttyUSB0: the line is in use".
+std::u16string PortFailedText(std::u16string_view line, int error);

@@ -1,5 +1,7 @@
 #include "app/group/StationCourier.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <set>
@@ -39,7 +41,7 @@ StationCourier::StationCourier(Report report, Opener open) : shared_(std::make_s
     shared_->report = std::move(report);
     shared_->open = open ? std::move(open)
                          : [](const std::u16string& path, const char16_t* mode, bool* notRegular) {
-                               return OpenStationFile(path, mode, SH_DENYRW, notRegular);
+                               return LockStationFile(path, mode, SH_DENYRW, notRegular);
                            };
 }
 
@@ -160,13 +162,27 @@ std::size_t StationCourier::Next(const Shared& s, Clock::time_point now,
     return s.errands.size();
 }
 
-Outcome StationCourier::Try(const Shared& s, const Errand& errand) {
+// The file is emptied only under its lock, once the courier is known to be still there: one
+// that went while the open was kept by the folder may have been followed by a newer write of
+// the file, which stands (a write made after this check waits for the lock until this try ends).
+Outcome StationCourier::Try(Shared& s, const Errand& errand) {
     bool notRegular = false;
     errno = 0;
     std::FILE* f = s.open(errand.path, errand.mode, &notRegular);
-    if (f) return Wrote(f, *errand.bytes);
-    if (notRegular) return Outcome::Refused;
-    return errno == EWOULDBLOCK ? Outcome::Waiting : Outcome::Failed;
+    if (!f) {
+        if (notRegular) return Outcome::Refused;
+        return errno == EWOULDBLOCK ? Outcome::Waiting : Outcome::Failed;
+    }
+    bool stopping = false;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        stopping = s.stopping;
+    }
+    if (stopping || ::ftruncate(::fileno(f), 0) != 0) {
+        std::fclose(f);
+        return Outcome::Unwritten; // (once stopping, never settled)
+    }
+    return Wrote(f, *errand.bytes);
 }
 
 void StationCourier::Settle(const SharedPtr& s, const Errand& tried, Outcome outcome) {

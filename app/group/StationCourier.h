@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/group/StationFiles.h"
+
 namespace stationfiles {
 
 // A station file is written whole (opened "w+b" or "wb" under the exclusive lock), and only
@@ -46,17 +48,18 @@ public:
     // that a later write of the file overtook: one that took its place, or one made before its
     // report ran; the report then speaks of content the file no longer gets.
     using Report = std::function<void(const std::u16string& path, Outcome outcome)>;
-    // Opens a station file for one try as OpenStationFile does under the exclusive lock: null,
-    // with errno, when it could not (EWOULDBLOCK while a station holds it); notRegular tells a
-    // name that is no plain file. A test puts a share that stops answering in its place.
-    using Opener = std::function<std::FILE*(const std::u16string& path, const char16_t* mode,
-                                            bool* notRegular)>;
+    // Opens a station file for one try as LockStationFile does under the exclusive lock, its
+    // content left for the try to empty: null, with errno, when it could not (EWOULDBLOCK while
+    // a station holds it); notRegular tells a name that is no plain file.
+    using Opener = StationOpener;
 
     explicit StationCourier(Report report, Opener open = nullptr);
     // Gives the writes that have had no try yet their one try (as a write of a free file is
     // made at once; "NO QUESTION" must reach the stations when the program closes), then stops
     // the worker, unreported; writes waiting for their stations are dropped. A worker kept in a
-    // call by a share that stopped answering is not waited for past a short while.
+    // call by a share that stopped answering is not waited for past a short while; once that
+    // call returns it writes nothing more, so that it never lands over a newer write (another
+    // courier's) of the file.
     ~StationCourier();
     StationCourier(const StationCourier&) = delete;
     StationCourier& operator=(const StationCourier&) = delete;
@@ -112,7 +115,7 @@ private:
 
     static void Work(SharedPtr s);
     static std::size_t Next(const Shared& s, Clock::time_point now, Clock::time_point& wakeAt);
-    static Outcome Try(const Shared& s, const Errand& errand);
+    static Outcome Try(Shared& s, const Errand& errand);
     static void Settle(const SharedPtr& s, const Errand& tried, Outcome outcome);
     static void StillHeld(const SharedPtr& s, std::size_t i);
     static void Break(const SharedPtr& s, std::uint64_t chain);

@@ -172,10 +172,8 @@ std::FILE* RefuseStationFile(int fd, int error) {
     return nullptr;
 }
 
-} // namespace
-
-std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int shflag,
-                           bool* notRegular) {
+std::FILE* openStationFile(const std::u16string& path, const char16_t* mode, int shflag,
+                           bool* notRegular, bool empty) {
     if (notRegular) *notRegular = false;
     int flags = 0;
     bool truncate = false;
@@ -201,11 +199,23 @@ std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int
     }
     int lock =
         shflag == SH_DENYRW || shflag == SH_DENYWR || shflag == SH_DENYRD ? LOCK_EX : LOCK_SH;
-    if (::flock(fd, lock | LOCK_NB) != 0 || (truncate && ::ftruncate(fd, 0) != 0))
+    if (::flock(fd, lock | LOCK_NB) != 0 || (empty && truncate && ::ftruncate(fd, 0) != 0))
         return RefuseStationFile(fd, errno);
     std::FILE* f = ::fdopen(fd, fdmode);
     if (!f) return RefuseStationFile(fd, errno);
     return f;
+}
+
+} // namespace
+
+std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int shflag,
+                           bool* notRegular) {
+    return openStationFile(path, mode, shflag, notRegular, true);
+}
+
+std::FILE* LockStationFile(const std::u16string& path, const char16_t* mode, int shflag,
+                           bool* notRegular) {
+    return openStationFile(path, mode, shflag, notRegular, false);
 }
 
 } // namespace stationfiles

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,5 +81,14 @@ std::optional<std::u16string> JoinPath(std::u16string_view folder, std::u16strin
 // errno set, when the file could not be opened.
 std::FILE* OpenStationFile(const std::u16string& path, const char16_t* mode, int shflag,
                            bool* notRegular = nullptr);
+// The same, but a "w" mode leaves the content as it is: the writer empties the file (ftruncate)
+// once it holds the lock and knows that its write is still wanted.
+std::FILE* LockStationFile(const std::u16string& path, const char16_t* mode, int shflag,
+                           bool* notRegular = nullptr);
+
+// Opens a station file for one try, as LockStationFile does; what the shared-folder workers
+// open with. A test puts a share that stops answering in its place.
+using StationOpener =
+    std::function<std::FILE*(const std::u16string& path, const char16_t* mode, bool* notRegular)>;
 
 } // namespace stationfiles

@@ -33,9 +33,13 @@ public:
         std::optional<Response> response;
     };
     using Report = std::function<void(std::uint64_t round, std::vector<Read>& reads)>;
+    // Opens a response file ("rb") under the exclusive lock, as LockStationFile does.
+    using Opener = StationOpener;
 
-    explicit StationReader(Report report);
-    // Waits for a read under way; rounds not reported are dropped.
+    explicit StationReader(Report report, Opener open = nullptr);
+    // Rounds not reported are dropped. A read under way is waited for only a short while: a
+    // worker kept in an open by a share that stopped answering is let go, and once the open
+    // returns it reads and reports nothing more.
     ~StationReader();
     StationReader(const StationReader&) = delete;
     StationReader& operator=(const StationReader&) = delete;
@@ -50,14 +54,19 @@ private:
         std::uint64_t id;
         std::vector<std::pair<int, std::u16string>> files;
     };
+    // What the worker uses: it owns a share of it and never touches the reader, so that it may
+    // outlive the reader (see the destructor).
     struct Shared {
         std::mutex lock;
         std::condition_variable wake;
+        Opener open;
         std::deque<Round> rounds;
         bool stopping = false;
+        bool ended = false; // the worker has ended
     };
     static void Work(std::shared_ptr<Shared> shared, std::weak_ptr<StationReader*> self);
-    static Read ReadOne(int station, const std::u16string& path);
+    static bool Stopping(Shared& shared);
+    static Read ReadOne(const Shared& shared, int station, const std::u16string& path);
 
     Report report_;
     int busy_ = 0;

@@ -1,6 +1,7 @@
 #include "app/group/fleetwood.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -37,9 +38,9 @@ constexpr int kTestSliceMs = 50;
 
 // Opens the line and sets it up for the base station: 9600,N,8,1, receive side purged, no
 // break, 2500 ms for reads and writes.
-std::unique_ptr<platform::SerialPort> openStationPort(const std::string& path) {
+std::unique_ptr<platform::SerialPort> openStationPort(const std::string& path, int* error) {
     std::unique_ptr<platform::SerialPort> line =
-        OpenKeypadPort(path, "9600,N,8,1", false, true);
+        OpenKeypadPort(path, "9600,N,8,1", false, true, error);
     if (line)
         line->SetTimeouts(
             {.readConstantMs = kStationTimeoutMs, .writeConstantMs = kStationTimeoutMs});
@@ -88,7 +89,7 @@ bool fleetwood::ReadyToAsk() {
         prepared_ = true;
         return true;
     }
-    ShowError(u"error opening comm port");
+    sayOpenFailed();
     return false;
 }
 
@@ -107,7 +108,7 @@ int fleetwood::BeginInWindow(GroupWindow* window, int y) {
     if (!portReady_) {
         reentry_.clear();
         respondentLines_.clear();
-        ShowError(u"error opening comm port");
+        sayOpenFailed();
         return 0;
     }
     heard_ = std::make_shared<stationrecords::HeardRecords>(heldRecordLimit);
@@ -133,12 +134,21 @@ int fleetwood::layout(int y) {
 // "GA" goes out at once: a fresh line takes two bytes without waiting, and one that cannot
 // has failed.
 bool fleetwood::openLine() {
-    std::unique_ptr<platform::SerialPort> line = openStationPort(SerialDevicePath(port));
+    std::unique_ptr<platform::SerialPort> line =
+        openStationPort(SerialDevicePath(port), &openError_);
     if (!line) return false;
     platform::SerialResult written = line->WriteUntil("GA", 2, platform::SerialPort::NowMs());
-    if (written.status != platform::SerialStatus::Ok || written.count != 2) return false;
+    if (written.status != platform::SerialStatus::Ok || written.count != 2) {
+        openError_ =
+            written.status == platform::SerialStatus::TimedOut ? ETIMEDOUT : line->LastError();
+        return false;
+    }
     line_ = std::make_unique<KeypadLine>(std::move(line));
     return true;
+}
+
+void fleetwood::sayOpenFailed() const {
+    ShowError(PortFailedText(PortText(port), openError_));
 }
 
 void fleetwood::closeLine() {
@@ -147,8 +157,8 @@ void fleetwood::closeLine() {
     prepared_ = false;
 }
 
-fleetwood::PortTest fleetwood::TestPort(const std::string& path) const {
-    std::unique_ptr<platform::SerialPort> line = openStationPort(path);
+fleetwood::PortTest fleetwood::TestPort(const std::string& path, int* error) const {
+    std::unique_ptr<platform::SerialPort> line = openStationPort(path, error);
     if (!line) return PortTest::Failed;
     platform::ProgressOptions options;
     options.title = u"Test Port";
@@ -173,6 +183,7 @@ fleetwood::PortTest fleetwood::TestPort(const std::string& path) const {
             return PortTest::Silent;
         },
         [&result](PortTest& r) { result = r; });
+    if (result == PortTest::Failed && error) *error = opened.LastError();
     return result;
 }
 

@@ -44,8 +44,9 @@ public:
     // The set-up dialog's "Test Port": the port opened and set up as for a question (without
     // starting the base station), then one byte waited for, off the interface thread, while a
     // progress window offers Cancel (which counts as no activity); the port is closed again.
+    // Failed sets error to why (errno-style), when given.
     enum class PortTest { Activity, Silent, Failed };
-    PortTest TestPort(const std::string& path) const;
+    PortTest TestPort(const std::string& path, int* error = nullptr) const;
 
     // One key of box index k (box k + 1).
     void takekey(int k, char key);
@@ -70,6 +71,8 @@ public:
 
 private:
     bool openLine();
+    // "error opening comm port", naming the line and why it did not open.
+    void sayOpenFailed() const;
     void startPolling();
     void takeHeard();
     void takeRecord(const stationrecords::Record& record);
@@ -85,6 +88,7 @@ private:
     std::vector<int> reentry_;
     std::vector<pxg::TLabel*> respondentLines_;
     pxg::TLabel* messageLine_ = nullptr;
+    int openError_ = 0;     // why the line did not open, the last time it did not
     bool prepared_ = false; // ReadyToAsk opened the line for the question about to be asked
     bool assessing_ = false;
     bool portReady_ = false;

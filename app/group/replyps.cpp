@@ -158,7 +158,7 @@ bool replyps::ReadyToAsk() {
         prepared_ = true;
         return true;
     }
-    ShowError(u"error opening comm port");
+    ShowError(PortFailedText(PortText(port), openError_));
     return false;
 }
 
@@ -187,7 +187,7 @@ int replyps::BeginInWindow(GroupWindow* window, int y) {
     OpenPort();
     if (!line_) {
         // Nothing would reach the receiver: no polls that could only fail.
-        ShowError(u"error opening comm port");
+        ShowError(PortFailedText(PortText(port), openError_));
         return next;
     }
     SendControl(rf::kControlClear);
@@ -434,7 +434,7 @@ void replyps::OpenPort() {
     // The line still closing after the last question lets go of the port first.
     closing_.reset();
     std::unique_ptr<platform::SerialPort> opened =
-        OpenKeypadPort(SerialDevicePath(port), "19200,N,8,1", true, false);
+        OpenKeypadPort(SerialDevicePath(port), "19200,N,8,1", true, false, &openError_);
     if (!opened) return;
     opened->SetTimeouts({.readMultiplierMs = timing.byteWaitMs});
     line_ = std::make_unique<KeypadLine>(std::move(opened));

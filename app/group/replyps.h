@@ -112,6 +112,7 @@ private:
     std::vector<pxg::TLabel*> lines_;
     pxg::TLabel* messageLabel_ = nullptr;
     int topY_ = 0;
+    int openError_ = 0;     // why the line did not open, the last time it did not
     bool prepared_ = false; // ReadyToAsk opened the line for the question about to be asked
     bool assessing_ = false;
     bool collecting_ = false;

@@ -85,7 +85,9 @@ char parityOf(tcflag_t cflag) {
     return odd ? 'O' : 'E';
 }
 
-// The device opened as a port: a terminal, held exclusively. -1 with errno set otherwise.
+// The device opened as a port: a terminal, held exclusively. -1 with errno set otherwise:
+// EBUSY when another holder has it (also one that made it exclusive with TIOCEXCL, which the
+// open itself refuses with EBUSY).
 int openExclusive(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -93,7 +95,7 @@ int openExclusive(const std::string& path) {
     if (!::isatty(fd))
         error = ENOTTY;
     else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        error = EBUSY;
+        error = errno == EWOULDBLOCK ? EBUSY : errno;
     if (error == 0) return fd;
     ::close(fd);
     errno = error;

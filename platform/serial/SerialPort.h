@@ -47,7 +47,8 @@ public:
     // Opens an existing terminal device for reading and writing, exclusively: fails while any
     // other holder (this program or another) has it open through this class. The line is
     // switched to raw mode (no echo, no line editing, no translation, 8 bits, receiver on,
-    // modem lines ignored). Never blocks. On failure errno-style code in LastError.
+    // modem lines ignored). Never blocks. On failure errno-style code in LastError: EBUSY
+    // while another holder has it, else what the system said (ENOENT, EACCES, ENOTTY, ...).
     bool Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     // Closing a line that still has output to send can wait for it (the driver's closing

@@ -6,12 +6,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +57,30 @@ std::u16string selectedEntry(CDialog& d) {
     auto* list = d.GetDlgItemAs<CComboBox>(4092);
     return list->GetCurSel() < 0 ? u"" : list->GetLBText(list->GetCurSel());
 }
+
+// While it lives, the files this thread opens are opened as a user without privileges would
+// open them: as root, the thread's file system user becomes "nobody", which takes from the thread
+// alone the privilege of opening any file.
+class Unprivileged {
+public:
+    Unprivileged() {
+        if (::geteuid() != 0) return;
+        ::setfsuid(kNobody);
+        changed_ = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
+    }
+    ~Unprivileged() {
+        if (changed_) ::setfsuid(0);
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+    bool Active() const { return ::geteuid() != 0 || changed_; }
+    static constexpr const char* kWhyNot =
+        "running as root, the file system user could not be changed";
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool changed_ = false;
+};
 
 class DeviceSetup : public grouptest::GroupTest {
 protected:
@@ -340,13 +367,70 @@ TEST_F(BaseStationSetup, TestPortTellsWhatTheLineDoes) {
         ::close(holder);
         d.EndDialog(IDCANCEL);
     });
-    user.ExpectMessageBox(u"error opening comm port", IDOK);
+    user.ExpectMessageBox(
+        u"error opening comm port " + base::fromUtf8(two.Path()) + u": the line is in use", IDOK);
     device->setup(nullptr);
 
     // The port is closed after every test: it opens again at once.
     platform::SerialPort again;
     EXPECT_TRUE(again.Open(ten.Path()));
     EXPECT_EQ(ten.Drain(100), "") << "a test sends nothing";
+}
+
+// A line that does not open is named with why, alike when a question starts and at Test Port.
+TEST_F(BaseStationSetup, ALineThatDoesNotOpenIsNamedWithWhy) {
+    const bool canRefuse = Unprivileged().Active();
+    PtyPair held, locked;
+    ASSERT_TRUE(held.Ok() && locked.Ok());
+    const int holder = ::open(held.Path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::chmod(locked.Path().c_str(), 0), 0);
+    struct Case {
+        std::u16string path;
+        bool unprivileged; // opened as a user without privileges would open it
+        const char16_t* why;
+    };
+    const Case cases[] = {
+        {u"/nonexistent/ttyUSB9", false, u"there is no such device"},
+        {base::fromUtf8(locked.Path()), true, u"permission was denied"},
+        {base::fromUtf8(held.Path()), false, u"the line is in use"},
+        {ttyS0, false, u"it is not a serial line"}, // a plain file stands in for its node
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(base::toUtf8(c.path));
+        if (c.unprivileged && !canRefuse) continue;
+        const std::u16string told = u"error opening comm port " + c.path + u": " + c.why;
+        app.WriteProfileString(u"Serial Ports", u"COM3", c.path);
+        device->port = 3;
+        user.ExpectMessageBox(told, IDOK);
+        {
+            std::optional<Unprivileged> as;
+            if (c.unprivileged) as.emplace();
+            EXPECT_FALSE(device->ReadyToAsk());
+        }
+        EXPECT_TRUE(user.Done());
+
+        user.RunDialog(kFleetwoodDlgTemplate, [&c](CDialog& d) {
+            d.GetDlgItemAs<CComboBox>(4092)->UserEditText(c.path);
+            std::optional<Unprivileged> as;
+            if (c.unprivileged) as.emplace();
+            d.ClickButton(32807);
+            as.reset();
+            d.EndDialog(IDCANCEL);
+        });
+        user.ExpectMessageBox(told, IDOK);
+        device->setup(nullptr);
+        EXPECT_TRUE(user.Done());
+    }
+    ::close(holder);
+
+    // A number that stands for no line here is named as the number.
+    device->port = 7;
+    user.ExpectMessageBox(u"error opening comm port COM7: there is no such device", IDOK);
+    EXPECT_FALSE(device->ReadyToAsk());
+    EXPECT_TRUE(user.Done());
+    if (!canRefuse) GTEST_SKIP() << "permission row not run: " << Unprivileged::kWhyNot;
 }
 
 TEST_F(BaseStationSetup, FewerBoxesDropTheirAssignmentsInEveryGroupSet) {

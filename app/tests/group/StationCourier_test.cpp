@@ -9,17 +9,16 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/group/StationFiles.h"
+#include "app/tests/group/FolderGate.h"
 #include "app/tests/group/HeldFile.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
@@ -33,74 +32,7 @@ namespace sf = stationfiles;
 namespace fs = std::filesystem;
 using Outcome = sf::StationCourier::Outcome;
 
-// A shared folder that stops answering: each open of a file waits until the test lets it
-// through (at most half a minute, so that a test that never does fails instead of hanging),
-// noting the thread it ran on and what the file held when it was opened.
-struct Gate {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool through = false;
-    bool timedOut = false;
-    int entered = 0;
-    int left = 0;
-    std::vector<std::thread::id> threads;
-    std::vector<std::string> found;
-
-    void LetThrough() {
-        std::lock_guard<std::mutex> hold(lock);
-        through = true;
-        changed.notify_all();
-    }
-    // Whether n opens have begun (or ended) within half a minute.
-    bool AwaitEntered(int n) {
-        return Await([&] { return entered >= n; });
-    }
-    bool AwaitLeft(int n) {
-        return Await([&] { return left >= n; });
-    }
-    int Entered() {
-        std::lock_guard<std::mutex> hold(lock);
-        return entered;
-    }
-    int Left() {
-        std::lock_guard<std::mutex> hold(lock);
-        return left;
-    }
-
-    // An opener that passes the gate, then opens as the courier does.
-    static sf::StationCourier::Opener Opener(std::shared_ptr<Gate> gate) {
-        return [gate](const std::u16string& path, const char16_t* mode, bool* notRegular) {
-            gate->Enter(path);
-            std::FILE* f = sf::OpenStationFile(path, mode, SH_DENYRW, notRegular);
-            const int error = errno;
-            gate->Leave();
-            errno = error;
-            return f;
-        };
-    }
-
-private:
-    template <class Done> bool Await(Done done) {
-        std::unique_lock<std::mutex> hold(lock);
-        return changed.wait_for(hold, std::chrono::seconds(30), done);
-    }
-    void Enter(const std::u16string& path) {
-        std::ifstream in(base::toUtf8(path), std::ios::binary);
-        std::string before(std::istreambuf_iterator<char>(in), {});
-        std::unique_lock<std::mutex> hold(lock);
-        ++entered;
-        threads.push_back(std::this_thread::get_id());
-        found.push_back(in ? before : "(none)");
-        changed.notify_all();
-        if (!changed.wait_for(hold, std::chrono::seconds(30), [&] { return through; }))
-            timedOut = true;
-    }
-    void Leave() {
-        std::lock_guard<std::mutex> hold(lock);
-        ++left;
-        changed.notify_all();
-    }
-};
+using grouptest::Gate;
 
 class StationCourierTest : public platform::testing::Headless {
 protected:
@@ -433,8 +365,10 @@ TEST_F(StationCourierTest, ACourierGoingGivesItsUntriedWritesTheirTry) {
 }
 
 // The folder stopped answering while the worker tried a file: the courier goes without waiting
-// for the call to return (the program would not close), and the worker, once it returns, neither
-// reports nor touches the courier that is gone (the sanitizers would tell).
+// for the call to return (the program would not close), and a newer courier writes the file
+// meanwhile. Once the call returns, the worker that was let go writes nothing over the newer
+// content, tries no other file, reports nothing and touches nothing of the courier that is gone
+// (the sanitizers would tell).
 TEST_F(StationCourierTest, ACourierGoesWhileItsWorkerIsKeptByTheFolder) {
     auto gate = std::make_shared<Gate>();
     std::vector<Outcome> late;
@@ -446,8 +380,13 @@ TEST_F(StationCourierTest, ACourierGoesWhileItsWorkerIsKeptByTheFolder) {
         ASSERT_TRUE(gate->AwaitEntered(1));
     }
     EXPECT_EQ(gate->Left(), 0) << "the courier waited for the folder";
+    EXPECT_EQ(courier.Write(Path("qznmsg.1"), u"w+b", "NEW QUESTION", 1000, 1), Outcome::Waiting);
+    AwaitReports(1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].outcome, Outcome::Written);
     gate->LetThrough();
-    ASSERT_TRUE(gate->AwaitLeft(1));
+    ASSERT_TRUE(Gate::AwaitLetGo(gate)) << "the worker let go never ended";
+    EXPECT_EQ(Contents("qznmsg.1"), "NEW QUESTION") << "the let-go write landed over the newer one";
     Linger();
     EXPECT_TRUE(late.empty());
     EXPECT_EQ(gate->Entered(), 1) << "the worker went on after the courier had gone";

@@ -7,12 +7,15 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/tests/group/FolderGate.h"
 #include "app/tests/group/HeldFile.h"
 #include "base/tests/Scratch.h"
 #include "base/tests/Watchdog.h"
@@ -110,6 +113,32 @@ TEST_F(StationReaderTest, AReaderGoneReportsNothing) {
     }
     platform::RunPostedTasks();
     EXPECT_FALSE(told);
+}
+
+// The folder stopped answering while the worker read a file: the reader goes without waiting
+// for the open to return (closing the analysis would freeze until it did), and the worker, once
+// it returns, releases the file, reads no other, reports nothing and touches nothing of the
+// reader that is gone (the sanitizers would tell).
+TEST_F(StationReaderTest, AReaderGoesWhileItsWorkerIsKeptByTheFolder) {
+    Answer("qznresp.1", u"42", u"");
+    Answer("qznresp.2", u"7", u"");
+    auto gate = std::make_shared<grouptest::Gate>();
+    bool told = false;
+    {
+        sf::StationReader going([&](std::uint64_t, std::vector<Read>&) { told = true; },
+                                grouptest::Gate::Opener(gate));
+        going.ReadRound(1, {{0, Path("qznresp.1")}, {1, Path("qznresp.2")}});
+        ASSERT_TRUE(gate->AwaitEntered(1)) << "the worker never opened the file";
+    }
+    EXPECT_EQ(gate->Left(), 0) << "the reader waited for the folder";
+    gate->LetThrough();
+    ASSERT_TRUE(grouptest::Gate::AwaitLetGo(gate)) << "the worker let go never ended";
+    platform::RunPostedTasks();
+    EXPECT_FALSE(told);
+    EXPECT_EQ(gate->Entered(), 1) << "the worker read on after the reader had gone";
+    std::FILE* f = sf::OpenStationFile(Path("qznresp.1"), u"rb", SH_DENYRW);
+    EXPECT_NE(f, nullptr) << "the file was left locked";
+    dllfclose(f);
 }
 
 } // namespace

@@ -335,7 +335,8 @@ TEST_F(FleetwoodTest, ABusyPortCannotBeOpened) {
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    user.ExpectMessageBox(u"error opening comm port", IDOK);
+    user.ExpectMessageBox(
+        u"error opening comm port " + base::fromUtf8(pty.Path()) + u": the line is in use", IDOK);
     EXPECT_EQ(device->BeginInWindow(&window, 400), 0);
     EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP));
     // A rebuild does not try, or complain, again.
@@ -358,7 +359,7 @@ TEST_F(FleetwoodTest, NoQuestionWindowOverALineThatDoesNotOpen) {
     };
     theMainFrame->groupQuestion = std::make_unique<Question>();
     std::size_t before = theMainFrame->MDIChildren().size();
-    user.ExpectMessageBox(u"error opening comm port", IDOK);
+    user.ExpectMessageBox(u"error opening comm port /nonexistent: there is no such device", IDOK);
     theMainFrame->SendMessage(WM_COMMAND, ID_GROUP_QUESTION);
     EXPECT_TRUE(user.Done());
     EXPECT_EQ(theMainFrame->MDIChildren().size(), before);

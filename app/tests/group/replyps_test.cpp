@@ -309,12 +309,13 @@ TEST_F(ReplyTest, APulledLineIsToldOnce) {
 TEST_F(ReplyTest, APortThatDoesNotOpenIsSaidOnce) {
     TwoRespondents();
     app.WriteProfileString(u"Serial Ports", u"COM1", u"/nonexistent");
-    user.ExpectMessageBox(u"error opening comm port", IDOK);
+    const std::u16string missing = u"error opening comm port /nonexistent: there is no such device";
+    user.ExpectMessageBox(missing, IDOK);
     EXPECT_FALSE(device->ReadyToAsk());
     EXPECT_TRUE(user.Done());
     StandInQuestion q(theAnalysis, qkind::swing, 0, 100);
     StandInWindow window(&q);
-    user.ExpectMessageBox(u"error opening comm port", IDOK);
+    user.ExpectMessageBox(missing, IDOK);
     EXPECT_EQ(device->BeginInWindow(&window, 400), 435);
     EXPECT_FALSE(TimerRuns(ID_TIMER_GROUP));
     Run(device->pollSecs * 1000 * 3);
