@@ -115,6 +115,13 @@ TEST(HelpPages, EveryStepAndWindowHasItsPage) {
 // F1 in a dialog, or in a page of a sheet, shows the page of its template: every dialog the
 // program opens has one, and its title names the dialog as the user sees it.
 TEST(HelpPages, EveryDialogHasAPageNamingIt) {
+    // The program's templates alone, not those other tests of this program have added; theirs
+    // come back afterwards.
+    struct Restore {
+        platform::ResourceTable saved = platform::Resources();
+        ~Restore() { platform::Resources() = saved; }
+    } restore;
+    platform::Resources().Clear();
     app::RegisterAppResources();
     RegisterProgramParts();
     const platform::ResourceTable& resources = platform::Resources();
