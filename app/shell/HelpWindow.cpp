@@ -1,5 +1,8 @@
 #include "app/shell/HelpWindow.h"
 
+#include <map>
+
+#include "app/resources/ResourceIds.h"
 #include "base/format.h"
 #include "platform/core/CWinApp.h"
 
@@ -40,6 +43,24 @@ CMenu HelpMenu() {
     return bar;
 }
 
+// Sheets described whole on one page: each of their pages shows the page of the sheet's first.
+int PageOfSheet(int templateId) {
+    static const std::map<int, int> first = {
+        {IDD_GOAL_POSITION, IDD_GOAL_NAME},
+        {IDD_MEASURE_SCALE, IDD_MEASURE_NAME},
+        {IDD_MEASURE_LABELS, IDD_MEASURE_NAME},
+        {IDD_SCENARIO_BUDGET, IDD_SCENARIO_NAME},
+        {IDD_SCENARIO_BENEFIT, IDD_SCENARIO_NAME},
+        {IDD_SCENARIO_CONSTRAINTS, IDD_SCENARIO_NAME},
+        {IDD_GROUP_CONSTRAINT, IDD_ALTERNATIVE_CONSTRAINT},
+        {IDD_IF_THEN_CONSTRAINT, IDD_ALTERNATIVE_CONSTRAINT},
+        {IDD_RESOURCE_CONSTRAINT, IDD_ALTERNATIVE_CONSTRAINT},
+        {IDD_ALLOCATION_CONSTRAINT, IDD_ALTERNATIVE_CONSTRAINT},
+    };
+    auto found = first.find(templateId);
+    return found != first.end() ? found->second : templateId;
+}
+
 bool IsInputMessage(unsigned message) {
     return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP ||
            message == WM_SYSKEYUP || message == WM_CHAR;
@@ -52,7 +73,7 @@ std::u16string WindowTopic(int templateId) {
 }
 
 std::u16string DialogTopic(int templateId) {
-    return base::format(u"/html/dlg%d.htm", templateId);
+    return base::format(u"/html/dlg%d.htm", PageOfSheet(templateId));
 }
 
 bool HelpHasTopic(std::u16string_view help, std::u16string_view topic) {

@@ -13,7 +13,8 @@ inline constexpr char16_t kIndexTopic[] = u"/html/index.htm";
 inline constexpr char16_t kUsingHelpTopic[] = u"/html/usinghelp.htm";
 
 // The page of a window, by its document template id, and of a dialog or property page, by
-// its template id.
+// its template id (the pages of Goal, Measure and Scenario Properties and of Add Constraints
+// share their sheet's page).
 std::u16string WindowTopic(int templateId);
 std::u16string DialogTopic(int templateId);
 // Whether the help holds the topic's page.

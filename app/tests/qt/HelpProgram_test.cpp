@@ -148,6 +148,58 @@ TEST_F(HelpProgram, FacilitatorPreferenceSetsSheetAndHelpOnTheMatrix) {
     }
 }
 
+// F1 in a dialog without a Help button shows the dialog's own page, not the page of the window
+// beneath it: a sheet and a dialog of their own, opened from the menus as the user opens them.
+TEST_F(HelpProgram, F1InADialogShowsItsOwnPage) {
+    fs::path copy = folder / "car-purchase.qzn";
+    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", copy);
+    StartWith(copy);
+    ASSERT_TRUE(WaitUntil([&] { return Matrix() != nullptr; })) << "the matrix shows";
+    struct Row {
+        std::u16string caption;
+        std::u16string popup, item;
+        std::u16string page; // the topic, and a text of its page
+        std::u16string title;
+    };
+    const Row rows[] = {
+        {u"Goal Properties", u"&Edit", u"P&roperties", u"/html/dlg325.htm", u"Goal Properties"},
+        {u"Monte Carlo Simulation Parameters", u"&Preferences", u"&Simulation Preferences",
+         u"/html/dlg350.htm", u"Monte Carlo Simulation Parameters"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(base::toUtf8(row.caption));
+        auto acted = std::make_shared<bool>(false);
+        std::u16string location, text;
+        bool helpClosed = false;
+        WhenModalShown(row.caption, [&, acted] {
+            *acted = true;
+            CWnd* dialog = FocusedModal();
+            ASSERT_NE(dialog, nullptr);
+            PressKey(*CWnd::GetFocus(), VK_F1);
+            if (WaitUntil([] { return HelpWindow::Current() != nullptr; })) {
+                HelpWindow* help = HelpWindow::Current();
+                location = help->Browser().LocationURL();
+                text = ShownText(help->Browser());
+                PressKey(help->Browser(), VK_ESCAPE);
+                helpClosed = WaitUntil([] { return HelpWindow::Current() == nullptr; });
+            }
+            PressButton(*dialog, u"Cancel");
+        });
+        // A dialog other than the one expected is put away, and the row fails below.
+        platform::qt::RunLater(
+            [acted] {
+                if (!*acted) CancelModal();
+            },
+            8000);
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(row.popup), row.item));
+        ASSERT_TRUE(WaitUntil([&] { return *acted && ModalTitle().empty(); }, 10000))
+            << "the dialog did not show, or stayed open";
+        EXPECT_NE(location.find(row.page), std::u16string::npos) << base::toUtf8(location);
+        EXPECT_NE(text.find(row.title), std::u16string::npos) << base::toUtf8(text.substr(0, 80));
+        EXPECT_TRUE(helpClosed) << "Escape left the help open";
+    }
+}
+
 // The main window shows its windows as tabs, a close button on the active one only, and a menu
 // of the windows beside them.
 TEST_F(HelpProgram, WindowsShowAsTabs) {
