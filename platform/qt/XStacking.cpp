@@ -154,14 +154,20 @@ std::uint32_t ClientPart(xcb_connection_t* c, std::uint32_t window) {
 
 } // namespace
 
+std::uint32_t WindowManagerWindow() {
+    xcb_connection_t* c = Connection();
+    if (!c) return 0;
+    const std::vector<std::uint32_t> check =
+        WindowList(Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"));
+    return check.empty() ? 0 : check.front();
+}
+
 XOwner OwnerOf(std::uint32_t window) {
     xcb_connection_t* c = Connection();
     if (!c || window == XCB_NONE) return XOwner::None;
     if (ClientPart(c, window) == xcb_get_setup(c)->resource_id_base) return XOwner::Program;
-    const std::vector<std::uint32_t> check =
-        WindowList(Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"));
-    if (!check.empty() && ClientPart(c, window) == ClientPart(c, check.front()))
-        return XOwner::WindowManager;
+    const std::uint32_t manager = WindowManagerWindow();
+    if (manager && ClientPart(c, window) == ClientPart(c, manager)) return XOwner::WindowManager;
     return XOwner::Another;
 }
 

@@ -43,6 +43,8 @@ std::uint32_t ManagerActiveWindow();
 // pointer (PointerRoot).
 std::uint32_t InputFocusWindow();
 std::uint32_t RootWindow();
+// The window the window manager names as its own (_NET_SUPPORTING_WM_CHECK); 0 for none.
+std::uint32_t WindowManagerWindow();
 // Whether the window is mapped with all its ancestors: false for a hidden, minimised or gone one.
 bool Viewable(std::uint32_t window);
 // Whether the window manager manages the window (_NET_CLIENT_LIST).

@@ -308,9 +308,9 @@ std::string Hex(std::uint32_t window) {
 // names one of them active and X's input focus, where keys go, is in one of them. A moment of
 // over two seconds of waiting for input without, in which every key goes nowhere until the user
 // clicks, is a fault. The normal moments are spared: a window of the program coming or going
-// (the next one takes its time to be activated), one the window manager is still mapping, the
-// program's menus and popups (they take the focus, if at all, as windows of the program), and
-// the window manager's own dialogs. The program cannot be minimised by the acts of the run (no
+// (the next one takes its time to be activated, far less than the limit), one the window
+// manager is still mapping, the program's menus and popups (they take the focus, if at all, as
+// windows of the program), and the window manager's own dialogs. The program cannot be minimised by the acts of the run (no
 // command minimises it, and keys go to its widgets, never to the window manager). Time the
 // program was busy does not count: the window manager's answer waits for the program's loop.
 class ActiveWindowWatch {
@@ -324,11 +324,17 @@ public:
         const auto gap = now - lastLook_;
         lastLook_ = now;
         const bool came = NoteWindows(now);
+        ++looks_;
         if (!onX_ || fired_ || gap >= kBusyGap) return std::nullopt;
-        if (came || ProgramActive() || BeingMapped(now)) {
+        ++waiting_;
+        if (ProgramActive()) {
             lost_ = {};
             return std::nullopt;
         }
+        // A window of the program that came or went, or one being mapped, has the window
+        // manager activate the next one: that moment does not count, nor does it end the
+        // count, as windows that come and go none of which is activated are the fault too.
+        if (came || BeingMapped(now)) return std::nullopt;
         lost_ += gap;
         longest_ = std::max(longest_, lost_);
         if (lost_ <= std::chrono::seconds(kLimitSeconds)) return std::nullopt;
@@ -338,6 +344,9 @@ public:
 
     // The longest moment without an active window so far, for the figures.
     double LongestSeconds() const { return std::chrono::duration<double>(longest_).count(); }
+    // How often it looked, and how often the program was waiting for input then.
+    long Looks() const { return looks_; }
+    long LooksWhileWaiting() const { return waiting_; }
 
 private:
     struct Shown {
@@ -468,6 +477,8 @@ private:
     Clock::time_point lastLook_ = start_;
     Clock::duration lost_{};
     Clock::duration longest_{};
+    long looks_ = 0;
+    long waiting_ = 0;
     bool fired_ = false;
     std::map<const QWidget*, Shown> shown_;
     std::deque<Change> history_;
@@ -1153,10 +1164,13 @@ TEST_F(RandomInput, ClicksKeysAndCommandsOverTheExamplesEndWell) {
     std::fprintf(
         stderr,
         "random input: %ld acts in %d s, seed %d; acts changed nothing for %.1f s at the longest; "
-        "none of its windows was active for %.1f s at the longest\n",
+        "none of its windows was active for %.1f s at the longest (of %ld looks, %ld while it "
+        "waited)\n",
         trail_.Count(), seconds, EnvNumber("QZN_RANDOM_INPUT_SEED", 44),
         std::chrono::duration<double>(longestStill_).count(),
-        activeWatch_ ? activeWatch_->LongestSeconds() : 0.0);
+        activeWatch_ ? activeWatch_->LongestSeconds() : 0.0,
+        activeWatch_ ? activeWatch_->Looks() : 0L,
+        activeWatch_ ? activeWatch_->LooksWhileWaiting() : 0L);
     ASSERT_NE(theMainFrame, nullptr) << "the program's main window went; last acts:\n"
                                      << trail_.Text();
     EXPECT_EQ(noActiveRecord_, "") << "the program waited with none of its windows active";
@@ -1291,7 +1305,7 @@ TEST_F(NoActiveWindow, IsCaughtWithItsRecordAndTheNormalMomentsPass) {
     struct Failing {
         const char* moment;
         std::function<void(OtherClient&)> make;
-        const char* focus; // what the record names as having X's input focus
+        std::string focus; // what the record names as having X's input focus
     };
     const Failing failing[] = {
         {"another program's window shows and takes the focus",
@@ -1301,6 +1315,9 @@ TEST_F(NoActiveWindow, IsCaughtWithItsRecordAndTheNormalMomentsPass) {
              AskToActivate(window);
          },
          "\"Another program\", another program's"},
+        {"another program puts the focus on the window manager's own window",
+         [](OtherClient& other) { other.Focus(WindowManagerWindow()); },
+         "X input focus: " + Hex(WindowManagerWindow())},
         {"another program's menu takes the focus",
          [](OtherClient& other) {
              const std::uint32_t window = other.ShowWindow("Another program's menu", false);
@@ -1316,7 +1333,6 @@ TEST_F(NoActiveWindow, IsCaughtWithItsRecordAndTheNormalMomentsPass) {
         row.make(other);
         const std::optional<std::string> record = Watch(watch, 8000);
         ASSERT_TRUE(record) << row.moment << ": the watch did not fire";
-        std::fprintf(stderr, "%s", record ? record->c_str() : "none\n");
         EXPECT_NE(record->find("random input: no active window for 2."), std::string::npos)
             << *record;
         EXPECT_NE(record->find("the window that closed last: \"Closed last\" (QDialog)"),
