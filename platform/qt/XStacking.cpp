@@ -136,11 +136,10 @@ template <typename Reply> Owned<Reply> Own(Reply* reply, xcb_generic_error_t* er
 std::string PropertyBytes(std::uint32_t window, xcb_atom_t property) {
     xcb_connection_t* c = Connection();
     if (!c || !window || property == XCB_ATOM_NONE) return {};
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
     xcb_generic_error_t* error = nullptr;
-    auto reply = Own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property,
-                                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-                                            &error),
-                     error);
+    auto reply = Own(xcb_get_property_reply(c, cookie, &error), error);
     if (!reply) return {};
     const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
     const int length = xcb_get_property_value_length(reply.get());

@@ -266,10 +266,9 @@ std::string Described(const QWidget* w) {
 // The active window, the modal window on top, and the stacking order of the program's windows
 // as the window manager has it (none offscreen).
 std::string Whereabouts() {
-    std::string out =
-        "random input: active window: " + Described(QApplication::activeWindow()) +
-        "; modal window on top: " + Described(QApplication::activeModalWidget()) +
-        "\nrandom input: stacking, bottom to top:";
+    std::string out = "random input: active window: " + Described(QApplication::activeWindow()) +
+                      "; modal window on top: " + Described(QApplication::activeModalWidget()) +
+                      "\nrandom input: stacking, bottom to top:";
     if (!UnderWindowManager()) return out + " no window manager\n";
     std::map<std::uint32_t, const QWidget*> ours;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -304,21 +303,22 @@ std::string Hex(std::uint32_t window) {
     return text;
 }
 
-// Watches, from the program's loop, whether one of its windows is active: the window manager
-// names one of them active and X's input focus, where keys go, is in one of them. A moment of
-// over two seconds of waiting for input without, in which every key goes nowhere until the user
-// clicks, is a fault. The normal moments are spared: a window of the program coming or going
-// (the next one takes its time to be activated, far less than the limit), one the window
-// manager is still mapping, the program's menus and popups (they take the focus, if at all, as
-// windows of the program), and the window manager's own dialogs. The program cannot be minimised by the acts of the run (no
-// command minimises it, and keys go to its widgets, never to the window manager). Time the
-// program was busy does not count: the window manager's answer waits for the program's loop.
+// Watches, from the program's loop, whether one of its windows is active: X's input focus, where
+// keys go, is in one of them, and the window manager names one of them active (or none). A
+// moment of over two seconds of waiting for input without, in which every key goes nowhere
+// until the user clicks, is a fault. The normal moments are spared: a window of the program
+// coming or going (the next one takes its time to be activated, far less than the limit), one
+// the window manager is still mapping, the program's menus and popups (they take the focus, if
+// at all, as windows of the program), and the window manager's own dialogs. The acts of the run
+// cannot minimise the program (no command does, and keys go to its widgets, never to the window
+// manager). Time the program was busy does not count: the window manager's answer waits for
+// the program's loop.
 class ActiveWindowWatch {
 public:
     ActiveWindowWatch() : onX_(UnderWindowManager()) {}
 
     // Looks at the program; the record of the moment once it has lasted over the limit (and
-    // nothing after that).
+    // nothing after that), the stacking last.
     std::optional<std::string> Look() {
         const auto now = Clock::now();
         const auto gap = now - lastLook_;
@@ -424,9 +424,14 @@ private:
         if (window == RootWindow()) return "the root window " + Hex(window);
         std::string out = Hex(window) + " \"" + XWindowTitle(window) + "\", ";
         switch (OwnerOf(window)) {
-        case XOwner::Program: out += "the program's"; break;
-        case XOwner::WindowManager: out += "the window manager's"; break;
-        default: out += "another program's";
+        case XOwner::Program:
+            out += "the program's";
+            break;
+        case XOwner::WindowManager:
+            out += "the window manager's";
+            break;
+        default:
+            out += "another program's";
         }
         for (auto it = history_.rbegin(); it != history_.rend(); ++it)
             if (it->shown.window == window) {
@@ -444,19 +449,20 @@ private:
         return text;
     }
 
+    std::string ClosedLast() const {
+        auto closed = std::find_if(history_.rbegin(), history_.rend(),
+                                   [](const Change& c) { return !c.opened; });
+        if (closed == history_.rend()) return "none";
+        return closed->shown.described + " " + Hex(closed->shown.window) + " at " +
+               Fixed(Seconds(closed->at)) + " s";
+    }
+
     std::string Record() const {
         std::string out = "random input: no active window for " +
                           Fixed(std::chrono::duration<double>(lost_).count()) +
                           " s while the program waited for input, at " +
                           Fixed(Seconds(Clock::now())) + " s\n";
-        auto closed = std::find_if(history_.rbegin(), history_.rend(),
-                                   [](const Change& c) { return !c.opened; });
-        out += "random input: the window that closed last: " +
-               (closed == history_.rend() ? std::string("none")
-                                          : closed->shown.described + " " +
-                                                Hex(closed->shown.window) + " at " +
-                                                Fixed(Seconds(closed->at)) + " s") +
-               "\n";
+        out += "random input: the window that closed last: " + ClosedLast() + "\n";
         out += "random input: the window manager's active window: " +
                DescribedX(ManagerActiveWindow()) + "\n";
         out += "random input: X input focus: " + DescribedX(InputFocusWindow()) + "\n";
@@ -465,7 +471,7 @@ private:
             out += "random input:   " + Fixed(Seconds(c.at)) + " s " +
                    (c.opened ? "opened " : "closed ") + c.shown.described + " " +
                    Hex(c.shown.window) + "\n";
-        return out;
+        return out + Whereabouts();
     }
 
     // How long a moment without an active window may last.
@@ -1105,7 +1111,7 @@ protected:
     // Writes the moment without an active window and ends the run with it: the run gets out of
     // it by no act of its own (a click on the main window would hide the fault).
     void NoActiveWindow(const std::string& record) {
-        noActiveRecord_ = record + Whereabouts();
+        noActiveRecord_ = record;
         std::fprintf(stderr, "%s", noActiveRecord_.c_str());
         std::fflush(stderr);
     }
@@ -1251,14 +1257,15 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return !watch.Look() && dialog.isActiveWindow(); }, 10000))
             << title;
         dialog.hide();
-        EXPECT_TRUE(WaitUntil([&] { return !watch.Look() && MainWidget()->isActiveWindow(); },
-                              10000))
+        EXPECT_TRUE(
+            WaitUntil([&] { return !watch.Look() && MainWidget()->isActiveWindow(); }, 10000))
             << title;
     }
 
     // Qt's file dialog with a name typed into its box, where the completion's popup shows.
     bool TypeIntoFileDialog(ActiveWindowWatch& watch) {
-        QFileDialog dialog(MainWidget(), QStringLiteral("Open"), QString::fromStdString(folder.string()));
+        QFileDialog dialog(MainWidget(), QStringLiteral("Open"),
+                           QString::fromStdString(folder.string()));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.show();
         EXPECT_TRUE(WaitUntil([&] { return !watch.Look() && dialog.isActiveWindow(); }, 10000));
@@ -1340,6 +1347,8 @@ TEST_F(NoActiveWindow, IsCaughtWithItsRecordAndTheNormalMomentsPass) {
             << *record;
         EXPECT_NE(record->find("random input: X input focus: "), std::string::npos) << *record;
         EXPECT_NE(record->find(row.focus), std::string::npos) << row.moment << "\n" << *record;
+        const std::size_t stacking = record->find("random input: stacking, bottom to top: ");
+        EXPECT_NE(record->find("(QMainWindow)", stacking), std::string::npos) << *record;
         Recover();
     }
 }
