@@ -122,4 +122,95 @@ bool StaysAbove(std::uint32_t upper, std::uint32_t lower, int forMs) {
     return Above(upper, lower) && !WaitUntil([=] { return !Above(upper, lower); }, forMs);
 }
 
+namespace {
+
+// A reply of the program's connection, its error (for a window gone meanwhile) dropped here
+// rather than reported to Qt as a fault of the program.
+template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+template <typename Reply> Owned<Reply> Own(Reply* reply, xcb_generic_error_t* error) {
+    std::free(error);
+    return Owned<Reply>(reply, &std::free);
+}
+
+// The bytes of a property of the window, of any type; empty for none or a gone window.
+std::string PropertyBytes(std::uint32_t window, xcb_atom_t property) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window || property == XCB_ATOM_NONE) return {};
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+    xcb_generic_error_t* error = nullptr;
+    auto reply = Own(xcb_get_property_reply(c, cookie, &error), error);
+    if (!reply) return {};
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const int length = xcb_get_property_value_length(reply.get());
+    return std::string(bytes, bytes + length);
+}
+
+// The part of a window's id that names the client that made it.
+std::uint32_t ClientPart(xcb_connection_t* c, std::uint32_t window) {
+    return window & ~xcb_get_setup(c)->resource_id_mask;
+}
+
+} // namespace
+
+std::uint32_t WindowManagerWindow() {
+    xcb_connection_t* c = Connection();
+    if (!c) return 0;
+    const std::vector<std::uint32_t> check =
+        WindowList(Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"));
+    return check.empty() ? 0 : check.front();
+}
+
+XOwner OwnerOf(std::uint32_t window) {
+    xcb_connection_t* c = Connection();
+    if (!c || window == XCB_NONE) return XOwner::None;
+    if (ClientPart(c, window) == xcb_get_setup(c)->resource_id_base) return XOwner::Program;
+    const std::uint32_t manager = WindowManagerWindow();
+    if (manager && ClientPart(c, window) == ClientPart(c, manager)) return XOwner::WindowManager;
+    return XOwner::Another;
+}
+
+std::uint32_t ManagerActiveWindow() {
+    xcb_connection_t* c = Connection();
+    if (!c) return 0;
+    const std::vector<std::uint32_t> active = WindowList(Root(c), Atom(c, "_NET_ACTIVE_WINDOW"));
+    return active.empty() ? 0 : active.front();
+}
+
+std::uint32_t InputFocusWindow() {
+    xcb_connection_t* c = Connection();
+    if (!c) return 0;
+    xcb_generic_error_t* error = nullptr;
+    auto reply = Own(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &error), error);
+    return reply ? reply->focus : 0;
+}
+
+std::uint32_t RootWindow() {
+    xcb_connection_t* c = Connection();
+    return c ? Root(c) : 0;
+}
+
+bool Viewable(std::uint32_t window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return false;
+    xcb_generic_error_t* error = nullptr;
+    auto reply = Own(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), &error), error);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool Managed(std::uint32_t window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return false;
+    const std::vector<std::uint32_t> managed = WindowList(Root(c), Atom(c, "_NET_CLIENT_LIST"));
+    return std::find(managed.begin(), managed.end(), window) != managed.end();
+}
+
+std::string XWindowTitle(std::uint32_t window) {
+    xcb_connection_t* c = Connection();
+    if (!c) return {};
+    std::string title = PropertyBytes(window, Atom(c, "_NET_WM_NAME"));
+    return title.empty() ? PropertyBytes(window, XCB_ATOM_WM_NAME) : title;
+}
+
 } // namespace platform::qt::testing

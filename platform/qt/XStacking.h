@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CWnd;
@@ -30,5 +31,25 @@ void AskToActivate(std::uint32_t window);
 // Whether upper stays above lower for the whole time given (the window manager's answer to a
 // request takes its time, and nothing says it is done).
 bool StaysAbove(std::uint32_t upper, std::uint32_t lower, int forMs);
+
+// Whose an X window is: the program's own (any window made on its connection, shown or not),
+// the window manager's (made by the client that names itself the window manager), or another
+// client's (the root window included); none for no window.
+enum class XOwner { None, Program, WindowManager, Another };
+XOwner OwnerOf(std::uint32_t window);
+// The window the window manager names active (_NET_ACTIVE_WINDOW); 0 for none.
+std::uint32_t ManagerActiveWindow();
+// The window that has X's input focus, where keys go: 0 for none, 1 for the window under the
+// pointer (PointerRoot).
+std::uint32_t InputFocusWindow();
+std::uint32_t RootWindow();
+// The window the window manager names as its own (_NET_SUPPORTING_WM_CHECK); 0 for none.
+std::uint32_t WindowManagerWindow();
+// Whether the window is mapped with all its ancestors: false for a hidden, minimised or gone one.
+bool Viewable(std::uint32_t window);
+// Whether the window manager manages the window (_NET_CLIENT_LIST).
+bool Managed(std::uint32_t window);
+// The window's title (_NET_WM_NAME, else WM_NAME); empty for none.
+std::string XWindowTitle(std::uint32_t window);
 
 } // namespace platform::qt::testing

@@ -11,7 +11,11 @@
 // A program that stops answering is a hang, and so is one that waits in its loop while keys and
 // clicks change nothing for 30 s: the run then writes which window is active and how the window
 // manager stacks the program's windows, tries Escape, Tab and the active window's Cancel, and
-// counts a hang only when none of them changes anything.
+// counts a hang only when none of them changes anything. A moment of over 2 s in which the
+// program waits for input with none of its windows active, where every key goes nowhere until
+// the user clicks, ends the run as a fault of its own ("no active window"), written with the
+// windows that opened and closed last, the window the window manager names active, the window
+// with X's input focus and the stacking; the run clicks nothing to get out of it.
 //
 // QZN_RANDOM_INPUT_SECONDS sets how long it runs (short by default), QZN_RANDOM_INPUT_SEED the
 // seed, and QZN_RANDOM_INPUT_TRACE=1 writes every act to standard error as it happens
@@ -31,6 +35,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <initializer_list>
@@ -68,6 +73,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <xcb/xcb.h>
 
 #include "app/group/DeviceSetupDlgs.h"
 #include "app/group/GroupSetupDlgs.h"
@@ -257,6 +263,233 @@ std::string Described(const QWidget* w) {
     return "\"" + Utf8(w->windowTitle()) + "\" (" + w->metaObject()->className() + ")";
 }
 
+// The active window, the modal window on top, and the stacking order of the program's windows
+// as the window manager has it (none offscreen).
+std::string Whereabouts() {
+    std::string out = "random input: active window: " + Described(QApplication::activeWindow()) +
+                      "; modal window on top: " + Described(QApplication::activeModalWidget()) +
+                      "\nrandom input: stacking, bottom to top:";
+    if (!UnderWindowManager()) return out + " no window manager\n";
+    std::map<std::uint32_t, const QWidget*> ours;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId()) ours[static_cast<std::uint32_t>(w->internalWinId())] = w;
+    const char* between = " ";
+    for (std::uint32_t window : StackingOrder()) {
+        auto it = ours.find(window);
+        out += between;
+        if (it != ours.end())
+            out += Described(it->second);
+        else
+            out += OwnerOf(window) == XOwner::WindowManager ? "the window manager's"
+                                                            : "another program's";
+        between = " | ";
+    }
+    return out + "\n";
+}
+
+// ---- a program that waits with none of its windows active ----
+
+// Whether the window is one the window manager manages and activates: not a menu, a tooltip or
+// another window that bypasses it.
+bool ManagedKind(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip &&
+           !(w->windowFlags() & Qt::X11BypassWindowManagerHint);
+}
+
+std::string Hex(std::uint32_t window) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", window);
+    return text;
+}
+
+// Watches, from the program's loop, whether one of its windows is active: X's input focus, where
+// keys go, is in one of them, and the window manager names one of them active (or none). A
+// moment of over two seconds of waiting for input without, in which every key goes nowhere
+// until the user clicks, is a fault. The normal moments are spared: a window of the program
+// coming or going (the next one takes its time to be activated, far less than the limit), one
+// the window manager is still mapping, the program's menus and popups (they take the focus, if
+// at all, as windows of the program), and the window manager's own dialogs. The acts of the run
+// cannot minimise the program (no command does, and keys go to its widgets, never to the window
+// manager). Time the program was busy does not count: the window manager's answer waits for
+// the program's loop.
+class ActiveWindowWatch {
+public:
+    ActiveWindowWatch() : onX_(UnderWindowManager()) {}
+
+    // Looks at the program; the record of the moment once it has lasted over the limit (and
+    // nothing after that), the stacking last.
+    std::optional<std::string> Look() {
+        const auto now = Clock::now();
+        const auto gap = now - lastLook_;
+        lastLook_ = now;
+        const bool came = NoteWindows(now);
+        ++looks_;
+        if (!onX_ || fired_ || gap >= kBusyGap) return std::nullopt;
+        ++waiting_;
+        if (ProgramActive()) {
+            lost_ = {};
+            return std::nullopt;
+        }
+        // A window of the program that came or went, or one being mapped, has the window
+        // manager activate the next one: that moment does not count, nor does it end the
+        // count, as windows that come and go none of which is activated are the fault too.
+        if (came || BeingMapped(now)) return std::nullopt;
+        lost_ += gap;
+        longest_ = std::max(longest_, lost_);
+        if (lost_ <= std::chrono::seconds(kLimitSeconds)) return std::nullopt;
+        fired_ = true;
+        return Record();
+    }
+
+    // The longest moment without an active window so far, for the figures.
+    double LongestSeconds() const { return std::chrono::duration<double>(longest_).count(); }
+    // How often it looked, and how often the program was waiting for input then.
+    long Looks() const { return looks_; }
+    long LooksWhileWaiting() const { return waiting_; }
+
+private:
+    struct Shown {
+        std::uint32_t window = 0;
+        std::string described;
+        Clock::time_point opened{};
+    };
+    struct Change {
+        Clock::time_point at{};
+        bool opened = false;
+        Shown shown;
+    };
+
+    // Notes the program's managed windows that came and went since the last look; whether any
+    // did.
+    bool NoteWindows(Clock::time_point now) {
+        std::map<const QWidget*, Shown> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && ManagedKind(w) && w->internalWinId())
+                shown[w] = {static_cast<std::uint32_t>(w->internalWinId()), Described(w), now};
+        bool came = false;
+        for (auto& [w, was] : shown_) {
+            auto it = shown.find(w);
+            if (it != shown.end() && it->second.window == was.window) {
+                it->second.opened = was.opened;
+                continue;
+            }
+            Note(now, false, was);
+            came = true;
+        }
+        for (const auto& [w, is] : shown)
+            if (auto it = shown_.find(w); it == shown_.end() || it->second.window != is.window) {
+                Note(now, true, is);
+                came = true;
+            }
+        shown_ = std::move(shown);
+        return came;
+    }
+
+    void Note(Clock::time_point at, bool opened, const Shown& shown) {
+        history_.push_back({at, opened, shown});
+        if (history_.size() > 12) history_.pop_front();
+    }
+
+    // Keys reach a shown window of the program, and the window manager names none but one of
+    // the program's shown windows active; or the window manager's own dialog is active.
+    static bool ProgramActive() {
+        const std::uint32_t active = ManagerActiveWindow();
+        const XOwner activeOwner = OwnerOf(active);
+        if (activeOwner == XOwner::WindowManager && Managed(active) && Viewable(active))
+            return true;
+        const std::uint32_t focus = InputFocusWindow();
+        const bool keysReach = OwnerOf(focus) == XOwner::Program && Viewable(focus);
+        return keysReach && (!active || (activeOwner == XOwner::Program && Viewable(active)));
+    }
+
+    // Whether a window of the program shows that the window manager has not mapped yet: it
+    // activates the window once it has. A window it never maps is another fault.
+    bool BeingMapped(Clock::time_point now) const {
+        for (const auto& [w, shown] : shown_)
+            if (now - shown.opened < std::chrono::seconds(10) && !Viewable(shown.window))
+                return true;
+        return false;
+    }
+
+    double Seconds(Clock::time_point at) const {
+        return std::chrono::duration<double>(at - start_).count();
+    }
+
+    // An X window as the record names it: its id, title, owner, and whether it shows; for the
+    // program's own, the widget it is or was.
+    std::string DescribedX(std::uint32_t window) const {
+        if (window == 0) return "none";
+        if (window == 1) return "the window under the pointer (PointerRoot)";
+        if (window == RootWindow()) return "the root window " + Hex(window);
+        std::string out = Hex(window) + " \"" + XWindowTitle(window) + "\", ";
+        switch (OwnerOf(window)) {
+        case XOwner::Program:
+            out += "the program's";
+            break;
+        case XOwner::WindowManager:
+            out += "the window manager's";
+            break;
+        default:
+            out += "another program's";
+        }
+        for (auto it = history_.rbegin(); it != history_.rend(); ++it)
+            if (it->shown.window == window) {
+                out += " " + it->shown.described + (it->opened ? ", opened at " : ", closed at ") +
+                       Fixed(Seconds(it->at)) + " s";
+                break;
+            }
+        out += Managed(window) ? ", managed" : ", not managed";
+        return out + (Viewable(window) ? ", shown" : ", not shown");
+    }
+
+    static std::string Fixed(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", value);
+        return text;
+    }
+
+    std::string ClosedLast() const {
+        auto closed = std::find_if(history_.rbegin(), history_.rend(),
+                                   [](const Change& c) { return !c.opened; });
+        if (closed == history_.rend()) return "none";
+        return closed->shown.described + " " + Hex(closed->shown.window) + " at " +
+               Fixed(Seconds(closed->at)) + " s";
+    }
+
+    std::string Record() const {
+        std::string out = "random input: no active window for " +
+                          Fixed(std::chrono::duration<double>(lost_).count()) +
+                          " s while the program waited for input, at " +
+                          Fixed(Seconds(Clock::now())) + " s\n";
+        out += "random input: the window that closed last: " + ClosedLast() + "\n";
+        out += "random input: the window manager's active window: " +
+               DescribedX(ManagerActiveWindow()) + "\n";
+        out += "random input: X input focus: " + DescribedX(InputFocusWindow()) + "\n";
+        out += "random input: windows opened and closed, the last last:\n";
+        for (const Change& c : history_)
+            out += "random input:   " + Fixed(Seconds(c.at)) + " s " +
+                   (c.opened ? "opened " : "closed ") + c.shown.described + " " +
+                   Hex(c.shown.window) + "\n";
+        return out + Whereabouts();
+    }
+
+    // How long a moment without an active window may last.
+    static constexpr int kLimitSeconds = 2;
+    // A gap between looks this long is time the program was busy, not waiting.
+    static constexpr auto kBusyGap = std::chrono::milliseconds(250);
+    const bool onX_;
+    const Clock::time_point start_ = Clock::now();
+    Clock::time_point lastLook_ = start_;
+    Clock::duration lost_{};
+    Clock::duration longest_{};
+    long looks_ = 0;
+    long waiting_ = 0;
+    bool fired_ = false;
+    std::map<const QWidget*, Shown> shown_;
+    std::deque<Change> history_;
+};
+
 class RandomInput : public ProgramTest {
 protected:
     RandomInput() : ProgramTest("qzn60-random-qt") { answersEveryBox = true; }
@@ -295,6 +528,8 @@ protected:
         if (Clock::now() - actStarted_ > std::chrono::seconds(kActLimitSeconds) && acting_)
             Stuck("the act did not come back");
         WatchStillness();
+        if (activeWatch_ && noActiveRecord_.empty())
+            if (std::optional<std::string> record = activeWatch_->Look()) NoActiveWindow(*record);
         if (provokeAt_ && Clock::now() >= *provokeAt_ && !QApplication::activeModalWidget()) {
             provokeAt_.reset();
             Provoke();
@@ -329,8 +564,9 @@ protected:
         const auto end = Clock::now() + duration;
         if (const int provoke = EnvNumber("QZN_RANDOM_INPUT_PROVOKE", 0); provoke > 0)
             provokeAt_ = Clock::now() + std::chrono::seconds(provoke);
+        activeWatch_.emplace();
         Tick();
-        while (Clock::now() < end) {
+        while (Clock::now() < end && noActiveRecord_.empty()) {
             watchdog_->Beat();
             actStarted_ = Clock::now();
             acting_ = true;
@@ -843,26 +1079,6 @@ protected:
         std::abort();
     }
 
-    // The active window, the modal window on top, and the stacking order of the program's
-    // windows as the window manager has it (none offscreen).
-    std::string Whereabouts() {
-        std::string out =
-            "random input: active window: " + Described(QApplication::activeWindow()) +
-            "; modal window on top: " + Described(QApplication::activeModalWidget()) +
-            "\nrandom input: stacking, bottom to top:";
-        if (!platform::qt::testing::UnderWindowManager()) return out + " no window manager\n";
-        std::map<std::uint32_t, const QWidget*> ours;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->internalWinId()) ours[static_cast<std::uint32_t>(w->internalWinId())] = w;
-        const char* between = " ";
-        for (std::uint32_t window : platform::qt::testing::StackingOrder()) {
-            auto it = ours.find(window);
-            out += between + (it != ours.end() ? Described(it->second) : "another program's");
-            between = " | ";
-        }
-        return out + "\n";
-    }
-
     // Clicks the Cancel button of the active window (of the modal window on top when no window
     // is active); false when it shows none that is enabled.
     bool PressActiveCancel() {
@@ -890,6 +1106,14 @@ protected:
         box->show();
         auto* deaf = new DeafDialog(box, EnvNumber("QZN_RANDOM_INPUT_PROVOKE_ESCAPE", 0) != 0);
         deaf->show();
+    }
+
+    // Writes the moment without an active window and ends the run with it: the run gets out of
+    // it by no act of its own (a click on the main window would hide the fault).
+    void NoActiveWindow(const std::string& record) {
+        noActiveRecord_ = record;
+        std::fprintf(stderr, "%s", noActiveRecord_.c_str());
+        std::fflush(stderr);
     }
 
     [[noreturn]] void Stuck(const char* what) {
@@ -927,6 +1151,10 @@ protected:
     long actsWhenStill_ = 0;
     bool unsticking_ = false;
     std::optional<Clock::time_point> provokeAt_;
+    // Made as the run starts, with the program there; the record of the moment that ended the
+    // run without an active window.
+    std::optional<ActiveWindowWatch> activeWatch_;
+    std::string noActiveRecord_;
     // The longest time the run's acts changed nothing, for the soak's figures.
     Clock::duration longestStill_{};
     // The ticks queued for later hold on to this only as long as it lives.
@@ -941,12 +1169,188 @@ TEST_F(RandomInput, ClicksKeysAndCommandsOverTheExamplesEndWell) {
     Run(std::chrono::seconds(seconds));
     std::fprintf(
         stderr,
-        "random input: %ld acts in %d s, seed %d; acts changed nothing for %.1f s at the longest\n",
+        "random input: %ld acts in %d s, seed %d; acts changed nothing for %.1f s at the longest; "
+        "none of its windows was active for %.1f s at the longest (of %ld looks, %ld while it "
+        "waited)\n",
         trail_.Count(), seconds, EnvNumber("QZN_RANDOM_INPUT_SEED", 44),
-        std::chrono::duration<double>(longestStill_).count());
+        std::chrono::duration<double>(longestStill_).count(),
+        activeWatch_ ? activeWatch_->LongestSeconds() : 0.0,
+        activeWatch_ ? activeWatch_->Looks() : 0L,
+        activeWatch_ ? activeWatch_->LooksWhileWaiting() : 0L);
     ASSERT_NE(theMainFrame, nullptr) << "the program's main window went; last acts:\n"
                                      << trail_.Text();
+    EXPECT_EQ(noActiveRecord_, "") << "the program waited with none of its windows active";
     if (HasFailure()) std::fprintf(stderr, "last acts:\n%s", trail_.Text().c_str());
+}
+
+} // namespace
+
+namespace {
+
+// Another X client than the program, as another program is: it shows a window, or puts the
+// input focus elsewhere. Its window goes with it.
+class OtherClient {
+public:
+    OtherClient() : connection_(xcb_connect(nullptr, nullptr)) {
+        if (!xcb_connection_has_error(connection_))
+            screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    }
+    // The server destroys the client's window with its connection.
+    ~OtherClient() { xcb_disconnect(connection_); }
+    OtherClient(const OtherClient&) = delete;
+    OtherClient& operator=(const OtherClient&) = delete;
+
+    // Shows a window with the title, one the window manager manages or one it leaves alone (as
+    // a menu); its id (0 when the client has no connection).
+    std::uint32_t ShowWindow(const char* title, bool managed = true) {
+        if (!screen_) return 0;
+        const xcb_window_t window = xcb_generate_id(connection_);
+        const std::uint32_t overrideRedirect = managed ? 0 : 1;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen_->root, 200, 200, 320,
+                          200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual,
+                          XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(std::strlen(title)),
+                            title);
+        xcb_map_window(connection_, window);
+        xcb_flush(connection_);
+        return window;
+    }
+    // Puts X's input focus on the window.
+    void Focus(std::uint32_t window) {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_ = nullptr;
+};
+
+// The watch itself, on a display with a window manager: a moment in which none of the
+// program's windows is active is caught with its record, and the normal moments pass. One
+// program start serves every row.
+class NoActiveWindow : public ProgramTest {
+protected:
+    NoActiveWindow() : ProgramTest("qzn60-noactive-qt") {}
+    void SetUp() override {
+        if (!UnderWindowManager())
+            GTEST_SKIP() << "no window manager here (offscreen): no window is ever active";
+    }
+
+    QWidget* MainWidget() { return platform::qt::PeerOf(frame())->Widget(); }
+
+    // The watch's looks as the program's loop waits, for at most ms; its record if it fired.
+    static std::optional<std::string> Watch(ActiveWindowWatch& watch, int ms) {
+        std::optional<std::string> record;
+        WaitUntil([&] { return (record = watch.Look()).has_value(); }, ms);
+        return record;
+    }
+
+    // A dialog of the program, shown until the window manager has activated it, then closed
+    // until the main window has taken its place, as the watch looks on.
+    void ShowAndClose(ActiveWindowWatch& watch, const char* title) {
+        QDialog dialog(MainWidget());
+        dialog.setWindowTitle(QString::fromUtf8(title));
+        dialog.resize(300, 160);
+        dialog.show();
+        EXPECT_TRUE(WaitUntil([&] { return !watch.Look() && dialog.isActiveWindow(); }, 10000))
+            << title;
+        dialog.hide();
+        EXPECT_TRUE(
+            WaitUntil([&] { return !watch.Look() && MainWidget()->isActiveWindow(); }, 10000))
+            << title;
+    }
+
+    // Qt's file dialog with a name typed into its box, where the completion's popup shows.
+    bool TypeIntoFileDialog(ActiveWindowWatch& watch) {
+        QFileDialog dialog(MainWidget(), QStringLiteral("Open"),
+                           QString::fromStdString(folder.string()));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.show();
+        EXPECT_TRUE(WaitUntil([&] { return !watch.Look() && dialog.isActiveWindow(); }, 10000));
+        EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        TypeWhereFocused(u"car");
+        const bool fired = Watch(watch, 3000).has_value();
+        dialog.reject();
+        return fired;
+    }
+
+    // The window manager activates the main window again, as a click on it would.
+    void Recover() {
+        AskToActivate(static_cast<std::uint32_t>(MainWidget()->winId()));
+        ASSERT_TRUE(WaitUntil([] { return ProgramHasFocus(); }, 10000))
+            << "the main window was not activated again";
+    }
+    static bool ProgramHasFocus() {
+        const std::uint32_t focus = InputFocusWindow();
+        return OwnerOf(focus) == XOwner::Program && Viewable(focus);
+    }
+};
+
+TEST_F(NoActiveWindow, IsCaughtWithItsRecordAndTheNormalMomentsPass) {
+    StartWithCopyOf("car-purchase.qzn");
+
+    struct Passing {
+        const char* moment;
+        std::function<bool(ActiveWindowWatch&)> make; // whether it fired
+    };
+    const Passing passing[] = {
+        {"a dialog closes and the main window takes its place",
+         [this](ActiveWindowWatch& w) {
+             ShowAndClose(w, "Passing");
+             return Watch(w, 3000).has_value();
+         }},
+        {"typing into Qt's file dialog",
+         [this](ActiveWindowWatch& w) { return TypeIntoFileDialog(w); }},
+    };
+    for (const Passing& row : passing) {
+        ActiveWindowWatch watch;
+        EXPECT_FALSE(row.make(watch)) << row.moment;
+    }
+
+    struct Failing {
+        const char* moment;
+        std::function<void(OtherClient&)> make;
+        std::string focus; // what the record names as having X's input focus
+    };
+    const Failing failing[] = {
+        {"another program's window shows and takes the focus",
+         [](OtherClient& other) {
+             const std::uint32_t window = other.ShowWindow("Another program");
+             ASSERT_TRUE(WaitUntil([&] { return Managed(window); }, 10000));
+             AskToActivate(window);
+         },
+         "\"Another program\", another program's"},
+        {"another program puts the focus on the window manager's own window",
+         [](OtherClient& other) { other.Focus(WindowManagerWindow()); },
+         "X input focus: " + Hex(WindowManagerWindow())},
+        {"another program's menu takes the focus",
+         [](OtherClient& other) {
+             const std::uint32_t window = other.ShowWindow("Another program's menu", false);
+             ASSERT_TRUE(WaitUntil([&] { return Viewable(window); }, 10000));
+             other.Focus(window);
+         },
+         "\"Another program's menu\", another program's, not managed"},
+    };
+    for (const Failing& row : failing) {
+        ActiveWindowWatch watch;
+        ShowAndClose(watch, "Closed last");
+        OtherClient other;
+        row.make(other);
+        const std::optional<std::string> record = Watch(watch, 8000);
+        ASSERT_TRUE(record) << row.moment << ": the watch did not fire";
+        EXPECT_NE(record->find("random input: no active window for 2."), std::string::npos)
+            << *record;
+        EXPECT_NE(record->find("the window that closed last: \"Closed last\" (QDialog)"),
+                  std::string::npos)
+            << *record;
+        EXPECT_NE(record->find("random input: X input focus: "), std::string::npos) << *record;
+        EXPECT_NE(record->find(row.focus), std::string::npos) << row.moment << "\n" << *record;
+        const std::size_t stacking = record->find("random input: stacking, bottom to top: ");
+        EXPECT_NE(record->find("(QMainWindow)", stacking), std::string::npos) << *record;
+        Recover();
+    }
 }
 
 } // namespace
