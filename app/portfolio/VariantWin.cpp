@@ -414,6 +414,8 @@ void VariantWin::OnMouseMove(unsigned flags, CPoint point) {
     if (dragging_ && !(flags & MK_LBUTTON)) CancelPointDrag();
     TGPoint p = DrawingPointOf(point);
     if (!dragging_) {
+        // The base's handling: the rubber band of a press beside the variants, the hovering.
+        CQZNAssess::OnMouseMove(flags, point);
         const bool over = highlight_ && !selected_->identity && highlight_->Contains(&p);
         SetCursor(over ? LoadCursor(u"finger") : LoadCursor(nullptr, IDC_ARROW));
         return;
@@ -429,7 +431,9 @@ void VariantWin::OnMouseMove(unsigned flags, CPoint point) {
 }
 
 void VariantWin::OnLButtonUp(unsigned flags, CPoint point) {
-    if (!dragging_) return;
+    // A press that dragged no variant went to the base, which took the mouse: it hears the
+    // release and lets go.
+    if (!dragging_) return CQZNAssess::OnLButtonUp(flags, point);
     OnMouseMove(MK_LBUTTON, point);
     dragging_ = false;
     if (GetCapture() == this) ReleaseCapture();

@@ -13,6 +13,11 @@
 
 namespace {
 
+bool IsMinimizing(int showCommand) {
+    return showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED ||
+           showCommand == SW_SHOWMINNOACTIVE;
+}
+
 // A window that goes or hides with the focus in it, or in one of its children, hands the focus
 // on once, as on Windows: to its nearest parent that stays (a top-level window's to none).
 void HandFocusOn(CWnd& going) {
@@ -220,6 +225,7 @@ bool CWnd::EnableWindow(bool enable) {
     else
         style_ |= WS_DISABLED;
     if (!enable && platform::FocusWindow() == this) platform::SetFocusWindow(nullptr);
+    if (!enable) platform::EndCaptureWithin(*this);
     NotifyChanged(platform::WindowChange::Enabled);
     return wasDisabled;
 }
@@ -233,6 +239,8 @@ bool CWnd::ShowWindow(int showCommand) {
         style_ |= WS_VISIBLE;
     if ((style_ & WS_VISIBLE) != 0 && !wasVisible) Invalidate();
     if (wasVisible && !(style_ & WS_VISIBLE)) HandFocusOn(*this);
+    // Nothing of a window that no longer shows keeps the mouse.
+    if (showCommand == SW_HIDE || IsMinimizing(showCommand)) platform::EndCaptureWithin(*this);
     NotifyChanged(platform::WindowChange::Visible);
     return wasVisible;
 }
@@ -258,6 +266,12 @@ void CWnd::Place(const CRect& rect, const CRect& insets, bool repaint) {
     rect_ = rect;
     rect_.NormalizeRect();
     insets_ = insets;
+    // A child scrolled or moved wholly out of its parent's sight lets go of the mouse.
+    if (parent_ && (style_ & WS_CHILD)) {
+        CRect parentClient, seen;
+        parent_->GetClientRect(&parentClient);
+        if (!seen.IntersectRect(rect_, parentClient)) platform::EndCaptureWithin(*this);
+    }
     NotifyChanged(platform::WindowChange::Geometry);
     CRect after;
     GetClientRect(&after);

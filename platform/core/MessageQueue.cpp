@@ -30,6 +30,7 @@ struct Runtime {
     CWnd* focus = nullptr;
     int focusMoves = 0; // SetFocusWindow calls under way, nested in each other's handlers
     CWnd* capture = nullptr;
+    int captureChanges = 0; // each taking and release of the capture counts
     HWND mouseWindow;
     std::set<int> keysDown;
     bool quit = false;
@@ -334,6 +335,7 @@ CWnd* SetCaptureWindow(CWnd* wnd) {
     CWnd* old = rt.capture;
     if (old == wnd) return old;
     rt.capture = wnd;
+    ++rt.captureChanges;
     HWND newHandle = wnd ? wnd->GetSafeHwnd() : HWND{};
     Windows().CaptureChanged(wnd);
     if (old) old->SendMessage(WM_CAPTURECHANGED, 0, static_cast<LPARAM>(newHandle.value));
@@ -346,6 +348,21 @@ void CancelModes() {
     if (capture) capture->SendMessage(WM_CANCELMODE);
     CWnd* focus = State().focus;
     if (focus && focus->GetSafeHwnd() != captureHandle) focus->SendMessage(WM_CANCELMODE);
+    // A window whose own cancel handling keeps the capture would hold the mouse under the
+    // modal window that is coming.
+    if (State().capture) SetCaptureWindow(nullptr);
+}
+
+void EndCaptureAtRelease() {
+    if (State().capture) SetCaptureWindow(nullptr);
+}
+
+void EndCaptureWithin(const CWnd& wnd) {
+    for (CWnd* w = State().capture; w; w = (w->GetStyle() & WS_CHILD) ? w->GetParent() : nullptr) {
+        if (w != &wnd) continue;
+        SetCaptureWindow(nullptr);
+        return;
+    }
 }
 
 CWnd* MouseWindow() {
@@ -364,6 +381,12 @@ bool IsKeyDown(int virtualKey) {
 }
 
 namespace {
+
+constexpr unsigned kAnyButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+
+bool IsButtonUp(unsigned message) {
+    return message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP;
+}
 
 // Holds the modifier keys down while one piece of input is delivered.
 class ModifierScope {
@@ -418,7 +441,12 @@ void SendMouse(CWnd& target, unsigned message, CPoint p, unsigned flags) {
     if (message == WM_MOUSEMOVE && !CaptureWindow())
         receiver->SendMessage(WM_SETCURSOR, h.value, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     if (WindowFromHandle(h) != receiver) return;
+    const int changesBefore = State().captureChanges;
     DispatchMessage({h, message, flags, MAKELPARAM(p.x, p.y)});
+    // A capture taken while the release was handled is a new one: the next release ends it.
+    if (IsButtonUp(message) && !(flags & kAnyButton) && CaptureWindow() &&
+        State().captureChanges == changesBefore)
+        SetCaptureWindow(nullptr);
 }
 
 } // namespace platform

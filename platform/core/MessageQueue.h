@@ -84,12 +84,22 @@ CWnd* SetFocusWindow(CWnd* wnd);
 
 // Mouse capture: the core keeps which window has it, tells the window that loses it
 // (WM_CAPTURECHANGED) and the backend. Mouse input for another window goes to it instead.
+// No capture outlives what ends it: the release of the last button held (see SendMouse and
+// EndCaptureAtRelease), its window hiding, going, being disabled or moved out of its parent's
+// sight (EndCaptureWithin), or a modal window opening (CancelModes).
 CWnd* CaptureWindow();
 CWnd* SetCaptureWindow(CWnd* wnd);
 // Something takes the user's input away (a message box or a dialog opens, a menu is tracked,
 // the program loses activation): the window holding the capture and the window with the focus
-// hear WM_CANCELMODE, whose default handling releases the capture, so every drag ends.
+// hear WM_CANCELMODE, whose default handling releases the capture, so every drag ends. A
+// capture its window keeps all the same is released.
 void CancelModes();
+// The last button of the mouse went up where the core did not hear it (a backend's own widget
+// took the release): a capture still held ends.
+void EndCaptureAtRelease();
+// The window stops taking the mouse (it hides, is disabled, or moves wholly out of its
+// parent's client area): a capture held by it or by a child window inside it ends.
+void EndCaptureWithin(const CWnd& wnd);
 // The window the last mouse input went to, which shows the cursor; null when it has gone.
 CWnd* MouseWindow();
 
@@ -113,7 +123,10 @@ bool DropFiles(CWnd& target, const std::vector<std::u16string>& paths);
 void SendText(CWnd& target, std::u16string_view text);
 // Mouse input over the target at a point of its client area. It goes to the window holding the
 // capture when another does (the point turned into that window's client coordinates); a move
-// outside a capture is preceded by WM_SETCURSOR, as on Windows.
+// outside a capture is preceded by WM_SETCURSOR, as on Windows. A button release that leaves no
+// button held (flags without MK_LBUTTON, MK_RBUTTON, MK_MBUTTON) ends the capture that was held
+// when it came, once the holder has handled it: a window that forgets to release the capture
+// on its button-up cannot keep the mouse from the rest of the program.
 void SendMouse(CWnd& target, unsigned message, CPoint clientPoint, unsigned flags = 0);
 
 } // namespace platform

@@ -208,6 +208,15 @@ bool InputRouter::KeyUp(QWidget* receiver, QKeyEvent* event) {
 }
 
 bool InputRouter::Mouse(QWidget* receiver, QMouseEvent* event) {
+    const bool taken = RouteMouse(receiver, event);
+    // The release of the last button held ends every capture, also one whose window never
+    // hears it (the release went to a widget of Qt's own, or over a window's scroll bars).
+    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+        host_.AllButtonsUp();
+    return taken;
+}
+
+bool InputRouter::RouteMouse(QWidget* receiver, QMouseEvent* event) {
     CWnd* target = WindowOf(receiver);
     QtPeer* peer = target ? PeerOf(*target) : nullptr;
     if (!peer) return false;

@@ -30,6 +30,7 @@ private:
     bool Key(QWidget* receiver, QKeyEvent* event);
     bool KeyUp(QWidget* receiver, QKeyEvent* event);
     bool Mouse(QWidget* receiver, QMouseEvent* event);
+    bool RouteMouse(QWidget* receiver, QMouseEvent* event);
     bool Wheel(QWidget* receiver, QWheelEvent* event);
     bool ContextMenu(QWidget* receiver, QContextMenuEvent* event);
     bool ToolTip(QWidget* receiver, QHelpEvent* event);

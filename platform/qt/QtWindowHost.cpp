@@ -60,6 +60,7 @@ QtWindowHost& Host() {
 
 QtWindowHost::QtWindowHost() {
     Current() = this;
+    grabWatch_.onUnreachable = [this](const QWidget* coming) { LetGoOfUnreachable(coming); };
 }
 
 QtWindowHost::~QtWindowHost() {
@@ -571,7 +572,52 @@ void QtWindowHost::MirrorCapture() {
     QWidget* grabber = QWidget::mouseGrabber();
     if (grabber == surface) return;
     if (grabber) grabber->releaseMouse();
-    if (surface) surface->grabMouse();
+    qApp->removeEventFilter(&grabWatch_);
+    if (!surface) return;
+    surface->grabMouse();
+    qApp->installEventFilter(&grabWatch_);
+}
+
+void QtWindowHost::AllButtonsUp() {
+    if (releasing_) return;
+    EndCaptureAtRelease();
+    // Grabs of Qt's own widgets (a floating pane dragged) are theirs to end.
+    if (dynamic_cast<SurfaceWidget*>(QWidget::mouseGrabber())) capture_.CoreChanged();
+}
+
+void QtWindowHost::LetGoOfUnreachable(const QWidget* coming) {
+    CWnd* holder = CaptureWindow();
+    QWidget* surface = SurfaceOf(holder);
+    if (!surface || releasing_) return;
+    // The window coming up, or (asked again after a hand-over) the modal window or popup on
+    // top: over the surface unless the surface is in it.
+    const QWidget* cover = coming ? coming : QApplication::activeModalWidget();
+    if (!cover) cover = QApplication::activePopupWidget();
+    const bool covered = cover && cover != surface->window();
+    if (!covered && surface->isVisible()) return;
+    const bool told = capture_.UserChanged([covered] {
+        // A window coming up over the drag ends it as a dialog the program opens does.
+        if (covered)
+            CancelModes();
+        else
+            SetCaptureWindow(nullptr);
+    });
+    if (told)
+        Settle();
+    else
+        QTimer::singleShot(0, this, [this] { LetGoOfUnreachable(nullptr); });
+}
+
+bool GrabWatch::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !onUnreachable) return false;
+    if (event->type() == QEvent::Hide && widget == QWidget::mouseGrabber()) {
+        onUnreachable(nullptr);
+    } else if (event->type() == QEvent::Show && widget->isWindow() &&
+               (widget->windowModality() != Qt::NonModal || widget->windowType() == Qt::Popup)) {
+        onUnreachable(widget);
+    }
+    return false;
 }
 
 void QtWindowHost::DragImageChanged(const Image* image, CPoint topLeft) {

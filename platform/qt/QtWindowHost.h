@@ -34,6 +34,18 @@ private:
     const void* item_;
 };
 
+// While a surface grabs the mouse: what takes it out of the user's reach (the surface hides,
+// as its window is minimised or its tab put behind another; a modal window or a popup comes up
+// over it) is reported, so that the grab does not hold the mouse for a window nobody sees.
+class GrabWatch : public QObject {
+public:
+    // Told the window that comes up over the surface; null when the surface hid.
+    std::function<void(const QWidget* coming)> onUnreachable;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 class QtWindowHost : public QObject, public WindowHost {
 public:
     QtWindowHost();
@@ -73,6 +85,9 @@ public:
     // no user's: the core has handed the focus on already.
     HandOver& Focus() { return focus_; }
     HandOver& Capture() { return capture_; }
+    // Every button of the mouse is up: no capture outlives it, whether the release reached
+    // the core or a widget of Qt's own; a surface's grab Qt still shows without one goes too.
+    void AllButtonsUp();
 
     // Reports the widget's moves and resizes, and its window's minimising and maximising, to the
     // window it stands for.
@@ -141,6 +156,10 @@ private:
     // Shows the core's focus and capture on Qt; nothing when Qt shows them already.
     void MirrorFocus();
     void MirrorCapture();
+    // The capture's surface may be out of the user's reach: hidden, or covered by a modal
+    // window or a popup (the one coming up, else the one on top) that it is not in. Then the
+    // core's capture ends, at once or, while a hand-over is under way, once it is over.
+    void LetGoOfUnreachable(const QWidget* coming);
     // Takes Qt's focus off the widget that is about to hide or go, before Qt moves it itself.
     static void LetGoOfFocus(QWidget* going);
     // Notes that the program's active window is about to hide or go.
@@ -178,6 +197,7 @@ private:
     std::vector<Held> held_;
     HandOver focus_{[this] { MirrorFocus(); }};
     HandOver capture_{[this] { MirrorCapture(); }};
+    GrabWatch grabWatch_;
 };
 
 QtWindowHost& Host();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "TestSupport.h"
@@ -300,7 +301,8 @@ TEST_F(Queue, TheCaptureWindowGetsTheMouseWhereverItIs) {
     EXPECT_EQ(CWnd::GetCapture(), &a);
     platform::SendMouse(a, WM_LBUTTONDOWN, {10, 10}, MK_LBUTTON);
     platform::SendMouse(b, WM_MOUSEMOVE, {5, 5}, MK_LBUTTON);
-    platform::SendMouse(b, WM_LBUTTONUP, {20, 0});
+    // The right button stays held: the capture goes on (see NoCaptureOutlivesWhatEndsIt).
+    platform::SendMouse(b, WM_LBUTTONUP, {20, 0}, MK_RBUTTON);
     EXPECT_EQ(b.SetCapture(), &a);
     EXPECT_TRUE(ReleaseCapture());
     EXPECT_FALSE(ReleaseCapture());
@@ -315,6 +317,118 @@ TEST_F(Queue, TheCaptureWindowGetsTheMouseWhereverItIs) {
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     EXPECT_EQ(captureWindows.told.back(), nullptr);
     b.DestroyWindow();
+}
+
+namespace {
+
+// A child window that takes the capture on a press and never lets it go itself (as a window
+// that forgets to release it on its button-up); it may keep it through its cancel handling, or
+// take it anew while it handles a release.
+class Holder : public CWnd {
+public:
+    bool keepOnCancel = false;
+    bool retakeOnRelease = false;
+    int lost = 0;
+
+protected:
+    void OnLButtonDown(unsigned, CPoint) override { SetCapture(); }
+    void OnLButtonUp(unsigned, CPoint) override {
+        if (retakeOnRelease) {
+            ReleaseCapture();
+            SetCapture();
+        }
+    }
+    void OnCancelMode() override {
+        if (!keepOnCancel) CWnd::OnCancelMode();
+    }
+    void OnCaptureChanged(CWnd* wnd) override {
+        if (wnd != this) ++lost;
+    }
+};
+
+} // namespace
+
+// No capture outlives what ends it: the release of the last button held, wherever it goes and
+// though the window that holds the capture never lets go; the window, or a parent, hiding,
+// minimised or disabled; the window moved wholly out of its parent's client area (scrolled
+// away); a modal window opening (modes cancelled) though the window's own cancel keeps it.
+// The window hears it lost the capture, so its drag ends. A button still held, a capture
+// taken anew while the release is handled, a window still partly in sight and another window
+// hiding end nothing.
+TEST_F(Queue, NoCaptureOutlivesWhatEndsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Holder& child, CWnd& parent, CWnd& other)> act;
+        bool ends;
+    };
+    auto release = [](unsigned flags) {
+        return [flags](Holder& child, CWnd&, CWnd&) {
+            platform::SendMouse(child, WM_LBUTTONUP, {5, 5}, flags);
+        };
+    };
+    const Case cases[] = {
+        {"the last button goes up", release(0), true},
+        {"the last button goes up over another window",
+         [](Holder&, CWnd&, CWnd& other) {
+             platform::SendMouse(other, WM_LBUTTONUP, {5, 5});
+         },
+         true},
+        {"the right button goes up last",
+         [](Holder& child, CWnd&, CWnd&) {
+             platform::SendMouse(child, WM_LBUTTONUP, {5, 5}, MK_RBUTTON);
+             platform::SendMouse(child, WM_RBUTTONUP, {5, 5});
+         },
+         true},
+        {"the backend took the release elsewhere",
+         [](Holder&, CWnd&, CWnd&) { platform::EndCaptureAtRelease(); }, true},
+        {"the window hides", [](Holder& child, CWnd&, CWnd&) { child.ShowWindow(SW_HIDE); }, true},
+        {"its parent hides", [](Holder&, CWnd& parent, CWnd&) { parent.ShowWindow(SW_HIDE); },
+         true},
+        {"its parent is minimised",
+         [](Holder&, CWnd& parent, CWnd&) { parent.ShowWindow(SW_MINIMIZE); }, true},
+        {"the window is disabled", [](Holder& child, CWnd&, CWnd&) { child.EnableWindow(false); },
+         true},
+        {"its parent is disabled", [](Holder&, CWnd& parent, CWnd&) { parent.EnableWindow(false); },
+         true},
+        {"the window is scrolled wholly out of its parent",
+         [](Holder& child, CWnd&, CWnd&) { child.MoveWindow(CRect(10, -80, 110, -30)); }, true},
+        {"modes are cancelled though the window keeps it",
+         [](Holder& child, CWnd&, CWnd&) {
+             child.keepOnCancel = true;
+             platform::CancelModes();
+         },
+         true},
+        {"another button stays held", release(MK_RBUTTON), false},
+        {"the window takes it anew at the release",
+         [](Holder& child, CWnd&, CWnd&) {
+             child.retakeOnRelease = true;
+             platform::SendMouse(child, WM_LBUTTONUP, {5, 5});
+         },
+         false},
+        {"the window is scrolled partly out of its parent",
+         [](Holder& child, CWnd&, CWnd&) { child.MoveWindow(CRect(10, -30, 110, 20)); }, false},
+        {"another window hides", [](Holder&, CWnd&, CWnd& other) { other.ShowWindow(SW_HIDE); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWnd parent, other;
+        Holder child;
+        ASSERT_TRUE(parent.Create(u"", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 1));
+        ASSERT_TRUE(other.Create(u"", WS_VISIBLE, CRect(500, 0, 700, 300), nullptr, 2));
+        ASSERT_TRUE(child.Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &parent, 3));
+        platform::SendMouse(child, WM_LBUTTONDOWN, {5, 5}, MK_LBUTTON);
+        ASSERT_EQ(CWnd::GetCapture(), &child);
+        c.act(child, parent, other);
+        EXPECT_EQ(CWnd::GetCapture() == nullptr, c.ends);
+        if (c.ends) {
+            EXPECT_EQ(child.lost, 1) << "the window was not told it lost the capture";
+        }
+        ReleaseCapture();
+        child.DestroyWindow();
+        parent.DestroyWindow();
+        other.DestroyWindow();
+    }
 }
 
 // A task posted from another thread rings the loop's bell on that thread, once per task, and

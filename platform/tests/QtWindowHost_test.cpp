@@ -1,5 +1,13 @@
 // The window service on Qt: the cursor a window sets, the wait cursor, the mouse capture and
 // what the screen shows.
+#include <functional>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QWidget>
+
 #include "QtTestSupport.h"
 #include "TestSupport.h"
 #include "platform/core/CDC.h"
@@ -7,6 +15,7 @@
 #include "platform/core/CImageList.h"
 #include "platform/core/CView.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/Peers.h"
 #include "platform/qt/QtTesting.h"
 
 namespace {
@@ -65,6 +74,48 @@ TEST_F(QtCursors, TheCaptureWindowGrabsTheMouse) {
     EXPECT_TRUE(GrabsMouse(*view));
     ReleaseCapture();
     EXPECT_FALSE(GrabsMouse(*view));
+}
+
+// The grab lasts no longer than the user can reach the window, nor than the buttons are held:
+// it ends, and the core's capture with it, when the window hides under Qt's own hand (as a
+// window manager minimises it), when a modal window or a popup of Qt's own comes up, and when
+// the last button goes up over a widget the core knows nothing of.
+TEST_F(QtCursors, TheGrabEndsWhenTheUserCannotReachTheWindow) {
+    QWidget* window = platform::qt::PeerOf(*frame)->Widget()->window();
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    QWidget stranger;
+    struct Case {
+        const char* what;
+        std::function<void()> act, undo;
+    };
+    const Case cases[] = {
+        {"the window hides", [&] { window->hide(); }, [&] { window->show(); }},
+        {"a modal window comes up", [&] { dialog.show(); }, [&] { dialog.hide(); }},
+        {"a popup comes up", [&] { menu.popup(QPoint(10, 10)); }, [&] { menu.hide(); }},
+        {"the last button goes up elsewhere",
+         [&] {
+             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5),
+                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&stranger, &release);
+         },
+         [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->SetCapture();
+        Settle();
+        ASSERT_TRUE(GrabsMouse(*view));
+        c.act();
+        Settle();
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        EXPECT_FALSE(GrabsMouse(*view));
+        c.undo();
+        ReleaseCapture();
+        Settle();
+    }
 }
 
 // The screen under a rectangle shows what the window drew there; a drag image above it is not
