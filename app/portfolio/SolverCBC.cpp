@@ -73,8 +73,7 @@ public:
         // Only the first step not yet solved speaks: the status line follows the steps in order.
         monitor_.progress = [this](long k, double objective) {
             if (step_ != firstOpen_.load()) return;
-            progress_.SetStatus(labelof(labels_, step_) +
-                                base::format(u"Iteration %ld:  Obj = %g", k, objective));
+            progress_.SetStatus(labelof(labels_, step_) + iterationText(k, objective));
         };
     }
 
@@ -138,16 +137,36 @@ void solvesteps(const MipProblem& problem, const std::vector<std::vector<double>
 
 } // namespace
 
+std::u16string iterationText(long iteration, double objective) {
+    return base::format(u"Iteration %ld:  Obj = %g", iteration, objective);
+}
+
+std::u16string sweepLabel(double budget, int step, int steps) {
+    return base::format(u"Budget = %g  (step %d of %d)\n", budget, step, steps);
+}
+
+platform::ProgressOptions solverProgress(const std::vector<std::u16string>& labels,
+                                         std::int64_t openDelayMs) {
+    platform::ProgressOptions options;
+    options.openDelayMs = openDelayMs;
+    options.title = u"Finding Optimum Portfolio";
+    options.status = u"Solver Status: Not Started";
+    // The longest status: the longest label, then an iteration count of ten digits and the
+    // longest number "%g" writes.
+    std::u16string longest;
+    for (const std::u16string& label : labels)
+        if (label.size() > longest.size()) longest = label;
+    options.statusRoom = {longest + iterationText(8888888888L, -8.88888e+188)};
+    return options;
+}
+
 SolverCBC::SolverCBC() : workers_(availableCores()) {}
 
 SolverCBC::Series SolverCBC::runSeries(const MipProblem& problem,
                                       const std::vector<std::vector<double>>& rhs,
                                       const std::vector<std::u16string>& labels,
                                       std::int64_t openDelayMs) {
-    platform::ProgressOptions options;
-    options.openDelayMs = openDelayMs;
-    options.title = u"Finding Optimum Portfolio";
-    options.status = u"Solver Status: Not Started";
+    platform::ProgressOptions options = solverProgress(labels, openDelayMs);
     options.total = static_cast<std::int64_t>(rhs.size());
     SolverDlg dialog;
     Series series;
@@ -218,8 +237,8 @@ std::vector<std::unique_ptr<portfolio>> SolverCBC::optimizeSteps(
             copy->getBudget(b)->amount = amounts[k][b];
         models.push_back(buildsolvermodel(copy.get()));
         rhs.push_back(MipProblem::from(models.back(), 0).rhs());
-        labels.push_back(base::format(u"Budget = %g  (step %d of %d)\n", swept[k],
-                                      static_cast<int>(k + 1), static_cast<int>(amounts.size())));
+        labels.push_back(
+            sweepLabel(swept[k], static_cast<int>(k + 1), static_cast<int>(amounts.size())));
     }
     MipProblem problem = MipProblem::from(models.front(), s->iterLimit);
     Series series = runSeries(problem, rhs, labels);
