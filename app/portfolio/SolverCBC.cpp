@@ -57,12 +57,6 @@ std::u16string labelof(const std::vector<std::u16string>& labels, int step) {
     return step < static_cast<int>(labels.size()) ? labels[step] : std::u16string();
 }
 
-// The search's progress in the user's terms: the best benefit of a portfolio found so far.
-std::u16string SearchText(std::optional<double> best) {
-    return best ? base::format(u"Best benefit found so far: %g", *best)
-                : std::u16string(u"Looking for a first portfolio");
-}
-
 // What one worker thread does with its steps: its own CbcRun (its own copy of the problem and
 // of the loaded solver), the step's right-hand sides, a solve from scratch. With cores to spare
 // (fewer steps than cores) each step is raced on its share of them instead.
@@ -79,7 +73,7 @@ public:
         // Only the first step not yet solved speaks: the status line follows the steps in order.
         monitor_.progress = [this](long, std::optional<double> best) {
             if (step_ != firstOpen_.load()) return;
-            progress_.SetStatus(labelof(labels_, step_) + SearchText(best));
+            progress_.SetStatus(labelof(labels_, step_) + searchText(best));
         };
     }
 
@@ -143,16 +137,37 @@ void solvesteps(const MipProblem& problem, const std::vector<std::vector<double>
 
 } // namespace
 
+std::u16string searchText(std::optional<double> best) {
+    return best ? base::format(u"Best benefit found so far: %g", *best)
+                : std::u16string(u"Looking for a first portfolio");
+}
+
+std::u16string sweepLabel(double budget, int step, int steps) {
+    return base::format(u"Budget = %g  (step %d of %d)\n", budget, step, steps);
+}
+
+platform::ProgressOptions solverProgress(const std::vector<std::u16string>& labels,
+                                         std::int64_t openDelayMs) {
+    platform::ProgressOptions options;
+    options.openDelayMs = openDelayMs;
+    options.title = u"Finding Optimum Portfolio";
+    options.status = u"Solver Status: Not Started";
+    // The longest status: the longest label, then the search's text with the longest number
+    // "%g" writes, or before a first portfolio.
+    std::u16string longest;
+    for (const std::u16string& label : labels)
+        if (label.size() > longest.size()) longest = label;
+    options.statusRoom = {longest + searchText(-8.88888e+188), longest + searchText(std::nullopt)};
+    return options;
+}
+
 SolverCBC::SolverCBC() : workers_(availableCores()) {}
 
 SolverCBC::Series SolverCBC::runSeries(const MipProblem& problem,
                                       const std::vector<std::vector<double>>& rhs,
                                       const std::vector<std::u16string>& labels,
                                       std::int64_t openDelayMs) {
-    platform::ProgressOptions options;
-    options.openDelayMs = openDelayMs;
-    options.title = u"Finding Optimum Portfolio";
-    options.status = u"Solver Status: Not Started";
+    platform::ProgressOptions options = solverProgress(labels, openDelayMs);
     options.total = static_cast<std::int64_t>(rhs.size());
     SolverDlg dialog;
     Series series;
@@ -223,8 +238,8 @@ std::vector<std::unique_ptr<portfolio>> SolverCBC::optimizeSteps(
             copy->getBudget(b)->amount = amounts[k][b];
         models.push_back(buildsolvermodel(copy.get()));
         rhs.push_back(MipProblem::from(models.back(), 0).rhs());
-        labels.push_back(base::format(u"Budget = %g  (step %d of %d)\n", swept[k],
-                                      static_cast<int>(k + 1), static_cast<int>(amounts.size())));
+        labels.push_back(
+            sweepLabel(swept[k], static_cast<int>(k + 1), static_cast<int>(amounts.size())));
     }
     MipProblem problem = MipProblem::from(models.front(), s->iterLimit);
     Series series = runSeries(problem, rhs, labels);

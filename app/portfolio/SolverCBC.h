@@ -3,14 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/portfolio/MipProblem.h"
 #include "app/portfolio/Solver.h"
+#include "platform/core/Progress.h"
 
-namespace platform {
-class ProgressView;
-}
+// The status texts of a run: the search's progress on a step in the user's terms (the benefit
+// of the best portfolio found so far, none before the first), and the label a step of a budget
+// sweep starts its status with (a line of its own).
+std::u16string searchText(std::optional<double> best);
+std::u16string sweepLabel(double budget, int step, int steps);
+// The progress dialog's options for a run over steps with these labels (none for a single
+// solve): its caption and first status, and room for its longest status.
+platform::ProgressOptions solverProgress(const std::vector<std::u16string>& labels,
+                                         std::int64_t openDelayMs);
 
 class SolverCBC : public Solver {
 public:

@@ -1,13 +1,19 @@
 #include "app/portfolio/SolverDlg.h"
 
 #include "app/resources/PortfolioDialogIds.h"
+#include "platform/core/CButton.h"
 
 SolverDlg::SolverDlg() : QZDlg(kTemplate, nullptr) {}
 
 bool SolverDlg::Open(platform::ProgressRun& run) {
     run_ = &run;
     cancelled_ = false;
-    return Create(kTemplate, nullptr);
+    if (!Create(kTemplate, nullptr)) return false;
+    // Sized once, for the longest status of the run: the dialog does not grow under a user
+    // aiming at CANCEL as the status comes to take another line.
+    if (auto* status = GetDlgItemAs<CStatic>(IDC_SOLVER_STATUS))
+        status->SetRoomFor(run.Options().statusRoom);
+    return true;
 }
 
 void SolverDlg::Show(const platform::ProgressSnapshot& snapshot) {

@@ -83,6 +83,9 @@ bool CMainFrame::CreateBars() {
         !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
         return false;
     m_wndToolBar.SetWindowText(u"Standard");
+    // The bar keeps the rows its largest set needs: the windows below do not move as another
+    // kind of window becomes the active one.
+    m_wndToolBar.SetButtonSets(ToolbarButtonSets());
     const int indicators[] = {ID_SEPARATOR, ID_SEPARATOR};
     if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 2)) return false;
     m_wndStatusBar.SetPaneInfo(0, ID_SEPARATOR, SBPS_STRETCH, 0);

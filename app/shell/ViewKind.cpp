@@ -1,5 +1,7 @@
 #include "app/shell/ViewKind.h"
 
+#include <algorithm>
+
 #include "app/resources/ResourceIds.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CView.h"
@@ -90,4 +92,14 @@ std::vector<int> ToolbarButtonsFor(ViewKind kind, bool hasOptionsDialog) {
     ids.push_back(ID_HELP);
     ids.push_back(ID_CONTEXT_HELP);
     return ids;
+}
+
+std::vector<std::vector<int>> ToolbarButtonSets() {
+    std::vector<std::vector<int>> sets;
+    for (int kind = kNoView; kind <= kBrainstormTree; ++kind)
+        for (bool options : {false, true}) {
+            std::vector<int> set = ToolbarButtonsFor(static_cast<ViewKind>(kind), options);
+            if (std::find(sets.begin(), sets.end(), set) == sets.end()) sets.push_back(set);
+        }
+    return sets;
 }

@@ -19,3 +19,7 @@ bool RemoveForeignPopups(CMenu& menu, ViewKind kind);
 // The command ids of the toolbar buttons shown for the kind: the common buttons, the kind's
 // own, "Update active window..." when the view has an options dialog, then the help buttons.
 std::vector<int> ToolbarButtonsFor(ViewKind kind, bool hasOptionsDialog);
+
+// Every set of buttons the toolbar comes to show: those of each kind, with and without
+// "Update active window...", each once.
+std::vector<std::vector<int>> ToolbarButtonSets();

@@ -2,6 +2,13 @@
 
 #include "platform/core/Services.h"
 
+void CStatic::SetRoomFor(std::vector<std::u16string> texts) {
+    if (texts == room_) return;
+    room_ = std::move(texts);
+    // The room is measured with the text: the backend takes both in at once.
+    NotifyChanged(platform::WindowChange::Text);
+}
+
 void CButton::SetCheck(int check) {
     if (check_ == check) return;
     check_ = check;

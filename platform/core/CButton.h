@@ -1,9 +1,22 @@
 // Static texts and buttons: push buttons, check boxes, radio buttons and group boxes.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/CWnd.h"
 
-class CStatic : public CWnd {};
+class CStatic : public CWnd {
+public:
+    // The texts the control will come to show: it takes, from the start, the room the largest
+    // of them needs (each line as it stands), or more when its own text needs more, so that the
+    // window it is in keeps its size as the text changes among them.
+    void SetRoomFor(std::vector<std::u16string> texts);
+    const std::vector<std::u16string>& RoomFor() const { return room_; }
+
+private:
+    std::vector<std::u16string> room_;
+};
 
 // The button type is the style's BS_ type. Automatic check boxes toggle and automatic radio
 // buttons check themselves (and clear the others of their group) when clicked; plain ones

@@ -37,6 +37,12 @@ void CMFCToolBar::SetButtonVisible(int index, bool visible) {
     NotifyChanged(platform::WindowChange::Content);
 }
 
+void CMFCToolBar::SetButtonSets(std::vector<std::vector<int>> sets) {
+    if (sets == sets_) return;
+    sets_ = std::move(sets);
+    NotifyChanged(platform::WindowChange::Content);
+}
+
 bool CMFCToolBar::IsButtonVisible(int index) const {
     return index >= 0 && index < GetCount() && buttons_[static_cast<std::size_t>(index)].visible;
 }

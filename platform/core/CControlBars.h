@@ -64,10 +64,16 @@ public:
     // The command ids of the visible buttons, separators left out.
     std::vector<int> VisibleCommands() const;
     const std::vector<Button>& Buttons() const { return buttons_; }
+    // The sets of buttons (command ids) the bar comes to show, as the program shows one set or
+    // another: the bar keeps as many rows as the largest of them needs at its width, whichever
+    // shows, so that the windows below it stay where they are when another set shows.
+    void SetButtonSets(std::vector<std::vector<int>> sets);
+    const std::vector<std::vector<int>>& ButtonSets() const { return sets_; }
     void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) override;
 
 private:
     std::vector<Button> buttons_;
+    std::vector<std::vector<int>> sets_;
     int resourceId_ = 0;
 };
 

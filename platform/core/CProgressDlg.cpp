@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "platform/core/CButton.h"
 #include "platform/core/CDC.h"
+#include "platform/core/CWinApp.h"
 #include "platform/core/Controls.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/core/Resources.h"
 
 namespace {
@@ -71,10 +74,39 @@ CProgressDlg::CProgressDlg() : CDialog(kTemplate, nullptr) {}
 bool CProgressDlg::Open(platform::ProgressRun& run) {
     EnsureResources();
     run_ = &run;
+    // Asked before the dialog takes the focus.
+    CWnd* owner = WorkingWindow();
     if (!Create(kTemplate, nullptr)) return false;
-    if (!run.Options().title.empty()) SetWindowText(run.Options().title);
-    if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->EnableWindow(run.Options().cancellable);
+    const platform::ProgressOptions& options = run.Options();
+    if (!options.title.empty()) SetWindowText(options.title);
+    if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->EnableWindow(options.cancellable);
+    KeepRoom(options);
+    // It stands where the user was working, not wherever a window without an owner lands. It
+    // keeps no owner: the main window takes no input while the run goes, and would take its
+    // owned windows with it.
+    CenterWindow(owner);
     return true;
+}
+
+CWnd* CProgressDlg::WorkingWindow() {
+    if (CWnd* focus = platform::FocusWindow())
+        if (CWnd* top = focus->GetTopLevelParent(); top && top->IsWindowVisible()) return top;
+    return AfxGetMainWnd();
+}
+
+void CProgressDlg::KeepRoom(const platform::ProgressOptions& options) {
+    // Both lines keep their room while their texts change: the status's longest texts and
+    // "Cancelling...", the steps line at its largest count (a line, while the total is unknown).
+    if (auto* status = GetDlgItemAs<CStatic>(kStatus)) {
+        std::vector<std::u16string> room = options.statusRoom;
+        room.push_back(options.status);
+        room.emplace_back(kCancelling);
+        status->SetRoomFor(std::move(room));
+    }
+    if (auto* steps = GetDlgItemAs<CStatic>(kSteps)) {
+        const std::int64_t most = std::max<std::int64_t>(options.total, 1);
+        steps->SetRoomFor({StepsText(most, most)});
+    }
 }
 
 void CProgressDlg::Show(const platform::ProgressSnapshot& s) {

@@ -49,5 +49,9 @@ protected:
     void OnCancel() override;
 
 private:
+    // The top-level window with the focus, where the run was asked for; else the main window.
+    static CWnd* WorkingWindow();
+    void KeepRoom(const platform::ProgressOptions& options);
+
     platform::ProgressRun* run_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/core/WinTypes.h"
 
@@ -64,6 +65,9 @@ enum class ProgressOutcome {
 struct ProgressOptions {
     std::u16string title;           // the view's caption
     std::u16string status;          // the status text at the start
+    // The longest texts the status will come to show, where the work knows them: the view
+    // takes their room from the start and keeps its size while the status changes.
+    std::vector<std::u16string> statusRoom;
     std::int64_t total = 0;         // steps to do; 0 while not known
     std::int64_t refreshMs = 100;   // the view is updated at most this often (the current clock)
     std::int64_t openDelayMs = 0;   // the view opens only once the run has lasted this long

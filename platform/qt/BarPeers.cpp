@@ -1,5 +1,7 @@
 // Peers of a frame's bars and panes: the toolbar, the status bar, the menu bar, and the docking
 // panes (those made from a dialog template lay it out like a dialog).
+#include <algorithm>
+
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
@@ -174,6 +176,7 @@ public:
             item.widget->setVisible(buttons[i].visible);
             shownBefore = shownBefore || buttons[i].visible;
         }
+        rows_->SetSets(SetsOf(*bar));
         rows_->Relayout();
     }
 
@@ -183,6 +186,18 @@ private:
         QPointer<QAction> action;
         QPointer<QWidget> widget;
     };
+
+    // The bar's sets of buttons as the rows take them: whether each of its items is in a set.
+    static std::vector<std::vector<bool>> SetsOf(const CMFCToolBar& bar) {
+        std::vector<std::vector<bool>> sets;
+        for (const std::vector<int>& ids : bar.ButtonSets()) {
+            std::vector<bool> in;
+            for (const CMFCToolBar::Button& b : bar.Buttons())
+                in.push_back(b.id != 0 && std::find(ids.begin(), ids.end(), b.id) != ids.end());
+            sets.push_back(std::move(in));
+        }
+        return sets;
+    }
 
     void Build(CMFCToolBar& bar, const std::vector<int>& ids) {
         rows_->Clear();

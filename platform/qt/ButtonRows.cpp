@@ -73,15 +73,26 @@ void ButtonRows::Clear() {
         delete item.data();
     items_.clear();
     separator_.clear();
+    sets_.clear();
     rows_ = 1;
     updateGeometry();
 }
 
 void ButtonRows::Relayout() {
-    const int rows = std::max(1, Flow(Along(size()), true));
-    rows_ = rows;
+    rows_ = Rows(Along(size()));
     updateGeometry();
     update();
+}
+
+void ButtonRows::SetSets(std::vector<std::vector<bool>> sets) {
+    sets_ = std::move(sets);
+}
+
+int ButtonRows::Rows(int length) {
+    int rows = std::max(1, Flow(length, ShownNow(), true));
+    for (const std::vector<bool>& set : sets_)
+        rows = std::max(rows, Flow(length, ShownWith(set), false));
+    return rows;
 }
 
 int ButtonRows::Along(const QSize& size) const {
@@ -114,12 +125,40 @@ int ButtonRows::RowThickness() const {
     return thickness;
 }
 
-int ButtonRows::Flow(int length, bool place) {
+std::vector<bool> ButtonRows::ShownNow() const {
+    std::vector<bool> shown;
+    for (const QPointer<QWidget>& item : items_)
+        shown.push_back(item && !item->isHidden());
+    return shown;
+}
+
+std::vector<bool> ButtonRows::ShownWith(const std::vector<bool>& buttons) const {
+    std::vector<bool> shown(items_.size(), false);
+    // A separator waits for a button after it; one shows only after a button shown since the
+    // last separator.
+    bool buttonBefore = false;
+    std::size_t pending = items_.size();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (separator_[i]) {
+            if (buttonBefore) pending = i;
+            buttonBefore = false;
+            continue;
+        }
+        if (i >= buttons.size() || !buttons[i]) continue;
+        shown[i] = true;
+        if (pending < items_.size()) shown[pending] = true;
+        pending = items_.size();
+        buttonBefore = true;
+    }
+    return shown;
+}
+
+int ButtonRows::Flow(int length, const std::vector<bool>& shown, bool place) {
     const int spacing = Spacing(), thickness = RowThickness();
     int rows = 1, at = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         QWidget* item = items_[i];
-        if (!item || item->isHidden()) continue;
+        if (!item || i >= shown.size() || !shown[i]) continue;
         const int extent = Along(item->sizeHint());
         if (at > 0 && length > 0 && at + extent > length) {
             ++rows;
@@ -163,7 +202,7 @@ QSize ButtonRows::minimumSizeHint() const {
 void ButtonRows::resizeEvent(QResizeEvent*) {
     const int length = Along(size());
     if (length <= 0) return;
-    const int rows = Flow(length, true);
+    const int rows = Rows(length);
     if (rows == rows_) return;
     rows_ = rows;
     updateGeometry();

@@ -1,6 +1,7 @@
 // ButtonRows: a toolbar's buttons in as many rows as the bar's width needs (columns, when the
 // bar stands upright at a side of the window), so that no button of the active window hides
-// behind an extension menu on a narrow screen.
+// behind an extension menu on a narrow screen. Given the sets of buttons the bar comes to show,
+// it keeps the rows the largest of them needs whichever shows.
 #pragma once
 
 #include <vector>
@@ -26,6 +27,10 @@ public:
     void Clear();
     // Items were shown or hidden: the rows are made again.
     void Relayout();
+    // The sets of buttons the bar comes to show: for each set, whether each item (by its place
+    // among the items) is one of its buttons; a separator shows between two groups that keep
+    // a button, as the bar shows it. The rows are made again by the next Relayout.
+    void SetSets(std::vector<std::vector<bool>> sets);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -40,14 +45,20 @@ private:
     QSize Sized(int along, int across) const;
     // The items shown, in their order.
     std::vector<QWidget*> Shown() const;
-    // The rows the items take within the length; with place, they are put there.
-    int Flow(int length, bool place);
+    // Whether each item shows now; and as it shows with the set's buttons.
+    std::vector<bool> ShownNow() const;
+    std::vector<bool> ShownWith(const std::vector<bool>& buttons) const;
+    // The rows the items shown take within the length; with place, they are put there.
+    int Flow(int length, const std::vector<bool>& shown, bool place);
+    // The rows at the length: those of the items shown, and of every set (they are put there).
+    int Rows(int length);
     int RowThickness() const;
     int Spacing() const;
 
     QPointer<QToolBar> bar_;
     std::vector<QPointer<QWidget>> items_;
     std::vector<bool> separator_;
+    std::vector<std::vector<bool>> sets_;
     Qt::Orientation orientation_ = Qt::Horizontal;
     int rows_ = 1;
 };

@@ -2,6 +2,8 @@
 // list boxes, combo boxes and trees, each bound to its Qt widget both ways. The core keeps the
 // state; a widget shows it, and what the user does to the widget reaches the core through the
 // control's user calls, after which the widget shows the core's state again.
+#include <algorithm>
+
 #include <QtCore/QMimeData>
 #include <QtGui/QCursor>
 #include <QtGui/QIcon>
@@ -57,9 +59,56 @@ protected:
     QPointer<W> widget_;
 };
 
+// Long texts wrap, as a static control's do; short ones keep to one line.
+bool Wraps(const std::u16string& text) {
+    return text.size() > kLongLabel || text.find(u'\n') != std::u16string::npos;
+}
+
+// A label that asks, besides the room its own text needs, for the room of the texts it will
+// come to show (CStatic::SetRoomFor), each laid out as the label lays out its own.
+class RoomLabel : public QLabel {
+public:
+    void SetRoom(const std::vector<std::u16string>& texts) {
+        if (texts == room_) return;
+        room_ = texts;
+        measuredFor_ = QFont();
+        measured_ = QSize();
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(Room()); }
+    QSize minimumSizeHint() const override { return QLabel::minimumSizeHint().expandedTo(Room()); }
+    int heightForWidth(int width) const override {
+        return std::max(QLabel::heightForWidth(width), Room().height());
+    }
+
+private:
+    QSize Room() const {
+        if (room_.empty()) return {};
+        if (measured_.isValid() && measuredFor_ == font()) return measured_;
+        QLabel scratch;
+        scratch.setFont(font());
+        scratch.setTextFormat(Qt::PlainText);
+        scratch.setAlignment(alignment());
+        scratch.setContentsMargins(contentsMargins());
+        QSize room(0, 0);
+        for (const std::u16string& t : room_) {
+            scratch.setWordWrap(Wraps(t));
+            scratch.setText(ToQString(WithoutMnemonics(t)));
+            room = room.expandedTo(scratch.sizeHint());
+        }
+        measuredFor_ = font();
+        measured_ = room;
+        return room;
+    }
+
+    std::vector<std::u16string> room_;
+    mutable QFont measuredFor_;
+    mutable QSize measured_;
+};
+
 class StaticPeer : public WidgetPeer<QLabel> {
 public:
-    StaticPeer(QtWindowHost& host, CStatic& wnd) : WidgetPeer(host, wnd, new QLabel) {
+    StaticPeer(QtWindowHost& host, CStatic& wnd) : WidgetPeer(host, wnd, new RoomLabel) {
         unsigned align = wnd.GetStyle() & 0x3;
         widget_->setAlignment((align == SS_CENTER  ? Qt::AlignHCenter
                                : align == SS_RIGHT ? Qt::AlignRight
@@ -71,8 +120,12 @@ public:
         if (what != WindowChange::Text) return QtPeer::Sync(wnd, what);
         std::u16string text = wnd.GetWindowText();
         widget_->setText(ToQString(WithoutMnemonics(text)));
-        // Long texts wrap, as a static control's do; short ones keep to one line.
-        widget_->setWordWrap(text.size() > kLongLabel || text.find(u'\n') != std::u16string::npos);
+        std::vector<std::u16string> room;
+        if (const auto* control = dynamic_cast<CStatic*>(&wnd)) room = control->RoomFor();
+        // A label that will come to wrap is laid out as one from the start: the window then
+        // keeps the same layout, not only the same room, as the text changes.
+        widget_->setWordWrap(Wraps(text) || std::any_of(room.begin(), room.end(), Wraps));
+        static_cast<RoomLabel*>(widget_.data())->SetRoom(room);
     }
 };
 

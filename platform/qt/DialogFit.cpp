@@ -148,11 +148,15 @@ QSize WantedSize(QWidget* window) {
     // while the dialog is hidden; the layouts keep the sizes they last worked out. They all
     // work them out again now, the innermost first.
     const QList<QWidget*> inside = window->findChildren<QWidget*>();
-    for (auto w = inside.rbegin(); w != inside.rend(); ++w)
+    for (auto w = inside.rbegin(); w != inside.rend(); ++w) {
         if (QLayout* layout = (*w)->layout()) {
             layout->invalidate();
             layout->activate();
         }
+        // A body's scroll area asks for what its body needs; the layout around it keeps what
+        // the area asked for last until the area says it asks for another size.
+        if (auto* area = dynamic_cast<BodyScrollArea*>(*w)) area->updateGeometry();
+    }
     QLayout* layout = window->layout();
     if (!layout) return window->size();
     layout->invalidate();

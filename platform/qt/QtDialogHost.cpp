@@ -15,6 +15,7 @@
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/CWinApp.h"
+#include "platform/qt/EarlyInput.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuBuilder.h"
 #include "platform/qt/MessageBoxButtons.h"
@@ -160,7 +161,9 @@ int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
     Host().PlaceAbove(&box);
     {
         Question asked;
+        EarlyInput early(&box);
         box.exec();
+        early.Answered();
     }
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return answers[i];

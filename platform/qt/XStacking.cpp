@@ -211,6 +211,30 @@ std::string XWindowTitle(std::uint32_t window) {
     if (!c) return {};
     std::string title = PropertyBytes(window, Atom(c, "_NET_WM_NAME"));
     return title.empty() ? PropertyBytes(window, XCB_ATOM_WM_NAME) : title;
+bool SendClickThroughDisplay(QWidget* widget, const QPoint& at) {
+    xcb_connection_t* c = Connection();
+    if (!c || !widget) return false;
+    QWidget* top = widget->window();
+    const QPoint local = widget->mapTo(top, at), global = widget->mapToGlobal(at);
+    xcb_button_press_event_t event{};
+    event.detail = 1;
+    event.time = XCB_CURRENT_TIME;
+    event.root = Root(c);
+    event.event = IdOf(top);
+    event.root_x = static_cast<std::int16_t>(global.x());
+    event.root_y = static_cast<std::int16_t>(global.y());
+    event.event_x = static_cast<std::int16_t>(local.x());
+    event.event_y = static_cast<std::int16_t>(local.y());
+    event.same_screen = 1;
+    for (std::uint8_t kind : {std::uint8_t{XCB_BUTTON_PRESS}, std::uint8_t{XCB_BUTTON_RELEASE}}) {
+        event.response_type = kind;
+        // The button is down as it is let go.
+        event.state = kind == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+        xcb_send_event(c, 0, event.event, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace platform::qt::testing

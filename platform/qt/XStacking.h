@@ -1,5 +1,6 @@
 // Tests of the windows' stacking as a window manager on X has it: which of the program's
-// windows lies above which, read from the root window, and whom a window stands above.
+// windows lies above which, read from the root window, and whom a window stands above; and
+// clicks as the X server delivers them.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <vector>
 
 class CWnd;
+class QPoint;
+class QWidget;
 
 namespace platform::qt::testing {
 
@@ -31,6 +34,10 @@ void AskToActivate(std::uint32_t window);
 // Whether upper stays above lower for the whole time given (the window manager's answer to a
 // request takes its time, and nothing says it is done).
 bool StaysAbove(std::uint32_t upper, std::uint32_t lower, int forMs);
+// A click of the left button at the point of the widget (in its coordinates), sent through the
+// server to the widget's window: the program reads it after whatever the server sent it
+// before, as the events of a user's clicks come. False where the program is not on X.
+bool SendClickThroughDisplay(QWidget* widget, const QPoint& at);
 
 // Whose an X window is: the program's own (any window made on its connection, shown or not),
 // the window manager's (made by the client that names itself the window manager), or another

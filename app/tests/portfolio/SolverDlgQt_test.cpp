@@ -1,20 +1,28 @@
 // The solver's progress dialog in the real program on Qt, offscreen: it comes up over the
 // disabled main window with its caption, heading and the solver's status, and its CANCEL button
-// ends the run.
+// ends the run. Through a budget sweep's texts it keeps the size it opened with, each text
+// shown whole.
 #include "app/portfolio/SolverDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
+#include "app/portfolio/SolverCBC.h"
 #include "app/program/ProgramParts.h"
 #include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
+#include "base/text.h"
+#include "platform/qt/DialogLayout.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
@@ -39,6 +47,12 @@ protected:
         Settle();
         fs::remove_all(folder);
     }
+    void StartProgram() {
+        ASSERT_TRUE(CurrentSession().Start(app));
+        Settle();
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        Settle();
+    }
     fs::path folder;
     CQzn60App app{ProgramComposition()};
 };
@@ -46,10 +60,7 @@ protected:
 } // namespace
 
 TEST_F(SolverDialogOnQt, ShowsTheSolverStatusAndCancels) {
-    ASSERT_TRUE(CurrentSession().Start(app));
-    Settle();
-    if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
-    Settle();
+    StartProgram();
     SolverDlg dialog;
     bool clicked = false;
     bool shown = false;
@@ -84,4 +95,62 @@ TEST_F(SolverDialogOnQt, ShowsTheSolverStatusAndCancels) {
     EXPECT_EQ(r.outcome, platform::ProgressOutcome::Cancelled);
     EXPECT_FALSE(dialog.IsWindow());
     EXPECT_TRUE(ShownEnabled(*theMainFrame));
+}
+
+// A sweep of twelve budgets shows its first status, then each step's label over "Solving" and
+// over the search's progress: the dialog keeps its size from the first text to the last.
+TEST_F(SolverDialogOnQt, KeepsItsSizeThroughASweepsTexts) {
+    StartProgram();
+    constexpr int kSteps = 12;
+    std::vector<std::u16string> labels;
+    for (int k = 0; k < kSteps; ++k)
+        labels.push_back(sweepLabel(250000 + 125000.0 * k, k + 1, kSteps));
+    const std::vector<std::u16string> texts = {
+        u"Solver Status: Not Started",
+        labels[0] + u"Solving",
+        labels[0] + searchText(std::nullopt),
+        labels[5] + searchText(-2.5e+06),
+        labels[11] + u"Solving",
+        labels[11] + searchText(1234567.25),
+    };
+    SolverDlg dialog;
+    std::atomic<std::size_t> seen{0};
+    std::vector<CSize> sizes; // as each text showed
+    std::string clipped;
+    platform::ProgressHookScope hook([&](platform::ProgressRun& run) {
+        if (!run.ViewOpen() || !ShownVisible(dialog) || seen >= texts.size()) return;
+        if (ShownText(*dialog.GetDlgItem(IDC_SOLVER_STATUS)) != texts[seen]) return;
+        const CRect r = ShownRect(dialog);
+        sizes.push_back(CSize(r.Width(), r.Height()));
+        for (const platform::qt::ClippedText& c : platform::qt::ClippedTexts(dialog))
+            clipped += "\"" + base::toUtf8(c.text) + "\" is cut; ";
+        ++seen;
+    });
+    platform::ProgressOptions options = solverProgress(labels, 0);
+    options.total = kSteps;
+    options.refreshMs = 10;
+    bool late = false;
+    platform::RunProgress(
+        options,
+        [&](platform::ProgressReporter& progress) {
+            // Each text once the dialog has shown the one before.
+            for (std::size_t i = 1; i < texts.size() && !late; ++i) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (seen < i && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                late = seen < i;
+                progress.SetStatus(texts[i]);
+            }
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (seen < texts.size() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        &dialog);
+    ASSERT_EQ(seen, texts.size()) << "the dialog did not show text " << seen;
+    EXPECT_FALSE(late);
+    for (std::size_t i = 1; i < sizes.size(); ++i)
+        EXPECT_TRUE(sizes[i].cx == sizes[0].cx && sizes[i].cy == sizes[0].cy)
+            << "opened at " << sizes[0].cx << "x" << sizes[0].cy << ", then " << sizes[i].cx << "x"
+            << sizes[i].cy << " for \"" << base::toUtf8(texts[i]) << "\"";
+    EXPECT_EQ(clipped, "");
 }

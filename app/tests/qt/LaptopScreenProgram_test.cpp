@@ -2,7 +2,8 @@
 // openbox; offscreen the window is given that size): with many windows open every tab keeps a
 // title that can be read and the strip scrolls, windows of one title that show other
 // preference sets are told apart by their tabs, and the toolbar shows every button of the
-// active window.
+// active window. At the widths of common screens the toolbar keeps its rows, and the windows
+// below it their place, as the matrix and the hierarchy take turns as the active window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,6 +111,32 @@ TEST_F(LaptopScreen, TheToolbarShowsEveryButtonOfTheActiveWindow) {
     for (int command : buttons)
         EXPECT_TRUE(ToolbarButtonShown(frame(), command)) << "command " << command;
     Shoot("matrix-toolbar.png");
+}
+
+// The main window as wide as a laptop's, a desktop's and a wide screen; at each, the matrix and
+// the hierarchy made the active window in turn, twice, by a click on their tabs: the toolbar is
+// as high each time, and the active window's top stays where it was.
+TEST_F(LaptopScreen, TheToolbarKeepsItsRowsWhicheverWindowIsActive) {
+    StartOn("site-selection.qzn");
+    CFrameWnd* matrix = frame().OpenWindow(kMatrixWindow);
+    CFrameWnd* hierarchy = frame().OpenWindow(kHierarchyWindow);
+    ASSERT_TRUE(matrix && hierarchy);
+    QWidget* window = platform::qt::PeerOf(frame())->Widget()->window();
+    for (int width : {1366, 1600, 1920}) {
+        window->setGeometry(0, 0, width, kLaptopHeight);
+        Settle();
+        std::vector<std::string> seen;
+        for (CFrameWnd* active : {matrix, hierarchy, matrix, hierarchy}) {
+            ClickMdiTitle(*active);
+            Settle();
+            ASSERT_EQ(frame().MDIGetActive(), active);
+            seen.push_back("toolbar " + std::to_string(ShownRect(frame().m_wndToolBar).Height()) +
+                           " high, window top at " + std::to_string(ShownScreenRect(*active).top));
+        }
+        for (std::size_t i = 1; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], seen[0]) << "at " << width << " pixels wide, "
+                                        << (i % 2 ? "the hierarchy" : "the matrix") << " active";
+    }
 }
 
 } // namespace

@@ -1,0 +1,215 @@
+#include "platform/qt/EarlyInput.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QWidget>
+#include <xcb/xcb.h>
+
+namespace platform::qt {
+
+namespace {
+
+xcb_connection_t* Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The pointer's buttons come as the input extension's events where the program asked for them
+// (Qt does): its opcode, 0 where the server has no such extension.
+std::uint8_t InputExtension(xcb_connection_t* c) {
+    static const std::uint8_t opcode = [c] {
+        constexpr std::string_view name = "XInputExtension";
+        xcb_query_extension_cookie_t cookie =
+            xcb_query_extension(c, static_cast<std::uint16_t>(name.size()), name.data());
+        std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+            xcb_query_extension_reply(c, cookie, nullptr), &std::free);
+        return reply && reply->present ? reply->major_opcode : std::uint8_t{0};
+    }();
+    return opcode;
+}
+
+// The input extension's device events (version 2): their kinds, and the fields read here at
+// their places in the event.
+enum : std::uint16_t {
+    kXiKeyPress = 2,
+    kXiKeyRelease = 3,
+    kXiButtonPress = 4,
+    kXiButtonRelease = 5
+};
+
+template <typename T> T At(const std::uint8_t* bytes, std::size_t offset) {
+    T v;
+    std::memcpy(&v, bytes + offset, sizeof v);
+    return v;
+}
+
+// The core event that says what the extension's device event says, as the display sends it to
+// a program that did not ask for the extension.
+xcb_button_press_event_t AsCoreEvent(const std::uint8_t* e) {
+    const std::uint16_t kind = At<std::uint16_t>(e, 8);
+    xcb_button_press_event_t core{};
+    core.response_type = static_cast<std::uint8_t>(kind == kXiButtonPress     ? XCB_BUTTON_PRESS
+                                                   : kind == kXiButtonRelease ? XCB_BUTTON_RELEASE
+                                                   : kind == kXiKeyPress      ? XCB_KEY_PRESS
+                                                                              : XCB_KEY_RELEASE);
+    core.detail = static_cast<std::uint8_t>(At<std::uint32_t>(e, 16));
+    core.time = At<std::uint32_t>(e, 12);
+    core.root = At<std::uint32_t>(e, 20);
+    core.event = At<std::uint32_t>(e, 24);
+    // Positions in fixed point, 16 bits of them whole; then the modifiers in effect.
+    core.root_x = static_cast<std::int16_t>(At<std::int32_t>(e, 32) >> 16);
+    core.root_y = static_cast<std::int16_t>(At<std::int32_t>(e, 36) >> 16);
+    core.event_x = static_cast<std::int16_t>(At<std::int32_t>(e, 40) >> 16);
+    core.event_y = static_cast<std::int16_t>(At<std::int32_t>(e, 44) >> 16);
+    core.state = static_cast<std::uint16_t>(At<std::uint32_t>(e, 72));
+    // A button's release comes while it is down.
+    if (kind == kXiButtonRelease && core.detail >= 1 && core.detail <= 5)
+        core.state =
+            static_cast<std::uint16_t>(core.state | (XCB_BUTTON_MASK_1 << (core.detail - 1)));
+    core.same_screen = 1;
+    return core;
+}
+
+// What a button or a key is, for pairing its release with its press; the display's and Qt's
+// numbers apart.
+std::uint32_t KeyOf(bool button, std::uint32_t detail) {
+    return (button ? 0x10000000u : 0u) | detail;
+}
+constexpr std::uint32_t kNative = 0x20000000u;
+
+bool IsPress(QEvent::Type t) {
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick ||
+           t == QEvent::KeyPress;
+}
+
+} // namespace
+
+EarlyInput::EarlyInput(QMessageBox* box) : box_(box) {
+    if (!box) return;
+    qApp->installEventFilter(this);
+    if (Connection()) {
+        boxWindow_ = static_cast<std::uint32_t>(box->winId());
+        qApp->installNativeEventFilter(this);
+        native_ = true;
+    }
+    // What the display sent before the question is handed to its windows now, while none is
+    // blocked yet, so that it is held here rather than dropped or carried out under the box.
+    QCoreApplication::processEvents();
+}
+
+EarlyInput::~EarlyInput() {
+    if (!qApp) return;
+    qApp->removeEventFilter(this);
+    if (native_) qApp->removeNativeEventFilter(this);
+}
+
+bool EarlyInput::Holds(std::uint32_t key, bool press, bool early) {
+    if (press) {
+        if (!early) return false;
+        pressed_.push_back(key);
+        return true;
+    }
+    auto it = std::find(pressed_.begin(), pressed_.end(), key);
+    if (it == pressed_.end()) return false;
+    pressed_.erase(it);
+    return true;
+}
+
+bool EarlyInput::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+                       t == QEvent::MouseButtonDblClick;
+    const bool key = t == QEvent::KeyPress || t == QEvent::KeyRelease;
+    // Widgets get their input from their window; what is held is what a widget would get.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if ((!mouse && !key) || !widget || !box_ || widget->window() == box_.data()) return false;
+    const std::uint32_t detail =
+        mouse ? static_cast<std::uint32_t>(static_cast<QMouseEvent*>(event)->button())
+              : static_cast<std::uint32_t>(static_cast<QKeyEvent*>(event)->key());
+    // Once the box blocks the other windows, what it blocks is dropped (InputRouter).
+    const bool early = QApplication::activeModalWidget() != box_.data();
+    if (!Holds(KeyOf(mouse, detail), IsPress(t), early)) return false;
+    held_.push_back({widget, std::unique_ptr<QEvent>(event->clone()), {}, 0});
+    return true;
+}
+
+bool EarlyInput::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t" || !message) return false;
+    auto* bytes = static_cast<const std::uint8_t*>(message);
+    const std::uint8_t kind = bytes[0] & 0x7f;
+    if (kind == XCB_EXPOSE) {
+        if (reinterpret_cast<const xcb_expose_event_t*>(message)->window == boxWindow_)
+            exposed_ = true;
+        return false;
+    }
+    xcb_button_press_event_t core{};
+    if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE || kind == XCB_KEY_PRESS ||
+        kind == XCB_KEY_RELEASE) {
+        std::memcpy(&core, message, sizeof core);
+    } else if (kind == XCB_GE_GENERIC && InputExtension(Connection()) != 0 &&
+               bytes[1] == InputExtension(Connection()) &&
+               At<std::uint16_t>(bytes, 8) >= kXiKeyPress &&
+               At<std::uint16_t>(bytes, 8) <= kXiButtonRelease) {
+        core = AsCoreEvent(bytes);
+    } else {
+        return false;
+    }
+    if (core.event == boxWindow_) return false;
+    const std::uint8_t k = core.response_type & 0x7f;
+    const bool button = k == XCB_BUTTON_PRESS || k == XCB_BUTTON_RELEASE;
+    if (!Holds(kNative | KeyOf(button, core.detail), k == XCB_BUTTON_PRESS || k == XCB_KEY_PRESS,
+               !exposed_))
+        return false;
+    Held held;
+    std::memcpy(held.native.data(), &core, sizeof core);
+    held.window = core.event;
+    held_.push_back(std::move(held));
+    return true;
+}
+
+void EarlyInput::Answered() {
+    if (box_) {
+        const QMessageBox::StandardButton answer = box_->standardButton(box_->clickedButton());
+        if (box_->buttons().size() > 1 && (answer == QMessageBox::Yes || answer == QMessageBox::Ok))
+            Release();
+    }
+    held_.clear();
+    pressed_.clear();
+}
+
+void EarlyInput::Release() {
+    xcb_connection_t* c = native_ ? Connection() : nullptr;
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (Held& h : held_) {
+        if (h.event) {
+            if (h.widget && h.widget->isVisible())
+                QCoreApplication::postEvent(h.widget, h.event.release());
+            continue;
+        }
+        const std::uint32_t window = h.window;
+        const bool open = std::any_of(windows.begin(), windows.end(), [window](QWindow* w) {
+            return w->handle() && static_cast<std::uint32_t>(w->winId()) == window &&
+                   w->isVisible();
+        });
+        // To the program itself, the maker of the window: no mask.
+        if (c && open)
+            xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(h.native.data()));
+    }
+    if (c) xcb_flush(c);
+}
+
+} // namespace platform::qt
