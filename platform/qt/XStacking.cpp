@@ -211,6 +211,8 @@ std::string XWindowTitle(std::uint32_t window) {
     if (!c) return {};
     std::string title = PropertyBytes(window, Atom(c, "_NET_WM_NAME"));
     return title.empty() ? PropertyBytes(window, XCB_ATOM_WM_NAME) : title;
+}
+
 bool SendClickThroughDisplay(QWidget* widget, const QPoint& at) {
     xcb_connection_t* c = Connection();
     if (!c || !widget) return false;
