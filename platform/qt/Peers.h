@@ -38,7 +38,8 @@ class SurfaceWidget : public QWidget {
 public:
     SurfaceWidget(QWidget* parent, COLORREF background);
     ~SurfaceWidget() override;
-    // The device of the buffer, made at the widget's size the first time it is asked for.
+    // The device of the buffer, made at the widget's size the first time it is asked for and
+    // brought to the widget's size each time after.
     std::shared_ptr<PainterDevice> Device();
     bool HasDevice() const { return device_ != nullptr; }
     void SetBackground(COLORREF c) { background_ = c; }
@@ -47,7 +48,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::shared_ptr<PainterDevice> device_;
