@@ -225,6 +225,7 @@ TEST_F(FocusBackProgram, ABlockedDialogClickedOrActivatedBringsItsHelpForward) {
               ModalWindow()->GetWindowRect(&d);
               frame().GetWindowRect(&m);
               for (CPoint at : {CPoint(d.left + 12, d.CenterPoint().y),
+                                CPoint(d.CenterPoint().x, d.bottom - 15),
                                 CPoint(m.left + 40, m.bottom - 40)}) {
                   FakeMove(at);
                   FakeButton(1, true);
