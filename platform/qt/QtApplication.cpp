@@ -16,8 +16,11 @@
 #include <QtGui/QImageWriter>
 #include <QtWidgets/QApplication>
 
-#include "platform/core/Beep.h"
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOption>
+
+#include "platform/core/Beep.h"
 
 #include "base/heap.h"
 #include "base/text.h"
@@ -44,6 +47,46 @@ namespace {
 constexpr int kScreenshotDeadlineMs = 120000;
 // How often it looks whether the main window has settled.
 constexpr int kScreenshotPollMs = 10;
+
+// The control with the keyboard always shows it, as on the desktop the program comes from: the
+// style by itself marks it only once the user has moved the focus with Tab (never when the
+// program moved it, as dialogs do for every key), and it marks a focused push button as it marks
+// the default one, so a move from the default button to another showed nothing.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    explicit FocusMarkStyle(QStyle* base) : QProxyStyle(base) {}
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameFocusRect && (option->state & State_HasFocus) &&
+            !(option->state & State_KeyboardFocusChange)) {
+            QStyleOptionFocusRect marked;
+            if (const auto* rect = qstyleoption_cast<const QStyleOptionFocusRect*>(option))
+                marked = *rect;
+            else
+                marked.QStyleOption::operator=(*option);
+            marked.state |= State_KeyboardFocusChange;
+            QProxyStyle::drawPrimitive(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButton || !button || !(option->state & State_HasFocus)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The frame the style gives the default button, and within it the focus rectangle.
+        QStyleOptionButton marked = *button;
+        marked.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawControl(element, &marked, painter, widget);
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(marked);
+        focus.rect = subElementRect(SE_PushButtonFocusRect, &marked, widget);
+        drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+    }
+};
 
 // Without a display the program still lays its windows out for a common screen: the offscreen
 // platform's own screen is a small square.
@@ -97,7 +140,8 @@ QApplication* MakeApplication(int& argc, char** argv) {
         std::filesystem::remove(config, ec);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app->setStyle(new FocusMarkStyle(fusion));
     InstallFontSubstitutions();
     app->setFont(InterfaceFont());
     app->setQuitOnLastWindowClosed(false);
