@@ -48,44 +48,53 @@ constexpr int kScreenshotDeadlineMs = 120000;
 // How often it looks whether the main window has settled.
 constexpr int kScreenshotPollMs = 10;
 
-// The control with the keyboard always shows it, as on the desktop the program comes from: the
-// style by itself marks it only once the user has moved the focus with Tab (never when the
-// program moved it, as dialogs do for every key), and it marks a focused push button as it marks
-// the default one, so a move from the default button to another showed nothing.
+// The control with the keyboard always shows it, as on the desktop the program comes from. The
+// style by itself marks it only once the user has moved the focus with Tab in Qt, never when
+// the program moved it (dialogs do for every key), and it marks a focused push button as it
+// marks the default one, so that a move from the default button to another showed nothing.
 class FocusMarkStyle : public QProxyStyle {
 public:
     explicit FocusMarkStyle(QStyle* base) : QProxyStyle(base) {}
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element == PE_FrameFocusRect && (option->state & State_HasFocus) &&
-            !(option->state & State_KeyboardFocusChange)) {
-            QStyleOptionFocusRect marked;
-            if (const auto* rect = qstyleoption_cast<const QStyleOptionFocusRect*>(option))
-                marked = *rect;
-            else
-                marked.QStyleOption::operator=(*option);
-            marked.state |= State_KeyboardFocusChange;
-            QProxyStyle::drawPrimitive(element, &marked, painter, widget);
-            return;
-        }
+        Marked marked(option);
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        Marked marked(option);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        if (element != CE_PushButton || !button || !(option->state & State_HasFocus)) {
-            QProxyStyle::drawControl(element, option, painter, widget);
-            return;
+        Marked marked(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // Within the frame the style gives it (the default button's), the focus rectangle.
+        if (element == CE_PushButton && (option->state & State_HasFocus)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*option);
+            focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
         }
-        // The frame the style gives the default button, and within it the focus rectangle.
-        QStyleOptionButton marked = *button;
-        marked.state |= State_KeyboardFocusChange;
-        QProxyStyle::drawControl(element, &marked, painter, widget);
-        QStyleOptionFocusRect focus;
-        focus.QStyleOption::operator=(marked);
-        focus.rect = subElementRect(SE_PushButtonFocusRect, &marked, widget);
-        drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
     }
+
+private:
+    // The option of a control with the focus, drawn as after a Tab; as it was afterwards (its
+    // caller may draw with it again).
+    class Marked {
+    public:
+        explicit Marked(const QStyleOption* option)
+            : option_(const_cast<QStyleOption*>(option)), old_(option->state) {
+            if (old_ & State_HasFocus) option_->state |= State_KeyboardFocusChange;
+        }
+        ~Marked() { option_->state = old_; }
+        Marked(const Marked&) = delete;
+        Marked& operator=(const Marked&) = delete;
+
+    private:
+        QStyleOption* option_;
+        State old_;
+    };
 };
 
 // Without a display the program still lays its windows out for a common screen: the offscreen
