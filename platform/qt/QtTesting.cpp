@@ -799,6 +799,11 @@ std::u16string KeyboardStop() {
 }
 
 Image ShownPicture(const CWnd& wnd) {
+    // What the screen shows once the loop is idle, the program's posted messages handled.
+    PumpMessages();
+    Host().Settle();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QWidget* w = InputWidget(wnd);
     if (!w) return Image(1, 1);
     return FromQImage(w->grab().toImage());
