@@ -263,10 +263,12 @@ int BBAssess::DrawBundleTexts(int x) {
     const Column columns[] = {{u"Lower Bound", 5, 25, 45, 0},
                               {u"Current", -5, -5, 10, 1},
                               {u"Upper Bound", -15, 0, 15, 2}};
+    // The two lines a line's height apart (a size 25 text stands about 28 high), the second
+    // ending where the rows begin.
     for (const Column& c : columns) {
         labelarr texts;
-        texts.Add(AddTextLabel(x + c.headingX, 115, 25, c.heading));
-        texts.Add(AddTextLabel(x + c.bundleX, 135, 25, u"Bundle"));
+        texts.Add(AddTextLabel(x + c.headingX, 105, 25, c.heading));
+        texts.Add(AddTextLabel(x + c.bundleX, 133, 25, u"Bundle"));
         for (int p = 0; p < ItemCount() && selected; ++p) {
             auto* item = static_cast<member*>(ItemAt(p));
             const bool lowerMember = InBundle(selected, item, true);

@@ -190,10 +190,11 @@ void DirectAssWin::AddValueHeading(int y, int x) {
 
 // The heading is centred on the column's left edge: the column starts far enough right that
 // the heading's left half clears the level columns.
-int DirectAssWin::ValueColumnAfter(int columnsRight) {
+int DirectAssWin::ValueColumnAfter(int columnsRight, const std::vector<std::u16string>& heading,
+                                   int size) {
     int widest = 0;
-    for (const std::u16string& line : ValueHeadingLines())
-        widest = std::max(widest, TextWidth(line, 20));
+    for (const std::u16string& line : heading)
+        widest = std::max(widest, TextWidth(line, size));
     return columnsRight + std::max(30, widest / 2 + 15);
 }
 
@@ -244,7 +245,7 @@ void DirectAssWin::BuildPicture() {
     for (int k = 0; k < n; ++k)
         values.push_back(workingConstants->d(k));
     SortRows(values);
-    valueColumnX = ValueColumnAfter(AddMemberColumns(180, 22, 20, 0));
+    valueColumnX = ValueColumnAfter(AddMemberColumns(180, 22, 20, 0), ValueHeadingLines(), 20);
     editOffsetY = -5;
     AddValueHeading(180, valueColumnX);
     int y = firstRowY;

@@ -55,8 +55,9 @@ public:
     // The three heading lines of the value column, centred on x.
     virtual void AddValueHeading(int y, int x);
     std::vector<std::u16string> ValueHeadingLines() const;
-    // Where the value column starts right of the level columns ending at columnsRight.
-    int ValueColumnAfter(int columnsRight);
+    // Where the value column starts right of the level columns ending at columnsRight: the
+    // heading's lines, of the size and centred on the column's left edge, clear the columns.
+    int ValueColumnAfter(int columnsRight, const std::vector<std::u16string>& heading, int size);
     // Whether the working constant of the member (MUF member index) holds group answers.
     virtual bool IsGroupValue(int member);
     // Adjusts the display values in place after they were collected.

@@ -2,6 +2,8 @@
 #include "app/assess/QZSmart.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/assess/GroupQuestions.h"
 #include "app/resources/ResourceIds.h"
@@ -68,16 +70,28 @@ void QZSmart::AddInstructions() {
                    u"Swings indicate importance of going from least to most preferred level");
 }
 
-void QZSmart::AddValueHeading(int y, int x) {
-    AddInstruction(x, y, 15, u"Swing");
-    AddInstruction(x, y + 22, 15, u"Weight");
-    AddInstruction(x, y + 44, 15, u"(100 = most imp.)");
+namespace {
+
+constexpr int kHeadingSize = 15;
+
+std::vector<std::u16string> SwingHeadingLines() {
+    return {u"Swing", u"Weight", u"(100 = most imp.)"};
 }
 
+} // namespace
+
+void QZSmart::AddValueHeading(int y, int x) {
+    const std::vector<std::u16string> lines = SwingHeadingLines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        AddInstruction(x, y + 22 * static_cast<int>(i), kHeadingSize, lines[i]);
+}
+
+// The ticks rise a little above the bar, and stop short of the value box of the row above
+// (its foot is 7 units above this row).
 void QZSmart::AddScale(int y, int x) {
     auxiliary->Add(pxg::makeline(x, y + 5, x + kSwingBarLength, y + 5, 1));
     for (int i = 0; i <= 10; ++i)
-        auxiliary->Add(pxg::makeline(x + 40 * i, y - 10, x + 40 * i, y + 20, 1));
+        auxiliary->Add(pxg::makeline(x + 40 * i, y - 4, x + 40 * i, y + 20, 1));
 }
 
 void QZSmart::BuildPicture() {
@@ -98,7 +112,8 @@ void QZSmart::BuildPicture() {
         SortRows(values);
         firstBuild = false;
     }
-    valueColumnX = AddMemberColumns(180, 17, 15, 15) + 30;
+    valueColumnX =
+        ValueColumnAfter(AddMemberColumns(180, 17, 15, 15), SwingHeadingLines(), kHeadingSize);
     AddValueHeading(180, valueColumnX);
     int y = firstRowY;
     for (int row = 0; row < Rows(); ++row, y += rowStep) {

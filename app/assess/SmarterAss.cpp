@@ -2,6 +2,7 @@
 #include "app/assess/SmarterAss.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/assess/GroupQuestions.h"
 #include "app/resources/ResourceIds.h"
@@ -28,6 +29,7 @@
 #include "platform/core/CBitmapButton.h"
 #include "platform/core/CButton.h"
 #include "platform/core/CDC.h"
+#include "platform/core/Services.h"
 
 namespace {
 
@@ -36,6 +38,14 @@ constexpr COLORREF kImprovedText = RGB(0, 175, 0);
 constexpr COLORREF kPlainText = RGB(255, 0, 0);
 constexpr COLORREF kSmarterAssGrey = RGB(180, 180, 180);
 constexpr int kPixelsPerInch = 96;
+// The grid's frame, each side, in pixels.
+constexpr int kGridBorder = 2;
+// The grid's left edge in the drawing, and where the arrows right of it stand when the grid
+// leaves them room; their width, and the room between them and the grid.
+constexpr int kGridLeft = 100;
+constexpr int kArrowsX = 720;
+constexpr int kArrowsWide = 65;
+constexpr int kArrowsGap = 20;
 
 int Inches(double inches) {
     return static_cast<int>(inches * kPixelsPerInch);
@@ -134,8 +144,9 @@ void SmarterAss::BuildPicture() {
     AddTextButton(0, 225, 610, 110, 40, kTie, u"Tie with above", 0, true);
     AddTextButton(0, 355, 610, 110, 40, kZeroWeight, u"Zero Weight", 0, true);
     AddTextButton(0, 485, 610, 110, 40, kStartOver, u"Start Over", 0, true);
-    AddBitmapButton(0, 720, 230, 65, 60, kUp, u"Up")->LoadBitmaps(IDB_UPARROWU, IDB_UPARROWD);
-    AddBitmapButton(0, 720, 300, 65, 60, kDown, u"Down")
+    AddBitmapButton(0, kArrowsX, 230, kArrowsWide, 60, kUp, u"Up")
+        ->LoadBitmaps(IDB_UPARROWU, IDB_UPARROWD);
+    AddBitmapButton(0, kArrowsX, 300, kArrowsWide, 60, kDown, u"Down")
         ->LoadBitmaps(IDB_DOWNARROWU, IDB_DOWNARROWD);
     AddTextLabel(750, 600, 20, u" ");
     n = assessedMuf->members.GetItemsInContainer();
@@ -205,19 +216,53 @@ void SmarterAss::BuildPicture() {
     grid.SetCellText(0, n, u"Minimum Weight (click here to change)");
     grid.FitToText(-1, 3, -1, -1);
     grid.FitToText(-1, 3, n, n);
+    // Each row's height again now that every column has its width: a text wrapped in a column
+    // that grew afterwards would leave its row lines too high.
+    for (int r = 0; r < n; ++r)
+        ShowRow(r, false);
     SelectRow(0);
+    // The drawing reaches past the arrows, so that scrolling brings them into sight.
+    CDC mapped(platform::Windows().MemoryDevice(nullptr));
+    PrepareZoomMapping(mapped);
+    AddTextLabel(ArrowsX(mapped) + kArrowsWide + kArrowsGap, 600, 20, u" ");
     ShiftControls();
     grid.RedrawAll();
 }
 
+// The grid's columns are sized in pixels, the drawing in its own units: the grid is as wide as
+// its columns and a scroll bar need (never narrower than its place in the drawing), so that
+// no column hides behind the bar, and the arrows stand right of it.
 void SmarterAss::PositionControls(CDC* dc) {
     if (dc && grid.GetSafeHwnd()) {
-        CRect r(100 + horizontalShift, 180, 700 + horizontalShift, 505);
+        CRect r(kGridLeft + horizontalShift, 180, 700 + horizontalShift, 505);
         dc->LPtoDP(&r);
         r.NormalizeRect();
+        r.right = std::max(r.right, r.left + GridPixels());
         grid.MoveWindow(r, true);
+        const int arrowsX = ArrowsX(*dc);
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->GetDlgCtrlID() == kUp || buttons[i]->GetDlgCtrlID() == kDown)
+                buttonPositions[i].x = arrowsX;
     }
     DirectAssWin::PositionControls(dc);
+}
+
+int SmarterAss::GridPixels() const {
+    int columns = GetSystemMetrics(SM_CXVSCROLL) + 2 * kGridBorder;
+    for (int c = -1; c < 4; ++c)
+        columns += grid.GetColWidth(c);
+    return columns;
+}
+
+int SmarterAss::ArrowsX(CDC& dc) const {
+    CSize wide(GridPixels(), 0);
+    dc.DPtoLP(&wide);
+    return std::max(kArrowsX, kGridLeft + std::abs(static_cast<int>(wide.cx)) + kArrowsGap);
+}
+
+// The units are one line each: wrapped, a row stands two or three lines high.
+void SmarterAss::FitUnitsColumn() {
+    grid.SetColWidth(3, std::max(grid.GetColWidth(3), static_cast<int>(grid.MeasureColumn(3).cx)));
 }
 
 // ---- rows ----
@@ -237,6 +282,7 @@ void SmarterAss::ShowRow(int row, bool selected) {
     const int height = Inches(0.2) * gridZoom / 100;
     grid.SetRowHeight(row, selected ? height * 5 / 4 : height);
     m.enlarged = selected;
+    FitUnitsColumn();
     grid.FitToText(-1, 3, row, row);
 }
 

@@ -67,6 +67,12 @@ public:
     bool SetMinimumWeight(std::u16string_view text);
     // Rescales the grid by the zoom's change.
     void ZoomGrid(int newZoom);
+    // Widens the units column to its widest text.
+    void FitUnitsColumn();
+    // The width the grid's columns and scroll bar take, in pixels.
+    int GridPixels() const;
+    // Where the arrows stand in the drawing: right of the grid as dc maps it.
+    int ArrowsX(CDC& dc) const;
 
     // ---- commands ----
     void OnImprove();

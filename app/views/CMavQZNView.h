@@ -383,8 +383,14 @@ private:
     static std::unique_ptr<pxg::TPicture> NewPicture();
     void TakePicture(int at, pxg::TPicture& made);
 
-    // What a print that fits the page lays out: the printed pictures' graphics.
-    PrintSheet SheetToPrint() const;
+    // What a print that fits the page lays out: the printed pictures' graphics, each text as
+    // wide and tall as it prints on dc at the scale (as the screen measured it without a dc).
+    PrintSheet SheetToPrint(CDC* dc, double scale) const;
+    // The layout of the sheet on dc's pages, its texts measured as the printer sets them at the
+    // scale it prints them.
+    PrintLayout LayOutPrintedSheet(CDC& dc) const;
+    // Drawing units to printed hundredths of an inch at the scale, from the drawing's x = left.
+    static void MapSheet(CDC& dc, double scale, int left, int top);
     // The page's mapping, origin and clip for the sheet's page (from 1).
     void PrepareSheetPage(CDC& dc, int page) const;
     // The graphics drawn for the objects point to the replacement (null for deleted objects).

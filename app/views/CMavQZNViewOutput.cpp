@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <optional>
 
 #include "app/shell/UiFunctions.h"
+#include "app/views/LabelBox.h"
 #include "app/views/MFCPort.h"
 #include "app/views/WordDocument.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "graphics/TGraphSpace.h"
+#include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "graphics/TPolymark.h"
 #include "base/replacefile.h"
@@ -110,7 +114,7 @@ void CMavQZNView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     port->SetAssociation(TPXGPort::assocPrinter);
     printing_ = info && !info->m_bPreview;
     if (printFitsPage) {
-        sheetLayout_ = LayOutSheet(SheetToPrint(), pageWidth, pageHeight);
+        sheetLayout_ = LayOutPrintedSheet(*dc);
         pagesAcross = 1;
         printPages = static_cast<int>(
             std::min<std::size_t>(sheetLayout_.pages.size(), std::numeric_limits<int>::max()));
@@ -149,16 +153,41 @@ void CMavQZNView::OnPrint(CDC* dc, CPrintInfo* info) {
 
 namespace {
 
+// Ten thousand drawing units to their printed size keep the scale's fraction.
+constexpr int kSheetUnits = 10000;
+// Times a sheet is measured again at the scale the last measure gave before it is printed.
+constexpr int kSheetMeasures = 8;
+
+using TextExtent = std::function<std::optional<pxg::TGPoint>(const pxg::TLabel&)>;
+
+// Where a label's text lies when it is extent wide and tall: aligned texts are placed about
+// their position by the width they take where they are drawn.
+void PlaceText(const pxg::TLabel& label, pxg::TGPoint extent, int& left, int& top, int& right,
+               int& bottom) {
+    const int x = label.Origin().x;
+    left = x;
+    if (const auto* aligned = dynamic_cast<const pxg::TAligned*>(&label)) {
+        if (aligned->alignment == pxg::taRight) left = x - extent.x;
+        if (aligned->alignment == pxg::taCenter) left = x - extent.x / 2;
+    }
+    right = left + extent.x;
+    top = label.Origin().y;
+    bottom = top + extent.y;
+}
+
 // Every graphic of the picture, those of the pictures within it one by one.
-void AddToSheet(const TPicture& p, PrintSheet& sheet) {
+void AddToSheet(const TPicture& p, PrintSheet& sheet, const TextExtent& measure) {
     for (int i = 0; i < p.Count(); ++i) {
         const pxg::TGraphic* g = p.At(i);
         if (const auto* inner = dynamic_cast<const TPicture*>(g)) {
-            AddToSheet(*inner, sheet);
+            AddToSheet(*inner, sheet, measure);
             continue;
         }
-        const int left = std::min(g->Left(), g->Right()), right = std::max(g->Left(), g->Right());
-        const int top = std::min(g->Top(), g->Bottom()), bottom = std::max(g->Top(), g->Bottom());
+        int left = std::min(g->Left(), g->Right()), right = std::max(g->Left(), g->Right());
+        int top = std::min(g->Top(), g->Bottom()), bottom = std::max(g->Top(), g->Bottom());
+        if (const auto* label = dynamic_cast<const pxg::TLabel*>(g); label && measure)
+            if (const std::optional<pxg::TGPoint> extent = measure(*label))
+                PlaceText(*label, *extent, left, top, right, bottom);
         if (sheet.graphics.empty()) {
             sheet.left = left, sheet.top = top, sheet.right = right, sheet.bottom = bottom;
         } else {
@@ -172,26 +201,66 @@ void AddToSheet(const TPicture& p, PrintSheet& sheet) {
 
 } // namespace
 
-PrintSheet CMavQZNView::SheetToPrint() const {
+PrintSheet CMavQZNView::SheetToPrint(CDC* dc, double scale) const {
     PrintSheet sheet;
     sheet.naturalScale = 100.0 / std::max(1, zoomX);
+    TextExtent measure;
+    int saved = 0;
+    CDC* const drawing = port->dc;
+    if (dc) {
+        saved = dc->SaveDC();
+        MapSheet(*dc, scale, 0, 0);
+        port->dc = dc;
+        // A box's text keeps to its box; a label takes what its text takes on the printer.
+        measure = [this, dc](const pxg::TLabel& label) -> std::optional<pxg::TGPoint> {
+            if (label.isA() == LabelBox::classId || label.TextLength() == 0) return std::nullopt;
+            port->SetTextPen(label.GetTextPen());
+            port->SetPhysicalTextPen();
+            const CSize extent = dc->GetTextExtent(label.TextView());
+            // The extent comes back rounded to the nearest unit: one more never falls short.
+            return pxg::TGPoint(extent.cx + 1, extent.cy + 1);
+        };
+    }
     for (const TPicture* p : {picture.get(), overlay.get()})
-        AddToSheet(*p, sheet);
+        AddToSheet(*p, sheet, measure);
+    if (dc) {
+        port->Cleanup();
+        port->dc = drawing;
+        dc->RestoreDC(saved);
+    }
     return sheet;
+}
+
+PrintLayout CMavQZNView::LayOutPrintedSheet(CDC& dc) const {
+    PrintLayout layout = LayOutSheet(SheetToPrint(nullptr, 1), pageWidth, pageHeight);
+    // The scale depends on the texts' widths and the printed widths on the scale (a font's
+    // size is whole printer pixels): measured again until the measure made at a scale lays
+    // the sheet out at that scale, so that what was fitted to the page is what prints.
+    for (int i = 0; i < kSheetMeasures; ++i) {
+        PrintSheet printed = SheetToPrint(&dc, layout.scale);
+        printed.naturalScale = std::min(printed.naturalScale, layout.scale);
+        const PrintLayout next = LayOutSheet(printed, pageWidth, pageHeight);
+        const bool settled = next.scale >= layout.scale;
+        layout = next;
+        if (settled) break;
+    }
+    return layout;
+}
+
+void CMavQZNView::MapSheet(CDC& dc, double scale, int left, int top) {
+    const double printed = scale * kSheetUnits / 100;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(kSheetUnits, kSheetUnits);
+    dc.SetViewportExt(static_cast<int>(std::lround(dc.GetDeviceCaps(LOGPIXELSX) * printed)),
+                      static_cast<int>(std::lround(dc.GetDeviceCaps(LOGPIXELSY) * printed)));
+    dc.SetWindowOrg(left, top);
 }
 
 void CMavQZNView::PrepareSheetPage(CDC& dc, int page) const {
     const std::vector<PrintSpan>& pages = sheetLayout_.pages;
     if (pages.empty()) return;
     const PrintSpan& shown = pages[std::clamp<std::size_t>(page - 1, 0, pages.size() - 1)];
-    // Ten thousand drawing units to their printed size keep the scale's fraction.
-    constexpr int kUnits = 10000;
-    const double printed = sheetLayout_.scale * kUnits / 100;
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(kUnits, kUnits);
-    dc.SetViewportExt(static_cast<int>(std::lround(dc.GetDeviceCaps(LOGPIXELSX) * printed)),
-                      static_cast<int>(std::lround(dc.GetDeviceCaps(LOGPIXELSY) * printed)));
-    dc.SetWindowOrg(sheetLayout_.left, shown.top);
+    MapSheet(dc, sheetLayout_.scale, sheetLayout_.left, shown.top);
     // What belongs to the next page stays off this one, and nothing reaches past its edge.
     const double right =
         std::min<double>(sheetLayout_.left + std::ceil(pageWidth / sheetLayout_.scale),

@@ -104,10 +104,17 @@ EarlyInput::EarlyInput(QMessageBox* box) : box_(box) {
         boxWindow_ = static_cast<std::uint32_t>(box->winId());
         qApp->installNativeEventFilter(this);
         native_ = true;
+        // What the display sent before the question is handed to its windows now, while none
+        // is blocked yet, so that it is held here rather than dropped or carried out under the
+        // box.
+        QCoreApplication::processEvents();
+        return;
     }
-    // What the display sent before the question is handed to its windows now, while none is
-    // blocked yet, so that it is held here rather than dropped or carried out under the box.
-    QCoreApplication::processEvents();
+    // Without a display only the input already posted is on its way; other work posted before
+    // the question still runs once the box is up, as it would in the box's own loop.
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick,
+                           QEvent::MouseButtonRelease, QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::sendPostedEvents(nullptr, t);
 }
 
 EarlyInput::~EarlyInput() {

@@ -29,6 +29,7 @@
 #include "platform/core/ImageFiles.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/Activation.h"
 #include "platform/qt/InputRouter.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtClipboard.h"
@@ -249,6 +250,7 @@ struct Session::Impl {
     QtImageWriter images;
     QtPrinterHost printers;
     std::unique_ptr<InputRouter> router;
+    std::unique_ptr<Activation> activation;
     std::unique_ptr<ServiceScope> scope;
 };
 
@@ -258,6 +260,7 @@ Session::Session(int& argc, char** argv) {
     impl_ = std::make_unique<Impl>();
     impl_->application.reset(application);
     impl_->router = std::make_unique<InputRouter>(impl_->windows);
+    impl_->activation = std::make_unique<Activation>();
     impl_->scope = std::make_unique<ServiceScope>(Services{.loop = &impl_->loop,
                                                            .windows = &impl_->windows,
                                                            .dialogs = &impl_->dialogs,
@@ -270,6 +273,7 @@ Session::~Session() {
     impl_->windows.QuitModalLoops();
     impl_->windows.ReleasePeers();
     impl_->router.reset();
+    impl_->activation.reset();
     impl_->scope.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ReleaseFonts();

@@ -50,10 +50,10 @@ public:
     QtPrinter(std::unique_ptr<QPrinter> printer, std::filesystem::path file)
         : owned_(std::move(printer)), printer_(owned_.get()), file_(std::move(file)),
           partial_(file_.empty() ? file_ : PartialFile(file_)),
-          device_(std::make_shared<VectorPainterDevice>(CapsOf(*printer_))) {}
+          device_(std::make_shared<VectorPainterDevice>(CapsOf(*printer_), *printer_)) {}
     // A printer the preview lends for one rendering.
     explicit QtPrinter(QPrinter& lent)
-        : printer_(&lent), device_(std::make_shared<VectorPainterDevice>(CapsOf(lent))) {}
+        : printer_(&lent), device_(std::make_shared<VectorPainterDevice>(CapsOf(lent), lent)) {}
     ~QtPrinter() override {
         if (painter_.isActive()) AbortDoc();
     }

@@ -1,8 +1,10 @@
 #include "platform/qt/VectorPainterDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 
 #include "platform/qt/Fonts.h"
@@ -209,7 +211,12 @@ void VectorPainterDevice::Text(CPoint topLeft, std::u16string_view text, const D
 }
 
 CSize VectorPainterDevice::TextExtent(std::u16string_view text, const LOGFONT& font) const {
-    return TextCell(text, font);
+    if (!target_) return TextCell(text, font);
+    const DeviceFont& f = FontFor(font);
+    const QFontMetricsF metrics(f.font, target_);
+    const QString qtext = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    // Rounded up: a text measured a fraction short would pass the edge it was fitted to.
+    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(qtext))), f.tm.tmHeight};
 }
 
 TEXTMETRIC VectorPainterDevice::Metrics(const LOGFONT& font) const {

@@ -4,6 +4,7 @@
 
 #include "platform/core/DrawDevice.h"
 
+class QPaintDevice;
 class QPainter;
 
 namespace platform::qt {
@@ -15,6 +16,10 @@ namespace platform::qt {
 class VectorPainterDevice : public DrawDevice {
 public:
     explicit VectorPainterDevice(const DeviceCaps& caps) : caps_(caps) {}
+    // Texts are measured as target lays them out (a printer's fonts are not the screen's:
+    // hinted screen advances are narrower than the printed glyphs), while it lives.
+    VectorPainterDevice(const DeviceCaps& caps, const QPaintDevice& target)
+        : caps_(caps), target_(&target) {}
 
     // The painter of the page being drawn, with the render hints its owner wants; null between
     // pages, when drawing does nothing.
@@ -46,6 +51,7 @@ private:
     QPainter* Begin(const DrawState& s, bool shape);
 
     DeviceCaps caps_;
+    const QPaintDevice* target_ = nullptr;
     QPainter* painter_ = nullptr;
 };
 

@@ -74,6 +74,36 @@ void FakeButton(int button, bool press) {
     hand.Sync();
 }
 
+namespace {
+
+// The key that types the keysym in the first column of the server's keyboard map; 0 for none.
+std::uint8_t KeyOf(xcb_connection_t* c, unsigned keysym) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const auto first = setup->min_keycode;
+    const auto count = static_cast<std::uint8_t>(setup->max_keycode - first + 1);
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> map(
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr),
+        &std::free);
+    if (!map || map->keysyms_per_keycode == 0) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    for (int key = 0; key < count; ++key)
+        if (syms[key * map->keysyms_per_keycode] == keysym)
+            return static_cast<std::uint8_t>(first + key);
+    return 0;
+}
+
+} // namespace
+
+void FakeKey(unsigned keysym, bool press) {
+    Hand& hand = TheHand();
+    if (!hand.Usable()) return;
+    const std::uint8_t key = KeyOf(hand.Connection(), keysym);
+    if (!key) return;
+    xcb_test_fake_input(hand.Connection(), press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, key,
+                        XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    hand.Sync();
+}
+
 bool PointerGrabbed() {
     Hand& hand = TheHand();
     if (!hand.Usable()) return false;

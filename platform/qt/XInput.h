@@ -16,6 +16,9 @@ void FakeMove(CPoint screen);
 // right one; 4 and 5 are the wheel's notches away from the user and towards the user, each a
 // press followed by a release.
 void FakeButton(int button, bool press);
+// A key pressed or let go, named by the X keysym it types unshifted ('a', 0xff0d Return,
+// 0xffe9 Alt_L ...); nothing for a keysym no key of the keyboard types.
+void FakeKey(unsigned keysym, bool press);
 // Whether a client grabs the pointer: another client that asks for it is told it is grabbed.
 // Meaningful only while no button is held (the server grabs the pointer for the client a
 // press went to until the release).

@@ -105,15 +105,17 @@ private:
     };
 
     // The part of each text's lines its letters cover: a line's box holds the font's leading
-    // above and its descent below, which lines set one under another may share.
+    // above its letters (a tenth of the line), which lines set one under another may share,
+    // and its descenders reach to about a tenth above its foot; lines set closer than that
+    // run their letters into each other. Side by side, texts whose advances meet touch.
     std::vector<Shown> Texts() const {
         std::vector<Shown> out;
         for (const platform::DrawnText& t : drawn_) {
             if (t.text.find_first_not_of(u" \t\r\n") == std::u16string::npos) continue;
             CRect box = t.drawn;
             const int lines = 1 + static_cast<int>(std::count(t.text.begin(), t.text.end(), u'\n'));
-            const int margin = box.Height() / lines / 5;
-            box.DeflateRect(1, margin);
+            const int margin = box.Height() / lines / 10;
+            box.DeflateRect(0, margin);
             if (box.IsRectEmpty()) continue;
             const bool again = std::any_of(out.begin(), out.end(), [&](const Shown& s) {
                 return s.what == t.text && s.box == box;

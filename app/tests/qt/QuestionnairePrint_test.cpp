@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ constexpr double kSheetMarginMm = 10;
 constexpr int kSheetEdgeInk = 1;
 // A page whose drawing fills less of its height than this holds a sliver.
 constexpr double kSheetSliver = 0.15;
+// pdftotext gives a word's box to a hundredth of a point or so.
+constexpr double kWordFuzz = 0.01;
 
 struct PageInk {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
@@ -87,6 +90,42 @@ int PdfPageCount(const fs::path& pdf, const fs::path& scratch) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
     return -1;
+}
+
+// A word as pdftotext -bbox places it, in points from the page's top left corner.
+struct PrintedWord {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+// The value of the attribute in the tag; 0 without it.
+double AttributeOf(const std::string& tag, const std::string& name) {
+    const std::size_t at = tag.find(" " + name + "=\"");
+    return at == std::string::npos ? 0 : std::atof(tag.c_str() + at + name.size() + 3);
+}
+
+// Every word of the file with its box, as poppler sets the printed glyphs; false when
+// pdftotext cannot read the file.
+bool PrintedWords(const fs::path& pdf, const fs::path& scratch, std::vector<PrintedWord>& words) {
+    const fs::path boxes = scratch / "words.html";
+    const std::string command =
+        "timeout 60 pdftotext -bbox '" + pdf.string() + "' '" + boxes.string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    std::ifstream in(boxes);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int page = 0;
+    for (std::size_t at = all.find('<'); at != std::string::npos; at = all.find('<', at + 1)) {
+        if (all.compare(at, 6, "<page ") == 0) ++page;
+        if (all.compare(at, 6, "<word ") != 0) continue;
+        const std::size_t close = all.find('>', at), end = all.find("</word>", at);
+        if (close == std::string::npos || end == std::string::npos) return false;
+        const std::string tag = all.substr(at, close - at);
+        words.push_back({page, AttributeOf(tag, "xMin"), AttributeOf(tag, "yMin"),
+                         AttributeOf(tag, "xMax"), AttributeOf(tag, "yMax"),
+                         all.substr(close + 1, end - close - 1)});
+    }
+    return true;
 }
 
 struct SheetPaper {
@@ -187,6 +226,19 @@ protected:
             EXPECT_LE(ink.bottom, printable.bottom() + 1 + kSheetEdgeInk)
                 << "off the foot;" << seen;
         }
+        // Every printed word whole on the paper: the glyphs as the PDF sets them, not the widths
+        // the screen measured, against the printable area's own edges (not a pixel's).
+        std::vector<PrintedWord> words;
+        ASSERT_TRUE(PrintedWords(pdf, folder, words)) << "pdftotext cannot read " << pdf;
+        EXPECT_FALSE(words.empty()) << "no text printed";
+        const QRectF area = settings.pageLayout().paintRect(QPageLayout::Point);
+        std::ostringstream beyond;
+        for (const PrintedWord& w : words)
+            if (w.xMax > area.right() + kWordFuzz || w.xMin < area.left() - kWordFuzz)
+                beyond << " \"" << w.text << "\" on page " << w.page << " from " << w.xMin
+                       << " to " << w.xMax << ";";
+        EXPECT_EQ(beyond.str(), "") << "printed past the printable area, " << area.left()
+                                    << " to " << area.right() << " pt";
         if (pages > 1) {
             for (const PageInk& ink : inks)
                 EXPECT_GE(ink.height(), kSheetSliver * printable.height())
@@ -247,10 +299,10 @@ protected:
 };
 
 class QuestionnairePrint : public SheetPrinting,
-                           public ::testing::WithParamInterface<const char*> {};
+                           public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(QuestionnairePrint, EveryKindPrintsWholeInsideThePage) {
-    StartWithCopyOf(GetParam());
+    StartWithCopyOf(GetParam().c_str());
     const std::string example = fs::path(GetParam()).stem().string();
     PrintQuestionnaireOf(Weights<QZSmart>(u"Smart Method (swing weights)"), example + "-smart");
     PrintQuestionnaireOf(Weights<SmarterAss>(u"Smarter Method (rank order centroid)", true),
@@ -282,11 +334,17 @@ TEST_F(SheetPrinting, ALongSheetTakesThePagesItNeeds) {
     Close(form);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, QuestionnairePrint,
-                         ::testing::Values("car-purchase.qzn", "project-portfolio.qzn",
-                                           "site-selection.qzn", "supplier-choice.qzn",
-                                           "team-choice.qzn"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
+// Every example the program ships, so that a new one is printed too.
+std::vector<std::string> Examples() {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(QZN_EXAMPLES_DIR))
+        if (e.path().extension() == ".qzn") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, QuestionnairePrint, ::testing::ValuesIn(Examples()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = fs::path(info.param).stem().string();
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;

@@ -19,11 +19,15 @@
 #include <vector>
 
 #include "app/assess/AHPSpread.h"
+#include "app/assess/BBAssess.h"
 #include "app/assess/DirectAssWin.h"
 #include "app/assess/MUFSheet.h"
+#include "app/assess/QZSmart.h"
+#include "app/assess/SmarterAss.h"
 #include "app/assess/TradeAssess.h"
 #include "app/assess/TradeReview.h"
 #include "app/group/QWin.h"
+#include "app/group/QuestionnaireWin.h"
 #include "app/portfolio/VariantWin.h"
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
@@ -394,6 +398,118 @@ TEST_F(WindowDrawingFit, DrawingOverItselfAndOutOfReachIsFound) {
     EXPECT_NE(found.find("\"Far away\""), std::string::npos) << found;
     EXPECT_EQ(found.find("\"Left alone\""), std::string::npos) << found;
     EXPECT_EQ(found.find("\"Also alone\""), std::string::npos) << found;
+}
+
+
+// A level or upright line of the drawing that runs into a box holding a text (a value box as
+// a questionnaire draws it), in drawing units; a box without a text (a bar) may be crossed.
+std::string LinesIntoTextBoxes(const CMavQZNView& view, const std::string& name) {
+    std::vector<const pxg::TLine*> lines;
+    std::vector<const pxg::TRectangle*> boxes;
+    std::vector<const pxg::TLabel*> labels;
+    std::function<void(const pxg::TPicture&)> gather = [&](const pxg::TPicture& p) {
+        for (int i = 0; i < p.Count(); ++i) {
+            pxg::TGraphic* g = p.At(i);
+            if (auto* inner = dynamic_cast<pxg::TPicture*>(g)) gather(*inner);
+            if (auto* line = dynamic_cast<pxg::TLine*>(g)) lines.push_back(line);
+            if (auto* box = dynamic_cast<pxg::TRectangle*>(g)) boxes.push_back(box);
+            if (auto* label = dynamic_cast<pxg::TLabel*>(g); label && label->TextLength() > 0)
+                labels.push_back(label);
+        }
+    };
+    for (const pxg::TPicture* p : {view.picture.get(), view.overlay.get()})
+        if (p) gather(*p);
+    std::string found;
+    for (const pxg::TRectangle* box : boxes) {
+        const int left = std::min(box->Left(), box->Right()), right = std::max(box->Left(), box->Right());
+        const int top = std::min(box->Top(), box->Bottom()), bottom = std::max(box->Top(), box->Bottom());
+        const bool holdsText = std::any_of(labels.begin(), labels.end(), [&](const pxg::TLabel* l) {
+            return l->Origin().x > left && l->Origin().x < right && l->Origin().y >= top &&
+                   l->Origin().y < bottom;
+        });
+        if (!holdsText) continue;
+        for (const pxg::TLine* line : lines) {
+            const int x0 = std::min(line->Left(), line->Right()), x1 = std::max(line->Left(), line->Right());
+            const int y0 = std::min(line->Top(), line->Bottom()), y1 = std::max(line->Top(), line->Bottom());
+            if (x0 != x1 && y0 != y1) continue;
+            if (x0 < right && x1 > left && y0 < bottom && y1 > top)
+                found += name + ": a line from (" + std::to_string(x0) + ", " + std::to_string(y0) +
+                         ") to (" + std::to_string(x1) + ", " + std::to_string(y1) +
+                         ") into the box (" + std::to_string(left) + ", " + std::to_string(top) +
+                         ", " + std::to_string(right) + ", " + std::to_string(bottom) + ")\n";
+        }
+    }
+    return found;
+}
+
+// The rank order's member table: every column in sight beside the grid's scroll bar, and the
+// units on one line each.
+std::string RankTableCut(SmarterAss& view, const std::string& name) {
+    CRect client;
+    view.grid.GetClientRect(&client);
+    int columns = 0;
+    for (int c = -1; c < 4; ++c)
+        columns += view.grid.GetColWidth(c);
+    std::string found;
+    if (columns > client.Width())
+        found += name + ": columns of " + std::to_string(columns) + " px in a table of " +
+                 std::to_string(client.Width()) + " px\n";
+    const int units = view.grid.GetColWidth(3), needs = view.grid.MeasureColumn(3).cx;
+    if (units < needs)
+        found += name + ": units wrapped in " + std::to_string(units) + " px of the " +
+                 std::to_string(needs) + " px they take\n";
+    // The rows not selected are one line high, all alike.
+    int lowest = view.grid.GetRowHeight(1);
+    for (int r = 1; r < view.n; ++r)
+        lowest = std::min(lowest, view.grid.GetRowHeight(r));
+    for (int r = 1; r < view.n; ++r)
+        if (view.grid.GetRowHeight(r) > lowest)
+            found += name + ": row " + std::to_string(r) + " stands " +
+                     std::to_string(view.grid.GetRowHeight(r)) + " px high, others " +
+                     std::to_string(lowest) + "\n";
+    return found;
+}
+
+// The weighing windows whose texts and lines were drawn over each other: the swing weights'
+// value heading over narrow level columns (on site selection and on a new analysis), the
+// swing scale's ticks into the value box above them on its questionnaire, the balance beam's
+// two-line headings, and the rank order's table in a wide window (1600 pixels).
+TEST_F(WindowDrawingFit, WeighingWindowsKeepTheirTextsApart) {
+    StartOnLaptop();
+    QWidget* window = platform::qt::PeerOf(frame())->Widget()->window();
+    window->setGeometry(0, 0, 1600 / Scale(), kLaptopHeight / Scale());
+    Settle();
+    platform::ServiceScope answering{{.dialogs = &user}};
+    std::string found;
+    auto smartAndSheet = [&](const std::string& name) {
+        auto* smart = AssessWeights<QZSmart>(u"Smart Method (swing weights)");
+        ASSERT_NE(smart, nullptr) << name << ": no swing weights";
+        Settle();
+        found += texts.OverlapsIn(*smart, name);
+        frame().lastView = nullptr;
+        ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Assess"), u"&Questionnaire"));
+        auto* sheet = WaitForView<QuestionnaireWin>();
+        ASSERT_NE(sheet, nullptr) << name << ": no questionnaire";
+        found += LinesIntoTextBoxes(*sheet, name + " questionnaire");
+        CloseView(sheet);
+        CloseView(smart);
+    };
+    smartAndSheet("site-selection Smart");
+    auto* beam = AssessWeights<BBAssess>(u"Balance Beam");
+    ASSERT_NE(beam, nullptr) << "no balance beam";
+    Settle();
+    found += texts.OverlapsIn(*beam, "BalanceBeam");
+    CloseView(beam);
+    auto* order = AssessWeights<SmarterAss>(u"Smarter Method (rank order centroid)");
+    ASSERT_NE(order, nullptr) << "no rank order";
+    Settle();
+    found += RankTableCut(*order, "Smarter");
+    found += texts.OverlapsIn(*order, "Smarter");
+    CloseView(order);
+    frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Settle();
+    smartAndSheet("new analysis Smart");
+    EXPECT_EQ(found, "");
 }
 
 } // namespace
