@@ -66,6 +66,8 @@ std::string TabToCancel(CWnd& window, const std::string& where) {
 // The keyboard alone on the modal dialog on top; the faults. It leaves the dialog closed.
 std::string Walk(CWnd& window) {
     if (!WaitUntilActive(window, 5000)) return " never active;";
+    // Under a window manager the keyboard follows the activation in its own time.
+    if (!WaitUntil(InModalWindow, 3000)) return " the keyboard never came to it;";
     std::string faults;
     auto* sheet = dynamic_cast<CPropertySheet*>(&window);
     if (sheet) {
