@@ -120,6 +120,8 @@ public:
     // Whether the native widget handles input the window passed to its default handling;
     // editing the core's state itself where the native widget would not.
     virtual bool DefaultInput(CWnd& wnd, const MSG& msg) { return true; }
+    // The keyboard among the stops the window shows besides its children's (WindowHost).
+    virtual bool StepOwnFocus(bool back, bool entering) { return false; }
     // A window whose position a layout decides rather than the core.
     bool Managed() const { return managed_; }
     void SetManaged(bool managed) { managed_ = managed; }
