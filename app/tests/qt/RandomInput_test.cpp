@@ -1336,6 +1336,9 @@ TEST_F(NoActiveWindow, IsCaughtWithItsRecordAndTheNormalMomentsPass) {
     for (const Failing& row : failing) {
         ActiveWindowWatch watch;
         ShowAndClose(watch, "Closed last");
+        // The program gives the keyboard back itself for a second after a window closes;
+        // what another program does later is what the watch must catch.
+        WaitUntil([] { return false; }, 1500);
         OtherClient other;
         row.make(other);
         const std::optional<std::string> record = Watch(watch, 8000);
