@@ -328,6 +328,12 @@ TEST_F(FocusBackTable, EveryWayOutOfEveryDialogGivesTheKeyboardBack) {
         byExample[row.example].push_back({row.name, row.example, row.open, nullptr, true});
     for (const auto& [id, row] : DialogRows())
         byExample[row.example].push_back({row.name, row.example, row.open, nullptr});
+    // And the common dialogs the File menu opens.
+    for (auto [name, command] : {std::pair{"Open", ID_FILE_OPEN},
+                                 {"Save As", ID_FILE_SAVE_AS},
+                                 {"Print", ID_FILE_PRINT},
+                                 {"Print Setup", ID_FILE_PRINT_SETUP}})
+        byExample[kCar].push_back({name, kCar, ByCommand(command), nullptr});
     std::string faults;
     std::set<std::string> ignored;
     for (const auto& [example, rows] : byExample) {
