@@ -48,7 +48,7 @@ bool pxgbuf::enter() {
 }
 
 bool pxgbuf::spend(std::size_t units) {
-    if (failed_ || units > expansionAllowance - spent_) {
+    if (failed_ || spent_ > allowance_ || units > allowance_ - spent_) {
         failed_ = true;
         return false;
     }

@@ -49,6 +49,9 @@ public:
     // the buffer, once the allowance is spent.
     static constexpr std::size_t expansionAllowance = std::size_t{1} << 20;
     bool spend(std::size_t units);
+    // A smaller allowance, for a reader that must stay quick whatever it is given (the fuzz
+    // target, whose every rendered point costs many times its cost in the program).
+    void setAllowance(std::size_t units) { allowance_ = units; }
 
 private:
     std::string data_;
@@ -56,6 +59,7 @@ private:
     bool failed_ = false;
     int depth_ = 0;
     std::size_t spent_ = 0;
+    std::size_t allowance_ = expansionAllowance;
 };
 
 template <typename T>

@@ -22,10 +22,17 @@ std::string written(const TPicture& picture) {
     return buffer.str();
 }
 
+// Rendered points a stream may make here. The program allows 2^20, which a few hundred bytes
+// of curves at a large step reach; each point is then read, drawn, copied, written and read
+// again under the sanitizers, seconds an input where the rest of a picture takes a
+// millisecond. Spending the allowance takes the same paths at 4096 points as at 2^20.
+constexpr std::size_t kRenderedPoints = 4096;
+
 // Reads a picture; failed tells whether the stream ended damaged.
 std::unique_ptr<TPicture> readPicture(std::string bytes, bool& failed) {
     auto picture = std::make_unique<TPicture>(1);
     pxgbuf buffer(std::move(bytes));
+    buffer.setAllowance(kRenderedPoints);
     pxgiostr is(&buffer);
     picture->read(is);
     failed = is.failed();

@@ -174,3 +174,29 @@ TEST(TBezier, StreamedCurvesShareAnAllowance) {
     EXPECT_EQ(readCount(53, many, failed), 52); // 52 x 20000 fit in 2^20, the 53rd does not
     EXPECT_TRUE(failed);
 }
+
+// A reader that must stay quick whatever it is given (the fuzz target) sets a smaller
+// allowance; a curve that needs more than it fails the stream as at the program's own.
+TEST(TBezier, AStreamMayBeGivenASmallerAllowance) {
+    TBezier curve;
+    for (int i = 0; i < 7; ++i)
+        curve.Add(new TGPoint(10 * i, 10 * (i % 2)));
+    const std::string data = pxgtest::bytesOf(curve);
+    auto readWith = [&data](std::size_t allowance, bool& failed) {
+        pxgbuf buffer(data);
+        if (allowance > 0) buffer.setAllowance(allowance);
+        pxgiostr is(&buffer);
+        TBezier back;
+        back.read(is);
+        failed = is.failed();
+        return static_cast<std::size_t>(back.Count());
+    };
+    bool failed = true;
+    const std::size_t points = readWith(0, failed);
+    ASSERT_FALSE(failed);
+    ASSERT_GT(points, 2u);
+    EXPECT_EQ(readWith(points, failed), points);
+    EXPECT_FALSE(failed);
+    readWith(points - 1, failed);
+    EXPECT_TRUE(failed);
+}

@@ -165,9 +165,24 @@ private:
 
     // ---- block 2: goals ----
 
+    // A goal's record as stored: its measures numbered from 1, its subgoals from 0.
+    struct goalrecord {
+        std::u16string name;
+        std::u16string shorttext;
+        std::vector<std::int32_t> measures;
+        std::vector<std::int32_t> subgoals;
+        bool marked = false;
+        double otherutility = 0.0;
+    };
+
+    // The records are read before any goal is made: a count the file cannot hold ends the read
+    // at the file's end, not after making every goal a two-byte count names.
     void readgoals() {
         int n = count(i16(), 0x7FFF);
         requireformat(n > 0);
+        std::vector<goalrecord> records;
+        for (int i = 0; i < n; ++i)
+            records.push_back(readgoalrecord(n));
         for (int i = 0; i < n; ++i) {
             goal* g = makegoal(i, nullptr, nullptr);
             requireformat(g != nullptr);
@@ -180,27 +195,41 @@ private:
         }
         listed.assign(static_cast<std::size_t>(n), {});
         for (int i = 0; i < n; ++i)
-            readgoal(a.g(i), listed[static_cast<std::size_t>(i)]);
+            setgoal(a.g(i), records[static_cast<std::size_t>(i)],
+                    listed[static_cast<std::size_t>(i)]);
     }
 
-    void readgoal(goal* g, std::vector<member*>& list) {
-        g->setname(text().c_str());
-        setshort(g, text(kShortBuffer));
+    goalrecord readgoalrecord(int goals) {
+        goalrecord r;
+        r.name = text();
+        r.shorttext = text(kShortBuffer);
         int nm = count(i32(), a.nummeas());
-        for (int k = 0; k < nm; ++k) {
-            measure* m = measureno(i32());
+        for (int k = 0; k < nm; ++k)
+            r.measures.push_back(i32());
+        int ng = count(i32(), goals);
+        for (int k = 0; k < ng; ++k)
+            r.subgoals.push_back(i32());
+        r.marked = flagbyte();
+        skip(8);
+        r.otherutility = f64();
+        return r;
+    }
+
+    void setgoal(goal* g, const goalrecord& r, std::vector<member*>& list) {
+        g->setname(r.name.c_str());
+        setshort(g, r.shorttext);
+        for (std::int32_t n : r.measures) {
+            measure* m = measureno(n);
             requireformat(m != nullptr);
             list.push_back(m);
         }
-        int ng = count(i32(), a.numgoals());
-        for (int k = 0; k < ng; ++k) {
-            goal* sub = a.g(i32());
+        for (std::int32_t n : r.subgoals) {
+            goal* sub = a.g(n);
             requireformat(sub != nullptr && sub != a.g(0));
             list.push_back(sub);
         }
-        g->marked = flagbyte();
-        skip(8);
-        g->otherutility = f64();
+        g->marked = r.marked;
+        g->otherutility = r.otherutility;
     }
 
     // Parents from the goals' member lists. Every member stands in at most one list and the

@@ -2,6 +2,8 @@
 // their fixed layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -521,6 +523,41 @@ TEST_F(OldFileTest, MalformedFilesAreRefused) {
         EXPECT_FALSE(loadbytes(x, b, dir));
         EXPECT_EQ(x.errors(), std::vector<std::u16string>{kIoError});
     }
+}
+
+// The goal count is two bytes; a file that declares 32767 goals but holds the record of one
+// is refused in about the time a file declaring one takes, not after making every goal the
+// count names (a tenth of a second in a release build, much more under the sanitizers).
+TEST_F(OldFileTest, AGoalCountTheFileCannotHoldIsRefusedAtTheCostOfItsBytes) {
+    auto declaring = [](std::int16_t goals) {
+        oldfile f;
+        rec r;
+        r.b = f.header();
+        r.i16(3);
+        f.measure(r, u"Price", u"PR", 0, 100, false, 3, true, 10);
+        f.measure(r, u"Comfort", u"CO", 0, 5, true, 0, false, 1);
+        f.measure(r, u"Safety", u"SA", 0, 10, true, 0, false, 2);
+        r.i16(goals);
+        f.goal(r, u"Overall", {1, 2, 3}, {}, 0.3);
+        return bytes(r);
+    };
+    // The quickest of a few refusals: a pause of the machine lengthens one of them, not all.
+    auto quickest = [this](const bytes& b) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int i = 0; i < 5; ++i) {
+            recordinganalysis x;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_FALSE(loadbytes(x, b, dir));
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+            EXPECT_EQ(x.errors(), std::vector<std::u16string>{kIoError});
+        }
+        return best;
+    };
+    const auto one = quickest(declaring(1));
+    const auto most = quickest(declaring(0x7FFF));
+    EXPECT_LT(most, 10 * one + std::chrono::milliseconds(5))
+        << "one goal declared: " << std::chrono::duration<double, std::milli>(one).count()
+        << " ms, 32767: " << std::chrono::duration<double, std::milli>(most).count() << " ms";
 }
 
 TEST_F(OldFileTest, ATradeoffCodeOfTheLeastIntIsRefused) {

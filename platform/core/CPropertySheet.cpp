@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/CEdit.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Resources.h"
@@ -118,8 +119,57 @@ bool CPropertySheet::Activate(int index, int direction) {
     if (old) old->ShowWindow(SW_HIDE);
     page->ShowWindow(SW_SHOW);
     active_ = index;
-    if (CWnd* first = page->GetNextDlgTabItem(nullptr)) first->SetFocus();
+    FocusPage(false);
     return true;
+}
+
+bool CPropertySheet::FocusPage(bool last) {
+    CPropertyPage* page = GetActivePage();
+    if (CWnd* stop = page ? page->GetNextDlgTabItem(nullptr, last) : nullptr) {
+        stop->SetFocus();
+        if (auto* edit = dynamic_cast<CEdit*>(stop)) edit->SetSel(0, -1);
+        return true;
+    }
+    // A page with nothing the user may change still leaves the sheet's own stops: the keyboard
+    // goes there, never nowhere.
+    HWND self = GetSafeHwnd();
+    if (!platform::Windows().StepOwnFocus(*this, last, true)) return false;
+    if (CWnd* still = FromHandle(self)) still->SetFocus();
+    return true;
+}
+
+void CPropertySheet::Tab(bool back) {
+    CPropertyPage* page = GetActivePage();
+    CWnd* focus = platform::FocusWindow();
+    HWND self = GetSafeHwnd();
+    if (focus == this) {
+        // One of the sheet's own stops has the keyboard: on among them, past their end into the
+        // page, and round them again when the page has nowhere to go.
+        if (platform::Windows().StepOwnFocus(*this, back, false)) return;
+        if (!FocusPage(back) && FromHandle(self))
+            platform::Windows().StepOwnFocus(*this, back, true);
+        return;
+    }
+    if (!page || !focus || focus->GetParent() != page) {
+        FocusPage(back);
+        return;
+    }
+    // Past the page's last stop (its first going back) the sheet's own stops come.
+    if (focus == page->GetNextDlgTabItem(nullptr, !back) &&
+        platform::Windows().StepOwnFocus(*this, back, true)) {
+        if (CWnd* still = FromHandle(self)) still->SetFocus();
+        return;
+    }
+    if (CWnd* next = page->GetNextDlgTabItem(focus, back)) {
+        next->SetFocus();
+        if (auto* edit = dynamic_cast<CEdit*>(next)) edit->SetSel(0, -1);
+    }
+}
+
+void CPropertySheet::TurnPage(bool back) {
+    const int count = GetPageCount();
+    if (IsWizard() || count < 2 || active_ < 0) return;
+    SetActivePage((active_ + (back ? count - 1 : 1)) % count);
 }
 
 int CPropertySheet::DoModal() {
@@ -222,18 +272,36 @@ bool CPropertySheet::PressButton(int button) {
     }
 }
 
+void CPropertySheet::PressDefaultButton() {
+    if (!IsWizard())
+        PressButton(PSBTN_OK);
+    else if (wizardButtons_ & PSWIZB_FINISH)
+        PressButton(PSBTN_FINISH);
+    else
+        PressButton(PSBTN_NEXT);
+}
+
 bool CPropertySheet::PreTranslateMessage(MSG* msg) {
     CPropertyPage* active = GetActivePage();
     if (!active) return false;
+    if (msg->message == WM_KEYDOWN) {
+        const int key = static_cast<int>(msg->wParam);
+        const bool shift = platform::IsKeyDown(VK_SHIFT);
+        if (platform::IsKeyDown(VK_CONTROL) &&
+            (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR)) {
+            TurnPage(key == VK_PRIOR || (key == VK_TAB && shift));
+            return true;
+        }
+        if (key == VK_TAB) {
+            Tab(shift);
+            return true;
+        }
+        // Enter on the sheet's own stops is theirs: a focused button presses itself.
+        if (key == VK_RETURN && msg->hwnd == GetSafeHwnd()) {
+            SendMessage(msg->message, msg->wParam, msg->lParam);
+            return true;
+        }
+    }
     return platform::HandleDialogKeys(
-        *active, msg,
-        [&] {
-            if (!IsWizard())
-                PressButton(PSBTN_OK);
-            else if (wizardButtons_ & PSWIZB_FINISH)
-                PressButton(PSBTN_FINISH);
-            else
-                PressButton(PSBTN_NEXT);
-        },
-        [&] { PressButton(PSBTN_CANCEL); });
+        *active, msg, [&] { PressDefaultButton(); }, [&] { PressButton(PSBTN_CANCEL); });
 }

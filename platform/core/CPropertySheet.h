@@ -99,11 +99,21 @@ public:
     bool IsEnded() const { return ended_; }
     int GetResult() const { return result_; }
 
-    // Tab moves within the active page; Enter presses OK (Next or Finish in a wizard), Escape
-    // presses Cancel.
+    // Tab and Shift+Tab go round the active page's tab stops and then the sheet's own (its tab
+    // strip and buttons), wrapping; Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up
+    // change page, wrapping. Enter presses OK (Next or Finish in a wizard), or the sheet's
+    // button that has the keyboard; Escape presses Cancel.
     bool PreTranslateMessage(MSG* msg) override;
+    // Enter where no button has the keyboard: OK, or in a wizard Finish or Next.
+    void PressDefaultButton();
+    // The keyboard to the active page's first tab stop (its last when last), or to the sheet's
+    // own stops when the page has none enabled (a page shown read-only). False when it found
+    // nowhere to go.
+    bool FocusPage(bool last);
 
 private:
+    void Tab(bool back);
+    void TurnPage(bool back);
     bool Apply(bool close);
     bool Cancel();
     bool Step(bool forward);

@@ -1,5 +1,6 @@
 #include "platform/core/GdiObjects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -7,9 +8,15 @@
 
 namespace platform {
 
-Image::Image(int w, int h, COLORREF fill)
-    : width(std::max(0, w)), height(std::max(0, h)),
-      pixels(static_cast<std::size_t>(width) * height, ColorToPixel(fill)) {}
+// One row filled, then copied row by row: a window's buffer is made anew when its size changes,
+// and a pixel at a time (even the zeros of a plain vector) took most of that in a sanitizer
+// build, where only whole copies run at full speed.
+Image::Image(int w, int h, COLORREF fill) : width(std::max(0, w)), height(std::max(0, h)) {
+    const std::vector<std::uint32_t> row(static_cast<std::size_t>(width), ColorToPixel(fill));
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        pixels.insert(pixels.end(), row.begin(), row.end());
+}
 
 COLORREF Image::At(int x, int y) const {
     if (!Contains(x, y)) return RGB(0, 0, 0);

@@ -35,15 +35,19 @@ std::vector<std::uint8_t> EncodeDib(const Image& image) {
     Put32(out, 3780);
     Put32(out, 0);
     Put32(out, 0);
+    // Rows bottom up, each padded with zeros to its stride: written in place, as a picture of
+    // a long window holds tens of megabytes.
+    const std::size_t header = out.size();
+    out.resize(header + pixelBytes, 0);
     for (int y = image.height - 1; y >= 0; --y) {
-        for (int x = 0; x < image.width; ++x) {
-            COLORREF c = image.At(x, y);
-            out.push_back(static_cast<std::uint8_t>(GetBValue(c)));
-            out.push_back(static_cast<std::uint8_t>(GetGValue(c)));
-            out.push_back(static_cast<std::uint8_t>(GetRValue(c)));
+        const std::uint32_t* pixel = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+        std::uint8_t* row = out.data() + header +
+                            static_cast<std::size_t>(image.height - 1 - y) * stride;
+        for (int x = 0; x < image.width; ++x, ++pixel, row += 3) {
+            row[0] = static_cast<std::uint8_t>(*pixel & 0xFF);         // blue
+            row[1] = static_cast<std::uint8_t>((*pixel >> 8) & 0xFF);  // green
+            row[2] = static_cast<std::uint8_t>((*pixel >> 16) & 0xFF); // red
         }
-        for (std::uint32_t pad = static_cast<std::uint32_t>(image.width) * 3; pad < stride; ++pad)
-            out.push_back(0);
     }
     return out;
 }

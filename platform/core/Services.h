@@ -64,6 +64,11 @@ public:
     // Input a window's handler passed to the default handling (Default, DefWindowProc): the
     // backend lets its native control have it; the headless host edits texts itself.
     virtual void DefaultInput(CWnd& wnd, const MSG& msg) {}
+    // Moves the keyboard among the stops a window shows besides its child windows (a property
+    // sheet's tab strip and buttons): into the first of them (the last when back) when entering,
+    // else on from the one that has it. False when there is none to go to (it went past the end,
+    // or the window shows none): the window moves the keyboard on itself.
+    virtual bool StepOwnFocus(CWnd& wnd, bool back, bool entering) { return false; }
     // The device a client-area device context draws on (GetDC, paints).
     virtual std::shared_ptr<DrawDevice> WindowDevice(CWnd& wnd) = 0;
     // A memory device like ref (the screen when null) for memory device contexts.

@@ -67,6 +67,11 @@ std::shared_ptr<PainterDevice> SurfaceWidget::Device() {
         device_->SetChangeHandler([self](const CRect& r) {
             if (self) self->update(ToQRect(r));
         });
+    } else {
+        // The buffer takes the widget's size when it is next drawn on, not at every resize: a
+        // layout resizes a widget several times over, and the tabs behind the shown one are
+        // resized and not drawn. Until then a paint shows the old buffer where it reaches.
+        device_->Resize(std::max(width(), 1), std::max(height(), 1), background_);
     }
     return device_;
 }
@@ -88,10 +93,6 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     QRegion rest = QRegion(event->rect()) - QRegion(image.rect());
     for (const QRect& r : rest)
         p.fillRect(r, ToQColor(background_));
-}
-
-void SurfaceWidget::resizeEvent(QResizeEvent*) {
-    if (device_) device_->Resize(std::max(width(), 1), std::max(height(), 1), background_);
 }
 
 CoreDialogWidget::CoreDialogWidget(QWidget* owner, std::function<void()> cancel)

@@ -38,7 +38,8 @@ class SurfaceWidget : public QWidget {
 public:
     SurfaceWidget(QWidget* parent, COLORREF background);
     ~SurfaceWidget() override;
-    // The device of the buffer, made at the widget's size the first time it is asked for.
+    // The device of the buffer, made at the widget's size the first time it is asked for and
+    // brought to the widget's size each time after.
     std::shared_ptr<PainterDevice> Device();
     bool HasDevice() const { return device_ != nullptr; }
     void SetBackground(COLORREF c) { background_ = c; }
@@ -47,7 +48,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::shared_ptr<PainterDevice> device_;
@@ -120,6 +120,8 @@ public:
     // Whether the native widget handles input the window passed to its default handling;
     // editing the core's state itself where the native widget would not.
     virtual bool DefaultInput(CWnd& wnd, const MSG& msg) { return true; }
+    // The keyboard among the stops the window shows besides its children's (WindowHost).
+    virtual bool StepOwnFocus(bool back, bool entering) { return false; }
     // A window whose position a layout decides rather than the core.
     bool Managed() const { return managed_; }
     void SetManaged(bool managed) { managed_ = managed; }

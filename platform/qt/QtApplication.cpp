@@ -16,8 +16,11 @@
 #include <QtGui/QImageWriter>
 #include <QtWidgets/QApplication>
 
-#include "platform/core/Beep.h"
+#include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleFactory>
+#include <QtWidgets/QStyleOption>
+
+#include "platform/core/Beep.h"
 
 #include "base/heap.h"
 #include "base/text.h"
@@ -45,6 +48,55 @@ namespace {
 constexpr int kScreenshotDeadlineMs = 120000;
 // How often it looks whether the main window has settled.
 constexpr int kScreenshotPollMs = 10;
+
+// The control with the keyboard always shows it, as on the desktop the program comes from. The
+// style by itself marks it only once the user has moved the focus with Tab in Qt, never when
+// the program moved it (dialogs do for every key), and it marks a focused push button as it
+// marks the default one, so that a move from the default button to another showed nothing.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    explicit FocusMarkStyle(QStyle* base) : QProxyStyle(base) {}
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        Marked marked(option);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        Marked marked(option);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        Marked marked(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // Within the frame the style gives it (the default button's), the focus rectangle.
+        if (element == CE_PushButton && (option->state & State_HasFocus)) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(*option);
+            focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+            drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+
+private:
+    // The option of a control with the focus, drawn as after a Tab; as it was afterwards (its
+    // caller may draw with it again).
+    class Marked {
+    public:
+        explicit Marked(const QStyleOption* option)
+            : option_(const_cast<QStyleOption*>(option)), old_(option->state) {
+            if (old_ & State_HasFocus) option_->state |= State_KeyboardFocusChange;
+        }
+        ~Marked() { option_->state = old_; }
+        Marked(const Marked&) = delete;
+        Marked& operator=(const Marked&) = delete;
+
+    private:
+        QStyleOption* option_;
+        State old_;
+    };
+};
 
 // Without a display the program still lays its windows out for a common screen: the offscreen
 // platform's own screen is a small square.
@@ -98,7 +150,8 @@ QApplication* MakeApplication(int& argc, char** argv) {
         std::filesystem::remove(config, ec);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        app->setStyle(new FocusMarkStyle(fusion));
     InstallFontSubstitutions();
     app->setFont(InterfaceFont());
     app->setQuitOnLastWindowClosed(false);

@@ -790,6 +790,25 @@ void PressKeyWhereFocused(int virtualKey, bool shift, bool control) {
     Host().Settle();
 }
 
+std::u16string KeyboardStop() {
+    QWidget* focus = KeyboardTarget();
+    if (qobject_cast<QTabBar*>(focus)) return u"tabs";
+    if (auto* button = qobject_cast<QAbstractButton*>(focus))
+        return ToU16(button->text().remove(QLatin1Char('&')));
+    return {};
+}
+
+Image ShownPicture(const CWnd& wnd) {
+    // What the screen shows once the loop is idle, the program's posted messages handled.
+    PumpMessages();
+    Host().Settle();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget* w = InputWidget(wnd);
+    if (!w) return Image(1, 1);
+    return FromQImage(w->grab().toImage());
+}
+
 void TypeWhereFocused(std::u16string_view text) {
     for (char16_t c : text) {
         QWidget* w = KeyboardTarget();

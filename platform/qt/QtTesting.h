@@ -78,6 +78,12 @@ bool ShownFocused(const CWnd& wnd);
 // a second on a loaded machine), and only then does the keyboard reach it.
 bool WaitUntilActive(const CWnd& wnd, int timeoutMs);
 void PressKeyWhereFocused(int virtualKey, bool shift = false, bool control = false);
+// Where the keyboard is among the stops Qt alone shows (a property sheet's tab strip and
+// buttons): u"tabs" on a tab strip, a button's text (ampersands left out) on a button, empty
+// elsewhere.
+std::u16string KeyboardStop();
+// The control as it shows now, drawn alone.
+Image ShownPicture(const CWnd& wnd);
 void TypeWhereFocused(std::u16string_view text);
 
 // A frame's bars as they show: the menu bar's titles, the commands of the visible toolbar

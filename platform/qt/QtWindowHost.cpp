@@ -279,6 +279,11 @@ void QtWindowHost::DefaultInput(CWnd& wnd, const MSG& msg) {
     }
 }
 
+bool QtWindowHost::StepOwnFocus(CWnd& wnd, bool back, bool entering) {
+    QtPeer* peer = PeerOf(wnd);
+    return peer && peer->StepOwnFocus(back, entering);
+}
+
 std::shared_ptr<DrawDevice> QtWindowHost::WindowDevice(CWnd& wnd) {
     QtPeer* peer = PeerOf(wnd);
     if (SurfaceWidget* surface = peer ? peer->DrawingSurface() : nullptr) {

@@ -56,6 +56,7 @@ public:
     void Changed(CWnd& wnd, WindowChange what) override;
     void Invalidated(CWnd& wnd) override;
     void DefaultInput(CWnd& wnd, const MSG& msg) override;
+    bool StepOwnFocus(CWnd& wnd, bool back, bool entering) override;
     std::shared_ptr<DrawDevice> WindowDevice(CWnd& wnd) override;
     std::shared_ptr<DrawDevice> MemoryDevice(DrawDevice* ref) override;
     DeviceCaps ScreenCaps() const override;

@@ -1,11 +1,14 @@
 // The peer of a property sheet: a Qt dialog with the pages on tabs and OK, Cancel and Apply
 // below, or in wizard mode one page at a time under its caption with Back, Next, Finish and
 // Cancel. Pages are made by the core when first shown and put into their places here.
+#include <algorithm>
+
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -68,7 +71,7 @@ public:
             cancel_ = Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
         } else {
             ok_ = Button(row, QStringLiteral("OK"), PSBTN_OK);
-            Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
+            cancel_ = Button(row, QStringLiteral("Cancel"), PSBTN_CANCEL);
             if (!(sheet.m_psh.dwFlags & PSH_NOAPPLYNOW))
                 apply_ = Button(row, QStringLiteral("&Apply"), PSBTN_APPLYNOW);
         }
@@ -76,6 +79,7 @@ public:
             auto* help = new QPushButton(QStringLiteral("Help"), window_);
             help->setAutoDefault(false);
             row->addWidget(help);
+            buttons_.push_back(help);
             QObject::connect(help, &QPushButton::clicked, Guard(), [this] { Help(); });
         }
         layout->addLayout(row);
@@ -99,6 +103,42 @@ public:
             auto applying = host_.Applying(window_);
             window_->resize(WantedSize(window_));
         }
+    }
+
+    // The sheet's own stops, after the page's: the tab strip, then the buttons as they stand.
+    bool StepOwnFocus(bool back, bool entering) override {
+        const std::vector<QWidget*> stops = OwnStops();
+        if (stops.empty()) return false;
+        const auto count = static_cast<std::ptrdiff_t>(stops.size());
+        std::ptrdiff_t to = back ? count - 1 : 0;
+        if (!entering) {
+            auto at = std::find(stops.begin(), stops.end(), window_->focusWidget());
+            if (at != stops.end()) to = (at - stops.begin()) + (back ? -1 : 1);
+            if (to < 0 || to >= count) return false;
+        }
+        ownFocus_ = stops[static_cast<std::size_t>(to)];
+        ownFocus_->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+
+    // The core gives the keyboard to the sheet itself when one of its own stops has it.
+    QWidget* FocusWidget() const override {
+        const std::vector<QWidget*> stops = OwnStops();
+        if (std::find(stops.begin(), stops.end(), ownFocus_.data()) != stops.end())
+            return ownFocus_;
+        return stops.empty() ? window_.data() : stops.front();
+    }
+
+    // Enter on one of the sheet's buttons presses that button; elsewhere on the sheet, OK.
+    bool DefaultInput(CWnd& wnd, const MSG& msg) override {
+        if (msg.message != WM_KEYDOWN || msg.wParam != static_cast<WPARAM>(VK_RETURN))
+            return true;
+        auto* button = window_ ? qobject_cast<QPushButton*>(window_->focusWidget()) : nullptr;
+        if (button && button->isVisible() && button->isEnabled())
+            button->click();
+        else if (auto* sheet = dynamic_cast<CPropertySheet*>(&wnd))
+            sheet->PressDefaultButton();
+        return false;
     }
 
     void Sync(CWnd& wnd, WindowChange what) override {
@@ -156,6 +196,7 @@ private:
         // At least its text, and the style makes that 80 pixels at least.
         button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         row->addWidget(button);
+        buttons_.push_back(button);
         HWND h = Handle();
         QObject::connect(button, &QPushButton::clicked, button, [h, which] {
             if (CPropertySheet* sheet = SheetOf(h)) sheet->PressButton(which);
@@ -187,12 +228,31 @@ private:
             if (place) place->deleteLater();
     }
 
+    std::vector<QWidget*> OwnStops() const {
+        std::vector<QWidget*> stops;
+        if (!window_) return stops;
+        auto add = [&](QWidget* w) {
+            if (w && w->isVisibleTo(window_) && w->isEnabled()) stops.push_back(w);
+        };
+        if (tabs_) add(tabs_->tabBar());
+        for (const QPointer<QPushButton>& button : buttons_) add(button);
+        return stops;
+    }
+
     void TabChosen(int index) {
         HWND h = Handle();
         CPropertySheet* sheet = SheetOf(h);
         if (!sheet || host_.IsApplying(window_)) return;
+        // The arrow keys on the tab strip turn the page and leave the keyboard on the strip;
+        // a click on a tab gives it to the page.
+        const bool onStrip = tabs_->tabBar()->hasFocus();
         // A page that refuses to be left keeps the tab where it was: the refresh puts it back.
         if (index != sheet->GetActiveIndex()) sheet->SetActivePage(index);
+        if (onStrip && CWnd::FromHandle(h)) {
+            ownFocus_ = tabs_->tabBar();
+            ownFocus_->setFocus(Qt::TabFocusReason);
+            if (CWnd* still = CWnd::FromHandle(h)) still->SetFocus();
+        }
         if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
         Host().Settle();
     }
@@ -210,6 +270,10 @@ private:
     QPointer<QLabel> heading_;
     QPointer<QPushButton> back_, next_, finish_, cancel_, apply_, ok_;
     std::vector<QPointer<BodyScrollArea>> places_;
+    // The sheet's buttons in their row's order.
+    std::vector<QPointer<QPushButton>> buttons_;
+    // The sheet's own stop that had the keyboard last.
+    QPointer<QWidget> ownFocus_;
     bool wizard_ = false;
 };
 

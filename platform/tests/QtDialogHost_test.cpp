@@ -1,5 +1,8 @@
 #include "platform/qt/QtDialogHost.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "QtTestSupport.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
@@ -16,7 +19,8 @@ using namespace platform::qt::testing;
 using platform::ControlKind;
 using platform::ControlTemplate;
 
-constexpr int kNamePage = 400, kWeightPage = 401, kDonePage = 402, kAskingDialog = 403;
+constexpr int kNamePage = 400, kWeightPage = 401, kDonePage = 402, kAskingDialog = 403,
+              kSeedDialog = 404;
 constexpr int kName = 10, kWeight = 11;
 
 void RegisterPages() {
@@ -34,6 +38,12 @@ void RegisterPages() {
                  u"Results",
                  {ControlTemplate(kWeight, ControlKind::Edit),
                   ControlTemplate(IDOK, ControlKind::PushButton, u"OK"),
+                  ControlTemplate(IDCANCEL, ControlKind::PushButton, u"Cancel")}});
+    r.AddDialog({kSeedDialog,
+                 u"Simulation",
+                 {ControlTemplate(-1, ControlKind::Static, u"Seed:"),
+                  ControlTemplate(kWeight, ControlKind::Edit),
+                  ControlTemplate(IDOK, ControlKind::PushButton, u"OK", BS_DEFPUSHBUTTON),
                   ControlTemplate(IDCANCEL, ControlKind::PushButton, u"Cancel")}});
 }
 
@@ -61,9 +71,12 @@ public:
     std::u16string value;
     int inits = 0, applies = 0;
     unsigned wizardButtons = PSWIZB_NEXT;
+    bool readOnly = false;
     bool OnInitDialog() override {
         ++inits;
         if (control_) SetDlgItemText(control_, u"start");
+        if (CWnd* box = control_ && readOnly ? GetDlgItem(control_) : nullptr)
+            box->EnableWindow(false);
         return CPropertyPage::OnInitDialog();
     }
     bool OnApply() override {
@@ -176,6 +189,98 @@ TEST_F(Dialogs, CancellingASheetByItsCloseBox) {
     platform::qt::RunLater([&] { EXPECT_TRUE(CancelModal()); });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(name.applies, 0);
+}
+
+// The keyboard alone goes round a sheet, its pages' boxes, its tab strip and its buttons, in one
+// order both ways, turns its pages and leaves it by Cancel; also when nothing on its pages may be
+// changed.
+TEST_F(Dialogs, ASheetIsLeftByTheKeyboardAlone) {
+    struct Case {
+        bool readOnly;
+        std::vector<std::u16string> round; // from the box of the first page, or its tab strip
+    };
+    const std::u16string box = u"box";
+    for (const Case& c : {Case{false, {box, u"tabs", u"OK", u"Cancel"}},
+                          Case{true, {u"tabs", u"OK", u"Cancel"}}}) {
+        SCOPED_TRACE(c.readOnly ? "read-only" : "editable");
+        Page name(kNamePage, kName), weight(kWeightPage, kWeight), done(kDonePage, 0);
+        name.readOnly = weight.readOnly = c.readOnly;
+        CPropertySheet sheet(u"Measure");
+        for (Page* page : {&name, &weight, &done}) sheet.AddPage(page);
+        auto where = [&] {
+            CWnd* page = sheet.GetActivePage();
+            CWnd* edit = page ? page->GetDlgItem(page == &name ? kName : kWeight) : nullptr;
+            return edit && ShownFocused(*edit) ? box : KeyboardStop();
+        };
+        platform::qt::RunLater([&] {
+            ASSERT_TRUE(WaitUntilActive(sheet, 5000));
+            EXPECT_EQ(where(), c.round.front()) << "where the sheet opens";
+            // Ctrl+Page Down, Ctrl+Tab forward, Ctrl+Page Up and Ctrl+Shift+Tab back, wrapping.
+            struct Turn {
+                int key;
+                bool shift;
+                int page;
+            };
+            for (Turn t : {Turn{VK_NEXT, false, 1}, Turn{VK_TAB, false, 2}, Turn{VK_NEXT, false, 0},
+                           Turn{VK_PRIOR, false, 2}, Turn{VK_TAB, true, 1}, Turn{VK_TAB, true, 0}}) {
+                PressKeyWhereFocused(t.key, t.shift, true);
+                EXPECT_EQ(sheet.GetActiveIndex(), t.page) << t.key << (t.shift ? " shift" : "");
+                EXPECT_EQ(where(), sheet.GetActiveIndex() == 2 ? u"tabs" : c.round.front())
+                    << "the keyboard on turning to page " << sheet.GetActiveIndex();
+            }
+            std::vector<std::u16string> forth, back;
+            for (std::size_t i = 0; i < c.round.size(); ++i) {
+                PressKeyWhereFocused(VK_TAB);
+                forth.push_back(where());
+            }
+            for (std::size_t i = 0; i < c.round.size(); ++i) {
+                back.push_back(where());
+                PressKeyWhereFocused(VK_TAB, true);
+            }
+            std::vector<std::u16string> expected(c.round.begin() + 1, c.round.end());
+            expected.push_back(c.round.front());
+            EXPECT_EQ(forth, expected) << "Tab";
+            std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(back, expected) << "Shift+Tab";
+            for (int i = 0; i < 8 && where() != u"Cancel"; ++i) PressKeyWhereFocused(VK_TAB);
+            ASSERT_EQ(where(), u"Cancel");
+            PressKeyWhereFocused(VK_SPACE);
+            if (!sheet.IsEnded()) {
+                ADD_FAILURE() << "Space on Cancel left the sheet open";
+                CancelModal();
+            }
+        });
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    }
+}
+
+// Tab in a dialog goes on to its buttons, and the button with the keyboard shows it: the
+// default button as well, which the style marks without the keyboard too.
+TEST_F(Dialogs, TheButtonWithTheKeyboardShowsIt) {
+    CDialog dialog(kSeedDialog);
+    platform::qt::RunLater([&] {
+        ASSERT_TRUE(WaitUntilActive(dialog, 5000));
+        CWnd* seed = dialog.GetDlgItem(kWeight);
+        CWnd* ok = dialog.GetDlgItem(IDOK);
+        CWnd* cancel = dialog.GetDlgItem(IDCANCEL);
+        ASSERT_TRUE(seed && ok && cancel);
+        EXPECT_TRUE(ShownFocused(*seed));
+        const platform::Image okAlone = ShownPicture(*ok), cancelAlone = ShownPicture(*cancel);
+        PressKeyWhereFocused(VK_TAB);
+        EXPECT_TRUE(ShownFocused(*ok));
+        EXPECT_TRUE(ShownPicture(*ok) != okAlone) << "OK shows no mark";
+        EXPECT_TRUE(ShownPicture(*cancel) == cancelAlone);
+        PressKeyWhereFocused(VK_TAB);
+        EXPECT_TRUE(ShownFocused(*cancel));
+        EXPECT_TRUE(ShownPicture(*cancel) != cancelAlone) << "Cancel shows no mark";
+        EXPECT_TRUE(ShownPicture(*ok) == okAlone) << "OK no longer has the keyboard";
+        PressKeyWhereFocused(VK_SPACE);
+        if (!dialog.IsEnded()) {
+            ADD_FAILURE() << "Space on Cancel left the dialog open";
+            CancelModal();
+        }
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(Dialogs, MessageBoxButtonsAndTheirAnswers) {

@@ -17,6 +17,7 @@
 #include "app/shell/OpenerTable.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/PropertyObjects.h"
 #include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
@@ -148,24 +149,13 @@ inline std::map<int, DialogRow> DialogRows() {
     return rows;
 }
 
-// The property dialogs by class id.
+// The property dialogs by class id; the goal's as Edit > Properties opens it on the example as
+// it opens, as the user meets it.
 inline std::map<std::uint16_t, DialogRow> PropertyRows() {
     std::map<std::uint16_t, DialogRow> rows;
-    // Edit > Properties on the example as it opens: the goal's sheet, as the user meets it.
+    for (const programtest::PropertyObject& p : programtest::PropertyObjects())
+        rows[p.classId] = {p.name, p.example, Properties(p.classId, p.object)};
     rows[cid::goal] = {"Goal Properties", kCar, ByCommand(ID_PROPERTIES)};
-    rows[cid::measure] = {"measure properties", kCar,
-                          Properties(cid::measure, [] { return theAnalysis->m(0); })};
-    rows[cid::alter] = {"alternative properties", kCar,
-                        Properties(cid::alter, [] { return theAnalysis->a(0); })};
-    rows[cid::category] = {"category properties", kCar, Properties(cid::category, [] {
-                               auto* c = new category(theAnalysis->m(0), theAnalysis);
-                               theAnalysis->addcat(c);
-                               return static_cast<namedclass*>(c);
-                           })};
-    rows[cid::tradeset] = {"preference set properties", kCar,
-                           Properties(cid::tradeset, [] { return theAnalysis->curtrades(); })};
-    rows[cid::Scenario] = {"scenario properties", kPortfolio,
-                           Properties(cid::Scenario, [] { return theAnalysis->scen(0); })};
     return rows;
 }
 

@@ -44,6 +44,7 @@
 #include "app/shell/qznanalysis.h"
 #include "app/tests/qt/DialogTableRows.h"
 #include "app/tests/qt/ProgramTest.h"
+#include "app/tests/qt/PropertyObjects.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "model/core/alter.h"

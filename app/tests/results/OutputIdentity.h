@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/resources/ResourceIds.h"
@@ -47,9 +47,17 @@ inline std::string Printed(const platform::DrawCall& call) {
     return described;
 }
 
+// In one read: a saved picture of a long window is tens of megabytes, which a character at a
+// time takes a minute to read in a sanitizer build.
 inline std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    if (!in || failed) return {};
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 // The pages of the first printed document, each page's calls sorted: rows laid out later are
