@@ -154,8 +154,11 @@ bool CDocument::DoSave(std::u16string_view path, bool replace) {
             template_->GetDocString(ext, CDocTemplate::filterExt);
             filter = template_->GetFilter();
         }
-        std::u16string proposed = title_;
-        if (!ext.empty() && proposed.find(u'.') == std::u16string::npos) proposed += ext;
+        // A document that has a file proposes it, so that the dialog opens in its folder; a new
+        // one its title, in the folder the dialog was last in.
+        std::u16string proposed = path_.empty() ? title_ : path_;
+        if (path_.empty() && !ext.empty() && proposed.find(u'.') == std::u16string::npos)
+            proposed += ext;
         CFileDialog dialog(false, ext, proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
         if (dialog.DoModal() != IDOK) return false;
         target = dialog.GetPathName();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -211,6 +212,17 @@ std::string XWindowTitle(std::uint32_t window) {
     if (!c) return {};
     std::string title = PropertyBytes(window, Atom(c, "_NET_WM_NAME"));
     return title.empty() ? PropertyBytes(window, XCB_ATOM_WM_NAME) : title;
+}
+
+FrameExtents FrameOf(std::uint32_t window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return {};
+    const std::string bytes = PropertyBytes(window, Atom(c, "_NET_FRAME_EXTENTS"));
+    if (bytes.size() < 4 * sizeof(std::uint32_t)) return {};
+    std::uint32_t sides[4];
+    std::memcpy(sides, bytes.data(), sizeof sides);
+    return {static_cast<int>(sides[0]), static_cast<int>(sides[1]), static_cast<int>(sides[2]),
+            static_cast<int>(sides[3])};
 }
 
 bool SendClickThroughDisplay(QWidget* widget, const QPoint& at) {

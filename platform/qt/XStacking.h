@@ -58,5 +58,11 @@ bool Viewable(std::uint32_t window);
 bool Managed(std::uint32_t window);
 // The window's title (_NET_WM_NAME, else WM_NAME); empty for none.
 std::string XWindowTitle(std::uint32_t window);
+// The widths of the frame the window manager puts around the window on each side, its title
+// bar in the top one (_NET_FRAME_EXTENTS); all 0 for a window it does not frame.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+FrameExtents FrameOf(std::uint32_t window);
 
 } // namespace platform::qt::testing

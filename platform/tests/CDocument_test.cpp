@@ -315,6 +315,18 @@ TEST_F(Docs, SavingAddsTheDefaultExtensionAndNamesTheDocument) {
     EXPECT_FALSE(doc->DoSave({}));
 }
 
+// Save As on a document that has a file proposes that file, so the dialog opens in its folder.
+TEST_F(Docs, SaveAsProposesTheDocumentsOwnFile) {
+    auto* doc = static_cast<TraceDoc*>(matrix->OpenDocumentFile({}));
+    user.ChooseFile(u"/tmp/plan");
+    ASSERT_TRUE(doc->DoSave({}));
+    user.CancelFileDialog();
+    EXPECT_FALSE(doc->DoSave({}));
+    ASSERT_EQ(user.Asked().size(), 2u);
+    EXPECT_EQ(user.Asked()[0].path, u"Untitled1.qzn");
+    EXPECT_EQ(user.Asked()[1].path, u"/tmp/plan.qzn");
+}
+
 TEST_F(Docs, AFileThatCannotBeReadLeavesNoWindowOrDocument) {
     CDocTemplate failing = FailingTemplate();
     EXPECT_EQ(failing.OpenDocumentFile(u"/no/such.qzn"), nullptr);

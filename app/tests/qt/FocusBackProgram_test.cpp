@@ -6,19 +6,23 @@
 //   shows: once the file is saved, the main window is active and Alt+F opens the File menu,
 //   every time (the question and the dialog close together, and the window manager, left to
 //   itself, could activate nothing);
-// - a dialog under its help (F1), clicked or activated, and the main window beneath both
-//   clicked: the help, which blocks them, comes to the front and takes the keyboard.
+// - a dialog under its help (F1) clicked in its body, near and on its lower edge and on its title
+//   bar, the main window beneath both clicked, and the dialog activated: each time the help,
+//   which blocks them, comes to the front and takes the keyboard (Goal Properties, Select/Change
+//   Preference Sets, the ranking results graph's options).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
@@ -26,6 +30,8 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/HelpWindow.h"
+#include "app/tests/qt/DialogTableRows.h"
+#include "app/tests/qt/KeyboardThroughX.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "base/text.h"
 #include "platform/qt/Peers.h"
@@ -39,45 +45,12 @@ namespace {
 
 using namespace platform::qt::testing;
 using namespace programtest;
+using namespace typedinput;
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kAlt = 0xffe9, kReturn = 0xff0d, kEscape = 0xff1b, kF1 = 0xffbe;
-// How long the window manager is given to hand the keyboard over.
-constexpr int kWindowManagerMs = 3000;
-
-// Keys held down in turn and let go the other way round, as a hand plays a chord.
-void Chord(std::initializer_list<unsigned> keys) {
-    for (unsigned k : keys) FakeKey(k, true);
-    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) FakeKey(*k, false);
-}
-
-std::string Hex(std::uint32_t window) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", window);
-    return text;
-}
-
-std::string Described(std::uint32_t window) {
-    if (window <= 1) return window ? "PointerRoot" : "none";
-    return Hex(window) + " \"" + XWindowTitle(window) + "\"" +
-           (OwnerOf(window) == XOwner::WindowManager ? " (the window manager's)" : "") +
-           (Viewable(window) ? "" : " (not shown)");
-}
-
-// Whether keys reach the window: X's input focus is on it and the window manager names it the
-// active window.
-bool HasKeyboard(std::uint32_t window) {
-    return window && InputFocusWindow() == window && ManagerActiveWindow() == window;
-}
-
-std::string KeyboardState() {
-    return "X focus " + Described(InputFocusWindow()) + ", active window " +
-           Described(ManagerActiveWindow());
-}
-
-std::uint32_t NativeOf(const QWidget* w) {
-    return w ? static_cast<std::uint32_t>(w->window()->winId()) : 0;
-}
+// How long the window manager and the program are given to answer a click before the keyboard
+// is looked at.
+constexpr int kSettleMs = 800;
 
 // A user's steps, each taken once what it waits for shows, looked at every 20 ms from whatever
 // loop runs then (a command's dialog runs its own). Empty when all were taken in the time, else
@@ -95,8 +68,8 @@ std::string Play(std::vector<Step> steps, int limitMs) {
         Clock::time_point until;
         bool over = false;
     };
-    auto state = std::make_shared<State>(State{std::move(steps), 0,
-                                               Clock::now() + std::chrono::milliseconds(limitMs)});
+    auto state = std::make_shared<State>(
+        State{std::move(steps), 0, Clock::now() + std::chrono::milliseconds(limitMs)});
     // Each look queues the next for as long as the steps are not over.
     struct Look {
         std::weak_ptr<State> state;
@@ -117,8 +90,9 @@ std::string Play(std::vector<Step> steps, int limitMs) {
     platform::qt::RunLater(Look{state}, 0);
     WaitUntil([&] { return state->over; }, limitMs + 2000);
     state->over = true;
-    return state->next == state->steps.size() ? std::string()
-                                               : "stuck awaiting " + state->steps[state->next].awaits;
+    return state->next == state->steps.size()
+               ? std::string()
+               : "stuck awaiting " + state->steps[state->next].awaits;
 }
 
 class FocusBackProgram : public ProgramTest {
@@ -129,15 +103,7 @@ protected:
             GTEST_SKIP() << "no window manager or no X server to type through (offscreen)";
     }
 
-    // Alt+F opens the File menu, which Escape closes again; a fault when it does not open.
-    std::string FileMenuOpens() {
-        Chord({kAlt, 'f'});
-        const bool opened = WaitUntil([] { return QApplication::activePopupWidget() != nullptr; },
-                                      kWindowManagerMs);
-        CloseMenus(frame());
-        WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }, kWindowManagerMs);
-        return opened ? std::string() : " Alt+F opened no menu (" + KeyboardState() + ");";
-    }
+    std::string FileMenuOpens() { return typedinput::FileMenuOpens(frame()); }
 };
 
 TEST_F(FocusBackProgram, SaveAsAnsweredYesAtOnceGivesTheKeyboardBackToTheMainWindow) {
@@ -146,45 +112,49 @@ TEST_F(FocusBackProgram, SaveAsAnsweredYesAtOnceGivesTheKeyboardBackToTheMainWin
     std::string faults;
     for (int round = 1; round <= 12; ++round) {
         Clock::time_point asked;
-        const std::string stuck = Play(
-            {{"the main window active", [main] { return HasKeyboard(main); },
-              [] { Chord({kAlt, 'f'}); }},
-             {"the File menu", [] { return QApplication::activePopupWidget() != nullptr; },
-              [] { Chord({'a'}); }},
-             {"the Save As dialog active",
-              [&asked] {
-                  auto* d = qobject_cast<QFileDialog*>(QApplication::activeWindow());
-                  asked = Clock::now();
-                  return d && HasKeyboard(NativeOf(d));
-              },
-              nullptr},
-             // The user reads the name the dialog proposes, the file's own, and takes it.
-             {"half a second",
-              [&asked] { return Clock::now() - asked >= std::chrono::milliseconds(500); },
-              [] { Chord({kReturn}); }},
-             {"the question to replace the file",
-              [&asked] {
-                  asked = Clock::now();
-                  return ModalText().find(u"already exists") != std::u16string::npos;
-              },
-              nullptr},
-             {"a quarter second",
-              [&asked] { return Clock::now() - asked >= std::chrono::milliseconds(250); },
-              [] { Chord({kAlt, 'y'}); }},
-             {"the question and the dialog gone",
-              [] { return QApplication::activeModalWidget() == nullptr; }, nullptr}},
-            20000);
+        const std::string stuck =
+            Play({{"the main window active", [main] { return HasKeyboard(main); },
+                   [] {
+                       Chord({kAlt, 'f'});
+                   }},
+                  {"the File menu", [] { return QApplication::activePopupWidget() != nullptr; },
+                   [] { Chord({'a'}); }},
+                  {"the Save As dialog active",
+                   [&asked] {
+                       auto* d = qobject_cast<QFileDialog*>(QApplication::activeWindow());
+                       asked = Clock::now();
+                       return d && HasKeyboard(NativeOf(d));
+                   },
+                   nullptr},
+                  // The user reads the name the dialog proposes, the file's own, and takes it.
+                  {"half a second",
+                   [&asked] { return Clock::now() - asked >= std::chrono::milliseconds(500); },
+                   [] { Chord({kReturn}); }},
+                  {"the question to replace the file",
+                   [&asked] {
+                       asked = Clock::now();
+                       return ModalText().find(u"already exists") != std::u16string::npos;
+                   },
+                   nullptr},
+                  {"a quarter second",
+                   [&asked] { return Clock::now() - asked >= std::chrono::milliseconds(250); },
+                   [] {
+                       Chord({kAlt, 'y'});
+                   }},
+                  {"the question and the dialog gone",
+                   [] { return QApplication::activeModalWidget() == nullptr; }, nullptr}},
+                 20000);
         const std::string at = " round " + std::to_string(round) + ":";
         if (!stuck.empty()) {
             faults += at + " " + stuck + " (" + KeyboardState() + ");";
             CancelModal() || AnswerModal(IDNO);
             break;
         }
-        if (!WaitUntil([main] { return HasKeyboard(main); }, kWindowManagerMs)) {
+        if (!WaitUntil([main] { return HasKeyboard(main); }, kHandOverMs)) {
             faults += at + " the main window is not active: " + KeyboardState() + ";";
             // The user clicks the main window, to go on.
             AskToActivate(main);
-            WaitUntil([main] { return HasKeyboard(main); }, kWindowManagerMs);
+            WaitUntil([main] { return HasKeyboard(main); }, kHandOverMs);
             continue;
         }
         if (std::string menu = FileMenuOpens(); !menu.empty()) faults += at + menu;
@@ -192,60 +162,140 @@ TEST_F(FocusBackProgram, SaveAsAnsweredYesAtOnceGivesTheKeyboardBackToTheMainWin
     EXPECT_EQ(faults, "");
 }
 
-TEST_F(FocusBackProgram, ABlockedDialogClickedOrActivatedBringsItsHelpForward) {
+// Where the user clicks around a dialog under its help, the points of the screen as the window
+// manager frames the windows: the dialog's body and its title bar and lower edge where the help
+// does not cover them, and the main window beside both.
+struct Click {
+    const char* where;
+    std::function<std::optional<QPoint>(const QRect& dialog, const FrameExtents& frame,
+                                        const QRect& main)>
+        at;
+};
+
+// The rectangle of the window with the window manager's frame around it.
+QRect OnScreen(const QWidget* w) {
+    const FrameExtents f = FrameOf(NativeOf(w));
+    return w->geometry().adjusted(-f.left, -f.top, f.right, f.bottom);
+}
+
+// A point on the row of the screen inside the span, the first from the right end that the help
+// leaves free; none when it covers the whole row.
+std::optional<QPoint> Uncovered(int left, int right, int y, const QRect& help) {
+    for (int x = right - 15; x > left + 5; x -= 20)
+        if (!help.contains(QPoint(x, y))) return QPoint(x, y);
+    return std::nullopt;
+}
+
+TEST_F(FocusBackProgram, ABlockedWindowClickedOrActivatedBringsItsHelpForward) {
     StartWithCopyOf("car-purchase.qzn");
-    std::string faults;
-    auto checked = [&faults](const std::string& step, std::uint32_t help, std::uint32_t dialog) {
-        if (!WaitUntil([&] { return HasKeyboard(help); }, kWindowManagerMs))
-            faults += " " + step + ": the help is not active (" + KeyboardState() + ");";
-        if (!WaitUntilAbove(help, dialog, kWindowManagerMs))
-            faults += " " + step + ": the help is under the dialog;";
+    const std::vector<std::pair<std::string, std::function<void(CMainFrame&)>>> dialogs = {
+        // Edit > Properties on the goal selected as the example opens: Goal Properties.
+        {"Goal Properties", dialogtable::PropertyRows().at(cid::goal).open},
+        {"Select/Change Preference Sets", dialogtable::ByCommand(ID_SELECT_PREFSETS)},
+        {"ranking results graph options", dialogtable::DialogRows().at(kResGraphDlg).open},
     };
-    std::uint32_t dialog = 0, help = 0;
-    // The command opens the dialog, and the steps look from its loop.
-    platform::qt::RunLater([this] { frame().SendMessage(WM_COMMAND, ID_PROPERTIES); });
-    const std::string stuck = Play(
-        {{"Goal Properties active",
-          [&dialog] {
-              CWnd* top = ModalWindow();
-              dialog = top ? NativeWindowOf(*top) : 0;
-              return top && ShownVisible(*top) && HasKeyboard(dialog);
-          },
-          [] { Chord({kF1}); }},
-         {"the help active",
-          [&help] {
-              HelpWindow* h = HelpWindow::Current();
-              help = h ? NativeWindowOf(*h) : 0;
-              return help && HasKeyboard(help);
-          },
-          [&] {
-              // Clicks as the hand gives them: in the dialog's body, and on the main window
-              // beside the dialog (which the dialog blocks, and the help through it).
-              CRect d, m;
-              ModalWindow()->GetWindowRect(&d);
-              frame().GetWindowRect(&m);
-              for (CPoint at : {CPoint(d.left + 12, d.CenterPoint().y),
-                                CPoint(d.CenterPoint().x, d.bottom - 15),
-                                CPoint(m.left + 40, m.bottom - 40)}) {
-                  FakeMove(at);
-                  FakeButton(1, true);
-                  FakeButton(1, false);
-                  checked("clicked at " + std::to_string(at.x) + "," + std::to_string(at.y),
-                          help, dialog);
-              }
-              // The dialog activated as Alt+Tab or a task bar does.
-              AskToActivate(dialog);
-              WaitUntil([] { return false; }, 500);
-              checked("the dialog activated", help, dialog);
-              // Escape in the help closes it; the dialog then takes the keyboard.
-              Chord({kEscape});
-          }},
-         {"the help closed and the dialog active",
-          [&dialog] { return HelpWindow::Current() == nullptr && HasKeyboard(dialog); },
-          [] { CancelModal(); }},
-         {"the dialog closed", [] { return ModalWindow() == nullptr; }, nullptr}},
-        30000);
-    EXPECT_EQ(stuck, "");
+    const std::vector<Click> clicks = {
+        {"in the dialog's body",
+         [](const QRect& d, const FrameExtents&, const QRect& help) {
+             return Uncovered(d.left(), d.right(), d.center().y(), help);
+         }},
+        {"near the dialog's lower edge",
+         [](const QRect& d, const FrameExtents&, const QRect& help) {
+             return Uncovered(d.left(), d.right(), d.bottom() - 4, help);
+         }},
+        {"on the dialog's lower frame",
+         [](const QRect& d, const FrameExtents& f, const QRect& help) {
+             return f.bottom > 1
+                        ? Uncovered(d.left(), d.right(), d.bottom() + 1 + f.bottom / 2, help)
+                        : std::nullopt;
+         }},
+        {"on the dialog's title bar",
+         [](const QRect& d, const FrameExtents& f, const QRect& help) {
+             // Short of the buttons at the right end of the bar.
+             return Uncovered(d.left(), d.right() - 3 * f.top, d.top() - f.top / 2, help);
+         }},
+    };
+    std::string faults;
+    for (const auto& [name, open] : dialogs) {
+        QPointer<QWidget> dialog;
+        std::uint32_t d = 0, help = 0;
+        auto checked = [&](const std::string& step) {
+            // The window manager and the program answer the click in their own time, and
+            // nothing says when they are done: the keyboard is looked at once they had it.
+            WaitUntil([] { return false; }, kSettleMs);
+            if (!WaitUntil([&] { return HasKeyboard(help); }, kHandOverMs)) {
+                faults += " " + name + ", " + step + ": the help is not active (" +
+                          KeyboardState() + ");";
+                AskToActivate(help);
+                WaitUntil([&] { return HasKeyboard(help); }, kHandOverMs);
+            }
+            if (!WaitUntilAbove(help, d, kHandOverMs))
+                faults += " " + name + ", " + step + ": the help is under the dialog;";
+        };
+        CMainFrame& main = frame();
+        platform::qt::RunLater([&main, open = open] { open(main); });
+        const std::string stuck = Play(
+            {{name + " active",
+              [&] {
+                  dialog = QApplication::activeModalWidget();
+                  d = NativeOf(dialog);
+                  return dialog && dialog->isVisible() && HasKeyboard(d);
+              },
+              [] { Chord({kF1}); }},
+             {"the help active",
+              [&help] {
+                  HelpWindow* h = HelpWindow::Current();
+                  help = h ? NativeWindowOf(*h) : 0;
+                  return help && HasKeyboard(help);
+              },
+              [&] {
+                  const QRect helpRect =
+                                  OnScreen(platform::qt::PeerOf(*HelpWindow::Current())->Widget()),
+                              mainRect = OnScreen(platform::qt::PeerOf(frame())->Widget());
+                  for (const Click& click : clicks) {
+                      const std::optional<QPoint> at =
+                          click.at(dialog->geometry(), FrameOf(d), helpRect);
+                      if (!at) {
+                          faults += " " + name + ": the help covers the point " + click.where + ";";
+                          continue;
+                      }
+                      ClickAt(*at);
+                      checked("clicked " + std::string(click.where));
+                  }
+                  // The main window beside both, clicked where neither covers it.
+                  const QRect dialogRect = OnScreen(dialog);
+                  for (QPoint at : {mainRect.bottomRight() - QPoint(40, 40),
+                                    mainRect.bottomLeft() + QPoint(40, -40)})
+                      if (!dialogRect.contains(at) && !helpRect.contains(at)) {
+                          ClickAt(at);
+                          checked("the main window clicked");
+                          break;
+                      }
+                  // The dialog activated as Alt+Tab or a task bar does.
+                  AskToActivate(d);
+                  checked("the dialog activated");
+                  // Escape in the help closes it; the dialog then takes the keyboard.
+                  Chord({kEscape});
+              }},
+             {"the help closed and the dialog active",
+              [&] { return HelpWindow::Current() == nullptr && HasKeyboard(d); },
+              [] { CancelModal(); }},
+             {"the dialog closed", [] { return QApplication::activeModalWidget() == nullptr; },
+              nullptr}},
+            60000);
+        if (!stuck.empty()) {
+            faults += " " + name + ": " + stuck + " (" + KeyboardState() + ");";
+            if (HelpWindow* h = HelpWindow::Current()) h->SendMessage(WM_CLOSE);
+            for (int i = 0; i < 3 && QApplication::activeModalWidget(); ++i) {
+                CancelModal();
+                WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 1000);
+            }
+        }
+        const std::uint32_t m = NativeWindowOf(frame());
+        if (!WaitUntil([m] { return HasKeyboard(m); }, kHandOverMs))
+            faults +=
+                " " + name + " closed: the main window is not active (" + KeyboardState() + ");";
+    }
     EXPECT_EQ(faults, "");
 }
 
