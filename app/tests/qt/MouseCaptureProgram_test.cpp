@@ -31,7 +31,7 @@
 #include "app/portfolio/VariantWin.h"
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
-#include "app/tests/qt/ProgramTest.h"
+#include "app/tests/qt/WindowRowProgram.h"
 #include "app/tests/views/WindowTable.h"
 #include "platform/core/CEdit.h"
 #include "platform/core/CListBox.h"
@@ -51,9 +51,9 @@ using windowtable::WindowRow;
 constexpr int kStepMs = 10;
 constexpr int kLeft = 1, kWheelAway = 4, kWheelNear = 5;
 
-class MouseCaptureProgram : public ProgramTest {
+class MouseCaptureProgram : public WindowRowProgram {
 protected:
-    MouseCaptureProgram() : ProgramTest("qzn60-mousecapture-qt") {}
+    MouseCaptureProgram() : WindowRowProgram("qzn60-mousecapture-qt") {}
 
     void SetUp() override {
         if (!CanFakeInput()) GTEST_SKIP() << "offscreen: no pointer to grab, no hand to move it";
@@ -98,39 +98,6 @@ protected:
         Settle();
         ASSERT_TRUE(WaitUntilActive(frame(), 10000)) << "the main window never became active";
     }
-    // File > Open of the example through the scripted user.
-    void Open(const char* example) {
-        const fs::path copy = folder / "examples" / example;
-        fs::create_directories(copy.parent_path());
-        fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / example, copy,
-                      fs::copy_options::overwrite_existing);
-        user.openPath = copy.u16string();
-        frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
-        Settle();
-        ASSERT_TRUE(WaitUntil([] { return theAnalysis && theAnalysis->numalts() > 1; }))
-            << example << " did not open";
-    }
-    CMDIChildWnd* OpenRow(const WindowRow& row) {
-        CMDIChildWnd* before = frame().MDIGetActive();
-        user.picks.assign(row.picks.begin(), row.picks.end());
-        user.checks = row.checks;
-        user.button = row.button;
-        frame().SendMessage(WM_COMMAND, row.command);
-        Settle();
-        user.picks.clear();
-        user.checks.clear();
-        user.button = 0;
-        CMDIChildWnd* opened = frame().MDIGetActive();
-        return opened && opened != before ? opened : nullptr;
-    }
-    void Close(CMDIChildWnd* child) {
-        const HWND h = child->GetSafeHwnd();
-        child->PostMessage(WM_CLOSE);
-        EXPECT_TRUE(WaitUntil([&] { return CWnd::FromHandle(h) == nullptr; }))
-            << base::toUtf8(child->GetWindowText()) << " did not close";
-        Settle();
-    }
-
     // What of the view shows on the screen: its visible area (without its scroll bars).
     static CRect Shown(CWnd& view) {
         const CSize area = ShownMouseArea(view);
@@ -332,7 +299,6 @@ protected:
         return found;
     }
 
-    GoAheadUser user;
 };
 
 TEST_F(MouseCaptureProgram, NoWindowKeepsTheMouseFromTheMenuBar) {

@@ -35,7 +35,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/qt/DrawnTexts.h"
-#include "app/tests/qt/ProgramTest.h"
+#include "app/tests/qt/WindowRowProgram.h"
 #include "app/tests/views/WindowTable.h"
 #include "app/views/CMavQZNView.h"
 #include "graphics/TLabel.h"
@@ -112,9 +112,9 @@ std::string LinesThroughTexts(const CMavQZNView& view, const std::string& name) 
     return found;
 }
 
-class WindowDrawingFit : public ProgramTest {
+class WindowDrawingFit : public WindowRowProgram {
 protected:
-    WindowDrawingFit() : ProgramTest("qzn60-drawingfit-qt") {}
+    WindowDrawingFit() : WindowRowProgram("qzn60-drawingfit-qt") {}
 
     // The screen's scale: 2 under QT_SCALE_FACTOR=2.
     static int Scale() {
@@ -129,42 +129,6 @@ protected:
         window->setGeometry(0, 0, kLaptopWidth / Scale(), kLaptopHeight / Scale());
         Settle();
     }
-    // File > Open of the example; its matrix opens with it.
-    void Open(const char* example) {
-        const fs::path copy = folder / "examples" / example;
-        fs::create_directories(copy.parent_path());
-        fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / example, copy,
-                      fs::copy_options::overwrite_existing);
-        user.openPath = copy.u16string();
-        frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
-        Settle();
-        ASSERT_TRUE(WaitUntil([] { return theAnalysis && theAnalysis->numalts() > 1; }))
-            << example << " did not open";
-    }
-
-    // The row's window opened through its command while the user picks the table's names; its
-    // frame, null when none opened.
-    CMDIChildWnd* OpenRow(const WindowRow& row) {
-        CMDIChildWnd* before = frame().MDIGetActive();
-        user.picks.assign(row.picks.begin(), row.picks.end());
-        user.checks = row.checks;
-        user.button = row.button;
-        frame().SendMessage(WM_COMMAND, row.command);
-        Settle();
-        user.picks.clear();
-        user.checks.clear();
-        user.button = 0;
-        CMDIChildWnd* opened = frame().MDIGetActive();
-        return opened && opened != before ? opened : nullptr;
-    }
-    void Close(CMDIChildWnd* child) {
-        const HWND h = child->GetSafeHwnd();
-        child->PostMessage(WM_CLOSE);
-        EXPECT_TRUE(WaitUntil([&] { return CWnd::FromHandle(h) == nullptr; }))
-            << base::toUtf8(child->GetWindowText()) << " did not close";
-        Settle();
-    }
-
     // The window's view as the laptop shows it, then alone in a tab group of half the width;
     // back in the first group afterwards. Its faults, named.
     std::string Faults(CMDIChildWnd* child, const std::string& name) {
@@ -343,7 +307,6 @@ protected:
         found += Faults(ChildOf(*question), "PairwiseQuestion");
     }
 
-    GoAheadUser user;
     DrawnTexts texts;
     std::string current;
     std::map<std::string, int> looked;
