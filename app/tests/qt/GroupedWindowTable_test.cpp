@@ -17,7 +17,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
-#include "app/tests/qt/ProgramTest.h"
+#include "app/tests/qt/WindowRowProgram.h"
 #include "app/tests/views/WindowTable.h"
 #include "base/tests/Scratch.h"
 #include "platform/core/Services.h"
@@ -39,23 +39,15 @@ bool ClosesWithout(const WindowRow& row, std::u16string_view measure) {
     return false;
 }
 
-class GroupedWindowTable : public ProgramTest {
+class GroupedWindowTable : public WindowRowProgram {
 protected:
-    GroupedWindowTable() : ProgramTest("qzn60-groupedtable-qt") {}
+    GroupedWindowTable() : WindowRowProgram("qzn60-groupedtable-qt") {}
 
     // The row's window, opened through its command while the user picks the table's names; its
     // frame, null when none opened.
     HWND Open(const WindowRow& row) {
-        CMDIChildWnd* before = frame().MDIGetActive();
-        user.picks.assign(row.picks.begin(), row.picks.end());
-        user.checks = row.checks;
-        user.button = row.button;
-        frame().SendMessage(WM_COMMAND, row.command);
-        Settle();
-        user.picks.clear();
-        user.checks.clear();
-        CMDIChildWnd* opened = frame().MDIGetActive();
-        return opened && opened != before ? opened->GetSafeHwnd() : HWND{};
+        CMDIChildWnd* opened = OpenRow(row);
+        return opened ? opened->GetSafeHwnd() : HWND{};
     }
     static bool IsOpen(HWND h) { return CWnd::FromHandle(h) != nullptr; }
     static CMDIChildWnd* Frame(HWND h) { return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(h)); }
@@ -77,7 +69,6 @@ protected:
         EXPECT_TRUE(ShownVisible(*active)) << "the active window is hidden in its group";
     }
 
-    GoAheadUser user;
 };
 
 TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoWithWhatTheyShow) {

@@ -247,9 +247,6 @@ protected:
     }
 
     // ---- the assessment windows, which take the mouse for their drags ----
-    static CMDIChildWnd* ChildOf(CView& view) {
-        return dynamic_cast<CMDIChildWnd*>(view.GetParentFrame());
-    }
     std::string LookAtView(CView* view, const std::string& name) {
         if (!view) return name + ": did not open\n";
         CMDIChildWnd* child = ChildOf(*view);
@@ -258,21 +255,6 @@ protected:
         std::string found = LookAt(*child, name);
         if (CWnd::FromHandle(h) == child) Close(child);
         return found;
-    }
-    // Assess > Weights on the overall goal, the method, Assess: the method's window. Reset first
-    // leaves a tradeoff a question to ask.
-    CView* AssessWeights(std::u16string_view method, bool reset = false) {
-        frame().lastView = nullptr;
-        MUFSheet& sheet = WeightsPane();
-        Pick(sheet.weights, IDC_MUF_GOALS, u"OVERALL");
-        auto* box = sheet.weights.GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
-        if (!box || box->FindStringExact(-1, method) < 0) return nullptr;
-        box->UserSelect(box->FindStringExact(-1, method));
-        Settle();
-        if (reset) sheet.weights.ClickButton(IDC_WEIGHTS_RESET);
-        Settle();
-        sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS);
-        return WaitForView<CView>();
     }
     std::string LookAtAssessments() {
         std::string found;

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "app/assess/MUFSheet.h"
+#include "app/resources/AssessDialogIds.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "app/tests/views/WindowTable.h"
 
@@ -53,6 +56,26 @@ protected:
         EXPECT_TRUE(platform::qt::testing::WaitUntil([&] { return CWnd::FromHandle(h) == nullptr; }))
             << base::toUtf8(child->GetWindowText()) << " did not close";
         Settle();
+    }
+
+    // Assess > Weights on the overall goal, the method chosen (a question about losing
+    // preference information answered OK by the user), Assess: the method's window.
+    // Reset first gives the method nothing assessed, so that a tradeoff has a question to ask.
+    template <class View = CView> View* AssessWeights(std::u16string_view method, bool reset = false) {
+        frame().lastView = nullptr;
+        MUFSheet& sheet = WeightsPane();
+        Pick(sheet.weights, IDC_MUF_GOALS, u"OVERALL");
+        auto* box = sheet.weights.GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
+        if (!box || box->FindStringExact(-1, method) < 0) return nullptr;
+        box->UserSelect(box->FindStringExact(-1, method));
+        Settle();
+        if (reset) sheet.weights.ClickButton(IDC_WEIGHTS_RESET);
+        Settle();
+        sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS);
+        return WaitForView<View>();
+    }
+    static CMDIChildWnd* ChildOf(CView& view) {
+        return dynamic_cast<CMDIChildWnd*>(view.GetParentFrame());
     }
 
     windowtable::GoAheadUser user;
