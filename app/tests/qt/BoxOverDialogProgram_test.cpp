@@ -106,19 +106,6 @@ struct WhileAsked {
     std::u16string answered; // the text of the box the test answered
 };
 
-// Acts once a message box with the text is the modal window on top, tried every 20 ms for ten
-// seconds (each try queued up front, as the first may run the command that asks).
-void WhenAsked(std::u16string text, std::function<void()> act) {
-    auto done = std::make_shared<bool>(false);
-    for (int delay = 20; delay <= 10000; delay += 20)
-        platform::qt::RunLater(
-            [act, text, done] {
-                if (*done || ModalText() != text) return;
-                *done = true;
-                act();
-            },
-            delay);
-}
 
 TEST_F(BoxOverDialogProgram, TeamChoiceConsensusBoxAboveTheResultsDialog) {
     StartWithCopyOf("team-choice.qzn");
@@ -146,7 +133,7 @@ TEST_F(BoxOverDialogProgram, TeamChoiceConsensusBoxAboveTheResultsDialog) {
                     *started = PressButton(*start, u"Start");
             },
             delay);
-    WhenAsked(kChangeConsensus, [&] {
+    WhenBoxSays(kChangeConsensus, [&] {
         asked.seen = true;
         const std::uint32_t box = ModalNativeWindow();
         QEndDlg* dialog = ResultsDialogIn(frame());

@@ -42,19 +42,6 @@ constexpr int kSetupButton = 110;
 constexpr int kPortList = 4092;
 constexpr int kTestPortButton = 32807;
 
-// Acts once a message box with the text is the modal window on top, tried every 20 ms for ten
-// seconds (each try queued up front: the first may run inside the command that asks).
-void WhenBoxSays(std::u16string text, std::function<void()> act) {
-    auto done = std::make_shared<bool>(false);
-    for (int delay = 20; delay <= 10000; delay += 20)
-        platform::qt::RunLater(
-            [act, text, done] {
-                if (*done || ModalText() != text) return;
-                *done = true;
-                act();
-            },
-            delay);
-}
 
 CPoint Centre(const CRect& r) {
     return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -287,6 +287,20 @@ inline void WhenModalShown(std::u16string title, std::function<void()> act) {
 }
 inline void WhenModalShown(std::function<void()> act) { WhenModalShown({}, std::move(act)); }
 
+// Acts once a message box with the text is the modal window on top, tried every 20 ms for ten
+// seconds (each try queued up front: the first may run inside the command that asks).
+inline void WhenBoxSays(std::u16string text, std::function<void()> act) {
+    auto done = std::make_shared<bool>(false);
+    for (int delay = 20; delay <= 10000; delay += 20)
+        platform::qt::RunLater(
+            [act, text, done] {
+                if (*done || platform::qt::testing::ModalText() != text) return;
+                *done = true;
+                act();
+            },
+            delay);
+}
+
 // Acts on a dialog of the kind once it is the modal window on top (tried every 20 ms for ten
 // seconds); acted, when given, tells whether it did. A dialog of another kind still on top at the
 // end is cancelled, so that the command that opened it returns and the test fails on what it then
