@@ -59,11 +59,7 @@ StationCourier::~StationCourier() {
     shared_->stopping = true;
     shared_->errands.clear();
     hold.unlock();
-    if (!worker_.joinable()) return;
-    if (ended)
-        worker_.join();
-    else
-        worker_.detach();
+    stationfiles::JoinOrLetGo(worker_, ended);
 }
 
 Outcome StationCourier::Write(const std::u16string& path, const char16_t* mode, std::string bytes,

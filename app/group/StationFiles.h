@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace stationfiles {
@@ -90,5 +91,15 @@ std::FILE* LockStationFile(const std::u16string& path, const char16_t* mode, int
 // open with. A test puts a share that stops answering in its place.
 using StationOpener =
     std::function<std::FILE*(const std::u16string& path, const char16_t* mode, bool* notRegular)>;
+
+// A station file's worker at its end: joined when it ended within the wait, else let go with
+// the state it shares, so that the interface thread never waits on a share that hangs.
+inline void JoinOrLetGo(std::thread& worker, bool ended) {
+    if (!worker.joinable()) return;
+    if (ended)
+        worker.join();
+    else
+        worker.detach();
+}
 
 } // namespace stationfiles

@@ -35,11 +35,7 @@ StationReader::~StationReader() {
     const bool ended = !worker_.joinable() ||
                        shared_->wake.wait_for(hold, kCloseWait, [this] { return shared_->ended; });
     hold.unlock();
-    if (!worker_.joinable()) return;
-    if (ended)
-        worker_.join();
-    else
-        worker_.detach();
+    stationfiles::JoinOrLetGo(worker_, ended);
 }
 
 void StationReader::ReadRound(std::uint64_t round,

@@ -525,6 +525,15 @@ TEST_F(OldFileTest, MalformedFilesAreRefused) {
     }
 }
 
+// The file's head and three measures, Price, Comfort and Safety, before its goals.
+void threemeasures(oldfile& f, rec& r) {
+    r.b = f.header();
+    r.i16(3);
+    f.measure(r, u"Price", u"PR", 0, 100, false, 3, true, 10);
+    f.measure(r, u"Comfort", u"CO", 0, 5, true, 0, false, 1);
+    f.measure(r, u"Safety", u"SA", 0, 10, true, 0, false, 2);
+}
+
 // The goal count is two bytes; a file that declares 32767 goals but holds the record of one
 // is refused in about the time a file declaring one takes, not after making every goal the
 // count names (a tenth of a second in a release build, much more under the sanitizers).
@@ -532,11 +541,7 @@ TEST_F(OldFileTest, AGoalCountTheFileCannotHoldIsRefusedAtTheCostOfItsBytes) {
     auto declaring = [](std::int16_t goals) {
         oldfile f;
         rec r;
-        r.b = f.header();
-        r.i16(3);
-        f.measure(r, u"Price", u"PR", 0, 100, false, 3, true, 10);
-        f.measure(r, u"Comfort", u"CO", 0, 5, true, 0, false, 1);
-        f.measure(r, u"Safety", u"SA", 0, 10, true, 0, false, 2);
+        threemeasures(f, r);
         r.i16(goals);
         f.goal(r, u"Overall", {1, 2, 3}, {}, 0.3);
         return bytes(r);
@@ -574,11 +579,7 @@ TEST_F(OldFileTest, AHierarchyThatIsNotATreeIsRefused) {
         SCOPED_TRACE(variant);
         oldfile f;
         rec r;
-        r.b = f.header();
-        r.i16(3);
-        f.measure(r, u"Price", u"PR", 0, 100, false, 3, true, 10);
-        f.measure(r, u"Comfort", u"CO", 0, 5, true, 0, false, 1);
-        f.measure(r, u"Safety", u"SA", 0, 10, true, 0, false, 2);
+        threemeasures(f, r);
         r.i16(2);
         f.goal(r, u"Overall", {1}, {1}, 0.3);
         if (variant == 0)
