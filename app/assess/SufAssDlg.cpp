@@ -52,6 +52,7 @@ const CommandMap& SufAssDlg::GetCommandMap() const {
             M::OnControl(LBN_SELCHANGE, IDC_SUF_METHODS, &SufAssDlg::OnMethodChange),
             M::On(IDC_SUF_ASSESS, &SufAssDlg::OnAssess),
             M::On(IDC_SUF_RESET, &SufAssDlg::OnReset),
+            M::On(IDHELP, &SufAssDlg::OnHelpButton),
             M::OnUpdate(IDC_SUF_ASSESS, &SufAssDlg::OnUpdateButtons),
             M::OnUpdate(IDC_SUF_RESET, &SufAssDlg::OnUpdateButtons),
             M::OnUpdate(IDHELP, &SufAssDlg::OnUpdateButtons),
@@ -103,6 +104,11 @@ void SufAssDlg::UpdateStatus() {
     currentSuf = set->sufs.s(currentMeasure->index);
     if (!currentSuf) return;
     if (const char16_t* text = StatusText(currentSuf->status)) SetDlgItemText(IDC_SUF_STATUS, text);
+}
+
+// Help on the pane is help on what the user works on beside it, as F1 in the pane gives.
+void SufAssDlg::OnHelpButton() {
+    OnHelpInfo();
 }
 
 void SufAssDlg::OnMeasureChange() {

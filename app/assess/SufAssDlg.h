@@ -39,6 +39,7 @@ private:
     void OnMethodChange();
     void OnAssess();
     void OnReset();
+    void OnHelpButton();
     void OnUpdateButtons(CCmdUI* ui);
     void FillMethods();
     // The SUF the method row asks for: the current one when it already is of that kind, a new

@@ -14,7 +14,9 @@ QZDlg::QZDlg(CWnd* parentWnd) : QZDlg(kDefaultTemplate, parentWnd) {}
 
 const CommandMap& QZDlg::GetCommandMap() const {
     using M = CommandMap;
-    static const M map(CDialog::GetCommandMap(), {M::On(ID_HELP, &QZDlg::OnHelp)});
+    // A Help button carries the framework's id or the system's (9); either shows the page.
+    static const M map(CDialog::GetCommandMap(),
+                       {M::On(ID_HELP, &QZDlg::OnHelp), M::On(IDHELP, &QZDlg::OnHelp)});
     return map;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qt/Peers.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
@@ -19,7 +20,13 @@ namespace platform::qt {
 
 namespace {
 
-const char* const kHandleProperty = "platformHwnd";
+// The window each widget stands for. A lookup runs for every widget of every event and every
+// refresh of the tabs: a table keyed by the widget answers it without the name search of a
+// dynamic property over all of a widget's own properties.
+std::unordered_map<const QObject*, HWND>& Bindings() {
+    static std::unordered_map<const QObject*, HWND> bindings;
+    return bindings;
+}
 
 } // namespace
 
@@ -33,13 +40,21 @@ std::u16string ToU16(const QString& text) {
 }
 
 void Bind(QWidget* widget, HWND hwnd) {
-    if (widget) widget->setProperty(kHandleProperty, QVariant::fromValue<quint32>(hwnd.value));
+    if (!widget) return;
+    if (!hwnd) {
+        Bindings().erase(widget);
+        return;
+    }
+    // A widget destroyed without being unbound must not lend its window to the next widget
+    // made at its address.
+    if (Bindings().insert_or_assign(widget, hwnd).second)
+        QObject::connect(widget, &QObject::destroyed, [widget] { Bindings().erase(widget); });
 }
 
 HWND BoundWindow(const QWidget* widget) {
     if (!widget) return {};
-    QVariant v = widget->property(kHandleProperty);
-    return v.isValid() ? HWND{v.value<quint32>()} : HWND{};
+    const auto found = Bindings().find(widget);
+    return found == Bindings().end() ? HWND{} : found->second;
 }
 
 CWnd* WindowOf(const QObject* object) {

@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 
 #include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 
@@ -69,6 +70,12 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         Marked marked(option);
+        QStyleOptionButton given;
+        if (element == CE_PushButton && GivesUpDefault(option, widget)) {
+            given = *qstyleoption_cast<const QStyleOptionButton*>(option);
+            given.features &= ~QStyleOptionButton::DefaultButton;
+            option = &given;
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
         // Within the frame the style gives it (the default button's), the focus rectangle.
         if (element == CE_PushButton && (option->state & State_HasFocus)) {
@@ -77,6 +84,17 @@ public:
             focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
             drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
         }
+    }
+
+    // The default button shows as one only while no other push button of its window has the
+    // keyboard: Enter presses the focused button, and the mark goes with it.
+    static bool GivesUpDefault(const QStyleOption* option, const QWidget* widget) {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (!button || !(button->features & QStyleOptionButton::DefaultButton) || !widget)
+            return false;
+        // The window's own focus, kept while another window is active, as a dialog keeps it.
+        const auto* focused = qobject_cast<const QPushButton*>(widget->window()->focusWidget());
+        return focused && focused != widget && focused->window() == widget->window();
     }
 
 private:
@@ -97,6 +115,15 @@ private:
         State old_;
     };
 };
+
+// The focus moving onto a push button or off it changes how the default button of its window
+// shows (see FocusMarkStyle). Only the window the focus comes to: the one it leaves keeps its
+// own focus, and may be going, its children half destroyed.
+void RepaintDefaultButtons(QWidget*, QWidget* now) {
+    if (!now) return;
+    for (QPushButton* button : now->window()->findChildren<QPushButton*>())
+        if (button->isDefault()) button->update();
+}
 
 // Without a display the program still lays its windows out for a common screen: the offscreen
 // platform's own screen is a small square.
@@ -152,6 +179,7 @@ QApplication* MakeApplication(int& argc, char** argv) {
     }
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app->setStyle(new FocusMarkStyle(fusion));
+    QObject::connect(app, &QApplication::focusChanged, app, RepaintDefaultButtons);
     InstallFontSubstitutions();
     app->setFont(InterfaceFont());
     app->setQuitOnLastWindowClosed(false);

@@ -255,7 +255,9 @@ TEST_F(Dialogs, ASheetIsLeftByTheKeyboardAlone) {
 }
 
 // Tab in a dialog goes on to its buttons, and the button with the keyboard shows it: the
-// default button as well, which the style marks without the keyboard too.
+// default button as well, which the style marks without the keyboard too. While another button
+// has the keyboard the default one gives up its mark (Enter presses the focused button), and
+// takes it back when the keyboard leaves the buttons.
 TEST_F(Dialogs, TheButtonWithTheKeyboardShowsIt) {
     CDialog dialog(kSeedDialog);
     platform::qt::RunLater([&] {
@@ -273,7 +275,17 @@ TEST_F(Dialogs, TheButtonWithTheKeyboardShowsIt) {
         PressKeyWhereFocused(VK_TAB);
         EXPECT_TRUE(ShownFocused(*cancel));
         EXPECT_TRUE(ShownPicture(*cancel) != cancelAlone) << "Cancel shows no mark";
-        EXPECT_TRUE(ShownPicture(*ok) == okAlone) << "OK no longer has the keyboard";
+        const platform::Image okPlain = ShownPicture(*ok);
+        EXPECT_TRUE(okPlain != okAlone) << "OK still shows as the default button";
+        PressKeyWhereFocused(VK_TAB, true);
+        PressKeyWhereFocused(VK_TAB, true);
+        EXPECT_TRUE(ShownFocused(*seed));
+        EXPECT_TRUE(ShownPicture(*ok) == okAlone) << "OK is the default button again";
+        EXPECT_TRUE(ShownPicture(*cancel) == cancelAlone);
+        PressKeyWhereFocused(VK_TAB);
+        PressKeyWhereFocused(VK_TAB);
+        ASSERT_TRUE(ShownFocused(*cancel));
+        EXPECT_TRUE(ShownPicture(*ok) == okPlain);
         PressKeyWhereFocused(VK_SPACE);
         if (!dialog.IsEnded()) {
             ADD_FAILURE() << "Space on Cancel left the dialog open";

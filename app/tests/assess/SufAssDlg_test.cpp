@@ -6,6 +6,7 @@
 
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/HelpWindow.h"
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/classids.h"
 #include "model/prefs/ahpsuf.h"
@@ -127,6 +128,21 @@ TEST_F(SufPane, HidingStoresOnlyWhatThePaneChanged) {
     frame().HideSufPane();
     EXPECT_EQ(SufOf(u"Safety")->isA(), cid::ahpsuf);
     EXPECT_TRUE(theCurrentDoc->IsModified());
+}
+
+// The pane's Help button shows help on what the user works on beside it, as F1 in the pane does.
+TEST_F(SufPane, HelpShowsThePageOfTheWorkBesideIt) {
+    ASSERT_EQ(HelpWindow::Current(), nullptr);
+    pane->ClickButton(IDHELP);
+    platform::PumpMessages();
+    HelpWindow* help = HelpWindow::Current();
+    ASSERT_NE(help, nullptr) << "Help in the pane showed nothing";
+    CWnd* owner = nullptr;
+    const std::u16string topic = frame().ContextHelpTopic(owner);
+    const std::u16string& url = help->Browser().LocationURL();
+    EXPECT_EQ(url.substr(url.rfind(u"::") + 2), topic);
+    help->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
 }
 
 TEST_F(SufPane, AssessOpensTheEditorOnACopy) {

@@ -1,10 +1,12 @@
 // The help commands: help on the open dialog, else on the active window, else the contents;
 // the contents, index and using-help pages; each in the one help window.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ShellTestSupport.h"
+#include "app/assess/AHPDlg.h"
 #include "app/editing/HierarchyResources.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CSplashWnd.h"
@@ -131,17 +133,28 @@ TEST_F(HelpCommandsTest, AMissingHelpIsToldAndNoWindowOpens) {
     EXPECT_EQ(HelpWindow::Current(), nullptr);
 }
 
-// The goals hierarchy's options dialog has its Help button under the system's Help id (9); it
-// shows the dialog's page like every other dialog's Help.
-TEST_F(HelpCommandsTest, TheHierarchyOptionsHelpButtonShowsItsPage) {
-    std::u16string shown;
-    user.RunDialog(IDD_HIERARCHY_OPTIONS, [&](CDialog& d) {
-        ASSERT_NE(d.GetDlgItem(IDHELP), nullptr);
-        EXPECT_EQ(d.GetDlgItem(ID_HELP), nullptr);
-        d.ClickButton(IDHELP);
-        shown = Shown();
-        d.ClickButton(IDCANCEL);
-    });
-    Command(ID_VIEW_HIERARCHY);
-    EXPECT_EQ(shown, u"/html/dlg321.htm");
+// Dialogs whose Help button has the system's Help id (9) rather than the framework's show the
+// dialog's page like every other dialog's Help: the goals hierarchy's options, and the pairwise
+// question of the AHP window.
+TEST_F(HelpCommandsTest, HelpButtonsWithTheSystemsIdShowTheirPages) {
+    const struct {
+        int templateId;
+        std::function<void()> open;
+    } rows[] = {
+        {IDD_HIERARCHY_OPTIONS, [this] { Command(ID_VIEW_HIERARCHY); }},
+        {IDD_AHP_PAIR, [this] { AHPDlg(&frame(), u"Price", u"Safety").DoModal(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.templateId);
+        std::u16string shown;
+        user.RunDialog(row.templateId, [&](CDialog& d) {
+            ASSERT_NE(d.GetDlgItem(IDHELP), nullptr);
+            EXPECT_EQ(d.GetDlgItem(ID_HELP), nullptr);
+            d.ClickButton(IDHELP);
+            shown = Shown();
+            d.ClickButton(IDCANCEL);
+        });
+        row.open();
+        EXPECT_EQ(shown, DialogTopic(row.templateId));
+    }
 }
