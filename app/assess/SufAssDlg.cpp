@@ -3,6 +3,7 @@
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/HelpWindow.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
@@ -106,9 +107,10 @@ void SufAssDlg::UpdateStatus() {
     if (const char16_t* text = StatusText(currentSuf->status)) SetDlgItemText(IDC_SUF_STATUS, text);
 }
 
-// Help on the pane is help on what the user works on beside it, as F1 in the pane gives.
+// The pane's Help button shows the page that tells how to assess a SUF in it (F1 goes to the
+// main window's keys first, and shows the page of the window worked on).
 void SufAssDlg::OnHelpButton() {
-    OnHelpInfo();
+    HelpWindow::Show(kCommonUnitsTopic, nullptr);
 }
 
 void SufAssDlg::OnMeasureChange() {

@@ -11,6 +11,8 @@
 inline constexpr char16_t kContentsTopic[] = u"/html/contents.htm";
 inline constexpr char16_t kIndexTopic[] = u"/html/index.htm";
 inline constexpr char16_t kUsingHelpTopic[] = u"/html/usinghelp.htm";
+// The page of the "Assess SUFs" pane, as of the facilitator's step that shows it.
+inline constexpr char16_t kCommonUnitsTopic[] = u"/html/hs25.htm";
 
 // The page of a window, by its document template id, and of a dialog or property page, by
 // its template id (the pages of Goal, Measure and Scenario Properties and of Add Constraints

@@ -13,6 +13,7 @@
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/HtmlText.h"
 
 namespace {
 
@@ -130,17 +131,18 @@ TEST_F(SufPane, HidingStoresOnlyWhatThePaneChanged) {
     EXPECT_TRUE(theCurrentDoc->IsModified());
 }
 
-// The pane's Help button shows help on what the user works on beside it, as F1 in the pane does.
-TEST_F(SufPane, HelpShowsThePageOfTheWorkBesideIt) {
+// The pane's Help button shows the page that tells how to assess a SUF in the pane.
+TEST_F(SufPane, HelpShowsThePageOfThePane) {
     ASSERT_EQ(HelpWindow::Current(), nullptr);
     pane->ClickButton(IDHELP);
     platform::PumpMessages();
     HelpWindow* help = HelpWindow::Current();
     ASSERT_NE(help, nullptr) << "Help in the pane showed nothing";
-    CWnd* owner = nullptr;
-    const std::u16string topic = frame().ContextHelpTopic(owner);
     const std::u16string& url = help->Browser().LocationURL();
-    EXPECT_EQ(url.substr(url.rfind(u"::") + 2), topic);
+    EXPECT_EQ(url.substr(url.rfind(u"::") + 2), kCommonUnitsTopic);
+    EXPECT_TRUE(help->Browser().PageFound());
+    EXPECT_NE(platform::ParseHtml(help->Browser().Html()).PlainText().find(u"Assess SUFs"),
+              std::u16string::npos);
     help->SendMessage(WM_CLOSE);
     platform::PumpMessages();
 }
