@@ -89,6 +89,18 @@ void CColourPicker::OnPaint() {
     CBrush old = dc.SelectObject(black);
     dc.Polygon(arrow, 3);
     dc.SelectObject(old);
+    // Drawn by itself, it marks the keyboard as every other button does.
+    if (GetFocus() == this) dc.DrawFocusRect(CRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2));
+}
+
+void CColourPicker::OnSetFocus(CWnd* oldWnd) {
+    CButton::OnSetFocus(oldWnd);
+    Invalidate();
+}
+
+void CColourPicker::OnKillFocus(CWnd* newWnd) {
+    CButton::OnKillFocus(newWnd);
+    Invalidate();
 }
 
 // ---- CColourPopup ----

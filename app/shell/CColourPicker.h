@@ -43,6 +43,8 @@ public:
 protected:
     void OnPaint() override;
     void OnDestroy() override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
 
 private:
     void Notify(unsigned message, COLORREF colour);

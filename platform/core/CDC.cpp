@@ -501,6 +501,17 @@ bool CDC::Rectangle(int l, int t, int r, int b) {
     return true;
 }
 
+void CDC::DrawFocusRect(const CRect& r) {
+    const int rop = SetROP2(R2_NOTXORPEN);
+    const CPen pen = SelectObject(CPen(PS_DOT, 0, RGB(0, 0, 0)));
+    const CBrush brush = GetCurrentBrush();
+    SelectStockObject(NULL_BRUSH);
+    Rectangle(r);
+    SelectObject(brush);
+    SelectObject(pen);
+    SetROP2(rop);
+}
+
 bool CDC::Ellipse(int l, int t, int r, int b) {
     if (device_) device_->Ellipse(MapRect(l, t, r, b), Snapshot());
     return true;

@@ -141,6 +141,9 @@ public:
     bool Polygon(const CPoint* points, int count);
     bool Rectangle(int l, int t, int r, int b);
     bool Rectangle(const CRect& r) { return Rectangle(r.left, r.top, r.right, r.bottom); }
+    // The dotted mark of the control with the keyboard, inverting what it is drawn over: drawn
+    // twice, it is gone.
+    void DrawFocusRect(const CRect& r);
     bool Ellipse(int l, int t, int r, int b);
     bool Ellipse(const CRect& r) { return Ellipse(r.left, r.top, r.right, r.bottom); }
     bool RoundRect(int l, int t, int r, int b, int ew, int eh);

@@ -205,3 +205,19 @@ TEST_F(PickerTest, TheSwatchShowsItsColour) {
     EXPECT_EQ(dc.GetBkColor(), RGB(10, 20, 30));
     swatch.UpdateWindow(); // paints without complaint
 }
+
+// The picker draws its own face: while it has the keyboard it shows the dotted mark every other
+// button shows, and the mark goes with the keyboard.
+TEST_F(PickerTest, TheButtonWithTheKeyboardShowsIt) {
+    dlg.picker.MoveWindow(0, 0, 60, 24);
+    auto face = [this] {
+        dlg.picker.UpdateWindow();
+        return *windows.DeviceOf(dlg.picker)->Pixels();
+    };
+    dlg.GetDlgItem(IDOK)->SetFocus();
+    const platform::Image plain = face();
+    dlg.picker.SetFocus();
+    EXPECT_TRUE(face() != plain) << "the picker shows no mark";
+    dlg.GetDlgItem(IDOK)->SetFocus();
+    EXPECT_TRUE(face() == plain) << "the mark stayed";
+}
