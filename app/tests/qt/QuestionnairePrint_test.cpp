@@ -234,11 +234,13 @@ protected:
         const QRectF area = settings.pageLayout().paintRect(QPageLayout::Point);
         std::ostringstream beyond;
         for (const PrintedWord& w : words)
-            if (w.xMax > area.right() + kWordFuzz || w.xMin < area.left() - kWordFuzz)
+            if (w.xMax > area.right() + kWordFuzz || w.xMin < area.left() - kWordFuzz ||
+                w.yMax > area.bottom() + kWordFuzz || w.yMin < area.top() - kWordFuzz)
                 beyond << " \"" << w.text << "\" on page " << w.page << " from " << w.xMin
-                       << " to " << w.xMax << ";";
-        EXPECT_EQ(beyond.str(), "") << "printed past the printable area, " << area.left()
-                                    << " to " << area.right() << " pt";
+                       << "," << w.yMin << " to " << w.xMax << "," << w.yMax << ";";
+        EXPECT_EQ(beyond.str(), "") << "printed past the printable area, " << area.left() << ","
+                                    << area.top() << " to " << area.right() << ","
+                                    << area.bottom() << " pt";
         if (pages > 1) {
             for (const PageInk& ink : inks)
                 EXPECT_GE(ink.height(), kSheetSliver * printable.height())
