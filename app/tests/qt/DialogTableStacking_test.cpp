@@ -158,14 +158,6 @@ std::vector<std::uint16_t> RegisteredPropertyClasses() {
 
 // ---- the rule for one dialog ----
 
-// Whether the modal dialog or sheet has been ended (its loop ends once the test's turn in it
-// returns).
-bool Ended(CWnd& window) {
-    if (auto* dialog = dynamic_cast<CDialog*>(&window)) return dialog->IsEnded();
-    if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) return sheet->IsEnded();
-    return !ShownVisible(window);
-}
-
 // Runs the rule on the modal dialog on top; the faults found (empty when it holds). It closes
 // the help and the dialog whatever it found, so that the command returns.
 class DialogRule {

@@ -29,6 +29,7 @@
 #include "model/core/measure.h"
 #include "platform/core/CDialog.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/CPropertySheet.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
@@ -286,6 +287,14 @@ inline void WhenModalShown(std::u16string title, std::function<void()> act) {
             delay);
 }
 inline void WhenModalShown(std::function<void()> act) { WhenModalShown({}, std::move(act)); }
+
+// Whether the modal dialog or sheet has been ended (its loop ends once the test's turn in it
+// returns); another window, once it is no longer shown.
+inline bool Ended(CWnd& window) {
+    if (auto* dialog = dynamic_cast<CDialog*>(&window)) return dialog->IsEnded();
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) return sheet->IsEnded();
+    return !platform::qt::testing::ShownVisible(window);
+}
 
 // Acts once a message box with the text is the modal window on top, tried every 20 ms for ten
 // seconds (each try queued up front: the first may run inside the command that asks).

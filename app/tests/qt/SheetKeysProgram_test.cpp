@@ -29,12 +29,6 @@ constexpr int kOpenMs = 15000;
 // Tab presses allowed from a page's first stop to Cancel: far more than any dialog has stops.
 constexpr int kMostStops = 40;
 
-bool Ended(CWnd& window) {
-    if (auto* dialog = dynamic_cast<CDialog*>(&window)) return dialog->IsEnded();
-    if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) return sheet->IsEnded();
-    return !ShownVisible(window);
-}
-
 // Where the keyboard is, for a fault message.
 std::string Place() {
     QWidget* focus = QApplication::focusWidget();
