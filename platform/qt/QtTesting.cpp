@@ -1,6 +1,7 @@
 #include "platform/qt/QtTesting.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QElapsedTimer>
@@ -13,6 +14,8 @@
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QFontInfo>
 #include <QtGui/QHelpEvent>
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrintPreviewWidget>
@@ -665,6 +668,72 @@ std::vector<std::u16string> CutTabTitles(const CWnd& window) {
         }
     }
     return cut;
+}
+
+namespace {
+
+// A device that keeps the texts painted on it and nothing else.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<std::u16string>& Texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            texts.push_back(ToU16(item.text()));
+        }
+        Type type() const override { return User; }
+        std::vector<std::u16string> texts;
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
+
+} // namespace
+
+std::vector<std::u16string> PaintedTabTitles(const CWnd& frame) {
+    std::vector<std::u16string> out;
+    for (QMdiArea* area : MdiAreasOf(frame)) {
+        QTabBar* bar = TabGroups::StripOf(area);
+        if (!bar || !bar->isVisible()) continue;
+        TextRecorder recorder(bar->size());
+        bar->render(&recorder);
+        out.insert(out.end(), recorder.Texts().begin(), recorder.Texts().end());
+    }
+    return out;
 }
 
 std::vector<std::vector<std::u16string>> ShownTabGroups(const CWnd& frame) {

@@ -125,6 +125,9 @@ void ClickMdiTitle(const CWnd& childFrame);
 // tab and not elided with "…", or under a strip's end that does not scroll. A strip that
 // scrolls shows the tabs at its ends in part: those are not cut.
 std::vector<std::u16string> CutTabTitles(const CWnd& window);
+// The texts the MDI area's strips paint in their tabs that show, read from the painting itself
+// (what Qt and the strips' style make of the titles together), group after group.
+std::vector<std::u16string> PaintedTabTitles(const CWnd& frame);
 // The groups of tabs: each group's tab texts, the groups in their order on the screen (left to
 // right, or top to bottom); the group an MDI window is in (-1 for none); a group's rectangle on
 // the screen.

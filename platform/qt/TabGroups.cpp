@@ -66,7 +66,8 @@ public:
     }
 
     // A title too long for its tab keeps in sight what tells it apart from the strip's other
-    // titles (TabTitleText), where the strip itself would cut out its middle.
+    // titles (TabTitleText), cut from the whole title: the text the strip hands over is cut
+    // in its middle already. A close box hidden on a tab leaves its room to the title.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
@@ -75,7 +76,9 @@ public:
         if (element != CE_TabBarTabLabel || index < 0 || !Horizontal(tab->shape))
             return QProxyStyle::drawControl(element, option, painter, widget);
         QStyleOptionTab shown(*tab);
-        const int room = subElementRect(SE_TabBarTabText, tab, widget).width();
+        if (!ButtonShown(*strip, index, QTabBar::LeftSide)) shown.leftButtonSize = QSize();
+        if (!ButtonShown(*strip, index, QTabBar::RightSide)) shown.rightButtonSize = QSize();
+        const int room = subElementRect(SE_TabBarTabText, &shown, widget).width();
         const QFontMetrics metrics = tab->fontMetrics;
         shown.text =
             ToQString(TabTitleText(ToU16(strip->tabText(index)), OtherTitles(*strip, index), room,
@@ -86,6 +89,10 @@ public:
     }
 
 private:
+    static bool ButtonShown(const QTabBar& strip, int index, QTabBar::ButtonPosition side) {
+        const QWidget* button = strip.tabButton(index, side);
+        return button && !button->isHidden();
+    }
     static int TabAt(const QTabBar& strip, const QRect& drawn) {
         for (int i = 0; i < strip.count(); ++i)
             if (strip.isTabVisible(i) && strip.tabRect(i).contains(drawn.center())) return i;

@@ -15,42 +15,14 @@ std::size_t CommonPrefix(std::u16string_view a, std::u16string_view b) {
     return n;
 }
 
-std::size_t CommonSuffix(std::u16string_view a, std::u16string_view b) {
-    std::size_t n = 0;
-    while (n < a.size() && n < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n])
-        ++n;
-    return n;
-}
-
-// Where the title parts from the others: the start of the word in which the longest shared
-// beginning ends, and the end of the word in which the longest shared end begins.
-struct Distinct {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
-Distinct DistinctPart(std::u16string_view title, const std::vector<std::u16string>& others) {
-    std::size_t prefix = 0, suffix = 0;
-    for (const std::u16string& other : others) {
-        if (other == title) continue;
-        prefix = std::max(prefix, CommonPrefix(title, other));
-        suffix = std::max(suffix, CommonSuffix(title, other));
-    }
-    while (prefix > 0 && title[prefix - 1] != u' ')
-        --prefix;
-    std::size_t end = title.size() - std::min(suffix, title.size() - prefix);
-    while (end < title.size() && title[end] != u' ')
-        ++end;
-    return {prefix, end};
-}
-
 // The first word, without the space after it; empty for a title of one word.
 std::u16string_view Head(std::u16string_view title) {
     const std::size_t space = title.find(u' ');
     return space == std::u16string_view::npos ? std::u16string_view() : title.substr(0, space);
 }
 
-// Where the longest end of the title that fits after lead begins (no space first).
+// Where the longest end of the title that fits after lead begins (no space first); the
+// title's size when none does.
 std::size_t LongestEnd(std::u16string_view lead, std::u16string_view title, std::size_t from,
                        int room, const TextWidth& width) {
     for (; from < title.size(); ++from) {
@@ -69,6 +41,23 @@ std::u16string WithLongestStart(std::u16string_view text, int room, const TextWi
     return kEllipsis;
 }
 
+// Where the beginning that tells the title apart from the others of its kind whose ends read
+// as the end shown ends: past the word in which it first differs from each of them. Zero when
+// no other title reads the same.
+std::size_t ApartAfter(std::u16string_view title, std::u16string_view head, std::u16string_view end,
+                       const std::vector<std::u16string>& others) {
+    const std::u16string kind = std::u16string(head) + u' ';
+    std::size_t after = 0;
+    for (const std::u16string& other : others) {
+        if (other == title || !other.starts_with(kind) || !other.ends_with(end)) continue;
+        std::size_t differs = CommonPrefix(title, other);
+        while (differs < title.size() && title[differs] != u' ')
+            ++differs;
+        after = std::max(after, differs);
+    }
+    return after;
+}
+
 } // namespace
 
 std::u16string TabTitleText(std::u16string_view title, const std::vector<std::u16string>& others,
@@ -77,14 +66,15 @@ std::u16string TabTitleText(std::u16string_view title, const std::vector<std::u1
     const std::u16string_view head = Head(title);
     const std::u16string lead = std::u16string(head) + kEllipsis;
     if (head.empty() || width(lead) > room) return WithLongestStart(title, room, width);
-    const Distinct part = DistinctPart(title, others);
-    const std::size_t begin = std::max(part.begin, head.size() + 1);
-    // Many windows share their kind, the first word: only more than that counts as shared.
-    const bool shared = part.begin > head.size() + 1 || part.end < title.size();
     const std::size_t from = LongestEnd(lead, title, head.size(), room, width);
-    if (!shared || from <= begin) return lead + std::u16string(title.substr(from));
-    // What parts it from the others, and as much after it as fits.
-    return WithLongestStart(lead + std::u16string(title.substr(begin)), room, width);
+    const std::u16string_view end = title.substr(from);
+    const std::size_t apart = ApartAfter(title, head, end, others);
+    if (apart <= head.size() || apart >= title.size()) return lead + std::u16string(end);
+    // Beside a title that would read the same: the beginning up to what parts them, then as
+    // much of the end as fits; when even that beginning does not fit, the kind and the end.
+    const std::u16string start = std::u16string(title.substr(0, apart)) + kEllipsis;
+    if (width(start) > room) return lead + std::u16string(end);
+    return start + std::u16string(title.substr(LongestEnd(start, title, apart, room, width)));
 }
 
 } // namespace platform::qt

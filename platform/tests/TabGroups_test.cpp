@@ -1,6 +1,7 @@
 // The groups of tabs of the work area: what becomes of the windows of a group that goes.
 #include "platform/qt/TabGroups.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,8 @@ TEST_F(TabGroupsTest, AGroupTakenAwayKeepsItsUnboundWindows) {
     }
 }
 
-// What a tab too narrow for its title shows, a character a unit: the kind of window and what
-// tells the window apart from the others of the strip.
+// What a tab too narrow for its title shows, a character a unit: cut once, the kind of window
+// and what tells the window apart from the others of the strip.
 TEST(TabTitleText, KeepsTheKindAndWhatTellsTheWindowApart) {
     struct Case {
         std::u16string title;
@@ -87,11 +88,30 @@ TEST(TabTitleText, KeepsTheKindAndWhatTellsTheWindowApart) {
          {u"Compare: Family estate vs. City car"},
          30,
          u"Compare:\u2026vs. Compact hatchback"},
-        // Beside one of the same beginning and end, what differs between them stays.
+        // Beside one of the same kind that ends as the end shown, the beginning up to what
+        // differs between them stays, and as much of the end as fits after it.
         {u"Sensitivity Graph for Running cost Measure (Board)",
          {u"Sensitivity Table for Running cost Measure (Board)"},
          30,
-         u"Sensitivity\u2026Graph for Running\u2026"},
+         u"Sensitivity Graph\u2026sure (Board)"},
+        {u"Simulation Graph for Family estate",
+         {u"Simulation Results for Family estate"},
+         26,
+         u"Simulation Graph\u2026ly estate"},
+        // Beside others of the same end but another kind, or of the same kind but another
+        // end, the kind and the end tell it apart.
+        {u"Ranking for OVERALL Goal",
+         {u"Goals Hierarchy for OVERALL Goal", u"Matrix: OVERALL Goal"},
+         23,
+         u"Ranking\u2026or OVERALL Goal"},
+        {u"Goals Hierarchy for OVERALL Goal",
+         {u"Ranking for OVERALL Goal", u"Matrix: OVERALL Goal"},
+         26,
+         u"Goals\u2026chy for OVERALL Goal"},
+        {u"Simulation Graph for Family estate",
+         {u"Simulation Graph for Compact hatchback"},
+         26,
+         u"Simulation\u2026r Family estate"},
         // Numbered windows of one title keep their numbers.
         {u"Results Matrix for Our family Preference Set:2",
          {u"Results Matrix for Our family Preference Set:1"},
@@ -107,5 +127,8 @@ TEST(TabTitleText, KeepsTheKindAndWhatTellsTheWindowApart) {
         const std::u16string shown = platform::qt::TabTitleText(c.title, c.others, c.room, width);
         EXPECT_EQ(shown, c.shown) << std::string(c.title.begin(), c.title.end());
         EXPECT_LE(width(shown), c.room);
+        // Cut once at most.
+        EXPECT_LE(std::count(shown.begin(), shown.end(), u'\u2026'), 1)
+            << std::string(c.title.begin(), c.title.end());
     }
 }

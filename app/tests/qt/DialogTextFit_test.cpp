@@ -19,6 +19,7 @@
 #include "app/assess/TradeAssess.h"
 #include "app/assess/TradeReview.h"
 #include "app/resources/AssessDialogIds.h"
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/tests/qt/DrawnTexts.h"
 #include "app/tests/qt/ProgramTest.h"
@@ -232,14 +233,22 @@ TEST_F(WindowTextFit, TradeoffWindowsShowTheirLabelsWhole) {
     EXPECT_TRUE(WaitUntil([] { return !theAnalysis->assessing; }, 10000));
 }
 
-// With many windows the tabs narrow: a title that no longer fits ends in "…".
+// With many windows the tabs narrow: a title that no longer fits ends in "…", cut once,
+// beside titles of the same kind or the same end.
 TEST_F(WindowTextFit, TabTitlesOfManyWindowsFitOrEndInAnEllipsis) {
     StartWithCopyOf("supplier-choice.qzn");
     for (int i = 0; i < 6; ++i)
         ASSERT_NE(frame().OpenWindow(i % 2 ? 117 : 108), nullptr);
+    for (int id : {IDR_RANKING_RESULTS, IDR_SENSITIVITY_GRAPH, IDR_SENSITIVITY_TABLE})
+        ASSERT_NE(frame().OpenWindow(id), nullptr) << id;
     Settle();
-    EXPECT_GE(ShownTabTexts(frame()).size(), 8u);
+    EXPECT_GE(ShownTabTexts(frame()).size(), 11u);
     EXPECT_EQ(CutTabTitles(frame()), std::vector<std::u16string>{});
+    std::string twice;
+    for (const std::u16string& painted : PaintedTabTitles(frame()))
+        if (std::count(painted.begin(), painted.end(), u'\u2026') > 1)
+            twice += " \"" + base::toUtf8(painted) + "\"";
+    EXPECT_EQ(twice, "") << "cut twice";
 }
 
 // The checks themselves: a text drawn in too small a rectangle or left of the window's edge,
