@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QtCore/QEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 
+#include "platform/qt/Fonts.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtWindowHost.h"
 
@@ -58,9 +60,10 @@ QRect Placed(const QRect& old, QSize size, std::optional<QPoint> centre, const Q
 }
 
 // The size the window's layout asks for, with a little room to spare where the layout can use
-// it, as Qt sizes a window to its contents.
+// it, as Qt sizes a window to its contents; never narrower than its title.
 QSize AskedSize(const QWidget* window) {
     QSize asked = window->sizeHint().expandedTo(window->minimumSizeHint());
+    asked.setWidth(std::max(asked.width(), TitleClientWidth(window)));
     const QLayout* layout = window->layout();
     const Qt::Orientations grows = layout ? layout->expandingDirections() : Qt::Orientations();
     if (grows & Qt::Horizontal) asked.setWidth(std::max(asked.width(), 200));
@@ -162,6 +165,20 @@ QSize WantedSize(QWidget* window) {
     layout->invalidate();
     layout->activate();
     return AskedSize(window);
+}
+
+int TitleClientWidth(const QWidget* window) {
+    // The window icon, iconify, maximise and close, and a square's room around the title.
+    constexpr int kBarSquares = 5;
+    if (!window || window->windowTitle().isEmpty()) return 0;
+    QFont font(QStringLiteral("Sans"));
+    font.setPointSizeF(InterfaceFont().pointSizeF() + 1);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // Taken from the font, not from the frame the manager drew: a box measured before its
+    // frame is known keeps the width it was given once it is.
+    const int bar = metrics.height() + 8;
+    return metrics.horizontalAdvance(window->windowTitle()) + kBarSquares * bar;
 }
 
 QRect WorkArea(const QWidget* window) {

@@ -14,8 +14,16 @@ class QtWindowHost;
 // window manager reserves room for. The screen is the window's, or its owner's.
 QRect WorkArea(const QWidget* window);
 
-// The size the top-level window asks for, its bodies' latest needs counted.
+// The size the top-level window asks for, its bodies' latest needs counted, and at least as
+// wide as its title (TitleClientWidth).
 QSize WantedSize(QWidget* window);
+
+// The least width of a top-level window's client area at which the window manager's title bar
+// shows the window's title whole. The manager's font is not known to the program: the title
+// is measured in the desktop's bold sans font, a point larger than the interface's, and the
+// bar's window icon and its three buttons are taken as squares as high as a line of that font
+// with a margin, with a square's room to spare. 0 for a window without a title.
+int TitleClientWidth(const QWidget* window);
 
 // Gives the top-level window the size it asks for as far as the work area has room, and moves
 // it, its centre kept where it can be, so that its frame lies inside the area. Before the

@@ -8,6 +8,7 @@
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -15,6 +16,7 @@
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/CWinApp.h"
+#include "platform/qt/DialogFit.h"
 #include "platform/qt/EarlyInput.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MenuBuilder.h"
@@ -66,6 +68,18 @@ QPageLayout::Unit UnitOf(unsigned flags) {
 
 double Scale(unsigned flags) {
     return (flags & PSD_INHUNDREDTHSOFMILLIMETERS) ? 100.0 : 1000.0;
+}
+
+// A box is at least as wide as its title, whose room Qt guesses from its own title bars.
+// The box fixes its size to its layout's as it shows: a strut in the layout widens it.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    const int strut = TitleClientWidth(&box) - margins.left() - margins.right();
+    if (strut <= 0) return;
+    grid->addItem(new QSpacerItem(strut, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 int PointsToPixels(double points) {
@@ -158,6 +172,7 @@ int QtDialogHost::MessageBox(const MessageBoxRequest& request) {
     box.setDefaultButton(static_cast<QPushButton*>(buttons[DefaultMessageBoxButton(request.type)]));
     for (std::size_t i = 0; i < answers.size(); ++i)
         if (answers[i] == IDCANCEL || answers.size() == 1) box.setEscapeButton(buttons[i]);
+    KeepTitleWhole(box);
     Host().PlaceAbove(&box);
     {
         Question asked;

@@ -64,6 +64,7 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/DialogFit.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/MessageBoxButtons.h"
@@ -895,6 +896,23 @@ std::u16string ModalTitle() {
 std::u16string ModalText() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     return box ? ToU16(box->text()) : std::u16string();
+}
+
+namespace {
+
+int ShortOfTitle(const QWidget* window) {
+    return window ? std::max(0, TitleClientWidth(window) - window->width()) : 0;
+}
+
+} // namespace
+
+int ModalTitleShortfall() {
+    return ShortOfTitle(QApplication::activeModalWidget());
+}
+
+int TitleShortfall(const CWnd& window) {
+    QWidget* widget = WidgetOf(window);
+    return ShortOfTitle(widget ? widget->window() : nullptr);
 }
 
 std::u16string ToolkitDisplayName() {

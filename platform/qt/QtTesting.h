@@ -144,6 +144,10 @@ void DragMdiTab(const CWnd& childFrame, CPoint screen, int steps = 6);
 // on its button for the answer (IDOK, IDYES ...); false when there is none or no such button.
 std::u16string ModalTitle();
 std::u16string ModalText();
+// How many pixels the modal window on top, or the window, is narrower than its title needs
+// (DialogFit's TitleClientWidth); 0 when its title has room.
+int ModalTitleShortfall();
+int TitleShortfall(const CWnd& window);
 // The name the toolkit would add to every window title on X (empty unless one was set).
 std::u16string ToolkitDisplayName();
 bool AnswerModal(int answer);

@@ -87,11 +87,37 @@ TEST_F(DialogTextFit, EveryTemplatesTextsFitTheirControls) {
             found.clear();
         for (const ClippedText& c : found)
             clipped += Describe(t, c);
+        // The window manager's title bar shows the caption whole.
+        if (const int short_ = TitleShortfall(dialog); short_ > 0)
+            clipped += "dialog " + std::to_string(id) + " \"" + base::toUtf8(t.caption) +
+                       "\": " + std::to_string(short_) + " px narrower than its caption\n";
         dialog.DestroyWindow();
         Settle();
     }
     EXPECT_EQ(laidOut, static_cast<int>(ids.size()));
     EXPECT_EQ(clipped, "");
+}
+
+// A box is at least as wide as its caption, however short its text: the caption the program
+// gives it, or its own name.
+TEST_F(DialogTextFit, BoxesAreAtLeastAsWideAsTheirCaptions) {
+    Start();
+    struct Box {
+        std::u16string text, caption;
+    } boxes[] = {
+        {u"Comm activity found", u""},
+        {u"Bad", u"Select/Change Preference Sets"},
+    };
+    for (const Box& box : boxes) {
+        const std::u16string title = box.caption.empty() ? app.m_pszAppName : box.caption;
+        int shortfall = -1;
+        WhenModalShown(title, [&] {
+            shortfall = ModalTitleShortfall();
+            AnswerModal(IDOK);
+        });
+        frame().MessageBox(box.text, box.caption, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(shortfall, 0) << base::toUtf8(box.text) << ": \"" << base::toUtf8(title) << "\"";
+    }
 }
 
 // ---- windows ----
