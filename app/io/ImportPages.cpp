@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "app/io/ExportFormats.h"
 #include "app/io/ImportSheet.h"
@@ -16,6 +17,7 @@
 #include "app/shell/qznanalysis.h"
 #include "base/format.h"
 #include "base/parse.h"
+#include "platform/core/CButton.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CRichEditCtrl.h"
 
@@ -87,6 +89,10 @@ const CommandMap& QZImportDlg::GetCommandMap() const {
 }
 
 bool QZImportDlg::OnInitDialog() {
+    // The description takes the room of the longest from the start: the list under it stays
+    // where the user aims at it whichever mode is chosen.
+    if (auto* description = GetDlgItemAs<CStatic>(IDC_IMPORT_DESCRIPTION))
+        description->SetRoomFor({std::begin(kModeDescriptions), std::end(kModeDescriptions)});
     CheckRadioButton(IDC_IMPORT_UPDATE, IDC_IMPORT_UTILITY_FUNCTIONS, kModeButtons[0]);
     OnModeClicked(kModeButtons[0]);
     return CPropertyPage::OnInitDialog();

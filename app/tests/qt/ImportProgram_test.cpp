@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "app/io/ImportSheet.h"
+#include "app/resources/ImportExportDialogIds.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "platform/qt/DialogLayout.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ protected:
     // The wizard's steps up to the results page; whether it showed.
     bool ImportSteps(ImportSheet& sheet, const std::vector<int>& answers) {
         CWnd& options = *sheet.GetPage(0);
+        ExpectTheFormatsHoldStill(options);
         Click(*options.GetDlgItem(1110));        // A new analysis
         ChooseRow(*options.GetDlgItem(1108), 1); // Tab Delimited
         if (!PressButton(sheet, u"&Next >")) return false;
@@ -109,6 +112,24 @@ protected:
             }
         }
         return true;
+    }
+
+    // Each mode shows its description, whole, and the list of formats under it stays where it
+    // was: a click aimed at a format lands on it whichever mode was chosen first.
+    void ExpectTheFormatsHoldStill(CWnd& options) {
+        CWnd& formats = *options.GetDlgItem(IDC_IMPORT_FORMATS);
+        const CRect first = ShownScreenRect(formats);
+        for (int mode : QZImportDlg::kModeButtons) {
+            Click(*options.GetDlgItem(mode));
+            Settle();
+            const std::u16string description = options.GetDlgItemText(IDC_IMPORT_DESCRIPTION);
+            const CRect now = ShownScreenRect(formats);
+            EXPECT_TRUE(now == first) << "the formats went to rows " << now.top << "-" << now.bottom
+                                      << " from " << first.top << "-" << first.bottom << " for \""
+                                      << base::toUtf8(description) << "\"";
+            EXPECT_TRUE(platform::qt::ClippedTexts(options).empty())
+                << "cut on \"" << base::toUtf8(description) << "\"";
+        }
     }
 
     // The imported analysis holds the table and is nobody's file: Save asks for a name.
