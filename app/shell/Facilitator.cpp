@@ -1,5 +1,8 @@
 #include "app/shell/Facilitator.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CHHCtrl.h"
 #include "app/shell/CMainFrame.h"
@@ -13,6 +16,8 @@ namespace {
 const CRect kTreePlace(15, 60, 275, 250);
 const CRect kBrowserPlace(15, 275, 275, 550);
 const CRect kButtonPlace(55, 575, 200, 600);
+// The least width the tree and the browser narrow to in a narrow pane.
+constexpr int kLeastControlWidth = 60;
 constexpr COLORREF kTreeBackground = RGB(250, 250, 250);
 constexpr int kItemHeight = 18;
 
@@ -221,6 +226,24 @@ void Facilitator::OnDetailedHelp() {
 
 void Facilitator::OnUpdateDetailedHelp(CCmdUI* ui) {
     ui->Enable(true);
+}
+
+// The tree and the browser keep their places while the pane is wide enough for them. In a
+// narrower pane they would reach past its right edge, which would hide the end of every line
+// of the help page and its scroll bar: they keep their left edges and stop as far from the
+// pane's right edge, and the page wraps to what shows.
+void Facilitator::OnSize(int type, int cx, int cy) {
+    CPaneDialog::OnSize(type, cx, cy);
+    const std::pair<CWnd*, CRect> placed[] = {{tree_.get(), kTreePlace},
+                                              {browser_.get(), kBrowserPlace}};
+    for (auto [control, place] : placed) {
+        if (!control || !control->IsWindow()) continue;
+        place.right = std::clamp(cx - place.left, place.left + kLeastControlWidth, place.right);
+        CRect now;
+        control->GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (now != place) control->MoveWindow(place);
+    }
 }
 
 void Facilitator::OnDestroy() {

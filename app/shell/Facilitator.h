@@ -67,6 +67,8 @@ public:
 protected:
     const CommandMap& GetCommandMap() const override;
     void OnDestroy() override;
+    // A pane narrower than the controls' places keeps the tree and the help page inside it.
+    void OnSize(int type, int cx, int cy) override;
 
 private:
     void OnStepSelected(NMHDR* header, LRESULT* result);

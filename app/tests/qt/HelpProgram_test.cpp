@@ -126,6 +126,26 @@ TEST_F(HelpProgram, FacilitatorPreferenceSetsSheetAndHelpOnTheMatrix) {
     EXPECT_TRUE(sheetStayed) << "Escape left the sheet open";
     EXPECT_EQ(theAnalysis->curtrades()->spare, 2);
 
+    // A pane made narrower than its controls' places (its edge dragged, or squeezed by the
+    // main window) keeps the step tree and the help page inside it, the page's scroll bar in
+    // sight; wider again, they take their places back.
+    Facilitator& pane = frame().m_wndFacilitator;
+    CRect client;
+    pane.GetClientRect(&client);
+    for (int width : {200, client.Width()}) {
+        pane.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, client.Height()));
+        Settle();
+        for (CWnd* control :
+             {static_cast<CWnd*>(pane.Tree()), static_cast<CWnd*>(pane.Browser())}) {
+            CRect r;
+            control->GetWindowRect(&r);
+            pane.ScreenToClient(&r);
+            EXPECT_EQ(r.right, std::min(275, width - 15)) << "in a pane " << width << " px wide";
+            EXPECT_EQ(ShownRect(*control).Width(), r.Width())
+                << "in a pane " << width << " px wide";
+        }
+    }
+
     // F1 in the matrix shows its page in the help window.
     CMDIChildWnd* matrix = Matrix();
     ASSERT_NE(matrix, nullptr);
