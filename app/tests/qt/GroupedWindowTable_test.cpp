@@ -2,25 +2,35 @@
 // opens that leaves the model free to edit, opened through its command on the objects the table
 // names, and spread by Window > Tile over groups side by side. Each is made the active window in
 // its group and clicked into; the analysis then saves to the same bytes and is not marked changed.
-// A measure many of them show is deleted through Edit > Delete: the windows that showed it close,
-// the others go on in their groups, no group is left empty and the strips hold the program's
-// windows. File Open leaves one group.
+// At three widths of the main window, each made the active window again: the work area holds
+// still under the toolbar and the toolbar shows no empty row. A measure many of them show is
+// deleted through Edit > Delete: the windows that showed it close, the others go on in their
+// groups, no group is left empty and the strips hold the program's windows. File Open leaves
+// one group.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QtWidgets/QWidget>
+
+#include "app/editing/BrainstormFrame.h"
 #include "app/editing/HierarchyResources.h"
+#include "app/editing/TreeWnd.h"
+#include "app/editing/brainstormWin.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/ViewKind.h"
 #include "app/tests/qt/WindowRowProgram.h"
 #include "app/tests/views/WindowTable.h"
 #include "base/tests/Scratch.h"
 #include "platform/core/Services.h"
+#include "platform/qt/Peers.h"
 #include "platform/qt/QtTesting.h"
 
 namespace {
@@ -41,6 +51,8 @@ bool ClosesWithout(const WindowRow& row, std::u16string_view measure) {
 
 class GroupedWindowTable : public WindowRowProgram {
 protected:
+    using Opened = std::vector<std::pair<const WindowRow*, HWND>>;
+
     GroupedWindowTable() : WindowRowProgram("qzn60-groupedtable-qt") {}
 
     // The row's window, opened through its command while the user picks the table's names; its
@@ -69,6 +81,46 @@ protected:
         EXPECT_TRUE(ShownVisible(*active)) << "the active window is hidden in its group";
     }
 
+    // At a laptop's, a desktop's and a wide screen's width, each window made the active one in
+    // turn: the work area below the toolbar stays where it is whatever the toolbar shows, and
+    // no row of the toolbar stands empty.
+    void ExpectTheWorkAreaToHoldStill(const Opened& opened) {
+        QWidget* window = platform::qt::PeerOf(frame())->Widget()->window();
+        window->showNormal();
+        for (int width : {1366, 1600, 1920}) {
+            window->setGeometry(0, 0, width, 900);
+            Settle();
+            std::map<int, std::string> tops; // the windows under each top the work area takes
+            auto look = [&](const WindowRow& row, CMDIChildWnd& child) {
+                const std::string name = std::string(row.name) + " (kind " +
+                                         std::to_string(ClassifyView(child.GetActiveView())) + ")";
+                tops[ShownWorkArea(frame()).top] += " " + name;
+                EXPECT_EQ(EmptyToolbarRows(frame()), 0)
+                    << "at " << width << " pixels wide, with " << name << " active";
+            };
+            for (const auto& [row, h] : opened) {
+                CMDIChildWnd* child = Frame(h);
+                if (!child) continue;
+                frame().MDIActivate(child);
+                Settle();
+                look(*row, *child);
+                // The brainstorming window's board shows the most buttons, its outline the
+                // fewest.
+                if (auto* brainstorm = dynamic_cast<BrainstormFrame*>(child))
+                    for (CView* pane : {static_cast<CView*>(brainstorm->Board()),
+                                        static_cast<CView*>(brainstorm->Tree())}) {
+                        brainstorm->ActivatePane(pane);
+                        Settle();
+                        look(*row, *child);
+                    }
+            }
+            std::string seen;
+            for (const auto& [top, names] : tops)
+                seen += "\n  at " + std::to_string(top) + ":" + names;
+            EXPECT_EQ(tops.size(), 1u)
+                << "at " << width << " pixels wide the work area stands" << seen;
+        }
+    }
 };
 
 TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoWithWhatTheyShow) {
@@ -77,7 +129,7 @@ TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoW
     const fs::path before = folder / "before.qzn", after = folder / "after.qzn";
     ASSERT_TRUE(theAnalysis->saveqz(before.u16string().c_str()));
 
-    std::vector<std::pair<const WindowRow*, HWND>> opened;
+    Opened opened;
     for (const WindowRow& row : windowtable::Rows()) {
         if (row.locksEditing || std::string_view(row.example) != "site-selection.qzn") continue;
         const HWND h = Open(row);
@@ -109,6 +161,8 @@ TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoW
     EXPECT_TRUE(testsupport::FileBytes(after) == testsupport::FileBytes(before))
         << "the analysis saves to other bytes";
     EXPECT_FALSE(theCurrentDoc->IsModified()) << "the analysis is marked changed";
+
+    ExpectTheWorkAreaToHoldStill(opened);
 
     // Edit > Delete, the measure Grants, from a window that leaves the command to the frame.
     const auto ranking = std::find_if(opened.begin(), opened.end(), [](const auto& o) {
