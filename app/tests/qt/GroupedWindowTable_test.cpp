@@ -2,7 +2,7 @@
 // opens that leaves the model free to edit, opened through its command on the objects the table
 // names, and spread by Window > Tile over groups side by side. Each is made the active window in
 // its group and clicked into; the analysis then saves to the same bytes and is not marked changed.
-// At three widths of the main window, each made the active window again: the work area holds
+// At a laptop's width then, and at two wider ones, whichever window is active the work area holds
 // still under the toolbar and the toolbar shows no empty row. A measure many of them show is
 // deleted through Edit > Delete: the windows that showed it close, the others go on in their
 // groups, no group is left empty and the strips hold the program's windows. File Open leaves
@@ -81,46 +81,44 @@ protected:
         EXPECT_TRUE(ShownVisible(*active)) << "the active window is hidden in its group";
     }
 
-    // At a laptop's, a desktop's and a wide screen's width, each window made the active one in
-    // turn: the work area below the toolbar stays where it is whatever the toolbar shows, and
-    // no row of the toolbar stands empty.
-    void ExpectTheWorkAreaToHoldStill(const Opened& opened) {
+    // The main window as wide as a screen, and as high as they come.
+    void SetWidth(int width) {
         QWidget* window = platform::qt::PeerOf(frame())->Widget()->window();
         window->showNormal();
-        for (int width : {1366, 1600, 1920}) {
-            window->setGeometry(0, 0, width, 900);
-            Settle();
-            std::map<int, std::string> tops; // the windows under each top the work area takes
-            auto look = [&](const WindowRow& row, CMDIChildWnd& child) {
-                const std::string name = std::string(row.name) + " (kind " +
-                                         std::to_string(ClassifyView(child.GetActiveView())) + ")";
-                tops[ShownWorkArea(frame()).top] += " " + name;
-                EXPECT_EQ(EmptyToolbarRows(frame()), 0)
-                    << "at " << width << " pixels wide, with " << name << " active";
-            };
-            for (const auto& [row, h] : opened) {
-                CMDIChildWnd* child = Frame(h);
-                if (!child) continue;
-                frame().MDIActivate(child);
-                Settle();
-                look(*row, *child);
-                // The brainstorming window's board shows the most buttons, its outline the
-                // fewest.
-                if (auto* brainstorm = dynamic_cast<BrainstormFrame*>(child))
-                    for (CView* pane : {static_cast<CView*>(brainstorm->Board()),
-                                        static_cast<CView*>(brainstorm->Tree())}) {
-                        brainstorm->ActivatePane(pane);
-                        Settle();
-                        look(*row, *child);
-                    }
-            }
-            std::string seen;
-            for (const auto& [top, names] : tops)
-                seen += "\n  at " + std::to_string(top) + ":" + names;
-            EXPECT_EQ(tops.size(), 1u)
-                << "at " << width << " pixels wide the work area stands" << seen;
-        }
+        window->setGeometry(0, 0, width, 900);
+        Settle();
     }
+    // Where the work area stands under the toolbar, the row's window active (and each pane of
+    // the brainstorming window, whose board shows the most buttons and its outline the fewest);
+    // no row of the toolbar stands empty.
+    void LookAtTheWorkArea(int width, const WindowRow& row, CMDIChildWnd& child) {
+        auto look = [&] {
+            const std::string name = std::string(row.name) + " (kind " +
+                                     std::to_string(ClassifyView(child.GetActiveView())) + ")";
+            tops[width][ShownWorkArea(frame()).top] += " " + name;
+            EXPECT_EQ(EmptyToolbarRows(frame()), 0)
+                << "at " << width << " pixels wide, with " << name << " active";
+        };
+        look();
+        if (auto* brainstorm = dynamic_cast<BrainstormFrame*>(&child))
+            for (CView* pane : {static_cast<CView*>(brainstorm->Board()),
+                                static_cast<CView*>(brainstorm->Tree())}) {
+                brainstorm->ActivatePane(pane);
+                Settle();
+                look();
+            }
+    }
+    // At the width the work area stood at one place whatever window was active.
+    void ExpectTheWorkAreaHeldStill(int width) {
+        std::string seen;
+        for (const auto& [top, names] : tops[width])
+            seen += "\n  at " + std::to_string(top) + ":" + names;
+        EXPECT_EQ(tops[width].size(), 1u)
+            << "at " << width << " pixels wide the work area stands" << seen;
+    }
+
+    // For each width, the windows under each top the work area takes.
+    std::map<int, std::map<int, std::string>> tops;
 };
 
 TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoWithWhatTheyShow) {
@@ -144,7 +142,9 @@ TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoW
     ASSERT_EQ(ShownTabGroups(frame()).size(), std::size_t{4});
     ExpectGroupsHoldTheWindows("tiled");
 
-    // Looked at: each made the active window, shown in its group and clicked into.
+    // Looked at: each made the active window, shown in its group and clicked into, the main
+    // window as wide as a laptop's screen.
+    SetWidth(1366);
     for (const auto& [row, h] : opened) {
         SCOPED_TRACE(row->name);
         CMDIChildWnd* child = Frame(h);
@@ -155,14 +155,27 @@ TEST_F(GroupedWindowTable, WindowsInSeveralGroupsOnlyLookedAtChangeNothingAndGoW
         EXPECT_TRUE(ShownVisible(*child)) << "not shown in its group";
         if (CView* view = child->GetActiveView()) ClickOnScreen(*view, CPoint(3, 3));
         EXPECT_EQ(frame().MDIGetActive(), child) << "a click into it made another active";
+        LookAtTheWorkArea(1366, *row, *child);
     }
+    ExpectTheWorkAreaHeldStill(1366);
     ExpectGroupsHoldTheWindows("looked at");
     ASSERT_TRUE(theAnalysis->saveqz(after.u16string().c_str()));
     EXPECT_TRUE(testsupport::FileBytes(after) == testsupport::FileBytes(before))
         << "the analysis saves to other bytes";
     EXPECT_FALSE(theCurrentDoc->IsModified()) << "the analysis is marked changed";
 
-    ExpectTheWorkAreaToHoldStill(opened);
+    // As wide as a desktop's screen and a wide one, each made the active window again.
+    for (int width : {1600, 1920}) {
+        SetWidth(width);
+        for (const auto& [row, h] : opened) {
+            CMDIChildWnd* child = Frame(h);
+            ASSERT_NE(child, nullptr) << row->name << " closed";
+            frame().MDIActivate(child);
+            Settle();
+            LookAtTheWorkArea(width, *row, *child);
+        }
+        ExpectTheWorkAreaHeldStill(width);
+    }
 
     // Edit > Delete, the measure Grants, from a window that leaves the command to the frame.
     const auto ranking = std::find_if(opened.begin(), opened.end(), [](const auto& o) {
