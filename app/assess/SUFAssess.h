@@ -30,6 +30,7 @@ public:
     ~SUFAssess() override;
 
     // ---- framework ----
+    ViewKind GetViewKind() const override { return kSufAssess; }
     void TakeStart(ViewStart& start) override;
     void OnInitialUpdate() override;
     // The window closes when what it assesses is deleted.

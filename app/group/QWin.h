@@ -27,6 +27,7 @@ public:
     // The one open group question window; null when none is open.
     static QWin* OpenWindow();
 
+    ViewKind GetViewKind() const override { return kGroupQuestion; }
     void OnInitialUpdate() override;
     void BuildPicture() override;
     // Accepts the entry of the box editMember names (command 208).

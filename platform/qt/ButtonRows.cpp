@@ -40,11 +40,21 @@ private:
 } // namespace
 
 ButtonRows::ButtonRows(QToolBar* bar) : bar_(bar) {
-    orientation_ = bar->orientation();
+    FollowOrientation(bar->orientation());
     QObject::connect(bar, &QToolBar::orientationChanged, this, [this](Qt::Orientation o) {
-        orientation_ = o;
+        FollowOrientation(o);
         Relayout();
     });
+}
+
+void ButtonRows::FollowOrientation(Qt::Orientation orientation) {
+    orientation_ = orientation;
+    // The whole length of the bar, which is the window's width (or height): the rows depend on
+    // it alone, not on how long the buttons that show now are.
+    if (orientation == Qt::Horizontal)
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    else
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 }
 
 QToolButton* ButtonRows::AddButton(QAction* action) {
@@ -80,6 +90,7 @@ void ButtonRows::Clear() {
 
 void ButtonRows::Relayout() {
     rows_ = Rows(Along(size()));
+    Place();
     updateGeometry();
     update();
 }
@@ -88,10 +99,10 @@ void ButtonRows::SetSets(std::vector<std::vector<bool>> sets) {
     sets_ = std::move(sets);
 }
 
-int ButtonRows::Rows(int length) {
-    int rows = std::max(1, Flow(length, ShownNow(), true));
+int ButtonRows::Rows(int length) const {
+    int rows = FilledRows(RowItems(ShownNow()), Spacing(), length);
     for (const std::vector<bool>& set : sets_)
-        rows = std::max(rows, Flow(length, ShownWith(set), false));
+        rows = std::max(rows, FilledRows(RowItems(ShownWith(set)), Spacing(), length));
     return rows;
 }
 
@@ -153,34 +164,47 @@ std::vector<bool> ButtonRows::ShownWith(const std::vector<bool>& buttons) const 
     return shown;
 }
 
-int ButtonRows::Flow(int length, const std::vector<bool>& shown, bool place) {
+std::vector<RowItem> ButtonRows::RowItems(const std::vector<bool>& shown) const {
+    std::vector<RowItem> out;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i] && i < shown.size() && shown[i])
+            out.push_back({Along(items_[i]->sizeHint()), separator_[i]});
+    return out;
+}
+
+void ButtonRows::Place() {
+    const std::vector<QWidget*> shown = Shown();
+    const std::vector<RowItem> items = RowItems(ShownNow());
+    const std::vector<std::size_t> starts = RowStarts(items, Spacing(), Along(size()), rows_);
     const int spacing = Spacing(), thickness = RowThickness();
-    int rows = 1, at = 0;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        QWidget* item = items_[i];
-        if (!item || i >= shown.size() || !shown[i]) continue;
-        const int extent = Along(item->sizeHint());
-        if (at > 0 && length > 0 && at + extent > length) {
-            ++rows;
+    std::size_t row = 0;
+    int at = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QWidget* item = shown[i];
+        if (row + 1 < starts.size() && i == starts[row + 1]) {
+            ++row;
             at = 0;
         }
-        // A row never begins with a separator.
-        if (separator_[i] && at == 0) {
-            if (place) item->setGeometry(QRect());
+        // A separator shows only between two buttons of its row.
+        const std::size_t end = row + 1 < starts.size() ? starts[row + 1] : shown.size();
+        auto buttonAfter = [&] {
+            for (std::size_t later = i + 1; later < end; ++later)
+                if (!items[later].separator) return true;
+            return false;
+        };
+        if (items[i].separator && (at == 0 || !buttonAfter())) {
+            item->setGeometry(QRect());
             continue;
         }
-        if (place) {
-            const int across = (rows - 1) * (thickness + spacing);
-            const int depth = Across(item->sizeHint());
-            const QSize size = Sized(extent, separator_[i] ? thickness : depth);
-            const int offset = separator_[i] ? 0 : (thickness - depth) / 2;
-            const QPoint corner = orientation_ == Qt::Horizontal ? QPoint(at, across + offset)
-                                                                 : QPoint(across + offset, at);
-            item->setGeometry(QRect(corner, size));
-        }
-        at += extent + spacing;
+        const int across = static_cast<int>(row) * (thickness + spacing);
+        const int depth = Across(item->sizeHint());
+        const QSize size = Sized(items[i].extent, items[i].separator ? thickness : depth);
+        const int offset = items[i].separator ? 0 : (thickness - depth) / 2;
+        item->setGeometry(QRect(orientation_ == Qt::Horizontal ? QPoint(at, across + offset)
+                                                               : QPoint(across + offset, at),
+                                size));
+        at += items[i].extent + spacing;
     }
-    return rows;
 }
 
 QSize ButtonRows::sizeHint() const {
@@ -203,9 +227,10 @@ void ButtonRows::resizeEvent(QResizeEvent*) {
     const int length = Along(size());
     if (length <= 0) return;
     const int rows = Rows(length);
-    if (rows == rows_) return;
+    const bool changed = rows != rows_;
     rows_ = rows;
-    updateGeometry();
+    Place();
+    if (changed) updateGeometry();
 }
 
 } // namespace platform::qt

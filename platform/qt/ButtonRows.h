@@ -1,13 +1,18 @@
 // ButtonRows: a toolbar's buttons in as many rows as the bar's width needs (columns, when the
 // bar stands upright at a side of the window), so that no button of the active window hides
-// behind an extension menu on a narrow screen. Given the sets of buttons the bar comes to show,
-// it keeps the rows the largest of them needs whichever shows.
+// behind an extension menu on a narrow screen. It takes the whole length of the bar, and given
+// the sets of buttons the bar comes to show, it keeps the rows the largest of them needs at that
+// length whichever shows: the number of rows follows the window's width alone. A set that needs
+// fewer gives the rows left over its last groups, so that no row stands empty and the buttons
+// at the front stay where they are.
 #pragma once
 
 #include <vector>
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+
+#include "platform/qt/RowBreaks.h"
 
 class QAction;
 class QToolBar;
@@ -48,10 +53,15 @@ private:
     // Whether each item shows now; and as it shows with the set's buttons.
     std::vector<bool> ShownNow() const;
     std::vector<bool> ShownWith(const std::vector<bool>& buttons) const;
-    // The rows the items shown take within the length; with place, they are put there.
-    int Flow(int length, const std::vector<bool>& shown, bool place);
-    // The rows at the length: those of the items shown, and of every set (they are put there).
-    int Rows(int length);
+    // The items shown, as the rows take them.
+    std::vector<RowItem> RowItems(const std::vector<bool>& shown) const;
+    // The rows at the length: the most that the items shown, or any set, take when each row is
+    // filled before the next.
+    int Rows(int length) const;
+    // The items shown put in the rows.
+    void Place();
+    // Grows along the bar in its orientation.
+    void FollowOrientation(Qt::Orientation orientation);
     int RowThickness() const;
     int Spacing() const;
 

@@ -35,6 +35,7 @@
 #include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMainWindow>
@@ -497,6 +498,57 @@ std::vector<int> ToolbarCommands(const CWnd& frame) {
     for (const BarButton& b : BarButtons(frame))
         if (b.action->isVisible()) out.push_back(b.command);
     return out;
+}
+
+namespace {
+
+// The bands across the span that none of the stretches (begin, end) covers, each as deep as
+// the depth given: how many fit in the gaps between them.
+int UncoveredBands(std::vector<std::pair<int, int>> stretches, int begin, int end, int depth) {
+    if (depth <= 0) return 0;
+    std::sort(stretches.begin(), stretches.end());
+    int bands = 0, covered = begin;
+    for (const auto& [from, to] : stretches) {
+        if (from > covered) bands += (from - covered) / depth;
+        covered = std::max(covered, to);
+    }
+    if (end > covered) bands += (end - covered) / depth;
+    return bands;
+}
+
+} // namespace
+
+int EmptyToolbarRows(const CWnd& frame) {
+    int rows = 0;
+    QMainWindow* window = MainWindowOf(frame);
+    if (!window) return rows;
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (!bar->isVisible()) continue;
+        const bool across = bar->orientation() == Qt::Horizontal;
+        std::vector<std::pair<int, int>> stretches;
+        int depth = 0;
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (!button->isVisible() || button->size().isEmpty()) continue;
+            const QRect r(button->mapTo(bar, QPoint(0, 0)), button->size());
+            stretches.emplace_back(across ? r.top() : r.left(),
+                                   across ? r.bottom() + 1 : r.right() + 1);
+            const int deep = across ? r.height() : r.width();
+            depth = depth == 0 ? deep : std::min(depth, deep);
+        }
+        QRect inside = bar->contentsRect();
+        if (bar->layout()) inside = inside.marginsRemoved(bar->layout()->contentsMargins());
+        rows += UncoveredBands(std::move(stretches), across ? inside.top() : inside.left(),
+                               across ? inside.bottom() + 1 : inside.right() + 1, depth);
+    }
+    return rows;
+}
+
+CRect ShownWorkArea(const CWnd& frame) {
+    QMainWindow* window = MainWindowOf(frame);
+    QWidget* area = window ? window->centralWidget() : nullptr;
+    if (!area) return {};
+    const QPoint corner = area->mapToGlobal(QPoint(0, 0));
+    return CRect(corner.x(), corner.y(), corner.x() + area->width(), corner.y() + area->height());
 }
 
 std::vector<std::u16string> StatusTexts(const CWnd& frame) {

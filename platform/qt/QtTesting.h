@@ -110,6 +110,11 @@ bool HoverToolbarButton(const CWnd& frame, int command);
 // a text, and not behind an extension menu.
 bool ToolbarButtonShown(const CWnd& frame, int command);
 bool LeaveToolbarButton(const CWnd& frame, int command);
+// The rows (columns, on a bar at a side) of the frame's toolbars that show no button: bands
+// across a bar's inside, as deep as its buttons, where none stands.
+int EmptyToolbarRows(const CWnd& frame);
+// The main window's work area, where its groups of tabs and windows stand, on the screen.
+CRect ShownWorkArea(const CWnd& frame);
 std::vector<std::u16string> ShownPanes(const CWnd& frame);
 int MdiWindowCount(const CWnd& frame);
 // The MDI windows' rectangles in the MDI area, in stacking order.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/assess/SufAssDlg.h"
 #include "app/assess/SufEdit.h"
@@ -98,6 +101,19 @@ TEST_F(SufEditor, DrawsTheEndsAndSelectsTheMidpoint) {
     EXPECT_TRUE(theAnalysis->assessing);
     std::vector<std::u16string> texts = PaintedTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), u"Safety (stars)"), texts.end());
+}
+
+// The main frame fits its menu and toolbar to the editor: the SUF menu, and the buttons that
+// ask the group and assess the utility or the value.
+TEST_F(SufEditor, TheMainFrameShowsTheSufMenuAndButtons) {
+    Begin();
+    OpenEditor();
+    const std::vector<std::u16string> titles = frame().m_wndMenuBar.PopupTitles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), u"&SUF"), titles.end());
+    const std::vector<int> buttons = frame().m_wndToolBar.VisibleCommands();
+    for (int id : {ID_BEGIN_GROUP, ID_ASSESS_UTILITY, ID_ASSESS_VALUE})
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), id), buttons.end()) << id;
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), ID_SORT), buttons.end());
 }
 
 // A drag moves the midpoint and the edits follow; Undo takes it back to the old marker.

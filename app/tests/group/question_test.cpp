@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <filesystem>
@@ -344,6 +345,14 @@ TEST_F(GroupQuestion, PairwiseAnswersSitOnTheirElementsSide) {
     EXPECT_EQ(Bars(w), (std::vector<Bar>{{centre - 150, 100}, {centre + 150, 100}}));
     EXPECT_DOUBLE_EQ(Slot(2), 0.2);
     EXPECT_FALSE(asked->responses->getass(4));
+}
+
+// The main frame's toolbar fits the question window: its button ends the group assessment.
+TEST_F(GroupQuestion, TheToolbarOffersToEndTheGroupAssessment) {
+    OpenWindow(Pairwise(price, quality));
+    const std::vector<int> buttons = theMainFrame->m_wndToolBar.VisibleCommands();
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), ID_END_GROUP), buttons.end());
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), ID_SORT), buttons.end());
 }
 
 TEST_F(GroupQuestion, ClosingTheWindowHandsTheQuestionBack) {
