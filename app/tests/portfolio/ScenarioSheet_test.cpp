@@ -103,7 +103,10 @@ TEST_F(ScenarioSheetTest, WithAnAssessmentWindowOpenTheSheetIsReadOnly) {
     Run([](CPropertySheet& s) {
         CDialog& names = Page(s, 0);
         EXPECT_FALSE(names.GetDlgItem(IDC_OBJECT_NAME)->IsWindowEnabled());
-        EXPECT_FALSE(names.GetDlgItem(IDC_OBJECT_COMMENTS)->IsWindowEnabled());
+        // The comments can be read and copied, not typed into.
+        CWnd* comments = names.GetDlgItem(IDC_OBJECT_COMMENTS);
+        EXPECT_TRUE(comments->IsWindowEnabled());
+        EXPECT_TRUE(comments->GetStyle() & ES_READONLY);
         Type(names, IDC_OBJECT_NAME, u"Changed");
         CDialog& budgets = Page(s, 1);
         EXPECT_FALSE(budgets.GetDlgItem(IDC_SCENARIO_BUDGET_AMOUNT)->IsWindowEnabled());
