@@ -75,6 +75,27 @@ protected:
         int at = theAnalysis->alts.getstrindex(name);
         return at >= 0 ? theAnalysis->a(at) : nullptr;
     }
+    // Opens the row's property dialog read-only, as the commands do; the faults of a sheet.
+    std::string ReadOnlyRow(const PropertyObject& row) {
+        const PropertyRunner* run = FindPropertyDialog(row.classId);
+        if (!run) return " " + row.name + ": no property dialog;";
+        std::string faults;
+        bool seen = false;
+        WhenShown([] { return ModalWindow() && ShownVisible(*ModalWindow()); },
+                  [&] {
+                      seen = true;
+                      if (auto* sheet = dynamic_cast<CPropertySheet*>(ModalWindow()))
+                          faults = ReadOnlyFaults(
+                              *sheet, row.classId == cid::tradeset ? IDC_PREFSET_COMMENTS : 0);
+                      CancelModal();
+                  });
+        // Comments to select and copy.
+        namedclass* object = row.object();
+        object->setcomments(u"Seen, not changed");
+        (*run)(object, false);
+        if (!seen) faults += " " + row.name + " never showed;";
+        return faults;
+    }
     // The faults of a sheet opened read-only, page by page: an enabled box that takes typing, or
     // whose text cannot be selected and copied. stored: the box the sheet stores even read-only,
     // which takes typing; 0 for none.
@@ -189,29 +210,9 @@ TEST_F(PropertySheets, ALabelRenamedAndUnitsConverted) {
 // typing.
 TEST_F(PropertySheets, EveryBoxOfAReadOnlySheetRefusesTyping) {
     Start();
-    std::string faults, opened;
-    for (const PropertyObject& row : PropertyObjects()) {
-        if (opened != row.example) {
-            OpenExample(row.example);
-            opened = row.example;
-        }
-        const PropertyRunner* run = FindPropertyDialog(row.classId);
-        ASSERT_NE(run, nullptr) << row.name;
-        bool seen = false;
-        WhenShown([] { return ModalWindow() && ShownVisible(*ModalWindow()); },
-                  [&] {
-                      seen = true;
-                      if (auto* sheet = dynamic_cast<CPropertySheet*>(ModalWindow()))
-                          faults += ReadOnlyFaults(
-                              *sheet, row.classId == cid::tradeset ? IDC_PREFSET_COMMENTS : 0);
-                      CancelModal();
-                  });
-        // Comments to select and copy.
-        namedclass* object = row.object();
-        object->setcomments(u"Seen, not changed");
-        (*run)(object, false);
-        EXPECT_TRUE(seen) << row.name << " never showed";
-    }
+    std::string faults;
+    ForEachPropertyObject([this](const char* example) { OpenExample(example); },
+                          [&](const PropertyObject& row) { faults += ReadOnlyRow(row); });
     EXPECT_EQ(faults, "");
 }
 
