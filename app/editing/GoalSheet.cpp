@@ -118,6 +118,7 @@ GoalSheet::GoalSheet(std::u16string_view caption, goal* subject, bool editable, 
     AddSheetPage(&namePage_);
     AddSheetPage(&positionPage_);
     EnableOK(editable_);
+    SetReadOnly(!editable_);
     editing::HideAssessPanes();
 }
 

@@ -266,6 +266,7 @@ MeasSheet::MeasSheet(std::u16string_view caption, measure* subject, bool editabl
     AddSheetPage(&scalePage);
     AddSheetPage(&labelsPage);
     EnableOK(editable_);
+    SetReadOnly(!editable_);
     editing::HideAssessPanes();
 }
 

@@ -92,10 +92,10 @@ bool ScenNamePg::OnInitDialog() {
     SetDlgItemText(IDC_OBJECT_NAME, s->namestr());
     SetDlgItemText(IDC_SCENARIO_LIMIT, base::format(u"%d", s->iterLimit));
     SetDlgItemText(IDC_OBJECT_COMMENTS, s->comments);
-    // Read-only shows everything and stores nothing.
-    Enable({IDC_OBJECT_NAME, IDC_OBJECT_ID, IDC_OBJECT_COMMENTS, IDC_SCENARIO_LIMIT,
-            IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS,
-            IDC_SCENARIO_METHOD_OPTIMIZE},
+    // Read-only shows everything and stores nothing: the comments and the limit stay enabled,
+    // read-only as every box of the sheet, so that their text can be copied.
+    Enable({IDC_OBJECT_NAME, IDC_OBJECT_ID, IDC_SCENARIO_METHOD_NO_CONSTRAINTS,
+            IDC_SCENARIO_METHOD_PARTIAL_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE},
            Editable());
     if (Editable()) {
         if (auto* name = GetDlgItemAs<CEdit>(IDC_OBJECT_NAME)) {
@@ -162,6 +162,7 @@ ScenarioSheet::ScenarioSheet(std::u16string_view caption, Scenario* scenario, bo
         copy_->setnamestr(scenario->namestr());
         copy_->setidstr(scenario->idstr());
     }
+    SetReadOnly(!editable);
     AddSheetPage(&namePage);
     AddSheetPage(&budgetPage);
     AddSheetPage(&benefitPage);

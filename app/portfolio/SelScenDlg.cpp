@@ -86,14 +86,6 @@ void SelScenDlg::OnModelSummary() {
 }
 
 void SelScenDlg::OnAdd() {
-    // The editor could only show the new scenario read-only: refused before anything is added,
-    // so that the list holds no empty scenario the message says was not stored.
-    if (analysis->assessing) {
-        ShowError(u"Scenario changes cannot be stored while an assessment window is open.  "
-                  u"No scenario is added." +
-                  CQZNAssess::WindowsToClose());
-        return;
-    }
     scenarioarr& scenarios = analysis->scenarios;
     auto added = std::make_unique<Scenario>(scenarios.GetItemsInContainer(), analysis);
     if (scenarios.GetItemsInContainer() > 0) {
@@ -113,8 +105,23 @@ void SelScenDlg::OnAdd() {
     Scenario* s = added.release();
     scenarios.qzarray::add(s);
     Announce(s, kCurrentScenario);
-    if (theMainFrame) theMainFrame->EditObjectProperties(analysis->scen(analysis->curscen), true);
+    // Listed at once, so that the list beneath the editor, or the message, shows it.
     FillList();
+    EditAdded(s);
+    FillList();
+}
+
+// The editor on the scenario just added. Beside an assessment window it could store nothing:
+// the user is told that the scenario is in the list all the same, and the sheet only shows it.
+void SelScenDlg::EditAdded(Scenario* s) {
+    const bool editable = !analysis->assessing;
+    if (!editable)
+        MessageBox(base::format(u"The scenario \"%s\" was added.  Its properties cannot be "
+                                u"changed while an assessment window is open.",
+                                s->name()) +
+                       CQZNAssess::WindowsToClose(),
+                   u"", MB_ICONINFORMATION | MB_OK);
+    if (theMainFrame) theMainFrame->EditObjectProperties(s, editable);
 }
 
 void SelScenDlg::OnDelete() {

@@ -34,4 +34,5 @@ private:
     // Makes the selected scenario current and announces it; false when none is selected.
     bool SelectCurrent();
     void Announce(Scenario* s, int hint);
+    void EditAdded(Scenario* s);
 };

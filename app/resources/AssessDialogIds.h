@@ -75,13 +75,13 @@ inline constexpr int IDC_RANGE_CANCEL = 109;
 inline constexpr int IDC_RANGE_LEVELS[4] = {IDC_RANGE_FIRST_LOW, IDC_RANGE_FIRST_HIGH,
                                             IDC_RANGE_SECOND_LOW, IDC_RANGE_SECOND_HIGH};
 
-// "Compute Utilities for a Measure". "Update Level" has an id of its own rather than IDOK's,
-// so that Escape and the close box close the dialog without it.
+// "Compute Utilities for a Measure". "Update Level" carries the cancel command's id, so that
+// Escape and the close box compute the level's utility too; the calculator closes through Done.
 inline constexpr int IDC_CALC_MEASURE = 1009;
 inline constexpr int IDC_CALC_UNITS = 1013;
 inline constexpr int IDC_CALC_LEVEL = 1011;
 inline constexpr int IDC_CALC_UTILITY = 1012;
-inline constexpr int IDC_CALC_UPDATE_LEVEL = 1015;
+inline constexpr int IDC_CALC_UPDATE_LEVEL = 2; // IDCANCEL
 inline constexpr int IDC_CALC_UPDATE_UTILITY = 4;
 
 // "Tradeoff Summary Graph Options".

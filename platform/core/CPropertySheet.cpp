@@ -29,7 +29,11 @@ std::u16string CPropertyPage::GetCaption() const {
 
 bool CPropertyPage::CreatePage(CPropertySheet& sheet) {
     sheet_ = &sheet;
-    return CreateFromTemplate(&sheet, true);
+    if (!CreateFromTemplate(&sheet, true)) return false;
+    if (sheet.IsReadOnly())
+        for (CWnd* child : Children())
+            if (auto* box = dynamic_cast<CEdit*>(child)) box->SetReadOnly(true);
+    return true;
 }
 
 CPropertySheet::CPropertySheet(std::u16string_view caption, CWnd* parent, int selectPage)

@@ -94,6 +94,11 @@ public:
     bool PressButton(int button);
     // A disabled OK button refuses to be pressed (and Enter with it); enabled at first.
     void EnableOK(bool enable);
+    // A sheet that only shows its object: every edit box of a page is made read-only once the
+    // page is made, so nothing typed is lost on a sheet that stores nothing; the text can still
+    // be selected and copied. Set before the sheet is shown.
+    void SetReadOnly(bool readOnly = true) { readOnly_ = readOnly; }
+    bool IsReadOnly() const { return readOnly_; }
     bool IsOKEnabled() const { return okEnabled_; }
     void EndDialog(int result);
     bool IsEnded() const { return ended_; }
@@ -130,4 +135,5 @@ private:
     int result_ = IDCANCEL;
     std::u16string finishText_;
     bool cancelToClose_ = false;
+    bool readOnly_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
@@ -93,9 +94,20 @@ void Fit(QWidget* window, bool grow, std::optional<QPoint> centre) {
 // Fits the dialog when it shows, when its frame becomes known and when its body grows. Until
 // it shows, it grows about the centre it was last put at: the program centres a dialog before
 // the layout has taken in all of its controls.
+//
+// The frame first becomes known while the window manager takes the dialog into it, and the
+// place the dialog reports meanwhile may be the frame's corner before the frame is moved where
+// the dialog stands. The dialog is kept where it was shown then, not fitted from that corner:
+// fitted from there it went to the screen's corner after it was shown, under the pointer of a
+// user about to click one of its buttons.
 class WorkAreaKeeper : public QObject {
 public:
     explicit WorkAreaKeeper(QWidget* window) : QObject(window), window_(window) {}
+
+    // The program put the dialog where it stands now.
+    void Placed() {
+        if (shownCentre_) shownCentre_ = window_->geometry().center();
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_) return false;
@@ -104,6 +116,7 @@ public:
             frame_ = FrameMargins(window_);
             WantedSize(window_);
             Fit(window_, true, centre_);
+            shownCentre_ = window_->geometry().center();
             break;
         case QEvent::Move:
             if (!window_->isVisible()) centre_ = window_->geometry().center();
@@ -112,7 +125,7 @@ public:
         case QEvent::Expose:
             if (window_->isVisible() && FrameMargins(window_) != frame_) {
                 frame_ = FrameMargins(window_);
-                Fit(window_, false, std::nullopt);
+                Fit(window_, false, std::exchange(shownCentre_, std::nullopt));
             }
             break;
         case QEvent::LayoutRequest:
@@ -128,6 +141,8 @@ private:
     QWidget* window_;
     QMargins frame_;
     std::optional<QPoint> centre_;
+    // Where the dialog was shown, until its frame is known.
+    std::optional<QPoint> shownCentre_;
 };
 
 // Tells the scroll area that its body wants another size.
@@ -203,6 +218,8 @@ void PlaceDialog(QtWindowHost& host, QWidget* window, QPoint clientTopLeft) {
     }
     const QRect placed = window->geometry();
     Fit(window, false, std::nullopt);
+    for (QObject* child : window->children())
+        if (auto* keeper = dynamic_cast<WorkAreaKeeper*>(child)) keeper->Placed();
     if (window->geometry() != placed) host.ReportGeometry(window);
 }
 

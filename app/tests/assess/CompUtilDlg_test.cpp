@@ -5,6 +5,7 @@
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CSplashWnd.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/tests/assess/ReviewHarness.h"
 #include "app/tests/shell/ShellTestSupport.h"
@@ -12,6 +13,7 @@
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CComboBox.h"
+#include "platform/core/MessageQueue.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ protected:
         theAnalysis->curtrades()->sufs.s(levels->index)->initsuf();
         other = shelltest::AddMeasure(*theAnalysis, u"Other");
         theAnalysis->setcurmeas(levels->index);
+        // The start-up picture would take the first key.
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
     }
     static std::u16string Text(CDialog& d, int id) { return d.GetDlgItemText(id); }
     static void Key(CDialog& d, int id, int key) {
@@ -54,7 +58,16 @@ TEST_F(Calculator, LevelsAndUtilitiesBothWays) {
         Key(d, IDC_CALC_LEVEL, VK_DOWN);
         d.ClickButton(IDC_CALC_UPDATE_LEVEL);
         EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u"25");
-        d.ClickButton(IDCANCEL); // Escape closes
+        // Escape and the close box (the cancel command) press Update Level: the calculator
+        // computes and stays open; Done closes it.
+        d.SetDlgItemText(IDC_CALC_LEVEL, u"5");
+        platform::SendKeyDown(*d.GetDlgItem(IDC_CALC_LEVEL), VK_ESCAPE);
+        EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u" 50.0");
+        d.SetDlgItemText(IDC_CALC_LEVEL, u"2");
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u" 20.0");
+        EXPECT_FALSE(d.IsEnded());
+        d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     RunOpener(ID_COMPUTE_UTILITIES);

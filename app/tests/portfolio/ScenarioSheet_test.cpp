@@ -3,6 +3,8 @@
 // budget list's rows, the benefit scaling entries and the constraints page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/portfolio/ScenarioSheet.h"
 #include "app/portfolio/SelScenDlg.h"
 #include "app/resources/PortfolioDialogIds.h"
@@ -103,7 +105,10 @@ TEST_F(ScenarioSheetTest, WithAnAssessmentWindowOpenTheSheetIsReadOnly) {
     Run([](CPropertySheet& s) {
         CDialog& names = Page(s, 0);
         EXPECT_FALSE(names.GetDlgItem(IDC_OBJECT_NAME)->IsWindowEnabled());
-        EXPECT_FALSE(names.GetDlgItem(IDC_OBJECT_COMMENTS)->IsWindowEnabled());
+        // The comments can be read and copied, not typed into.
+        CWnd* comments = names.GetDlgItem(IDC_OBJECT_COMMENTS);
+        EXPECT_TRUE(comments->IsWindowEnabled());
+        EXPECT_TRUE(comments->GetStyle() & ES_READONLY);
         Type(names, IDC_OBJECT_NAME, u"Changed");
         CDialog& budgets = Page(s, 1);
         EXPECT_FALSE(budgets.GetDlgItem(IDC_SCENARIO_BUDGET_AMOUNT)->IsWindowEnabled());
@@ -147,31 +152,62 @@ TEST_F(ScenarioSheetTest, PropertiesBesideAnAssessmentWindowSayWhyTheSheetIsRead
     EXPECT_EQ(scenario->comments, comments);
 }
 
-// Add beside an open portfolio window is refused before it adds: the list and the scenarios
-// keep what they held, the message names the window to close, and nothing is asked first.
-TEST_F(ScenarioSheetTest, AddBesideAnAssessmentWindowAddsNothing) {
+// Add beside an open portfolio window adds as it does without one, here a copy of the
+// scenario: the list shows it, the message says it was added and names the window to close
+// before its properties can be changed, and the editor then only shows it.
+TEST_F(ScenarioSheetTest, AddBesideAnAssessmentWindowAddsTheCopyAndSaysSo) {
     ASSERT_TRUE(Command(ID_PORTFOLIO_WINDOW));
     ASSERT_TRUE(theAnalysis->assessing);
-    const std::u16string caption = theMainFrame->MDIGetActive()->GetWindowText();
+    CMDIChildWnd* portfolioWindow = theMainFrame->MDIGetActive();
+    const std::u16string caption = portfolioWindow->GetWindowText();
     const int count = theAnalysis->scenarios.GetItemsInContainer();
-    const int current = theAnalysis->curscen;
+    theCurrentDoc->SetModifiedFlag(false);
     int rows = -1;
-    user.RunDialog(SelScenDlg::kTemplateId,
-                   [&](CDialog& d) {
-                       d.SendMessage(WM_COMMAND, IDC_SCENARIOS_ADD, 0);
-                       rows = d.GetDlgItemAs<CListBox>(IDC_SCENARIOS_LIST)->GetCount();
-                       d.ClickButton(IDCANCEL);
-                   })
-        .ExpectMessageBox(u"Scenario changes cannot be stored while an assessment window is "
-                          u"open.  No scenario is added.\nClose the window \"" +
-                              caption + u"\" to make changes.",
-                          IDOK);
+    std::u16string selected;
+    user.RunDialog(SelScenDlg::kTemplateId, [&](CDialog& d) {
+        d.SendMessage(WM_COMMAND, IDC_SCENARIOS_ADD, 0);
+        auto* list = d.GetDlgItemAs<CListBox>(IDC_SCENARIOS_LIST);
+        rows = list->GetCount();
+        if (list->GetCurSel() >= 0) selected = list->GetText(list->GetCurSel());
+        d.ClickButton(IDCANCEL);
+    });
+    user.ExpectMessageBox(u"Copy from an existing Scenario?", IDYES);
+    if (count > 1)
+        user.RunDialog(IDD_GETNAME, [this](CDialog& d) {
+            auto* list = d.GetDlgItemAs<CListBox>(IDC_PICK_LIST);
+            list->SetCurSel(list->FindStringExact(-1, scenario->name()));
+            d.ClickButton(IDOK);
+        });
+    user.AnswerMessageBox(IDOK);
+    bool readOnly = false;
+    Queue([&](CPropertySheet& s) {
+        CDialog& names = Page(s, 0);
+        readOnly = !names.GetDlgItem(IDC_OBJECT_NAME)->IsWindowEnabled();
+        Type(names, IDC_OBJECT_NAME, u"Typed anyway");
+    });
     theMainFrame->SendMessage(WM_COMMAND, ID_SELECT_SCENARIOS, 0);
     platform::PumpMessages();
     EXPECT_TRUE(user.Done());
-    EXPECT_EQ(theAnalysis->scenarios.GetItemsInContainer(), count);
-    EXPECT_EQ(rows, count);
-    EXPECT_EQ(theAnalysis->curscen, current);
+    ASSERT_EQ(theAnalysis->scenarios.GetItemsInContainer(), count + 1);
+    Scenario* copy = theAnalysis->scen(count);
+    EXPECT_EQ(theAnalysis->curscen, count);
+    EXPECT_EQ(rows, count + 1);
+    EXPECT_EQ(selected, copy->name());
+    EXPECT_EQ(copy->getNumBudgets(), scenario->getNumBudgets());
+    EXPECT_NE(copy->namestr(), u"Typed anyway");
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+    EXPECT_EQ(theMainFrame->MDIGetActive(), portfolioWindow);
+    const auto& asked = user.Asked();
+    const auto said = std::find_if(asked.begin(), asked.end(), [](const auto& q) {
+        return q.kind == platform::ScriptedResponder::Kind::MessageBox &&
+               q.text.find(u"was added") != std::u16string::npos;
+    });
+    ASSERT_NE(said, asked.end());
+    EXPECT_EQ(said->text, u"The scenario \"" + std::u16string(copy->name()) +
+                              u"\" was added.  Its properties cannot be changed while an "
+                              u"assessment window is open.\nClose the window \"" +
+                              caption + u"\" to make changes.");
 }
 
 TEST_F(ScenarioSheetTest, RenamingToATakenNameMakesItUniqueAndKeepsTheId) {

@@ -28,6 +28,8 @@
 #include "model/core/measure.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/tradeset.h"
+#include "platform/core/CDialog.h"
+#include "platform/qt/QtTesting.h"
 
 namespace dialogtable {
 
@@ -157,6 +159,23 @@ inline std::map<std::uint16_t, DialogRow> PropertyRows() {
         rows[p.classId] = {p.name, p.example, Properties(p.classId, p.object)};
     rows[cid::goal] = {"Goal Properties", kCar, ByCommand(ID_PROPERTIES)};
     return rows;
+}
+
+// Compute Utilities gives its cancel command to Update Level, so that Escape and its close box
+// compute the level's utility and leave it open: it closes through Done, its default button.
+// Whether the window is a dialog whose cancel command keeps it open so.
+inline bool CancelKeepsOpen(const CWnd& window) {
+    auto* dialog = dynamic_cast<const CDialog*>(&window);
+    return dialog && dialog->GetTemplateId() == kCompUtilDlg;
+}
+
+// Ends the modal window on top the program's own way, the tests' last resort: its cancel
+// command, or the default button of a dialog whose cancel command keeps it open. Whether there
+// was a window to end.
+inline bool EndModalWindow() {
+    auto* dialog = dynamic_cast<CDialog*>(platform::qt::testing::ModalWindow());
+    if (dialog && CancelKeepsOpen(*dialog)) return dialog->ClickButton(dialog->GetDefID());
+    return platform::qt::testing::CancelModal();
 }
 
 } // namespace dialogtable

@@ -7,7 +7,7 @@
 // registered dialog and property dialog is opened on an example, F1 opens its help, the dialog is
 // activated as a click on it would (through the window manager), and at each step the help stays
 // above the dialog and the dialog above the main window. Escape closes the help, Escape or Cancel
-// the dialog, and only the main window is left.
+// the dialog (Done Compute Utilities, whose Escape computes), and only the main window is left.
 //
 // And the message boxes a dialog asks while it opens or on its OK: the box stands above the
 // dialog (which is never its transient), and a click on the dialog beneath it while the box is up
@@ -215,6 +215,10 @@ private:
     // Escape, where the dialog takes it; its Cancel (or Close) button where it does not. The
     // dialog's loop ends once the test's turn in it returns.
     void Close(CWnd& dialog) {
+        // Escape computes in Compute Utilities, by design: Done closes it.
+        if (CancelKeepsOpen(dialog) && PressButton(dialog, u"Done") &&
+            WaitUntil([&] { return Ended(dialog); }, 300))
+            return;
         // The window manager may still be handing the activation over from the help that
         // just went: the user, seeing the key do nothing, presses it again.
         for (int tries = 0; tries < 3; ++tries) {
@@ -225,7 +229,7 @@ private:
         for (const char16_t* text : {u"Cancel", u"&Cancel", u"Close", u"&Close"})
             if (PressButton(dialog, text) && WaitUntil([&] { return Ended(dialog); }, 300)) return;
         faults_ += " neither Escape nor Cancel closed it;";
-        CancelModal();
+        EndModalWindow();
     }
 
     std::uint32_t main_;
@@ -324,7 +328,7 @@ protected:
                        kOpenMs + 20000)) {
             faults += " still open at the end (on top: \"" + base::toUtf8(ModalTitle()) + "\" " +
                       Stacking() + ");";
-            CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+            EndModalWindow() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
         }
         // Only the main window is left.
         const std::uint32_t m = NativeWindowOf(frame());
@@ -349,7 +353,7 @@ protected:
                 if (left <= 0) {
                     ADD_FAILURE() << "gave up waiting; on top: \"" << base::toUtf8(ModalTitle())
                                   << "\" " << Stacking();
-                    CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+                    EndModalWindow() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
                     return;
                 }
                 Poll(tryOnce, alive, left - 1);
@@ -423,7 +427,7 @@ protected:
                 if (!boxSeen) {
                     faults += " no box;";
                     dialogDone = true;
-                    CancelModal();
+                    EndModalWindow();
                     return true;
                 }
                 afterBox(*top);
@@ -438,7 +442,7 @@ protected:
         if (!WaitUntil([&] { return returned && !ModalWindow() && ModalText().empty(); },
                        2 * kOpenMs)) {
             faults += " still open at the end (on top: \"" + base::toUtf8(ModalTitle()) + "\");";
-            CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+            EndModalWindow() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
             WaitUntil([&] { return returned; }, kOpenMs);
         }
         if (!boxSeen)

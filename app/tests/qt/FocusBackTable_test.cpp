@@ -5,15 +5,21 @@
 // neither, and the tests are skipped), with keys and clicks given through the X server.
 //
 // Whatever the closing raises (a question, an error) is answered with Return, and a dialog left
-// under a closed box is closed with Escape (a sheet with its Cancel, as a sheet ignores Escape).
-// After every window that goes, the window beneath it takes the keyboard (X's input focus and the
-// window manager's active window), and once all are gone the main window has it and Alt+F opens
-// the File menu.
+// under a closed box is closed with Escape (a sheet with its Cancel, as a sheet ignores Escape;
+// Compute Utilities with Done, as its Escape computes). After every window that goes, the window
+// beneath it takes the keyboard (X's input focus and the window manager's active window), and
+// once all are gone the main window has it and Alt+F opens the File menu.
+//
+// A way out that a window has and ignores is a fault: the user's click or key is lost. Only the
+// ways a window leaves out by design are not: Escape in a sheet, Return in a box that takes it as
+// a new line or under a greyed default button, and Escape and the close box in Compute
+// Utilities, which must then stay open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -27,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
@@ -106,6 +113,18 @@ QPushButton* AnswerButton(QWidget* window, bool yes) {
     return nullptr;
 }
 
+// Why Return, where the keyboard is, is no way out of the window: it makes a new line in the
+// box that has the keyboard, or the default button is greyed (a file dialog with no file
+// named). Empty where Return reaches the default button.
+std::string WhyReturnStays(QWidget* window) {
+    auto* box = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    if (box && !box->isReadOnly() && box->window() == window) return "Return, a new line";
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isDefault() && !b->isEnabled())
+            return "Return, its default greyed";
+    return {};
+}
+
 // The user closes the window the way; false when it has no such way (no such button).
 bool CloseThe(QWidget* window, Way way) {
     switch (way) {
@@ -134,13 +153,28 @@ bool CloseThe(QWidget* window, Way way) {
     return false;
 }
 
+// Whether the window's cancel command keeps it open by design (Compute Utilities).
+bool KeptOpenByCancel(QWidget* w) {
+    CWnd* wnd = platform::qt::WindowOf(w);
+    return wnd && CancelKeepsOpen(*wnd);
+}
+
+// Whether the window must stay open, by design, when given the way: Compute Utilities, whose
+// Escape and close box compute.
+bool StaysByDesign(QWidget* window, Way way) {
+    return KeptOpenByCancel(window) && (way == Way::Escape || way == Way::CloseBox);
+}
+
 // The usual way out of a window that follows the one under test: Return answers a box, Escape
-// leaves a dialog, Cancel a sheet (which ignores Escape).
+// leaves a dialog, Cancel a sheet (which ignores Escape), Done Compute Utilities (whose Escape
+// computes).
 void CloseUsually(QWidget* window) {
     if (qobject_cast<QMessageBox*>(window))
         Chord({kReturn});
     else if (IsSheet(window))
         CloseThe(window, Way::Cancel);
+    else if (KeptOpenByCancel(window))
+        CloseThe(window, Way::Ok);
     else
         Chord({kEscape});
 }
@@ -163,7 +197,8 @@ class Round {
 public:
     Round(const Row& row, Way way) : row_(row), way_(way) {}
 
-    // The faults found; the ways the window under test ignored go to ignored.
+    // The faults found; the ways the window under test has not, or leaves out by design, go to
+    // ignored.
     std::string Run(CMainFrame& main, std::set<std::string>& ignored) {
         auto state = std::make_shared<State>();
         state->until = Clock::now() + std::chrono::milliseconds(kRoundMs);
@@ -176,7 +211,7 @@ public:
             state->faults += " stuck with " + Titled(QApplication::activeModalWidget()) + " up (" +
                              KeyboardState() + ");";
             for (int i = 0; i < 5 && !state->returned; ++i) {
-                CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+                EndModalWindow() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
                 WaitUntil([&] { return state->returned; }, 1000);
             }
         }
@@ -184,6 +219,9 @@ public:
         for (const std::string& way : state->ignored)
             ignored.insert(row_.name + ": " + way);
         if (!state->metTarget) state->faults += " the window to close never showed;";
+        // Compute Utilities' Escape and close box compute and leave it open.
+        if (state->staysByDesign && !state->stayed)
+            state->faults += std::string(" ") + NameOf(way_) + " closed it;";
         return state->faults;
     }
 
@@ -197,6 +235,8 @@ private:
         bool acted = false, complained = false, provoked = false, closedTarget = false;
         // Whether the window under test met the way it is closed, and it did nothing so far.
         bool metTarget = false, wayPending = false;
+        // Whether the window under test must stay open given the way, and it did.
+        bool staysByDesign = false, stayed = false;
         int tries = 0;
         // What went last, for the faults.
         std::string last = "opened";
@@ -251,7 +291,7 @@ private:
         if (s.acted && now - s.actedAt < std::chrono::milliseconds(kGoMs)) return;
         // Still up after what was done: the next way, and at last the program's own means.
         if (++s.tries > 3) {
-            CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+            EndModalWindow() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
             s.actedAt = now;
             return;
         }
@@ -263,16 +303,22 @@ private:
             row_.provoke(top);
         } else if (index == TargetIndex() && !s.closedTarget) {
             s.closedTarget = s.metTarget = true;
+            s.staysByDesign = StaysByDesign(top, way_);
             if (way_ == Way::Escape && IsSheet(top)) s.ignored.push_back("a sheet, given Escape");
             s.last = Titled(top) + " closed by " + NameOf(way_);
-            s.wayPending = CloseThe(top, way_);
+            const std::string stays = way_ == Way::Return ? WhyReturnStays(top) : std::string();
+            s.wayPending = stays.empty() && CloseThe(top, way_);
             if (!s.wayPending) {
-                s.ignored.push_back(std::string("has no ") + NameOf(way_));
+                s.ignored.push_back(stays.empty() ? std::string("has no ") + NameOf(way_) : stays);
                 s.acted = false;
             }
         } else {
-            if (index == TargetIndex() && s.wayPending)
-                s.ignored.push_back(std::string("ignores ") + NameOf(way_));
+            if (index == TargetIndex() && s.wayPending) {
+                if (s.staysByDesign)
+                    s.stayed = true;
+                else if (!(way_ == Way::Escape && IsSheet(top)))
+                    s.faults += " " + Titled(top) + " ignored " + NameOf(way_) + ";";
+            }
             s.wayPending = false;
             s.last = Titled(top) + " closed";
             CloseUsually(top);
@@ -283,7 +329,8 @@ private:
     Way way_;
 };
 
-// The ways a window has not, or ignores, for the one who reads the run: not faults of this rule.
+// The ways a window has not, or leaves out by design, for the one who reads the run: not faults
+// of this rule.
 void Tell(const std::set<std::string>& ignored) {
     for (const std::string& way : ignored)
         std::cout << "  not a way out: " << way << "\n";
@@ -336,11 +383,13 @@ TEST_F(FocusBackTable, EveryWayOutOfEveryDialogGivesTheKeyboardBack) {
         byExample[kCar].push_back({name, kCar, ByCommand(command), nullptr});
     std::string faults;
     std::set<std::string> ignored;
+    // QZN_FOCUS_TABLE_ROW, when set, keeps to the rows whose name holds it, for a look at one.
+    const char* only = std::getenv("QZN_FOCUS_TABLE_ROW");
     for (const auto& [example, rows] : byExample) {
         theCurrentDoc->SetModifiedFlag(false);
         OpenExample(example.c_str());
         for (const Row& row : rows)
-            faults += RunRow(row, ignored);
+            if (!only || row.name.find(only) != std::string::npos) faults += RunRow(row, ignored);
     }
     Tell(ignored);
     EXPECT_EQ(faults, "");

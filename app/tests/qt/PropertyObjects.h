@@ -45,4 +45,17 @@ inline std::vector<PropertyObject> PropertyObjects() {
     };
 }
 
+// Acts on every row, the rows' examples each opened once, by open, before its first row.
+inline void ForEachPropertyObject(const std::function<void(const char* example)>& open,
+                                  const std::function<void(const PropertyObject&)>& act) {
+    std::string opened;
+    for (const PropertyObject& row : PropertyObjects()) {
+        if (opened != row.example) {
+            open(row.example);
+            opened = row.example;
+        }
+        act(row);
+    }
+}
+
 } // namespace programtest

@@ -1,8 +1,11 @@
 // The property sheets of the real program on the Qt backend, offscreen, used as a person would:
 // the example analysis opened through the File menu, a label renamed on the measure sheet's
 // Labels page, a measure converted to other units from the Edit menu, and a picture of the
-// Labels page kept.
+// Labels page kept; and every sheet of the dialog table opened read-only, its boxes typed into.
 #include <gtest/gtest.h>
+
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,18 +15,21 @@
 
 #include "app/editing/ChgUnitsDlg.h"
 #include "app/editing/MeasSheet.h"
+#include "app/resources/PreferenceDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
-#include "app/tests/qt/ProgramTest.h"
 #include "app/shell/CSplashWnd.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/ProgramTest.h"
+#include "app/tests/qt/PropertyObjects.h"
 #include "model/core/alter.h"
 #include "model/core/classids.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
 #include "model/core/qzutil.h"
+#include "platform/core/CEdit.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
@@ -68,6 +74,60 @@ protected:
     alter* Alternative(const char16_t* name) {
         int at = theAnalysis->alts.getstrindex(name);
         return at >= 0 ? theAnalysis->a(at) : nullptr;
+    }
+    // Opens the row's property dialog read-only, as the commands do; the faults of a sheet.
+    std::string ReadOnlyRow(const PropertyObject& row) {
+        const PropertyRunner* run = FindPropertyDialog(row.classId);
+        if (!run) return " " + row.name + ": no property dialog;";
+        std::string faults;
+        bool seen = false;
+        WhenShown([] { return ModalWindow() && ShownVisible(*ModalWindow()); },
+                  [&] {
+                      seen = true;
+                      if (auto* sheet = dynamic_cast<CPropertySheet*>(ModalWindow()))
+                          faults = ReadOnlyFaults(
+                              *sheet, row.classId == cid::tradeset ? IDC_PREFSET_COMMENTS : 0);
+                      CancelModal();
+                  });
+        // Comments to select and copy.
+        namedclass* object = row.object();
+        object->setcomments(u"Seen, not changed");
+        (*run)(object, false);
+        if (!seen) faults += " " + row.name + " never showed;";
+        return faults;
+    }
+    // The faults of a sheet opened read-only, page by page: an enabled box that takes typing, or
+    // whose text cannot be selected and copied. stored: the box the sheet stores even read-only,
+    // which takes typing; 0 for none.
+    std::string ReadOnlyFaults(CPropertySheet& sheet, int stored) {
+        std::string faults;
+        for (int page = 0; page < sheet.GetPageCount(); ++page) {
+            ChooseTab(sheet, page);
+            Settle();
+            CPropertyPage* shown = sheet.GetActivePage();
+            for (CWnd* child : shown ? shown->Children() : std::vector<CWnd*>{}) {
+                auto* box = dynamic_cast<CEdit*>(child);
+                // A disabled box never has the keyboard.
+                if (!box || !ShownVisible(*box) || !ShownEnabled(*box)) continue;
+                const std::string where = " " + base::toUtf8(sheet.GetTitle()) + ", " +
+                                          base::toUtf8(shown->GetCaption()) + ", box " +
+                                          std::to_string(box->GetDlgCtrlID());
+                const std::u16string before = ShownText(*box);
+                Click(*box);
+                PressKey(*box, VK_END, false, true);
+                Type(*box, u"x");
+                const bool typed = ShownText(*box) != before;
+                if (typed != (box->GetDlgCtrlID() == stored))
+                    faults += where + (typed ? " takes typing;" : " refuses what it stores;");
+                if (typed || before.empty()) continue;
+                QApplication::clipboard()->clear();
+                PressKey(*box, 'A', false, true);
+                PressKey(*box, 'C', false, true);
+                if (QApplication::clipboard()->text().toStdU16String() != before)
+                    faults += where + " gives no copy of its text;";
+            }
+        }
+        return faults;
     }
 };
 
@@ -142,6 +202,18 @@ TEST_F(PropertySheets, ALabelRenamedAndUnitsConverted) {
     EXPECT_NEAR(price->rangelow, 15, 1e-9);
     EXPECT_NEAR(price->rangehigh, 40, 1e-9);
     EXPECT_NEAR(price->ualt(hatchback, set), before, 1e-9);
+}
+
+// A sheet opened read-only, as while an assessment window is open, stores nothing the user
+// types: every box of it refuses typing, and its text can still be selected and copied. The
+// preference set's sheet stores the comments even then, and its comments box alone takes
+// typing.
+TEST_F(PropertySheets, EveryBoxOfAReadOnlySheetRefusesTyping) {
+    Start();
+    std::string faults;
+    ForEachPropertyObject([this](const char* example) { OpenExample(example); },
+                          [&](const PropertyObject& row) { faults += ReadOnlyRow(row); });
+    EXPECT_EQ(faults, "");
 }
 
 } // namespace

@@ -138,14 +138,12 @@ protected:
 
 TEST_F(SheetKeys, EveryPropertyDialogIsLeftByTheKeyboardAlone) {
     Start();
-    std::string faults, opened;
-    for (const PropertyObject& row : PropertyObjects()) {
-        if (opened != row.example) {
-            OpenExample(row.example);
-            opened = row.example;
-        }
-        for (bool editable : {true, false}) faults += RunRow(row, editable);
-    }
+    std::string faults;
+    ForEachPropertyObject([this](const char* example) { OpenExample(example); },
+                          [&](const PropertyObject& row) {
+                              for (bool editable : {true, false})
+                                  faults += RunRow(row, editable);
+                          });
     EXPECT_EQ(faults, "");
 }
 
