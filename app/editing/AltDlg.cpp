@@ -114,10 +114,13 @@ bool CatDlg::OnInitDialog() {
     std::u16string measureName = cat_->catmeasure ? cat_->catmeasure->name() : u"";
     SetDlgItemText(IDC_CAT_MEASURE,
                    base::format(u"%s for: %s", analysis->word(vocab::measure), measureName));
-    if (editable_)
+    if (editable_) {
         SelectName(*this, IDC_OBJECT_NAME);
-    else if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(false);
+    } else {
+        // Nothing typed here could be stored: OnOK stores nothing while read-only.
+        if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(false);
+        SetEditsReadOnly(*this);
+    }
     QZDlg::OnInitDialog();
     return !editable_;
 }

@@ -196,3 +196,8 @@ void CEdit::TakeStateFrom(CWnd& other) {
         modified_ = e->modified_;
     }
 }
+
+void SetEditsReadOnly(CWnd& parent) {
+    for (CWnd* child : parent.Children())
+        if (auto* box = dynamic_cast<CEdit*>(child)) box->SetReadOnly(true);
+}

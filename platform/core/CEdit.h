@@ -59,3 +59,7 @@ private:
     int limit_ = 0x7FFFFFFE;
     bool modified_ = false;
 };
+
+// Makes every edit box among the window's children read-only: a form shown only to be read
+// takes no typing it could not store, and its texts can still be selected and copied.
+void SetEditsReadOnly(CWnd& parent);

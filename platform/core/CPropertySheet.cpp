@@ -30,9 +30,7 @@ std::u16string CPropertyPage::GetCaption() const {
 bool CPropertyPage::CreatePage(CPropertySheet& sheet) {
     sheet_ = &sheet;
     if (!CreateFromTemplate(&sheet, true)) return false;
-    if (sheet.IsReadOnly())
-        for (CWnd* child : Children())
-            if (auto* box = dynamic_cast<CEdit*>(child)) box->SetReadOnly(true);
+    if (sheet.IsReadOnly()) SetEditsReadOnly(*this);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/editing/ChgUnitsDlg.h"
 #include "app/editing/MeasSheet.h"
 #include "app/resources/PreferenceDialogIds.h"
+#include "app/resources/PropertyDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CSplashWnd.h"
@@ -24,6 +26,7 @@
 #include "app/shell/qznanalysis.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "app/tests/qt/PropertyObjects.h"
+#include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/classids.h"
 #include "model/core/level.h"
@@ -75,7 +78,7 @@ protected:
         int at = theAnalysis->alts.getstrindex(name);
         return at >= 0 ? theAnalysis->a(at) : nullptr;
     }
-    // Opens the row's property dialog read-only, as the commands do; the faults of a sheet.
+    // Opens the row's property dialog read-only, as the commands do; its faults.
     std::string ReadOnlyRow(const PropertyObject& row) {
         const PropertyRunner* run = FindPropertyDialog(row.classId);
         if (!run) return " " + row.name + ": no property dialog;";
@@ -84,9 +87,7 @@ protected:
         WhenShown([] { return ModalWindow() && ShownVisible(*ModalWindow()); },
                   [&] {
                       seen = true;
-                      if (auto* sheet = dynamic_cast<CPropertySheet*>(ModalWindow()))
-                          faults = ReadOnlyFaults(
-                              *sheet, row.classId == cid::tradeset ? IDC_PREFSET_COMMENTS : 0);
+                      faults = ReadOnlyFaults(*ModalWindow(), StoredReadOnly(row.classId));
                       CancelModal();
                   });
         // Comments to select and copy.
@@ -96,36 +97,50 @@ protected:
         if (!seen) faults += " " + row.name + " never showed;";
         return faults;
     }
-    // The faults of a sheet opened read-only, page by page: an enabled box that takes typing, or
-    // whose text cannot be selected and copied. stored: the box the sheet stores even read-only,
-    // which takes typing; 0 for none.
-    std::string ReadOnlyFaults(CPropertySheet& sheet, int stored) {
+    // The box a property dialog stores even while read-only, which takes typing; 0 for none.
+    static int StoredReadOnly(std::uint16_t classId) {
+        if (classId == cid::tradeset) return IDC_PREFSET_COMMENTS;
+        if (classId == cid::alter) return IDC_OBJECT_COMMENTS;
+        return 0;
+    }
+    // The faults of a property dialog opened read-only, a sheet page by page: an enabled box
+    // that takes typing, or whose text cannot be selected and copied. stored: the box it stores
+    // even read-only, which takes typing; 0 for none.
+    std::string ReadOnlyFaults(CWnd& shown, int stored) {
+        auto* sheet = dynamic_cast<CPropertySheet*>(&shown);
+        if (!sheet) return BoxFaults(shown, base::toUtf8(shown.GetWindowText()), stored);
         std::string faults;
-        for (int page = 0; page < sheet.GetPageCount(); ++page) {
-            ChooseTab(sheet, page);
+        for (int page = 0; page < sheet->GetPageCount(); ++page) {
+            ChooseTab(*sheet, page);
             Settle();
-            CPropertyPage* shown = sheet.GetActivePage();
-            for (CWnd* child : shown ? shown->Children() : std::vector<CWnd*>{}) {
-                auto* box = dynamic_cast<CEdit*>(child);
-                // A disabled box never has the keyboard.
-                if (!box || !ShownVisible(*box) || !ShownEnabled(*box)) continue;
-                const std::string where = " " + base::toUtf8(sheet.GetTitle()) + ", " +
-                                          base::toUtf8(shown->GetCaption()) + ", box " +
-                                          std::to_string(box->GetDlgCtrlID());
-                const std::u16string before = ShownText(*box);
-                Click(*box);
-                PressKey(*box, VK_END, false, true);
-                Type(*box, u"x");
-                const bool typed = ShownText(*box) != before;
-                if (typed != (box->GetDlgCtrlID() == stored))
-                    faults += where + (typed ? " takes typing;" : " refuses what it stores;");
-                if (typed || before.empty()) continue;
-                QApplication::clipboard()->clear();
-                PressKey(*box, 'A', false, true);
-                PressKey(*box, 'C', false, true);
-                if (QApplication::clipboard()->text().toStdU16String() != before)
-                    faults += where + " gives no copy of its text;";
-            }
+            if (CPropertyPage* active = sheet->GetActivePage())
+                faults += BoxFaults(*active,
+                                    base::toUtf8(sheet->GetTitle()) + ", " +
+                                        base::toUtf8(active->GetCaption()),
+                                    stored);
+        }
+        return faults;
+    }
+    std::string BoxFaults(const CWnd& form, const std::string& title, int stored) {
+        std::string faults;
+        for (CWnd* child : form.Children()) {
+            auto* box = dynamic_cast<CEdit*>(child);
+            // A disabled box never has the keyboard.
+            if (!box || !ShownVisible(*box) || !ShownEnabled(*box)) continue;
+            const std::string where = " " + title + ", box " + std::to_string(box->GetDlgCtrlID());
+            const std::u16string before = ShownText(*box);
+            Click(*box);
+            PressKey(*box, VK_END, false, true);
+            Type(*box, u"x");
+            const bool typed = ShownText(*box) != before;
+            if (typed != (box->GetDlgCtrlID() == stored))
+                faults += where + (typed ? " takes typing;" : " refuses what it stores;");
+            if (typed || before.empty()) continue;
+            QApplication::clipboard()->clear();
+            PressKey(*box, 'A', false, true);
+            PressKey(*box, 'C', false, true);
+            if (QApplication::clipboard()->text().toStdU16String() != before)
+                faults += where + " gives no copy of its text;";
         }
         return faults;
     }
@@ -204,10 +219,10 @@ TEST_F(PropertySheets, ALabelRenamedAndUnitsConverted) {
     EXPECT_NEAR(price->ualt(hatchback, set), before, 1e-9);
 }
 
-// A sheet opened read-only, as while an assessment window is open, stores nothing the user
-// types: every box of it refuses typing, and its text can still be selected and copied. The
-// preference set's sheet stores the comments even then, and its comments box alone takes
-// typing.
+// A property dialog opened read-only, as while an assessment window is open, stores nothing the
+// user types: every box of it refuses typing, and its text can still be selected and copied.
+// The preference set's sheet and the alternative's dialog store the comments even then, and
+// their comments box alone takes typing.
 TEST_F(PropertySheets, EveryBoxOfAReadOnlySheetRefusesTyping) {
     Start();
     std::string faults;
