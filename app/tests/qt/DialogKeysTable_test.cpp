@@ -143,15 +143,18 @@ std::vector<CWnd*> Carriers(const CWnd& scope, char16_t letter) {
     return found;
 }
 
-// The dialog the active window again where it no longer is: offscreen, nothing stacks the
-// windows, and the activation a window that went (the row before, or one a key opened) handed
-// to the main window can come after the dialog took it. The user would click the dialog.
-void Activate(CWnd& window) {
+// The dialog made the active window again where it no longer is: offscreen, nothing stacks
+// the windows, and the activation a window that went (the row before, or one a key opened)
+// handed to the main window can come after the dialog took it. The user would click the dialog.
+// (Qt counts a dialog active while its owner is, so the test asks which window is.) False when
+// it could not be made the active one.
+bool Activate(CWnd& window) {
     platform::qt::QtPeer* peer = platform::qt::PeerOf(window);
     QWidget* w = peer ? peer->Widget() : nullptr;
-    if (!w || w->isActiveWindow()) return;
+    if (!w) return false;
+    if (QApplication::activeWindow() == w) return true;
     w->activateWindow();
-    WaitUntilActive(window, 2000);
+    return WaitUntil([w] { return QApplication::activeWindow() == w; }, 5000);
 }
 
 // The keyboard in the box with its whole text selected, as Tab leaves it.
@@ -197,7 +200,7 @@ std::string InRow(const DialogRow& row, CMainFrame& main,
             state->acted = state->acting = true;
             state->window = top;
             // The keys go where the keyboard is, once the dialog is the active window.
-            if (!WaitUntilActive(*top, 5000)) state->faults += " never active;";
+            if (!Activate(*top)) state->faults += " never active;";
             state->faults += act(*top);
             state->acting = false;
         } else if (!ModalText().empty()) {
@@ -351,11 +354,13 @@ std::string Options(CWnd& window, CWnd& scope, std::vector<CWnd*>& checked, bool
     if (groups.empty()) return faults;
     any = true;
     std::set<CWnd*> visited;
+    std::string path; // where Tab went, for a fault
     const int tabs = static_cast<int>(scope.Children().size()) + 8;
     for (int tab = 0; tab < tabs && visited.size() < groups.size(); ++tab) {
         Activate(window);
         PressKeyWhereFocused(VK_TAB);
         CWnd* focus = CWnd::GetFocus();
+        path += " > " + Named(focus) + (focus && focus->GetParent() == &scope ? "" : " (outside)");
         if (!focus || focus->GetParent() != &scope || !IsRadio(focus)) continue;
         CWnd* group = scope.GroupOf(focus).front();
         if (visited.count(group)) continue;
@@ -378,7 +383,8 @@ std::string Options(CWnd& window, CWnd& scope, std::vector<CWnd*>& checked, bool
     }
     for (CWnd* group : groups)
         if (!visited.count(group))
-            faults += " Tab never reached the options of " + Named(group) + ";";
+            faults +=
+                " Tab never reached the options of " + Named(group) + " (it went" + path + ");";
     return faults;
 }
 
