@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/CButton.h"
-#include "platform/core/CEdit.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/Controls.h"
 #include "platform/core/MessageQueue.h"
@@ -121,9 +120,7 @@ void CDialog::PrevDlgCtrl() {
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
-    if (!control) return;
-    control->SetFocus();
-    if (auto* edit = dynamic_cast<CEdit*>(control)) edit->SetSel(0, -1);
+    if (control) platform::GotoControl(*control);
 }
 
 std::unique_ptr<CWnd> CDialog::ReleaseOwnedChild(CWnd* child) {
@@ -154,70 +151,3 @@ bool CDialog::PreTranslateMessage(MSG* msg) {
                                 button ? static_cast<LPARAM>(button->GetSafeHwnd().value) : 0);
         });
 }
-
-namespace platform {
-
-namespace {
-
-bool WantsReturn(CWnd* w) {
-    auto* edit = dynamic_cast<CEdit*>(w);
-    return edit && (edit->GetStyle() & ES_MULTILINE) && (edit->GetStyle() & ES_WANTRETURN);
-}
-
-void Deliver(const MSG& msg) {
-    if (CWnd* target = CWnd::FromHandle(msg.hwnd))
-        target->SendMessage(msg.message, msg.wParam, msg.lParam);
-}
-
-} // namespace
-
-bool HandleDialogKeys(CWnd& scope, MSG* msg, const std::function<void()>& onEnter,
-                      const std::function<void()>& onEscape) {
-    if (msg->message == WM_CHAR) {
-        // Enter and Escape arrive as characters too; the key-down already acted on them.
-        CWnd* target = CWnd::FromHandle(msg->hwnd);
-        if ((msg->wParam == u'\r' && !WantsReturn(target)) || msg->wParam == 0x1B ||
-            msg->wParam == u'\t')
-            return true;
-        Deliver(*msg);
-        return true;
-    }
-    if (msg->message != WM_KEYDOWN) return false;
-    CWnd* target = CWnd::FromHandle(msg->hwnd);
-    switch (static_cast<int>(msg->wParam)) {
-    case VK_TAB: {
-        CWnd* focus = FocusWindow();
-        CWnd* next = scope.GetNextDlgTabItem(
-            focus && focus->GetParent() == &scope ? focus : nullptr, IsKeyDown(VK_SHIFT));
-        if (next) {
-            next->SetFocus();
-            if (auto* edit = dynamic_cast<CEdit*>(next)) edit->SetSel(0, -1);
-        }
-        return true;
-    }
-    case VK_RETURN:
-        if (WantsReturn(target)) {
-            Deliver(*msg);
-        } else if (auto* button = dynamic_cast<CButton*>(target);
-                   button && button->GetButtonStyle() <= BS_DEFPUSHBUTTON) {
-            button->Click();
-        } else {
-            onEnter();
-        }
-        return true;
-    case VK_ESCAPE:
-        onEscape();
-        return true;
-    case VK_F1:
-        // Help on the dialog, as Windows asks for it.
-        if (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL) || IsKeyDown(VK_MENU)) break;
-        scope.SendMessage(WM_HELP);
-        return true;
-    default:
-        break;
-    }
-    Deliver(*msg);
-    return true;
-}
-
-} // namespace platform

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/CWnd.h"
@@ -66,9 +67,35 @@ namespace platform {
 // The dialog keys for a window whose controls the user moves among (a dialog, or the active
 // page of a property sheet): Tab and Shift+Tab move the focus among scope's tab stops, Enter
 // and Escape call the given actions unless the focused control takes them itself, F1 sends
-// WM_HELP to scope, other keys and characters are delivered to their window. True when the
-// message was taken.
+// WM_HELP to scope, the arrows move within a group (MoveInGroup), Alt with a letter or digit
+// is a mnemonic (PressMnemonic) and beeps when no control carries it, other keys and
+// characters are delivered to their window. True when the message was taken.
 bool HandleDialogKeys(CWnd& scope, MSG* msg, const std::function<void()>& onEnter,
                       const std::function<void()>& onEscape);
+
+// The keyboard to the control, a box's whole text selected, as Tab and a label's mnemonic
+// leave it.
+void GotoControl(CWnd& control);
+
+// The mnemonic a control's text carries: the character after its "&" ("&&" shows an
+// ampersand), upper-cased; 0 when it carries none.
+char16_t MnemonicOf(std::u16string_view text);
+
+// Alt and the mnemonic in scope: the visible, enabled button or label of scope whose text
+// carries it, the first after the control with the keyboard. A label (or group box) gives the
+// keyboard to the next tab stop after it; a button that alone carries it takes the keyboard and
+// is clicked (a push button pressed, a check box toggled, an option checked); controls that
+// share it take the keyboard in turn, and none acts. False when no control carries it.
+bool PressMnemonic(CWnd& scope, char16_t mnemonic);
+
+// The control an arrow moves to from control within its group (from the WS_GROUP control at or
+// before it to the next one), wrapping round, past the labels and the hidden and disabled
+// controls; null when there is no other.
+CWnd* NextInGroup(const CWnd& scope, CWnd& control, bool previous);
+
+// An arrow key on a control of scope that does nothing with it itself (a button of any kind, a
+// label): the keyboard goes to the next control of its group (NextInGroup), and an option it
+// reaches is checked. False when the control keeps the arrows.
+bool MoveInGroup(CWnd& scope, CWnd& control, bool previous);
 
 } // namespace platform

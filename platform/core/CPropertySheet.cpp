@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/CEdit.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Resources.h"
@@ -128,8 +127,7 @@ bool CPropertySheet::Activate(int index, int direction) {
 bool CPropertySheet::FocusPage(bool last) {
     CPropertyPage* page = GetActivePage();
     if (CWnd* stop = page ? page->GetNextDlgTabItem(nullptr, last) : nullptr) {
-        stop->SetFocus();
-        if (auto* edit = dynamic_cast<CEdit*>(stop)) edit->SetSel(0, -1);
+        platform::GotoControl(*stop);
         return true;
     }
     // A page with nothing the user may change still leaves the sheet's own stops: the keyboard
@@ -162,10 +160,7 @@ void CPropertySheet::Tab(bool back) {
         if (CWnd* still = FromHandle(self)) still->SetFocus();
         return;
     }
-    if (CWnd* next = page->GetNextDlgTabItem(focus, back)) {
-        next->SetFocus();
-        if (auto* edit = dynamic_cast<CEdit*>(next)) edit->SetSel(0, -1);
-    }
+    if (CWnd* next = page->GetNextDlgTabItem(focus, back)) platform::GotoControl(*next);
 }
 
 void CPropertySheet::TurnPage(bool back) {

@@ -168,17 +168,47 @@ CWnd* CWnd::GetNextDlgGroupItem(CWnd* control, bool previous) const {
     return control;
 }
 
+namespace {
+
+bool Reachable(const CWnd* w) {
+    return w->IsWindowVisible() && w->IsWindowEnabled();
+}
+
+bool IsRadio(const CWnd* w) {
+    auto* button = dynamic_cast<const CButton*>(w);
+    return button && button->IsRadio();
+}
+
+} // namespace
+
+bool CWnd::IsDlgTabStop(CWnd* child) const {
+    if (!Reachable(child)) return false;
+    if (!IsRadio(child)) return child->style_ & WS_TABSTOP;
+    CWnd* first = nullptr;
+    for (CWnd* w : GroupOf(child)) {
+        if (!IsRadio(w) || !Reachable(w)) continue;
+        if (static_cast<CButton*>(w)->GetCheck() == BST_CHECKED) return w == child;
+        if (!first) first = w;
+    }
+    return first == child;
+}
+
 CWnd* CWnd::GetNextDlgTabItem(CWnd* control, bool previous) const {
-    std::vector<CWnd*> stops;
-    for (CWnd* child : children_)
-        if ((child->style_ & WS_TABSTOP) && child->IsWindowVisible() && child->IsWindowEnabled())
-            stops.push_back(child);
-    if (stops.empty()) return nullptr;
-    auto it = std::find(stops.begin(), stops.end(), control);
-    if (it == stops.end()) return previous ? stops.back() : stops.front();
-    auto pos = it - stops.begin();
-    auto n = static_cast<std::ptrdiff_t>(stops.size());
-    return stops[((previous ? pos - 1 : pos + 1) % n + n) % n];
+    const auto n = static_cast<std::ptrdiff_t>(children_.size());
+    const auto at = std::find(children_.begin(), children_.end(), control);
+    // From outside the window (or from nowhere) the first stop comes, or the last going back.
+    const std::ptrdiff_t from = at != children_.end() ? at - children_.begin() : previous ? n : -1;
+    // Tab leaves the group of options it is in.
+    const std::vector<CWnd*> options = IsRadio(control) ? GroupOf(control) : std::vector<CWnd*>{};
+    auto leaving = [&](CWnd* w) {
+        return w != control && IsRadio(w) && std::ranges::find(options, w) != options.end();
+    };
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+        const std::ptrdiff_t i = previous ? from - step : from + step;
+        CWnd* w = children_[static_cast<std::size_t>((i % n + n) % n)];
+        if (!leaving(w) && IsDlgTabStop(w)) return w;
+    }
+    return nullptr;
 }
 
 void CWnd::SetWindowText(std::u16string_view text) {

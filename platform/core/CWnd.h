@@ -62,7 +62,14 @@ public:
     template <typename T> T* GetDlgItemAs(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
     int GetDlgCtrlID() const { return id_; }
     void SetDlgCtrlID(int id) { id_ = id; }
+    // The next control (the previous one going back) after control that Tab stops at, wrapping
+    // round; the first (the last) when control is none of the children; null when none is.
     CWnd* GetNextDlgTabItem(CWnd* control, bool previous = false) const;
+    // Whether Tab stops at the child: a visible, enabled one with WS_TABSTOP, or the option
+    // (radio) button of its group that is checked, the group's first reachable one when none
+    // is: a group of options is one stop, entered at its checked option, whatever the options'
+    // own styles say.
+    bool IsDlgTabStop(CWnd* child) const;
     CWnd* GetNextDlgGroupItem(CWnd* control, bool previous = false) const;
     // The controls of control's radio or tab group: from the nearest WS_GROUP control at or
     // before it to just before the next WS_GROUP control.

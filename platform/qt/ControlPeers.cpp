@@ -7,6 +7,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QCursor>
 #include <QtGui/QIcon>
+#include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QCheckBox>
@@ -167,7 +168,7 @@ public:
     }
     void Sync(CWnd& wnd, WindowChange what) override {
         if (what == WindowChange::Text)
-            this->widget_->setText(QString(ToQString(wnd.GetWindowText())));
+            ShowText(wnd.GetWindowText());
         else if (what == WindowChange::Style)
             Style(wnd);
         else
@@ -187,6 +188,14 @@ public:
     }
 
 private:
+    // The text shows its mnemonic underlined, but the widget takes no shortcut from it: Alt
+    // with the letter is the dialog's (HandleDialogKeys), which knows the labels, the letters
+    // that several controls share and the ones nothing carries.
+    void ShowText(const std::u16string& text) {
+        this->widget_->setText(ToQString(text));
+        this->widget_->setShortcut(QKeySequence());
+    }
+
     void Style(CWnd& wnd) {
         auto* button = dynamic_cast<CButton*>(&wnd);
         if (auto* push = qobject_cast<QPushButton*>(this->widget_); push && button)

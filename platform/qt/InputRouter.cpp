@@ -1,5 +1,7 @@
 #include "platform/qt/InputRouter.h"
 
+#include <algorithm>
+
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -35,6 +37,10 @@ Modifiers ModifiersOf(Qt::KeyboardModifiers m) {
 bool IsModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
            key == Qt::Key_Meta || key == Qt::Key_AltGr;
+}
+
+bool Types(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
 unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers m) {
@@ -185,6 +191,8 @@ bool InputRouter::Key(QWidget* receiver, QKeyEvent* event) {
             pass = pass && host_.InputPassesToWidget();
         }
     }
+    // Alt with a key that types is a mnemonic or a menu's, never text: no box types it.
+    if (mods.alt && !mods.control && Types(text)) pass = false;
     if (CWnd* still = CWnd::FromHandle(h))
         host_.MarkDirty(*still);
     else

@@ -912,6 +912,19 @@ void PressKeyWhereFocused(int virtualKey, bool shift, bool control) {
     Host().Settle();
 }
 
+void PressAltKeyWhereFocused(int virtualKey) {
+    QWidget* w = KeyboardTarget();
+    if (!w) return;
+    const auto key = static_cast<Qt::Key>(QtKey(virtualKey));
+    QString text;
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        text = QChar(static_cast<char16_t>(virtualKey + 32));
+    if (virtualKey >= '0' && virtualKey <= '9') text = QChar(static_cast<char16_t>(virtualKey));
+    QTest::sendKeyEvent(QTest::Press, w, key, text, Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, w, key, text, Qt::AltModifier);
+    Host().Settle();
+}
+
 std::u16string KeyboardStop() {
     QWidget* focus = KeyboardTarget();
     if (qobject_cast<QTabBar*>(focus)) return u"tabs";

@@ -78,6 +78,8 @@ bool ShownFocused(const CWnd& wnd);
 // a second on a loaded machine), and only then does the keyboard reach it.
 bool WaitUntilActive(const CWnd& wnd, int timeoutMs);
 void PressKeyWhereFocused(int virtualKey, bool shift = false, bool control = false);
+// Alt held with the key where the keyboard is, as a hand types it: Alt+F carries the text "f".
+void PressAltKeyWhereFocused(int virtualKey);
 // Where the keyboard is among the stops Qt alone shows (a property sheet's tab strip and
 // buttons): u"tabs" on a tab strip, a button's text (ampersands left out) on a button, empty
 // elsewhere.

@@ -129,8 +129,11 @@ public:
         return stops.empty() ? window_.data() : stops.front();
     }
 
-    // Enter on one of the sheet's buttons presses that button; elsewhere on the sheet, OK.
+    // Enter on one of the sheet's buttons presses that button; elsewhere on the sheet, OK. The
+    // arrows on the buttons move among them, as in a dialog's group of buttons.
     bool DefaultInput(CWnd& wnd, const MSG& msg) override {
+        if (msg.message == WM_KEYDOWN && StepAmongButtons(static_cast<int>(msg.wParam)))
+            return false;
         if (msg.message != WM_KEYDOWN || msg.wParam != static_cast<WPARAM>(VK_RETURN))
             return true;
         auto* button = window_ ? qobject_cast<QPushButton*>(window_->focusWidget()) : nullptr;
@@ -226,6 +229,29 @@ private:
         }
         for (auto& place : old)
             if (place) place->deleteLater();
+    }
+
+    // An arrow on one of the sheet's buttons: the keyboard to the next shown, enabled one (the
+    // previous going left or up), round the row. False for other keys and elsewhere (the tab
+    // strip turns the page with them).
+    bool StepAmongButtons(int key) {
+        const bool back = key == VK_LEFT || key == VK_UP;
+        if (!window_ || !(back || key == VK_RIGHT || key == VK_DOWN)) return false;
+        QWidget* focus = window_->focusWidget();
+        const auto at =
+            std::find_if(buttons_.begin(), buttons_.end(),
+                         [focus](const QPointer<QPushButton>& b) { return b.data() == focus; });
+        if (at == buttons_.end()) return false;
+        const auto n = static_cast<std::ptrdiff_t>(buttons_.size());
+        for (std::ptrdiff_t step = 1; step < n; ++step) {
+            const std::ptrdiff_t i = (at - buttons_.begin()) + (back ? -step : step);
+            QPushButton* button = buttons_[static_cast<std::size_t>((i % n + n) % n)];
+            if (!button || !button->isVisibleTo(window_) || !button->isEnabled()) continue;
+            ownFocus_ = button;
+            button->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            break;
+        }
+        return true;
     }
 
     std::vector<QWidget*> OwnStops() const {
