@@ -126,7 +126,8 @@ private:
                               COLORREF fill);
     void AddEllipseText(int x, int y, std::u16string_view text, namedclass* item,
                         pxg::TSubpicture* set);
-    // Asks for a number in a one-line dialog; false on Cancel or a text that is no number.
+    // Asks for a number in a one-line dialog that starts with the text of value; false on
+    // Cancel or a text that is no number. A text the user left as it is keeps value exactly.
     bool AskNumber(const std::u16string& caption, const std::u16string& prompt,
                    std::u16string start, double& value);
 };

@@ -141,6 +141,7 @@ bool BBAssess::AskNumber(const std::u16string& caption, const std::u16string& pr
                          std::u16string start, double& value) {
     CInputDlg dialog(this, caption, prompt, start, 80, true);
     if (dialog.DoModal() != IDOK) return false;
+    if (!dialog.Edited()) return true;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double typed = ParseNumberOrKeep(start, nan);
     // Text that is no number was reported and changes nothing.
@@ -153,7 +154,7 @@ void BBAssess::OnRatio() {
     Bound* b = BoundOf(selected);
     if (!b || done) return;
     const bool has = b->factor > 0;
-    double ratio = 0;
+    double ratio = has ? b->factor : 1.0;
     if (!AskNumber(u"Enter Ratio",
                    has ? u"Please enter the ratio to the lower bound. -1 to delete ratio"
                        : u"Please enter the ratio to the lower bound",
@@ -166,7 +167,7 @@ void BBAssess::OnRatio() {
 void BBAssess::OnSetScore() {
     Bound* b = BoundOf(selected);
     if (!b || done) return;
-    double score = 0;
+    double score = b->score >= 0 ? b->score : 100.0;
     if (!AskNumber(u"Enter Score",
                    b->fixed ? u"Please enter the score to set. -1 to undo set score"
                             : u"Please enter the score to set",

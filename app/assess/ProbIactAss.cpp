@@ -159,11 +159,13 @@ void ProbIactAss::ShowComplement(double percent) {
 
 void ProbIactAss::OnEqual() {
     if (!edit || !term) return CloseFrame();
+    // A box the user did not type into shows the probability rounded: it stays exactly.
+    const bool entered = edit->GetModify() || edit->Entered();
     const std::u16string typed = edit->GetWindowText().substr(0, kProbIactAssTextLimit);
     edit->GetValue();
-    double percent = 0;
-    if (ReadPercent(typed, percent)) {
-        term->trd->levA1 = percent / 100;
+    double percent = 100 * term->trd->levA1;
+    if (!entered || ReadPercent(typed, percent)) {
+        if (entered) term->trd->levA1 = percent / 100;
         term->status = 2;
         theAnalysis->wtsstale = true;
         if (theMainFrame) {

@@ -537,7 +537,8 @@ void SmarterAss::OnGridLeftClick(int, int row, bool down, const CRect&, CPoint, 
                         base::format(u"Enter a minimum weight between 0.0 and %g",
                                      n > 0 ? 1.0 / n : 0.0),
                         text, 80, true);
-        if (input.DoModal() == IDOK) SetMinimumWeight(text);
+        // A weight left as the box showed it stays exactly: the box shows it rounded.
+        if (input.DoModal() == IDOK && input.Edited()) SetMinimumWeight(text);
         if (selectedRow >= 0) ShowRow(selectedRow, true);
         return;
     }

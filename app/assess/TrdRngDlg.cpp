@@ -53,8 +53,10 @@ bool TrdRngDlg::OnInitDialog() {
         FullRange(tradeoff->mem1, v[0], v[1]);
         FullRange(tradeoff->mem2, v[2], v[3]);
     }
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        shown_[i] = v[i];
         SetDlgItemText(IDC_RANGE_LEVELS[i], base::format(u"%g", v[i]));
+    }
     return QZDlg::OnInitDialog();
 }
 
@@ -62,7 +64,9 @@ void TrdRngDlg::OnOK() {
     double* levels[4] = {&tradeoff->levA1, &tradeoff->levB1, &tradeoff->levA2, &tradeoff->levB2};
     double v[4];
     for (int i = 0; i < 4; ++i)
-        v[i] = ParseNumberOrKeep(GetDlgItemText(IDC_RANGE_LEVELS[i]), *levels[i]);
+        v[i] = TextEdited(GetDlgItem(IDC_RANGE_LEVELS[i]))
+                   ? ParseNumberOrKeep(GetDlgItemText(IDC_RANGE_LEVELS[i]), *levels[i])
+                   : shown_[i];
     if (mode == kRange && (v[0] >= v[1] || v[2] >= v[3])) {
         ShowError(u"Invalid range for tradeoffs");
         EndDialog(IDCANCEL);

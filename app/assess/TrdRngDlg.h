@@ -14,8 +14,9 @@ public:
     TrdRngDlg(CWnd* parent, trade* copy, int mode);
 
     bool OnInitDialog() override;
-    // Reads the four values (a bad one keeps the copy's); in range mode a minimum that is not
-    // below its maximum shows "Invalid range for tradeoffs" and ends as cancelled.
+    // Reads the four values (a bad one keeps the copy's, a box the user left as it is the value
+    // it shows); in range mode a minimum that is not below its maximum shows "Invalid range for
+    // tradeoffs" and ends as cancelled.
     void OnOK() override;
 
     trade* tradeoff;
@@ -26,4 +27,6 @@ protected:
 
 private:
     void OnCancelButton() { OnCancel(); }
+
+    double shown_[4] = {}; // the values the boxes show, exactly
 };

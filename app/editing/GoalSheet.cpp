@@ -38,6 +38,14 @@ void ChangedGoal(goal* g) {
     if (theMainFrame) theMainFrame->changedGoal = g;
 }
 
+// The goal above every member, in the analysis's member order: what the Position page moves.
+std::vector<goal*> Parents(analysis& a) {
+    std::vector<goal*> parents;
+    for (int i = 0; i < a.nummembers(); ++i)
+        parents.push_back(a.mem(i)->parent);
+    return parents;
+}
+
 } // namespace
 
 // ---- Name page ----
@@ -134,8 +142,11 @@ void GoalSheet::ApplySheet() {
     if (!editable_) return;
     if (namePage_.initialised) ApplyName();
     if (!positionPage_.initialised) return;
+    const std::vector<goal*> parentsBefore = Parents(*analysis);
     ApplyGoalAbove();
     ApplyMembers();
+    // A Position page only looked at moves nothing: no weights to recompute, no change.
+    if (Parents(*analysis) == parentsBefore) return;
     analysis->wtsstale = true;
     if (tradeset* t = analysis->curtrades()) t->calcws();
     editing::Announce(1);
@@ -157,8 +168,8 @@ void GoalSheet::ApplyName() {
         editing::Announce(15);
     }
     double old = goal_->otherutility;
-    double nominal = ParseNumberOrKeep(
-        editing::ReadField(namePage_, IDC_GOAL_NOMINAL, editing::kNameChars), old);
+    double nominal =
+        editing::ReadNumberOrKeep(namePage_, IDC_GOAL_NOMINAL, editing::kNameChars, old);
     goal_->otherutility = nominal < 0 ? 0.0 : nominal > 1 ? 1.0 : nominal;
     std::u16string comments = editing::ReadWholeField(namePage_, IDC_GOAL_COMMENTS);
     bool commentsChanged = comments != goal_->comments;

@@ -29,6 +29,23 @@ constexpr COLORREF kMeasSheetWhite = 0xFFFFFF;
 double Most(const measure& m) { return m.morebetter ? m.rangehigh : m.rangelow; }
 double Least(const measure& m) { return m.morebetter ? m.rangelow : m.rangehigh; }
 
+// What OK on the sheet may change of the measure, as values that compare: a sheet whose pages
+// were only looked at changes none of it, and is then no change of the analysis.
+struct MeasureFields {
+    std::u16string name, id, comments, units, labels;
+    const goal* parent;
+    int flagmode;
+    bool labelled, morebetter;
+    double rangelow, rangehigh, uppercut, lowercut;
+    bool operator==(const MeasureFields&) const = default;
+};
+
+MeasureFields FieldsOf(const measure& m) {
+    return {m.namestr(), m.idstr(),  m.comments, m.units,      editing::JoinLabels(m),
+            m.parent,    m.flagmode, m.labelled, m.morebetter, m.rangelow,
+            m.rangehigh, m.uppercut, m.lowercut};
+}
+
 void Enable(CWnd& page, int id, bool enable) {
     if (CWnd* w = page.GetDlgItem(id)) w->EnableWindow(enable);
 }
@@ -337,9 +354,12 @@ void MeasSheet::AfterToggle() {
 
 void MeasSheet::ApplySheet() {
     if (!editable_) return;
+    const MeasureFields before = FieldsOf(*meas_);
     if (namePage.initialised) ApplyName();
     if (scalePage.initialised) ApplyScale();
     if (labelsPage.initialised && meas_->labelled) ApplyLabels();
+    // Pages only looked at change nothing: nothing to recompute, and no question on closing.
+    if (FieldsOf(*meas_) == before) return;
     analysis->wtsstale = true;
     analysis->modified = true;
     if (tradeset* t = analysis->curtrades()) {
@@ -406,21 +426,18 @@ void MeasSheet::ApplyScale() {
         meas_->flagmode = 0;
         ApplyRange();
     }
-    std::u16string upper =
-        editing::ReadField(scalePage, IDC_MEAS_UPPER_CUTOFF, editing::kNameChars);
-    meas_->uppercut = editing::ReadCutoff(upper, meas_->uppercut, 1e99);
-    std::u16string lower =
-        editing::ReadField(scalePage, IDC_MEAS_LOWER_CUTOFF, editing::kNameChars);
-    meas_->lowercut = editing::ReadCutoff(lower, meas_->lowercut, -1e99);
+    meas_->uppercut = editing::ReadCutoffField(scalePage, IDC_MEAS_UPPER_CUTOFF,
+                                               editing::kNameChars, meas_->uppercut, 1e99);
+    meas_->lowercut = editing::ReadCutoffField(scalePage, IDC_MEAS_LOWER_CUTOFF,
+                                               editing::kNameChars, meas_->lowercut, -1e99);
 }
 
 void MeasSheet::ApplyRange() {
     double oldMost = Most(*meas_);
     double oldLeast = Least(*meas_);
-    double most = ParseNumberOrKeep(
-        editing::ReadField(scalePage, IDC_MEAS_MOST, editing::kNameChars), oldMost);
-    double least = ParseNumberOrKeep(
-        editing::ReadField(scalePage, IDC_MEAS_LEAST, editing::kNameChars), oldLeast);
+    double most = editing::ReadNumberOrKeep(scalePage, IDC_MEAS_MOST, editing::kNameChars, oldMost);
+    double least =
+        editing::ReadNumberOrKeep(scalePage, IDC_MEAS_LEAST, editing::kNameChars, oldLeast);
     if (most == least) {
         ShowError(u"Range can't be zero. Keeping old range.");
         most = oldMost;

@@ -29,5 +29,6 @@ void ProbDlgBase::ShowNumber(int edit, double value) {
 }
 
 double ProbDlgBase::ReadNumber(int edit, double old) const {
+    if (!TextEdited(GetDlgItem(edit))) return old;
     return ParseNumberOrKeep(GetDlgItem(edit)->GetWindowText(kProbDlgBaseTextLimit), old);
 }

@@ -22,7 +22,8 @@ protected:
     // "%g" of the value into the edit.
     void ShowNumber(int edit, double value);
     // The edit's text (at most 255 characters) as a number; a text that is not one shows the
-    // data entry message and gives old.
+    // data entry message and gives old, and so does, without a message, a text the user left
+    // as the dialog showed it (old is the number shown).
     double ReadNumber(int edit, double old) const;
 
     level* edited;

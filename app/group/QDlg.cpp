@@ -150,7 +150,8 @@ void QDlg::OnOK() {
     const bool noBenchmark = editing::ReadField(*this, kBenchmark, kBenchmarkChars).empty();
     std::optional<double> b = -1.0;
     if (!noBenchmark)
-        b = editing::ReadTypedNumber(*this, kBenchmark, kBenchmarkChars, shownBenchmark(r));
+        b = editing::ReadTypedNumber(*this, kBenchmark, kBenchmarkChars, r.benchmark,
+                                     shownBenchmark(r));
     if (!b) return;
     r.hasbench = !noBenchmark && *b >= q_->lowbound && *b <= q_->highbound;
     r.benchmark = r.hasbench ? *b : -1.0;
@@ -189,8 +190,8 @@ bool QEndDlg::OnInitDialog() {
     SetDlgItemText(kAggregate, numberText(aggregate).c_str());
     const double proposal =
         r.wasread && !changeConsensus ? r.getv(grpnum::consensus) : aggregate;
-    proposed_ = numberText(proposal);
-    SetDlgItemText(kConsensus, proposed_.c_str());
+    proposed_ = proposal;
+    SetDlgItemText(kConsensus, numberText(proposal).c_str());
     SetDlgItemText(kDeviation, numberText(r.stddev()).c_str());
     SetDlgItemText(kAggregation, aggregationName(r));
     return QZDlg::OnInitDialog();
@@ -205,8 +206,8 @@ void QEndDlg::OnOK() {
     grpnum& r = *q_->responses;
     // Nothing typed is no consensus: the dialog stays open on the proposal, and nothing is
     // stored until the user accepts a number.
-    const std::optional<double> typed =
-        editing::ReadTypedNumber(*this, kConsensus, kConsensusChars, proposed_);
+    const std::optional<double> typed = editing::ReadTypedNumber(*this, kConsensus, kConsensusChars,
+                                                                 proposed_, numberText(proposed_));
     if (!typed) return;
     double c = *typed;
     r.setcomments(editing::ReadWholeField(*this, kQDlgComments).c_str());

@@ -59,8 +59,9 @@ private:
     bool proposeAggregate(bool hadAggregate, double earlier);
 
     question* q_;
-    // The consensus the box proposed when the dialog opened.
-    std::u16string proposed_;
+    // The consensus the box proposed when the dialog opened, which a box left as it is gives
+    // back exactly.
+    double proposed_ = 0.0;
 };
 
 // Registers the dialogs' templates.

@@ -109,8 +109,9 @@ void AltGroupDlg::StoreCurrentGroup() {
     bool changed = hidden != current_->hidden ||
                    members.GetItemsInContainer() != current_->alts.GetItemsInContainer() ||
                    (!id.empty() && id != std::u16string(current_->id()));
+    // The list shows the alternatives sorted: the same ones in another order are no change.
     for (int k = 0; !changed && k < members.GetItemsInContainer(); ++k)
-        changed = members.a(k) != current_->a(k);
+        changed = !current_->alts.HasMember(members.a(k));
     if (!changed) return;
     current_->alts.Flush();
     for (int k = 0; k < members.GetItemsInContainer(); ++k)

@@ -99,6 +99,8 @@ void FrontierDlg::ShowRecord(int a) {
                          IDC_SCENARIO_METHOD_NO_CONSTRAINTS);
         for (int id : {IDC_FRONTIER_START, IDC_FRONTIER_END, IDC_FRONTIER_INCREMENT})
             SetDlgItemText(id, u"");
+        for (double& amount : shownSweep_)
+            amount = std::numeric_limits<double>::quiet_NaN();
         if (budgets) Combo(IDC_FRONTIER_BUDGETS)->SetCurSel(0);
     } else {
         const int modes[] = {IDC_SCENARIO_METHOD_OPTIMIZE, IDC_SCENARIO_METHOD_NO_CONSTRAINTS,
@@ -106,6 +108,9 @@ void FrontierDlg::ShowRecord(int a) {
         const int mode = shown->frontiermethod;
         CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
                          mode >= 0 && mode <= 2 ? modes[mode] : 0);
+        shownSweep_[0] = shown->startamount;
+        shownSweep_[1] = shown->endamount;
+        shownSweep_[2] = shown->increment;
         SetDlgItemText(IDC_FRONTIER_START, base::format(u"%g", shown->startamount));
         SetDlgItemText(IDC_FRONTIER_END, base::format(u"%g", shown->endamount));
         SetDlgItemText(IDC_FRONTIER_INCREMENT, base::format(u"%g", shown->increment));
@@ -149,6 +154,10 @@ bool FrontierDlg::ReadSweep(double& start, double& end, double& step) {
     double* amounts[] = {&start, &end, &step};
     const int ids[] = {IDC_FRONTIER_START, IDC_FRONTIER_END, IDC_FRONTIER_INCREMENT};
     for (int k = 0; k < 3; ++k) {
+        if (!std::isnan(shownSweep_[k]) && !TextEdited(GetDlgItem(ids[k]))) {
+            *amounts[k] = shownSweep_[k];
+            continue;
+        }
         *amounts[k] = ParseNumberOrKeep(GetDlgItemText(ids[k]).substr(0, 255), notANumber);
         if (std::isnan(*amounts[k])) return false; // the parser said so
     }

@@ -48,7 +48,8 @@ private:
     void OnMethod() { EnableAmounts(); }
     void OnScenarioChange();
     int CheckedMode();
-    // The three amounts of a sweep; false (the user told why) when they cannot be swept.
+    // The three amounts of a sweep; false (the user told why) when they cannot be swept. A box
+    // the user left as the record showed it gives the record's amount exactly.
     bool ReadSweep(double& start, double& end, double& step);
     // Runs the solver's sequence on a new record; null (the user told why) when nothing is
     // worth keeping.
@@ -57,4 +58,6 @@ private:
 
     Scenario* scenario_ = nullptr;
     sensitivity* record_ = nullptr;
+    // The start, end and increment the boxes show, from the record shown (NaN: none).
+    double shownSweep_[3] = {};
 };

@@ -116,6 +116,11 @@ bool PortfolioWin::ReadBudgetBoxes(std::vector<double>& amounts) {
     for (int i = 0; scenario_ && i < scenario_->getNumBudgets(); ++i) {
         QZEdit* box = FindEditById(kFirstEditId + i);
         if (!box) return false;
+        // A box the user left as it is shows its amount rounded: the amount itself is taken.
+        if (!box->GetModify()) {
+            amounts.push_back(box->value);
+            continue;
+        }
         std::u16string text = box->GetWindowText().substr(0, 255);
         const double amount = ParseNumberOrKeep(text, notANumber);
         if (std::isnan(amount)) return false; // the parser said so already

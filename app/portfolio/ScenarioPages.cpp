@@ -87,7 +87,10 @@ void ScenBudgetPg::ShowBudget(int index) {
 void ScenBudgetPg::StoreBudget() {
     if (!current_) return;
     const std::u16string text = GetDlgItemText(IDC_SCENARIO_BUDGET_AMOUNT).substr(0, 255);
-    double amount = ParseNumberOrKeep(text, current_->amount);
+    // A box the user left as it is shows the amount rounded: the amount stays.
+    double amount = current_->amount;
+    if (TextEdited(GetDlgItem(IDC_SCENARIO_BUDGET_AMOUNT)))
+        amount = ParseNumberOrKeep(text, current_->amount);
     if (amount < 0.0) {
         ShowError(u"Data entry error.  Old value kept");
         amount = current_->amount;

@@ -150,7 +150,8 @@ void VariantWin::StoreNameAndComments() {
 
 double VariantWin::BoxValue(int box, double fallback) {
     QZEdit* e = FindEditById(kFirstEditId + box);
-    if (!e) return fallback;
+    // A box the user did not type into shows the amount rounded: the amount stays.
+    if (!e || !e->GetModify()) return fallback;
     const std::u16string text = e->GetWindowText().substr(0, 78);
     std::size_t end = 0;
     const double v = base::parseDouble(text, &end);
@@ -305,14 +306,18 @@ bool VariantWin::ApplyTyped(int id, double v) {
 
 void VariantWin::UpdateActiveEdit() {
     if (!Usable()) return;
-    SetFocus();
     auto* box = dynamic_cast<WtEdit*>(activeEdit);
+    // A box only passed through leaves the variant as it is, and the keyboard where the user
+    // took it: its text is put back as the base does for every box.
+    if (box && !box->GetModify() && !box->Entered()) return CQZNAssess::UpdateActiveEdit();
+    SetFocus();
     if (!box) return;
     double v = box->GetValue();
     // The percentage boxes are numbered from 1201 on.
     if (box->controlId > kFirstEditId + kRatioBox + kPercentOffset - 1) v /= 100.0;
-    // A refused entry shows the value from before again, as every rebuild does.
-    ApplyTyped(box->controlId, v);
+    // A refused entry (the box kept its value) changes nothing; a refused value shows the
+    // value from before again, as every rebuild does.
+    if (box->Entered()) ApplyTyped(box->controlId, v);
     activeEdit = nullptr;
     Rebuild();
 }
@@ -437,6 +442,9 @@ void VariantWin::OnLButtonUp(unsigned flags, CPoint point) {
     OnMouseMove(MK_LBUTTON, point);
     dragging_ = false;
     if (GetCapture() == this) ReleaseCapture();
+    // A point put back where it was taken from is not moved: the fractions the drawing's
+    // units would give stay as they are.
+    if (corner_ == start_) return;
     if (theMainFrame)
         theMainFrame->AddUndoItem(std::make_unique<UndoItem>(start_, UndoItem::kChangeSuf));
     DropAt(corner_);

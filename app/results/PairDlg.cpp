@@ -72,9 +72,9 @@ bool PairDlg::OnInitDialog() {
     SetDlgItemText(IDC_MEASURE_PAIR_ALTERNATIVES, base::format(u"%d", alternativesShown));
     SetDlgItemText(IDC_MEASURE_PAIR_LINES, base::format(u"%d", utilityLines));
     if (singleLine)
-        OfferUtility(base::format(u"%g", du(utilityToShow, analysis, false)));
+        OfferUtility(du(utilityToShow, analysis, false));
     else
-        OfferUtility(u" ");
+        OfferUtility(std::nan(""));
     EnableUtility(singleLine);
     return QZDlg::OnInitDialog();
 }
@@ -87,11 +87,11 @@ void PairDlg::OnLinesChanged() {
         singleLine = true;
         EnableUtility(true);
         const double middle = (analysis->uscalelow + analysis->uscalehigh) / 2;
-        OfferUtility(base::format(u"%g", middle));
+        OfferUtility(middle);
     } else if (lines != 1 && singleLine) {
         singleLine = false;
         EnableUtility(false);
-        OfferUtility(u" ");
+        OfferUtility(std::nan(""));
     }
 }
 
@@ -100,9 +100,13 @@ int PairDlg::ReadWhole(int id, int old) {
         std::trunc(ParseNumberOrKeep(GetDlgItemText(id).substr(0, kReadLimit), old)), -1e9, 1e9));
 }
 
-void PairDlg::OfferUtility(const std::u16string& text) {
-    offered_ = text;
-    SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, text);
+void PairDlg::OfferUtility(double utility) {
+    offered_ = utility;
+    SetDlgItemText(IDC_MEASURE_PAIR_UTILITY, OfferedText());
+}
+
+std::u16string PairDlg::OfferedText() const {
+    return std::isnan(offered_) ? u" " : base::format(u"%g", offered_);
 }
 
 // The utility, in display units, of a line whose box was never offered: the one shown before,
@@ -120,7 +124,8 @@ void PairDlg::OnOK() {
         // keeps the utility from before rather than one nobody typed.
         std::optional<double> shown = EarlierUtility();
         if (singleLine)
-            shown = editing::ReadTypedNumber(*this, IDC_MEASURE_PAIR_UTILITY, kReadLimit, offered_);
+            shown = editing::ReadTypedNumber(*this, IDC_MEASURE_PAIR_UTILITY, kReadLimit, offered_,
+                                             OfferedText());
         if (!shown) return;
         const double low = std::min(analysis->uscalelow, analysis->uscalehigh);
         const double high = std::max(analysis->uscalelow, analysis->uscalehigh);

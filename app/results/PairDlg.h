@@ -43,8 +43,10 @@ private:
     // The whole number in the edit; old, after the data-entry message, when it holds none.
     int ReadWhole(int id, int old);
     double EarlierUtility() const;
-    // Shows the utility the dialog offers, which a refused entry puts back.
-    void OfferUtility(const std::u16string& text);
+    // Shows the utility the dialog offers (display units; NaN blanks the box), which a refused
+    // entry puts back and a box the user leaves as it is gives back exactly.
+    void OfferUtility(double utility);
+    std::u16string OfferedText() const;
 
-    std::u16string offered_;
+    double offered_ = 0.0;
 };

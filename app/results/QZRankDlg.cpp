@@ -107,7 +107,7 @@ void QZRankDlg::OnOK() {
     if (sensitivityMode) {
         // Not a number: the message, the old value shown again, and the dialog stays open.
         const std::optional<double> read = editing::ReadTypedNumber(
-            *this, IDC_RANK_PERCENT, 255, base::format(u"%g", percentWeight));
+            *this, IDC_RANK_PERCENT, 255, percentWeight, base::format(u"%g", percentWeight));
         if (!read) return;
         percentWeight = *read;
     } else {

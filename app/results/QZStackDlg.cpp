@@ -185,8 +185,9 @@ void QZStackDlg::OnWhatToShow() {
 }
 
 bool QZStackDlg::ReadSegmentCount() {
-    const std::optional<double> read = editing::ReadTypedNumber(
-        *this, IDC_STACK_SEGMENTS, 79, base::format(u"%d", options.segmentsToShow));
+    const std::optional<double> read =
+        editing::ReadTypedNumber(*this, IDC_STACK_SEGMENTS, 79, options.segmentsToShow,
+                                 base::format(u"%d", options.segmentsToShow));
     if (!read) return false;
     options.segmentsToShow = std::max(0, static_cast<int>(std::clamp(*read, -1.0, 1e9)));
     return true;

@@ -12,7 +12,7 @@
 bool ReadCount(CDialog& dialog, int control, int& value, std::size_t limit) {
     const std::u16string shown = base::format(u"%d", value);
     const std::optional<double> read =
-        editing::ReadTypedNumber(dialog, control, static_cast<int>(limit), shown);
+        editing::ReadTypedNumber(dialog, control, static_cast<int>(limit), value, shown);
     if (!read) return false;
     if (*read < 0) {
         ShowError(u"Data entry error.  Old value kept");

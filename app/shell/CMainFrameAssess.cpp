@@ -412,7 +412,8 @@ bool CMainFrame::AskRatio(addmuf* m, bool isNew) {
         }
         return false;
     }
-    double ratio = ParseNumberOrKeep(text, t->levA1);
+    // The ratio shown and left as it is stays exactly: its text is rounded.
+    double ratio = input.Edited() ? ParseNumberOrKeep(text, t->levA1) : t->levA1;
     if (ratio <= 0) {
         ShowError(u"Data entry error.  Old value kept");
         ratio = t->levA1;
@@ -498,7 +499,7 @@ void CMainFrame::AssessSmallK(muf* m) {
     std::u16string text = base::format(u"%g", term->kval);
     CInputDlg input(this, u"Enter Small k", prompt, text, 160, true);
     if (input.DoModal() == IDOK) {
-        double k = ParseNumberOrKeep(text, term->kval);
+        double k = input.Edited() ? ParseNumberOrKeep(text, term->kval) : term->kval;
         if (k < 0 || k > 1) {
             ShowError(u"Small k out of allowable range");
         } else {

@@ -1,5 +1,8 @@
 #include "app/shell/NameOptsDlg.h"
 
+#include <string>
+#include <vector>
+
 #include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
@@ -36,6 +39,26 @@ int CheckState(bool on) {
     return on ? BST_CHECKED : BST_UNCHECKED;
 }
 
+// What the dialog sets: the words, the goals' units, the footnote texts and switches and the
+// reference style, as texts and numbers that compare.
+struct NameSettings {
+    std::vector<std::u16string> texts;
+    std::vector<int> numbers;
+    bool operator==(const NameSettings&) const = default;
+};
+
+NameSettings SettingsOf(analysis& a) {
+    NameSettings s;
+    for (const auto& term : kTerms)
+        s.texts.push_back(a.word(term.word));
+    for (int i = 0; i < a.numgoals(); ++i)
+        s.texts.emplace_back(a.g(i)->getunits());
+    s.texts.push_back(a.title);
+    s.texts.push_back(a.othertext);
+    s.numbers = {a.namedisplay, a.footset, a.foottitle, a.footother};
+    return s;
+}
+
 } // namespace
 
 NameOptsDlg::NameOptsDlg(CWnd* parentWnd) : QZDlg(IDD_NAME_OPTIONS, parentWnd) {}
@@ -55,6 +78,7 @@ bool NameOptsDlg::OnInitDialog() {
 }
 
 void NameOptsDlg::OnOK() {
+    const NameSettings before = SettingsOf(*analysis);
     for (const auto& term : kTerms)
         analysis->words[static_cast<int>(term.word)] =
             GetDlgItem(term.control)->GetWindowText(kTermLimit);
@@ -68,6 +92,8 @@ void NameOptsDlg::OnOK() {
     analysis->footset = IsDlgButtonChecked(IDC_NAMES_FOOT_SET) == BST_CHECKED;
     analysis->foottitle = IsDlgButtonChecked(IDC_NAMES_FOOT_TITLE) == BST_CHECKED;
     analysis->footother = IsDlgButtonChecked(IDC_NAMES_FOOT_OTHER) == BST_CHECKED;
-    if (theMainFrame) theMainFrame->AnalysisChanged(5, nullptr);
+    // OK on what was shown is no change: the analysis is not marked changed.
+    if (theMainFrame && !(SettingsOf(*analysis) == before))
+        theMainFrame->AnalysisChanged(5, nullptr);
     EndDialog(IDOK);
 }

@@ -3,6 +3,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
 #include "model/core/classids.h"
 #include "model/core/namedarr.h"
@@ -243,6 +244,8 @@ bool CInputDlg::OnInitDialog() {
 }
 
 void CInputDlg::OnOK() {
-    if (CWnd* edit = GetDlgItem(IDC_INPUT_EDIT)) text_ = edit->GetWindowText(capacity_);
+    CWnd* edit = GetDlgItem(IDC_INPUT_EDIT);
+    edited_ = TextEdited(edit);
+    if (edit) text_ = edit->GetWindowText(capacity_);
     QZDlg::OnOK();
 }

@@ -95,6 +95,9 @@ public:
               int capacity, bool prefill);
     bool OnInitDialog() override;
     void OnOK() override;
+    // After IDOK: whether the user changed the field's text. A number prefilled with "%g" and
+    // left as it is stands for the caller's number, not for its rounded text.
+    bool Edited() const { return edited_; }
 
 private:
     std::u16string caption_;
@@ -102,6 +105,7 @@ private:
     std::u16string& text_;
     int capacity_;
     bool prefill_;
+    bool edited_ = false;
 };
 
 // The text a list shows for an object: its long name or its display name.

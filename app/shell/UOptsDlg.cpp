@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
@@ -32,20 +33,29 @@ void UOptsDlg::OnOK() {
     const double decimals = std::trunc(
         ParseNumberOrKeep(GetDlgItem(IDC_UTILITY_DISPLAY_DECIMALS)->GetWindowText(kDecimalsLimit),
                           analysis->udecimals));
-    double worst =
-        ParseNumberOrKeep(GetDlgItemText(IDC_UTILITY_DISPLAY_WORST), analysis->uscalelow);
-    double best = ParseNumberOrKeep(GetDlgItemText(IDC_UTILITY_DISPLAY_BEST), analysis->uscalehigh);
+    // A box the user left as it is keeps its end exactly: it shows it rounded.
+    double worst = analysis->uscalelow;
+    if (TextEdited(GetDlgItem(IDC_UTILITY_DISPLAY_WORST)))
+        worst = ParseNumberOrKeep(GetDlgItemText(IDC_UTILITY_DISPLAY_WORST), worst);
+    double best = analysis->uscalehigh;
+    if (TextEdited(GetDlgItem(IDC_UTILITY_DISPLAY_BEST)))
+        best = ParseNumberOrKeep(GetDlgItemText(IDC_UTILITY_DISPLAY_BEST), best);
     // Utilities are shown as a share of the distance between the ends.
     if (!UsableUtilityScale(worst, best)) {
         ShowError(u"The best and the worst utility must be two different numbers.");
         GotoDlgCtrl(GetDlgItem(IDC_UTILITY_DISPLAY_BEST));
         return;
     }
+    const auto before = std::tuple(analysis->udecimals, analysis->wdecimals, analysis->uscalelow,
+                                   analysis->uscalehigh);
     analysis->udecimals =
         static_cast<std::int32_t>(std::clamp(decimals, 0.0, double(kMaxDecimals)));
     analysis->wdecimals = std::max(analysis->udecimals, kMinWeightDecimals);
     analysis->uscalelow = worst;
     analysis->uscalehigh = best;
-    if (theMainFrame) theMainFrame->AnalysisChanged(6, nullptr);
+    // OK on what was shown is no change: the analysis is not marked changed.
+    const auto after = std::tuple(analysis->udecimals, analysis->wdecimals, analysis->uscalelow,
+                                  analysis->uscalehigh);
+    if (theMainFrame && after != before) theMainFrame->AnalysisChanged(6, nullptr);
     EndDialog(IDOK);
 }

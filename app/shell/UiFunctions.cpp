@@ -13,11 +13,12 @@
 #include "base/text.h"
 #include "model/core/analysis.h"
 #include "model/core/dllfile.h"
-#include "model/core/qzutil.h"
 #include "model/core/measure.h"
 #include "model/core/member.h"
+#include "model/core/qzutil.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/trade.h"
+#include "platform/core/CEdit.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/CommonDialogs.h"
@@ -86,6 +87,12 @@ double ParseNumberOrKeep(std::u16string_view text, double old, bool* kept) {
     if (value) return *value;
     ShowError(u"Data entry error.  Old value kept");
     return old;
+}
+
+bool TextEdited(const CWnd* control) {
+    if (!control) return false;
+    const auto* edit = dynamic_cast<const CEdit*>(control);
+    return !edit || edit->GetModify();
 }
 
 namespace {

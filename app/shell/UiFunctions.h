@@ -14,6 +14,7 @@
 
 class CCmdTarget;
 class CMenu;
+class CWnd;
 class analysis;
 class sufrng;
 class trade;
@@ -37,6 +38,11 @@ std::optional<double> EnteredNumber(std::u16string_view text);
 // and gives old (*kept tells which). A box left empty is no number either: it keeps its old
 // value rather than becoming 0 behind the user's back.
 double ParseNumberOrKeep(std::u16string_view text, double old, bool* kept = nullptr);
+// Whether the user changed the control's text. An edit box whose text is still the one the
+// program put there was not changed: a number it shows is rounded ("%g" keeps six digits), and
+// read back it would take the exact number's place. No control was not changed either; any
+// other control's text counts as the user's.
+bool TextEdited(const CWnd* control);
 // A utility (0 to 1) as the analysis shows it (the model's stru: its scale and decimals); a
 // weight likewise (strw). A value whose shown magnitude reaches kMeaninglessShown, which only a
 // level far outside its measure's range gives, is shown in a short exponent form ("1.23e+22")

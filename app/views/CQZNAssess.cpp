@@ -395,19 +395,18 @@ bool CQZNAssess::TakeLeftEdits() {
     // What the boxes hold now: taking one box may build all boxes anew from the window's
     // values, and the text of the others, and of the box the user is typing in, must outlive it.
     const int focusedId = FocusedEditId();
-    const std::u16string focusedText = focusedId >= 0 ? FindEditById(focusedId)->GetWindowText()
-                                                      : std::u16string();
-    std::vector<std::pair<int, std::u16string>> typed;
+    const BoxText focusedText = focusedId >= 0 ? TextOf(*FindEditById(focusedId)) : BoxText();
+    std::vector<std::pair<int, BoxText>> typed;
     for (int id : leftEdits)
-        if (QZEdit* box = FindEditById(id)) typed.emplace_back(id, box->GetWindowText());
+        if (QZEdit* box = FindEditById(id)) typed.emplace_back(id, TextOf(*box));
     leftEdits.clear();
     const unsigned built = editsBuilt_;
     bool taken = true;
-    for (const auto& [id, text] : typed) {
+    for (const auto& [id, held] : typed) {
         QZEdit* box = FindEditById(id);
         if (!box) continue;
-        if (box->GetWindowText() != text) { // built anew meanwhile: the typed text comes back
-            box->SetWindowText(text);
+        if (box->GetWindowText() != held.text) { // built anew meanwhile: the text comes back
+            PutBack(*box, held);
             box->Leave();
         }
         // A window that builds its boxes anew gives the focus back to the box the user is in,
@@ -468,18 +467,30 @@ bool CQZNAssess::FocusOnOwnButton() const {
                        [focus](const auto& b) { return b.get() == focus; });
 }
 
-void CQZNAssess::KeepFocusIn(int id, const std::u16string* typed) {
+CQZNAssess::BoxText CQZNAssess::TextOf(const QZEdit& box) {
+    const auto* number = dynamic_cast<const WtEdit*>(&box);
+    return {box.GetWindowText(), box.GetModify(), number && number->Entered(), box.value};
+}
+
+void CQZNAssess::PutBack(QZEdit& box, const BoxText& held) {
+    box.SetWindowText(held.text);
+    box.SetModify(held.typed);
+    if (auto* number = dynamic_cast<WtEdit*>(&box); number && held.entered)
+        number->KeepEntry(held.entry);
+}
+
+void CQZNAssess::KeepFocusIn(int id, const BoxText* held) {
     QZEdit* box = id >= 0 ? FindEditById(id) : nullptr;
     if (!box || !box->GetSafeHwnd()) return;
     // A box built anew while the user typed in it gets the text back, the caret at its end;
     // a box built anew otherwise has its text selected, as Tab leaves it. A box that was not
     // built anew keeps its caret and selection.
-    const bool retyped = typed && *typed != box->GetWindowText();
-    if (retyped) box->SetWindowText(*typed);
+    const bool retyped = held && held->text != box->GetWindowText();
+    if (retyped) PutBack(*box, *held);
     if (GetFocus() != box || retyped) {
         box->SetFocus();
         const int end = box->GetWindowTextLength();
-        if (typed) box->SetSel(retyped ? end : 0, end);
+        if (held) box->SetSel(retyped ? end : 0, end);
     }
     SetActiveEdit(box);
 }

@@ -172,9 +172,20 @@ private:
     int FocusedEditId() const;
     bool FocusOnOwnButton() const;
     bool BoxChecking() const;
-    // The box with the id gets the focus back when it lost it, and is the active edit; typed,
+    // What a box holds, whether the user changed it, and the entry a number box read from it:
+    // a box built anew that gets the user's text back must still count it as typed, and one
+    // whose entry was read keeps that number, exactly.
+    struct BoxText {
+        std::u16string text;
+        bool typed = false;
+        bool entered = false;
+        double entry = 0.0;
+    };
+    static BoxText TextOf(const QZEdit& box);
+    static void PutBack(QZEdit& box, const BoxText& held);
+    // The box with the id gets the focus back when it lost it, and is the active edit; held,
     // when given, is what it held before the boxes were built anew.
-    void KeepFocusIn(int id, const std::u16string* typed = nullptr);
+    void KeepFocusIn(int id, const BoxText* held = nullptr);
 
     bool takePosted_ = false;  // a 208 for the boxes left is on its way
     bool takingEdits_ = false; // inside TakeLeftEdits: focus moves are the window's own

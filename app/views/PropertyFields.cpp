@@ -45,19 +45,30 @@ std::u16string ReadWholeField(const CWnd& dialog, int id) {
     return field ? field->GetWindowText() : std::u16string();
 }
 
-std::optional<double> ReadTypedNumber(CWnd& dialog, int id, int maxChars,
+std::optional<double> ReadTypedNumber(CWnd& dialog, int id, int maxChars, double value,
                                       std::u16string_view shown) {
+    if (!TextEdited(dialog.GetDlgItem(id))) return value;
     bool refused = false;
-    const double value = ParseNumberOrKeep(ReadField(dialog, id, maxChars), 0.0, &refused);
-    if (!refused) return value;
+    const double typed = ParseNumberOrKeep(ReadField(dialog, id, maxChars), 0.0, &refused);
+    if (!refused) return typed;
     dialog.SetDlgItemText(id, shown);
     return std::nullopt;
+}
+
+double ReadNumberOrKeep(const CWnd& dialog, int id, int maxChars, double old) {
+    if (!TextEdited(dialog.GetDlgItem(id))) return old;
+    return ParseNumberOrKeep(ReadField(dialog, id, maxChars), old);
 }
 
 double ReadCutoff(std::u16string_view text, double old, double none) {
     std::u16string_view t = TrimmedField(text);
     if (t.empty() || IsNone(t)) return none;
     return ParseNumberOrKeep(text, old);
+}
+
+double ReadCutoffField(const CWnd& dialog, int id, int maxChars, double old, double none) {
+    if (!TextEdited(dialog.GetDlgItem(id))) return old;
+    return ReadCutoff(ReadField(dialog, id, maxChars), old, none);
 }
 
 std::u16string NumberText(double x) { return base::format(u"%g", x); }

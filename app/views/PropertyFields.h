@@ -22,11 +22,18 @@ std::u16string ReadWholeField(const CWnd& dialog, int id);
 // The number typed into the dialog's field (at most maxChars characters). A field that holds
 // none, an empty one included, gets ParseNumberOrKeep's "Data entry error.  Old value kept"
 // and shows shown again, so that the user sees the value that stays; the answer is then empty.
-std::optional<double> ReadTypedNumber(CWnd& dialog, int id, int maxChars,
+// A field whose text the user did not change gives value, the number it shows, exactly.
+std::optional<double> ReadTypedNumber(CWnd& dialog, int id, int maxChars, double value,
                                       std::u16string_view shown);
+// The number typed into the dialog's field as ParseNumberOrKeep reads it, old kept for a text
+// that is none; a field whose text the user did not change keeps old, exactly, without a word.
+double ReadNumberOrKeep(const CWnd& dialog, int id, int maxChars, double old);
 // A cutoff field: "none" or blank gives none (1e99 or -1e99, the caller's); otherwise as
 // ParseNumberOrKeep.
 double ReadCutoff(std::u16string_view text, double old, double none);
+// The dialog's cutoff field (at most maxChars characters) read so; a field whose text the user
+// did not change keeps old.
+double ReadCutoffField(const CWnd& dialog, int id, int maxChars, double old, double none);
 // The number with "%g"; none (|x| >= 1e99) shows "none".
 std::u16string CutoffText(double x);
 std::u16string NumberText(double x);

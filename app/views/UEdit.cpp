@@ -37,7 +37,10 @@ void UEdit::OnKeyDown(int key, int repeat, unsigned flags) {
         CEdit::OnKeyDown(key, repeat, flags);
         return;
     }
-    if (!Convert() || key == VK_RETURN) return;
+    // A box the user did not type into holds a number the calculator showed: converting it
+    // back would put a rounded number over the user's entry in the other box.
+    if (GetModify() && !Convert()) return;
+    if (key == VK_RETURN) return;
     CWnd* dialog = GetParent();
     const int other = GetDlgCtrlID() == IDC_CALC_LEVEL ? IDC_CALC_UTILITY : IDC_CALC_LEVEL;
     if (auto* next = dynamic_cast<CEdit*>(dialog ? dialog->GetDlgItem(other) : nullptr)) {

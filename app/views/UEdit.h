@@ -1,6 +1,7 @@
 // UEdit: the two boxes of the utility calculator, "Compute Utilities for a Measure": Enter, Up
 // and Down turn a typed level (box IDC_CALC_LEVEL) into its utility (box IDC_CALC_UTILITY) or a
-// typed utility into its level; Up and Down then move to the other box.
+// typed utility into its level; Up and Down then move to the other box. A box whose text the
+// user did not change converts nothing.
 #pragma once
 
 #include "platform/core/CEdit.h"

@@ -87,30 +87,38 @@ WtEdit::WtEdit(bool whole, double v, double low, double high, CWnd* parentWnd, i
 }
 
 double WtEdit::GetValue() {
-    std::u16string text = GetWindowText(kTextLimit);
     if (busy) return value;
     busy = true;
-    text = TypedText(*this);
+    const std::u16string text = TypedText(*this);
     auto* window = dynamic_cast<GroupAnswerWindow*>(parent);
     if (analysis && analysis->group && window) {
-        mavgrpinput* device = analysis->grpsettings;
-        window->SetCurrentAnswer(device ? device->FindEdit(this) : 0);
-        if (text == u"none") {
-            busy = false;
-            return 0.0;
-        }
-        std::u16string_view answer = text;
-        if (window->QuestionKind() == qkind::pairwise && !answer.empty()) answer.remove_prefix(1);
-        bool refused = false;
-        value = ParseNumberOrKeep(answer, value, &refused);
-        // A refused entry shows the answer on record again, so that nothing unseen is filed.
-        SetText(refused ? window->AnswerText().c_str() : text.c_str());
+        const double answer = GroupAnswer(*window, text);
         busy = false;
-        return value;
+        return answer;
     }
-    value = CheckedNumber(text, value, lower, upper, wholeNumber);
-    ShowValue(*this, value);
+    if (GetModify()) {
+        const double before = value;
+        value = CheckedNumber(text, value, lower, upper, wholeNumber);
+        entered_ = entered_ || value != before;
+        ShowValue(*this, value);
+    }
     busy = false;
+    return value;
+}
+
+double WtEdit::GroupAnswer(GroupAnswerWindow& window, const std::u16string& text) {
+    mavgrpinput* device = analysis->grpsettings;
+    window.SetCurrentAnswer(device ? device->FindEdit(this) : 0);
+    if (text == u"none") return 0.0;
+    if (!GetModify()) return value;
+    std::u16string_view answer = text;
+    if (window.QuestionKind() == qkind::pairwise && !answer.empty()) answer.remove_prefix(1);
+    bool refused = false;
+    const double before = value;
+    value = ParseNumberOrKeep(answer, value, &refused);
+    entered_ = entered_ || value != before;
+    // A refused entry shows the answer on record again, so that nothing unseen is filed.
+    SetText(refused ? window.AnswerText().c_str() : text.c_str());
     return value;
 }
 
@@ -135,8 +143,6 @@ void WtEdit::OnSetFocus(CWnd* oldWnd) {
     BoxEdit::OnSetFocus(oldWnd);
 }
 
-
-
 // ---- LProbEdit ----
 
 LProbEdit::LProbEdit(bool whole, double v, double low, double high, CWnd* parentWnd, int id,
@@ -149,7 +155,7 @@ LProbEdit::LProbEdit(bool whole, double v, double low, double high, CWnd* parent
 }
 
 double LProbEdit::GetValue() {
-    if (busy) return value;
+    if (busy || !GetModify()) return value;
     busy = true;
     value = CheckedNumber(TypedText(*this), value, lower, upper, wholeNumber);
     ShowValue(*this, value);

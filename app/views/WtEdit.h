@@ -41,8 +41,17 @@ public:
     std::uint16_t isA() const override { return classId; }
     // Reads the typed number, checks it against the bounds (and the whole-number rule), keeps
     // it when it passes and shows the value with "%g". In a group question window the text is
-    // a group answer ("none" gives 0) taken without checks.
+    // a group answer ("none" gives 0) taken without checks. A text the user did not change is
+    // the box's own showing of the value, rounded: the value stays exactly as it is.
     virtual double GetValue();
+    // Whether the value is one the user typed: a reading replaced the value the box was made
+    // with. A window takes a box that was only passed through as it is.
+    bool Entered() const { return entered_; }
+    // A box built anew in place of one whose entry was read and not yet taken keeps the entry.
+    void KeepEntry(double entry) {
+        value = entry;
+        entered_ = true;
+    }
 
     double lower;
     double upper;
@@ -56,6 +65,11 @@ protected:
     // A box that is left reads and checks its number, as Tab does.
     void CheckTyped() override { GetValue(); }
     bool Checking() const override { return busy; }
+
+private:
+    double GroupAnswer(GroupAnswerWindow& window, const std::u16string& text);
+
+    bool entered_ = false;
 };
 
 class LProbEdit : public BoxEdit {
@@ -70,6 +84,7 @@ public:
               bool multiLine);
 
     std::uint16_t isA() const override { return classId; }
+    // As WtEdit's, without group answers.
     virtual double GetValue();
 
     double lower;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/CEdit.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CView.h"
 #include "platform/core/CWnd.h"
@@ -17,6 +18,14 @@ namespace platform::testing {
 
 inline ScriptedResponder::Reporter FailTest() {
     return [](const std::string& problem) { ADD_FAILURE() << problem; };
+}
+
+// The text typed over the whole text of the control, as the user leaves it: in place and, in
+// an edit box, marked as the user's, so that it is read back as an entry (a text the program
+// put there is not).
+inline void TypeOver(CWnd& control, std::u16string_view text) {
+    control.SetWindowText(text);
+    if (auto* edit = dynamic_cast<CEdit*>(&control)) edit->SetModify(true);
 }
 
 // A parent window that keeps the notification codes its controls send it.

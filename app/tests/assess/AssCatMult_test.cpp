@@ -13,6 +13,7 @@
 #include "model/core/measure.h"
 #include "model/core/nvect.h"
 #include "model/prefs/tradeset.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
         return *w;
     }
     void Type(AssCatMult& w, int row, const char16_t* text) {
-        w.edits[static_cast<std::size_t>(row)]->SetWindowText(text);
+        platform::testing::TypeOver(*w.edits[static_cast<std::size_t>(row)], text);
     }
     measure* price = nullptr;
     alter* car = nullptr;

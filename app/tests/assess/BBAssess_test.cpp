@@ -22,10 +22,11 @@
 #include "model/prefs/BalanceSUF.h"
 #include "model/prefs/BoundSet.h"
 #include "model/prefs/muf.h"
-#include "model/prefs/tradeset.h"
 #include "model/prefs/suf.h"
+#include "model/prefs/tradeset.h"
 #include "platform/core/CButton.h"
 #include "platform/core/CSliderCtrl.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ protected:
     }
     void Answer(const char16_t* text) {
         user.RunDialog(IDD_INPUT, [text](CDialog& d) {
-            d.SetDlgItemText(IDC_INPUT_EDIT, text);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_INPUT_EDIT), text);
             d.ClickButton(IDOK);
         });
     }

@@ -14,6 +14,7 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -45,16 +46,16 @@ TEST_F(Calculator, LevelsAndUtilitiesBothWays) {
     user.RunDialog(IDD_COMPUTE_UTILITIES, [](CDialog& d) {
         EXPECT_EQ(Text(d, IDC_CALC_LEVEL), u"10"); // the most preferred level
         EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u"100");
-        d.SetDlgItemText(IDC_CALC_LEVEL, u"7.5");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_CALC_LEVEL), u"7.5");
         Key(d, IDC_CALC_LEVEL, VK_RETURN);
         EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u" 75.0"); // the scale's decimals
-        d.SetDlgItemText(IDC_CALC_UTILITY, u"25");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_CALC_UTILITY), u"25");
         d.ClickButton(IDC_CALC_UPDATE_UTILITY);
         EXPECT_EQ(Text(d, IDC_CALC_LEVEL), u"2.5");
         // Keys ignore what is not wholly a number; the button refuses it with a message.
-        d.SetDlgItemText(IDC_CALC_LEVEL, u"7,5");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_CALC_LEVEL), u"7,5");
         Key(d, IDC_CALC_LEVEL, VK_RETURN);
-        d.SetDlgItemText(IDC_CALC_LEVEL, u"inf");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_CALC_LEVEL), u"inf");
         Key(d, IDC_CALC_LEVEL, VK_DOWN);
         d.ClickButton(IDC_CALC_UPDATE_LEVEL);
         EXPECT_EQ(Text(d, IDC_CALC_UTILITY), u"25");

@@ -16,6 +16,7 @@
 #include "model/prefs/directmuf.h"
 #include "model/prefs/groupsets.h"
 #include "model/prefs/grpnum.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -127,11 +128,11 @@ TEST_F(DirectEntry, BadTextKeepsTheOldValue) {
     ASSERT_NE(box, nullptr);
     const double old = box->value;
     for (const char16_t* text : {u"abc", u"inf", u"nan", u"", u" "}) {
-        box->SetWindowText(text);
+        platform::testing::TypeOver(*box, text);
         user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
         EXPECT_EQ(box->GetValue(), old) << std::u16string(text).size();
     }
-    box->SetWindowText(u"1.5");
+    platform::testing::TypeOver(*box, u"1.5");
     user.ExpectMessageBox(u"Level above allowable range", IDOK);
     EXPECT_EQ(box->GetValue(), old);
 }

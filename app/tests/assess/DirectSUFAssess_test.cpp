@@ -11,12 +11,13 @@
 #include "app/shell/QZEdit.h"
 #include "app/tests/views/ViewHarness.h"
 #include "base/format.h"
-#include "model/core/classids.h"
 #include "graphics/TShape.h"
+#include "model/core/classids.h"
 #include "model/core/measure.h"
 #include "model/prefs/directsuf.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/tradeset.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ protected:
     }
     directsuf* Stored() { return static_cast<directsuf*>(set->sufs.s(m->index)); }
     static void Type(DirectSUFAssess& w, int row, double value) {
-        w.edits[static_cast<std::size_t>(row)]->SetWindowText(base::format(u"%g", value));
+        platform::testing::TypeOver(*w.edits[static_cast<std::size_t>(row)],
+                                    base::format(u"%g", value));
     }
     std::function<void(directsuf*)> prepare;
     measure* m = nullptr;

@@ -8,6 +8,7 @@
 #include "graphics/TLabel.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/tradeiact.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         return Window<ProbIactAss>();
     }
     void Type(ProbIactAss& w, const char16_t* text, int key) {
-        w.edit->SetWindowText(text);
+        platform::testing::TypeOver(*w.edit, text);
         w.edit->SendMessage(WM_KEYDOWN, key, 0);
         platform::PumpMessages();
     }
@@ -50,7 +51,7 @@ TEST_F(Probability, ComplementFollowsTheTypedPercentage) {
 TEST_F(Probability, EqualStoresAValidPercentageAndRefusesOthers) {
     Begin();
     ProbIactAss& w = Open();
-    w.edit->SetWindowText(u"abc");
+    platform::testing::TypeOver(*w.edit, u"abc");
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     user.ExpectMessageBox(u"Invalid probability not used.", IDOK);
     PressButton(w, ProbIactAss::kEqual);
@@ -58,13 +59,31 @@ TEST_F(Probability, EqualStoresAValidPercentageAndRefusesOthers) {
     EXPECT_EQ(Hints(), std::vector<int>{11}) << "the weights pane's step after the window";
 
     ProbIactAss& again = Open();
-    again.edit->SetWindowText(u"50");
+    platform::testing::TypeOver(*again.edit, u"50");
     watcher->updates.clear();
     PressButton(again, ProbIactAss::kEqual);
     EXPECT_EQ(Term()->status, 2);
     EXPECT_DOUBLE_EQ(Term()->trd->levA1, 0.5);
     EXPECT_EQ(Muf()->k, 0.0) << "P = 50 percent: no interaction";
     EXPECT_FALSE(theAnalysis->assessing);
+}
+
+// Equal on the probability shown, not typed, confirms it exactly: the box shows it rounded.
+TEST_F(Probability, EqualOnTheShownProbabilityKeepsIt) {
+    Begin();
+    ProbIactAss& first = Open();
+    platform::testing::TypeOver(*first.edit, u"40");
+    PressButton(first, ProbIactAss::kEqual);
+    ASSERT_EQ(Term()->status, 2);
+    Term()->trd->levA1 = 1.0 / 3;
+    // The term has its members now: the window opens without asking for them.
+    theAnalysis->assessstate = 103;
+    theMainFrame->ContinueWeightAssessment();
+    ProbIactAss& w = Window<ProbIactAss>();
+    ASSERT_EQ(w.edit->GetWindowText(), u"33.3333");
+    PressButton(w, ProbIactAss::kEqual);
+    EXPECT_EQ(Term()->status, 2);
+    EXPECT_EQ(Term()->trd->levA1, 1.0 / 3);
 }
 
 } // namespace

@@ -9,10 +9,11 @@
 #include "app/tests/assess/WeightWindows.h"
 #include "app/views/WtEdit.h"
 #include "base/format.h"
-#include "platform/core/MessageQueue.h"
 #include "graphics/TShape.h"
 #include "model/core/classids.h"
 #include "model/prefs/smartmuf.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(Smart, SwingsTypedWhileClickingFromBoxToBoxAreAllKept) {
     for (std::size_t row = 0; row < w.edits.size(); ++row) {
         w.edits[row]->SetFocus(); // the click into the box, which takes the box left
         platform::PumpMessages();
-        w.edits[row]->SetWindowText(base::format(u"%g", typed[row]));
+        platform::testing::TypeOver(*w.edits[row], base::format(u"%g", typed[row]));
     }
     platform::SendKeyDown(*w.edits.back(), VK_TAB);
     platform::PumpMessages();

@@ -15,6 +15,7 @@
 #include "model/prefs/grpnum.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(SufQuestions, LotteryThroughTheMidpoint) {
                   base::format(u"%g", Range()->c));
     EXPECT_NE(Range()->c, 0) << "a curved fit";
     // P follows its edit, and Done puts the answer on the curve.
-    editor->probabilityEdit->SetWindowText(u"0.8");
+    platform::testing::TypeOver(*editor->probabilityEdit, u"0.8");
     editor->probabilityEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     platform::PumpMessages();
     EXPECT_EQ(Text(editor->oneMinusPLabel), u"1 - P =  0.200");
@@ -146,7 +147,7 @@ TEST_F(SufQuestions, MidvalueDragsAndDone) {
     b = centre();
     Drag(ClientOf(b.x, b.y), ClientOf(b.x + 400, b.y));
     EXPECT_EQ(editor->questionLevelEdit->value, 5.0) << "B stays within x1 .. x2";
-    editor->questionLevelEdit->SetWindowText(u"2.5");
+    platform::testing::TypeOver(*editor->questionLevelEdit, u"2.5");
     editor->questionLevelEdit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     platform::PumpMessages();
     ASSERT_TRUE(Command(ID_SUF_DONE));

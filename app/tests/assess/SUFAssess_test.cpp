@@ -20,6 +20,7 @@
 #include "model/core/number.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -246,18 +247,18 @@ TEST_F(SufEditor, TypedValues) {
                {u"-0.5", u"Level below allowable range"},
                {u"1.5", u"Level above allowable range"}};
     for (const Case& c : bad) {
-        utility.SetWindowText(c.text);
+        platform::testing::TypeOver(utility, c.text);
         user.ExpectMessageBox(c.message, IDOK);
         utility.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
         EXPECT_EQ(Midrange()->midu->v(0), 0.5) << std::string(c.message, c.message + 0);
     }
-    utility.SetWindowText(u"0.7");
+    platform::testing::TypeOver(utility, u"0.7");
     utility.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_NEAR(Midrange()->midu->v(0), 0.7, 1e-6);
     EXPECT_NEAR(e.selectionBox->Top() + 5, e.YOf(0.7), 1);
     // A midpoint utility outside the end utilities takes the curve's.
     utility.SetBounds(-10, 10);
-    utility.SetWindowText(u"1");
+    platform::testing::TypeOver(utility, u"1");
     utility.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_NEAR(Midrange()->midu->v(0), 0.7, 1e-6);
     ASSERT_TRUE(Command(ID_EDIT_UNDO)) << "the typed value can be undone";

@@ -13,6 +13,7 @@
 #include "model/prefs/smartmuf.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CDialog.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(Smarter, TheMinimumWeightStaysBelowOneOverTheMembers) {
     // The click on the last row asks for it.
     user.RunDialog(IDD_INPUT, [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Enter Minimum Weight");
-        d.GetDlgItem(IDC_INPUT_EDIT)->SetWindowText(u"0.1");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_INPUT_EDIT), u"0.1");
         d.ClickButton(IDOK);
     });
     w.OnGridLeftClick(0, w.n, true, CRect(), CPoint(), false);
@@ -103,7 +104,7 @@ TEST_F(Smarter, ZoomOutsideOneTo999IsIgnored) {
     SmarterAss& w = OpenSmarter();
     for (const char16_t* text : {u"0", u"1000", u"abc", u"150"}) {
         user.RunDialog(IDD_INPUT, [text](CDialog& d) {
-            d.GetDlgItem(IDC_INPUT_EDIT)->SetWindowText(text);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_INPUT_EDIT), text);
             d.ClickButton(IDOK);
         });
         Command(ID_ZOOM);

@@ -9,12 +9,12 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/DialogRegistry.h"
 #include "app/shell/QuestionKinds.h"
-#include "platform/core/CButton.h"
 #include "app/tests/assess/TradeoffFixture.h"
 #include "model/core/alter.h"
 #include "model/prefs/grpnum.h"
 #include "model/prefs/muf.h"
 #include "platform/core/CButton.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
         ASSERT_NE(edit, nullptr);
         edit->SetFocus();
         platform::PumpMessages();
-        edit->SetWindowText(u"40");
+        platform::testing::TypeOver(*edit, u"40");
         CButton* equal = nullptr;
         for (auto& b : w.buttons)
             if (b->GetDlgCtrlID() == ID_TRADEOFF_EQUAL) equal = b.get();
@@ -148,7 +148,7 @@ TEST_F(TradeoffRoad, BPastARefusedByDragAndByTyping) {
     EXPECT_EQ(w.pointBY, 350);
     user.ExpectMessageBox(u"Inconsistant tradeoff level", IDOK);
     QZEdit* edit = w.FindEditById(3004);
-    edit->SetWindowText(u"60");
+    platform::testing::TypeOver(*edit, u"60");
     edit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     platform::PumpMessages();
     EXPECT_DOUBLE_EQ(theHeldTradeoff->levB2, 0);
@@ -163,7 +163,7 @@ TEST_F(TradeoffRoad, TypedLevelsClampAndKeepOnBadText) {
     auto type = [&](const char16_t* text) {
         QZEdit* edit = w.FindEditById(3004);
         ASSERT_NE(edit, nullptr);
-        edit->SetWindowText(text);
+        platform::testing::TypeOver(*edit, text);
         edit->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
         platform::PumpMessages();
     };
@@ -207,7 +207,7 @@ TEST_F(TradeoffRoad, ARefusedLevelStopsEqual) {
     QZEdit* edit = w.FindEditById(3004);
     edit->SetFocus();
     platform::PumpMessages();
-    edit->SetWindowText(u"4o");
+    platform::testing::TypeOver(*edit, u"4o");
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
     for (auto& b : w.buttons)
         if (b->GetDlgCtrlID() == ID_TRADEOFF_EQUAL) {
@@ -249,7 +249,7 @@ TEST_F(TradeoffRoad, DirectEntryRangesAndAlternatives) {
     auto enter = [&](std::vector<const char16_t*> values) {
         user.RunDialog(IDD_TRADEOFF_RANGE, [values](CDialog& d) {
             for (std::size_t i = 0; i < values.size(); ++i)
-                d.SetDlgItemText(IDC_RANGE_LEVELS[i], values[i]);
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_RANGE_LEVELS[i]), values[i]);
             d.ClickButton(IDC_RANGE_OK);
         });
     };

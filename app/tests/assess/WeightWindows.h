@@ -16,6 +16,7 @@
 #include "model/prefs/muf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CFrameWnd.h"
+#include "platform/tests/TestSupport.h"
 
 namespace assesstest {
 
@@ -55,7 +56,7 @@ protected:
     static void Type(DirectAssWin& w, int member, const char16_t* text) {
         for (int row = 0; row < w.Rows(); ++row)
             if (w.MemberOfRow(row) == member) {
-                w.edits[static_cast<std::size_t>(row)]->SetWindowText(text);
+                platform::testing::TypeOver(*w.edits[static_cast<std::size_t>(row)], text);
                 return;
             }
         throw std::runtime_error("no row for the member");

@@ -10,6 +10,7 @@
 #include "app/tests/shell/ShellTestSupport.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CEdit.h"
+#include "platform/tests/TestSupport.h"
 
 namespace editingtest {
 
@@ -39,7 +40,7 @@ protected:
     static void Type(CWnd& dialog, int id, std::u16string_view text) {
         CWnd* w = dialog.GetDlgItem(id);
         ASSERT_NE(w, nullptr) << "no control " << id;
-        w->SetWindowText(text);
+        platform::testing::TypeOver(*w, text);
     }
     static std::u16string Text(CWnd& dialog, int id) {
         CWnd* w = dialog.GetDlgItem(id);

@@ -95,7 +95,8 @@ TEST_F(GoalSheetTest, TheOverallGoalHasOnlyTheHighestLevelEntry) {
     EXPECT_EQ(Edit(a().g(0)), IDCANCEL);
 }
 
-// Both pages shown: one apply, so one question per move and one recalculation.
+// Both pages shown: one apply, so one question per move and one recalculation; a move the
+// user refuses changes nothing and announces nothing.
 TEST_F(GoalSheetTest, AMoveIsAskedOncePerOk) {
     for (int answer : {IDNO, IDYES}) {
         user.RunSheet(u"Goal Properties", [&](CPropertySheet& s) {
@@ -110,8 +111,8 @@ TEST_F(GoalSheetTest, AMoveIsAskedOncePerOk) {
         Edit(quality);
         EXPECT_EQ(quality->parent, answer == IDYES ? cost : a().g(0));
         EXPECT_TRUE(user.Done());
-        std::vector<LPARAM> expected = {1};
-        if (answer == IDYES) expected.insert(expected.begin(), 2);
+        const std::vector<LPARAM> expected =
+            answer == IDYES ? std::vector<LPARAM>{2, 1} : std::vector<LPARAM>{};
         EXPECT_EQ(Hints(), expected);
     }
 }

@@ -12,6 +12,7 @@
 #include "model/core/strvect.h"
 #include "platform/core/CSliderCtrl.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(LabelProbDlgTest, ATypedPercentageIsTakenAsPercent) {
         auto* box = d.GetDlgItem(128);
         ASSERT_NE(dynamic_cast<LProbEdit*>(box), nullptr);
         box->SetFocus();
-        box->SetWindowText(u"0.5");
+        platform::testing::TypeOver(*box, u"0.5");
         // Enter moves on as Tab does; leaving the box hands its value to the dialog.
         platform::SendKeyDown(*box, VK_RETURN);
         platform::PumpMessages();
@@ -86,13 +87,13 @@ TEST_F(LabelProbDlgTest, ATypedPercentageIsTakenAsPercent) {
         // A refused text: the box's message, the row as it was.
         auto* second = d.GetDlgItem(129);
         second->SetFocus();
-        second->SetWindowText(u"abc");
+        platform::testing::TypeOver(*second, u"abc");
         d.GetDlgItem(130)->SetFocus();
         platform::PumpMessages();
         EXPECT_EQ(Text(d, 129), u" 59.7");
         // Out of range: the box keeps the old value.
         second->SetFocus();
-        second->SetWindowText(u"120");
+        platform::testing::TypeOver(*second, u"120");
         d.GetDlgItem(130)->SetFocus();
         platform::PumpMessages();
         EXPECT_EQ(Text(d, 129), u" 59.7");
@@ -117,7 +118,7 @@ TEST_F(LabelProbDlgTest, LeavingABoxTakesOnlyWhatWasTypedThere) {
             platform::PumpMessages();
         }
         platform::SendKeyDown(*d.GetDlgItem(128), u'1'); // row 0 is the current row
-        d.GetDlgItem(130)->SetWindowText(u"50");
+        platform::testing::TypeOver(*d.GetDlgItem(130), u"50");
         d.GetDlgItem(130)->SetFocus();
         d.GetDlgItem(129)->SetFocus();
         platform::PumpMessages();
@@ -150,7 +151,7 @@ TEST_F(LabelProbDlgTest, UpAndDownStayAmongTheShownBoxes) {
         }
         CWnd* first = d.GetDlgItem(128);
         first->SetFocus();
-        first->SetWindowText(u"80");
+        platform::testing::TypeOver(*first, u"80");
         platform::SendKeyDown(*first, VK_UP);
         platform::PumpMessages();
         EXPECT_EQ(Text(d, 129), u" 12.0");

@@ -37,6 +37,7 @@
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/WinConst.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     void Type(QWin& w, int r, const char16_t* text) {
         WtEdit* box = w.EditAt(r);
         ASSERT_NE(box, nullptr) << "no box for member " << r;
-        box->SetWindowText(text);
+        platform::testing::TypeOver(*box, text);
         box->SendMessage(WM_KEYDOWN, VK_TAB, 0);
         platform::PumpMessages();
     }
@@ -156,8 +157,8 @@ TEST_F(GroupQuestion, QuestionDialogKeepsABenchmarkOnlyInRange) {
     q.scaling = 10;
     user.RunDialog(kQDlgTemplate, [](CDialog& d) {
         EXPECT_FALSE(d.GetDlgItem(111)->IsWindowEnabled());
-        d.SetDlgItemText(101, u"50");
-        d.SetDlgItemText(107, u"New wording?");
+        platform::testing::TypeOver(*d.GetDlgItem(101), u"50");
+        platform::testing::TypeOver(*d.GetDlgItem(107), u"New wording?");
         d.ClickButton(IDOK);
     });
     EXPECT_TRUE(q.ask());
@@ -170,14 +171,14 @@ TEST_F(GroupQuestion, QuestionDialogKeepsABenchmarkOnlyInRange) {
     // the benchmark kept (none) and the dialog waits; a number then goes through.
     user.RunDialog(kQDlgTemplate, [](CDialog& d) {
         for (const char16_t* typed : {u"inf", u"0.2x"}) {
-            d.SetDlgItemText(101, typed);
-            d.SetDlgItemText(107, u"Unseen wording?");
+            platform::testing::TypeOver(*d.GetDlgItem(101), typed);
+            platform::testing::TypeOver(*d.GetDlgItem(107), u"Unseen wording?");
             d.ClickButton(IDOK);
             EXPECT_FALSE(d.IsEnded());
             EXPECT_EQ(d.GetDlgItemText(101), u"");
         }
-        d.SetDlgItemText(107, u"New wording?");
-        d.SetDlgItemText(101, u"0.25");
+        platform::testing::TypeOver(*d.GetDlgItem(107), u"New wording?");
+        platform::testing::TypeOver(*d.GetDlgItem(101), u"0.25");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
@@ -189,10 +190,10 @@ TEST_F(GroupQuestion, QuestionDialogKeepsABenchmarkOnlyInRange) {
     // Refused again, the box shows the benchmark kept; emptied, it asks for no benchmark.
     user.RunDialog(kQDlgTemplate, [](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(101), u"0.25");
-        d.SetDlgItemText(101, u"none");
+        platform::testing::TypeOver(*d.GetDlgItem(101), u"none");
         d.ClickButton(IDOK);
         EXPECT_EQ(d.GetDlgItemText(101), u"0.25");
-        d.SetDlgItemText(101, u"");
+        platform::testing::TypeOver(*d.GetDlgItem(101), u"");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
@@ -210,7 +211,8 @@ TEST_F(GroupQuestion, ResultsDialogSumsUpAndProposes) {
         EXPECT_EQ(d.GetDlgItemText(124), base::format(u"%g", std::sqrt(28.0 / 3)));
         EXPECT_EQ(d.GetDlgItemText(113), u"Geometric Mean");
         EXPECT_EQ(d.GetDlgItemText(111), u"4");
-        d.SetDlgItemText(111, u"0.25"); // favours the second element: tested as 4
+        // Favours the second element: tested as 4.
+        platform::testing::TypeOver(*d.GetDlgItem(111), u"0.25");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(q->close(), IDOK);
@@ -223,7 +225,7 @@ TEST_F(GroupQuestion, ResultsDialogSumsUpAndProposes) {
     user.ExpectMessageBox(u"Average has changed.  Change consensus?", IDNO)
         .RunDialog(kQEndDlgTemplate, [](CDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(111), u"0.25");
-            d.SetDlgItemText(111, u"12");
+            platform::testing::TypeOver(*d.GetDlgItem(111), u"12");
             d.ClickButton(IDOK);
         })
         .ExpectMessageBox(u"Consensus value out of range.  Will use aggregated value.", IDOK);
@@ -254,14 +256,14 @@ TEST_F(GroupQuestion, ResultsDialogRefusesAConsensusThatIsNoNumber) {
     const char16_t* refused[] = {u"", u" ", u"abc", u"0.3x", u"nan"};
     user.RunDialog(kQEndDlgTemplate, [&](CDialog& d) {
         for (const char16_t* typed : refused) {
-            d.SetDlgItemText(111, typed);
+            platform::testing::TypeOver(*d.GetDlgItem(111), typed);
             d.ClickButton(IDOK);
             EXPECT_FALSE(d.IsEnded()) << base::toUtf8(typed);
             EXPECT_EQ(d.GetDlgItemText(111), u"0.3") << "the proposal is shown again";
             EXPECT_FALSE(asked->responses->wasread) << "nothing is stored";
             EXPECT_FALSE(asked->responses->getass(grpnum::consensus));
         }
-        d.SetDlgItemText(111, u"0.4");
+        platform::testing::TypeOver(*d.GetDlgItem(111), u"0.4");
         d.ClickButton(IDOK);
     });
     for (std::size_t i = 0; i < std::size(refused); ++i)
@@ -272,7 +274,7 @@ TEST_F(GroupQuestion, ResultsDialogRefusesAConsensusThatIsNoNumber) {
     // A 0 typed is a 0 stored.
     user.RunDialog(kQEndDlgTemplate, [](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(111), u"0.4");
-        d.SetDlgItemText(111, u"0");
+        platform::testing::TypeOver(*d.GetDlgItem(111), u"0");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(q->close(), IDOK);

@@ -24,6 +24,7 @@
 #include "platform/core/CComboBox.h"
 #include "platform/core/CDialog.h"
 #include "platform/core/Progress.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ protected:
             d.CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
                                IDC_SCENARIO_METHOD_OPTIMIZE);
             d.GetDlgItemAs<CComboBox>(IDC_FRONTIER_BUDGETS)->SetCurSel(budgetRow);
-            d.SetDlgItemText(IDC_FRONTIER_START, start);
-            d.SetDlgItemText(IDC_FRONTIER_END, end);
-            d.SetDlgItemText(IDC_FRONTIER_INCREMENT, step);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_START), start);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_END), end);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_INCREMENT), step);
             d.ClickButton(IDC_FRONTIER_COMPUTE);
         });
     }
@@ -149,9 +150,9 @@ TEST_F(Frontier, BadAmountsKeepTheOldFrontierAndTheDialogOpen) {
         user.RunDialog(FrontierDlg::kTemplateId, [&](CDialog& d) {
             d.CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
                                IDC_SCENARIO_METHOD_OPTIMIZE);
-            d.SetDlgItemText(IDC_FRONTIER_START, c.start);
-            d.SetDlgItemText(IDC_FRONTIER_END, c.end);
-            d.SetDlgItemText(IDC_FRONTIER_INCREMENT, c.step);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_START), c.start);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_END), c.end);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_INCREMENT), c.step);
             d.ClickButton(IDC_FRONTIER_COMPUTE);
             EXPECT_NE(CWnd::FromHandle(d.GetSafeHwnd()), nullptr) << "the dialog stays open";
             d.ClickButton(IDOK); // Done
@@ -182,9 +183,11 @@ TEST_F(Frontier, ACancelledSweepIsToldAsNewsNotAsAnError) {
         user.RunDialog(FrontierDlg::kTemplateId, [&](CDialog& d) {
             d.CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
                                IDC_SCENARIO_METHOD_OPTIMIZE);
-            d.SetDlgItemText(IDC_FRONTIER_START, u"0");
-            d.SetDlgItemText(IDC_FRONTIER_END, base::format(u"%g", total));
-            d.SetDlgItemText(IDC_FRONTIER_INCREMENT, base::format(u"%g", total / 200));
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_START), u"0");
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_END),
+                                        base::format(u"%g", total));
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_INCREMENT),
+                                        base::format(u"%g", total / 200));
             d.ClickButton(IDC_FRONTIER_COMPUTE);
             if (CWnd::FromHandle(d.GetSafeHwnd())) d.ClickButton(IDOK); // Done
         });

@@ -25,6 +25,7 @@
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
 #include "platform/core/CPropertySheet.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
     void TypeBudget(PortfolioWin& win, int i, std::u16string text) {
         QZEdit* box = win.FindEditById(CQZNAssess::kFirstEditId + i);
         ASSERT_NE(box, nullptr);
-        box->SetWindowText(text);
+        platform::testing::TypeOver(*box, text);
     }
     static std::vector<int> Flags(portfolio* p) {
         std::vector<int> flags;
@@ -270,7 +271,8 @@ TEST_F(PortfolioWindow, EditScenarioKeepsTheWindowOnItsOwnScenario) {
     theAnalysis->scenarios.qzarray::add(other);
     theAnalysis->curscen = theAnalysis->scenarios.GetItemsInContainer() - 1;
     user.RunSheet(u"Scenario Properties", [](CPropertySheet& s) {
-        s.GetActivePage()->SetDlgItemText(IDC_OBJECT_COMMENTS, u"edited here");
+        platform::testing::TypeOver(*s.GetActivePage()->GetDlgItem(IDC_OBJECT_COMMENTS),
+                                    u"edited here");
         s.PressButton(PSBTN_OK);
     });
     win.SendMessage(WM_COMMAND, PortfolioWin::kEditScenario, 0);

@@ -24,6 +24,7 @@
 #include "platform/core/CDialog.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CPropertySheet.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ protected:
         return *s.GetActivePage();
     }
     static void Type(CWnd& page, int id, std::u16string_view text) {
-        page.GetDlgItem(id)->SetWindowText(text);
+        platform::testing::TypeOver(*page.GetDlgItem(id), text);
     }
     static std::u16string Text(CWnd& page, int id) { return page.GetDlgItem(id)->GetWindowText(); }
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/portfolio/VariantDlg.h"
 #include "app/portfolio/VariantWin.h"
@@ -21,6 +22,7 @@
 #include "model/prefs/portfolio.h"
 #include "model/prefs/variant.h"
 #include "platform/core/CListBox.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ protected:
     static void Type(VariantWin& win, int box, std::u16string_view text) {
         QZEdit* edit = win.FindEditById(CQZNAssess::kFirstEditId + box);
         ASSERT_NE(edit, nullptr) << "no box " << box;
-        edit->SetWindowText(text);
+        platform::testing::TypeOver(*edit, text);
         win.SetActiveEdit(edit);
     }
     static void ExpectNear(TGPoint p, TGPoint q) {
@@ -152,6 +154,57 @@ TEST_F(VariantWindow, UndoPutsADraggedVariantBack) {
     ASSERT_TRUE(Command(ID_EDIT_UNDO));
     ExpectNear(win.VariantPoint(win.Selected()), TGPoint(375, 237));
     EXPECT_EQ(win.Selected(), added);
+    Close(win, VariantWin::kCancel);
+}
+
+// The steps a facilitator took: a variant added below the project, its Benefit amount (shown
+// rounded, 0.29898 for 0.2989795) clicked into and left with Tab, then every other box. The
+// variant keeps half the benefit, the Percentage box says 50, and Done stores that.
+TEST_F(VariantWindow, BoxesOnlyPassedThroughLeaveTheVariant) {
+    VariantWin& win = OpenWindow();
+    win.SendMessage(WM_COMMAND, VariantWin::kAddBelow, 0);
+    variant* added = win.Selected();
+    ASSERT_EQ(added->benFactor, 0.5);
+    const double benefit = added->benefit;
+    auto passThrough = [&](int id) {
+        if (QZEdit* box = win.FindEditById(id)) box->SetFocus();
+        platform::PumpMessages();
+        if (QZEdit* box = win.FindEditById(id)) platform::SendKeyDown(*box, VK_TAB);
+        platform::PumpMessages();
+    };
+    const int amount = CQZNAssess::kFirstEditId + VariantWin::kBenefitBox;
+    std::vector<int> ids = {amount};
+    for (const auto& e : win.edits)
+        ids.push_back(e->controlId);
+    for (int id : ids) {
+        passThrough(id);
+        EXPECT_EQ(win.Selected(), added);
+        EXPECT_EQ(added->benFactor, 0.5) << "box " << id;
+        EXPECT_EQ(added->benefit, benefit) << "box " << id;
+        QZEdit* percent = win.FindEditById(amount + VariantWin::kPercentOffset);
+        ASSERT_NE(percent, nullptr);
+        EXPECT_EQ(percent->GetWindowText(), u"50") << "box " << id;
+    }
+    Close(win, VariantWin::kDone);
+    ASSERT_EQ(scenario->numVariants(alt), 2);
+    EXPECT_EQ(scenario->variantSets.getSet(alt)->v(0)->benFactor, 0.5);
+}
+
+// A variant taken with the mouse and put back where it was is not moved: the drawing's units
+// would give other fractions.
+TEST_F(VariantWindow, ADragBroughtBackLeavesTheVariant) {
+    VariantWin& win = OpenWindow();
+    win.SendMessage(WM_COMMAND, VariantWin::kAddBelow, 0);
+    variant* added = win.Selected();
+    const double benefit = added->benFactor, cost = added->costFactor;
+    const CPoint at = ClientOf(375, 237);
+    Press(at);
+    MoveTo(ClientOf(300, 300));
+    MoveTo(at);
+    Release(at);
+    EXPECT_EQ(added->benFactor, benefit);
+    EXPECT_EQ(added->costFactor, cost);
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO)) << "a drag that moved nothing is nothing to undo";
     Close(win, VariantWin::kCancel);
 }
 

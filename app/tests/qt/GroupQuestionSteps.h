@@ -25,6 +25,7 @@
 #include "platform/core/WinConst.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
+#include "platform/tests/TestSupport.h"
 
 namespace programtest {
 
@@ -85,7 +86,7 @@ inline QWin* AskTheGroup(CMainFrame& frame, platform::ScriptedResponder& user,
     for (const char16_t* answer : answers) {
         WtEdit* box = window->EditAt(r++);
         box->SetFocus();
-        box->SetWindowText(answer);
+        platform::testing::TypeOver(*box, answer);
         box->SendMessage(WM_KEYDOWN, VK_TAB, 0);
         settle();
     }

@@ -8,12 +8,20 @@
 // no capture and no pointer grab outlived the releases. The variant window is looked at with a
 // variant added, as its table of boxes then shows.
 //
+// Looking changes nothing: a box clicked into is left with Tab, and the variant added keeps
+// its half of the benefit when its Benefit amount is clicked into and left with Tab, zoomed or
+// not (the amount shows rounded). After the window table of an example, the analysis is not
+// marked changed and saves to the bytes it saved to when it was opened.
+//
 // Only a real display grabs the pointer: offscreen the test is skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -31,8 +39,13 @@
 #include "app/portfolio/VariantWin.h"
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CQzn60Doc.h"
+#include "app/shell/QZEdit.h"
 #include "app/tests/qt/WindowRowProgram.h"
 #include "app/tests/views/WindowTable.h"
+#include "base/format.h"
+#include "base/text.h"
+#include "model/prefs/variant.h"
 #include "platform/core/CEdit.h"
 #include "platform/core/CListBox.h"
 #include "platform/qt/Peers.h"
@@ -50,6 +63,7 @@ using windowtable::WindowRow;
 // The pause between two steps of the hand, as quick wheel turns have it.
 constexpr int kStepMs = 10;
 constexpr int kLeft = 1, kWheelAway = 4, kWheelNear = 5;
+constexpr unsigned kTabKey = 0xff09; // the X keysym of Tab
 
 class MouseCaptureProgram : public WindowRowProgram {
 protected:
@@ -79,6 +93,11 @@ protected:
         MoveTo(screen);
         Press();
         Release();
+    }
+    void Tab() {
+        FakeKey(kTabKey, true);
+        FakeKey(kTabKey, false);
+        Pause();
     }
     void Wheel(int notches) {
         const int button = notches < 0 ? kWheelAway : kWheelNear;
@@ -153,6 +172,8 @@ protected:
         MoveTo(DrawingPoint(view, 0));
         Wheel(3);
         for (const CPoint box : BoxCentres(view)) {
+            Click(box);
+            Tab();
             Click(box);
             Wheel(8);
             Wheel(-8);
@@ -236,13 +257,70 @@ protected:
         if (!child) return std::string(row.name) + ": did not open\n";
         const HWND h = child->GetSafeHwnd();
         std::string name = row.name;
+        std::string found;
         if (auto* variants = dynamic_cast<VariantWin*>(child->GetActiveView())) {
             if (!PressButton(*variants, u"Add Below")) return name + ": no Add Below\n";
             Settle();
             name += " (a variant added)";
+            found += PassThroughTheBenefit(*variants, name);
+            frame().SendMessage(WM_COMMAND, ID_ZOOM_IN);
+            Settle();
+            found += PassThroughTheBenefit(*variants, name + ", zoomed in");
         }
-        std::string found = LookAt(*child, name);
+        found += LookAt(*child, name);
         if (CWnd::FromHandle(h) == child) Close(child);
+        return found;
+    }
+
+    // The steps of a facilitator who met a changed percentage: a click into the selected
+    // variant's Benefit amount (scrolled into sight), Tab without typing. The variant keeps its
+    // benefit, and its Percentage box says so.
+    std::string PassThroughTheBenefit(VariantWin& w, const std::string& name) {
+        variant* v = w.Selected();
+        if (!v) return name + ": no variant selected\n";
+        const double fraction = v->benFactor;
+        const int amountId = CQZNAssess::kFirstEditId + VariantWin::kBenefitBox;
+        const CRect shown = Shown(w);
+        for (int step = 0; step < 40; ++step) {
+            QZEdit* box = w.FindEditById(amountId);
+            if (!box || shown.PtInRect(ShownScreenRect(*box).CenterPoint())) break;
+            StepScrollBar(w, true);
+            Settle();
+        }
+        QZEdit* amount = w.FindEditById(amountId);
+        if (!amount || !shown.PtInRect(ShownScreenRect(*amount).CenterPoint()))
+            return name + ": the Benefit amount is not in sight\n";
+        Click(ShownScreenRect(*amount).CenterPoint());
+        Tab();
+        Settle();
+        std::string found;
+        if (w.Selected() != v || v->benFactor != fraction)
+            found += name + ": passing through the Benefit amount changed the benefit\n";
+        QZEdit* percent = w.FindEditById(amountId + VariantWin::kPercentOffset);
+        const std::u16string expected = base::format(u"%g", 100 * fraction);
+        if (!percent || percent->GetWindowText() != expected)
+            found += name + ": the Percentage shows \"" +
+                     (percent ? base::toUtf8(percent->GetWindowText()) : "no box") +
+                     "\" instead of \"" + base::toUtf8(expected) + "\"\n";
+        return found;
+    }
+
+    // ---- nothing changed ----
+    std::string SavedBytes() {
+        const std::filesystem::path file = folder / "saved.qzn";
+        if (!theAnalysis->saveqz(base::fromUtf8(file.string()).c_str())) return {};
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The analysis is not marked changed (no question on leaving it) and saves to the bytes
+    // it saved to before.
+    std::string NothingChanged(const char* example, const std::string& before) {
+        std::string found;
+        if (theCurrentDoc && theCurrentDoc->IsModified())
+            found +=
+                std::string(example) + ": looking at the windows marked the analysis changed\n";
+        if (SavedBytes() != before)
+            found += std::string(example) + ": looking at the windows changed what it saves\n";
         return found;
     }
 
@@ -290,11 +368,14 @@ TEST_F(MouseCaptureProgram, NoWindowKeepsTheMouseFromTheMenuBar) {
     int looked = 0;
     for (const char* example : {"site-selection.qzn", "project-portfolio.qzn"}) {
         if (std::string_view(example) != "site-selection.qzn") Open(example);
+        const std::string before = SavedBytes();
+        ASSERT_FALSE(before.empty()) << example << " did not save";
         for (const WindowRow& row : windowtable::Rows()) {
             if (std::string_view(row.example) != example) continue;
-            found += LookAtRow(row);
+            found += LookAtRow(windowtable::LookingAt(row));
             ++looked;
         }
+        found += NothingChanged(example, before);
         if (std::string_view(example) == "site-selection.qzn") found += LookAtAssessments();
     }
     EXPECT_EQ(looked, static_cast<int>(windowtable::Rows().size()));

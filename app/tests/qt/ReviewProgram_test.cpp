@@ -33,6 +33,7 @@
 #include "platform/core/CSliderCtrl.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(ReviewProgram, WeightGraphTradeoffGraphAndBalanceBeam) {
     ClickAt(*beam, 0, n - 2);
     Bundle(*beam, n - 1, true);
     WhenModal<CInputDlg>([](CInputDlg& d) {
-        d.SetDlgItemText(IDC_INPUT_EDIT, u"2");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_INPUT_EDIT), u"2");
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(PressButton(*beam, u"Ratio"));

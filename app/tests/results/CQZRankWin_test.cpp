@@ -17,6 +17,7 @@
 #include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
 #include "platform/core/CListBox.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -371,10 +372,10 @@ TEST_F(RankWin, APercentWeightThatIsNoNumberKeepsTheDialogOpen) {
         QZRankDlg dialog(theMainFrame, true, true);
         bool stayedOpen = false;
         user.RunDialog(IDD_RANKING_SELECTION, [&](CDialog& d) {
-            d.SetDlgItemText(IDC_RANK_PERCENT, typed);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_RANK_PERCENT), typed);
             d.ClickButton(IDOK);
             stayedOpen = d.GetDlgItemText(IDC_RANK_PERCENT) != typed; // shown again: still open
-            d.SetDlgItemText(IDC_RANK_PERCENT, u"40");
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_RANK_PERCENT), u"40");
             d.ClickButton(IDOK);
         });
         user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");

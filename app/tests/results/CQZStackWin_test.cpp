@@ -10,10 +10,9 @@
 #include "app/resources/ResourceIds.h"
 #include "app/results/CQZStackWin.h"
 #include "app/results/QZRankDlg.h"
-#include "app/shell/CSplashWnd.h"
 #include "app/results/QZStackDlg.h"
 #include "app/results/RankingDetails.h"
-#include "platform/core/MessageQueue.h"
+#include "app/shell/CSplashWnd.h"
 #include "app/tests/results/RankingTestSupport.h"
 #include "base/format.h"
 #include "base/text.h"
@@ -21,6 +20,8 @@
 #include "model/core/measure.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_F(StackWin, AUtilityBeyondMeaningDrawsShortTextAndBoundedBars) {
 // The legend shows each shown segment once, in the colour it has in the bars; "Other" last.
 TEST_F(StackWin, LegendMatchesTheBarsAlsoSortedByNameWithOther) {
     CQZStackWin& win = OpenStack([](CDialog& d) {
-        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"2");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_STACK_SEGMENTS), u"2");
         d.CheckRadioButton(IDC_STACK_SEGMENTS_BY_NAME, IDC_STACK_SEGMENTS_BY_WEIGHT,
                            IDC_STACK_SEGMENTS_BY_NAME);
     });
@@ -164,7 +165,8 @@ TEST_F(StackWin, LegendMatchesTheBarsAlsoSortedByNameWithOther) {
 }
 
 TEST_F(StackWin, NoSegmentsShownGivesOneOtherSegmentInStack2) {
-    CQZStackWin& win = OpenStack([](CDialog& d) { d.SetDlgItemText(IDC_STACK_SEGMENTS, u"0"); });
+    CQZStackWin& win = OpenStack(
+        [](CDialog& d) { platform::testing::TypeOver(*d.GetDlgItem(IDC_STACK_SEGMENTS), u"0"); });
     const auto all = Contents(win);
     for (int k = 0; k < a().numalts(); ++k) {
         const auto bars = BarsOfRow(all, 125 + 25 * k);
@@ -336,7 +338,7 @@ TEST_F(StackWin, DetailsAsSpreadsheetLeavesThisWindowAsItWas) {
     const int shown = win.options.segmentsToShow;
     user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [](CDialog& d) {
         d.CheckDlgButton(IDC_STACK_DETAILS, 1);
-        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"1");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_STACK_SEGMENTS), u"1");
         d.ClickButton(IDOK);
     });
     ASSERT_TRUE(MenuCommand(ID_UPDATE_WINDOW));
@@ -357,10 +359,10 @@ TEST_F(StackWin, ASegmentCountThatIsNoNumberKeepsTheDialogOpen) {
     const int before = dialog.options.segmentsToShow;
     bool shownAgain = false;
     user.RunDialog(IDD_STACKED_RANKING_OPTIONS, [&](CDialog& d) {
-        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"many");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_STACK_SEGMENTS), u"many");
         d.ClickButton(IDOK);
         shownAgain = d.GetDlgItemText(IDC_STACK_SEGMENTS) == base::format(u"%d", before);
-        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"-4");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_STACK_SEGMENTS), u"-4");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");

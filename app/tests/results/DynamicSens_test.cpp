@@ -14,6 +14,7 @@
 #include "graphics/TShape.h"
 #include "model/prefs/directmuf.h"
 #include "platform/core/CPropertySheet.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
         WtBar& row = RowOf(top, m);
         Click(ClientOf(row.label->Left() + 2, row.label->Top() + 5));
         ASSERT_EQ(top.edits.size(), 1u) << "no weight box opened";
-        top.edits.front()->SetWindowText(text);
+        platform::testing::TypeOver(*top.edits.front(), text);
         // Enter through the message loop, where the box takes it as the end of its edit.
         top.edits.front()->PostMessage(WM_KEYDOWN, VK_RETURN, 0);
         platform::PumpMessages();

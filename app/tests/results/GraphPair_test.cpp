@@ -14,6 +14,7 @@
 #include "graphics/TPolyshape.h"
 #include "model/core/qzutil.h"
 #include "platform/core/CListBox.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ protected:
         user.RunDialog(kPairDlg, [=](CDialog& d) {
             Choose(d, 110, u"Safety");
             Choose(d, 111, u"Boot space");
-            d.SetDlgItemText(114, lines);
-            if (utility) d.SetDlgItemText(103, utility);
+            platform::testing::TypeOver(*d.GetDlgItem(114), lines);
+            if (utility) platform::testing::TypeOver(*d.GetDlgItem(103), utility);
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_GRAPH_PAIRS));
@@ -78,9 +79,9 @@ TEST_F(Pair, TheDialogHoldsItsLimits) {
                    Case{u"-4", u"99", nullptr, 1, n, 0.0}, Case{u"1", u"1", u"75", 1, 1, 0.75},
                    Case{u"1", u"1", u"150", 1, 1, 1.0}, Case{u"1", u"1", u"-20", 1, 1, 0.0}}) {
         auto dialog = RunDialog([&](CDialog& d) {
-            d.SetDlgItemText(114, c.lines);
-            d.SetDlgItemText(112, c.alternatives);
-            if (c.utility) d.SetDlgItemText(103, c.utility);
+            platform::testing::TypeOver(*d.GetDlgItem(114), c.lines);
+            platform::testing::TypeOver(*d.GetDlgItem(112), c.alternatives);
+            if (c.utility) platform::testing::TypeOver(*d.GetDlgItem(103), c.utility);
         });
         EXPECT_EQ(dialog->utilityLines, c.storedLines) << base::toUtf8(c.lines);
         EXPECT_EQ(dialog->alternativesShown, c.storedAlternatives);
@@ -94,24 +95,24 @@ TEST_F(Pair, OneLineOffersTheMiddleUtility) {
     a().uscalehigh = 100;
     RunDialog([](CDialog& d) {
         EXPECT_FALSE(d.GetDlgItem(103)->IsWindowEnabled());
-        d.SetDlgItemText(114, u"1");
+        platform::testing::TypeOver(*d.GetDlgItem(114), u"1");
         EXPECT_TRUE(d.GetDlgItem(103)->IsWindowEnabled());
         EXPECT_EQ(d.GetDlgItemText(103), u"50");
-        d.SetDlgItemText(114, u"2");
+        platform::testing::TypeOver(*d.GetDlgItem(114), u"2");
         EXPECT_FALSE(d.GetDlgItem(103)->IsWindowEnabled());
         EXPECT_EQ(d.GetDlgItemText(103), u" ");
     });
     // A utility that is no finite number, or none, is refused: the box shows the utility it
     // offered again and the dialog stays open.
     user.RunDialog(kPairDlg, [](CDialog& d) {
-        d.SetDlgItemText(114, u"1");
+        platform::testing::TypeOver(*d.GetDlgItem(114), u"1");
         for (const char16_t* typed : {u"inf", u"", u"2 5"}) {
-            d.SetDlgItemText(103, typed);
+            platform::testing::TypeOver(*d.GetDlgItem(103), typed);
             d.ClickButton(IDOK);
             EXPECT_FALSE(d.IsEnded());
             EXPECT_EQ(d.GetDlgItemText(103), u"50");
         }
-        d.SetDlgItemText(103, u"25");
+        platform::testing::TypeOver(*d.GetDlgItem(103), u"25");
         d.ClickButton(IDOK);
     });
     for (int i = 0; i < 3; ++i)

@@ -13,6 +13,7 @@
 #include "model/core/alter.h"
 #include "model/core/measure.h"
 #include "model/core/problevel.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ TEST_F(ProbDlgsTest, NormalShowsItsFieldsAndKeepsTheMeanOnABadEntry) {
                       EXPECT_EQ(d.GetDlgItemText(IDC_DIST_MEASURE), u"Price");
                       EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST), u"4");
                       EXPECT_EQ(d.GetDlgItemText(IDC_DIST_SECOND), u"1.5");
-                      d.SetDlgItemText(IDC_DIST_FIRST, u"abc");
-                      d.SetDlgItemText(IDC_DIST_SECOND, u"2");
+                      platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_FIRST), u"abc");
+                      platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_SECOND), u"2");
                       d.ClickButton(IDOK);
                   },
                   {kDataError});
@@ -81,8 +82,8 @@ TEST_F(ProbDlgsTest, UniformShowsTheUpperBoundFirst) {
         EXPECT_EQ(d.GetDlgItemText(IDC_DIST_SECOND_LABEL), u"Lower Bound:");
         EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST), u"9");
         EXPECT_EQ(d.GetDlgItemText(IDC_DIST_SECOND), u"1");
-        d.SetDlgItemText(IDC_DIST_FIRST, u"8");
-        d.SetDlgItemText(IDC_DIST_SECOND, u"2");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_FIRST), u"8");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_SECOND), u"2");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(lev->high, 8);
@@ -98,9 +99,9 @@ TEST_F(ProbDlgsTest, TriangleReadsHighMiddleLow) {
         EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST_LABEL), u"Min:");
         EXPECT_EQ(d.GetDlgItemText(IDC_DIST_THIRD_LABEL), u"Max:");
         EXPECT_EQ(d.GetDlgItemText(IDC_DIST_SECOND), u"5");
-        d.SetDlgItemText(IDC_DIST_FIRST, u"0.5x");
-        d.SetDlgItemText(IDC_DIST_SECOND, u"6");
-        d.SetDlgItemText(IDC_DIST_THIRD, u"9 ");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_FIRST), u"0.5x");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_SECOND), u"6");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_THIRD), u"9 ");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(kDataError, IDOK).ExpectMessageBox(kDataError, IDOK);
@@ -117,9 +118,9 @@ TEST_F(ProbDlgsTest, ThreePointKeepsItsCaption) {
     Run<Prob2Dlg>(lev.get(), [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Define a Three Point Distribution");
         EXPECT_EQ(d.GetDlgItemText(IDC_DIST_FIRST_LABEL), u"Min (5 percent):");
-        d.SetDlgItemText(IDC_DIST_FIRST, u"1");
-        d.SetDlgItemText(IDC_DIST_SECOND, u"2");
-        d.SetDlgItemText(IDC_DIST_THIRD, u"3");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_FIRST), u"1");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_SECOND), u"2");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DIST_THIRD), u"3");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(lev->low, 1);
@@ -135,7 +136,7 @@ TEST_F(ProbDlgsTest, DiscreteCountRebuildsTheRows) {
     RunCounts(lev.get(), [&](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_COUNT), u"2");
         EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[2]), u"");
-        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"4");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), u"4");
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[i]), u"0.25") << i;
             EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_LEVELS[i]), base::format(u"%g", best)) << i;
@@ -154,7 +155,7 @@ TEST_F(ProbDlgsTest, PlcCountGivesEvenCumulativeProbabilities) {
     std::unique_ptr<plc> lev(makeplc(meas, alt));
     RunCounts(lev.get(), [](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), u"Define a PLC Distribution");
-        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"4");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), u"4");
         EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[0]), u"0");
         EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[1]), u"0.333333");
         EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[2]), u"0.666667");
@@ -178,7 +179,7 @@ TEST_F(ProbDlgsTest, CountsOutOfRangeAreRefused) {
         RunCounts(lev.get(),
                   [&](CDialog& d) {
                       std::u16string firstLevel = d.GetDlgItemText(IDC_DISCRETE_LEVELS[0]);
-                      d.SetDlgItemText(IDC_DISCRETE_COUNT, c.typed);
+                      platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), c.typed);
                       EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_COUNT), u"2");
                       EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_LEVELS[0]), firstLevel);
                       EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[2]), u"");
@@ -194,7 +195,7 @@ TEST_F(ProbDlgsTest, CancelWritesNothing) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
     std::unique_ptr<disc> before(static_cast<disc*>(lev->dup()));
     RunCounts(lev.get(), [](CDialog& d) {
-        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"5");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), u"5");
         d.ClickButton(IDCANCEL);
     });
     EXPECT_EQ(lev->count, before->count);
@@ -209,15 +210,15 @@ TEST_F(ProbDlgsTest, OkWithABadCountStaysOpen) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
     user.RunDialog(Prob3Dlg::kTemplate, [](CDialog& d) {
         theProbCountActive = false; // the change handler off, as before the opener sets it
-        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"3 points");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), u"3 points");
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.IsEnded());
         EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_COUNT), u"2");
-        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"12");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), u"12");
         d.ClickButton(IDOK);
         EXPECT_FALSE(d.IsEnded());
-        d.SetDlgItemText(IDC_DISCRETE_PROBS[0], u"0.3");
-        d.SetDlgItemText(IDC_DISCRETE_PROBS[1], u"0.7");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_PROBS[0]), u"0.3");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_PROBS[1]), u"0.7");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(kDataError, IDOK).ExpectMessageBox(kBadCount, IDOK);
@@ -234,7 +235,7 @@ TEST_F(ProbDlgsTest, AnEmptyCountIsRefused) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
     RunCounts(lev.get(),
               [](CDialog& d) {
-                  d.SetDlgItemText(IDC_DISCRETE_COUNT, u"");
+                  platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), u"");
                   d.ClickButton(IDOK);
                   EXPECT_FALSE(d.IsEnded());
                   EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_COUNT), u"2");
@@ -249,8 +250,8 @@ TEST_F(ProbDlgsTest, AnEmptyCountIsRefused) {
 TEST_F(ProbDlgsTest, BackToTheStoredCountRewritesOnlyTheText) {
     std::unique_ptr<disc> lev(makedisc(meas, alt));
     RunCounts(lev.get(), [](CDialog& d) {
-        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"4");
-        d.SetDlgItemText(IDC_DISCRETE_COUNT, u"2");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), u"4");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_DISCRETE_COUNT), u"2");
         EXPECT_EQ(d.GetDlgItemText(IDC_DISCRETE_PROBS[3]), u"0.25");
         d.ClickButton(IDOK);
     });

@@ -16,6 +16,7 @@
 #include "model/core/qzutil.h"
 #include "model/core/qzvect.h"
 #include "platform/core/CListBox.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ protected:
 };
 
 TEST_F(Details, TwoBlocksAtTheirRowsWithNominalPartsAddingUpToTheGoal) {
-    RankingDetails& win =
-        OpenDetails([](CDialog& d) { d.SetDlgItemText(IDC_STACK_SEGMENTS, u"2"); });
+    RankingDetails& win = OpenDetails(
+        [](CDialog& d) { platform::testing::TypeOver(*d.GetDlgItem(IDC_STACK_SEGMENTS), u"2"); });
     goal* overall = a().g(0);
     const std::u16string name = overall->longname();
     EXPECT_EQ(frameWnd->GetWindowText(), u"Ranking for " + name);
@@ -127,8 +128,9 @@ TEST_F(Details, SegmentsToShowDecideTheMemberAndOtherColumns) {
     };
     for (const Case c : {Case{u"0", true}, Case{u"99", false}}) {
         SCOPED_TRACE(base::toUtf8(c.count));
-        RankingDetails& win =
-            OpenDetails([&](CDialog& d) { d.SetDlgItemText(IDC_STACK_SEGMENTS, c.count); });
+        RankingDetails& win = OpenDetails([&](CDialog& d) {
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_STACK_SEGMENTS), c.count);
+        });
         const int otherColumn = ColumnOf(win, 2, u"Other");
         EXPECT_EQ(otherColumn >= 0, c.other);
         EXPECT_EQ(LastColumn(win, 2), 2 + members + (c.other ? 1 : 0));
@@ -259,7 +261,7 @@ TEST_F(Details, TheGridHoldsEveryColumnItWritesAndUncolouredFlagsStayEmpty) {
         d.CheckDlgButton(IDC_STACK_UNCERTAINTIES, 1);
         d.CheckRadioButton(IDC_STACK_SHOW_MEMBERS, IDC_STACK_SHOW_MEASURES,
                            IDC_STACK_SHOW_MEASURES); // every measure under the goal
-        d.SetDlgItemText(IDC_STACK_SEGMENTS, u"60");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_STACK_SEGMENTS), u"60");
     });
     const int pmax = ColumnOf(win, 2, u"PMax");
     EXPECT_GE(pmax, a().nummembers() + 25);

@@ -12,6 +12,7 @@
 #include "app/views/MFCPort.h"
 #include "graphics/TPolyshape.h"
 #include "platform/core/CListBox.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
     ResGraphWin& OpenGraph(member* g, const char16_t* count) {
         user.RunDialog(IDD_RANKING_GRAPH_OPTIONS, [g, count](CDialog& d) {
             d.GetDlgItemAs<CListBox>(IDC_RES_GRAPH_GOALS)->SelectString(-1, g->name());
-            d.SetDlgItemText(IDC_RES_GRAPH_COUNT, count);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_RES_GRAPH_COUNT), count);
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_RANKING_GRAPH));
@@ -115,10 +116,10 @@ TEST_F(ResultsGraphs, WideAxisNamesShrinkSoTheWidestFits) {
 TEST_F(ResultsGraphs, GraphCountMustBeANumberOfZeroOrMore) {
     MakeTwoByTwo(a());
     user.RunDialog(IDD_RANKING_GRAPH_OPTIONS, [](CDialog& d) {
-        d.SetDlgItemText(IDC_RES_GRAPH_COUNT, u"-1");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_RES_GRAPH_COUNT), u"-1");
         d.ClickButton(IDOK);
         EXPECT_EQ(d.GetDlgItemText(IDC_RES_GRAPH_COUNT), u"2");
-        d.SetDlgItemText(IDC_RES_GRAPH_COUNT, u"0");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_RES_GRAPH_COUNT), u"0");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);

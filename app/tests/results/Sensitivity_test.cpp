@@ -17,6 +17,7 @@
 #include "app/tests/results/SensitivityFixture.h"
 #include "graphics/TPolyshape.h"
 #include "platform/core/CListBox.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ protected:
         user.RunDialog(IDD_RANKING_SELECTION, [m, percent](CDialog& d) {
             auto& dialog = static_cast<QZRankDlg&>(d);
             dialog.GetDlgItemAs<CListBox>(IDC_RANK_MEMBERS)->SelectString(-1, m->longname());
-            dialog.SetDlgItemText(IDC_RANK_PERCENT, base::format(u"%g", percent));
+            platform::testing::TypeOver(*dialog.GetDlgItem(IDC_RANK_PERCENT),
+                                        base::format(u"%g", percent));
             d.ClickButton(IDOK);
         });
         EXPECT_TRUE(MenuCommand(ID_SENSITIVITY_TABLE));
@@ -134,12 +136,12 @@ TEST_F(Sensitivity, GraphDialogRefusesCountsThatAreNoCount) {
     int shownAfter = -1;
     user.RunDialog(IDD_SENSITIVITY_GRAPH_OPTIONS, [&](CDialog& d) {
         Choose(d, f.B);
-        d.SetDlgItemText(IDC_SENS_GRAPH_LINES, u"many");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_SENS_GRAPH_LINES), u"many");
         d.ClickButton(IDOK);
-        d.SetDlgItemText(IDC_SENS_GRAPH_LINES, u"-2");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_SENS_GRAPH_LINES), u"-2");
         d.ClickButton(IDOK);
         shownAfter = std::stoi(base::toUtf8(d.GetDlgItemText(IDC_SENS_GRAPH_LINES)));
-        d.SetDlgItemText(IDC_SENS_GRAPH_LINES, u"40");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_SENS_GRAPH_LINES), u"40");
         d.ClickButton(IDOK);
     });
     user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK)

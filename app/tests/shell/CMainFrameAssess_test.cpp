@@ -20,6 +20,7 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/tests/TestSupport.h"
 
 using shelltest::Answer;
 using shelltest::StandIn;
@@ -67,7 +68,7 @@ protected:
     }
     void Input(std::u16string typed) {
         user.RunDialog(IDD_INPUT, [typed](CDialog& d) {
-            d.GetDlgItem(IDC_INPUT_EDIT)->SetWindowText(typed);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_INPUT_EDIT), typed);
             d.ClickButton(IDOK);
         });
     }
@@ -307,7 +308,7 @@ TEST_F(AssessTest, TheRatioLoopStoresChecksAndDeletesRatios) {
     user.RunDialog(IDD_INPUT, [](CDialog& d) {
         EXPECT_EQ(d.GetDlgItem(IDC_INPUT_PROMPT)->GetWindowText(), u"First Measure:Second Measure");
         EXPECT_EQ(d.GetDlgItem(IDC_INPUT_EDIT)->GetWindowText(), u"1");
-        d.GetDlgItem(IDC_INPUT_EDIT)->SetWindowText(u"2");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_INPUT_EDIT), u"2");
         d.ClickButton(IDOK);
     });
     Input(u"-1");

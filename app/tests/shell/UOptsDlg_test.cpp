@@ -6,6 +6,7 @@
 #include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "base/text.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(UOptsDlgTest, DecimalPlacesAreKeptWithinTheirRange) {
                                            {u"4.9", 4, 4}}) {
         a().udecimals = 6;
         user.RunDialog(IDD_UTILITY_OPTIONS, [&](CDialog& d) {
-            d.SetDlgItemText(IDC_UTILITY_DISPLAY_DECIMALS, c.typed);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_DECIMALS), c.typed);
             d.ClickButton(IDOK);
         });
         if (c.told) user.ExpectMessageBox(u"Data entry error.  Old value kept", IDOK);
@@ -72,8 +73,8 @@ TEST_F(UOptsDlgTest, DecimalPlacesAreKeptWithinTheirRange) {
 
 TEST_F(UOptsDlgTest, OkStoresTheEndsOfTheScale) {
     Run([](CDialog& d) {
-        d.SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, u" -10");
-        d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"1e2");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_WORST), u" -10");
+        platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_BEST), u"1e2");
         d.ClickButton(IDOK);
     });
     EXPECT_EQ(a().uscalelow, -10);
@@ -83,12 +84,13 @@ TEST_F(UOptsDlgTest, OkStoresTheEndsOfTheScale) {
 // A number with trailing characters keeps the old value, with the parser's message.
 TEST_F(UOptsDlgTest, ABadNumberKeepsTheOldEnd) {
     a().uscalehigh = 1;
-    user.RunDialog(IDD_UTILITY_OPTIONS,
-                   [](CDialog& d) {
-                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, u"0.25");
-                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"5 points");
-                       d.ClickButton(IDOK);
-                   })
+    user.RunDialog(
+            IDD_UTILITY_OPTIONS,
+            [](CDialog& d) {
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_WORST), u"0.25");
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_BEST), u"5 points");
+                d.ClickButton(IDOK);
+            })
         .ExpectMessageBox(u"Data entry error.  Old value kept", IDOK, u"Error");
     UOptsDlg dialog(&frame());
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -101,20 +103,21 @@ TEST_F(UOptsDlgTest, EqualBestAndWorstAreRefused) {
     a().udecimals = 3;
     a().uscalelow = 0;
     a().uscalehigh = 1;
-    user.RunDialog(IDD_UTILITY_OPTIONS,
-                   [&](CDialog& d) {
-                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_DECIMALS, u"5");
-                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, u"0.5");
-                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"0.5");
-                       d.ClickButton(IDOK);
-                       EXPECT_FALSE(d.IsEnded());
-                       EXPECT_EQ(a().udecimals, 3);
-                       EXPECT_EQ(a().uscalelow, 0);
-                       EXPECT_EQ(a().uscalehigh, 1);
-                       EXPECT_FALSE(theCurrentDoc->IsModified());
-                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"2");
-                       d.ClickButton(IDOK);
-                   })
+    user.RunDialog(
+            IDD_UTILITY_OPTIONS,
+            [&](CDialog& d) {
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_DECIMALS), u"5");
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_WORST), u"0.5");
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_BEST), u"0.5");
+                d.ClickButton(IDOK);
+                EXPECT_FALSE(d.IsEnded());
+                EXPECT_EQ(a().udecimals, 3);
+                EXPECT_EQ(a().uscalelow, 0);
+                EXPECT_EQ(a().uscalehigh, 1);
+                EXPECT_FALSE(theCurrentDoc->IsModified());
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_BEST), u"2");
+                d.ClickButton(IDOK);
+            })
         .ExpectMessageBox(u"The best and the worst utility must be two different numbers.", IDOK,
                           u"Error");
     UOptsDlg dialog(&frame());
@@ -126,13 +129,14 @@ TEST_F(UOptsDlgTest, EqualBestAndWorstAreRefused) {
 
 // Ends whose distance is too large for a number divide no better.
 TEST_F(UOptsDlgTest, AScaleTooWideIsRefused) {
-    user.RunDialog(IDD_UTILITY_OPTIONS,
-                   [](CDialog& d) {
-                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_WORST, u"-1.7e308");
-                       d.SetDlgItemText(IDC_UTILITY_DISPLAY_BEST, u"1.7e308");
-                       d.ClickButton(IDOK);
-                       d.ClickButton(IDCANCEL);
-                   })
+    user.RunDialog(
+            IDD_UTILITY_OPTIONS,
+            [](CDialog& d) {
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_WORST), u"-1.7e308");
+                platform::testing::TypeOver(*d.GetDlgItem(IDC_UTILITY_DISPLAY_BEST), u"1.7e308");
+                d.ClickButton(IDOK);
+                d.ClickButton(IDCANCEL);
+            })
         .ExpectMessageBox(u"The best and the worst utility must be two different numbers.", IDOK);
     UOptsDlg dialog(&frame());
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

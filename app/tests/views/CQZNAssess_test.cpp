@@ -14,6 +14,7 @@
 #include "base/format.h"
 #include "platform/core/CButton.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ protected:
     void TypeAndPress(WtEdit& box, std::u16string_view text, int key, bool shift = false) {
         box.SetFocus();
         platform::PumpMessages();
-        box.SetWindowText(std::u16string(text));
+        platform::testing::TypeOver(box, std::u16string(text));
         platform::SendKeyDown(box, key, {.shift = shift});
         platform::PumpMessages();
     }
@@ -181,7 +182,7 @@ TEST_F(AssessBase, TypedNumbersAreCheckedAgainstTheBounds) {
         box.wholeNumber = c.whole;
         for (const std::u16string& m : c.messages)
             user.ExpectMessageBox(m, IDOK);
-        box.SetWindowText(c.typed);
+        platform::testing::TypeOver(box, c.typed);
         EXPECT_DOUBLE_EQ(box.GetValue(), c.kept) << base::toUtf8(c.typed);
         EXPECT_EQ(box.GetWindowText(), base::format(u"%g", c.kept)) << base::toUtf8(c.typed);
         EXPECT_TRUE(user.Done()) << base::toUtf8(c.typed);
@@ -217,7 +218,7 @@ TEST_F(AssessBase, LeavingABoxByAnyMeansTakesItsText) {
         v.taken.clear(); // the box the last case left in focus was taken on the way (and
                          // the boxes may have been built anew)
         WtEdit& box = Box(v, 3000);
-        box.SetWindowText(text);
+        platform::testing::TypeOver(box, text);
         switch (c.how) {
         case Leave::kTab:
             platform::SendKeyDown(box, VK_TAB);
@@ -266,7 +267,7 @@ TEST_F(AssessBase, AButtonsCommandTakesTheBoxLeftForItFirst) {
     WtEdit& box = Box(v, 3001);
     box.SetFocus();
     platform::PumpMessages();
-    box.SetWindowText(u"0.75");
+    platform::testing::TypeOver(box, u"0.75");
     CButton& done = *v.buttons.front();
     done.SetFocus();
     platform::PumpMessages();
@@ -282,7 +283,7 @@ TEST_F(AssessBase, AButtonsCommandTakesTheBoxLeftForItFirst) {
     v.taken.clear();
     Box(v, 3000).SetFocus();
     platform::PumpMessages();
-    Box(v, 3000).SetWindowText(u"0.5");
+    platform::testing::TypeOver(Box(v, 3000), u"0.5");
     v.buttons.front()->SetFocus();
     platform::PumpMessages();
     Box(v, 3002).SetFocus();

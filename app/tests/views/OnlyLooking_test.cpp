@@ -2,12 +2,20 @@
 // only shows (summaries, rankings with a group's range and uncertainties, panes and dialogs left
 // without a change), runs on its example opened through File > Open and made into a group
 // analysis (a named group "Panel" whose respondents answered the overall weights, current; an
-// uncertain level); each window is painted, saved as a picture and as text, previewed, its
-// options taken again, and closed. Afterwards the analysis saves to the same bytes, every set's
-// weights and every alternative's utilities are what they were for the consensus and for each
-// respondent, the document is not marked changed (File New asks no "Save changes?" question),
-// no assessment is going on and the commands an assessment greys are enabled again. Last, every
-// way an assessment window ends leaves no assessment going on.
+// uncertain level; variants of a project); each window is painted, saved as a picture and as
+// text, previewed, its options taken again, and closed. Afterwards the analysis saves to the same
+// bytes, every set's weights and every alternative's utilities are what they were for the
+// consensus and for each respondent, the document is not marked changed (File New asks no "Save
+// changes?" question), no assessment is going on and the commands an assessment greys are
+// enabled again. Last, every way an assessment window ends leaves no assessment going on.
+//
+// Passing through changes nothing either: each window of the table is clicked, dragged over and
+// back and wheeled over, every box of it (every variant's, in the variants window) clicked into
+// and left with Tab, every box of its options dialog too, and it is left with its OK or Done;
+// every dialog a user may take with OK, and the property dialog of every object of every
+// example, has each box passed through before OK; and the overall goal's weights and every
+// measure's SUF, by each method whose window has boxes, are passed through and left with Done
+// and OK, after which the weights and utilities are what they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +27,8 @@
 #include <vector>
 
 #include "app/assess/MUFSheet.h"
+#include "app/portfolio/VariantDlg.h"
+#include "app/portfolio/VariantWin.h"
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
@@ -28,6 +38,8 @@
 #include "app/views/CQZNAssess.h"
 #include "model/core/nvect.h"
 #include "model/prefs/muf.h"
+#include "model/prefs/variant.h"
+#include "platform/core/CButton.h"
 #include "platform/core/RecordingPrinter.h"
 
 namespace {
@@ -102,6 +114,37 @@ std::string ReadAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The project of the portfolio example given variants, so that the variants window has boxes.
+constexpr char16_t kVariedProject[] = u"Solar roof";
+
+// Variants of the project in every scenario, as Add Below makes them from the project and from
+// each other: half and a quarter of its benefit and costs, which the boxes show rounded. Halves
+// are exact, so every window that derives the amounts from the fractions, or the fractions from
+// the amounts, finds the same numbers again.
+void GiveVariants(analysis& a, std::u16string_view project) {
+    alter* x = nullptr;
+    for (int i = 0; i < a.numalts(); ++i)
+        if (a.a(i)->name() == project) x = a.a(i);
+    if (!x) return;
+    for (int i = 0; a.scen(i); ++i) {
+        Scenario* s = a.scen(i);
+        auto* set = new variantSet(x, s, &a);
+        set->getIdent()->calcCosts();
+        for (double fraction : {0.5, 0.25}) {
+            auto* made = new variant(0, &a);
+            made->alt = x;
+            made->scenario = s;
+            made->benFactor = fraction;
+            made->costFactor = fraction;
+            made->ratioFactor = 1.0;
+            made->calcCosts();
+            set->variants.add(made);
+        }
+        set->variants.sort();
+        s->variantSets.savSet(x, set);
+    }
+}
+
 constexpr int kCancelButton = 281;       // of the weight windows
 constexpr int kUncertainties = 102; // of the ranking dialogs
 constexpr int kGroupRange = 103;
@@ -117,6 +160,7 @@ protected:
     void OpenGroupExample(const char* example, bool group = true) {
         OpenThroughFileOpen(example);
         if (group) groupanswers::MakeGroupAnalysis(*theAnalysis);
+        GiveVariants(*theAnalysis, kVariedProject);
         theCurrentDoc->SetModifiedFlag(false);
         goAhead.openPath = Scratch("before.qzn");
         ASSERT_TRUE(theAnalysis->saveqz(goAhead.openPath.c_str()));
@@ -171,6 +215,80 @@ protected:
         platform::PumpMessages();
     }
 
+    // ---- passing through, which means no change ----
+    bool ViewAlive() const { return view && CWnd::FromHandle(viewHandle) == view; }
+
+    // The user's hand over a grid of n by n points of the active window: a click, the wheel
+    // turned away and back, and a drag that comes back where it began.
+    void HandWithoutChanging(int n = 3) {
+        viewHandle = view->GetSafeHwnd();
+        CRect client;
+        view->GetClientRect(&client);
+        for (int y = 1; y <= n; ++y) {
+            for (int x = 1; x <= n; ++x) {
+                const CPoint p(client.Width() * x / (n + 1), client.Height() * y / (n + 1));
+                if (ViewAlive()) Click(p);
+                if (ViewAlive()) Wheel(p, -2);
+                if (ViewAlive()) Wheel(p, 2);
+                if (ViewAlive()) Press(p);
+                if (ViewAlive()) MoveTo(CPoint(p.x + 40, p.y + 30));
+                if (ViewAlive()) MoveTo(p);
+                if (ViewAlive()) Release(p);
+                platform::PumpMessages();
+            }
+        }
+    }
+    void Wheel(CPoint p, int notches) {
+        platform::SendMouse(*view, WM_MOUSEWHEEL, p, MAKEWPARAM(0, notches * 120));
+        platform::PumpMessages();
+    }
+
+    // Every box of an assessment window passed through as a user passes without typing:
+    // clicked into, then left with Tab. The variants window shows each variant's boxes in turn,
+    // reached with the arrow keys.
+    void PassThroughBoxes() {
+        viewHandle = view->GetSafeHwnd();
+        auto* w = dynamic_cast<CQZNAssess*>(view);
+        if (!w) return;
+        auto* variants = dynamic_cast<VariantWin*>(w);
+        const int rounds = variants && variants->WorkingSet() ? variants->WorkingSet()->count() : 1;
+        for (int round = 0; round < rounds && ViewAlive(); ++round) {
+            std::vector<int> ids;
+            for (const auto& e : w->edits)
+                ids.push_back(e->controlId);
+            for (int id : ids) {
+                if (!ViewAlive()) return;
+                QZEdit* box = w->FindEditById(id);
+                if (!box || !box->IsWindowVisible()) continue;
+                box->SetFocus();
+                platform::PumpMessages();
+                box = ViewAlive() ? w->FindEditById(id) : nullptr;
+                if (box && CWnd::GetFocus() == box) platform::SendKeyDown(*box, VK_TAB);
+                platform::PumpMessages();
+            }
+            if (!ViewAlive()) return;
+            w->SetFocus();
+            platform::PumpMessages();
+            if (variants) Key(VK_RIGHT);
+        }
+    }
+
+    // Leaves the window as its user does: with its OK or Done button when it has one (the
+    // variants dialog that Done brings back is left with its Done), else with its close box.
+    void Leave(HWND frame) {
+        CButton* ok = nullptr;
+        if (auto* w = ViewAlive() ? dynamic_cast<CQZNAssess*>(view) : nullptr)
+            for (const auto& b : w->buttons)
+                if (b->GetDlgCtrlID() == IDOK) ok = b.get();
+        if (ok) {
+            goAhead.scripts[VariantDlg::kTemplateId] = [](CDialog& d) { d.ClickButton(IDCANCEL); };
+            ok->Click();
+            platform::PumpMessages();
+        }
+        if (CWnd* still = CWnd::FromHandle(frame)) still->SendMessage(WM_CLOSE);
+        platform::PumpMessages();
+    }
+
     // Every check after looking; the last ones change the analysis.
     void ExpectNothingChanged() {
         platform::PumpMessages();
@@ -179,20 +297,29 @@ protected:
         ExpectNear(Shown(*theAnalysis), shownBefore, "shown");
         EXPECT_EQ(theAnalysis->cursetidx, setBefore);
         EXPECT_EQ(theAnalysis->curtrades()->curmem, memberBefore);
-        const std::u16string after = Scratch("after.qzn");
-        ASSERT_TRUE(theAnalysis->saveqz(after.c_str()));
-        const std::string bytesAfter = ReadAll(scratch.path() / "after.qzn");
-        const auto differs = std::mismatch(bytesAfter.begin(), bytesAfter.end(),
-                                           bytesBefore.begin(), bytesBefore.end());
-        EXPECT_TRUE(bytesAfter == bytesBefore)
-            << "the analysis saves to other bytes from byte "
-            << (differs.first - bytesAfter.begin()) << " of " << bytesBefore.size();
-        EXPECT_FALSE(theCurrentDoc->IsModified()) << "the analysis is marked changed";
+        ExpectUnchanged("after all");
         ExpectNear(EveryRespondent(*theAnalysis), respondentsBefore, "respondents");
         goAhead.messages.clear();
         ASSERT_TRUE(Command(ID_FILE_NEW));
         for (const std::u16string& m : goAhead.messages)
             EXPECT_FALSE(m.starts_with(u"Save changes")) << "File New asked to save";
+    }
+
+    // The analysis saves to the same bytes as before and is not marked changed; what was done
+    // last names the failure. A change found becomes the new start, so that each step that
+    // changes something is named once.
+    void ExpectUnchanged(const std::string& after) {
+        const std::u16string file = Scratch("after.qzn");
+        ASSERT_TRUE(theAnalysis->saveqz(file.c_str()));
+        const std::string bytesAfter = ReadAll(scratch.path() / "after.qzn");
+        const auto differs = std::mismatch(bytesAfter.begin(), bytesAfter.end(),
+                                           bytesBefore.begin(), bytesBefore.end());
+        EXPECT_TRUE(bytesAfter == bytesBefore)
+            << after << ": the analysis saves to other bytes from byte "
+            << (differs.first - bytesAfter.begin()) << " of " << bytesBefore.size();
+        EXPECT_FALSE(theCurrentDoc->IsModified()) << after << ": the analysis is marked changed";
+        bytesBefore = bytesAfter;
+        theCurrentDoc->SetModifiedFlag(false);
     }
 
     // No assessment window is counted, the status bar does not say so, and with the goals
@@ -208,6 +335,7 @@ protected:
         CloseAll();
     }
 
+    HWND viewHandle{};
     std::string bytesBefore;
     Values shownBefore;
     Values respondentsBefore;
@@ -219,23 +347,11 @@ protected:
 
 // ---- every window kind ----
 
-class EveryWindowKind : public OnlyLooking, public ::testing::WithParamInterface<std::size_t> {
-protected:
-    // The row as looking opens it: choosing another scenario than the current one makes it
-    // current, which is a change the user asks for, so the current one is chosen.
-    WindowRow LookingAt(const WindowRow& row) {
-        WindowRow looking = row;
-        Scenario* current = theAnalysis->scen(theAnalysis->curscen);
-        if (current) currentScenario = current->name();
-        for (const char16_t*& pick : looking.picks)
-            if (current && Find(Kind::kScenario, pick)) pick = currentScenario.c_str();
-        return looking;
-    }
-    std::u16string currentScenario;
-};
+class EveryWindowKind : public OnlyLooking, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(EveryWindowKind, ChangesNothing) {
     OpenGroupExample(Rows()[GetParam()].example);
+    goAhead.visiting = true;
     HWND frame = OpenRowWindow(LookingAt(Rows()[GetParam()]));
     ASSERT_TRUE(IsOpen(frame)) << Asked();
     // While it is open, changes are refused exactly when it is an assessment window.
@@ -246,7 +362,12 @@ TEST_P(EveryWindowKind, ChangesNothing) {
     EXPECT_EQ(theAnalysis->assessing, assessment);
     EXPECT_EQ(theMainFrame->m_wndStatusBar.GetPaneText(1).starts_with(u"Assessing"), assessment);
     LookAtActiveWindow();
-    if (IsOpen(frame)) CWnd::FromHandle(frame)->SendMessage(WM_CLOSE);
+    ExpectUnchanged("opened and looked at");
+    if (IsOpen(frame)) HandWithoutChanging();
+    ExpectUnchanged("clicked, dragged back and wheeled over");
+    if (IsOpen(frame)) PassThroughBoxes();
+    ExpectUnchanged("its boxes passed through");
+    Leave(frame);
     ExpectNothingChanged();
 }
 
@@ -270,6 +391,7 @@ struct Look {
 class EveryCommand : public OnlyLooking, public ::testing::WithParamInterface<Look> {
 public:
     using OnlyLooking::ExampleCopy;
+    using OnlyLooking::ExpectUnchanged;
     using OnlyLooking::goAhead;
     // The command run through the menus with the names picked in its dialogs and the check
     // boxes set; false when it is greyed.
@@ -304,6 +426,51 @@ public:
         ASSERT_GE(row, 0) << base::toUtf8(text);
         box->UserSelect(row);
         platform::PumpMessages();
+    }
+    // The assessment window the pane's Assess opens, passed through as the windows of the
+    // table are: clicked, dragged back and wheeled over, its boxes passed through, then left
+    // with Done and OK, which store what the window holds. The analysis is taken as the window
+    // opened on it (choosing a method converts the weights or the SUF). Storing an assessment
+    // marks it done and recomputes its ranges, which moves some of the examples' numbers in
+    // their last digit: so the weights and utilities are compared, and the mark only while the
+    // window is open.
+    void PassThroughAssessment(const std::function<void()>& assess, const std::string& what) {
+        theMainFrame->lastView = nullptr;
+        assess();
+        platform::PumpMessages();
+        auto* opened = dynamic_cast<CMavQZNView*>(theMainFrame->lastView);
+        CFrameWnd* frame = opened ? opened->GetParentFrame() : nullptr;
+        if (!frame) return;
+        view = opened;
+        frameWnd = frame;
+        Resize(1200, 900);
+        theCurrentDoc->SetModifiedFlag(false);
+        const Values before = Shown(*theAnalysis);
+        const HWND h = frame->GetSafeHwnd();
+        auto expectUnchanged = [&](const std::string& after) {
+            ExpectNear(Shown(*theAnalysis), before, what + ", " + after);
+            EXPECT_FALSE(theCurrentDoc->IsModified())
+                << what << ", " << after << ": the analysis is marked changed";
+        };
+        // Fewer points than over the table's windows: there are many of these windows.
+        HandWithoutChanging(2);
+        expectUnchanged("clicked, dragged back and wheeled over");
+        if (CWnd::FromHandle(h)) PassThroughBoxes();
+        expectUnchanged("its boxes passed through");
+        for (const char16_t* button : {u"Done", u"OK"})
+            if (auto* w = ViewAlive() ? dynamic_cast<CQZNAssess*>(opened) : nullptr)
+                PressButtonOf(*w, button);
+        if (CWnd* still = CWnd::FromHandle(h)) still->SendMessage(WM_CLOSE);
+        platform::PumpMessages();
+        ExpectNear(Shown(*theAnalysis), before, what + ", left with Done and OK");
+    }
+    static void PressButtonOf(CQZNAssess& w, std::u16string_view caption) {
+        for (const auto& b : w.buttons)
+            if (b->GetWindowText() == caption) {
+                b->Click();
+                platform::PumpMessages();
+                return;
+            }
     }
     // Dialogs of the template get the script instead of the go-ahead answer.
     void Script(int templateId, std::function<void(CDialog&)> script) {
@@ -340,6 +507,81 @@ void CancelEveryDialog(EveryCommand& c) {
     c.goAhead.cancelling = false;
 }
 
+// The weight methods whose windows have boxes or a drawing to pass through, and the SUF
+// methods of a measure of numbers; a labelled measure's SUF is assessed directly.
+const char16_t* const kWeightMethods[] = {
+    u"Smart Method (swing weights)", u"Smarter Method (rank order centroid)",
+    u"Direct Entry (additive)", u"Balance Beam", u"Analytic Hierarchy Process (AHP)"};
+const char16_t* const kSufMethods[] = {u"SUF", u"Direct Assessment"};
+
+// The overall goal's weights (a goal below it has the same windows) and every measure's SUF
+// assessed by each of the methods above, in the window the method opens: the user only looks.
+void PassThroughEveryAssessment(EveryCommand& c) {
+    const std::u16string overall = theAnalysis->g(0)->name();
+    std::vector<std::pair<std::u16string, bool>> measures;
+    for (int i = 0; i < theAnalysis->nummeas(); ++i)
+        if (theAnalysis->m(i)->numcats() == 0)
+            measures.emplace_back(theAnalysis->m(i)->name(), theAnalysis->m(i)->labelled);
+    for (const char16_t* method : kWeightMethods) {
+        ASSERT_TRUE(c.Run(ID_ASSESS_WEIGHTS));
+        auto* sheet = dynamic_cast<MUFSheet*>(&theMainFrame->m_wndWeightsPane);
+        ASSERT_NE(sheet, nullptr);
+        c.PickRow(sheet->weights, IDC_MUF_GOALS, overall);
+        c.PickRow(sheet->weights, IDC_WEIGHTS_METHODS, method);
+        c.PassThroughAssessment([&] { sheet->weights.ClickButton(IDC_WEIGHTS_ASSESS); },
+                                base::toUtf8(method) + " on the overall goal");
+    }
+    for (const auto& [m, labelled] : measures) {
+        for (const char16_t* method : kSufMethods) {
+            if (labelled && method != kSufMethods[1]) continue;
+            ASSERT_TRUE(c.Run(ID_ASSESS_SUFS));
+            CPaneDialog& pane = theMainFrame->m_wndSufPane;
+            c.PickRow(pane, IDC_SUF_MEASURES, m);
+            c.PickRow(pane, IDC_SUF_METHODS, method);
+            c.PassThroughAssessment([&] { pane.ClickButton(IDC_SUF_ASSESS); },
+                                    base::toUtf8(method) + " on " + base::toUtf8(m));
+        }
+    }
+}
+
+// The commands whose dialogs a user may take with OK without meaning a change.
+const int kOkCommands[] = {
+    ID_NAME_PREFERENCES,  ID_UTILITY_PREFERENCES, ID_SIMULATION_PREFERENCES,
+    ID_COLOR_PREFERENCES, ID_BACKUP_PREFERENCES,  ID_GROUP_INPUT_METHOD,
+    ID_SELECT_SCENARIOS,  ID_DEFINE_GROUPS,       ID_VIEW_SUMMARY,
+};
+
+// Every dialog of the commands above, and the property dialog of every object of the example,
+// its boxes passed through without typing and taken with OK.
+void PassThroughEveryDialog(EveryCommand& c) {
+    c.goAhead.visiting = true;
+    for (int command : kOkCommands) {
+        c.Run(command);
+        c.ExpectUnchanged("command " + std::to_string(command));
+    }
+    analysis& a = *theAnalysis;
+    std::vector<namedclass*> objects;
+    for (int i = 0; i < a.numgoals(); ++i)
+        objects.push_back(a.g(i));
+    for (int i = 0; i < a.nummeas(); ++i) {
+        objects.push_back(a.m(i));
+        for (int k = 0; k < a.m(i)->numcats(); ++k)
+            objects.push_back(a.m(i)->categories.c(k));
+    }
+    for (int i = 0; i < a.numalts(); ++i)
+        objects.push_back(a.a(i));
+    for (int i = 0; i < a.numtradesets(); ++i)
+        objects.push_back(a.tset(i));
+    for (int i = 0; a.scen(i); ++i)
+        objects.push_back(a.scen(i));
+    for (namedclass* o : objects) {
+        const std::string name = base::toUtf8(o->name());
+        theMainFrame->EditObjectProperties(o, true);
+        platform::PumpMessages();
+        c.ExpectUnchanged("the properties of " + name);
+    }
+}
+
 const std::vector<Look>& Looks() {
     using C = EveryCommand;
     static const std::vector<Look> looks = {
@@ -369,6 +611,14 @@ const std::vector<Look>& Looks() {
              EXPECT_TRUE(c.Run(ID_ASSESS_SUFS));
              EXPECT_TRUE(c.Run(ID_WINDOW_CLOSE_ALL));
          }},
+        {"EveryDialogPassedThroughOnTheSites", "site-selection.qzn", PassThroughEveryDialog},
+        {"EveryDialogPassedThroughOnTheCars", "car-purchase.qzn", PassThroughEveryDialog},
+        {"EveryDialogPassedThroughOnThePortfolio", "project-portfolio.qzn", PassThroughEveryDialog},
+        // Saved again and again as a group analysis, this example's group weights move in their
+        // last digit: it is looked at as it is.
+        {"EveryDialogPassedThroughOnTheSuppliers", "supplier-choice.qzn", PassThroughEveryDialog,
+         false},
+        {"EveryDialogPassedThroughOnTheTeam", "team-choice.qzn", PassThroughEveryDialog},
         {"ModelSummaryThenClose", "project-portfolio.qzn",
          [](C& c) {
              c.Script(IDD_SELECT_SCENARIOS, [](CDialog& d) {
@@ -392,6 +642,30 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryCommand, ::testing::ValuesIn(Looks()),
                          [](const ::testing::TestParamInfo<Look>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- assessment windows passed through ----
+
+// The overall goal's weights and every measure's SUF of the example assessed by each method
+// whose window has boxes or a drawing, as the panes open them: passing through a window changes
+// nothing (each window is checked on its own, after the method chosen has changed what it
+// changes).
+class EveryAssessment : public EveryCommand {};
+
+TEST_P(EveryAssessment, PassingThroughChangesNothing) {
+    OpenGroupExample(GetParam().example, GetParam().group);
+    GetParam().act(*this);
+    platform::PumpMessages();
+    ExpectNoAssessment();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EveryAssessment,
+    ::testing::Values(Look{"Sites", "site-selection.qzn", PassThroughEveryAssessment, false},
+                      Look{"Cars", "car-purchase.qzn", PassThroughEveryAssessment, false},
+                      Look{"Portfolio", "project-portfolio.qzn", PassThroughEveryAssessment, false},
+                      Look{"Suppliers", "supplier-choice.qzn", PassThroughEveryAssessment, false},
+                      Look{"Team", "team-choice.qzn", PassThroughEveryAssessment, false}),
+    [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
 
 // ---- assessments that end ----
 

@@ -1,6 +1,6 @@
 // The utility calculator's two boxes: Enter, Up and Down turn a level into its utility and a
 // utility into its level; Up and Down then go to the other box; a text that is not a number
-// does nothing.
+// does nothing, and a box the user did not type into converts nothing.
 #include "app/views/UEdit.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     void TearDown() override { calculator.DestroyWindow(); }
     void Press(UEdit& box, std::u16string_view text, int key) {
         box.SetFocus();
-        box.SetWindowText(std::u16string(text));
+        platform::testing::TypeOver(box, text);
         platform::SendKeyDown(box, key);
         platform::PumpMessages();
     }
@@ -62,6 +63,19 @@ TEST_F(UtilityBoxes, ConvertBothWaysAndMoveWithTheArrows) {
     Press(level, u"7x", VK_DOWN);
     EXPECT_EQ(utility.GetWindowText(), u"5");
     EXPECT_EQ(CWnd::GetFocus(), &level);
+}
+
+TEST_F(UtilityBoxes, ABoxOnlyPassedThroughConvertsNothing) {
+    // The utility shows one decimal: converted back, it would be a level of 33.
+    Press(level, u"33.3333", VK_DOWN);
+    EXPECT_EQ(utility.GetWindowText(), u" 3.3");
+    ASSERT_EQ(CWnd::GetFocus(), &utility);
+    platform::SendKeyDown(utility, VK_UP);
+    platform::PumpMessages();
+    EXPECT_EQ(level.GetWindowText(), u"33.3333") << "the typed level stays";
+    EXPECT_EQ(CWnd::GetFocus(), &level) << "the key still moves";
+    platform::SendKeyDown(level, VK_RETURN);
+    EXPECT_EQ(utility.GetWindowText(), u" 3.3") << "Enter in the typed box converts it again";
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "model/prefs/tradeset.h"
 #include "platform/core/CComboBox.h"
 #include "platform/core/CDialog.h"
+#include "platform/core/CEdit.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/MessageQueue.h"
@@ -304,6 +305,18 @@ inline bool NameMatches(std::u16string_view text, std::u16string_view name) {
            (text.size() > name.size() && text.starts_with(name) && text[name.size()] == u' ');
 }
 
+// The row as a user who only looks opens it: choosing another scenario than the current one
+// makes it current, which is a change the user asks for, so the current one is chosen.
+inline WindowRow LookingAt(const WindowRow& row) {
+    WindowRow looking = row;
+    Scenario* current = theAnalysis->scen(theAnalysis->curscen);
+    if (!current) return looking;
+    for (const char16_t*& pick : looking.picks)
+        for (int i = 0; theAnalysis->scen(i); ++i)
+            if (theAnalysis->scen(i)->namestr() == pick) pick = current->namestr().c_str();
+    return looking;
+}
+
 // The user of these tests: picks the given names in the lists of every dialog and takes it
 // with OK, answers every question the way that goes ahead (No to saving), chooses the given
 // files, and confirms property sheets. A dialog may be given its own script.
@@ -319,6 +332,24 @@ public:
     // The user who backs out instead: every dialog without a script, property sheet, file
     // dialog and question is cancelled.
     bool cancelling = false;
+    // The user who passes through every box of a dialog, and of every page of a property sheet,
+    // before OK, typing nothing.
+    bool visiting = false;
+
+    // Every edit box of the dialog that is shown and enabled takes the keyboard in turn, as Tab
+    // or a click gives it, and the last one loses it again; the dialog hears each one left.
+    static void VisitBoxes(CWnd& dialog) {
+        std::vector<HWND> boxes;
+        for (CWnd* child : dialog.Children())
+            if (dynamic_cast<CEdit*>(child) && child->IsWindowVisible() && child->IsWindowEnabled())
+                boxes.push_back(child->GetSafeHwnd());
+        for (HWND h : boxes) {
+            if (CWnd* box = CWnd::FromHandle(h)) box->SetFocus();
+            platform::PumpMessages();
+        }
+        if (CWnd::FromHandle(dialog.GetSafeHwnd()) == &dialog) dialog.SetFocus();
+        platform::PumpMessages();
+    }
 
     int MessageBox(const platform::MessageBoxRequest& r) override {
         messages.push_back(r.text);
@@ -362,6 +393,7 @@ public:
                 d.ClickButton(std::exchange(button, 0));
                 if (alive()) platform::PumpMessages();
             }
+            if (visiting && alive()) VisitBoxes(d);
             if (alive()) d.ClickButton(IDOK);
         }
         if (alive()) platform::PumpMessages();
@@ -370,6 +402,13 @@ public:
     }
     void RunModal(CPropertySheet& s) override {
         const HWND self = s.GetSafeHwnd();
+        if (visiting && !cancelling) {
+            for (int page = 0; page < s.GetPageCount(); ++page) {
+                if (!s.SetActivePage(page)) continue;
+                platform::PumpMessages();
+                if (CPropertyPage* shown = s.GetActivePage()) VisitBoxes(*shown);
+            }
+        }
         s.PressButton(cancelling ? PSBTN_CANCEL : PSBTN_OK);
         if (CWnd::FromHandle(self) == &s && !s.IsEnded()) s.EndDialog(IDCANCEL);
     }
