@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "app/resources/ResourceIds.h"
@@ -13,7 +14,7 @@
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/QZMatrixDlg.h"
 #include "base/format.h"
-#include "platform/core/Clipboard.h"
+#include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/goal.h"
@@ -23,6 +24,7 @@
 #include "model/prefs/grpnum.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDC.h"
+#include "platform/core/Clipboard.h"
 #include "platform/core/GdiConst.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
@@ -297,6 +299,29 @@ TEST_F(DataMatrix, AHugeTypedLevelIsShownWhole) {
     m.Rebuild();
     EXPECT_EQ(m.grid.CellText(column, 1), u"1e+23");
     EXPECT_TRUE(fits()) << "the next fill keeps the width";
+}
+
+// Zoom In twice and Zoom Out from there: every text of the table keeps room in its cell,
+// the last column's and row's included.
+TEST_F(DataMatrix, ZoomedCellsHoldTheirTexts) {
+    auto& m = OpenMatrix(true);
+    auto cut = [&m] {
+        CClientDC dc(&m.grid);
+        std::string found;
+        for (int c = -1; c < m.grid.GetNumberCols(); ++c)
+            for (int r = -1; r < m.grid.GetNumberRows(); ++r) {
+                const CSize needs = m.grid.CellTextNeeds(dc, c, r);
+                if (m.grid.GetColWidth(c) > 0 && m.grid.GetRowHeight(r) > 0 &&
+                    (needs.cx > m.grid.GetColWidth(c) || needs.cy > m.grid.GetRowHeight(r)))
+                    found += base::toUtf8(m.grid.CellText(c, r)) + " ";
+            }
+        return found;
+    };
+    for (const auto& [command, times] : {std::pair{ID_ZOOM_IN, 2}, std::pair{ID_ZOOM_OUT, 3}}) {
+        for (int i = 0; i < times; ++i)
+            ASSERT_TRUE(Command(command));
+        EXPECT_EQ(cut(), "") << "zoom " << m.zoomFactor;
+    }
 }
 
 // A level typed more than a thousand range widths outside its measure's range is kept, and
