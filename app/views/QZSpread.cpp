@@ -462,7 +462,7 @@ void QZSpread::SetCellSizes() {
     grid.SetUserSizingMode(1);
 }
 
-void QZSpread::ShowNumberWhole(int col, int row) {
+void QZSpread::ShowLevelWhole(int col, int row) {
     const int before = grid.GetColWidth(col);
     grid.FitCell(col, row);
     const int after = grid.GetColWidth(col);

@@ -301,6 +301,29 @@ TEST_F(DataMatrix, AHugeTypedLevelIsShownWhole) {
     EXPECT_TRUE(fits()) << "the next fill keeps the width";
 }
 
+// A level wider than its column widens it, a number typed or a label chosen alike; the width
+// belongs to the edit, and Undo gives the level and the column back.
+TEST_F(DataMatrix, ALevelWidensItsColumnUntilItsEditIsUndone) {
+    auto& m = OpenMatrix();
+    const struct {
+        int column;
+        std::u16string text;
+    } cases[] = {{0, u"0.123456"}, {4, u"Medium"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(base::toUtf8(c.text));
+        const int before = m.grid.GetColWidth(c.column);
+        m.grid.GotoCell(c.column, 1);
+        ASSERT_TRUE(m.grid.EditCellText(c.column, 1, c.text));
+        ASSERT_EQ(m.grid.CellText(c.column, 1), c.text);
+        CClientDC dc(&m.grid);
+        EXPECT_GT(m.grid.CellBestSize(dc, c.column, 1).cx, before) << "wider than the column was";
+        EXPECT_GE(m.grid.GetColWidth(c.column), m.grid.CellBestSize(dc, c.column, 1).cx);
+        ASSERT_TRUE(Command(ID_EDIT_UNDO));
+        EXPECT_NE(m.grid.CellText(c.column, 1), c.text);
+        EXPECT_EQ(m.grid.GetColWidth(c.column), before);
+    }
+}
+
 // Zoom In twice and Zoom Out from there: every text of the table keeps room in its cell,
 // the last column's and row's included.
 TEST_F(DataMatrix, ZoomedCellsHoldTheirTexts) {
