@@ -160,10 +160,13 @@ protected:
         Settle();
     }
     // The window's view as the laptop shows it, then alone in a tab group of half the width;
-    // back in the first group afterwards. Its faults, named.
-    std::string Faults(CMDIChildWnd* child, const std::string& name) {
-        frame().MDIActivate(child);
-        Settle();
+    // back in the first group afterwards. Its faults, named. A window its opening left active
+    // and settled is looked at as it is: the table opens hundreds.
+    std::string Faults(CMDIChildWnd* child, const std::string& name, bool settled = false) {
+        if (!settled || frame().MDIGetActive() != child) {
+            frame().MDIActivate(child);
+            Settle();
+        }
         ++looked[current];
         std::string found = LookAt(child, name + " (whole width)");
         if (frame().MDIChildren().size() < 2) return found + name + ": alone, no half width\n";
@@ -229,7 +232,7 @@ protected:
                 EXPECT_FALSE(own) << row.name << " did not open on its example";
                 continue;
             }
-            found += Faults(child, row.name);
+            found += Faults(child, row.name, true);
             // An assessment window takes what it shows away from every other: one at a time.
             if (row.locksEditing) Close(child);
         }
@@ -267,7 +270,7 @@ protected:
                 auto* level = WaitForView<TradeAssess>();
                 ASSERT_NE(level, nullptr) << name << ": no level asked for";
                 Settle();
-                found += Faults(ChildOf(*level), std::string(name) + "Level");
+                found += Faults(ChildOf(*level), std::string(name) + "Level", true);
                 CloseView(view);
                 view = level;
             }
@@ -313,7 +316,7 @@ protected:
         ASSERT_NE(variants, nullptr);
         ASSERT_TRUE(PressButton(*variants, u"Add Below"));
         Settle();
-        found += Faults(child, "VariantAdded");
+        found += Faults(child, "VariantAdded", true);
         Close(child);
     }
     // The group's answer to a comparison of the AHP window: Begin Group Assessment at a cell
@@ -330,7 +333,7 @@ protected:
             << "no group question window";
         Settle();
         ASSERT_TRUE(question->pairwise) << "the question is not a comparison";
-        found += Faults(ChildOf(*question), "PairwiseQuestion");
+        found += Faults(ChildOf(*question), "PairwiseQuestion", true);
     }
 
     DrawnTexts texts;
