@@ -159,9 +159,9 @@ protected:
         window->setGeometry(0, 0, kLaptopWidth / Scale(), kLaptopHeight / Scale());
         Settle();
     }
-    // The window's view as the laptop shows it, then alone in a tab group of half the width;
-    // back in the first group afterwards. Its faults, named. A window its opening left active
-    // and settled is looked at as it is: the table opens hundreds.
+    // The window's view as the laptop shows it, then alone in a tab group of half the width,
+    // then back in the first group zoomed in and out. Its faults, named. A window its opening
+    // left active and settled is looked at as it is: the table opens hundreds.
     std::string Faults(CMDIChildWnd* child, const std::string& name, bool settled = false) {
         if (!settled || frame().MDIGetActive() != child) {
             frame().MDIActivate(child);
@@ -175,11 +175,12 @@ protected:
         Settle();
         found += LookAt(child, name + " (half width)");
         EXPECT_TRUE(ChooseFromTabMenu(*child, u"Move to &Previous Tab Group"));
-        Settle();
         return found + LookZoomed(child, name);
     }
     // Every window zooms: Zoom In twice from where it opened, then Zoom Out three times, as
     // the user gives the commands, each size looked at the whole width. It is left zoomed out.
+    // The first zoom follows the move back to the whole width at once: one layout and one
+    // repaint settle both.
     std::string LookZoomed(CMDIChildWnd* child, const std::string& name) {
         auto zoom = [this](int command, int times) {
             for (int i = 0; i < times; ++i)
