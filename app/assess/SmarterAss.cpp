@@ -239,12 +239,16 @@ void SmarterAss::PositionControls(CDC* dc) {
         r.NormalizeRect();
         r.right = std::max(r.right, r.left + GridPixels());
         grid.MoveWindow(r, true);
-        const int arrowsX = ArrowsX(*dc);
-        for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (buttons[i]->GetDlgCtrlID() == kUp || buttons[i]->GetDlgCtrlID() == kDown)
-                buttonPositions[i].x = arrowsX;
+        PlaceArrows(*dc);
     }
     DirectAssWin::PositionControls(dc);
+}
+
+void SmarterAss::PlaceArrows(CDC& dc) {
+    const int arrowsX = ArrowsX(dc);
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->GetDlgCtrlID() == kUp || buttons[i]->GetDlgCtrlID() == kDown)
+            buttonPositions[i].x = arrowsX;
 }
 
 int SmarterAss::GridPixels() const {
@@ -274,8 +278,7 @@ void SmarterAss::ShowRow(int row, bool selected) {
     for (int c = 0; c < 4; ++c)
         grid.SetCellColors(c, row, kWhite, text);
     grid.SetCellColors(m.improved ? 1 : 2, row, kWhite, kSmarterAssGrey);
-    for (int c = -1; c < 4; ++c)
-        grid.SetCellFont(c, row, u"Arial", selected ? 18 : 14, gridZoom, false);
+    SetRowFont(row, selected);
     // The height comes from the zoomed default each time, not from the row's last one, so
     // selecting and leaving a row gives back the height it had; a text in the larger font
     // takes the room it needs.
@@ -284,6 +287,11 @@ void SmarterAss::ShowRow(int row, bool selected) {
     m.enlarged = selected;
     FitUnitsColumn();
     grid.FitToText(-1, 3, row, row);
+}
+
+void SmarterAss::SetRowFont(int row, bool selected) {
+    for (int c = -1; c < 4; ++c)
+        grid.SetCellFont(c, row, u"Arial", selected ? 18 : 14, gridZoom, false);
 }
 
 void SmarterAss::EnableRowButtons() {
@@ -551,15 +559,21 @@ void SmarterAss::OnGridLeftClick(int, int row, bool down, const CRect&, CPoint, 
 void SmarterAss::ZoomGrid(int newZoom) {
     const double ratio = static_cast<double>(newZoom) / gridZoom;
     gridZoom = newZoom;
-    auto scale = [ratio](int size) { return static_cast<int>(size * ratio); };
-    grid.SetRowHeight(-1, scale(grid.GetRowHeight(-1)));
-    grid.SetColWidth(-1, scale(grid.GetColWidth(-1)));
-    for (int c = 0; c < 3; ++c)
-        grid.SetColWidth(c, scale(grid.GetColWidth(c)));
+    // The fonts first, so that what the rescaled sizes are fitted to is what will be drawn.
     grid.SetDefaultFontSize(u"Arial", 14, gridZoom);
     for (int r = 0; r < n; ++r)
+        SetRowFont(r, r == selectedRow);
+    grid.Rescale(ratio);
+    // A member row's height comes from the zoomed default, as a selection gives it.
+    for (int r = 0; r < n; ++r)
         ShowRow(r, r == selectedRow);
-    grid.FitToText(-1, 3, -1, -1);
+    // The grid's frame follows its columns and the arrows the frame: both are placed anew,
+    // and the drawing reaches as far as the arrows do.
+    CDC mapped(platform::Windows().MemoryDevice(nullptr));
+    PrepareZoomMapping(mapped);
+    PlaceArrows(mapped);
+    controlsPlaced = false;
+    SizeAsBefore();
     grid.RedrawAll();
 }
 

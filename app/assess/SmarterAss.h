@@ -57,6 +57,8 @@ public:
     // ---- rows ----
     void SelectRow(int row);
     void ShowRow(int row, bool selected);
+    // The row's cells in the selected row's larger font, or the others'.
+    void SetRowFont(int row, bool selected);
     void Renumber();
     void MoveRow(int row, int target);
     // The number in a member row's order cell (a trailing " (G)" ignored).
@@ -65,7 +67,7 @@ public:
     bool ConfirmDropGroupInfo();
     // Sets the minimum weight from a text; false after telling the user why not.
     bool SetMinimumWeight(std::u16string_view text);
-    // Rescales the grid by the zoom's change.
+    // Rescales the grid by the zoom's change: its fonts, every size and the frame around it.
     void ZoomGrid(int newZoom);
     // Widens the units column to its widest text.
     void FitUnitsColumn();
@@ -73,6 +75,8 @@ public:
     int GridPixels() const;
     // Where the arrows stand in the drawing: right of the grid as dc maps it.
     int ArrowsX(CDC& dc) const;
+    // The arrows' places in the drawing moved there.
+    void PlaceArrows(CDC& dc);
 
     // ---- commands ----
     void OnImprove();

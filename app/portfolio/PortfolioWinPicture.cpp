@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/PortfolioWords.h"
@@ -41,6 +42,8 @@ constexpr COLORREF kRatioColour = RGB(0, 128, 0);
 constexpr COLORREF kBenefitColour = RGB(0, 0, 255);
 constexpr int kCellWidth = 150;
 constexpr int kRowStep = 70;
+// The least room between two words of the key, in drawing units.
+constexpr int kKeySpare = 5;
 
 } // namespace
 
@@ -220,12 +223,21 @@ int PortfolioWin::DrawVariantSection(int y, int x) {
 }
 
 void PortfolioWin::DrawKey(int y) {
-    AddTextLabel(25, y, 15, u"Key: ");
-    SetLineColor(AddTextLabel(65, y, 15, u"Cost,"), kCostColour);
-    SetLineColor(AddTextLabel(99, y, 15, u" Benefit/Cost,"), kRatioColour);
-    SetLineColor(AddTextLabel(180, y, 15, u" Benefit,"), kBenefitColour);
-    AddTextLabel(235, y, 15, u"Selected = ");
-    TRectangle* sample = pxg::makerect(305, y, 375, y + 20, 0, nullptr);
+    // Each word starts where the one before ends, with room to spare: a zoom keeps the drawing
+    // units, and a text set in the larger or smaller font takes a few more of them.
+    int x = 25;
+    auto word = [&](std::u16string_view text, std::optional<COLORREF> colour) {
+        pxg::TLabel* label = AddTextLabel(x, y, 15, text);
+        if (colour) SetLineColor(label, *colour);
+        const int width = TextWidth(text, 15);
+        x += width + std::max(kKeySpare, width / 8);
+    };
+    word(u"Key: ", std::nullopt);
+    word(u"Cost,", kCostColour);
+    word(u" Benefit/Cost,", kRatioColour);
+    word(u" Benefit,", kBenefitColour);
+    word(u"Selected = ", std::nullopt);
+    TRectangle* sample = pxg::makerect(x, y, x + 70, y + 20, 0, nullptr);
     sample->colorPenAndText = false;
     SetFillColor(sample, kSelected);
     picture->Add(sample);

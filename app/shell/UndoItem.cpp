@@ -114,7 +114,10 @@ UndoItem::UndoItem(int kind) : analysis_(theAnalysis), kind_(kind) {
 
 UndoItem::UndoItem(level* l) : analysis_(theAnalysis), kind_(kChangeLevel) {
     SetCaption(kind_, {kChangeLevel});
-    if (l) levelCopy_.reset(l->dup());
+    if (!l) return;
+    levelCopy_.reset(l->dup());
+    if (auto* c = dynamic_cast<category*>(l->owner)) columnWidth_ = c->colwidth;
+    if (auto* m = dynamic_cast<measure*>(l->owner)) columnWidth_ = m->colwidth;
 }
 
 UndoItem::UndoItem(namedclass* object, std::u16string_view oldText, int kind)
@@ -271,9 +274,12 @@ bool UndoItem::Undo() {
         if (kept.owner->isA() == cid::category) {
             auto* c = static_cast<category*>(kept.owner);
             c->levels.set(fresh, kept.alt->index);
+            c->colwidth = columnWidth_;
             if (c->catmeasure) c->catmeasure->calccats();
         } else {
-            kept.alt->levels.set(fresh, static_cast<measure*>(kept.owner)->index);
+            auto* m = static_cast<measure*>(kept.owner);
+            kept.alt->levels.set(fresh, m->index);
+            m->colwidth = columnWidth_;
         }
         Announce(4, false);
         break;

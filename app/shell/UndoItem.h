@@ -68,7 +68,9 @@ public:
     UndoItem(category* c, int kind); // 5, 6
     UndoItem(alter* a, int kind);    // 7, 8
     explicit UndoItem(int kind);     // 9-12: the analysis's clipboard holds the cut copy
-    explicit UndoItem(level* l);     // 13: a duplicate of the level before the change
+    // 13: a duplicate of the level before the change, and the width its measure's or
+    // category's matrix column kept then (an edit widens the column to show a level whole).
+    explicit UndoItem(level* l);
     UndoItem(namedclass* object, std::u16string_view oldText, int kind); // 14 name, 15 ID
     UndoItem(double oldWeight, int item, int kind);                      // 16, 17
     UndoItem(const pxg::TGPoint& point, int kind);                       // 18
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<cutalt> alternativeCopy_;
     std::unique_ptr<cutcat> categoryCopy_;
     std::unique_ptr<level> levelCopy_;
+    float columnWidth_ = -1.0f;
     namedclass* namedObject_ = nullptr;
     std::int32_t item_ = 0;
     double oldWeight_ = 0.0;

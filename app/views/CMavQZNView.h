@@ -160,6 +160,8 @@ public:
     // later, plus 20 (and extraHeight) drawing units. The scroll position stays where the new
     // sizes still reach. The extra height is kept: rebuilds and zooms size with it again.
     void SizeToPicture(int extraHeight = 0);
+    // SizeToPicture with the extra height it was last given: after the controls moved.
+    void SizeAsBefore();
     // The far corner, in drawing units, of the boxes and buttons the window lays over its
     // pictures: the scrolling reaches them as it reaches the drawing.
     virtual CPoint ControlsCorner() const { return {}; }
@@ -365,8 +367,6 @@ private:
     // Frees the pictures and builds them again under the view's own set, then brings the
     // scroll sizes up to the new picture as the window's last sizing did.
     void BuildAgain();
-    // SizeToPicture with the extra height it was last given.
-    void SizeAsBefore();
     void ChooseEnd(unsigned flags);
     void MoveEnd();
     void BeginDrag(unsigned flags, const pxg::TGPoint& point);

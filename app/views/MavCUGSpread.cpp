@@ -295,12 +295,7 @@ void MavCUGSpread::ApplyZoom(float previous) {
     const int scaled = std::clamp(static_cast<int>(ratio * std::abs(h != 0 ? h : 20)), 4, 100);
     font.lfHeight = h < 0 ? -scaled : scaled;
     ApplyFont(font, fontColor);
-    auto scale = [ratio](int size) { return static_cast<int>(ratio * size); };
-    grid.SetRowHeight(-1, scale(grid.GetRowHeight(-1)));
-    grid.SetColWidth(-1, scale(grid.GetColWidth(-1)));
-    for (int c = 0; c < grid.GetNumberCols() - 1; ++c)
-        grid.SetColWidth(c, scale(grid.GetColWidth(c)));
-    for (int r = 0; r < grid.GetNumberRows() - 1; ++r)
-        grid.SetRowHeight(r, scale(grid.GetRowHeight(r)));
+    // The last column and row too: they hold data like the others.
+    grid.Rescale(ratio);
     grid.RedrawAll();
 }

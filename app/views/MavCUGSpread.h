@@ -102,7 +102,8 @@ public:
     // Replaces every font of the grid by this one and sets the text colour.
     void ApplyFont(const LOGFONT& font, COLORREF color);
     void SetGridTextColor(COLORREF color);
-    // Scales the font, the headings and the cell sizes by zoomFactor / previous.
+    // Scales the font, the headings and the cell sizes by zoomFactor / previous; a column or
+    // row whose texts then need more room gets it.
     void ApplyZoom(float previous);
     // The rows of the given height a window of the grid's height shows from the top: a table
     // that keeps its later rows on demand writes these at once.

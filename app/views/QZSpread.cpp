@@ -205,7 +205,8 @@ void QZSpread::FillGrid() {
 
     CWaitCursor wait;
     grid.ClearCells();
-    grid.SetDefRowHeight(25);
+    // A row shown later (the multipliers' row) stands as high as the zoom makes the others.
+    grid.SetDefRowHeight(static_cast<int>(zoomFactor * rowHeight));
     grid.SetNumberCols(columns);
     grid.SetNumberRows(a->numalts() + 1);
     dataRows = a->numalts() + 1;
@@ -461,7 +462,7 @@ void QZSpread::SetCellSizes() {
     grid.SetUserSizingMode(1);
 }
 
-void QZSpread::ShowNumberWhole(int col, int row) {
+void QZSpread::ShowLevelWhole(int col, int row) {
     const int before = grid.GetColWidth(col);
     grid.FitCell(col, row);
     const int after = grid.GetColWidth(col);

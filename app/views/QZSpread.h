@@ -155,9 +155,10 @@ protected:
     void SetHeadingBack(int col, int row, COLORREF back);
     // The title "Matrix: " and the goal's long name.
     std::u16string MakeTitle() override;
-    // A number typed into the cell is shown whole ("1e+23", never a cut "1e+2"): the column
-    // widens to it when it does not fit.
-    void ShowNumberWhole(int col, int row);
+    // A level typed or chosen into the cell is shown whole ("1e+23", never a cut "1e+2"; a
+    // label with its list's button): the column widens to it when it does not fit, and keeps
+    // that width as one the user gave it until the edit is undone.
+    void ShowLevelWhole(int col, int row);
     // A finished edit of a label cell; of a number.
     bool FinishLabelEdit(int col, int row);
     bool FinishNumberEdit(int col, int row, std::u16string_view text);

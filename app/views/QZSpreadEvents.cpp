@@ -98,6 +98,7 @@ bool QZSpread::FinishLabelEdit(int col, int row) {
     }
     if (theMainFrame) theMainFrame->AppendUndoItem(std::make_unique<UndoItem>(l));
     l->setstrlev(text.c_str());
+    ShowLevelWhole(col, row);
     UpdateCellReadOnly(col, row);
     analysisShown->modified = true;
     if (theMainFrame) theMainFrame->changedAlternative = static_cast<alter*>(ObjectAt(row, false));
@@ -151,7 +152,7 @@ bool QZSpread::FinishNumberEdit(int col, int row, std::u16string_view text) {
         }
         if (std::optional<std::u16string> shown = LevelCellText(col, row)) {
             grid.SetCellText(col, row, *shown);
-            ShowNumberWhole(col, row);
+            ShowLevelWhole(col, row);
         }
         if (theMainFrame) theMainFrame->changedAlternative = x;
         Announce(4, this);

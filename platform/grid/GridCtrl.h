@@ -161,8 +161,14 @@ public:
     // and the width of its longest line or word; an eliding cell asks for no width.
     CSize CellTextNeeds(CDC& dc, int col, int row) const;
     // Widens the shown columns and heightens the shown rows of the block (-1 for the headings)
-    // whose cells' texts need more room than they have.
+    // whose cells' texts need more room than they have; rows that wait on demand are not
+    // looked at.
     void FitToText(int firstCol, int lastCol, int firstRow, int lastRow);
+    // Every size times ratio (the headings', the hidden stay hidden), then every column and
+    // row widened and heightened to what the texts of the rows there need: a zoom scales the
+    // fonts first and the sizes through this, for a font ratio times as high seldom takes
+    // exactly ratio times the room.
+    void Rescale(double ratio);
     // Fits the widths of columns first to last (-1 for the side heading) to their cells in
     // the first sampleRows rows (0: all).
     void BestFit(int firstCol, int lastCol, int sampleRows = 0, unsigned flags = kFitTopHeading);

@@ -60,23 +60,29 @@ CSize GridCtrl::CellTextNeeds(CDC& dc, int col, int row) const {
 void GridCtrl::FitToText(int firstCol, int lastCol, int firstRow, int lastRow) {
     CClientDC dc(this);
     lastCol = std::min(lastCol, GetNumberCols() - 1);
-    lastRow = std::min(lastRow, GetNumberRows() - 1);
-    auto shown = [this](int col, int row) { return GetColWidth(col) > 0 && GetRowHeight(row) > 0; };
+    std::vector<int> rows;
+    for (int row = std::max(firstRow, -1); row <= std::min(lastRow, GetNumberRows() - 1); ++row)
+        if (GetRowHeight(row) > 0 && RowProvided(row)) rows.push_back(row);
     // Widths first: how high a wrapped text stands depends on them.
     for (int col = std::max(firstCol, -1); col <= lastCol; ++col)
-        for (int row = std::max(firstRow, -1); row <= lastRow; ++row)
-            if (shown(col, row)) {
+        for (int row : rows)
+            if (GetColWidth(col) > 0) {
                 const int width = CellTextNeeds(dc, col, row).cx;
                 if (width > GetColWidth(col)) layout_.SetColumnWidth(col, width);
             }
-    for (int row = std::max(firstRow, -1); row <= lastRow; ++row)
+    for (int row : rows)
         for (int col = std::max(firstCol, -1); col <= lastCol; ++col)
-            if (shown(col, row)) {
+            if (GetColWidth(col) > 0) {
                 const int height = CellTextNeeds(dc, col, row).cy;
                 if (height > GetRowHeight(row)) layout_.SetRowHeight(row, height);
             }
     ScrollStateChanged();
     Invalidate(false);
+}
+
+void GridCtrl::Rescale(double ratio) {
+    layout_.Scale(ratio);
+    FitToText(-1, GetNumberCols() - 1, -1, GetNumberRows() - 1);
 }
 
 std::vector<int> GridCtrl::MeasuredRows(int first, int end) const {

@@ -118,6 +118,17 @@ void GridLayout::PermuteRows(int first, std::span<const int> order) {
         SetRowHeight(first + static_cast<int>(i), moved[i]);
 }
 
+void GridLayout::Scale(double ratio) {
+    auto scaled = [ratio](int& size) { size = std::max(0, static_cast<int>(ratio * size)); };
+    for (std::vector<int>* sizes : {&widths_, &heights_})
+        for (int& size : *sizes)
+            scaled(size);
+    for (int* size : {&sideWidth_, &topHeight_, &defaultWidth_, &defaultHeight_})
+        scaled(*size);
+    SetLeftColumn(left_);
+    SetTopRow(top_);
+}
+
 void GridLayout::SetViewSize(CSize size) {
     view_ = size;
     SetLeftColumn(left_);

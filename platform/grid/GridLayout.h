@@ -46,6 +46,9 @@ public:
     void SetRowHeight(int row, int height);
     // Row first + i takes the height row order[i] had (a sort moves whole rows).
     void PermuteRows(int first, std::span<const int> order);
+    // Every size times ratio, truncated: columns, rows, headings and the defaults new ones
+    // get; what is hidden stays hidden.
+    void Scale(double ratio);
 
     // The client area the grid is shown in.
     void SetViewSize(CSize size);

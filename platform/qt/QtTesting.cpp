@@ -840,18 +840,26 @@ bool ChooseFromTabMenu(const CWnd& childFrame, std::u16string_view item) {
     QPoint centre;
     QTabBar* bar = TabOf(childFrame, &centre);
     if (!bar) return false;
-    auto chosen = std::make_shared<bool>(false);
-    // The menu runs its own loop: the choice is made from inside it.
-    auto choose = [chosen, text = std::u16string(item)] {
-        *chosen = ChooseFromPopupMenu(text);
-        if (!*chosen)
+    bool chosen = false;
+    // The menu runs its own loop: the choice is made from inside it, as soon as the menu is
+    // up (a wait of fixed length would cost every one of the many tab moves a table makes).
+    // The poll ends with the menu, so it never reaches a popup of anything else.
+    QTimer poll;
+    QDeadlineTimer deadline(5000);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!qobject_cast<QMenu*>(QApplication::activePopupWidget()) && !deadline.hasExpired())
+            return;
+        poll.stop();
+        chosen = ChooseFromPopupMenu(item);
+        if (!chosen)
             if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
-    };
-    QTimer::singleShot(50, qApp, choose);
+    });
+    poll.start(0);
     QContextMenuEvent event(QContextMenuEvent::Mouse, centre, bar->mapToGlobal(centre));
     QCoreApplication::sendEvent(bar, &event);
+    poll.stop();
     Host().Settle();
-    return *chosen;
+    return chosen;
 }
 
 void DragMdiTab(const CWnd& childFrame, CPoint screen, int steps) {

@@ -540,6 +540,40 @@ TEST_F(Grids, BestFitMeasuresTheTexts) {
     EXPECT_EQ(grid.GetColWidth(2), 23 * 10 + 6);
 }
 
+// A zoom's rescale: every size times the ratio, the headings', the last column's and row's and
+// the default a row shown later gets included, a hidden row still hidden; then a column whose
+// text the larger font needs more room for gets it, without asking for the rows that wait.
+TEST_F(Grids, RescaleScalesEverySizeAndFitsWhatTheTextsNeed) {
+    grid.SetDefaultFont(grid.AddFont(u"Arial", 10, FW_NORMAL)); // 5 pixels a character
+    grid.SetColWidth(-1, 40);
+    grid.SetRowHeight(-1, 20);
+    for (int i = 0; i < 3; ++i) {
+        grid.SetColWidth(i, 50);
+        grid.SetRowHeight(i, 20);
+    }
+    grid.SetDefRowHeight(20);
+    grid.SetCellText(2, 0, u"eightchr"); // 46 pixels in the small font, 86 in the large
+    grid.SetNumberRows(1000);
+    grid.SetRowsOnDemand(3);
+    grid.ShowRow(1, false);
+    grid.provided.clear();
+    grid.SetDefaultFont(grid.AddFont(u"Arial", 20, FW_NORMAL));
+    grid.Rescale(1.5);
+    EXPECT_EQ(grid.GetColWidth(-1), 60);
+    EXPECT_EQ(grid.GetRowHeight(-1), 30);
+    EXPECT_EQ(grid.GetColWidth(0), 75);
+    EXPECT_EQ(grid.GetColWidth(2), 8 * 10 + 6) << "the last column, widened to its text";
+    EXPECT_EQ(grid.GetRowHeight(2), 30);
+    EXPECT_EQ(grid.GetRowHeight(999), 30) << "the last row";
+    EXPECT_EQ(grid.GetRowHeight(1), 0) << "a hidden row stays hidden";
+    EXPECT_TRUE(grid.provided.empty()) << "rows that wait are not asked for";
+    grid.ShowRow(1, true);
+    EXPECT_EQ(grid.GetRowHeight(1), 30) << "a row shown afterwards";
+    grid.Rescale(0.5);
+    EXPECT_EQ(grid.GetColWidth(2), 86) << "the large font still needs its room";
+    EXPECT_EQ(grid.GetColWidth(0), 37);
+}
+
 // The average fit of the side headings counts the rows on show: a hidden row's heading
 // (a longer or shorter text nobody sees) would make the shown ones wrap or waste room.
 TEST_F(Grids, AverageFitLeavesHiddenRowsOut) {

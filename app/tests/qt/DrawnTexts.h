@@ -92,6 +92,16 @@ public:
         return found;
     }
 
+    // OverlapsIn, and then the texts the view's child windows (a grid, its headings) draw cut
+    // when they are painted anew: the view itself is painted once.
+    std::string OverlapsAndCutsIn(CView& view, const std::string& name) {
+        std::string found = OverlapsIn(view, name);
+        drawn_.clear();
+        for (CWnd* child : std::vector<CWnd*>(view.Children()))
+            Repaint(*child);
+        return found + Cut(name);
+    }
+
 private:
     // A text or a control, and the rectangle it covers in the view's client area.
     struct Shown {

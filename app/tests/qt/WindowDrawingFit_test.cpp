@@ -1,11 +1,12 @@
 // Every window kind of the window table on every example, as an analyst sees it with the main
-// window as large as a laptop's screen (1366 x 768), and again in a half-width tab group beside
-// the data matrix; under QT_SCALE_FACTOR the main window takes the same screen in fewer units.
-// No text a window draws lies over another or over one of its boxes, no line is drawn over a
-// text, no box lies over another, and none is cut by the window's edge where scrolling cannot
-// bring it into sight. Beside the table's kinds: direct entry of weights on every example, the variant
-// window before and after a variant is added, and the group question of a pairwise comparison
-// with its ratio scale.
+// window as large as a laptop's screen (1366 x 768), again in a half-width tab group beside
+// the data matrix, and zoomed in twice and out once at the whole width; under QT_SCALE_FACTOR
+// the main window takes the same screen in fewer units. No text a window draws lies over
+// another or over one of its boxes, no line is drawn over a text, no box lies over another,
+// none is cut by the window's edge where scrolling cannot bring it into sight, and no text of
+// a grid in it is cut by its cell. Beside the table's kinds: direct entry of weights on every
+// example, the variant window before and after a variant is added, and the group question of a
+// pairwise comparison with its ratio scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,11 +39,12 @@
 #include "app/tests/qt/WindowRowProgram.h"
 #include "app/tests/views/WindowTable.h"
 #include "app/views/CMavQZNView.h"
+#include "app/views/MavCUGSpread.h"
 #include "graphics/TLabel.h"
-#include "model/core/measure.h"
 #include "graphics/TMathRect.h"
 #include "graphics/TPicture.h"
 #include "graphics/TShape.h"
+#include "model/core/measure.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/Services.h"
 #include "platform/qt/Peers.h"
@@ -112,6 +114,34 @@ std::string LinesThroughTexts(const CMavQZNView& view, const std::string& name) 
     return found;
 }
 
+// The rank order's member table: every column in sight beside the grid's scroll bar, and the
+// units on one line each.
+std::string RankTableCut(SmarterAss& view, const std::string& name) {
+    CRect client;
+    view.grid.GetClientRect(&client);
+    int columns = 0;
+    for (int c = -1; c < 4; ++c)
+        columns += view.grid.GetColWidth(c);
+    std::string found;
+    if (columns > client.Width())
+        found += name + ": columns of " + std::to_string(columns) + " px in a table of " +
+                 std::to_string(client.Width()) + " px\n";
+    const int units = view.grid.GetColWidth(3), needs = view.grid.MeasureColumn(3).cx;
+    if (units < needs)
+        found += name + ": units wrapped in " + std::to_string(units) + " px of the " +
+                 std::to_string(needs) + " px they take\n";
+    // The rows not selected are one line high, all alike.
+    int lowest = view.grid.GetRowHeight(1);
+    for (int r = 1; r < view.n; ++r)
+        lowest = std::min(lowest, view.grid.GetRowHeight(r));
+    for (int r = 1; r < view.n; ++r)
+        if (view.grid.GetRowHeight(r) > lowest)
+            found += name + ": row " + std::to_string(r) + " stands " +
+                     std::to_string(view.grid.GetRowHeight(r)) + " px high, others " +
+                     std::to_string(lowest) + "\n";
+    return found;
+}
+
 class WindowDrawingFit : public WindowRowProgram {
 protected:
     WindowDrawingFit() : WindowRowProgram("qzn60-drawingfit-qt") {}
@@ -129,11 +159,14 @@ protected:
         window->setGeometry(0, 0, kLaptopWidth / Scale(), kLaptopHeight / Scale());
         Settle();
     }
-    // The window's view as the laptop shows it, then alone in a tab group of half the width;
-    // back in the first group afterwards. Its faults, named.
-    std::string Faults(CMDIChildWnd* child, const std::string& name) {
-        frame().MDIActivate(child);
-        Settle();
+    // The window's view as the laptop shows it, then alone in a tab group of half the width,
+    // then back in the first group zoomed in and out. Its faults, named. A window its opening
+    // left active and settled is looked at as it is: the table opens hundreds.
+    std::string Faults(CMDIChildWnd* child, const std::string& name, bool settled = false) {
+        if (!settled || frame().MDIGetActive() != child) {
+            frame().MDIActivate(child);
+            Settle();
+        }
         ++looked[current];
         std::string found = LookAt(child, name + " (whole width)");
         if (frame().MDIChildren().size() < 2) return found + name + ": alone, no half width\n";
@@ -142,8 +175,22 @@ protected:
         Settle();
         found += LookAt(child, name + " (half width)");
         EXPECT_TRUE(ChooseFromTabMenu(*child, u"Move to &Previous Tab Group"));
-        Settle();
-        return found;
+        return found + LookZoomed(child, name);
+    }
+    // Every window zooms: Zoom In twice from where it opened, then Zoom Out three times, as
+    // the user gives the commands, each size looked at the whole width. It is left zoomed out.
+    // The first zoom follows the move back to the whole width at once: one layout and one
+    // repaint settle both.
+    std::string LookZoomed(CMDIChildWnd* child, const std::string& name) {
+        auto zoom = [this](int command, int times) {
+            for (int i = 0; i < times; ++i)
+                frame().SendMessage(WM_COMMAND, command);
+            Settle();
+        };
+        zoom(ID_ZOOM_IN, 2);
+        std::string found = LookAt(child, name + " (zoomed in twice)");
+        zoom(ID_ZOOM_OUT, 3);
+        return found + LookAt(child, name + " (zoomed out)");
     }
     std::string LookAt(CMDIChildWnd* child, const std::string& name) {
         CView* view = child->GetActiveView();
@@ -154,10 +201,12 @@ protected:
             std::replace(file.begin(), file.end(), ' ', '-');
             Shoot(file.c_str());
         }
-        std::string found = texts.OverlapsIn(*view, current + " " + name);
+        std::string found = texts.OverlapsAndCutsIn(*view, current + " " + name);
         found += ClientBesideBars(*view, current + " " + name);
         if (auto* drawing = dynamic_cast<CMavQZNView*>(view))
             found += LinesThroughTexts(*drawing, current + " " + name);
+        if (auto* order = dynamic_cast<SmarterAss*>(view))
+            found += RankTableCut(*order, current + " " + name);
         return found;
     }
 
@@ -184,7 +233,7 @@ protected:
                 EXPECT_FALSE(own) << row.name << " did not open on its example";
                 continue;
             }
-            found += Faults(child, row.name);
+            found += Faults(child, row.name, true);
             // An assessment window takes what it shows away from every other: one at a time.
             if (row.locksEditing) Close(child);
         }
@@ -222,7 +271,7 @@ protected:
                 auto* level = WaitForView<TradeAssess>();
                 ASSERT_NE(level, nullptr) << name << ": no level asked for";
                 Settle();
-                found += Faults(ChildOf(*level), std::string(name) + "Level");
+                found += Faults(ChildOf(*level), std::string(name) + "Level", true);
                 CloseView(view);
                 view = level;
             }
@@ -268,7 +317,7 @@ protected:
         ASSERT_NE(variants, nullptr);
         ASSERT_TRUE(PressButton(*variants, u"Add Below"));
         Settle();
-        found += Faults(child, "VariantAdded");
+        found += Faults(child, "VariantAdded", true);
         Close(child);
     }
     // The group's answer to a comparison of the AHP window: Begin Group Assessment at a cell
@@ -285,7 +334,7 @@ protected:
             << "no group question window";
         Settle();
         ASSERT_TRUE(question->pairwise) << "the question is not a comparison";
-        found += Faults(ChildOf(*question), "PairwiseQuestion");
+        found += Faults(ChildOf(*question), "PairwiseQuestion", true);
     }
 
     DrawnTexts texts;
@@ -312,9 +361,9 @@ TEST_F(WindowDrawingFit, EveryWindowOnEveryExampleDrawsNothingOverItselfOrOutOfR
     EXPECT_EQ(found, "");
 }
 
-// The check itself: texts over each other, a line through a text and a text beyond the
-// drawing are found; texts side by side with room between them, and a line beside a text,
-// are not.
+// The check itself: texts over each other, a line through a text, a text beyond the drawing
+// and a grid's text cut by its cell are found; texts side by side with room between them, a
+// line beside a text and a grid's texts with their room are not.
 TEST_F(WindowDrawingFit, DrawingOverItselfAndOutOfReachIsFound) {
     StartOnLaptop();
     platform::ServiceScope answering{{.dialogs = &user}};
@@ -342,6 +391,23 @@ TEST_F(WindowDrawingFit, DrawingOverItselfAndOutOfReachIsFound) {
     EXPECT_NE(found.find("\"Far away\""), std::string::npos) << found;
     EXPECT_EQ(found.find("\"Left alone\""), std::string::npos) << found;
     EXPECT_EQ(found.find("\"Also alone\""), std::string::npos) << found;
+
+    const auto& rows = windowtable::Rows();
+    const auto matrixRow = std::find_if(rows.begin(), rows.end(), [](const WindowRow& r) {
+        return std::string_view(r.name) == "DataMatrix";
+    });
+    ASSERT_NE(matrixRow, rows.end());
+    CMDIChildWnd* matrixChild = OpenRow(*matrixRow);
+    ASSERT_NE(matrixChild, nullptr);
+    auto* matrix = dynamic_cast<MavCUGSpread*>(matrixChild->GetActiveView());
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(texts.OverlapsAndCutsIn(*matrix, "matrix"), "");
+    // The first word of the first column's heading, which a narrow column wraps after.
+    std::string heading = base::toUtf8(matrix->grid.CellText(0, -1));
+    heading = heading.substr(0, heading.find(' '));
+    matrix->grid.SetColWidth(0, 8);
+    found = texts.OverlapsAndCutsIn(*matrix, "narrowed");
+    EXPECT_NE(found.find("narrowed: \"" + heading), std::string::npos) << found;
 }
 
 
@@ -383,34 +449,6 @@ std::string LinesIntoTextBoxes(const CMavQZNView& view, const std::string& name)
                          ", " + std::to_string(right) + ", " + std::to_string(bottom) + ")\n";
         }
     }
-    return found;
-}
-
-// The rank order's member table: every column in sight beside the grid's scroll bar, and the
-// units on one line each.
-std::string RankTableCut(SmarterAss& view, const std::string& name) {
-    CRect client;
-    view.grid.GetClientRect(&client);
-    int columns = 0;
-    for (int c = -1; c < 4; ++c)
-        columns += view.grid.GetColWidth(c);
-    std::string found;
-    if (columns > client.Width())
-        found += name + ": columns of " + std::to_string(columns) + " px in a table of " +
-                 std::to_string(client.Width()) + " px\n";
-    const int units = view.grid.GetColWidth(3), needs = view.grid.MeasureColumn(3).cx;
-    if (units < needs)
-        found += name + ": units wrapped in " + std::to_string(units) + " px of the " +
-                 std::to_string(needs) + " px they take\n";
-    // The rows not selected are one line high, all alike.
-    int lowest = view.grid.GetRowHeight(1);
-    for (int r = 1; r < view.n; ++r)
-        lowest = std::min(lowest, view.grid.GetRowHeight(r));
-    for (int r = 1; r < view.n; ++r)
-        if (view.grid.GetRowHeight(r) > lowest)
-            found += name + ": row " + std::to_string(r) + " stands " +
-                     std::to_string(view.grid.GetRowHeight(r)) + " px high, others " +
-                     std::to_string(lowest) + "\n";
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "app/resources/ResourceIds.h"
@@ -13,7 +14,7 @@
 #include "app/tests/views/ViewHarness.h"
 #include "app/views/QZMatrixDlg.h"
 #include "base/format.h"
-#include "platform/core/Clipboard.h"
+#include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
 #include "model/core/goal.h"
@@ -23,6 +24,7 @@
 #include "model/prefs/grpnum.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDC.h"
+#include "platform/core/Clipboard.h"
 #include "platform/core/GdiConst.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
@@ -297,6 +299,52 @@ TEST_F(DataMatrix, AHugeTypedLevelIsShownWhole) {
     m.Rebuild();
     EXPECT_EQ(m.grid.CellText(column, 1), u"1e+23");
     EXPECT_TRUE(fits()) << "the next fill keeps the width";
+}
+
+// A level wider than its column widens it, a number typed or a label chosen alike; the width
+// belongs to the edit, and Undo gives the level and the column back.
+TEST_F(DataMatrix, ALevelWidensItsColumnUntilItsEditIsUndone) {
+    auto& m = OpenMatrix();
+    const struct {
+        int column;
+        std::u16string text;
+    } cases[] = {{0, u"0.123456"}, {4, u"Medium"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(base::toUtf8(c.text));
+        const int before = m.grid.GetColWidth(c.column);
+        m.grid.GotoCell(c.column, 1);
+        ASSERT_TRUE(m.grid.EditCellText(c.column, 1, c.text));
+        ASSERT_EQ(m.grid.CellText(c.column, 1), c.text);
+        CClientDC dc(&m.grid);
+        EXPECT_GT(m.grid.CellBestSize(dc, c.column, 1).cx, before) << "wider than the column was";
+        EXPECT_GE(m.grid.GetColWidth(c.column), m.grid.CellBestSize(dc, c.column, 1).cx);
+        ASSERT_TRUE(Command(ID_EDIT_UNDO));
+        EXPECT_NE(m.grid.CellText(c.column, 1), c.text);
+        EXPECT_EQ(m.grid.GetColWidth(c.column), before);
+    }
+}
+
+// Zoom In twice and Zoom Out from there: every text of the table keeps room in its cell,
+// the last column's and row's included.
+TEST_F(DataMatrix, ZoomedCellsHoldTheirTexts) {
+    auto& m = OpenMatrix(true);
+    auto cut = [&m] {
+        CClientDC dc(&m.grid);
+        std::string found;
+        for (int c = -1; c < m.grid.GetNumberCols(); ++c)
+            for (int r = -1; r < m.grid.GetNumberRows(); ++r) {
+                const CSize needs = m.grid.CellTextNeeds(dc, c, r);
+                if (m.grid.GetColWidth(c) > 0 && m.grid.GetRowHeight(r) > 0 &&
+                    (needs.cx > m.grid.GetColWidth(c) || needs.cy > m.grid.GetRowHeight(r)))
+                    found += base::toUtf8(m.grid.CellText(c, r)) + " ";
+            }
+        return found;
+    };
+    for (const auto& [command, times] : {std::pair{ID_ZOOM_IN, 2}, std::pair{ID_ZOOM_OUT, 3}}) {
+        for (int i = 0; i < times; ++i)
+            ASSERT_TRUE(Command(command));
+        EXPECT_EQ(cut(), "") << "zoom " << m.zoomFactor;
+    }
 }
 
 // A level typed more than a thousand range widths outside its measure's range is kept, and
