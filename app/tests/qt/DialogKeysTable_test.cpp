@@ -190,7 +190,7 @@ std::string InRow(const DialogRow& row, CMainFrame& main,
         // ask), and the looks answer it from there.
         if (auto again = weak.lock()) platform::qt::RunLater(*again, 20);
         if (Clock::now() > state->until) {
-            CancelModal() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
+            EndModalWindow() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
             state->until = Clock::now() + std::chrono::milliseconds(kOpenMs);
         }
         CWnd* top = ModalWindow();
@@ -210,11 +210,11 @@ std::string InRow(const DialogRow& row, CMainFrame& main,
             AnswerModal(IDNO) || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
         } else if (!top && state->acted && !ModalTitle().empty()) {
             ++othersMet; // a file dialog, say, that an OK asked
-            CancelModal();
+            EndModalWindow();
         } else if (top && state->acted &&
                    (top != state->window || (!state->acting && Ended(*top)))) {
             if (top != state->window) ++othersMet;
-            CancelModal();
+            EndModalWindow();
         }
         if (HelpWindow* help = HelpWindow::Current()) help->SendMessage(WM_CLOSE);
     };
@@ -235,7 +235,7 @@ void Leave(CWnd& window) {
     Activate(window);
     PressKeyWhereFocused(VK_ESCAPE);
     if (!Ended(window)) PressButton(window, u"Cancel");
-    if (!Ended(window)) CancelModal();
+    if (!Ended(window)) EndModalWindow();
 }
 
 // ---- Alt and the letters ----
