@@ -123,9 +123,16 @@ public:
             [[fallthrough]];
         case QEvent::Resize:
         case QEvent::Expose:
-            if (window_->isVisible() && FrameMargins(window_) != frame_) {
+            if (!window_->isVisible()) break;
+            if (FrameMargins(window_) != frame_) {
                 frame_ = FrameMargins(window_);
                 Fit(window_, false, std::exchange(shownCentre_, std::nullopt));
+            } else if (!shownCentre_ && refitsLeft_ > 0 && OutsideWorkArea()) {
+                // The window manager may still place the frame by its own rules after taking
+                // in the size the dialog asked for; the dialog is moved in again, a few times
+                // at most, so that the two never take turns without end.
+                --refitsLeft_;
+                Fit(window_, false, std::nullopt);
             }
             break;
         case QEvent::LayoutRequest:
@@ -138,8 +145,14 @@ public:
     }
 
 private:
+    bool OutsideWorkArea() const {
+        const QRect area = WorkArea(window_);
+        return !area.isEmpty() && !area.contains(window_->frameGeometry());
+    }
+
     QWidget* window_;
     QMargins frame_;
+    int refitsLeft_ = 3;
     std::optional<QPoint> centre_;
     // Where the dialog was shown, until its frame is known.
     std::optional<QPoint> shownCentre_;

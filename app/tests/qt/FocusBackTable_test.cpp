@@ -60,8 +60,11 @@ using namespace programtest;
 using namespace typedinput;
 using Clock = std::chrono::steady_clock;
 
-// How long a window is given to go once the user closed it; one still up then ignores the way.
+// How long a window is given to go once the user closed it before the next step is taken.
 constexpr int kGoMs = 1500;
+// How long the window under test is given to go once closed the way; one still up then ignores
+// it. A loaded machine's X server and window manager may take seconds to pass a click on.
+constexpr int kIgnoredMs = 8000;
 // How long one round may take, all its windows together.
 constexpr int kRoundMs = 30000;
 
@@ -289,13 +292,16 @@ private:
             return;
         }
         if (s.acted && now - s.actedAt < std::chrono::milliseconds(kGoMs)) return;
+        const std::size_t index = std::find(s.met.begin(), s.met.end(), top) - s.met.begin();
+        if (index == TargetIndex() && s.wayPending && !s.staysByDesign &&
+            now - s.actedAt < std::chrono::milliseconds(kIgnoredMs))
+            return;
         // Still up after what was done: the next way, and at last the program's own means.
         if (++s.tries > 3) {
             EndModalWindow() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);
             s.actedAt = now;
             return;
         }
-        const std::size_t index = std::find(s.met.begin(), s.met.end(), top) - s.met.begin();
         s.acted = true;
         s.actedAt = now;
         if (index == 0 && row_.provoke && !s.provoked) {

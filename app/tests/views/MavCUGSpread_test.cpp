@@ -94,10 +94,12 @@ protected:
 
 TEST_F(SpreadBase, ZoomScalesByTheFactorAndTheDialogShowsItsSquare) {
     auto& table = OpenTable();
-    const int width = table.grid.GetColWidth(0);
+    const int width = table.grid.GetColWidth(1), cut = table.grid.GetColWidth(0);
     ASSERT_TRUE(Command(ID_ZOOM_IN));
     EXPECT_FLOAT_EQ(table.zoomFactor, 1.2f);
-    EXPECT_EQ(table.grid.GetColWidth(0), static_cast<int>(1.2 * width));
+    // A column whose texts fit scales by the factor; one that cut its texts grows to show them.
+    EXPECT_EQ(table.grid.GetColWidth(1), static_cast<int>(1.2 * width));
+    EXPECT_GE(table.grid.GetColWidth(0), static_cast<int>(1.2 * cut));
     std::u16string shown;
     user.RunDialog(IDD_INPUT, [&](CDialog& d) {
         shown = d.GetDlgItemText(IDC_INPUT_EDIT);
