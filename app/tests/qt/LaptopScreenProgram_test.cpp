@@ -79,8 +79,9 @@ TEST_F(LaptopScreen, ManyWindowsKeepReadableDistinctTabsAndTheStripScrolls) {
     QTabBar* strip = strips.front();
     const int least = platform::qt::TabGroups::LeastTabWidth(strip->fontMetrics());
     for (int i = 0; i < strip->count(); ++i) {
-        if (strip->isTabVisible(i))
+        if (strip->isTabVisible(i)) {
             EXPECT_GE(strip->tabRect(i).width(), least) << strip->tabText(i).toStdString();
+        }
     }
     bool arrows = false;
     for (const QToolButton* arrow : strip->findChildren<QToolButton*>())
