@@ -145,6 +145,13 @@ bool HandleDialogKeys(CWnd& scope, MSG* msg, const std::function<void()>& onEnte
         if ((msg->wParam == u'\r' && !WantsReturn(target)) || msg->wParam == 0x1B ||
             msg->wParam == u'\t')
             return true;
+        // A button has no use for a character: the letter is a mnemonic without Alt, as the
+        // user of a dialog whose keyboard is on a button expects; one nothing carries is lost.
+        const auto ch = static_cast<char16_t>(msg->wParam);
+        if (dynamic_cast<CButton*>(target) && IsMnemonicKey(Upper(ch)) && !IsKeyDown(VK_CONTROL)) {
+            PressMnemonic(scope, ch);
+            return true;
+        }
         Deliver(*msg);
         return true;
     }

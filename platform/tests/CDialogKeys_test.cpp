@@ -203,6 +203,24 @@ TEST_F(DialogKeys, AButtonThatAloneCarriesTheLetterIsClicked) {
     });
 }
 
+// With the keyboard on a button, a letter alone is the mnemonic; in a box it is text.
+TEST_F(DialogKeys, ALetterAloneOnAButtonIsItsMnemonic) {
+    InFruit([](FruitDlg& d) {
+        d.GetDlgItem(kCopy)->SetFocus();
+        platform::SendChar(*CWnd::GetFocus(), u'p');
+        EXPECT_EQ(FocusId(), kPepper);
+        platform::SendChar(*CWnd::GetFocus(), u'r');
+        EXPECT_EQ(d.IsDlgButtonChecked(kRipe), BST_CHECKED);
+        platform::SendChar(*CWnd::GetFocus(), u'z');
+        EXPECT_EQ(FocusId(), kRipe);
+        EXPECT_EQ(d.clicked, (std::vector<int>{kPepper, kRipe}));
+        d.name.SetFocus();
+        platform::SendChar(*CWnd::GetFocus(), u'p');
+        EXPECT_EQ(d.name.GetWindowText(), u"p");
+        EXPECT_EQ(FocusId(), kName);
+    });
+}
+
 // Controls that share a letter take the keyboard in turn from where it is, and none acts.
 TEST_F(DialogKeys, ControlsThatShareALetterTakeTheKeyboardInTurn) {
     InFruit([](FruitDlg& d) {
