@@ -1,6 +1,6 @@
 #include "app/editing/ProbDlgBase.h"
 
-#include "app/shell/UiFunctions.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/level.h"
@@ -29,6 +29,5 @@ void ProbDlgBase::ShowNumber(int edit, double value) {
 }
 
 double ProbDlgBase::ReadNumber(int edit, double old) const {
-    if (!TextEdited(GetDlgItem(edit))) return old;
-    return ParseNumberOrKeep(GetDlgItem(edit)->GetWindowText(kProbDlgBaseTextLimit), old);
+    return editing::ReadNumberOrKeep(*this, edit, kProbDlgBaseTextLimit - 1, old);
 }

@@ -15,6 +15,7 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/UiFunctions.h"
 #include "app/shell/qznanalysis.h"
+#include "app/views/PropertyFields.h"
 #include "base/format.h"
 #include "base/parse.h"
 #include "model/core/member.h"
@@ -86,11 +87,9 @@ void ScenBudgetPg::ShowBudget(int index) {
 
 void ScenBudgetPg::StoreBudget() {
     if (!current_) return;
-    const std::u16string text = GetDlgItemText(IDC_SCENARIO_BUDGET_AMOUNT).substr(0, 255);
     // A box the user left as it is shows the amount rounded: the amount stays.
-    double amount = current_->amount;
-    if (TextEdited(GetDlgItem(IDC_SCENARIO_BUDGET_AMOUNT)))
-        amount = ParseNumberOrKeep(text, current_->amount);
+    double amount =
+        editing::ReadNumberOrKeep(*this, IDC_SCENARIO_BUDGET_AMOUNT, 255, current_->amount);
     if (amount < 0.0) {
         ShowError(u"Data entry error.  Old value kept");
         amount = current_->amount;

@@ -97,9 +97,7 @@ double WtEdit::GetValue() {
         return answer;
     }
     if (GetModify()) {
-        const double before = value;
-        value = CheckedNumber(text, value, lower, upper, wholeNumber);
-        entered_ = entered_ || value != before;
+        Enter(CheckedNumber(text, value, lower, upper, wholeNumber));
         ShowValue(*this, value);
     }
     busy = false;
@@ -114,9 +112,7 @@ double WtEdit::GroupAnswer(GroupAnswerWindow& window, const std::u16string& text
     std::u16string_view answer = text;
     if (window.QuestionKind() == qkind::pairwise && !answer.empty()) answer.remove_prefix(1);
     bool refused = false;
-    const double before = value;
-    value = ParseNumberOrKeep(answer, value, &refused);
-    entered_ = entered_ || value != before;
+    Enter(ParseNumberOrKeep(answer, value, &refused));
     // A refused entry shows the answer on record again, so that nothing unseen is filed.
     SetText(refused ? window.AnswerText().c_str() : text.c_str());
     return value;

@@ -68,6 +68,11 @@ protected:
 
 private:
     double GroupAnswer(GroupAnswerWindow& window, const std::u16string& text);
+    // The number read from the user's text becomes the value; one that differs is an entry.
+    void Enter(double read) {
+        entered_ = entered_ || read != value;
+        value = read;
+    }
 
     bool entered_ = false;
 };
