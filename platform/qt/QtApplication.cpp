@@ -29,8 +29,9 @@
 #include "platform/core/CWinApp.h"
 #include "platform/core/ImageFiles.h"
 #include "platform/core/MessageQueue.h"
-#include "platform/qt/Fonts.h"
 #include "platform/qt/Activation.h"
+#include "platform/qt/FileDialogGuard.h"
+#include "platform/qt/Fonts.h"
 #include "platform/qt/InputRouter.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtClipboard.h"
@@ -279,6 +280,7 @@ struct Session::Impl {
     QtPrinterHost printers;
     std::unique_ptr<InputRouter> router;
     std::unique_ptr<Activation> activation;
+    FileDialogGuard fileDialogs;
     std::unique_ptr<ServiceScope> scope;
 };
 

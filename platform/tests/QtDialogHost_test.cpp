@@ -1,7 +1,16 @@
 #include "platform/qt/QtDialogHost.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <QtGui/QAction>
+#include <QtGui/QFileSystemModel>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
 
 #include "QtTestSupport.h"
 #include "base/tests/Scratch.h"
@@ -367,6 +376,52 @@ TEST_F(Dialogs, FileDialogAnswersWithThePathAndFilter) {
     EXPECT_EQ(dialog.m_ofn.filterIndex, 1);
     platform::qt::RunLater([&] { EXPECT_TRUE(CancelModal()); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// Delete with a folder selected, in a file dialog the program asks for and in one the toolkit
+// opens itself (as its print dialog does for Print to File): the folder stays, and the list's
+// context menu offers no Delete.
+TEST_F(Dialogs, FileDialogsDeleteNothing) {
+    const testsupport::TempFolder dir;
+    const std::filesystem::path folder = dir / "a-folder";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> faults;
+    auto tryToDelete = [&](const char* which) {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            faults.push_back(std::string(which) + ": no dialog");
+            return;
+        }
+        dialog->setDirectory(QString::fromStdString(dir.path().string()));
+        // The folder's row selected in the list shown, once the list has read the folder.
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        const QString path = QString::fromStdString(folder.string());
+        WaitUntil([&] { return model && model->index(path).isValid(); });
+        for (auto* view : dialog->findChildren<QAbstractItemView*>())
+            if (view->isVisible() && view->model() == model && !qobject_cast<QHeaderView*>(view)) {
+                view->setFocus();
+                view->setCurrentIndex(model->index(path));
+            }
+        // Yes to any question, as the user who deletes by mistake gives it.
+        for (int delay = 50; delay <= 1000; delay += 50)
+            platform::qt::RunLater([] { AnswerModal(IDYES); }, delay);
+        PressKeyWhereFocused(VK_DELETE);
+        WaitUntil([] { return false; }, 1200);
+        if (!std::filesystem::exists(folder)) faults.push_back(std::string(which) + ": deleted");
+        if (auto* action = dialog->findChild<QAction*>(QStringLiteral("qt_delete_action"));
+            action && action->isVisible())
+            faults.push_back(std::string(which) + ": the context menu offers Delete");
+        std::filesystem::create_directories(folder);
+        CancelModal();
+    };
+    CFileDialog ours(true, u"qzn", {}, OFN_FILEMUSTEXIST, u"All Files (*.*)|*.*||");
+    platform::qt::RunLater([&] { tryToDelete("ours"); }, 200);
+    ours.DoModal();
+    platform::qt::RunLater([&] { tryToDelete("the toolkit's"); }, 200);
+    QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print To File ..."),
+                                 QString::fromStdString(dir.path().string()), QString(), nullptr,
+                                 QFileDialog::DontConfirmOverwrite);
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 TEST_F(Dialogs, ColourAndFontDialogsAnswerInWindowsTerms) {

@@ -27,6 +27,7 @@
 #include "model/core/lprob.h"
 #include "model/core/measure.h"
 #include "model/prefs/Scenario.h"
+#include "model/prefs/muf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CDialog.h"
 #include "platform/qt/QtTesting.h"

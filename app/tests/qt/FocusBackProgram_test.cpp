@@ -32,6 +32,7 @@
 #include "app/shell/HelpWindow.h"
 #include "app/tests/qt/DialogTableRows.h"
 #include "app/tests/qt/KeyboardThroughX.h"
+#include "app/tests/qt/PlayedSteps.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "base/text.h"
 #include "platform/qt/Peers.h"
@@ -46,54 +47,12 @@ namespace {
 using namespace platform::qt::testing;
 using namespace programtest;
 using namespace typedinput;
+using playedsteps::Play;
 using Clock = std::chrono::steady_clock;
 
 // How long the window manager and the program are given to answer a click before the keyboard
 // is looked at.
 constexpr int kSettleMs = 800;
-
-// A user's steps, each taken once what it waits for shows, looked at every 20 ms from whatever
-// loop runs then (a command's dialog runs its own). Empty when all were taken in the time, else
-// the step it stuck at.
-struct Step {
-    std::string awaits;
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
-std::string Play(std::vector<Step> steps, int limitMs) {
-    struct State {
-        std::vector<Step> steps;
-        std::size_t next = 0;
-        Clock::time_point until;
-        bool over = false;
-    };
-    auto state = std::make_shared<State>(
-        State{std::move(steps), 0, Clock::now() + std::chrono::milliseconds(limitMs)});
-    // Each look queues the next for as long as the steps are not over.
-    struct Look {
-        std::weak_ptr<State> state;
-        void operator()() const {
-            auto s = state.lock();
-            if (!s || s->over) return;
-            while (s->next < s->steps.size() && s->steps[s->next].ready()) {
-                if (s->steps[s->next].act) s->steps[s->next].act();
-                ++s->next;
-            }
-            if (s->next == s->steps.size() || Clock::now() > s->until) {
-                s->over = true;
-                return;
-            }
-            platform::qt::RunLater(*this, 20);
-        }
-    };
-    platform::qt::RunLater(Look{state}, 0);
-    WaitUntil([&] { return state->over; }, limitMs + 2000);
-    state->over = true;
-    return state->next == state->steps.size()
-               ? std::string()
-               : "stuck awaiting " + state->steps[state->next].awaits;
-}
 
 class FocusBackProgram : public ProgramTest {
 protected:
