@@ -324,10 +324,11 @@ TEST_F(DataMatrix, ALevelWidensItsColumnUntilItsEditIsUndone) {
     }
 }
 
-// Zoom In twice and Zoom Out from there: every text of the table keeps room in its cell,
-// the last column's and row's included.
-TEST_F(DataMatrix, ZoomedCellsHoldTheirTexts) {
-    auto& m = OpenMatrix(true);
+// Every text of the table keeps room in its cell: as opened, once a measure's categories are
+// expanded (the multipliers' heading on its two lines), and zoomed in twice and out from
+// there, the last column's and row's included.
+TEST_F(DataMatrix, CellsHoldTheirTextsExpandedAndZoomed) {
+    auto& m = OpenMatrix();
     auto cut = [&m] {
         CClientDC dc(&m.grid);
         std::string found;
@@ -340,11 +341,40 @@ TEST_F(DataMatrix, ZoomedCellsHoldTheirTexts) {
             }
         return found;
     };
+    EXPECT_EQ(cut(), "") << "as opened";
+    m.grid.GotoCell(1, -1);
+    ASSERT_TRUE(Command(ID_EXPAND));
+    ASSERT_GT(m.grid.GetRowHeight(0), 0);
+    EXPECT_EQ(cut(), "") << "expanded";
     for (const auto& [command, times] : {std::pair{ID_ZOOM_IN, 2}, std::pair{ID_ZOOM_OUT, 3}}) {
         for (int i = 0; i < times; ++i)
             ASSERT_TRUE(Command(command));
         EXPECT_EQ(cut(), "") << "zoom " << m.zoomFactor;
     }
+    m.Rebuild();
+    EXPECT_EQ(cut(), "") << "filled again with the categories shown";
+}
+
+// Expand shows the category columns as a fill does: a fill after it (an undone level of
+// another measure, as any change brings one) leaves every column and row as Expand left it.
+TEST_F(DataMatrix, TheFillAfterExpandKeepsTheSizesExpandGave) {
+    auto& m = OpenMatrix();
+    m.grid.GotoCell(1, -1);
+    ASSERT_TRUE(Command(ID_EXPAND));
+    auto sizes = [&m] {
+        std::vector<int> out;
+        for (int c = -1; c < m.grid.GetNumberCols(); ++c)
+            out.push_back(m.grid.GetColWidth(c));
+        for (int r = -1; r < m.grid.GetNumberRows(); ++r)
+            out.push_back(m.grid.GetRowHeight(r));
+        return out;
+    };
+    const std::vector<int> expanded = sizes();
+    m.grid.GotoCell(0, 1);
+    ASSERT_TRUE(m.grid.EditCellText(0, 1, u"7"));
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    ASSERT_EQ(m.grid.CellText(0, 1), u"10");
+    EXPECT_EQ(sizes(), expanded);
 }
 
 // A level typed more than a thousand range widths outside its measure's range is kept, and
