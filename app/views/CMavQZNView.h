@@ -25,6 +25,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ShellView.h"
 #include "app/views/PrintLayout.h"
+#include "app/views/ZoomSteps.h"
 #include "platform/core/CView.h"
 #include "platform/core/GdiObjects.h"
 
@@ -363,6 +364,8 @@ protected:
 
 private:
     friend class ViewPrefSetScope;
+    // Zoom In (in) or Out to the value stepped, unless the step takes the last one back.
+    void StepZoom(bool in, int stepped);
     void ApplyZoom();
     // Frees the pictures and builds them again under the view's own set, then brings the
     // scroll sizes up to the new picture as the window's last sizing did.
@@ -410,6 +413,7 @@ private:
     CPoint dragStart_; // where a move began, in drawing units
     // Ctrl-drag copies and the graphics they were copied from, so Escape can take them back.
     std::vector<std::pair<pxg::TGraphic*, pxg::TGraphic*>> dragCopies_;
+    ZoomSteps<int> zoomSteps_; // the zoom values each step left from
 };
 
 // Makes the view's preference set current for its lifetime and puts the previous one back.

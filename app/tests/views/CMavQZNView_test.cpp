@@ -104,6 +104,19 @@ TEST_F(ViewBase, ZoomInAndOutFollowTheirSequencesAndLimits) {
         seen.push_back(view->zoom);
     }
     EXPECT_EQ(seen, (std::vector<int>{83, 69, 57, 47}));
+    // Each Zoom Out takes a Zoom In back to the value it left (from 83, 83 * 1.2 is 99); past
+    // them it steps on by 1.2, and a Zoom In takes that back in turn.
+    seen.clear();
+    for (const int command : {ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT,
+                              ID_ZOOM_IN, ID_ZOOM_IN}) {
+        Command(command);
+        seen.push_back(view->zoom);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{57, 69, 83, 100, 120, 100, 83}));
+    // A zoom set otherwise since the last step is stepped from as it is.
+    view->zoom = 90;
+    Command(ID_ZOOM_OUT);
+    EXPECT_EQ(view->zoom, 108);
     view->zoom = 2;
     Command(ID_ZOOM_IN);
     EXPECT_EQ(view->zoom, 1);
