@@ -435,16 +435,18 @@ void QZSpread::SetCellSizes() {
     if (!a) return;
     const float z = zoomFactor; // the factor the stored heading sizes were taken at
     const float ratio = zoomFactor / z;
-    // The multipliers' row shows only beside a shown category column; hidden, its heading must
-    // not widen or narrow the side headings' fit.
+    // The multipliers' heading names no alternative: the side headings fit the names alone,
+    // whether it shows or not, and it takes the lines it wraps to. So Expand, which shows it,
+    // and the next fill lay the headings out alike.
     bool multipliersShown = false;
     for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c)
         multipliersShown = multipliersShown || CategoryColumnExpanded(c);
-    grid.ShowRow(0, multipliersShown);
+    grid.ShowRow(0, false);
     if (a->matrixscaley > 0)
         grid.SetRowHeight(-1, static_cast<int>(ratio * a->matrixscaley));
     else
         grid.BestFit(-1, -1, 0, grid::kFitAverage);
+    grid.ShowRow(0, multipliersShown);
     for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c) {
         float stored = -1;
         if (auto* m = dynamic_cast<measure*>(columnObjects[c])) stored = m->colwidth;

@@ -355,10 +355,15 @@ TEST_F(DataMatrix, CellsHoldTheirTextsExpandedAndZoomed) {
     EXPECT_EQ(cut(), "") << "filled again with the categories shown";
 }
 
-// Expand shows the category columns as a fill does: a fill after it (an undone level of
-// another measure, as any change brings one) leaves every column and row as Expand left it.
+// Expand shows the category columns and the multipliers' row as a fill does: a fill after it
+// (an undone level of another measure, as any change brings one) leaves every column, the
+// side headings' included, and every row as Expand left them.
 TEST_F(DataMatrix, TheFillAfterExpandKeepsTheSizesExpandGave) {
     auto& m = OpenMatrix();
+    // Names whose average width the multipliers' heading would widen.
+    alpha->setname(u"North harbour");
+    beta->setname(u"Old brickworks");
+    m.Rebuild();
     m.grid.GotoCell(1, -1);
     ASSERT_TRUE(Command(ID_EXPAND));
     auto sizes = [&m] {
