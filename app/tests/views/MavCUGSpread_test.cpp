@@ -128,11 +128,8 @@ TEST_F(SpreadBase, ZoomScalesByTheFactorAndTheDialogShowsItsSquare) {
 TEST_F(SpreadBase, ZoomingBackGivesTheTableBackAsItWas) {
     auto& table = OpenTable();
     auto look = [&table] {
-        std::vector<int> out{table.grid.CellFont(table.grid.GetGridDefault()).Log().lfHeight};
-        for (int c = -1; c < table.grid.GetNumberCols(); ++c)
-            out.push_back(table.grid.GetColWidth(c));
-        for (int r = -1; r < table.grid.GetNumberRows(); ++r)
-            out.push_back(table.grid.GetRowHeight(r));
+        std::vector<int> out = viewtest::SizesOf(table.grid);
+        out.push_back(table.grid.CellFont(table.grid.GetGridDefault()).Log().lfHeight);
         return out;
     };
     const std::vector<int> opened = look();

@@ -366,20 +366,12 @@ TEST_F(DataMatrix, TheFillAfterExpandKeepsTheSizesExpandGave) {
     m.Rebuild();
     m.grid.GotoCell(1, -1);
     ASSERT_TRUE(Command(ID_EXPAND));
-    auto sizes = [&m] {
-        std::vector<int> out;
-        for (int c = -1; c < m.grid.GetNumberCols(); ++c)
-            out.push_back(m.grid.GetColWidth(c));
-        for (int r = -1; r < m.grid.GetNumberRows(); ++r)
-            out.push_back(m.grid.GetRowHeight(r));
-        return out;
-    };
-    const std::vector<int> expanded = sizes();
+    const std::vector<int> expanded = viewtest::SizesOf(m.grid);
     m.grid.GotoCell(0, 1);
     ASSERT_TRUE(m.grid.EditCellText(0, 1, u"7"));
     ASSERT_TRUE(Command(ID_EDIT_UNDO));
     ASSERT_EQ(m.grid.CellText(0, 1), u"10");
-    EXPECT_EQ(sizes(), expanded);
+    EXPECT_EQ(viewtest::SizesOf(m.grid), expanded);
 }
 
 // A level typed more than a thousand range widths outside its measure's range is kept, and
