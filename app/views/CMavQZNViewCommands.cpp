@@ -284,6 +284,7 @@ void CMavQZNView::ApplyZoom() {
     zoomX = zoomY = zoom;
     space->SetZoomLevel(zoom, zoom);
     zoomChanged = true;
+    KeepAlignedLeft();
     OnZoomChanged();
     SizeAsBefore();
     Invalidate(true);

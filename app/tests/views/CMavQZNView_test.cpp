@@ -238,6 +238,31 @@ TEST_F(ViewBase, ADrawingLeftOfZeroIsShiftedToStartAtFive) {
     EXPECT_EQ(ref.picture->Left(), 5);
 }
 
+// A drawing aligned left stays in sight at every zoom, though each zoom sets its texts a little
+// wider or narrower than the build measured them, and zoomed back it stands where it stood.
+TEST_F(ViewBase, ADrawingAlignedLeftStaysInSightAtEveryZoom) {
+    ReferenceView& ref = OpenReference();
+    ref.endingAt130 = u"(minutes to a motorway junction)";
+    ref.Rebuild();
+    auto left = [&ref] {
+        ref.picture->CalcCorners(ref.space.get(), ref.port.get());
+        ref.picture->FindBounds();
+        return ref.picture->Left();
+    };
+    const int built = left();
+    std::string cut;
+    for (const auto& [command, times] : {std::pair{ID_ZOOM_OUT, 7}, std::pair{ID_ZOOM_IN, 14}})
+        for (int i = 0; i < times; ++i) {
+            Command(command);
+            if (left() < 0) cut += " " + std::to_string(ref.zoom) + ": " + std::to_string(left());
+        }
+    EXPECT_EQ(cut, "") << "zooms at which the drawing reaches left of the window";
+    for (int i = 0; i < 7; ++i)
+        Command(ID_ZOOM_OUT);
+    ASSERT_EQ(ref.zoom, 100);
+    EXPECT_EQ(left(), built);
+}
+
 // ---- updates ----
 
 TEST_F(ViewBase, HintZeroRepaintsAndEveryOtherHintRebuilds) {
