@@ -10,6 +10,7 @@
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemDelegate>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -262,6 +263,25 @@ std::u16string WithCrLf(const std::u16string& text) {
     return out;
 }
 
+// The colour an edit box is filled with: a rich box's own, else a read-only box stands on the
+// dialog's colour, as Windows draws one, where Qt would fill it as white as a box that takes
+// typing; a disabled box keeps the style's look.
+void PaintBoxBase(QWidget& widget, CWnd& wnd) {
+    const QPalette standard = QApplication::palette(&widget);
+    QPalette palette = widget.palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, standard.color(group, QPalette::Base));
+    if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
+        const COLORREF c = rich->GetBackgroundColor();
+        palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    } else if (wnd.GetStyle() & ES_READONLY) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Base, standard.color(group, QPalette::Window));
+    }
+    widget.setPalette(palette);
+}
+
 // Edits: typing goes through the core's editing (the limit, the number and case styles, the
 // change notification); navigation, selection and the clipboard keys stay with the widget, and
 // whatever the widget changes on its own (a paste, an undo) is handed to the core.
@@ -399,12 +419,7 @@ protected:
     }
     void Style(CWnd& wnd) override {
         unsigned style = wnd.GetStyle();
-        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
-            COLORREF c = rich->GetBackgroundColor();
-            QPalette palette = widget_->palette();
-            palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-            widget_->setPalette(palette);
-        }
+        PaintBoxBase(*widget_, wnd);
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setEchoMode(style & ES_PASSWORD ? QLineEdit::Password : QLineEdit::Normal);
         unsigned align = style & 0x3;
@@ -471,12 +486,7 @@ protected:
     }
     void Style(CWnd& wnd) override {
         unsigned style = wnd.GetStyle();
-        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
-            COLORREF c = rich->GetBackgroundColor();
-            QPalette palette = widget_->palette();
-            palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-            widget_->setPalette(palette);
-        }
+        PaintBoxBase(*widget_, wnd);
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setLineWrapMode(style & ES_AUTOHSCROLL ? QPlainTextEdit::NoWrap
                                                         : QPlainTextEdit::WidgetWidth);
