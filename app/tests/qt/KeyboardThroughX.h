@@ -21,7 +21,7 @@ namespace typedinput {
 
 // The X keysyms the tests type.
 constexpr unsigned kAlt = 0xffe9, kReturn = 0xff0d, kEscape = 0xff1b, kF1 = 0xffbe, kTab = 0xff09,
-                   kDown = 0xff54;
+                   kDown = 0xff54, kShift = 0xffe1;
 // How long the window manager is given to hand the keyboard over.
 constexpr int kHandOverMs = 3000;
 
