@@ -41,6 +41,10 @@ inline void ClickAt(QPoint screen) {
     FakeButton(1, true);
     FakeButton(1, false);
 }
+// At the middle of a rectangle of the screen.
+inline void ClickAt(const CRect& screen) {
+    ClickAt(QPoint((screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2));
+}
 
 inline std::string Described(std::uint32_t window) {
     using namespace platform::qt::testing;
