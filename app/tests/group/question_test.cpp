@@ -475,8 +475,9 @@ TEST_F(SecondQuestion, AnAhpSheetBesideAnOpenQuestionIsGreyedAndTheAnswersStay) 
 }
 
 // The sheet's End Group Assessment, through a real question and its window: greyed before any
-// question and while the window puts it to the group; the window's closing still hands the
-// answers over (its posted End reaches the sheet), and the sheet may then end it again.
+// question and while the window puts it to the group, when the toolbar's End Group is the
+// window's; the window's closing still hands the answers over (its posted End reaches the
+// sheet), and the sheet may then end it again.
 TEST_F(SecondQuestion, TheSheetOffersEndGroupAssessmentOnlyForItsQuestionOnceItsWindowCloses) {
     AHPSpread& sheet = OpenAhp();
     EXPECT_FALSE(Enabled(ID_END_GROUP)) << "no question yet";
@@ -484,6 +485,15 @@ TEST_F(SecondQuestion, TheSheetOffersEndGroupAssessmentOnlyForItsQuestionOnceIts
     Type(w, 0, u"13");
     Activate(sheet);
     EXPECT_FALSE(Enabled(ID_END_GROUP)) << "its window is putting it to the group";
+    // The toolbar's End Group, greyed for the sheet, is the question window's again.
+    const int endButton = frame().m_wndToolBar.CommandToIndex(ID_END_GROUP);
+    ASSERT_GE(endButton, 0);
+    frame().OnUpdateCmdUIs();
+    EXPECT_FALSE(frame().m_wndToolBar.IsButtonEnabled(endButton));
+    Activate(w);
+    frame().OnUpdateCmdUIs();
+    EXPECT_TRUE(frame().m_wndToolBar.IsButtonEnabled(endButton)) << "the question window's End";
+    Activate(sheet);
     user.RunDialog(kQEndDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
     w.GetParentFrame()->SendMessage(WM_CLOSE);
     platform::PumpMessages();
