@@ -91,7 +91,7 @@ const CommandMap& AHPSpread::GetCommandMap() const {
                            M::OnUpdate(ID_AHP_OUTLIERS, &V::OnUpdateAlwaysOn),
                            M::OnUpdate(ID_SAVE_AS_TEXT, &V::OnUpdateAlwaysOn),
                            M::OnUpdate(ID_BEGIN_GROUP, &V::OnUpdateBeginGroup),
-                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateAlwaysOn),
+                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateEndGroup),
                            M::OnUpdate(ID_QUESTIONNAIRE, &V::OnUpdateAlwaysOn),
                        });
     return map;
@@ -434,6 +434,10 @@ void AHPSpread::OnDestroy() {
         theAnalysis->assessstate = 10;
         theMainFrame->PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS, 0);
     }
+}
+
+void AHPSpread::OnUpdateEndGroup(CCmdUI* ui) {
+    ui->Enable(GroupQuestionToEnd(this));
 }
 
 void AHPSpread::OnUpdateBeginGroup(CCmdUI* ui) {
