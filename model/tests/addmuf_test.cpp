@@ -65,10 +65,12 @@ TEST_F(AddmufTest, TwoTradeoffsFixThreeWeights) {
 TEST_F(AddmufTest, RedundantTradeoffIsRemoved) {
     // The check runs on a MUF already assessed; the set's list then gains a third tradeoff.
     pm.givetrades({t01(), t12()});
+    a.assessstate = 4;
     pm.givetrades({t01(), t12(), t02()});
     EXPECT_EQ(a.errors(),
               std::vector<std::u16string>{u"Redundant tradeoffs found. Please delete one"});
     EXPECT_EQ(a.delnamecalls, 1);
+    EXPECT_EQ(a.assessstate, 4);
     // No pick: the tradeoff that closed the cycle goes.
     EXPECT_EQ(pairsof(top()->trades),
               (std::vector<std::pair<member*, member*>>{{m0, m1}, {m1, m2}}));
@@ -80,9 +82,12 @@ TEST_F(AddmufTest, RedundantTradeoffPickedByTheUser) {
     // The cycle's list runs from the far end back: t12, t01, then the closing t02.
     pm.givetrades({t01(), t12()});
     a.picks.push_back(0);
+    // The pick comes back in the assessment state, which is the application's: left as it was.
+    a.assessstate = 13;
     pm.givetrades({t01(), t12(), t02()});
     EXPECT_EQ(pairsof(top()->trades),
               (std::vector<std::pair<member*, member*>>{{m0, m1}, {m0, m2}}));
+    EXPECT_EQ(a.assessstate, 13);
     pm.set()->calcws();
     expectweights(top(), {0.5, 0.25, 0.25});
 }
