@@ -248,6 +248,11 @@ void tradeset::del(measure* m) {
     settrades.del(m);
     alloctrades();
     mufs.del(m);
+    // The list was collected again before the MUFs lost the measure: a ratio MUF, which keeps
+    // its own tradeoffs through the hand-back, lent copies that still name it, and each
+    // additive MUF's status counted the weights it had. Collected once more, the list names no
+    // deleted measure and the statuses are the ones the MUFs' tradeoffs give.
+    collecttrades(false);
     sufs.Detach(m->index);
     measflags.Detach(m->index);
     catvals.Detach(m->index);

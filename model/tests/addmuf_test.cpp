@@ -111,6 +111,15 @@ TEST_F(AddmufTest, StatusFollowsTheTradeoffCount) {
     EXPECT_EQ(top()->status, 1);
 }
 
+// A measure deleted from a MUF that waited for one tradeoff more leaves it complete.
+TEST_F(AddmufTest, DeletingAMeasureLeavesTheStatusItsTradeoffsGive) {
+    pm.givetrades({t12()});
+    ASSERT_EQ(top()->status, 1);
+    a.delmeas(m0, false);
+    EXPECT_EQ(top()->weights.GetItemsInContainer(), 2);
+    EXPECT_EQ(top()->status, 2);
+}
+
 TEST_F(AddmufTest, ReachAndLinks) {
     memberarr* none = top()->cantreach(m0);
     EXPECT_EQ(none->GetItemsInContainer(), 2);
@@ -242,9 +251,9 @@ TEST_F(RatiomufTest, ADeletedMemberTakesItsRatiosAlong) {
     a.delmeas(m0, false);
     ASSERT_EQ(ratio->trades.GetItemsInContainer(), 1);
     EXPECT_EQ(ratio->trades.tr(0)->mem1, m2);
-    // The list is collected again from the MUF's own tradeoffs without touching the deleted.
-    pm.set()->collecttrades(false);
-    EXPECT_EQ(pm.set()->settrades.GetItemsInContainer(), 1);
+    // The set's own list, which the file holds, names the deleted measure no more.
+    ASSERT_EQ(pm.set()->settrades.GetItemsInContainer(), 1);
+    EXPECT_EQ(pm.set()->settrades.tr(0)->mem1, m2);
 }
 
 TEST_F(RatiomufTest, CopyDataStoresTheWeightRatios) {
