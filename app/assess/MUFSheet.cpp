@@ -186,9 +186,9 @@ goal* MUFSheet::CurrentGoal() {
     if (!theAnalysis) return nullptr;
     tradeset* set = theAnalysis->curtrades();
     goal* g = theAnalysis->curgoal();
-    if (g && set && set->hasmuf(g)) return g;
-    currentGoalIndex = 0;
-    return theAnalysis->g(0);
+    if (!g || !set || !set->hasmuf(g)) g = theAnalysis->g(0);
+    currentGoalIndex = g ? g->index : 0;
+    return g;
 }
 
 muf* MUFSheet::CurrentMUF() {

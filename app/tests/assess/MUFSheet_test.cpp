@@ -13,6 +13,7 @@
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/prefs/ahpmuf.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/smartmuf.h"
@@ -222,6 +223,25 @@ TEST_F(WeightsPane, TheShownPaneFollowsChangesMadeElsewhere) {
     frame().OnUpdateCmdUIs();
     ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
     EXPECT_EQ(rows(), Rows{u"OVERALL"});
+}
+
+// Filling the tabs keeps the goal the analysis has current, and the tree draws the statuses the
+// analysis holds once they are filled: the overall goal's AHP MUF, which says completed while
+// its matrix holds no comparison yet, is not made current and read anew behind its image.
+TEST_F(WeightsPane, RefreshingKeepsTheCurrentGoalAndDrawsTheStatusesLeft) {
+    tradeset* set = theAnalysis->curtrades();
+    goal* costs = theAnalysis->g(theAnalysis->goals.getstrindex(u"Costs"));
+    auto* top = new ahpmuf(theAnalysis->g(0), set);
+    set->mufs.set(top, 0);
+    top->status = 2;
+    sheet->SelectGoal(theAnalysis->g(0));
+    theAnalysis->setcurgoal(costs->index); // another window made Costs current
+    sheet->RefreshTabs();
+    EXPECT_EQ(theAnalysis->curgoal(), costs);
+    auto* tree = sheet->organize.GetDlgItemAs<CTreeCtrl>(IDC_ORGANIZE_TREE);
+    int image = -1, selected = -1;
+    tree->GetItemImage(tree->GetRootItem(), image, selected);
+    EXPECT_EQ(image, top->status == 2 ? 0 : 1) << "status " << top->status;
 }
 
 TEST_F(WeightsPane, AGoalWithoutMembersIsReportedAndMarkedDone) {
