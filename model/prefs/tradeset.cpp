@@ -349,6 +349,11 @@ void tradeset::addmuffor(goal* g) {
         combining->addmember(g, sum);
     }
     alloctrades();
+    // A kind whose status follows its own assessments (an AHP MUF's comparisons) gives the one
+    // they hold, not the one taken over: the weights are computed, and the status shown, from
+    // the same.
+    own->setstat();
+    if (combining) combining->setstat();
     owner->wtsstale = true;
     owner->modified = true;
     calcws();
@@ -373,6 +378,7 @@ void tradeset::delmuffor(goal* g) {
     }
     alloctrades();
     if (own) mufs.Remove(own);
+    if (holder) holder->setstat();
     owner->wtsstale = true;
     owner->modified = true;
     calcws();
