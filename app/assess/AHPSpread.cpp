@@ -403,7 +403,13 @@ void AHPSpread::OnDone() {
         }
         delete m->ahpmat;
         m->ahpmat = copy;
+        // The weights are solved only for a MUF whose status says it is assessed: it follows
+        // the new marks before anything recomputes them, or a MUF still at its defaults would
+        // keep them until something else asked for its status.
+        m->setstat();
     }
+    // Estimated ratios reach the stored matrix without an edit that marks the weights stale.
+    theAnalysis->wtsstale = true;
     Recompute();
     if (theMainFrame) {
         theMainFrame->changedSet = set;
