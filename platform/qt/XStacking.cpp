@@ -225,6 +225,19 @@ FrameExtents FrameOf(std::uint32_t window) {
             static_cast<int>(sides[3])};
 }
 
+bool ServerOrigin(std::uint32_t window, int& x, int& y) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return false;
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(c), 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!reply) return false;
+    x = reply->dst_x;
+    y = reply->dst_y;
+    return true;
+}
+
 bool SendClickThroughDisplay(QWidget* widget, const QPoint& at) {
     xcb_connection_t* c = Connection();
     if (!c || !widget) return false;

@@ -64,5 +64,9 @@ struct FrameExtents {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 FrameExtents FrameOf(std::uint32_t window);
+// Where the window's top-left corner stands on the screen as the X server has it now, which is
+// where the user sees it: the toolkit learns of a move the window manager makes only as its
+// event comes. False where the program is not on X or the window is gone.
+bool ServerOrigin(std::uint32_t window, int& x, int& y);
 
 } // namespace platform::qt::testing

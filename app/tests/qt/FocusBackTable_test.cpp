@@ -120,12 +120,24 @@ QPushButton* AnswerButton(QWidget* window, bool yes) {
 // box that has the keyboard, or the default button is greyed (a file dialog with no file
 // named). Empty where Return reaches the default button.
 std::string WhyReturnStays(QWidget* window) {
-    auto* box = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+    // The key goes to the box the window gives the keyboard to, which the toolkit names only
+    // once it has taken the window's activation in: the window's own focus child until then.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window) focus = window->focusWidget();
+    auto* box = qobject_cast<QPlainTextEdit*>(focus);
     if (box && !box->isReadOnly() && box->window() == window) return "Return, a new line";
     for (QPushButton* b : window->findChildren<QPushButton*>())
         if (b->isVisible() && b->isDefault() && !b->isEnabled())
             return "Return, its default greyed";
     return {};
+}
+
+// Where the window stands on the screen, as the user sees it: the window manager may have
+// moved it after it showed, and the toolkit hears of it only as the move's event comes in.
+QPoint ShownOrigin(QWidget* window) {
+    int x = 0, y = 0;
+    if (ServerOrigin(NativeOf(window), x, y)) return QPoint(x, y);
+    return window->geometry().topLeft();
 }
 
 // The user closes the window the way; false when it has no such way (no such button).
@@ -135,7 +147,7 @@ bool CloseThe(QWidget* window, Way way) {
     case Way::Cancel: {
         QPushButton* button = AnswerButton(window, way == Way::Ok);
         if (!button) return false;
-        ClickAt(button->mapToGlobal(button->rect().center()));
+        ClickAt(ShownOrigin(window) + button->mapTo(window, button->rect().center()));
         return true;
     }
     case Way::Escape:
@@ -148,7 +160,7 @@ bool CloseThe(QWidget* window, Way way) {
         // The close box stands at the right end of the window manager's title bar.
         const FrameExtents frame = FrameOf(NativeOf(window));
         if (frame.top == 0) return false;
-        const QRect client = window->geometry();
+        const QRect client(ShownOrigin(window), window->size());
         ClickAt(QPoint(client.right() + frame.right - frame.top / 2, client.top() - frame.top / 2));
         return true;
     }
