@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+
 #include "app/assess/AHPSpread.h"
 #include "app/assess/MUFSheet.h"
 #include "app/assess/SmarterAss.h"
@@ -111,12 +114,19 @@ TEST_F(DialogTextFit, BoxesAreAtLeastAsWideAsTheirCaptions) {
     for (const Box& box : boxes) {
         const std::u16string title = box.caption.empty() ? app.m_pszAppName : box.caption;
         int shortfall = -1;
+        std::string seen;
         WhenModalShown(title, [&] {
             shortfall = ModalTitleShortfall();
+            // What the box stood in, for a shortfall seen only once in a while.
+            if (const QWidget* modal = QApplication::activeModalWidget())
+                seen = "box " + std::to_string(modal->width()) + " px wide, shown " +
+                       std::to_string(modal->isVisible()) + ", screen's room " +
+                       std::to_string(modal->screen()->availableGeometry().width()) + " px";
             AnswerModal(IDOK);
         });
         frame().MessageBox(box.text, box.caption, MB_OK | MB_ICONINFORMATION);
-        EXPECT_EQ(shortfall, 0) << base::toUtf8(box.text) << ": \"" << base::toUtf8(title) << "\"";
+        EXPECT_EQ(shortfall, 0) << base::toUtf8(box.text) << ": \"" << base::toUtf8(title)
+                                << "\"; " << seen;
     }
 }
 
