@@ -515,6 +515,10 @@ void SUFAssess::OnCancel() {
     }
     if (theMainFrame) theMainFrame->ClearUndo();
     closing = true;
+    // The selection points into the working SUF: the menus and toolbar asked before the
+    // window closes must not read it.
+    selectedRange = rangeAbove = rangeBelow = nullptr;
+    selectedSplit = -1;
     workingSuf.reset();
     if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
 }

@@ -235,6 +235,25 @@ TEST_F(SufEditor, CancelAndTheCloseBoxStoreNothingAndDropTheirUndo) {
     EXPECT_FALSE(theAnalysis->assessing);
 }
 
+// Between Cancel and the close it posts, the menus and the toolbar ask the window what it
+// offers: the SUF it worked on is gone, and nothing of it is read, whether a range or a split
+// point was selected.
+TEST_F(SufEditor, AfterCancelTheWindowOffersNothingOfTheSufItDropped) {
+    Begin();
+    for (bool split : {false, true}) {
+        SCOPED_TRACE(split);
+        SUFAssess& w = OpenEditor();
+        if (split) ASSERT_TRUE(Command(ID_SUF_SPLIT_RANGE));
+        ASSERT_EQ(w.selectedRange == nullptr, split);
+        w.SendMessage(WM_COMMAND, ID_SUF_CANCEL, 0);
+        for (int command : {ID_ASSESS_UTILITY, ID_ASSESS_VALUE, ID_SUF_SPLIT_RANGE,
+                            ID_SUF_RESET_RANGE, ID_SUF_DELETE_SPLIT})
+            EXPECT_FALSE(Enabled(command)) << command;
+        platform::PumpMessages();
+        EXPECT_FALSE(theAnalysis->assessing) << "the window did not close";
+    }
+}
+
 TEST_F(SufEditor, TypedValues) {
     Begin();
     SUFAssess& e = OpenEditor();
