@@ -327,6 +327,7 @@ private:
     void OnPortfolioDetails() { OpenPortfolioDetails(); }
     void OnOpenerCommand(int command);
     // Tradeoff storage.
+    void TradeoffsChanged(tradeset& set);
     void OnStoreTradeoff();
     void OnTradeoffStart();
     void OnTradeoffAssessed();
