@@ -91,7 +91,7 @@ const CommandMap& AHPSpread::GetCommandMap() const {
                            M::OnUpdate(ID_AHP_OUTLIERS, &V::OnUpdateAlwaysOn),
                            M::OnUpdate(ID_SAVE_AS_TEXT, &V::OnUpdateAlwaysOn),
                            M::OnUpdate(ID_BEGIN_GROUP, &V::OnUpdateBeginGroup),
-                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateAlwaysOn),
+                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateEndGroup),
                            M::OnUpdate(ID_QUESTIONNAIRE, &V::OnUpdateAlwaysOn),
                        });
     return map;
@@ -403,7 +403,13 @@ void AHPSpread::OnDone() {
         }
         delete m->ahpmat;
         m->ahpmat = copy;
+        // The weights are solved only for a MUF whose status says it is assessed: it follows
+        // the new marks before anything recomputes them, or a MUF still at its defaults would
+        // keep them until something else asked for its status.
+        m->setstat();
     }
+    // Estimated ratios reach the stored matrix without an edit that marks the weights stale.
+    theAnalysis->wtsstale = true;
     Recompute();
     if (theMainFrame) {
         theMainFrame->changedSet = set;
@@ -434,6 +440,10 @@ void AHPSpread::OnDestroy() {
         theAnalysis->assessstate = 10;
         theMainFrame->PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS, 0);
     }
+}
+
+void AHPSpread::OnUpdateEndGroup(CCmdUI* ui) {
+    ui->Enable(GroupQuestionToEnd(this));
 }
 
 void AHPSpread::OnUpdateBeginGroup(CCmdUI* ui) {

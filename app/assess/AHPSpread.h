@@ -125,5 +125,7 @@ private:
     void OnUpdateAlwaysOn(CCmdUI* ui) { ui->Enable(true); }
     // Group questions need a group preference set.
     void OnUpdateBeginGroup(CCmdUI* ui);
+    // Enabled while the sheet's own question waits to be ended (GroupQuestionToEnd).
+    void OnUpdateEndGroup(CCmdUI* ui);
     void OnQuestionnaire();
 };

@@ -220,7 +220,10 @@ void BBAssess::OnDone() {
         workingMuf->solvek();
         workingMuf->status = 2;
         workingMuf->prefset = set;
-        set->mufs.set(workingMuf.release(), static_cast<goal*>(assessed)->index);
+        // The set lists its MUFs in the order the goals were given them, not by goal index:
+        // the goal's own MUF is replaced where it stands.
+        const int at = set->mufs.getindex(static_cast<goal*>(assessed)->muffor(set));
+        if (at >= 0) set->mufs.set(workingMuf.release(), at);
     }
     theAnalysis->wtsstale = true;
     set->calcws();

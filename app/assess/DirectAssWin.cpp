@@ -66,7 +66,7 @@ const CommandMap& DirectAssWin::GetCommandMap() const {
                            M::OnUpdate(kRedo, &V::OnUpdateAlways),
                            M::OnUpdate(kOK, &V::OnUpdateAlways),
                            M::OnUpdate(kCancel, &V::OnUpdateAlways),
-                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateAlways),
+                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateEndGroup),
                        });
     return map;
 }

@@ -62,7 +62,7 @@ const CommandMap& DirectSUFAssess::GetCommandMap() const {
                            M::On(ID_END_GROUP, &V::OnEndGroupAssessment),
                            M::OnUpdate(kDone, &V::OnUpdateAlways),
                            M::OnUpdate(kCancel, &V::OnUpdateAlways),
-                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateAlways),
+                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateEndGroup),
                            M::OnUpdate(ID_SORT, &V::OnUpdateSort),
                        });
     return map;

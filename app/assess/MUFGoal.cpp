@@ -46,8 +46,10 @@ void MUFGoal::Init() {
     shownAnalysis = theAnalysis;
     initialised = true;
     if (CTreeCtrl* tree = Tree()) tree->SetImageList(IDB_TREE_IMAGES, kImageWidth);
-    FillTree();
+    // The tree marks the goal whose MUF the tabs show: selecting another would make it the
+    // analysis's current goal and read its status anew, behind the images just drawn.
     goal* current = sheet.CurrentGoal();
+    FillTree();
     SetRadios(current);
     if (CTreeCtrl* tree = Tree()) tree->SelectItem(static_cast<HTREEITEM>(currentItem));
 }

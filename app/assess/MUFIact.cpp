@@ -210,7 +210,7 @@ void MUFIact::OnAssess() {
     if (state != 100 && !rule && m->members.GetItemsInContainer() > 0) {
         theAnalysis->assessstate = state;
         theAnalysis->setcurgoal(m->mgoal->index);
-        if (theMainFrame) theMainFrame->PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS);
+        if (theMainFrame) theMainFrame->HandOverWeightStep();
         return;
     }
     ShowError(u"No assessment needed");

@@ -5,7 +5,9 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
@@ -13,6 +15,25 @@
 namespace {
 
 constexpr unsigned kTabPageStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+
+// The goal and the goals among its members, in the order the tree shows them.
+void ReadGoals(goal* g, int depth, tradeset* set, std::vector<MUFSheet::GoalShown>& out) {
+    MUFSheet::GoalShown row;
+    row.name = g->name();
+    row.depth = depth;
+    row.image = MUFGoal::ImageOf(g);
+    if (muf* m = set->hasmuf(g) ? g->muffor(set) : nullptr) {
+        row.kind = m->isA();
+        row.status = m->status;
+        row.allowreps = m->allowreps;
+        row.term = m->iact ? m->iact->isA() : 0;
+        row.termStatus = m->iact ? m->iact->status : 0;
+    }
+    out.push_back(row);
+    for (int i = 0; i < g->members.GetItemsInContainer(); ++i)
+        if (member* m = g->members.mem(i); m && m->isA() == cid::goal)
+            ReadGoals(static_cast<goal*>(m), depth + 1, set, out);
+}
 
 } // namespace
 
@@ -126,6 +147,23 @@ void MUFSheet::RefreshTabs() {
     for (MUFTab* tab : {static_cast<MUFTab*>(&weights), static_cast<MUFTab*>(&organize),
                         static_cast<MUFTab*>(&interactions)})
         if (tab->IsWindow()) tab->Init();
+    shown_ = ReadAnalysis();
+}
+
+void MUFSheet::OnUpdateCmdUI(CFrameWnd*, bool) {
+    if (!IsWindow() || !IsVisible()) return;
+    if (ReadAnalysis() != shown_) RefreshTabs();
+}
+
+MUFSheet::Shown MUFSheet::ReadAnalysis() {
+    Shown now;
+    tradeset* set = theAnalysis ? theAnalysis->curtrades() : nullptr;
+    if (!set) return now;
+    now.set = set;
+    now.setIndex = set->index;
+    if (goal* g = theAnalysis->curgoal()) now.currentGoal = g->index;
+    if (goal* top = theAnalysis->g(0)) ReadGoals(top, 0, set, now.goals);
+    return now;
 }
 
 void MUFSheet::SelectGoal(goal* g) {
@@ -148,9 +186,9 @@ goal* MUFSheet::CurrentGoal() {
     if (!theAnalysis) return nullptr;
     tradeset* set = theAnalysis->curtrades();
     goal* g = theAnalysis->curgoal();
-    if (g && set && set->hasmuf(g)) return g;
-    currentGoalIndex = 0;
-    return theAnalysis->g(0);
+    if (!g || !set || !set->hasmuf(g)) g = theAnalysis->g(0);
+    currentGoalIndex = g ? g->index : 0;
+    return g;
 }
 
 muf* MUFSheet::CurrentMUF() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/CControlBars.h"
 #include "platform/core/CMFCTabCtrl.h"
@@ -113,6 +114,10 @@ public:
     // Hiding stores the weights when a tab changed the model since the pane was shown, or the
     // weights wait to be recomputed; a pane only looked at leaves the analysis unchanged.
     void ShowPane(bool show, bool delay, bool activate) override;
+    // The frame's idle pass: a shown pane whose goals, tree or MUF the analysis no longer
+    // matches reads it again. Goals gain and lose their MUFs in other windows (the hierarchy's
+    // context menu, undo, another preference set) without a word to the pane.
+    void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) override;
     // Recomputes the weights, announces hint 11 and refreshes the tabs; hiding or destroying
     // also clears the main frame's record that the pane is shown.
     void StoreWeights(bool leaving = false);
@@ -132,8 +137,33 @@ public:
     analysis* shownAnalysis = nullptr;
     bool edited = false;
 
+    // What the tabs took from the analysis when they were filled last: the set, the current goal
+    // and, in the tree's order, each goal with its place and its MUF.
+    struct GoalShown {
+        std::u16string name;
+        int depth = 0;
+        int image = 0;
+        int kind = 0;
+        int status = 0;
+        int allowreps = 0;
+        int term = 0;
+        int termStatus = 0;
+        bool operator==(const GoalShown&) const = default;
+    };
+    struct Shown {
+        const void* set = nullptr;
+        int setIndex = -1;
+        int currentGoal = -1;
+        std::vector<GoalShown> goals;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown ReadAnalysis();
+
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(int type, int cx, int cy) override;
     void OnDestroy() override;
+
+private:
+    Shown shown_;
 };

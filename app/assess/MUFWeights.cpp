@@ -189,7 +189,7 @@ void MUFWeights::OnAssess() {
     theAnalysis->assessstate = methods->GetCurSel();
     if (m->members.GetItemsInContainer() > 0) {
         theAnalysis->setcurgoal(m->mgoal->index);
-        if (theMainFrame) theMainFrame->PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS);
+        if (theMainFrame) theMainFrame->HandOverWeightStep();
         return;
     }
     ShowError(

@@ -66,6 +66,7 @@ const CommandMap& SUFAssess::GetCommandMap() const {
                            M::OnUpdate(ID_SUF_DELETE_SPLIT, &SUFAssess::OnUpdateDeleteSplit),
                            M::OnUpdate(ID_ASSESS_UTILITY, &SUFAssess::OnUpdateAssess),
                            M::OnUpdate(ID_ASSESS_VALUE, &SUFAssess::OnUpdateAssess),
+                           M::OnUpdate(ID_END_GROUP, &SUFAssess::OnUpdateEndGroup),
                        });
     return map;
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "app/assess/GroupQuestions.h"
 #include "app/resources/ResourceIds.h"
@@ -560,13 +562,36 @@ void SmarterAss::ZoomGrid(int newZoom) {
     const double ratio = static_cast<double>(newZoom) / gridZoom;
     gridZoom = newZoom;
     // The fonts first, so that what the rescaled sizes are fitted to is what will be drawn.
-    grid.SetDefaultFontSize(u"Arial", 14, gridZoom);
-    for (int r = 0; r < n; ++r)
-        SetRowFont(r, r == selectedRow);
+    SetZoomedFonts();
     grid.Rescale(ratio);
     // A member row's height comes from the zoomed default, as a selection gives it.
     for (int r = 0; r < n; ++r)
         ShowRow(r, r == selectedRow);
+    PlaceZoomedGrid();
+}
+
+// 100 zoomed in is 120, and 120 zoomed out 100, but the sizes rescaled and fitted on the way
+// are not those the grid had: a step back puts those back.
+void SmarterAss::StepGridZoom(bool in, int stepped) {
+    GridZoom now{gridZoom, grid.Sizes()};
+    if (std::optional<GridZoom> before = gridZoomSteps_.TakeBack(in, now)) {
+        gridZoom = before->zoom;
+        SetZoomedFonts();
+        grid.SetSizes(before->sizes);
+        PlaceZoomedGrid();
+        return;
+    }
+    ZoomGrid(stepped);
+    gridZoomSteps_.Took(in, std::move(now), {gridZoom, grid.Sizes()});
+}
+
+void SmarterAss::SetZoomedFonts() {
+    grid.SetDefaultFontSize(u"Arial", 14, gridZoom);
+    for (int r = 0; r < n; ++r)
+        SetRowFont(r, r == selectedRow);
+}
+
+void SmarterAss::PlaceZoomedGrid() {
     // The grid's frame follows its columns and the arrows the frame: both are placed anew,
     // and the drawing reaches as far as the arrows do.
     CDC mapped(platform::Windows().MemoryDevice(nullptr));
@@ -584,15 +609,16 @@ void SmarterAss::OnZoomGrid() {
     std::size_t end = 0;
     const long long value = base::parseInteger(text, &end);
     if (end == 0 || value < 1 || value > 999) return;
+    gridZoomSteps_.Forget();
     ZoomGrid(static_cast<int>(value));
 }
 
 void SmarterAss::OnZoomGridIn() {
-    if (gridZoom < 500) ZoomGrid(static_cast<int>(gridZoom * 1.2));
+    if (gridZoom < 500) StepGridZoom(true, static_cast<int>(gridZoom * 1.2));
 }
 
 void SmarterAss::OnZoomGridOut() {
-    if (gridZoom > 20) ZoomGrid(static_cast<int>(gridZoom / 1.2));
+    if (gridZoom > 20) StepGridZoom(false, static_cast<int>(gridZoom / 1.2));
 }
 
 // ---- weights ----

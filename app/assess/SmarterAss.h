@@ -10,6 +10,7 @@
 #include "app/assess/DirectAssWin.h"
 #include "app/views/MyCug.h"
 #include "app/views/QuestionnaireSources.h"
+#include "app/views/ZoomSteps.h"
 
 class smartermuf;
 class strvect;
@@ -69,6 +70,11 @@ public:
     bool SetMinimumWeight(std::u16string_view text);
     // Rescales the grid by the zoom's change: its fonts, every size and the frame around it.
     void ZoomGrid(int newZoom);
+    // Zoom In (in) or Out to the zoom stepped, or the last step taken back.
+    void StepGridZoom(bool in, int stepped);
+    // The fonts at the grid's zoom; the grid's frame and the arrows placed after its sizes.
+    void SetZoomedFonts();
+    void PlaceZoomedGrid();
     // Widens the units column to its widest text.
     void FitUnitsColumn();
     // The width the grid's columns and scroll bar take, in pixels.
@@ -100,6 +106,13 @@ public:
     std::vector<RowMarks> marks;
     bool sizesSet = false;
     int gridZoom = 100;
+    // What a zoom step of the grid changes, and the steps to take back.
+    struct GridZoom {
+        int zoom = 100;
+        grid::GridSizes sizes;
+        friend bool operator==(const GridZoom&, const GridZoom&) = default;
+    };
+    ZoomSteps<GridZoom> gridZoomSteps_;
     int orderColumnWidth = 0; // the order column's width before Done widened it for weights
 
 protected:

@@ -86,6 +86,7 @@ const CommandMap& TradeAssess::GetCommandMap() const {
                            M::On(ID_TRADEOFF_REFRESH, &V::OnRefresh),
                            M::On(ID_BEGIN_GROUP, &V::OnBeginGroup),
                            M::On(ID_END_GROUP, &V::OnEndGroup),
+                           M::OnUpdate(ID_END_GROUP, &V::OnUpdateEndGroup),
                        });
     return map;
 }

@@ -90,7 +90,9 @@ bool measnamepage::OnInitDialog() {
 }
 
 bool measnamepage::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == IDC_OBJECT_NAME && HIWORD(wParam) == EN_CHANGE) owner_.ShowTypedName();
+    const int id = LOWORD(wParam);
+    if ((id == IDC_OBJECT_NAME || id == IDC_OBJECT_ID) && HIWORD(wParam) == EN_CHANGE)
+        owner_.ShowTypedName();
     return QZPropPage::OnCommand(wParam, lParam);
 }
 
@@ -307,7 +309,7 @@ void MeasSheet::ToggleLabels() {
 }
 
 void MeasSheet::LabelsOff() {
-    if (AskYesNoCancel(base::format(u"Delete labels for %s?", meas_->name())) != IDYES) return;
+    if (AskYesNoCancel(base::format(u"Delete labels for %s?", TypedName())) != IDYES) return;
     meas_->delLabels(analysis);
     meas_->flagmode = 0;
     if (scalePage.initialised) scalePage.SetDlgItemText(IDC_MEAS_UNITS, meas_->getunits());
@@ -321,7 +323,7 @@ void MeasSheet::LabelsOff() {
 }
 
 void MeasSheet::LabelsOn() {
-    std::u16string question = base::format(u"Use labels for %s?", meas_->name());
+    std::u16string question = base::format(u"Use labels for %s?", TypedName());
     if (meas_->numcats() > 0) question += u"  Categories will be deleted!";
     if (AskYesNoCancel(question) != IDYES) return;
     meas_->addLabels(analysis);
@@ -370,10 +372,16 @@ void MeasSheet::ApplySheet() {
     editing::Announce(2);
 }
 
+std::u16string MeasSheet::TypedName() const {
+    if (!namePage.IsWindow()) return meas_->name();
+    return namedclass::displayname(
+        analysis ? analysis->namedisplay : IDC_NAMES_BY_NAME,
+        editing::ReadField(namePage, IDC_OBJECT_NAME, editing::kLongNameChars),
+        editing::ReadField(namePage, IDC_OBJECT_ID, editing::kNameChars));
+}
+
 std::u16string MeasSheet::TypedLongName() const {
-    if (!namePage.IsWindow()) return meas_->longname();
-    return editing::ReadField(namePage, IDC_OBJECT_NAME, editing::kLongNameChars) + u" " +
-           meas_->nameext();
+    return TypedName() + u" " + meas_->nameext();
 }
 
 void MeasSheet::ShowTypedNameOn(QZPropPage& page) const {

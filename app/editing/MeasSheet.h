@@ -83,8 +83,10 @@ public:
     // The Use Labels check box of either page: acts on the model at once, after asking.
     void ToggleLabels();
 
-    // The measure's long name with the name as the Name page holds it now, typed but not
-    // applied; the Scale and Labels pages head themselves with it.
+    // The measure's displayed name from the name and ID as the Name page holds them now, typed
+    // but not applied: what the sheet calls the measure (the Use Labels questions).
+    std::u16string TypedName() const;
+    // The same with the kind's word; the Scale and Labels pages head themselves with it.
     std::u16string TypedLongName() const;
     // The pages made so far show that name in their headings; ShowTypedNameOn shows it on
     // one of them, once it is made.

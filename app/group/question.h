@@ -59,7 +59,7 @@ public:
     // The group question window while it is open; null before and after.
     QWin* Window() const;
     // The asking view while it is open; null once it closed.
-    CView* Owner() const;
+    CView* Owner() const override;
 
     // ---- what the shell asks ----
     bool Ask() override { return ask(); }

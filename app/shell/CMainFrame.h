@@ -160,6 +160,10 @@ public:
     // ---- assessment ----
     void AssessCurrentSuf();
     void ContinueWeightAssessment();
+    // The weights pane's Assess: the step it stored in the assessment state goes to the
+    // Weights command, posted. While the pane is shown, only a step handed over so opens a
+    // window: pick dialogs and window openers leave their answers in the same state.
+    void HandOverWeightStep();
     void RunTradeoffDialog();
     void OpenTradeBegin(bool consistencyMark);
     void OpenTradeReview();
@@ -237,6 +241,7 @@ protected:
 
 private:
     std::u16string commStatus_; // what ShowCommStatus put in pane 0, until cleared
+    bool weightStepHandedOver_ = false;
     bool CreateBars();
     bool CreatePanes();
     void HandleTimer(int id);

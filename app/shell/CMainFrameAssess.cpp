@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ImpliedTradeoffs.h"
@@ -97,18 +98,27 @@ void CMainFrame::OnAssessSufs() {
     sufPaneShown = true;
 }
 
+void CMainFrame::HandOverWeightStep() {
+    weightStepHandedOver_ = true;
+    PostMessage(WM_COMMAND, ID_ASSESS_WEIGHTS);
+}
+
 void CMainFrame::OnAssessWeights() {
     HideSufPane();
+    const bool handedOver = std::exchange(weightStepHandedOver_, false);
+    // A weight window's end (10 or 13) is settled whenever it comes.
+    const int step = analysis->assessstate;
+    const bool windowEnded = step == kStepWeightsDone || step == kStepWindowClosed;
     if (!weightsPaneShown) {
-        // A weight window's end (10 or 13) is settled even though the pane is hidden.
-        int step = analysis->assessstate;
-        if (step == kStepWeightsDone || step == kStepWindowClosed) ContinueWeightAssessment();
+        if (windowEnded) ContinueWeightAssessment();
         analysis->assessstate = -1;
         m_wndWeightsPane.ShowPane(true, true, true);
         weightsPaneShown = true;
         return;
     }
-    if (analysis->assessstate >= 0) ContinueWeightAssessment();
+    // Any other state is a method's step only when the pane handed it over: a pick or an
+    // opener's answer left there is no request to open a window.
+    if (windowEnded || (handedOver && step >= 0)) ContinueWeightAssessment();
 }
 
 // An interaction was given up (state 10): the weights are recomputed and the pane returns.

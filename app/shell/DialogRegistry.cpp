@@ -113,6 +113,11 @@ bool GroupQuestionBusy() {
     return theMainFrame && theMainFrame->groupQuestion && theMainFrame->groupQuestion->Busy();
 }
 
+bool GroupQuestionToEnd(const CView* view) {
+    const GroupQuestion* current = theMainFrame ? theMainFrame->groupQuestion.get() : nullptr;
+    return view && current && current->Owner() == view && !current->Busy();
+}
+
 std::unique_ptr<GroupQuestion> MakeQuestion(const QuestionRequest& request) {
     if (GroupQuestionBusy()) {
         MessageBox(theMainFrame,

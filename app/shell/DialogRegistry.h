@@ -169,6 +169,8 @@ public:
     virtual int Close() = 0;
     // The group question window that shows the question from now on.
     virtual void SetWindow(CView* window) = 0;
+    // The view that asked it (its request's owner); null once that view has closed.
+    virtual CView* Owner() const = 0;
     // The answer the closing dialog settled on: a plain value (code 112), or the answer
     // number with every respondent's value (other codes; owned by the question, null when
     // it has none).
@@ -256,6 +258,10 @@ std::unique_ptr<GroupQuestion> MakeQuestion(const QuestionRequest& request);
 // Whether the main frame's current question is being put to the group (its window is open):
 // no other question may begin meanwhile.
 bool GroupQuestionBusy();
+// Whether the view has a question of its own to end: the main frame's current question is the
+// one it asked and no window is putting it to the group (that window's End ends it then).
+// End Group Assessment of an assessment window is enabled only then.
+bool GroupQuestionToEnd(const CView* view);
 
 // What the user calls a dialog, for "The %s dialog is not available yet."
 std::u16string DialogName(int dialogId);

@@ -40,6 +40,13 @@ namedclass* FirstOfOtherKind(namedarr& list) {
     return nullptr;
 }
 
+// The keyboard starts in the list, so that the first arrow moves the choice: the dialog would
+// give it to Select, the first control, and the first Down would only move it to the list.
+bool StartInList(CDialog& dialog, int listId) {
+    dialog.GotoDlgCtrl(dialog.GetDlgItem(listId));
+    return false;
+}
+
 } // namespace
 
 std::u16string DisplayName(namedclass* object, bool longName) {
@@ -70,7 +77,8 @@ bool Get2Dlg::OnInitDialog() {
     first->SetCurSel(0);
     second->SetCurSel(0);
     SetWindowText(caption.substr(0, kGet2CaptionLimit));
-    return QZDlg::OnInitDialog();
+    QZDlg::OnInitDialog();
+    return StartInList(*this, IDC_PICK_LIST);
 }
 
 int Get2Dlg::IndexOfSelection(int listId) const {
@@ -95,7 +103,8 @@ bool GetMany::OnInitDialog() {
     auto* list = GetDlgItemAs<CListBox>(IDC_PICK_LIST);
     for (int i = 0; source_ && i < source_->GetItemsInContainer(); ++i)
         list->AddString(DisplayName(source_->nc(i), longNames_));
-    return QZDlg::OnInitDialog();
+    QZDlg::OnInitDialog();
+    return StartInList(*this, IDC_PICK_LIST);
 }
 
 void GetMany::OnOK() {
@@ -145,7 +154,8 @@ bool QZGetName::OnInitDialog() {
     } else {
         FillNamed(*list, !hasPrompt_);
     }
-    return QZDlg::OnInitDialog();
+    QZDlg::OnInitDialog();
+    return StartInList(*this, IDC_PICK_LIST);
 }
 
 void QZGetName::FillTexts(CListBox& list) {

@@ -194,6 +194,8 @@ void CMavQZNView::SizeAsBefore() {
 }
 
 void CMavQZNView::AlignPictureLeft() {
+    alignsLeft_ = true;
+    zoomShift_ = 0;
     picture->CalcCorners(space.get(), port.get());
     picture->FindBounds();
     const int32_t left = picture->Count() ? picture->Left() : 0;
@@ -205,6 +207,23 @@ void CMavQZNView::AlignPictureLeft() {
     const TGPoint delta(horizontalShift, 0);
     for (TPicture* p : {picture.get(), overlay.get(), extra.get(), auxiliary.get()})
         p->Offset(&delta);
+}
+
+// A zoom sets the texts a little wider or narrower than the build measured them, a font's pixel
+// size being whole: a drawing aligned left that now reaches past the window's edge moves right
+// into sight, and back as far once it fits again, so that zooming back draws it where it was.
+void CMavQZNView::KeepAlignedLeft() {
+    if (!alignsLeft_) return;
+    picture->CalcCorners(space.get(), port.get());
+    picture->FindBounds();
+    const int32_t built = (picture->Count() ? picture->Left() : 0) - zoomShift_;
+    const int needed = built < 0 ? 5 - built : 0;
+    if (needed == zoomShift_) return;
+    const TGPoint delta(needed - zoomShift_, 0);
+    for (TPicture* p : {picture.get(), overlay.get(), extra.get(), auxiliary.get()})
+        p->Offset(&delta);
+    horizontalShift += needed - zoomShift_;
+    zoomShift_ = needed;
 }
 
 ViewColours* CMavQZNView::GetViewPreference() {
@@ -262,6 +281,8 @@ void CMavQZNView::FreePictures() {
     for (TPicture* p : {overlay.get(), auxiliary.get(), extra.get(), picture.get()})
         p->FreeAll();
     laterCorner = {};
+    alignsLeft_ = false;
+    zoomShift_ = 0;
 }
 
 std::unique_ptr<TPicture> CMavQZNView::NewPicture() {

@@ -25,6 +25,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ShellView.h"
 #include "app/views/PrintLayout.h"
+#include "app/views/ZoomSteps.h"
 #include "platform/core/CView.h"
 #include "platform/core/GdiObjects.h"
 
@@ -174,7 +175,8 @@ public:
         picture.swap(made);
         TakePicture(at, *made);
     }
-    // Moves every picture right so the drawing starts at x = 5 when it reaches left of 0.
+    // Moves every picture right so the drawing starts at x = 5 when it reaches left of 0; each
+    // zoom keeps it so until the next build.
     void AlignPictureLeft();
     // The view kind's colour entry, and a named colour of it (0 for a name it does not list).
     ViewColours* GetViewPreference();
@@ -363,7 +365,11 @@ protected:
 
 private:
     friend class ViewPrefSetScope;
+    // Zoom In (in) or Out to the value stepped, unless the step takes the last one back.
+    void StepZoom(bool in, int stepped);
     void ApplyZoom();
+    // A drawing AlignPictureLeft aligned, kept in sight at the zoom.
+    void KeepAlignedLeft();
     // Frees the pictures and builds them again under the view's own set, then brings the
     // scroll sizes up to the new picture as the window's last sizing did.
     void BuildAgain();
@@ -410,6 +416,9 @@ private:
     CPoint dragStart_; // where a move began, in drawing units
     // Ctrl-drag copies and the graphics they were copied from, so Escape can take them back.
     std::vector<std::pair<pxg::TGraphic*, pxg::TGraphic*>> dragCopies_;
+    ZoomSteps<int> zoomSteps_; // the zoom values each step left from
+    bool alignsLeft_ = false;  // the build aligned the drawing left
+    int zoomShift_ = 0;        // how far right the zoom moved it beyond the build
 };
 
 // Makes the view's preference set current for its lifetime and puts the previous one back.

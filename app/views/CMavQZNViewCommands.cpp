@@ -247,13 +247,23 @@ void CMavQZNView::OnUpdateWindow() {
 
 void CMavQZNView::OnZoomIn() {
     // A drawing unit is 1/zoom inch: a smaller value draws larger.
-    if (zoom >= 2) zoom = zoom * 5 / 6;
+    if (zoom >= 2) StepZoom(true, zoom * 5 / 6);
     ApplyZoom();
 }
 
 void CMavQZNView::OnZoomOut() {
-    if (zoom <= 315) zoom = zoom * 6 / 5;
+    if (zoom <= 315) StepZoom(false, zoom * 6 / 5);
     ApplyZoom();
+}
+
+// 100 zoomed in is 83, and 83 zoomed out 99: a step back goes to the value the last step left.
+void CMavQZNView::StepZoom(bool in, int stepped) {
+    if (std::optional<int> before = zoomSteps_.TakeBack(in, zoom)) {
+        zoom = *before;
+        return;
+    }
+    zoomSteps_.Took(in, zoom, stepped);
+    zoom = stepped;
 }
 
 void CMavQZNView::OnZoom() {
@@ -262,8 +272,10 @@ void CMavQZNView::OnZoom() {
     CInputDlg dialog(this, u"Zoom Percentage", u"Enter new zoom percentage:", text, 10, true);
     if (dialog.DoModal() == IDOK) {
         const int percent = LeadingInteger(text);
-        if (percent >= 1 && percent <= 1000)
+        if (percent >= 1 && percent <= 1000) {
             zoom = static_cast<int>(std::sqrt(percent / 100.0) * 100 + 1);
+            zoomSteps_.Forget();
+        }
     }
     ApplyZoom();
 }
@@ -272,6 +284,7 @@ void CMavQZNView::ApplyZoom() {
     zoomX = zoomY = zoom;
     space->SetZoomLevel(zoom, zoom);
     zoomChanged = true;
+    KeepAlignedLeft();
     OnZoomChanged();
     SizeAsBefore();
     Invalidate(true);

@@ -133,6 +133,10 @@ void CQZNAssess::OnUpdateBeginGroup(CCmdUI* ui) {
     ui->Enable(set && set->grpkind != 0 && !GroupQuestionBusy());
 }
 
+void CQZNAssess::OnUpdateEndGroup(CCmdUI* ui) {
+    ui->Enable(GroupQuestionToEnd(this));
+}
+
 // ---- the mouse ----
 
 void CQZNAssess::OnLButtonDown(unsigned flags, CPoint point) {

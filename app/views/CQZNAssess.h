@@ -164,6 +164,9 @@ protected:
     void OnEditEnded();
     void OnQuestionnaire();
     void OnUpdateBeginGroup(CCmdUI* ui);
+    // For the windows that ask the group: enabled while the window's own question waits to be
+    // ended (GroupQuestionToEnd).
+    void OnUpdateEndGroup(CCmdUI* ui);
 
 private:
     // Keeps the control with its drawing rectangle and gives it the control font.

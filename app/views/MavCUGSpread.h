@@ -164,4 +164,18 @@ private:
     // The file the user chooses in the save dialog with the filter and extension; empty when
     // cancelled.
     std::u16string ChooseOutputFile(std::u16string_view filter, std::u16string_view extension);
+
+    // What a zoom step changes: the factor, the font the grid draws in and every size.
+    struct ZoomState {
+        float factor = 1.0f;
+        LOGFONT font;
+        grid::GridSizes sizes;
+        friend bool operator==(const ZoomState&, const ZoomState&) = default;
+    };
+    ZoomState ZoomNow() const;
+    // Zoom In (in) or Out by 1.2, or the last step taken back: in and out again gives the font
+    // and every size back as they were, where scaling twice would truncate them.
+    void StepZoom(bool in);
+    void PutZoomBack(const ZoomState& state);
+    ZoomSteps<ZoomState> gridZoomSteps_;
 };

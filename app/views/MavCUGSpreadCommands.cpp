@@ -2,6 +2,8 @@
 #include "app/views/MavCUGSpread.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app/resources/ResourceIds.h"
 #include "app/shell/SelectionDialogs.h"
@@ -78,19 +80,40 @@ void MavCUGSpread::OnZoomCommand() {
     if (dialog.DoModal() == IDOK && base::parseFiniteDouble(text, percent) && percent > 0 &&
         percent < 1000)
         zoomFactor = static_cast<float>(std::sqrt(percent / 100.0));
+    gridZoomSteps_.Forget();
     ApplyZoom(previous);
 }
 
 void MavCUGSpread::OnZoomInCommand() {
-    const float previous = zoomFactor;
-    if (zoomFactor < 3.16f) zoomFactor *= 1.2f;
-    ApplyZoom(previous);
+    StepZoom(true);
 }
 
 void MavCUGSpread::OnZoomOutCommand() {
+    StepZoom(false);
+}
+
+MavCUGSpread::ZoomState MavCUGSpread::ZoomNow() const {
+    return {zoomFactor, grid.CellFont(grid.GetGridDefault()).Log(), grid.Sizes()};
+}
+
+void MavCUGSpread::StepZoom(bool in) {
+    ZoomState now = ZoomNow();
+    if (std::optional<ZoomState> before = gridZoomSteps_.TakeBack(in, now)) {
+        PutZoomBack(*before);
+        return;
+    }
     const float previous = zoomFactor;
-    if (zoomFactor > 0.1f) zoomFactor /= 1.2f;
+    if (in && zoomFactor < 3.16f) zoomFactor *= 1.2f;
+    if (!in && zoomFactor > 0.1f) zoomFactor /= 1.2f;
     ApplyZoom(previous);
+    gridZoomSteps_.Took(in, std::move(now), ZoomNow());
+}
+
+void MavCUGSpread::PutZoomBack(const ZoomState& state) {
+    zoomFactor = state.factor;
+    ApplyFont(state.font, fontColor);
+    grid.SetSizes(state.sizes);
+    grid.RedrawAll();
 }
 
 // ---- sort ----

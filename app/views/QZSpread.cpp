@@ -398,24 +398,36 @@ bool QZSpread::CategoryColumnExpanded(int col) const {
 void QZSpread::ShowCategoryColumns() {
     int count = 0;
     for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c) {
-        auto* cat = dynamic_cast<category*>(columnObjects[c]);
-        if (!cat) continue;
-        const bool expanded = CategoryColumnExpanded(c);
-        grid.ShowColumn(c, expanded);
-        if (!expanded) continue;
-        // A width the user gave the column is kept; otherwise it fits its contents, and is
-        // never narrower than 1.25 inch at the zoom.
-        if (cat->colwidth > 0) {
-            grid.SetColWidth(c, static_cast<int>(zoomFactor * cat->colwidth));
-        } else {
-            CClientDC dc(&grid);
-            const double least = zoomFactor * kLeastCategoryInches * dc.GetDeviceCaps(LOGPIXELSX);
-            grid.SetColWidth(c, std::max(static_cast<int>(least), grid.MeasureColumn(c).cx));
+        if (!dynamic_cast<category*>(columnObjects[c])) continue;
+        if (!CategoryColumnExpanded(c)) {
+            grid.ShowColumn(c, false);
+            continue;
         }
+        SizeCategoryColumn(c);
         ++count;
     }
-    grid.ShowRow(0, count > 0);
+    ShowMultipliersRow(count > 0);
     categoryColumnsShown = count;
+}
+
+void QZSpread::SizeCategoryColumn(int col) {
+    auto* cat = dynamic_cast<category*>(columnObjects[col]);
+    if (!cat) return;
+    // A width the user gave the column is kept; otherwise it fits its contents, and is never
+    // narrower than 1.25 inch at the zoom.
+    if (cat->colwidth > 0) {
+        grid.SetColWidth(col, static_cast<int>(zoomFactor * cat->colwidth));
+        return;
+    }
+    CClientDC dc(&grid);
+    const double least = zoomFactor * kLeastCategoryInches * dc.GetDeviceCaps(LOGPIXELSX);
+    grid.SetColWidth(col, std::max(static_cast<int>(least), grid.MeasureColumn(col).cx));
+}
+
+void QZSpread::ShowMultipliersRow(bool shown) {
+    grid.ShowRow(0, shown);
+    // Shown at the height of a row of one line, where its heading may take two.
+    if (shown) FitRowHeading(0);
 }
 
 void QZSpread::SetCellSizes() {
@@ -423,16 +435,18 @@ void QZSpread::SetCellSizes() {
     if (!a) return;
     const float z = zoomFactor; // the factor the stored heading sizes were taken at
     const float ratio = zoomFactor / z;
-    // The multipliers' row shows only beside a shown category column; hidden, its heading must
-    // not widen or narrow the side headings' fit.
+    // The multipliers' heading names no alternative: the side headings fit the names alone,
+    // whether it shows or not, and it takes the lines it wraps to. So Expand, which shows it,
+    // and the next fill lay the headings out alike.
     bool multipliersShown = false;
     for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c)
         multipliersShown = multipliersShown || CategoryColumnExpanded(c);
-    grid.ShowRow(0, multipliersShown);
+    grid.ShowRow(0, false);
     if (a->matrixscaley > 0)
         grid.SetRowHeight(-1, static_cast<int>(ratio * a->matrixscaley));
     else
         grid.BestFit(-1, -1, 0, grid::kFitAverage);
+    grid.ShowRow(0, multipliersShown);
     for (int c = 0; c < static_cast<int>(columnObjects.size()); ++c) {
         float stored = -1;
         if (auto* m = dynamic_cast<measure*>(columnObjects[c])) stored = m->colwidth;

@@ -115,6 +115,10 @@ public:
     // Shows the category columns of the expanded measures, hides the others, row 0 with them.
     void ShowCategoryColumns();
     bool CategoryColumnExpanded(int col) const;
+    // An expanded category column's width, the same whether Expand or a fill shows it.
+    void SizeCategoryColumn(int col);
+    // Row 0, shown beside a shown category column with its heading on the lines it takes.
+    void ShowMultipliersRow(bool shown);
     void MarkEntered(int col, int row, bool value);
     void RefreshAlternativeRow(int row, alter* a);
     // The settings of a new matrix: template, options dialog, sort kind and stored sort keys.

@@ -296,14 +296,16 @@ void QZSpread::OnShowCategories() {
     int& entry = expandedMeasures[m->index];
     entry = entry == 1 ? 0 : 1;
     expandCheck = entry == 1;
+    // Shown as a fill shows them, so that the next fill (an Undo, a change elsewhere) leaves
+    // them as wide as they are now.
     for (int i = 1; i <= m->numcats(); ++i) {
-        category* k = m->categories.c(i - 1);
-        grid.ShowColumn(c + i, expandCheck);
-        if (expandCheck && k && k->colwidth > 0)
-            grid.SetColWidth(c + i, static_cast<int>(zoomFactor * k->colwidth));
+        if (expandCheck)
+            SizeCategoryColumn(c + i);
+        else
+            grid.ShowColumn(c + i, false);
         categoryColumnsShown += expandCheck ? 1 : -1;
     }
-    grid.ShowRow(0, categoryColumnsShown > 0);
+    ShowMultipliersRow(categoryColumnsShown > 0);
     grid.RedrawAll();
 }
 

@@ -126,17 +126,22 @@ const char16_t* namedclass::intobuffer(std::u16string_view text, int which) {
     return buf;
 }
 
-const char16_t* namedclass::name() {
-    int display = owner ? owner->namedisplay : IDC_NAMES_BY_NAME;
+std::u16string namedclass::displayname(int display, std::u16string_view name,
+                                       std::u16string_view id) {
     switch (display) {
     case IDC_NAMES_BY_ID:
-        return intobuffer(idstr_, 0);
+        return std::u16string(id);
     case IDC_NAMES_BY_ID_AND_NAME:
-        if (idstr_.empty()) return intobuffer(namestr_, 0);
-        return intobuffer(idstr_ + u" " + namestr_, 0);
+        if (id.empty()) return std::u16string(name);
+        return std::u16string(id) + u" " + std::u16string(name);
     default: // by name, and any setting it does not know
-        return intobuffer(namestr_, 0);
+        return std::u16string(name);
     }
+}
+
+const char16_t* namedclass::name() {
+    int display = owner ? owner->namedisplay : IDC_NAMES_BY_NAME;
+    return intobuffer(displayname(display, namestr_, idstr_), 0);
 }
 
 const char16_t* namedclass::getname() {

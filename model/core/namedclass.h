@@ -70,6 +70,9 @@ public:
     // The name, the ID, or the ID and the name, by the analysis' name display setting, in the
     // analysis' first shared buffer (valid until the next call that uses it).
     const char16_t* name();
+    // What name shows for a name and an ID under the display setting (IDC_NAMES_BY_...).
+    static std::u16string displayname(int display, std::u16string_view name,
+                                      std::u16string_view id);
     // The name, then the ID, copied into the analysis' first shared buffer.
     const char16_t* getname();
     const char16_t* id();

@@ -1,6 +1,7 @@
 #include "model/prefs/addmuf.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -56,6 +57,17 @@ private:
     analysis* owner;
     tradearr* saved;
 };
+
+// The tradeoff of the cycle the user picked, or null. The pick travels in the assessment state,
+// which the application's windows keep their own steps in: it is put back, so that a later
+// Weights command does not take the pick for a step of its own.
+trade* pickedtrade(analysis* a, tradearr& cycle) {
+    if (!a) return nullptr;
+    const std::int32_t state = a->assessstate;
+    trade* picked = a->getdelname() == 1 ? cycle.tr(a->assessstate) : nullptr;
+    a->assessstate = state;
+    return picked;
+}
 
 } // namespace
 
@@ -227,9 +239,7 @@ bool addmuf::chktrds1() {
             cycle.list.Add(t);
             if (a && !a->impliedtrades) a->qzerror(u"Redundant tradeoffs found. Please delete one");
             trade* victim = t;
-            if (a && a->getdelname() == 1) {
-                if (trade* picked = cycle.list.tr(a->assessstate)) victim = picked;
-            }
+            if (trade* picked = pickedtrade(a, cycle.list)) victim = picked;
             trades.delnamed(victim);
             return true;
         }

@@ -121,8 +121,10 @@ void ahpmuf::copydata(muf* src) {
     allowreps = src->allowreps;
     if (src->status <= 0) return;
     muf::copydata(src);
-    status = 2;
     ahpmat->fillfromks(&weights);
+    // Every comparison the weights give is assessed: complete, unless there is no pair to
+    // compare, when the defaults stand as the pane shows them.
+    setstat();
 }
 
 const char16_t* ahpmuf::mufname() {

@@ -124,6 +124,11 @@ muf* smartmuf::fresh(goal* g, tradeset* t) {
 }
 
 void smartmuf::solvek() {
+    // The points are what was assessed, the weights only follow from them: a weight the
+    // conversion leaves (a representative without weight, the default weights) must not carry
+    // over from the last computation, or every recomputation would move the weights again.
+    for (int i = 0; i < weights.GetItemsInContainer(); ++i)
+        weights.set(-1e99, i);
     if (status == 0 ||
         !weightsfromreps(*this, reps, valuesof(points, members.GetItemsInContainer()))) {
         zeroout();

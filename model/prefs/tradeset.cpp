@@ -248,6 +248,11 @@ void tradeset::del(measure* m) {
     settrades.del(m);
     alloctrades();
     mufs.del(m);
+    // The list was collected again before the MUFs lost the measure: a ratio MUF, which keeps
+    // its own tradeoffs through the hand-back, lent copies that still name it, and each
+    // additive MUF's status counted the weights it had. Collected once more, the list names no
+    // deleted measure and the statuses are the ones the MUFs' tradeoffs give.
+    collecttrades(false);
     sufs.Detach(m->index);
     measflags.Detach(m->index);
     catvals.Detach(m->index);
@@ -344,6 +349,11 @@ void tradeset::addmuffor(goal* g) {
         combining->addmember(g, sum);
     }
     alloctrades();
+    // A kind whose status follows its own assessments (an AHP MUF's comparisons) gives the one
+    // they hold, not the one taken over: the weights are computed, and the status shown, from
+    // the same.
+    own->setstat();
+    if (combining) combining->setstat();
     owner->wtsstale = true;
     owner->modified = true;
     calcws();
@@ -368,6 +378,7 @@ void tradeset::delmuffor(goal* g) {
     }
     alloctrades();
     if (own) mufs.Remove(own);
+    if (holder) holder->setstat();
     owner->wtsstale = true;
     owner->modified = true;
     calcws();

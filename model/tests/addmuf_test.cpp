@@ -65,10 +65,12 @@ TEST_F(AddmufTest, TwoTradeoffsFixThreeWeights) {
 TEST_F(AddmufTest, RedundantTradeoffIsRemoved) {
     // The check runs on a MUF already assessed; the set's list then gains a third tradeoff.
     pm.givetrades({t01(), t12()});
+    a.assessstate = 4;
     pm.givetrades({t01(), t12(), t02()});
     EXPECT_EQ(a.errors(),
               std::vector<std::u16string>{u"Redundant tradeoffs found. Please delete one"});
     EXPECT_EQ(a.delnamecalls, 1);
+    EXPECT_EQ(a.assessstate, 4);
     // No pick: the tradeoff that closed the cycle goes.
     EXPECT_EQ(pairsof(top()->trades),
               (std::vector<std::pair<member*, member*>>{{m0, m1}, {m1, m2}}));
@@ -80,9 +82,12 @@ TEST_F(AddmufTest, RedundantTradeoffPickedByTheUser) {
     // The cycle's list runs from the far end back: t12, t01, then the closing t02.
     pm.givetrades({t01(), t12()});
     a.picks.push_back(0);
+    // The pick comes back in the assessment state, which is the application's: left as it was.
+    a.assessstate = 13;
     pm.givetrades({t01(), t12(), t02()});
     EXPECT_EQ(pairsof(top()->trades),
               (std::vector<std::pair<member*, member*>>{{m0, m1}, {m0, m2}}));
+    EXPECT_EQ(a.assessstate, 13);
     pm.set()->calcws();
     expectweights(top(), {0.5, 0.25, 0.25});
 }
@@ -104,6 +109,15 @@ TEST_F(AddmufTest, StatusFollowsTheTradeoffCount) {
     EXPECT_EQ(top()->status, 2);
     top()->addmember(pm.addgoal(), 0.0);
     EXPECT_EQ(top()->status, 1);
+}
+
+// A measure deleted from a MUF that waited for one tradeoff more leaves it complete.
+TEST_F(AddmufTest, DeletingAMeasureLeavesTheStatusItsTradeoffsGive) {
+    pm.givetrades({t12()});
+    ASSERT_EQ(top()->status, 1);
+    a.delmeas(m0, false);
+    EXPECT_EQ(top()->weights.GetItemsInContainer(), 2);
+    EXPECT_EQ(top()->status, 2);
 }
 
 TEST_F(AddmufTest, ReachAndLinks) {
@@ -237,9 +251,9 @@ TEST_F(RatiomufTest, ADeletedMemberTakesItsRatiosAlong) {
     a.delmeas(m0, false);
     ASSERT_EQ(ratio->trades.GetItemsInContainer(), 1);
     EXPECT_EQ(ratio->trades.tr(0)->mem1, m2);
-    // The list is collected again from the MUF's own tradeoffs without touching the deleted.
-    pm.set()->collecttrades(false);
-    EXPECT_EQ(pm.set()->settrades.GetItemsInContainer(), 1);
+    // The set's own list, which the file holds, names the deleted measure no more.
+    ASSERT_EQ(pm.set()->settrades.GetItemsInContainer(), 1);
+    EXPECT_EQ(pm.set()->settrades.tr(0)->mem1, m2);
 }
 
 TEST_F(RatiomufTest, CopyDataStoresTheWeightRatios) {

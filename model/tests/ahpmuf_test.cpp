@@ -113,6 +113,17 @@ TEST_F(AhpmufTest, CopyDataBuildsAConsistentMatrix) {
     EXPECT_EQ(weightsof(&m).size(), 3u);
     EXPECT_NEAR(m.weights.d(0), 0.5, 1e-9);
     EXPECT_NEAR(m.weights.d(2), 0.2, 1e-9);
+    // A goal of one member, or of none, has no pair to compare: the defaults stand.
+    for (int members : {1, 0}) {
+        goal* g = pm.addgoal();
+        for (int k = 0; k < members; ++k)
+            pm.addmeasure(g);
+        smartmuf assessed(g, pm.set());
+        assessed.status = 2;
+        ahpmuf few(g, pm.set());
+        few.copydata(&assessed);
+        EXPECT_EQ(few.status, 0) << members << " member(s)";
+    }
 }
 
 TEST_F(AhpmufTest, AddingAndDeletingMembers) {

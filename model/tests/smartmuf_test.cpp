@@ -11,6 +11,7 @@
 #include "model/core/classids.h"
 #include "model/core/qzint.h"
 #include "model/core/setsort.h"
+#include "model/prefs/directmuf.h"
 #include "model/tests/prefsmodel.h"
 
 namespace {
@@ -77,6 +78,43 @@ TEST_F(SmartmufTest, RepresentativeConvertsThePoints) {
     pm.set()->calcws();
     // The sub-goal's raw share is 50 / 0.5 = 100: equal to measure 0's.
     expectweights(m, {0.5, 0.5});
+}
+
+// Weights the points do not give (no swing at all beside an assessed sub-goal, a representative
+// without weight in its sub-goal) are the same after every recomputation: nothing is carried
+// over from the last one.
+TEST_F(SmartmufTest, RecomputingWeightsNothingChangedChangesNothing) {
+    goal* g = pm.addgoal();
+    measure* inner = pm.addmeasure(g);
+    pm.addmeasure(g);
+    pm.set()->addmuffor(g);
+    // The sub-goal's weights entered directly: its first measure weighs nothing in it.
+    auto* sub = new directmuf(g, pm.set());
+    pm.set()->mufs.set(sub, pm.set()->mufs.getindex(g->muffor(pm.set())));
+    setvalues(sub->weights, {0, 1});
+    sub->status = 2;
+    struct Case {
+        const char* what;
+        std::vector<double> points;
+        member* representative;
+        std::vector<double> weights;
+    } cases[] = {
+        {"no swing: the assessed sub-goal takes the weight", {0, 0}, g, {0, 1}},
+        {"a representative without weight", {100, 50}, inner, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* m = overall<smartmuf>(0);
+        ASSERT_EQ(membersof(m), (std::vector<member*>{a.m(0), g}));
+        setvalues(m->points, c.points);
+        m->reps.set(c.representative, 1);
+        m->status = 2;
+        for (int round = 0; round < 3; ++round) {
+            a.wtsstale = true;
+            pm.set()->calcws();
+            SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+            expectweights(m, c.weights);
+        }
+    }
 }
 
 TEST_F(SmartmufTest, NewMemberTwiceTheTopRescalesThePoints) {

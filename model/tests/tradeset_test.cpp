@@ -12,6 +12,8 @@
 #include "model/core/classids.h"
 #include "model/core/level.h"
 #include "model/core/problevel.h"
+#include "model/prefs/addmuf.h"
+#include "model/prefs/ahpmuf.h"
 #include "model/prefs/directsuf.h"
 #include "model/prefs/interact.h"
 #include "model/tests/prefsmodel.h"
@@ -181,6 +183,34 @@ TEST_F(TradesetTest, GivingAGoalItsOwnMufAndTakingItAway) {
     EXPECT_EQ(g->muffor(t), nullptr);
     EXPECT_EQ(membersof(top), (std::vector<member*>{m0, m1, m2}));
     EXPECT_EQ(weightsof(top), (std::vector<double>{0.5, 0.2, 0.3}));
+}
+
+// Under an assessed AHP MUF, a goal given its own MUF and one losing it leave every MUF with the
+// status its comparisons give (the weights pane reads it so), not one taken over with the
+// members: a goal of one member has nothing to compare.
+TEST_F(TradesetTest, AhpMufsGivenOrLosingMembersHaveTheStatusOfTheirComparisons) {
+    goal* g = pm.addgoal();
+    pm.addmeasure(g);
+    tradeset* t = pm.set();
+    auto source = std::unique_ptr<muf>(makeaddmuf(pm.top(), t));
+    setweights(source.get(), {0.6, 0.4});
+    source->status = 2;
+    auto* top = makeahpmuf(pm.top(), t);
+    top->copydata(source.get());
+    t->mufs.set(top, 0);
+    ASSERT_EQ(top->status, 2);
+    auto expectFollowed = [&](const char* after) {
+        for (int i = 0; i < t->mufs.GetItemsInContainer(); ++i) {
+            auto* m = static_cast<ahpmuf*>(t->mufs.mu(i));
+            EXPECT_EQ(m->status, m->ahpmat->setstat()) << after << ", MUF " << i;
+        }
+    };
+    t->addmuffor(g);
+    ASSERT_EQ(g->muffor(t)->isA(), cid::ahpmuf);
+    EXPECT_EQ(g->muffor(t)->status, 0);
+    expectFollowed("given");
+    t->delmuffor(g);
+    expectFollowed("taken away");
 }
 
 TEST_F(TradesetTest, OverallGoalKeepsItsMuf) {

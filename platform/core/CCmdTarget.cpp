@@ -54,10 +54,12 @@ bool CCmdUI::DoUpdate(CCmdTarget* target, bool disableIfNoHandler) {
     CmdArgs args;
     args.ui = this;
     bool handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, args);
-    if (!handled && disableIfNoHandler) {
+    // A state no update handler gave follows the handler, both ways: a toolbar keeps the state
+    // of its buttons, and one another window greyed must come back where a handler is.
+    if (!enabled && disableIfNoHandler) {
         CmdArgs probe;
         probe.probe = true;
-        if (!target->OnCmdMsg(m_nID, CN_COMMAND, probe)) Enable(false);
+        Enable(target->OnCmdMsg(m_nID, CN_COMMAND, probe));
     }
     return handled;
 }

@@ -201,8 +201,9 @@ public:
     virtual void SetRadio(bool on = true) { SetCheck(on ? 1 : 0); }
     virtual void SetText(std::u16string_view text) { this->text = std::u16string(text); }
 
-    // Asks the target for the state. With disableIfNoHandler, a command nobody handles is
-    // disabled. Returns whether an update handler ran.
+    // Asks the target for the state. With disableIfNoHandler, a state no update handler set is
+    // enabled when some target handles the command and disabled when none does. Returns
+    // whether an update handler ran.
     bool DoUpdate(CCmdTarget* target, bool disableIfNoHandler);
 
     std::optional<bool> enabled;

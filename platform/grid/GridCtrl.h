@@ -169,6 +169,9 @@ public:
     // fonts first and the sizes through this, for a font ratio times as high seldom takes
     // exactly ratio times the room.
     void Rescale(double ratio);
+    // Every size as it was when taken (a zoom taken back puts back what the zoom scaled).
+    GridSizes Sizes() const { return layout_.Sizes(); }
+    void SetSizes(const GridSizes& sizes);
     // Fits the widths of columns first to last (-1 for the side heading) to their cells in
     // the first sampleRows rows (0: all).
     void BestFit(int firstCol, int lastCol, int sampleRows = 0, unsigned flags = kFitTopHeading);

@@ -85,6 +85,12 @@ void GridCtrl::Rescale(double ratio) {
     FitToText(-1, GetNumberCols() - 1, -1, GetNumberRows() - 1);
 }
 
+void GridCtrl::SetSizes(const GridSizes& sizes) {
+    layout_.SetSizes(sizes);
+    ScrollStateChanged();
+    Invalidate(false);
+}
+
 std::vector<int> GridCtrl::MeasuredRows(int first, int end) const {
     std::vector<int> rows;
     const int waitFrom = RowsOnDemand() ? std::max(onDemandFrom_, first) : end;

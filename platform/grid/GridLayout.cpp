@@ -129,6 +129,22 @@ void GridLayout::Scale(double ratio) {
     SetTopRow(top_);
 }
 
+GridSizes GridLayout::Sizes() const {
+    return {widths_, heights_, sideWidth_, topHeight_, defaultWidth_, defaultHeight_};
+}
+
+void GridLayout::SetSizes(const GridSizes& sizes) {
+    if (sizes.widths.size() != widths_.size() || sizes.heights.size() != heights_.size()) return;
+    widths_ = sizes.widths;
+    heights_ = sizes.heights;
+    sideWidth_ = sizes.sideWidth;
+    topHeight_ = sizes.topHeight;
+    defaultWidth_ = sizes.defaultWidth;
+    defaultHeight_ = sizes.defaultHeight;
+    SetLeftColumn(left_);
+    SetTopRow(top_);
+}
+
 void GridLayout::SetViewSize(CSize size) {
     view_ = size;
     SetLeftColumn(left_);

@@ -18,6 +18,18 @@ struct GridSpan {
     int size = 0;
 };
 
+// The sizes of a grid's columns, rows and headings, and the defaults new ones get, apart from
+// where it is scrolled: to be compared and put back as they were.
+struct GridSizes {
+    std::vector<int> widths;
+    std::vector<int> heights;
+    int sideWidth = 0;
+    int topHeight = 0;
+    int defaultWidth = 0;
+    int defaultHeight = 0;
+    friend bool operator==(const GridSizes&, const GridSizes&) = default;
+};
+
 // A heading edge the mouse can drag.
 struct GridEdge {
     enum class Kind { None, Column, Row, SideHeading, TopHeading };
@@ -49,6 +61,9 @@ public:
     // Every size times ratio, truncated: columns, rows, headings and the defaults new ones
     // get; what is hidden stays hidden.
     void Scale(double ratio);
+    GridSizes Sizes() const;
+    // Sizes taken from a layout of as many columns and rows; others are left as they are.
+    void SetSizes(const GridSizes& sizes);
 
     // The client area the grid is shown in.
     void SetViewSize(CSize size);

@@ -3,13 +3,19 @@
 // state; a widget shows it, and what the user does to the widget reaches the core through the
 // control's user calls, after which the widget shows the core's state again.
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtGui/QCursor>
 #include <QtGui/QIcon>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractItemDelegate>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -262,6 +268,25 @@ std::u16string WithCrLf(const std::u16string& text) {
     return out;
 }
 
+// The colour an edit box is filled with: a rich box's own, else a read-only box stands on the
+// dialog's colour, as Windows draws one, where Qt would fill it as white as a box that takes
+// typing; a disabled box keeps the style's look.
+void PaintBoxBase(QWidget& widget, CWnd& wnd) {
+    const QPalette standard = QApplication::palette(&widget);
+    QPalette palette = widget.palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, standard.color(group, QPalette::Base));
+    if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
+        const COLORREF c = rich->GetBackgroundColor();
+        palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    } else if (wnd.GetStyle() & ES_READONLY) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Base, standard.color(group, QPalette::Window));
+    }
+    widget.setPalette(palette);
+}
+
 // Edits: typing goes through the core's editing (the limit, the number and case styles, the
 // change notification); navigation, selection and the clipboard keys stay with the widget, and
 // whatever the widget changes on its own (a paste, an undo) is handed to the core.
@@ -399,12 +424,7 @@ protected:
     }
     void Style(CWnd& wnd) override {
         unsigned style = wnd.GetStyle();
-        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
-            COLORREF c = rich->GetBackgroundColor();
-            QPalette palette = widget_->palette();
-            palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-            widget_->setPalette(palette);
-        }
+        PaintBoxBase(*widget_, wnd);
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setEchoMode(style & ES_PASSWORD ? QLineEdit::Password : QLineEdit::Normal);
         unsigned align = style & 0x3;
@@ -471,12 +491,7 @@ protected:
     }
     void Style(CWnd& wnd) override {
         unsigned style = wnd.GetStyle();
-        if (auto* rich = dynamic_cast<CRichEditCtrl*>(&wnd); rich && rich->HasBackgroundColor()) {
-            COLORREF c = rich->GetBackgroundColor();
-            QPalette palette = widget_->palette();
-            palette.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-            widget_->setPalette(palette);
-        }
+        PaintBoxBase(*widget_, wnd);
         widget_->setReadOnly(style & ES_READONLY);
         widget_->setLineWrapMode(style & ES_AUTOHSCROLL ? QPlainTextEdit::NoWrap
                                                         : QPlainTextEdit::WidgetWidth);
@@ -567,6 +582,71 @@ private:
     }
 };
 
+// Sends a copy of the key to the widget that has the keyboard now, or that has the focus in the
+// window (a popup that closes may leave no window active for a moment).
+void KeyToFocusNow(const QKeyEvent& event, QWidget* window) {
+    QWidget* now = QApplication::focusWidget();
+    if ((!now || !now->isVisible()) && window) now = window->focusWidget();
+    if (!now || !now->isVisible()) return;
+    std::unique_ptr<QEvent> again(event.clone());
+    QCoreApplication::sendEvent(now, again.get());
+}
+
+// The keys of a combo box's open list. Tab and Shift+Tab take the item shown, as Return does,
+// and go on as from the box itself (to the next control, or a grid's next cell), where the list
+// would keep them. Keys the display sent to the list before it closed that reach it after
+// (typed on at once) go where the keyboard is now, not to a list nobody sees; the key that
+// closed it (Return, Escape) stays the list's.
+class OpenListKeys : public QObject {
+public:
+    OpenListKeys(QComboBox* combo, std::function<void(int)> choose)
+        : QObject(combo), combo_(combo), choose_(std::move(choose)) {
+        combo->view()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Only keys: the list hears other events while the box is being destroyed.
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !combo_) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Qt asks whether a key is a shortcut just before it hands the key over: a key the open
+        // list was asked about is the list's, whatever the list did with the question (Return
+        // and Escape close it then).
+        const bool ownKey = type == QEvent::KeyPress && key->key() == askedKey_;
+        askedKey_ =
+            type == QEvent::ShortcutOverride && combo_->view()->isVisible() ? key->key() : 0;
+        if (combo_->view()->isVisible())
+            return type == QEvent::KeyPress && IsTab(*key) && TakeShown(*key);
+        if (type != QEvent::KeyPress || ownKey) return false;
+        KeyToFocusNow(*key, combo_->window());
+        return true;
+    }
+
+private:
+    static bool IsTab(const QKeyEvent& key) {
+        return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+               !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+    bool TakeShown(const QKeyEvent& tab) {
+        const QModelIndex shown = combo_->view()->currentIndex();
+        combo_->hidePopup();
+        if (shown.isValid() && (shown.flags() & Qt::ItemIsEnabled)) {
+            combo_->setCurrentIndex(shown.row());
+            // The choice may end the box (a grid's editor, whose widget goes later).
+            choose_(shown.row());
+        }
+        // The box has the keyboard back, or what took its place once the choice ended it.
+        KeyToFocusNow(tab, combo_ ? combo_->window() : nullptr);
+        return true;
+    }
+
+    QPointer<QComboBox> combo_;
+    std::function<void(int)> choose_;
+    // The key the open list was last asked about as a shortcut, until it is handed over.
+    int askedKey_ = 0;
+};
+
 class ComboBoxPeer : public WidgetPeer<QComboBox> {
 public:
     ComboBoxPeer(QtWindowHost& host, CComboBox& wnd) : WidgetPeer(host, wnd, new QComboBox) {
@@ -575,13 +655,11 @@ public:
         widget_->setFocusPolicy(Qt::StrongFocus);
         widget_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         widget_->setMinimumContentsLength(12);
-        QObject::connect(widget_, &QComboBox::activated, Guard(), [this](int index) {
-            if (auto* combo = As<CComboBox>()) {
-                HWND h = combo->GetSafeHwnd();
-                combo->UserSelect(index);
-                if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
-            }
-            Host().Settle();
+        QObject::connect(widget_, &QComboBox::activated, Guard(),
+                         [this](int index) { Chosen(index); });
+        new OpenListKeys(widget_, [h = wnd.GetSafeHwnd()](int index) {
+            if (auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(h)))
+                if (auto* peer = dynamic_cast<ComboBoxPeer*>(PeerOf(*combo))) peer->Chosen(index);
         });
         if (QLineEdit* line = widget_->lineEdit()) {
             QObject::connect(line, &QLineEdit::textEdited, Guard(), [this](const QString& text) {
@@ -607,6 +685,16 @@ public:
             host_.MarkDirty(wnd);
         else
             QtPeer::Sync(wnd, what);
+    }
+
+    // The user chose the item at the index.
+    void Chosen(int index) {
+        if (auto* combo = As<CComboBox>()) {
+            HWND h = combo->GetSafeHwnd();
+            combo->UserSelect(index);
+            if (CWnd* still = CWnd::FromHandle(h)) Host().MarkDirty(*still);
+        }
+        Host().Settle();
     }
 
     void Refresh(CWnd& wnd) override {

@@ -1,6 +1,7 @@
 #include "platform/qt/EarlyInput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -27,6 +28,20 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+// The property of a box that the display's clock is read by: its name made known to the display
+// once.
+xcb_atom_t StampAtom(xcb_connection_t* c) {
+    static const xcb_atom_t atom = [c] {
+        constexpr std::string_view name = "_QZN_SHOWN_AT";
+        xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data());
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }();
+    return atom;
+}
+
 // The pointer's buttons come as the input extension's events where the program asked for them
 // (Qt does): its opcode, 0 where the server has no such extension.
 std::uint8_t InputExtension(xcb_connection_t* c) {
@@ -42,18 +57,33 @@ std::uint8_t InputExtension(xcb_connection_t* c) {
 }
 
 // The input extension's device events (version 2): their kinds, and the fields read here at
-// their places in the event.
+// their places in the event as a native filter gets it. The library reading the display puts a
+// 32-bit sequence number after an event's first 32 bytes: every field from there on stands 4
+// bytes later than on the wire.
 enum : std::uint16_t {
     kXiKeyPress = 2,
     kXiKeyRelease = 3,
     kXiButtonPress = 4,
     kXiButtonRelease = 5
 };
+constexpr std::size_t kPastSequence = 4;
+constexpr std::size_t kXiDevice = 10, kXiTime = 12, kXiDetail = 16, kXiRoot = 20, kXiEvent = 24,
+                      kXiRootX = 32 + kPastSequence, kXiRootY = 36 + kPastSequence,
+                      kXiEventX = 40 + kPastSequence, kXiEventY = 44 + kPastSequence,
+                      kXiSource = 52 + kPastSequence, kXiModifiers = 72 + kPastSequence;
 
 template <typename T> T At(const std::uint8_t* bytes, std::size_t offset) {
     T v;
     std::memcpy(&v, bytes + offset, sizeof v);
     return v;
+}
+
+// The display sends a device event once for the pointer or keyboard the user sees (a master
+// device, of which the program's widgets hear) and again for each physical device behind it
+// that the program also listens to (for its wheel, say): those copies carry their own device as
+// their source.
+bool FromMasterDevice(const std::uint8_t* e) {
+    return At<std::uint16_t>(e, kXiDevice) != At<std::uint16_t>(e, kXiSource);
 }
 
 // The core event that says what the extension's device event says, as the display sends it to
@@ -65,16 +95,16 @@ xcb_button_press_event_t AsCoreEvent(const std::uint8_t* e) {
                                                    : kind == kXiButtonRelease ? XCB_BUTTON_RELEASE
                                                    : kind == kXiKeyPress      ? XCB_KEY_PRESS
                                                                               : XCB_KEY_RELEASE);
-    core.detail = static_cast<std::uint8_t>(At<std::uint32_t>(e, 16));
-    core.time = At<std::uint32_t>(e, 12);
-    core.root = At<std::uint32_t>(e, 20);
-    core.event = At<std::uint32_t>(e, 24);
+    core.detail = static_cast<std::uint8_t>(At<std::uint32_t>(e, kXiDetail));
+    core.time = At<std::uint32_t>(e, kXiTime);
+    core.root = At<std::uint32_t>(e, kXiRoot);
+    core.event = At<std::uint32_t>(e, kXiEvent);
     // Positions in fixed point, 16 bits of them whole; then the modifiers in effect.
-    core.root_x = static_cast<std::int16_t>(At<std::int32_t>(e, 32) >> 16);
-    core.root_y = static_cast<std::int16_t>(At<std::int32_t>(e, 36) >> 16);
-    core.event_x = static_cast<std::int16_t>(At<std::int32_t>(e, 40) >> 16);
-    core.event_y = static_cast<std::int16_t>(At<std::int32_t>(e, 44) >> 16);
-    core.state = static_cast<std::uint16_t>(At<std::uint32_t>(e, 72));
+    core.root_x = static_cast<std::int16_t>(At<std::int32_t>(e, kXiRootX) >> 16);
+    core.root_y = static_cast<std::int16_t>(At<std::int32_t>(e, kXiRootY) >> 16);
+    core.event_x = static_cast<std::int16_t>(At<std::int32_t>(e, kXiEventX) >> 16);
+    core.event_y = static_cast<std::int16_t>(At<std::int32_t>(e, kXiEventY) >> 16);
+    core.state = static_cast<std::uint16_t>(At<std::uint32_t>(e, kXiModifiers));
     // A button's release comes while it is down.
     if (kind == kXiButtonRelease && core.detail >= 1 && core.detail <= 5)
         core.state =
@@ -89,6 +119,11 @@ std::uint32_t KeyOf(bool button, std::uint32_t detail) {
     return (button ? 0x10000000u : 0u) | detail;
 }
 constexpr std::uint32_t kNative = 0x20000000u;
+
+// How long a box stands on the screen before its user can have read it and held back a press
+// already on its way: one given sooner (a method chosen and a button pressed in one movement of
+// the hand) was given for what the user was doing, as one given before the box showed.
+constexpr std::chrono::milliseconds kUnseenFor{1000};
 
 bool IsPress(QEvent::Type t) {
     return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick ||
@@ -157,9 +192,8 @@ bool EarlyInput::nativeEventFilter(const QByteArray& type, void* message, qintpt
     if (type != "xcb_generic_event_t" || !message) return false;
     auto* bytes = static_cast<const std::uint8_t*>(message);
     const std::uint8_t kind = bytes[0] & 0x7f;
-    if (kind == XCB_EXPOSE) {
-        if (reinterpret_cast<const xcb_expose_event_t*>(message)->window == boxWindow_)
-            exposed_ = true;
+    if (kind == XCB_EXPOSE || kind == XCB_PROPERTY_NOTIFY) {
+        Showing(bytes);
         return false;
     }
     xcb_button_press_event_t core{};
@@ -178,13 +212,45 @@ bool EarlyInput::nativeEventFilter(const QByteArray& type, void* message, qintpt
     const std::uint8_t k = core.response_type & 0x7f;
     const bool button = k == XCB_BUTTON_PRESS || k == XCB_BUTTON_RELEASE;
     if (!Holds(kNative | KeyOf(button, core.detail), k == XCB_BUTTON_PRESS || k == XCB_KEY_PRESS,
-               !exposed_))
+               Unseen(core.time)))
         return false;
+    // A device's copy goes on, or is dropped, with the event it doubles.
+    if (kind == XCB_GE_GENERIC && !FromMasterDevice(bytes)) return true;
     Held held;
     std::memcpy(held.native.data(), &core, sizeof core);
     held.window = core.event;
     held_.push_back(std::move(held));
     return true;
+}
+
+void EarlyInput::Showing(const std::uint8_t* event) {
+    xcb_connection_t* c = Connection();
+    if ((event[0] & 0x7f) == XCB_EXPOSE) {
+        if (shown_ || reinterpret_cast<const xcb_expose_event_t*>(event)->window != boxWindow_)
+            return;
+        shown_ = Shown{std::chrono::steady_clock::now(), 0};
+        // The display's clock at this moment comes back as the time of a change to a property
+        // of the box (nothing appended changes nothing): the input's times are on that clock.
+        if (const xcb_atom_t stamp = StampAtom(c); stamp != XCB_ATOM_NONE) {
+            xcb_change_property(c, XCB_PROP_MODE_APPEND, boxWindow_, stamp, XCB_ATOM_STRING, 8, 0,
+                                nullptr);
+            xcb_flush(c);
+        }
+        return;
+    }
+    const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (shown_ && !shown_->serverTime && change->window == boxWindow_ &&
+        change->atom == StampAtom(c))
+        shown_->serverTime = change->time;
+}
+
+bool EarlyInput::Unseen(std::uint32_t time) const {
+    if (!shown_) return true;
+    // Input the display stamped is judged by when it was given, whatever kept the program busy
+    // since; input another program sent unstamped, by when it came.
+    if (time != XCB_CURRENT_TIME && shown_->serverTime)
+        return static_cast<std::int32_t>(time - shown_->serverTime) < kUnseenFor.count();
+    return std::chrono::steady_clock::now() - shown_->at < kUnseenFor;
 }
 
 void EarlyInput::Answered() {

@@ -5,13 +5,16 @@
 // doing. Left alone, Qt hands some of them to their windows before the box blocks them (so
 // they act on the state the question is about to change, under the question) and drops the
 // others. They are held instead, and go on once the user has answered so that the course goes
-// on (Yes, OK); otherwise they are dropped. Input given once the box is on the screen is
-// dropped, as before.
+// on (Yes, OK); otherwise they are dropped. What comes in the first second the box is on the
+// screen, too soon for the user to have read it (a hand already on its way to a button), is
+// held the same way. Input given once the box can have been read is dropped.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QtCore/QAbstractNativeEventFilter>
@@ -52,15 +55,25 @@ private:
         std::uint32_t window = 0;
     };
     // Whether a press or release of the button or key is held: a press that comes early
-    // (before the box blocks the other windows, for what Qt hands over; before it is on the
-    // screen, for what the display sends), a release with its press.
+    // (before the box blocks the other windows, for what Qt hands over; before the user can
+    // have read it on the screen, for what the display sends), a release with its press.
     bool Holds(std::uint32_t key, bool press, bool early);
+    // Notes when the box comes on the screen, by the program's clock and by the display's.
+    void Showing(const std::uint8_t* event);
+    // Whether input the display stamped with the time (0 for none) was given before the user
+    // can have read the box.
+    bool Unseen(std::uint32_t time) const;
     void Release();
 
     QPointer<QMessageBox> box_;
     std::uint32_t boxWindow_ = 0;
     bool native_ = false;
-    bool exposed_ = false;
+    // When the box came on the screen: the display's time is 0 until it is known.
+    struct Shown {
+        std::chrono::steady_clock::time_point at;
+        std::uint32_t serverTime = 0;
+    };
+    std::optional<Shown> shown_;
     std::vector<std::uint32_t> pressed_;
     std::vector<Held> held_;
 };

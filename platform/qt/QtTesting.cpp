@@ -288,6 +288,15 @@ CRect ShownItemRect(const CWnd& wnd, std::u16string_view text) {
     return {};
 }
 
+CRect ShownRowScreenRect(const CWnd& list, int row) {
+    auto* rows = qobject_cast<QListWidget*>(WidgetOf(list));
+    QListWidgetItem* item = rows ? rows->item(row) : nullptr;
+    if (!item) return {};
+    rows->scrollToItem(item);
+    const QRect shown = rows->visualItemRect(item);
+    return ToCRect(QRect(rows->viewport()->mapToGlobal(shown.topLeft()), shown.size()));
+}
+
 void PressMouse(const CWnd& wnd, CPoint at) {
     if (QWidget* w = MouseWidget(wnd)) QTest::mousePress(w, Qt::LeftButton, {}, QPoint(at.x, at.y));
     Host().Settle();
@@ -1005,6 +1014,12 @@ bool AnswerModal(int answer) {
     if (!button) return false;
     button->click();
     return true;
+}
+
+CRect ModalAnswerScreenRect(int answer) {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QAbstractButton* button = box ? box->button(MessageBoxButton(answer)) : nullptr;
+    return button ? ToCRect(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) : CRect();
 }
 
 bool AcceptModal() {

@@ -47,6 +47,8 @@ void ChooseRow(const CWnd& wnd, int row);
 // The row of a tree's first item with the text as it shows, scrolled into view, in the
 // coordinates the mouse functions below take; empty when there is none.
 CRect ShownItemRect(const CWnd& tree, std::u16string_view text);
+// Where a list box's row is on the screen, scrolled into view; empty for a row it does not have.
+CRect ShownRowScreenRect(const CWnd& list, int row);
 // The left button pressed, the mouse moved with it held, and let go, at points of the widget
 // the window takes the mouse on (a scrolling control's visible area); the points may lie
 // outside it, as the mouse goes on to whatever holds the button.
@@ -158,6 +160,9 @@ int TitleShortfall(const CWnd& window);
 // The name the toolkit would add to every window title on X (empty unless one was set).
 std::u16string ToolkitDisplayName();
 bool AnswerModal(int answer);
+// Where the button for the answer of the message box on top is on the screen, to click it as a
+// hand does; empty when there is none.
+CRect ModalAnswerScreenRect(int answer);
 // The program's window that is the modal window on top; null when none is or it is not one of
 // the program's windows (a message box, a common dialog).
 CWnd* ModalWindow();

@@ -13,6 +13,8 @@
 namespace {
 
 std::vector<std::string>* gTrace = nullptr;
+// Whether the view greys kMainOnly, as a window may grey a command another window offers.
+bool gViewGreysMainOnly = false;
 void Log(const std::string& s) {
     gTrace->push_back(s);
 }
@@ -90,10 +92,15 @@ public:
         Log("view declines " + std::to_string(id));
         return false;
     }
+    // Says nothing unless it greys the command.
+    void OnUpdateMainOnly(CCmdUI* ui) {
+        if (gViewGreysMainOnly) ui->Enable(false);
+    }
     const CommandMap& GetCommandMap() const override {
         using M = CommandMap;
         static const M map(BaseView::GetCommandMap(),
                            {
+                               M::OnUpdate(kMainOnly, &TestView::OnUpdateMainOnly),
                                M::On(kViewOnly, &TestView::OnView),
                                M::On(kViewAndFrame, &TestView::OnBoth),
                                M::OnRangeEx(kRangeFirst, kRangeLast, &TestView::OnRange),
@@ -171,6 +178,7 @@ protected:
         if (app.m_pMainWnd) main->DestroyWindow();
         platform::Resources().Clear();
         gTrace = nullptr;
+        gViewGreysMainOnly = false;
     }
     bool Route(int id) {
         CmdArgs args;
@@ -283,6 +291,14 @@ TEST_F(Routing, ToolbarButtonsFollowTheirUpdateHandlers) {
     main->OnUpdateCmdUIs();
     EXPECT_TRUE(toolbar->IsButtonEnabled(0));
     EXPECT_EQ(toolbar->GetButtonCheck(0), 1);
+    // A button greyed once is enabled again when the update that greyed it says nothing and a
+    // handler is there: the toolbar keeps no state an earlier update left.
+    gViewGreysMainOnly = true;
+    main->OnUpdateCmdUIs();
+    EXPECT_FALSE(toolbar->IsButtonEnabled(2));
+    gViewGreysMainOnly = false;
+    main->OnUpdateCmdUIs();
+    EXPECT_TRUE(toolbar->IsButtonEnabled(2));
     toolbar->SetButtonVisible(2, false);
     EXPECT_EQ(toolbar->VisibleCommands(), (std::vector<int>{kGuarded, kUnhandled}));
     toolbar->DestroyWindow();

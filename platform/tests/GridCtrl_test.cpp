@@ -572,6 +572,18 @@ TEST_F(Grids, RescaleScalesEverySizeAndFitsWhatTheTextsNeed) {
     grid.Rescale(0.5);
     EXPECT_EQ(grid.GetColWidth(2), 86) << "the large font still needs its room";
     EXPECT_EQ(grid.GetColWidth(0), 37);
+
+    // The sizes taken before a rescale put it back whole; taken from another count of rows
+    // they put nothing back.
+    const grid::GridSizes before = grid.Sizes();
+    grid.Rescale(1.5);
+    ASSERT_NE(grid.Sizes(), before);
+    grid.SetSizes(before);
+    EXPECT_EQ(grid.Sizes(), before);
+    grid.SetNumberRows(999);
+    const grid::GridSizes fewer = grid.Sizes();
+    grid.SetSizes(before);
+    EXPECT_EQ(grid.Sizes(), fewer);
 }
 
 // The average fit of the side headings counts the rows on show: a hidden row's heading

@@ -1,11 +1,14 @@
 // The keys of dialogs on the Qt backend, as the widgets take them: Alt with a letter types
 // nothing into a box of any kind, a button's mnemonic is the dialog manager's alone (pressed at
-// once, with no shortcut of Qt's own beside it), the arrows check the option they reach, and on
-// a property sheet's own buttons they stay among those buttons.
+// once, with no shortcut of Qt's own beside it), the arrows check the option they reach, on a
+// property sheet's own buttons they stay among those buttons, and Tab leaves a box's open list.
 #include "platform/qt/InputRouter.h"
 
 #include <string>
 #include <vector>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 
 #include "QtTestSupport.h"
 #include "platform/core/CButton.h"
@@ -13,6 +16,7 @@
 #include "platform/core/CEdit.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/Peers.h"
 #include "platform/qt/QtTesting.h"
 
 // A namespace of its own: the test sources are built together, and their helpers share names.
@@ -49,6 +53,9 @@ public:
     bool OnInitDialog() override {
         SetDlgItemText(kLine, u"pear");
         SetDlgItemText(kLines, u"one\r\ntwo");
+        if (auto* combo = GetDlgItemAs<CComboBox>(kCombo))
+            for (const char16_t* fruit : {u"apple", u"plum", u"pear"})
+                combo->AddString(fruit);
         SetDlgItemText(kCombo, u"plum");
         CheckRadioButton(kFirst, kThird, kFirst);
         return CDialog::OnInitDialog();
@@ -113,6 +120,42 @@ TEST_F(Keys, AMnemonicPressesItsButtonAndTheArrowsCheckAnOption) {
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.chosen, kSecond);
+}
+
+// Tab and Shift+Tab in a box's open list take the item the list shows and go on to the next
+// control or the one before, as from the box itself, where the list would keep them.
+TEST_F(Keys, TabInAnOpenListTakesTheItemShownAndGoesOn) {
+    BoxesDlg dialog;
+    platform::qt::RunLater([&] {
+        ASSERT_TRUE(WaitUntilActive(dialog, 5000));
+        auto* combo = dialog.GetDlgItemAs<CComboBox>(kCombo);
+        ASSERT_NE(combo, nullptr);
+        auto* widget = qobject_cast<QComboBox*>(platform::qt::PeerOf(*combo)->Widget());
+        ASSERT_NE(widget, nullptr);
+        struct Case {
+            bool back;
+            int next;
+        };
+        for (const Case c : {Case{false, kFirst}, Case{true, kLines}}) {
+            combo->SetCurSel(1);
+            combo->SetFocus();
+            Settle();
+            widget->showPopup();
+            ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+            PressKeyWhereFocused(VK_DOWN);
+            PressKeyWhereFocused(VK_TAB, c.back);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list stayed open";
+            EXPECT_EQ(combo->GetCurSel(), 2) << "back: " << c.back;
+            EXPECT_EQ(dialog.GetDlgItemText(kCombo), u"pear");
+            // The window's own focus: offscreen, a popup that closed may leave no window active.
+            CWnd* next = dialog.GetDlgItem(c.next);
+            EXPECT_EQ(CWnd::GetFocus(), next) << "back: " << c.back;
+            QWidget* shown = platform::qt::PeerOf(*next)->FocusWidget();
+            EXPECT_EQ(shown->window()->focusWidget(), shown) << "back: " << c.back;
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal();
 }
 
 // The arrows on a sheet's own buttons move among them, round the row, and not on into its page.

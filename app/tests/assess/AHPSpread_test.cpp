@@ -236,6 +236,31 @@ TEST_F(Ahp, CancelKeepsTheModelsMatrixAndDoneReplacesIt) {
     EXPECT_DOUBLE_EQ(m->ahpmat->ratio(0, 1), 3);
 }
 
+// Done's weights are the ones every window is told of, whether the MUF was assessed before or
+// still at its defaults (a MUF of a goal that has just been given one).
+TEST_F(Ahp, DoneWeighsTheStoredComparisonsAtOnce) {
+    Begin();
+    begun = true;
+    for (const bool atDefaults : {false, true}) {
+        SCOPED_TRACE(atDefaults ? "at its defaults" : "assessed");
+        OpenExample("car-purchase.qzn");
+        goal* costs = Goal(u"Costs");
+        tradeset* set = theAnalysis->curtrades();
+        muf* m = MufOfKind(costs, cid::ahpmuf);
+        if (atDefaults) set->mufinit(m);
+        ASSERT_EQ(costs->muffor(set)->status, atDefaults ? 0 : 2);
+        AHPSpread& w = OpenGoal(u"Costs");
+        ASSERT_TRUE(w.grid.EditCellText(1, 0, u"3"));
+        ASSERT_TRUE(Command(ID_AHP_DONE));
+        platform::PumpMessages();
+        m = costs->muffor(set);
+        EXPECT_EQ(m->status, 2);
+        EXPECT_NEAR(m->weights.d(0), 0.75, 1e-9);
+        EXPECT_NEAR(m->weights.d(1), 0.25, 1e-9);
+        EXPECT_NEAR(m->members.mem(0)->overallweight, 0.75 * costs->overallweight, 1e-9);
+    }
+}
+
 TEST_F(Ahp, LabelsOfAMeasureAreTheItemsAndDoneStoresIntoItsSuf) {
     AHPSpread& w = OpenLabels();
     EXPECT_TRUE(w.labelsMode);

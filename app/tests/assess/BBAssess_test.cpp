@@ -178,6 +178,36 @@ TEST_F(BalanceBeam, DoneStoresTheNormalisedScoresAsWeights) {
     EXPECT_NEAR(weightOf(c), 1.0 / 5.5, 1e-9);
 }
 
+// The set lists its MUFs in the order the goals were given them: Done replaces the assessed
+// goal's own MUF wherever it stands in the list, and no other goal's.
+TEST_F(BalanceBeam, DoneReplacesTheAssessedGoalsOwnMuf) {
+    analysis& a = *theAnalysis;
+    goal* first = shelltest::AddGoal(a, u"First");
+    goal* second = shelltest::AddGoal(a, u"Second");
+    shelltest::AddMeasure(a, u"D", first);
+    shelltest::AddMeasure(a, u"E", first);
+    shelltest::AddMeasure(a, u"F", second);
+    shelltest::AddMeasure(a, u"G", second);
+    Set()->addmuffor(second);
+    Set()->addmuffor(first);
+    muf* secondsMuf = second->muffor(Set());
+    ReplaceMufByKind(first->muffor(Set()), cid::BalanceMUF, theAnalysis);
+    frame().HideWeightsPane();
+    theAnalysis->setcurgoal(first->index);
+    theAnalysis->assessstate = kStepBalanceBeam;
+    frame().ContinueWeightAssessment();
+    Opened();
+    Run(ID_SUF_DONE);
+    ASSERT_EQ(Set()->mufs.GetItemsInContainer(), 3);
+    EXPECT_EQ(second->muffor(Set()), secondsMuf);
+    EXPECT_EQ(secondsMuf->mgoal, second);
+    muf* stored = first->muffor(Set());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->isA(), cid::BalanceMUF);
+    EXPECT_EQ(stored->status, 2);
+    EXPECT_EQ(theAnalysis->g(0)->muffor(Set())->mgoal, theAnalysis->g(0));
+}
+
 TEST_F(BalanceBeam, SetScoreScalesAllAndOnlyOneStaysSet) {
     BBAssess& w = OpenMuf();
     BuildExample();

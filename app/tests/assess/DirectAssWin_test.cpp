@@ -177,6 +177,7 @@ TEST_F(DirectEntry, GroupAnswersAreNormalisedPerRespondentWithTheTypedValues) {
     m->weights.set(answers, 0);
     DirectAssWin& w = OpenWeights<DirectAssWin>(overall, 2);
     EXPECT_TRUE(w.IsGroupValue(0));
+    EXPECT_FALSE(Enabled(ID_END_GROUP)) << "the window has asked no question to end";
     // The group set's overall MUF holds the five measures; the four plain ones get 1 each.
     const int count = m->members.GetItemsInContainer();
     for (int k = 1; k < count; ++k)

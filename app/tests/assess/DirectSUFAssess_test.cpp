@@ -114,6 +114,7 @@ TEST_F(DirectSuf, AGroupRowIsMarkedAndDoesNotDrag) {
         s->utils.set(makegrpnum(0.3, 0, theAnalysis), 0);
     };
     DirectSUFAssess& w = OpenFor(u"Safety");
+    EXPECT_FALSE(Enabled(ID_END_GROUP)) << "the window has asked no question to end";
     int row = -1;
     for (int r = 0; r < w.Rows(); ++r)
         if (w.ItemOfRow(r) == 0) row = r;

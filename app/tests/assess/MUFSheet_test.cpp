@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/resources/AssessDialogIds.h"
@@ -11,6 +13,7 @@
 #include "app/tests/views/ViewHarness.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
+#include "model/prefs/ahpmuf.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/smartmuf.h"
@@ -168,6 +171,77 @@ TEST_F(WeightsPane, HidingStoresOnlyWhatThePaneChanged) {
     ASSERT_TRUE(Command(ID_WINDOW_CLOSE_ALL));
     EXPECT_EQ(OverallMuf()->isA(), cid::directmuf);
     EXPECT_TRUE(theCurrentDoc->IsModified());
+}
+
+// Other windows change which goals have a MUF of their own without a word to the pane: the
+// frame's idle pass has the shown pane read the analysis again, its goal list and its tree (a
+// goal given a MUF takes the status of the MUF its members leave).
+TEST_F(WeightsPane, TheShownPaneFollowsChangesMadeElsewhere) {
+    auto rows = [&] {
+        std::vector<std::u16string> out;
+        CListBox& goals = List(sheet->weights, IDC_MUF_GOALS);
+        for (int row = 0; row < goals.GetCount(); ++row)
+            out.push_back(goals.GetText(row));
+        return out;
+    };
+    auto costsImage = [&] {
+        auto* tree = sheet->organize.GetDlgItemAs<CTreeCtrl>(IDC_ORGANIZE_TREE);
+        int image = -1, selected = -1;
+        tree->GetItemImage(tree->GetChildItem(tree->GetRootItem()), image, selected);
+        return image;
+    };
+    goal* costs = theAnalysis->g(theAnalysis->goals.getstrindex(u"Costs"));
+    using Rows = std::vector<std::u16string>;
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        Rows goals;
+        int costsImage;
+    } cases[] = {
+        {"its MUF taken away", [&] { theAnalysis->curtrades()->delmuffor(costs); },
+         Rows{u"OVERALL"}, 2},
+        {"a MUF given back", [&] { theAnalysis->curtrades()->addmuffor(costs); },
+         Rows{u"Costs", u"OVERALL"}, 0},
+        {"a fresh set made current",
+         [&] {
+             theAnalysis->addtset(maketradeset(theAnalysis->numtradesets(), theAnalysis));
+             theAnalysis->setcurtrades(theAnalysis->numtradesets() - 1, true);
+         },
+         Rows{u"OVERALL"}, 2},
+        {"the first set again", [&] { theAnalysis->setcurtrades(0, true); },
+         Rows{u"Costs", u"OVERALL"}, 0},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        frame().OnUpdateCmdUIs();
+        EXPECT_EQ(rows(), c.goals) << c.change;
+        EXPECT_EQ(costsImage(), c.costsImage) << c.change;
+    }
+    // A pane out of sight is read when it is shown.
+    frame().HideWeightsPane();
+    theAnalysis->curtrades()->delmuffor(costs);
+    frame().OnUpdateCmdUIs();
+    ASSERT_TRUE(Command(ID_ASSESS_WEIGHTS));
+    EXPECT_EQ(rows(), Rows{u"OVERALL"});
+}
+
+// Filling the tabs keeps the goal the analysis has current, and the tree draws the statuses the
+// analysis holds once they are filled: the overall goal's AHP MUF, which says completed while
+// its matrix holds no comparison yet, is not made current and read anew behind its image.
+TEST_F(WeightsPane, RefreshingKeepsTheCurrentGoalAndDrawsTheStatusesLeft) {
+    tradeset* set = theAnalysis->curtrades();
+    goal* costs = theAnalysis->g(theAnalysis->goals.getstrindex(u"Costs"));
+    auto* top = new ahpmuf(theAnalysis->g(0), set);
+    set->mufs.set(top, 0);
+    top->status = 2;
+    sheet->SelectGoal(theAnalysis->g(0));
+    theAnalysis->setcurgoal(costs->index); // another window made Costs current
+    sheet->RefreshTabs();
+    EXPECT_EQ(theAnalysis->curgoal(), costs);
+    auto* tree = sheet->organize.GetDlgItemAs<CTreeCtrl>(IDC_ORGANIZE_TREE);
+    int image = -1, selected = -1;
+    tree->GetItemImage(tree->GetRootItem(), image, selected);
+    EXPECT_EQ(image, top->status == 2 ? 0 : 1) << "status " << top->status;
 }
 
 TEST_F(WeightsPane, AGoalWithoutMembersIsReportedAndMarkedDone) {

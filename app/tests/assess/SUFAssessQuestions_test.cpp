@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string_view>
+
 #include "app/assess/SufEdit.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/QuestionKinds.h"
@@ -34,6 +37,7 @@ public:
         return code;
     }
     void SetWindow(CView*) override {}
+    CView* Owner() const override { return made_->owner; }
     double PlainAnswer() const override { return 3.5; }
 
 private:
@@ -47,7 +51,8 @@ private:
 class ReviewedQuestion : public GroupQuestion {
 public:
     ReviewedQuestion(const QuestionRequest& r, int code, std::vector<double>* shown)
-        : answers_(dynamic_cast<number*>(r.value)->dup()), code_(code), shown_(shown) {}
+        : answers_(dynamic_cast<number*>(r.value)->dup()), owner_(r.owner), code_(code),
+          shown_(shown) {}
     bool Ask() override { return true; }
     int Close() override {
         auto* group = dynamic_cast<grpnum*>(answers_.get());
@@ -57,12 +62,29 @@ public:
         return code_;
     }
     void SetWindow(CView*) override {}
+    CView* Owner() const override { return owner_; }
     number* AnswerNumber() override { return answers_.get(); }
 
 private:
     std::unique_ptr<number> answers_;
+    CView* owner_;
     int code_;
     std::vector<double>* shown_;
+};
+
+// A question held by the main frame: asked by some view, and maybe being put to the group.
+class HeldQuestion : public GroupQuestion {
+public:
+    HeldQuestion(CView* owner, bool busy) : owner_(owner), busy_(busy) {}
+    bool Ask() override { return false; }
+    int Close() override { return 2; }
+    void SetWindow(CView*) override {}
+    CView* Owner() const override { return owner_; }
+    bool Busy() const override { return busy_; }
+
+private:
+    CView* owner_;
+    bool busy_;
 };
 
 class SufQuestions : public viewtest::ViewHarness {
@@ -206,6 +228,38 @@ TEST_F(SufQuestions, GroupCancelRedoDelete) {
     EXPECT_EQ(Range()->midlev->v(0), 3.5);
     EXPECT_FALSE(Range()->midlev->isgrp());
     EXPECT_EQ(editor->mode, SUFAssess::kMidvalue) << "the question is asked again";
+}
+
+// End Group Assessment is offered only when the window has a question of its own to end; the
+// design's menu offered it whatever question, if any, the main frame held, and did nothing.
+TEST_F(SufQuestions, EndGroupAssessmentIsOfferedOnlyForTheWindowsOwnQuestion) {
+    set->grpkind = 1;
+    // Another window that asks the group, and the editor active again.
+    CView* matrix = &Open(IDR_DATA_MATRIX);
+    view = editor;
+    frameWnd = editor->GetParentFrame();
+    frame().MDIActivate(dynamic_cast<CMDIChildWnd*>(frameWnd));
+    platform::PumpMessages();
+    ASSERT_EQ(frame().MDIGetActive()->GetActiveView(), editor);
+    const struct {
+        const char* held;
+        CView* owner;
+        bool busy;
+        bool offered;
+    } cases[] = {
+        {"none", nullptr, false, false},
+        {"the editor's, answered", editor, false, true},
+        {"the editor's, still put to the group", editor, true, false},
+        {"the data matrix's", matrix, false, false},
+        {"one whose window closed", nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        frame().groupQuestion.reset();
+        if (std::string_view(c.held) != "none")
+            frame().groupQuestion = std::make_unique<HeldQuestion>(c.owner, c.busy);
+        EXPECT_EQ(Enabled(ID_END_GROUP), c.offered) << c.held;
+    }
+    frame().groupQuestion.reset();
 }
 
 // Answers already given are reviewed at once in the question's own terms (utilities on the

@@ -113,6 +113,18 @@ TEST_F(Smarter, ZoomOutsideOneTo999IsIgnored) {
     EXPECT_EQ(w.zoom, 100) << "the drawing keeps its zoom";
 }
 
+// Zooming the grid out again after zooming it in gives its sizes back, as they were before the
+// rescaling and fitting on the way.
+TEST_F(Smarter, TheGridZoomedInAndOutIsSizedAsBefore) {
+    SmarterAss& w = OpenSmarter();
+    const grid::GridSizes opened = w.grid.Sizes();
+    for (const int command :
+         {ID_ZOOM_IN, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_IN})
+        ASSERT_TRUE(Command(command));
+    EXPECT_EQ(w.gridZoom, 100);
+    EXPECT_TRUE(w.grid.Sizes() == opened);
+}
+
 // "Are the computed weights OK?" shows the weights in a column wide enough for them; Redo
 // gives the order numbers their own width back.
 TEST_F(Smarter, TheWeightsToApproveShowWhole) {

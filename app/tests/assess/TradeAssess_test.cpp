@@ -388,16 +388,18 @@ namespace {
 // A narrow stand-in for the group question: it asks nothing and closes with a set answer.
 class StandInQuestion : public GroupQuestion {
 public:
-    StandInQuestion(int code, double plain, grpnum* answers)
-        : code_(code), plain_(plain), answers_(answers) {}
+    StandInQuestion(CView* owner, int code, double plain, grpnum* answers)
+        : owner_(owner), code_(code), plain_(plain), answers_(answers) {}
     ~StandInQuestion() override { delete answers_; }
     bool Ask() override { return false; }
     int Close() override { return code_; }
     void SetWindow(CView*) override {}
+    CView* Owner() const override { return owner_; }
     double PlainAnswer() const override { return plain_; }
     number* AnswerNumber() override { return answers_; }
 
 private:
+    CView* owner_;
     int code_;
     double plain_;
     grpnum* answers_;
@@ -410,10 +412,11 @@ TEST_F(TradeoffRoad, GroupAnswersSetTheFocusedLevel) {
     RegisterQuestionFactory([&](const QuestionRequest& r) {
         asked = r;
         grpnum* answers = code == 112 ? nullptr : makegrpnum(30, 0, theAnalysis);
-        return std::make_unique<StandInQuestion>(code, 40, answers);
+        return std::make_unique<StandInQuestion>(r.owner, code, 40, answers);
     });
     TradeAssess& w = AssessWithAPreferred();
     Set()->grpkind = 2; // the commands are a group set's
+    EXPECT_FALSE(Enabled(ID_END_GROUP)) << "the window has asked no question to end";
     PressButton(w, ID_BEGIN_GROUP);
     EXPECT_EQ(asked.kind, qkind::tradeB2);
     EXPECT_EQ(asked.tradeoff, theHeldTradeoff);

@@ -8,9 +8,11 @@
 #include "EditingTestSupport.h"
 #include "app/resources/PropertyDialogIds.h"
 #include "app/views/MeasureEdits.h"
+#include "base/text.h"
 #include "model/core/category.h"
 #include "model/core/level.h"
 #include "model/core/lprob.h"
+#include "model/core/namestyles.h"
 #include "model/core/strvect.h"
 #include "model/prefs/directsuf.h"
 #include "model/prefs/suf.h"
@@ -128,6 +130,47 @@ TEST_F(MeasSheetTest, TheHeadingsFollowTheNameAsItIsTyped) {
     EXPECT_EQ(seen, (std::vector<std::u16string>{u"NEW MEASURE Measure", u"Top speed Measure",
                                                  u"Top speed Measure"}));
     EXPECT_EQ(speed->namestr(), u"Top speed");
+}
+
+// The Use Labels questions call the measure as the Name page holds it, typed but not yet
+// applied, under the analysis's name display, as the pages' headings do; a question answered
+// No changes nothing, and Cancel leaves the old name.
+TEST_F(MeasSheetTest, TheUseLabelsQuestionsNameTheMeasureAsItIsTyped) {
+    speed->setname(u"NEW MEASURE");
+    speed->setid(u"M1");
+    const struct {
+        int display;
+        bool labelled;
+        const char16_t* asked;
+        const char16_t* heading;
+    } cases[] = {
+        {IDC_NAMES_BY_NAME, false, u"Use labels for Fuel?", u"Fuel Measure"},
+        {IDC_NAMES_BY_NAME, true, u"Delete labels for Fuel?", u"Fuel Measure"},
+        {IDC_NAMES_BY_ID, false, u"Use labels for F1?", u"F1 Measure"},
+        {IDC_NAMES_BY_ID_AND_NAME, false, u"Use labels for F1 Fuel?", u"F1 Fuel Measure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(base::toUtf8(c.asked));
+        a().namedisplay = c.display;
+        if (c.labelled && !speed->labelled) MakeLabelled(speed);
+        if (!c.labelled && speed->labelled) speed->delLabels(&a());
+        std::u16string heading;
+        user.RunSheet(u"Measure Properties", [&](CPropertySheet& s) {
+            Type(*s.GetActivePage(), IDC_OBJECT_NAME, u"Fuel");
+            Type(*s.GetActivePage(), IDC_OBJECT_ID, u"F1");
+            s.SetActivePage(1);
+            heading = Text(*s.GetActivePage(), IDC_MEAS_LONG_NAME);
+            s.GetActivePage()->ClickButton(IDC_MEAS_USE_LABELS);
+            s.PressButton(PSBTN_CANCEL);
+        });
+        user.ExpectMessageBox(c.asked, IDNO);
+        frame().EditObjectProperties(speed, true);
+        EXPECT_TRUE(user.Done());
+        EXPECT_EQ(heading, c.heading);
+        EXPECT_EQ(bool(speed->labelled), c.labelled) << "No changes nothing";
+        EXPECT_EQ(speed->namestr(), u"NEW MEASURE");
+        EXPECT_EQ(speed->idstr(), u"M1");
+    }
 }
 
 TEST_F(MeasSheetTest, UnitsAloneKeepSufsAndTradeoffs) {

@@ -356,6 +356,7 @@ TEST_F(FleetwoodTest, NoQuestionWindowOverALineThatDoesNotOpen) {
         bool Ask() override { return true; }
         int Close() override { return 2; }
         void SetWindow(CView*) override { ADD_FAILURE() << "a window opened"; }
+        CView* Owner() const override { return nullptr; }
     };
     theMainFrame->groupQuestion = std::make_unique<Question>();
     std::size_t before = theMainFrame->MDIChildren().size();

@@ -474,6 +474,36 @@ TEST_F(SecondQuestion, AnAhpSheetBesideAnOpenQuestionIsGreyedAndTheAnswersStay) 
     EXPECT_TRUE(Enabled(ID_BEGIN_GROUP));
 }
 
+// The sheet's End Group Assessment, through a real question and its window: greyed before any
+// question and while the window puts it to the group, when the toolbar's End Group is the
+// window's; the window's closing still hands the answers over (its posted End reaches the
+// sheet), and the sheet may then end it again.
+TEST_F(SecondQuestion, TheSheetOffersEndGroupAssessmentOnlyForItsQuestionOnceItsWindowCloses) {
+    AHPSpread& sheet = OpenAhp();
+    EXPECT_FALSE(Enabled(ID_END_GROUP)) << "no question yet";
+    QWin& w = AskFromSheet(sheet);
+    Type(w, 0, u"13");
+    Activate(sheet);
+    EXPECT_FALSE(Enabled(ID_END_GROUP)) << "its window is putting it to the group";
+    // The toolbar's End Group, greyed for the sheet, is the question window's again.
+    const int endButton = frame().m_wndToolBar.CommandToIndex(ID_END_GROUP);
+    ASSERT_GE(endButton, 0);
+    frame().OnUpdateCmdUIs();
+    EXPECT_FALSE(frame().m_wndToolBar.IsButtonEnabled(endButton));
+    Activate(w);
+    frame().OnUpdateCmdUIs();
+    EXPECT_TRUE(frame().m_wndToolBar.IsButtonEnabled(endButton)) << "the question window's End";
+    Activate(sheet);
+    user.RunDialog(kQEndDlgTemplate, [](CDialog& d) { d.ClickButton(IDOK); });
+    w.GetParentFrame()->SendMessage(WM_CLOSE);
+    platform::PumpMessages();
+    ASSERT_TRUE(user.Done()) << "the results were not shown";
+    number* kept = sheet.matrix->n(sheet.pairA, sheet.pairB);
+    ASSERT_TRUE(kept && kept->isgrp()) << "the closing window's End did not reach the sheet";
+    Activate(sheet);
+    EXPECT_TRUE(Enabled(ID_END_GROUP)) << "the sheet's question, answered";
+}
+
 // The data matrix, another asking view, refuses the same way while the sheet's question is
 // open, and leaves the slot the preference set shows as it was.
 TEST_F(SecondQuestion, TheDataMatrixRefusesTooAndKeepsTheShownSlot) {

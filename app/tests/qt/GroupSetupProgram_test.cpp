@@ -3,10 +3,11 @@
 // confirmed, Setup, and in the base station's set-up Test Port on a line where no station
 // answers. The window that waits for the station comes up centred on the set-up dialog that
 // asked for it, its text whole. Setup pressed right after the choice, before "Replace current
-// Input Method?" has come on the screen, goes on once the question is answered Yes, and goes
-// with the choice when it is answered No.
+// Input Method?" has come on the screen or as it comes, goes on once the question is answered
+// Yes, and goes with the choice when it is answered No.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "app/group/DeviceSetupDlgs.h"
 #include "app/group/fleetwood.h"
 #include "app/shell/ShellGlobals.h"
+#include "app/tests/qt/KeyboardThroughX.h"
+#include "app/tests/qt/PlayedSteps.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "base/text.h"
 #include "platform/core/CComboBox.h"
@@ -24,6 +27,7 @@
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
+#include "platform/qt/XInput.h"
 #include "platform/qt/XStacking.h"
 #include "platform/tests/PtyPair.h"
 
@@ -115,10 +119,12 @@ TEST_F(GroupSetupProgram, TestPortWaitsCentredOnTheSetupDialog) {
     EXPECT_EQ(cut, "");
 }
 
-// How the press on Setup reaches the program before the question is on the screen: sent
+// How the press on Setup reaches the program before the user can have read the question: sent
 // through the display right after the click on the method, as a quick user's clicks come (on X
-// only), or already waiting to be handled as the program takes the choice.
-enum class Press { ThroughDisplay, Waiting };
+// only), or already waiting to be handled as the program takes the choice; or given by hand
+// (through the X server, as a hand gives it) once the question has come on the screen, the
+// question then answered by hand too.
+enum class Press { ThroughDisplay, Waiting, ByHand };
 
 // Watches for a set-up dialog for five seconds or until told to stop: the caption of the one
 // that opened, which is closed.
@@ -141,7 +147,9 @@ std::shared_ptr<SetupWatch> WhenSetupShows() {
 }
 
 // Each round chooses another method and presses Setup at once. Answered Yes, the chosen
-// method's Setup opens; answered No, none opens and the method stays.
+// method's Setup opens; answered No, none opens and the method stays. Setup pressed once the
+// question has stood long enough to be read is a click under the box, which Yes does not carry
+// out.
 TEST_F(GroupSetupProgram, SetupPressedBeforeTheQuestionShowsGoesOnAfterYes) {
     Start();
     OpenExample("team-choice.qzn");
@@ -151,6 +159,9 @@ TEST_F(GroupSetupProgram, SetupPressedBeforeTheQuestionShowsGoesOnAfterYes) {
         int row;
         int answer;
         std::u16string opens; // the caption of the set-up dialog that opens; none when empty
+        // By hand: how long the question is on the screen before Setup is pressed; two seconds
+        // are long enough to read it, and the press is then one under the box.
+        int readMs = 0;
     };
     const std::u16string fleetwood = u"Setup Fleetwood Interface";
     const std::u16string replyps = u"Setup ReplyPS Interface";
@@ -159,6 +170,11 @@ TEST_F(GroupSetupProgram, SetupPressedBeforeTheQuestionShowsGoesOnAfterYes) {
     if (UnderWindowManager()) {
         rounds.push_back({Press::ThroughDisplay, 1, IDYES, replyps});
         rounds.push_back({Press::ThroughDisplay, 0, IDNO, {}});
+    }
+    if (UnderWindowManager() && CanFakeInput()) {
+        rounds.push_back({Press::ByHand, 0, IDYES, fleetwood});
+        rounds.push_back({Press::ByHand, 1, IDNO, {}});
+        rounds.push_back({Press::ByHand, 2, IDYES, {}, 2000});
     }
     for (const Round& round : rounds) {
         const auto before = theAnalysis->grpsettings;
@@ -170,11 +186,37 @@ TEST_F(GroupSetupProgram, SetupPressedBeforeTheQuestionShowsGoesOnAfterYes) {
             ASSERT_TRUE(list && setup && list->item(round.row));
             // The user clicks on what the display shows.
             ASSERT_TRUE(WaitUntilActive(methods, 10000)) << "the method dialog never came up";
-            WhenBoxSays(u"Replace current Input Method?",
-                        [answer = round.answer] { AnswerModal(answer); });
+            const std::u16string question = u"Replace current Input Method?";
+            if (round.press != Press::ByHand)
+                WhenBoxSays(question, [answer = round.answer] { AnswerModal(answer); });
             setupShown = WhenSetupShows();
             const QPoint onSetup = setup->rect().center();
-            if (round.press == Press::ThroughDisplay) {
+            if (round.press == Press::ByHand) {
+                CWnd& methodList = *methods.GetDlgItem(kMethodList);
+                CWnd& setupButton = *methods.GetDlgItem(kSetupButton);
+                using Clock = std::chrono::steady_clock;
+                Clock::time_point shown, pressed;
+                const std::string stuck = playedsteps::Play(
+                    {{"the method dialog", [] { return true; },
+                      [&] { typedinput::ClickAt(ShownRowScreenRect(methodList, round.row)); }},
+                     {"the question on the screen",
+                      [&] { return ModalText() == question && Viewable(ModalNativeWindow()); },
+                      [&] { shown = Clock::now(); }},
+                     {"the question read",
+                      [&] {
+                          return Clock::now() - shown >= std::chrono::milliseconds(round.readMs);
+                      },
+                      [&] {
+                          typedinput::ClickAt(ShownScreenRect(setupButton));
+                          pressed = Clock::now();
+                      }},
+                     // The user reads the question and answers it.
+                     {"a quarter second",
+                      [&] { return Clock::now() - pressed >= std::chrono::milliseconds(250); },
+                      [&] { typedinput::ClickAt(ModalAnswerScreenRect(round.answer)); }}},
+                    10000);
+                EXPECT_EQ(stuck, "");
+            } else if (round.press == Press::ThroughDisplay) {
                 ASSERT_TRUE(SendClickThroughDisplay(
                     list->viewport(), list->visualItemRect(list->item(round.row)).center()));
                 ASSERT_TRUE(SendClickThroughDisplay(setup, onSetup));

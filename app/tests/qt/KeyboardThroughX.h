@@ -21,7 +21,7 @@ namespace typedinput {
 
 // The X keysyms the tests type.
 constexpr unsigned kAlt = 0xffe9, kReturn = 0xff0d, kEscape = 0xff1b, kF1 = 0xffbe, kTab = 0xff09,
-                   kDown = 0xff54;
+                   kDown = 0xff54, kShift = 0xffe1;
 // How long the window manager is given to hand the keyboard over.
 constexpr int kHandOverMs = 3000;
 
@@ -40,6 +40,10 @@ inline void ClickAt(QPoint screen) {
     FakeMove(CPoint(screen.x(), screen.y()));
     FakeButton(1, true);
     FakeButton(1, false);
+}
+// At the middle of a rectangle of the screen.
+inline void ClickAt(const CRect& screen) {
+    ClickAt(QPoint((screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2));
 }
 
 inline std::string Described(std::uint32_t window) {

@@ -1,10 +1,13 @@
 // A method chosen over an earlier assessment in the real program, offscreen, by Qt clicks: the
 // row of the new method, "Some preference information may be lost. OK?" answered OK, then one
 // click on Assess opens the method's window (SMARTER for the overall goal's weights, the AHP
-// matrix for Comfort's SUF).
+// matrix for Comfort's SUF). By hand, Assess pressed as the question comes waits for its answer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/assess/AHPSpread.h"
 #include "app/assess/MUFSheet.h"
@@ -14,6 +17,8 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/KeyboardThroughX.h"
+#include "app/tests/qt/PlayedSteps.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "base/text.h"
 #include "model/core/classids.h"
@@ -25,6 +30,8 @@
 #include "platform/core/CButton.h"
 #include "platform/core/CListBox.h"
 #include "platform/qt/QtTesting.h"
+#include "platform/qt/XInput.h"
+#include "platform/qt/XStacking.h"
 
 namespace {
 
@@ -64,6 +71,63 @@ TEST_F(MethodChangeProgram, SmarterOverAnAssessedMufOpensOnTheFirstAssess) {
     Click(*assess);
     EXPECT_NE(WaitForView<SmarterAss>(), nullptr) << "no window after one Assess; on top: \""
                                      << base::toUtf8(ModalText()) << "\"";
+}
+
+// By hand, through the X server: Smarter chosen over the assessed weights, Assess pressed 0.35 s
+// later, and the question that came meanwhile answered by a click. After OK the SMARTER window
+// opens; after Cancel none does, and the weights keep their method.
+TEST_F(MethodChangeProgram, AssessPressedAsTheQuestionComesGoesOnAfterOk) {
+    if (!UnderWindowManager() || !CanFakeInput())
+        GTEST_SKIP() << "no window manager or no X server to click through (offscreen)";
+    StartWithCopyOf("car-purchase.qzn");
+    MUFSheet* sheet = &WeightsPane();
+    Pick(sheet->weights, IDC_MUF_GOALS, u"OVERALL");
+    auto* methods = sheet->weights.GetDlgItemAs<CListBox>(IDC_WEIGHTS_METHODS);
+    auto* assess = sheet->weights.GetDlgItemAs<CButton>(IDC_WEIGHTS_ASSESS);
+    ASSERT_TRUE(methods && assess);
+    const int smarter = methods->FindStringExact(-1, u"Smarter Method (rank order centroid)");
+    ASSERT_GE(smarter, 0);
+    using Clock = std::chrono::steady_clock;
+    for (const int answer : {IDCANCEL, IDOK}) {
+        muf* weights = theAnalysis->g(0)->muffor(theAnalysis->curtrades());
+        weights->status = 2;
+        const std::uint16_t kind = weights->isA();
+        frame().lastView = nullptr;
+        Clock::time_point chosen, pressed;
+        const std::string stuck = playedsteps::Play(
+            {{"the weights pane", [] { return true; },
+              [&] {
+                  typedinput::ClickAt(ShownRowScreenRect(*methods, smarter));
+                  chosen = Clock::now();
+              }},
+             {"0.35 s after the choice",
+              [&] { return Clock::now() - chosen >= std::chrono::milliseconds(350); },
+              [&] {
+                  typedinput::ClickAt(ShownScreenRect(*assess));
+                  pressed = Clock::now();
+              }},
+             {"the question on the screen",
+              [] {
+                  return ModalText() == u"Some preference information may be lost. OK?" &&
+                         Viewable(ModalNativeWindow());
+              },
+              nullptr},
+             // The user reads the question and answers it.
+             {"a quarter second after the press",
+              [&] { return Clock::now() - pressed >= std::chrono::milliseconds(250); },
+              [answer] { typedinput::ClickAt(ModalAnswerScreenRect(answer)); }}},
+            10000);
+        ASSERT_EQ(stuck, "") << "answered " << answer;
+        if (answer == IDOK) {
+            EXPECT_NE(WaitForView<SmarterAss>(), nullptr)
+                << "no window after Assess and OK; on top: \"" << base::toUtf8(ModalText()) << "\"";
+            continue;
+        }
+        EXPECT_FALSE(WaitUntil([&] { return frame().lastView != nullptr; }, 2000))
+            << "a window opened after Cancel";
+        EXPECT_EQ(theAnalysis->g(0)->muffor(theAnalysis->curtrades())->isA(), kind)
+            << "the weights' method changed after Cancel";
+    }
 }
 
 TEST_F(MethodChangeProgram, AhpOverAnAssessedSufOpensOnTheFirstAssess) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QClipboard>
+#include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +36,7 @@
 #include "model/core/qzutil.h"
 #include "platform/core/CEdit.h"
 #include "platform/core/CPropertySheet.h"
+#include "platform/qt/Peers.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
@@ -121,6 +124,13 @@ protected:
         }
         return faults;
     }
+    // Filled as a box that takes typing is, not with the dialog's own colour.
+    static bool LooksEditable(CEdit& box) {
+        const QWidget* shown = platform::qt::PeerOf(box)->Widget();
+        const QPalette& colours = shown->palette();
+        return colours.color(QPalette::Active, QPalette::Base) !=
+               colours.color(QPalette::Active, QPalette::Window);
+    }
     std::string BoxFaults(const CWnd& form, const std::string& title, int stored) {
         std::string faults;
         for (CWnd* child : form.Children()) {
@@ -128,6 +138,9 @@ protected:
             // A disabled box never has the keyboard.
             if (!box || !ShownVisible(*box) || !ShownEnabled(*box)) continue;
             const std::string where = " " + title + ", box " + std::to_string(box->GetDlgCtrlID());
+            if (LooksEditable(*box) != (box->GetDlgCtrlID() == stored))
+                faults += where + (LooksEditable(*box) ? " looks as if it took typing;"
+                                                       : " looks read-only;");
             const std::u16string before = ShownText(*box);
             Click(*box);
             PressKey(*box, VK_END, false, true);
@@ -220,7 +233,8 @@ TEST_F(PropertySheets, ALabelRenamedAndUnitsConverted) {
 }
 
 // A property dialog opened read-only, as while an assessment window is open, stores nothing the
-// user types: every box of it refuses typing, and its text can still be selected and copied.
+// user types: every box of it refuses typing and is filled with the dialog's colour, not as white
+// as a box that takes typing, and its text can still be selected and copied.
 // The preference set's sheet and the alternative's dialog store the comments even then, and
 // their comments box alone takes typing.
 TEST_F(PropertySheets, EveryBoxOfAReadOnlySheetRefusesTyping) {

@@ -20,6 +20,9 @@
 #include <set>
 #include <string>
 
+#include "app/editing/AltDlg.h"
+#include "app/editing/HierarchyDlg.h"
+#include "app/editing/HierarchyResources.h"
 #include "app/resources/PreferenceDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/BackupOptsDlg.h"
@@ -28,6 +31,7 @@
 #include "app/shell/CQzn60App.h"
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/CSplashWnd.h"
+#include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/qt/ProgramTest.h"
@@ -35,6 +39,8 @@
 #include "base/tests/childprocess.h"
 #include "base/text.h"
 #include "model/core/alter.h"
+#include "model/core/measure.h"
+#include "platform/core/CDialog.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
@@ -300,6 +306,36 @@ TEST_F(Program, RandomAlternativesThenDeleteAllThroughTheEditMenu) {
     if (const char* keep = std::getenv("QZN_SCREENSHOT_DIR")) {
         EXPECT_TRUE(platform::qt::SaveScreenshot(frame(), fs::path(keep) / "edit-menu.png"));
     }
+}
+
+// Edit > Add of a measure category, by the keyboard as a user picks the measure: the list of
+// measures takes the first Down (the second measure is chosen) and Return selects it; the new
+// category belongs to that measure.
+TEST_F(Program, ThePickedMeasureOfANewCategoryIsTheOneTheFirstDownChose) {
+    StartWithCopyOf("supplier-choice.qzn");
+    measure* second = theAnalysis->m(theAnalysis->measures.getstrindex(u"Delivery time"));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->numcats(), 0);
+    // Each dialog is looked for once the one before it is answered, and typed into once it is
+    // the active window: under a window manager they take their time.
+    auto rowAfterDown = std::make_shared<int>(-1);
+    WhenModal<AddDlg>([rowAfterDown](AddDlg& add) {
+        WhenModal<QZGetName>([rowAfterDown](QZGetName& pick) {
+            EXPECT_EQ(pick.GetWindowText(), u"Measure for category to add:");
+            EXPECT_TRUE(WaitUntilActive(pick, 10000)) << "the list of measures never came up";
+            PressKeyWhereFocused(VK_DOWN);
+            *rowAfterDown = ShownRow(*pick.GetDlgItem(IDC_PICK_LIST));
+            WhenModal<CatDlg>([](CatDlg& properties) { Click(*properties.GetDlgItem(IDOK)); });
+            PressKeyWhereFocused(VK_RETURN);
+        });
+        Click(*add.GetDlgItem(IDC_CHOOSE_CATEGORY));
+        Click(*add.GetDlgItem(IDOK));
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"&Add..."));
+    ASSERT_TRUE(WaitUntil([&] { return second->numcats() == 1 && ModalTitle().empty(); }))
+        << "no category added to Delivery time";
+    // Defect rate, Delivery time, Unit cost: the second row.
+    EXPECT_EQ(*rowAfterDown, 1);
 }
 
 // A question the test does not answer: the test fails with the box's title and text once the box

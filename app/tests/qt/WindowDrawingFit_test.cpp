@@ -1,12 +1,13 @@
 // Every window kind of the window table on every example, as an analyst sees it with the main
 // window as large as a laptop's screen (1366 x 768), again in a half-width tab group beside
-// the data matrix, and zoomed in twice and out once at the whole width; under QT_SCALE_FACTOR
-// the main window takes the same screen in fewer units. No text a window draws lies over
-// another or over one of its boxes, no line is drawn over a text, no box lies over another,
-// none is cut by the window's edge where scrolling cannot bring it into sight, and no text of
-// a grid in it is cut by its cell. Beside the table's kinds: direct entry of weights on every
-// example, the variant window before and after a variant is added, and the group question of a
-// pairwise comparison with its ratio scale.
+// the data matrix, and zoomed in twice and out once at the whole width, laid out as it was
+// when zoomed back to where it began; under QT_SCALE_FACTOR the main window takes the same
+// screen in fewer units. No text a window draws lies over another or over one of its boxes, no
+// line is drawn over a text, no box lies over another, none is cut by the window's edge where
+// scrolling cannot bring it into sight, and no text of a grid in it is cut by its cell. Beside
+// the table's kinds: direct entry of weights on every example, the variant window before and
+// after a variant is added, and the group question of a pairwise comparison with its ratio
+// scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +48,7 @@
 #include "model/core/measure.h"
 #include "platform/core/CListBox.h"
 #include "platform/core/Services.h"
+#include "platform/grid/GridCtrl.h"
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtTesting.h"
 
@@ -178,19 +180,50 @@ protected:
         return found + LookZoomed(child, name);
     }
     // Every window zooms: Zoom In twice from where it opened, then Zoom Out three times, as
-    // the user gives the commands, each size looked at the whole width. It is left zoomed out.
-    // The first zoom follows the move back to the whole width at once: one layout and one
-    // repaint settle both.
+    // the user gives the commands, each size looked at the whole width. Zoomed out twice it is
+    // laid out again as before it zoomed in; it is left zoomed out.
     std::string LookZoomed(CMDIChildWnd* child, const std::string& name) {
         auto zoom = [this](int command, int times) {
             for (int i = 0; i < times; ++i)
                 frame().SendMessage(WM_COMMAND, command);
             Settle();
         };
+        Settle();
+        const std::string unzoomed = ZoomedLayout(*child->GetActiveView());
         zoom(ID_ZOOM_IN, 2);
         std::string found = LookAt(child, name + " (zoomed in twice)");
-        zoom(ID_ZOOM_OUT, 3);
+        zoom(ID_ZOOM_OUT, 2);
+        if (const std::string back = ZoomedLayout(*child->GetActiveView()); back != unzoomed)
+            found += current + " " + name + ": zoomed in and out again to " + back + " from " +
+                     unzoomed + "\n";
+        zoom(ID_ZOOM_OUT, 1);
         return found + LookAt(child, name + " (zoomed out)");
+    }
+    // What a zoom changes in a window and a zoom the other way must give back: its zoom, what
+    // it scrolls over, and the font and every size of each grid in it.
+    static std::string ZoomedLayout(CView& view) {
+        std::string layout;
+        if (auto* drawing = dynamic_cast<CMavQZNView*>(&view))
+            layout += "zoom " + std::to_string(drawing->zoom);
+        if (auto* scrolling = dynamic_cast<CScrollView*>(&view)) {
+            int mode = 0;
+            CSize total, page, line;
+            scrolling->GetDeviceScrollSizes(mode, total, page, line);
+            layout += ", " + std::to_string(total.cx) + " x " + std::to_string(total.cy);
+        }
+        for (CWnd* child : view.Children())
+            if (auto* table = dynamic_cast<grid::GridCtrl*>(child)) {
+                layout += ", font " +
+                          std::to_string(table->CellFont(table->GetGridDefault()).Log().lfHeight) +
+                          ", sizes";
+                const grid::GridSizes sizes = table->Sizes();
+                for (const std::vector<int>* list : {&sizes.widths, &sizes.heights})
+                    for (const int size : *list)
+                        layout += " " + std::to_string(size);
+                layout += " headings " + std::to_string(sizes.sideWidth) + " x " +
+                          std::to_string(sizes.topHeight);
+            }
+        return layout;
     }
     std::string LookAt(CMDIChildWnd* child, const std::string& name) {
         CView* view = child->GetActiveView();

@@ -61,10 +61,12 @@ protected:
         theUserChoice = method;
         frame().AssessCurrentSuf();
     }
+    // The step handed to the Weights command as the pane's Assess hands it over.
     void Weights(int step) {
         frame().weightsPaneShown = true;
         a().assessstate = step;
-        Command(ID_ASSESS_WEIGHTS);
+        frame().HandOverWeightStep();
+        platform::PumpMessages();
     }
     void Input(std::u16string typed) {
         user.RunDialog(IDD_INPUT, [typed](CDialog& d) {
@@ -240,6 +242,29 @@ TEST_F(AssessTest, AWrongMufKindIsRefused) {
     RunPosted();
     EXPECT_FALSE(frame().weightsPaneShown) << "SMARTER leaves it away";
     EXPECT_EQ(Opened(), nullptr);
+}
+
+// The state that a pick dialog or a window's opener leaves is no step: the Weights command
+// from the menu, with the pane shown, opens nothing and says nothing; a window's end is still
+// settled.
+TEST_F(AssessTest, OnlyAStepThePaneHandsOverOpensAWindow) {
+    UseMuf(makesmartermuf(a().g(0), set()));
+    frame().weightsPaneShown = true;
+    for (int left : {0, 1, 2, 3, 4, 5, 6, 102, 104}) {
+        a().assessstate = left;
+        Command(ID_ASSESS_WEIGHTS);
+        EXPECT_EQ(Opened(), nullptr) << left;
+        EXPECT_TRUE(frame().weightsPaneShown) << left;
+    }
+    EXPECT_TRUE(user.Asked().empty());
+    a().wtsstale = true;
+    a().assessstate = 10;
+    Command(ID_ASSESS_WEIGHTS);
+    EXPECT_FALSE(a().wtsstale) << "the weights a window's end asks for are computed";
+    EXPECT_EQ(a().assessstate, -1);
+    Weights(1);
+    ASSERT_NE(Opened(), nullptr);
+    EXPECT_EQ(Opened()->title, TitleOf(IDR_SMARTER_ASSESSMENT));
 }
 
 TEST_F(AssessTest, AhpWeightsNeedTwoMembers) {

@@ -381,6 +381,7 @@ TEST_F(OpenersTest, AGroupQuestionReplacesABareSettingsRecord) {
         bool Ask() override { return true; }
         int Close() override { return 2; }
         void SetWindow(CView* view) override { *window = view; }
+        CView* Owner() const override { return nullptr; }
     };
     CView* shownIn = nullptr;
     frame().groupQuestion = std::make_unique<Question>(&shownIn);

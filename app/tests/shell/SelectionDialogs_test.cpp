@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/resources/AppResources.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/ShellGlobals.h"
@@ -14,6 +16,7 @@
 #include "model/core/typedarrs.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/CListBox.h"
+#include "platform/core/MessageQueue.h"
 #include "platform/tests/TestSupport.h"
 
 namespace {
@@ -250,6 +253,44 @@ TEST_F(SelectionDialogsTest, QZGetNameOverTextsAndItsCancel) {
     EXPECT_EQ(cancelled.DoModal(), -1);
     EXPECT_EQ(cancelled.result, -1);
     EXPECT_EQ(theDialogResult, 0); // this dialog's Cancel is not recorded
+}
+
+// ---- where the keyboard starts ----
+
+// Each picking dialog opens with the keyboard in its (first) list, not on Select, the first
+// control of its template: the first Down then moves the choice.
+TEST_F(SelectionDialogsTest, EveryPickerStartsWithTheKeyboardInItsList) {
+    altarr chosen;
+    chosen.SetOwnsElements(false);
+    strobjarr texts;
+    texts.SetOwnsElements(true);
+    for (const char16_t* t : {u"Zeta", u"Alpha"})
+        texts.add(makestrobj(t));
+    const struct {
+        const char* name;
+        int templateId;
+        std::function<int()> run;
+    } pickers[] = {
+        {"Get2Dlg", IDD_GET2, [&] { return Get2Dlg(&a.members, false, nullptr).DoModal(); }},
+        {"GetMany", IDD_GETMANY,
+         [&] { return GetMany(&a.alts, &chosen, false, u"Pick").DoModal(); }},
+        {"QZGetName, named", IDD_GETNAME,
+         [&] { return QZGetName(nullptr, &a.measures, false, u"Measure:").DoModal(); }},
+        {"QZGetName, preselected", IDD_GETNAME,
+         [&] { return QZGetName(nullptr, &a.measures, false, nullptr, a.m(2)).DoModal(); }},
+        {"QZGetName, texts", IDD_GETNAME,
+         [&] { return QZGetName(nullptr, &texts, nullptr).DoModal(); }},
+    };
+    for (const auto& picker : pickers) {
+        bool inList = false;
+        user.RunDialog(picker.templateId, [&inList](CDialog& d) {
+            inList = platform::FocusWindow() == &List(d);
+            d.ClickButton(IDCANCEL);
+        });
+        picker.run();
+        EXPECT_TRUE(inList) << picker.name;
+    }
+    EXPECT_TRUE(user.Done());
 }
 
 // ---- CInputDlg ----

@@ -104,6 +104,19 @@ TEST_F(ViewBase, ZoomInAndOutFollowTheirSequencesAndLimits) {
         seen.push_back(view->zoom);
     }
     EXPECT_EQ(seen, (std::vector<int>{83, 69, 57, 47}));
+    // Each Zoom Out takes a Zoom In back to the value it left (from 83, 83 * 1.2 is 99); past
+    // them it steps on by 1.2, and a Zoom In takes that back in turn.
+    seen.clear();
+    for (const int command : {ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT,
+                              ID_ZOOM_IN, ID_ZOOM_IN}) {
+        Command(command);
+        seen.push_back(view->zoom);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{57, 69, 83, 100, 120, 100, 83}));
+    // A zoom set otherwise since the last step is stepped from as it is.
+    view->zoom = 90;
+    Command(ID_ZOOM_OUT);
+    EXPECT_EQ(view->zoom, 108);
     view->zoom = 2;
     Command(ID_ZOOM_IN);
     EXPECT_EQ(view->zoom, 1);
@@ -223,6 +236,31 @@ TEST_F(ViewBase, ADrawingLeftOfZeroIsShiftedToStartAtFive) {
     ref.Rebuild();
     EXPECT_EQ(ref.horizontalShift, 35);
     EXPECT_EQ(ref.picture->Left(), 5);
+}
+
+// A drawing aligned left stays in sight at every zoom, though each zoom sets its texts a little
+// wider or narrower than the build measured them, and zoomed back it stands where it stood.
+TEST_F(ViewBase, ADrawingAlignedLeftStaysInSightAtEveryZoom) {
+    ReferenceView& ref = OpenReference();
+    ref.endingAt130 = u"(minutes to a motorway junction)";
+    ref.Rebuild();
+    auto left = [&ref] {
+        ref.picture->CalcCorners(ref.space.get(), ref.port.get());
+        ref.picture->FindBounds();
+        return ref.picture->Left();
+    };
+    const int built = left();
+    std::string cut;
+    for (const auto& [command, times] : {std::pair{ID_ZOOM_OUT, 7}, std::pair{ID_ZOOM_IN, 14}})
+        for (int i = 0; i < times; ++i) {
+            Command(command);
+            if (left() < 0) cut += " " + std::to_string(ref.zoom) + ": " + std::to_string(left());
+        }
+    EXPECT_EQ(cut, "") << "zooms at which the drawing reaches left of the window";
+    for (int i = 0; i < 7; ++i)
+        Command(ID_ZOOM_OUT);
+    ASSERT_EQ(ref.zoom, 100);
+    EXPECT_EQ(left(), built);
 }
 
 // ---- updates ----

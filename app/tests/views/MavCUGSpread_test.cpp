@@ -123,6 +123,38 @@ TEST_F(SpreadBase, ZoomScalesByTheFactorAndTheDialogShowsItsSquare) {
     EXPECT_FLOAT_EQ(table.zoomFactor, 3.2f);
 }
 
+// Zoom Out after Zoom In gives the table back as it was, font and every size, however far it
+// went; a size the user changed between them is scaled from as it is.
+TEST_F(SpreadBase, ZoomingBackGivesTheTableBackAsItWas) {
+    auto& table = OpenTable();
+    auto look = [&table] {
+        std::vector<int> out = viewtest::SizesOf(table.grid);
+        out.push_back(table.grid.CellFont(table.grid.GetGridDefault()).Log().lfHeight);
+        return out;
+    };
+    const std::vector<int> opened = look();
+    struct Case {
+        int in, out;
+    } cases[] = {{1, 1}, {3, 3}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.in; ++i)
+            ASSERT_TRUE(Command(ID_ZOOM_IN));
+        for (int i = 0; i < c.out; ++i)
+            ASSERT_TRUE(Command(ID_ZOOM_OUT));
+        EXPECT_EQ(table.zoomFactor, 1.0f) << c.in << " in, " << c.out << " out";
+        EXPECT_EQ(look(), opened) << c.in << " in, " << c.out << " out";
+    }
+    // Out first, then in.
+    ASSERT_TRUE(Command(ID_ZOOM_OUT));
+    ASSERT_TRUE(Command(ID_ZOOM_IN));
+    EXPECT_EQ(look(), opened) << "out, then in";
+
+    ASSERT_TRUE(Command(ID_ZOOM_IN));
+    table.grid.SetColWidth(1, 300);
+    ASSERT_TRUE(Command(ID_ZOOM_OUT));
+    EXPECT_NEAR(table.grid.GetColWidth(1), 300 / 1.2, 1);
+}
+
 TEST_F(SpreadBase, OneKeySortGivesTheAlternativesTheMeasuresKeyPlusNine) {
     auto& table = OpenTable();
     user.RunDialog(IDD_SORT, [](CDialog& d) {

@@ -324,10 +324,11 @@ TEST_F(DataMatrix, ALevelWidensItsColumnUntilItsEditIsUndone) {
     }
 }
 
-// Zoom In twice and Zoom Out from there: every text of the table keeps room in its cell,
-// the last column's and row's included.
-TEST_F(DataMatrix, ZoomedCellsHoldTheirTexts) {
-    auto& m = OpenMatrix(true);
+// Every text of the table keeps room in its cell: as opened, once a measure's categories are
+// expanded (the multipliers' heading on its two lines), and zoomed in twice and out from
+// there, the last column's and row's included.
+TEST_F(DataMatrix, CellsHoldTheirTextsExpandedAndZoomed) {
+    auto& m = OpenMatrix();
     auto cut = [&m] {
         CClientDC dc(&m.grid);
         std::string found;
@@ -340,11 +341,37 @@ TEST_F(DataMatrix, ZoomedCellsHoldTheirTexts) {
             }
         return found;
     };
+    EXPECT_EQ(cut(), "") << "as opened";
+    m.grid.GotoCell(1, -1);
+    ASSERT_TRUE(Command(ID_EXPAND));
+    ASSERT_GT(m.grid.GetRowHeight(0), 0);
+    EXPECT_EQ(cut(), "") << "expanded";
     for (const auto& [command, times] : {std::pair{ID_ZOOM_IN, 2}, std::pair{ID_ZOOM_OUT, 3}}) {
         for (int i = 0; i < times; ++i)
             ASSERT_TRUE(Command(command));
         EXPECT_EQ(cut(), "") << "zoom " << m.zoomFactor;
     }
+    m.Rebuild();
+    EXPECT_EQ(cut(), "") << "filled again with the categories shown";
+}
+
+// Expand shows the category columns and the multipliers' row as a fill does: a fill after it
+// (an undone level of another measure, as any change brings one) leaves every column, the
+// side headings' included, and every row as Expand left them.
+TEST_F(DataMatrix, TheFillAfterExpandKeepsTheSizesExpandGave) {
+    auto& m = OpenMatrix();
+    // Names whose average width the multipliers' heading would widen.
+    alpha->setname(u"North harbour");
+    beta->setname(u"Old brickworks");
+    m.Rebuild();
+    m.grid.GotoCell(1, -1);
+    ASSERT_TRUE(Command(ID_EXPAND));
+    const std::vector<int> expanded = viewtest::SizesOf(m.grid);
+    m.grid.GotoCell(0, 1);
+    ASSERT_TRUE(m.grid.EditCellText(0, 1, u"7"));
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    ASSERT_EQ(m.grid.CellText(0, 1), u"10");
+    EXPECT_EQ(viewtest::SizesOf(m.grid), expanded);
 }
 
 // A level typed more than a thousand range widths outside its measure's range is kept, and

@@ -57,6 +57,7 @@ public:
         }
         picture->Add(pxg::makeline(200, 400, 400, 400, 0));
         if (leftmost < 0) picture->Add(pxg::makerect(leftmost, 450, leftmost + 10, 460, 0, nullptr));
+        if (!endingAt130.empty()) AddAlignedLabel(130, 480, 17, endingAt130, 2);
         AlignPictureLeft();
         SizeToPicture(extraHeight);
     }
@@ -71,6 +72,7 @@ public:
 
     int builds = 0;
     int leftmost = 0;    // a negative value adds a rectangle that far left
+    std::u16string endingAt130; // a text right-aligned at x = 130, when there is one
     int extraHeight = 0; // handed to SizeToPicture
     tradeset* shownSet = nullptr;
 };

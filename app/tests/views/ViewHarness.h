@@ -28,14 +28,26 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/shell/ShellTestSupport.h"
 #include "app/views/CMavQZNView.h"
 #include "app/views/MFCPort.h"
 #include "base/text.h"
 #include "platform/core/CDC.h"
 #include "platform/core/CFrameWnd.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/grid/GridCtrl.h"
 
 namespace viewtest {
+
+// Every size of a grid in one list to compare: the widths from the side heading on, then the
+// heights from the top heading on.
+inline std::vector<int> SizesOf(const grid::GridCtrl& grid) {
+    std::vector<int> sizes;
+    for (int c = -1; c < grid.GetNumberCols(); ++c)
+        sizes.push_back(grid.GetColWidth(c));
+    for (int r = -1; r < grid.GetNumberRows(); ++r)
+        sizes.push_back(grid.GetRowHeight(r));
+    return sizes;
+}
 
 // A view factory for a view class.
 template <class View> CDocTemplate::ViewFactory ViewOf() {

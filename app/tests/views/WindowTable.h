@@ -326,6 +326,8 @@ public:
     std::vector<std::pair<int, bool>> checks;
     int button = 0;
     std::map<int, std::function<void(CDialog&)>> scripts;
+    // Questions given an answer of their own, by their text.
+    std::map<std::u16string, int> answers;
     std::u16string openPath, savePath;
     std::vector<std::u16string> messages;
     std::vector<int> dialogs;
@@ -353,6 +355,7 @@ public:
 
     int MessageBox(const platform::MessageBoxRequest& r) override {
         messages.push_back(r.text);
+        if (auto it = answers.find(r.text); it != answers.end()) return it->second;
         const std::vector<int> buttons = platform::MessageBoxButtons(r.type);
         auto has = [&](int b) {
             return std::find(buttons.begin(), buttons.end(), b) != buttons.end();
