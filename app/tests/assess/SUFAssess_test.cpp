@@ -216,6 +216,33 @@ TEST_F(SufEditor, DoneRescalesAndStores) {
     EXPECT_EQ(pane->GetDlgItem(IDC_SUF_STATUS)->GetWindowText(), u"Completed");
 }
 
+// Done chosen from the menu while the keyboard is still in a box takes what the box holds, as
+// leaving it would; Cancel drops it with the SUF. Either way the window closes without reading
+// the SUF it has handed over or dropped.
+TEST_F(SufEditor, DoneOrCancelWithTheKeyboardInABox) {
+    Begin();
+    const struct {
+        int command;
+        double midpoint;
+        int status;
+    } cases[] = {{ID_SUF_CANCEL, 0.5, 0}, {ID_SUF_DONE, 0.7, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        SUFAssess& e = OpenEditor();
+        SufEdit& utility = *e.utilityEdit;
+        utility.SetFocus();
+        platform::PumpMessages();
+        platform::testing::TypeOver(utility, u"0.7");
+        ASSERT_EQ(CWnd::GetFocus(), &utility);
+        ASSERT_TRUE(Command(c.command));
+        platform::PumpMessages();
+        EXPECT_FALSE(theAnalysis->assessing) << "the window did not close";
+        suf* stored = set->sufs.s(safety->index);
+        EXPECT_EQ(stored->status, c.status);
+        EXPECT_NEAR(stored->ranges.sr(0)->midu->v(0), c.midpoint, 1e-6);
+    }
+}
+
 TEST_F(SufEditor, CancelAndTheCloseBoxStoreNothingAndDropTheirUndo) {
     Begin();
     suf* before = set->sufs.s(safety->index);
