@@ -342,6 +342,9 @@ void SUFAssess::OnKeyDown(int key, int repeat, unsigned flags) {
 
 // A refused value leaves the old one, which is applied again.
 bool SUFAssess::TakeEdit(QZEdit& box) {
+    // Done has stored the working SUF, or Cancel dropped it: a box the closing window takes
+    // has nothing left to move.
+    if (closing || !workingSuf) return true;
     auto* edit = dynamic_cast<SufEdit*>(&box);
     if (!edit || mode != kEditing) return CQZNAssess::TakeEdit(box);
     EditEntered(*edit);
@@ -500,6 +503,9 @@ void SUFAssess::OnDone() {
         FinishQuestion(true);
         return;
     }
+    // Done from the menu or the toolbar leaves the keyboard in its box: what it holds is
+    // taken first, as leaving the box would take it.
+    TakeFocusedEdit();
     if (theMainFrame) theMainFrame->ClearUndo();
     tradeset* set = theAnalysis->curtrades();
     if (!workingSuf || !set) return;
@@ -516,6 +522,10 @@ void SUFAssess::OnCancel() {
     }
     if (theMainFrame) theMainFrame->ClearUndo();
     closing = true;
+    // The selection points into the working SUF: the menus and toolbar asked before the
+    // window closes must not read it.
+    selectedRange = rangeAbove = rangeBelow = nullptr;
+    selectedSplit = -1;
     workingSuf.reset();
     if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE, 0, 0);
 }

@@ -52,7 +52,8 @@ public:
     bool OnCmdMsg(int id, int code, CmdArgs& args) override;
 
     // ---- change notification ----
-    // Marks the current document modified, updates every view of it with the hint but the
+    // Marks the current document modified when the analysis saves otherwise than it did when
+    // last opened or saved, updates every view of it with the hint but the
     // sender and the views closing because what they showed was deleted, then empties the
     // changed-object slots. After a name (3) or ID (15) change every view's caption is made
     // anew, the sender's too.
@@ -332,6 +333,7 @@ private:
     void OnPortfolioDetails() { OpenPortfolioDetails(); }
     void OnOpenerCommand(int command);
     // Tradeoff storage.
+    void TradeoffsChanged(tradeset& set);
     void OnStoreTradeoff();
     void OnTradeoffStart();
     void OnTradeoffAssessed();

@@ -113,7 +113,7 @@ const CommandMap& CMainFrame::GetCommandMap() const {
 
 void CMainFrame::AnalysisChanged(int hint, CView* sender) {
     if (CQzn60Doc* doc = theCurrentDoc) {
-        doc->SetModifiedFlag(true);
+        doc->MarkModifiedIfChanged();
         UpdateViews(*doc, sender, hint);
     }
     // Captions name goals, measures, alternatives and sets: they follow names and IDs.

@@ -108,6 +108,16 @@ static void StoreReviewedCopy(addmuf* m) {
     theStoredTradeoff = nullptr;
 }
 
+// The set's weights follow its tradeoffs at once, and the windows and the document hear of
+// it: a tradeoff deleted is a change to save as much as one stored.
+void CMainFrame::TradeoffsChanged(tradeset& set) {
+    // The set recomputes its weights only while they are marked stale.
+    analysis->wtsstale = true;
+    set.calcws();
+    changedSet = &set;
+    AnalysisChanged(2, nullptr);
+}
+
 // 571: the review window's accept, delete, redo or cancel.
 void CMainFrame::OnStoreTradeoff() {
     tradeset* set = analysis->curtrades();
@@ -118,11 +128,7 @@ void CMainFrame::OnStoreTradeoff() {
                 m->trades.Add(theHeldTradeoff);
                 m->setstat();
                 theTradeoffIsNew = false;
-                // The set recomputes its weights only while they are marked stale.
-                analysis->wtsstale = true;
-                set->calcws();
-                changedSet = set;
-                AnalysisChanged(2, nullptr);
+                TradeoffsChanged(*set);
                 analysis->assessstate = kContinue;
             } else {
                 DiscardNewTradeoff();
@@ -131,10 +137,7 @@ void CMainFrame::OnStoreTradeoff() {
             addmuf* m = TradeoffMuf(MufOfTradeoff(*analysis, theStoredTradeoff));
             StoreReviewedCopy(m);
             if (m) m->setstat();
-            analysis->wtsstale = true;
-            set->calcws();
-            changedSet = set;
-            AnalysisChanged(2, nullptr);
+            TradeoffsChanged(*set);
             analysis->assessstate = kContinue;
         }
         DiscardNewTradeoff();
@@ -147,7 +150,7 @@ void CMainFrame::OnStoreTradeoff() {
             if (m && m->trades.Find(theStoredTradeoff) >= 0) {
                 m->trades.Detach(theStoredTradeoff);
                 m->setstat();
-                analysis->wtsstale = true;
+                if (set) TradeoffsChanged(*set);
             }
             theStoredTradeoff = nullptr;
             DestroyHeldTradeoff();
@@ -159,7 +162,7 @@ void CMainFrame::OnStoreTradeoff() {
                 m->trades.Detach(theHeldTradeoff);
                 theHeldTradeoff = nullptr;
                 m->setstat();
-                analysis->wtsstale = true;
+                if (set) TradeoffsChanged(*set);
             }
             DiscardNewTradeoff();
         }

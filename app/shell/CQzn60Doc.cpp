@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -264,6 +265,31 @@ void CQzn60Doc::TakeStoredViewColours() {
             frame->SetDefaultViewPreferences();
     }
     ReplaceStoredViewColours(*analysis, nullptr);
+}
+
+// ---- whether anything changed ----
+
+void CQzn60Doc::SetModifiedFlag(bool modified) {
+    CDocument::SetModifiedFlag(modified);
+    if (modified)
+        unchangedForm_.clear();
+    else
+        unchangedForm_ = FormToSave();
+}
+
+void CQzn60Doc::MarkModifiedIfChanged() {
+    if (IsModified()) return;
+    // A form that could not be taken tells nothing: the change is believed.
+    if (unchangedForm_.empty() || FormToSave() != unchangedForm_) SetModifiedFlag(true);
+}
+
+std::string CQzn60Doc::FormToSave() {
+    if (!analysis) return {};
+    viewpreferencearr* kept = analysis->viewprefs;
+    analysis->viewprefs = theMainFrame ? StoredViewColours(theMainFrame->viewPrefs) : nullptr;
+    std::string form = analysis->currentform();
+    ReplaceStoredViewColours(*analysis, kept);
+    return form;
 }
 
 // ---- writing ----

@@ -42,6 +42,15 @@ public:
     // leaving the box would take it.
     bool CanCloseFrame(CFrameWnd* frame) override;
 
+    // Clearing the flag keeps the analysis's form as a save would write it, as the one the
+    // document's file holds; setting it forgets that form.
+    void SetModifiedFlag(bool modified = true) override;
+    // The document becomes modified when the analysis no longer has the form it had when the
+    // flag was last cleared. Windows report every step that may have changed something, and
+    // many are taken without a change (a window left as it came, weights recomputed to the
+    // same values): the user is asked to save only what a save would write differently.
+    void MarkModifiedIfChanged();
+
     // Writes the automatic backup copy (the file's name with the extension "QZS") when the
     // document has a file and is not closing. The copy is not the document's file: the
     // modified flag, the paths, the title and the recent files stay as they were. False, with
@@ -70,6 +79,9 @@ public:
     std::u16string autoSaveError;
 
 private:
+    // The analysis as a save writes it, the window colours handed over included, taken
+    // without handing anything over; empty when it could not be written.
+    std::string FormToSave();
     void ReportRepairs(std::u16string_view path);
     // 0 when the file was opened, else the system's reason it was not.
     int OpenForReading(const std::u16string& file);
@@ -77,6 +89,8 @@ private:
     void ReplaceGroupSettings();
     void TakeStoredViewColours();
     void HandOverViewColours();
+
+    std::string unchangedForm_; // empty while modified, or when it could not be taken
 };
 
 // The autosave copy of a file: its folder and name with the extension "QZS".

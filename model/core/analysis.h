@@ -103,6 +103,11 @@ public:
     // open, and flushes it. The view preferences handed over in viewprefs are written and then
     // deleted. False, with a report, when any write or the flush fails.
     bool saveqz(std::FILE* f);
+    // The analysis written as saveqz writes it, into memory, but as it stands: the group levels
+    // that stand in the alternatives while a group set is current stay there, so that nothing
+    // is moved and it may be taken at any time. Two forms are equal exactly when the analysis
+    // holds the same values a file keeps. Empty when memory runs out.
+    std::string currentform();
     // Writes a new file beside the path and renames it over the path only when every write,
     // the flush, the sync and the close succeeded, so a failure leaves the previous file as it
     // was. Reports "Couldn't open %s" when no file can be made there and "Couldn't write %s"

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/format.h"
@@ -90,13 +93,18 @@ void writemodel(analysis& a) {
     s << a.cursetidx << a.matrixscalex << a.matrixscaley << a.hierbox;
 }
 
-// Sections 20 to 25; the view preferences handed over are deleted once written.
-void writelayout(analysis& a) {
+// Sections 20 to 25; the view preferences handed over are deleted once written, unless they
+// are kept.
+void writelayout(analysis& a, bool keepprefs) {
     iostr& s = a.writestream;
     s << a.hierlevels << a.namedisplay;
     a.groups.arrwrite(1, &a);
     s << a.curscen;
     a.scenarios.arrwrite(1, &a);
+    if (keepprefs && a.viewprefs) {
+        a.viewprefs->arrwrite(1, &a);
+        return;
+    }
     std::unique_ptr<viewpreferencearr> prefs(a.viewprefs ? a.viewprefs : new viewpreferencearr());
     a.viewprefs = nullptr;
     prefs->SetOwnsElements(true);
@@ -113,13 +121,14 @@ void writeoptions(analysis& a) {
 }
 
 // Writes the whole file; true when every write and the flushes succeeded. Reports nothing.
-bool writefile(analysis& a, std::FILE* f) {
+// Unless the analysis is written as it stands, the alternatives are stored with their own
+// levels and the group levels that stand in them while a group set is current with that set,
+// and the view preferences handed over go.
+bool writefile(analysis& a, std::FILE* f, bool asitstands = false) {
     a.writestream.file = f;
     bool group = isgroupfile(a);
     writeheader(a, group);
-    // The alternatives are stored with their own levels; the group levels that stand in them
-    // while a group set is current are stored with that set.
-    tradeset* current = a.curtrades();
+    tradeset* current = asitstands ? nullptr : a.curtrades();
     if (current) current->collectgrp(true);
     writemodel(a);
     if (group) {
@@ -130,7 +139,7 @@ bool writefile(analysis& a, std::FILE* f) {
         settings->write(&a);
     }
     if (current) current->allocgrp();
-    writelayout(a);
+    writelayout(a, asitstands);
     writeoptions(a);
     bool ok = std::fflush(f) == 0;
     a.writestream << a.vertical;
@@ -457,6 +466,21 @@ bool analysis::saveqz(std::FILE* f) {
     int why = f ? errno : 0;
     qzerror(base::withreason(u"Couldn't write file", why).c_str());
     return false;
+}
+
+std::string analysis::currentform() {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&data, &size);
+    if (!memory) return {};
+    // A writer of the application's may be using the stream.
+    std::FILE* previous = writestream.file;
+    bool written = writefile(*this, memory, true);
+    writestream.file = previous;
+    std::fclose(memory);
+    std::string form = written ? std::string(data, size) : std::string();
+    std::free(data);
+    return form;
 }
 
 bool analysis::saveqz(const char16_t* path) {

@@ -153,7 +153,11 @@ void sufrng::calcsuf() {
     double t = rangepct(midlev->v(0), xlo, xhi);
     double ul = u(xlo);
     double uh = u(xhi);
+    // A piece that is straight already is the line through its own ends: fitted again, it
+    // would only move in its last digits, and a set's respondents shown in turn, a save or
+    // a window left as it was would change the analysis.
     auto straight = [&] {
+        if (c == 0.0) return;
         b = xhi == xlo ? 0.0 : (uh - ul) / (xhi - xlo);
         a = ul - b * xlo;
         c = 0.0;

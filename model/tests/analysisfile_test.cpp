@@ -79,6 +79,24 @@ TEST(AnalysisFile, WithoutViewPreferencesAnEmptyListIsWritten) {
     EXPECT_EQ(a.viewprefs->GetItemsInContainer(), 0);
 }
 
+// The form that tells whether anything changed is what a save writes, and taking it keeps the
+// view preferences handed over for the save.
+TEST(AnalysisFile, TheCurrentFormIsWhatASaveWritesAndKeepsTheViewPreferences) {
+    recordinganalysis a;
+    buildfixture(a);
+    viewpreferencearr* handed = a.viewprefs;
+    ASSERT_NE(handed, nullptr);
+    const int entries = handed->GetItemsInContainer();
+    const std::string form = a.currentform();
+    EXPECT_EQ(a.viewprefs, handed);
+    EXPECT_EQ(a.viewprefs->GetItemsInContainer(), entries);
+    EXPECT_EQ(a.currentform(), form);
+    const bytes saved = savedbytes(a);
+    EXPECT_EQ(form, std::string(saved.begin(), saved.end()));
+    a.title = u"Another title";
+    EXPECT_NE(a.currentform(), form);
+}
+
 // ---- reading back ----
 
 TEST(AnalysisFile, ReadingBackGivesTheSameModelAndTheSameFile) {

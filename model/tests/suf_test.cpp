@@ -141,6 +141,29 @@ TEST(SufrngTest, MidpointOnTheLineStaysStraight) {
     EXPECT_DOUBLE_EQ(flat.a, 0.4);
 }
 
+// A straight piece is fitted again whenever its midpoint numbers are visited (a group set's
+// respondent shown, the set saved, a SUF worked out anew): it keeps its coefficients to the
+// bit, so that doing so changes nothing a file keeps.
+TEST(SufrngTest, StraightPieceFittedAgainStaysAsItIs) {
+    struct Row {
+        double x1, x2, u1, u2;
+    };
+    const Row rows[] = {
+        {3, 4, 0.4, 0},   {2, 3, 0.75, 0.4},    {0, 1, 1, 0.75},        {15000, 40000, 1, 0},
+        {250, 600, 0, 1}, {0.1, 0.7, 0.3, 0.9}, {-5, 17, 0.123, 0.987}, {1e6, 1e6 + 3, 0.2, 0.6},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.x1);
+        sufrng r(row.x1, row.x2, row.u1, row.u2);
+        const double a = r.a, b = r.b;
+        for (int again = 0; again < 3; ++again)
+            r.calcsuf();
+        EXPECT_EQ(r.c, 0);
+        EXPECT_EQ(r.a, a);
+        EXPECT_EQ(r.b, b);
+    }
+}
+
 TEST(SufrngTest, MidpointOutsideTheEndsEndsStraight) {
     // No curve between the ends passes through such a midpoint; the fit must end and leave
     // the straight piece through the ends.

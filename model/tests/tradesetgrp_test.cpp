@@ -132,6 +132,24 @@ TEST_F(GroupLevelsTest, DeletingTheCurrentGroupRestoresTheOwnLevels) {
     EXPECT_EQ(shown()->cv(), 2.0);
 }
 
+// The analysis's form, which tells whether anything changed, is taken as the analysis stands:
+// the group level stays in the alternative, where a save puts the own level back for the while.
+TEST_F(GroupLevelsTest, TheCurrentFormMovesNoLevel) {
+    assessinto(g, 4.0, 3.0, 5.0);
+    a.setcurtrades(plain->index, false);
+    a.setcurtrades(g->index, false);
+    ASSERT_TRUE(g->grpalloc);
+    level* standing = shown();
+    const std::string form = a.currentform();
+    ASSERT_FALSE(form.empty());
+    EXPECT_EQ(shown(), standing);
+    EXPECT_EQ(g->ownlevs.GetItemsInContainer(), 1);
+    EXPECT_EQ(a.currentform(), form);
+    // A respondent's answer is part of it.
+    static_cast<grpnum*>(shown()->value)->set(6.0, 2);
+    EXPECT_NE(a.currentform(), form);
+}
+
 TEST_F(GroupLevelsTest, CollectDoesNothingForPlainSetsOrLevelsNotInPlace) {
     assessinto(g, 4.0, 3.0, 5.0);
     plain->grpalloc = true;

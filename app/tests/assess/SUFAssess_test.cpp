@@ -216,6 +216,33 @@ TEST_F(SufEditor, DoneRescalesAndStores) {
     EXPECT_EQ(pane->GetDlgItem(IDC_SUF_STATUS)->GetWindowText(), u"Completed");
 }
 
+// Done chosen from the menu while the keyboard is still in a box takes what the box holds, as
+// leaving it would; Cancel drops it with the SUF. Either way the window closes without reading
+// the SUF it has handed over or dropped.
+TEST_F(SufEditor, DoneOrCancelWithTheKeyboardInABox) {
+    Begin();
+    const struct {
+        int command;
+        double midpoint;
+        int status;
+    } cases[] = {{ID_SUF_CANCEL, 0.5, 0}, {ID_SUF_DONE, 0.7, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        SUFAssess& e = OpenEditor();
+        SufEdit& utility = *e.utilityEdit;
+        utility.SetFocus();
+        platform::PumpMessages();
+        platform::testing::TypeOver(utility, u"0.7");
+        ASSERT_EQ(CWnd::GetFocus(), &utility);
+        ASSERT_TRUE(Command(c.command));
+        platform::PumpMessages();
+        EXPECT_FALSE(theAnalysis->assessing) << "the window did not close";
+        suf* stored = set->sufs.s(safety->index);
+        EXPECT_EQ(stored->status, c.status);
+        EXPECT_NEAR(stored->ranges.sr(0)->midu->v(0), c.midpoint, 1e-6);
+    }
+}
+
 TEST_F(SufEditor, CancelAndTheCloseBoxStoreNothingAndDropTheirUndo) {
     Begin();
     suf* before = set->sufs.s(safety->index);
@@ -233,6 +260,25 @@ TEST_F(SufEditor, CancelAndTheCloseBoxStoreNothingAndDropTheirUndo) {
     EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
     EXPECT_EQ(set->sufs.s(safety->index), before);
     EXPECT_FALSE(theAnalysis->assessing);
+}
+
+// Between Cancel and the close it posts, the menus and the toolbar ask the window what it
+// offers: the SUF it worked on is gone, and nothing of it is read, whether a range or a split
+// point was selected.
+TEST_F(SufEditor, AfterCancelTheWindowOffersNothingOfTheSufItDropped) {
+    Begin();
+    for (bool split : {false, true}) {
+        SCOPED_TRACE(split);
+        SUFAssess& w = OpenEditor();
+        if (split) ASSERT_TRUE(Command(ID_SUF_SPLIT_RANGE));
+        ASSERT_EQ(w.selectedRange == nullptr, split);
+        w.SendMessage(WM_COMMAND, ID_SUF_CANCEL, 0);
+        for (int command : {ID_ASSESS_UTILITY, ID_ASSESS_VALUE, ID_SUF_SPLIT_RANGE,
+                            ID_SUF_RESET_RANGE, ID_SUF_DELETE_SPLIT})
+            EXPECT_FALSE(Enabled(command)) << command;
+        platform::PumpMessages();
+        EXPECT_FALSE(theAnalysis->assessing) << "the window did not close";
+    }
 }
 
 TEST_F(SufEditor, TypedValues) {

@@ -316,7 +316,8 @@ TEST_F(TradeoffRoad, CloseBoxIsCancel) {
 }
 
 // A review redone and cancelled leaves the stored tradeoff as it was; redone and kept, the
-// stored one takes the new levels and the weights follow; Delete removes it.
+// stored one takes the new levels and the weights follow; Delete removes it, and the weights
+// follow and the analysis is changed at once, as when one is kept.
 TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
     Begin();
     trade* stored = Tradeoff(0, 1, 0, 100, 100, 0, true);
@@ -350,11 +351,14 @@ TEST_F(TradeoffRoad, ReviewsWorkOnACopy) {
     EXPECT_NEAR(Muf()->weightof(M(0)), 1.0 / 3, 1e-9);
 
     TradeReview* r = review();
+    theCurrentDoc->SetModifiedFlag(false);
     user.ExpectMessageBox(u"Delete this tradeoff?", IDYES);
     user.RunDialog(IDD_TRADEOFF_PAIRS, [](CDialog& d) { d.ClickButton(IDOK); });
     PressButton(*r, 109);
     EXPECT_EQ(Muf()->trades.GetItemsInContainer(), 0);
     EXPECT_EQ(theHeldTradeoff, nullptr);
+    EXPECT_TRUE(theCurrentDoc->IsModified()) << "the deletion is a change to save";
+    EXPECT_FALSE(theAnalysis->wtsstale) << "the weights follow the deletion at once";
 }
 
 // The start window's Equal keeps the starting levels; Revise acts as A; a tradeoff with

@@ -95,6 +95,7 @@ TEST_F(MainFrameTest, AnalysisChangedUpdatesEveryViewButTheSender) {
     TestView* b = Open(kGraphicView);
     TestView* c = Open(kGraphicView);
     theCurrentDoc->SetModifiedFlag(false);
+    theAnalysis->m(0)->setname(u"Renamed"); // what is announced is a change a file keeps
     frame().changedSet = theAnalysis->curtrades();
     frame().changedMeasure = theAnalysis->m(0);
     frame().changedCategory = reinterpret_cast<category*>(&dummy);

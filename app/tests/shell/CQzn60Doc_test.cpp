@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
@@ -504,6 +505,40 @@ TEST_F(DocTest, WindowColoursTravelWithTheFile) {
     app.OnFileOpen();
     EXPECT_EQ(frame().viewPrefs.ForView(150)->colors[0], RGB(1, 2, 3));
     EXPECT_EQ(theAnalysis->viewprefs, nullptr);
+}
+
+// A window's report of a change marks the document modified only when the analysis saves
+// otherwise than it did when it was last opened or saved: a report with nothing changed leaves
+// it clear, a change to what the file holds (an alternative, a window colour) sets it, and a
+// change taken back after it was reported leaves it set.
+TEST_F(DocTest, OnlyAChangeAFileKeepsMarksTheDocumentModified) {
+    std::u16string plan = In("Plan.qzn");
+    Edit();
+    ASSERT_TRUE(SaveAs(plan));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool modified;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"an alternative added", [this] { Edit(u"Tram"); }, true},
+        {"a window colour", [this] { frame().viewPrefs.ForView(150)->colors[0] = RGB(4, 5, 6); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        theCurrentDoc->SetModifiedFlag(false);
+        c.change();
+        frame().AnalysisChanged(2, nullptr);
+        EXPECT_EQ(theCurrentDoc->IsModified(), c.modified);
+    }
+    theCurrentDoc->SetModifiedFlag(false);
+    const std::u16string name = AltName(1);
+    theAnalysis->a(1)->setname(u"Coach");
+    frame().AnalysisChanged(3, nullptr);
+    theAnalysis->a(1)->setname(name.c_str());
+    frame().AnalysisChanged(3, nullptr);
+    EXPECT_TRUE(theCurrentDoc->IsModified()) << "a change reported stays until a save";
 }
 
 TEST(StoredViewColours, AStoredEntryChangesOnlyTheColoursItNames) {

@@ -331,6 +331,8 @@ TEST_F(PrefSheetTest, ConversionsReplaceTheSetAndTellTheWindows) {
 
 TEST_F(PrefSheetTest, AnAnonymousGroupGrowsButDoesNotShrink) {
     tradeset* group = new anongroup(set(), 5, &a());
+    // The scenarios name the set as the program's own replacement has them name it.
+    a().scenarios.swap(set(), group);
     a().tsets.set(group, 0);
     a().setcurtrades(0, true);
     auto type = [](std::u16string expected, std::u16string text) {
@@ -371,6 +373,8 @@ TEST(PrefSheetNumbers, LeadingNumbers) {
 
 TEST_F(PrefSheetTest, DefineGroupEditsANamedGroupsNamesThroughItsDialog) {
     tradeset* group = new namedgroup(set());
+    // The scenarios name the set as the program's own replacement has them name it.
+    a().scenarios.swap(set(), group);
     a().tsets.set(group, 0);
     a().setcurtrades(0, true);
     shelltest::StandInLog log;

@@ -34,6 +34,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/shell/OpenerTable.h"
 #include "app/tests/views/GroupAnswers.h"
+#include "app/tests/views/PassingThrough.h"
 #include "app/tests/views/WindowTable.h"
 #include "app/views/CQZNAssess.h"
 #include "model/core/nvect.h"
@@ -45,6 +46,8 @@
 namespace {
 
 using namespace windowtable;
+using passing::PassingThroughTest;
+using passing::ReadAll;
 namespace fs = std::filesystem;
 
 // ---- what is compared ----
@@ -109,11 +112,6 @@ Values EveryRespondent(analysis& a) {
     return v;
 }
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The project of the portfolio example given variants, so that the variants window has boxes.
 constexpr char16_t kVariedProject[] = u"Solar roof";
 
@@ -154,7 +152,7 @@ const int kGreyedWhileAssessing[] = {
     ID_ASSESS_WEIGHTS,  ID_ASSESS_SUFS, ID_CATEGORY_MULTIPLIERS, ID_CONSISTENCY_CHECKS,
     ID_SELECT_PREFSETS, ID_EDIT_ADD,    ID_BRAINSTORMING,        ID_CHANGE_UNITS};
 
-class OnlyLooking : public WindowTableTest {
+class OnlyLooking : public PassingThroughTest {
 protected:
     // The example made into a group analysis; what it was before anything is looked at.
     void OpenGroupExample(const char* example, bool group = true) {
@@ -171,24 +169,6 @@ protected:
         analysis copy(true);
         ASSERT_TRUE(copy.readqz(goAhead.openPath.c_str()));
         respondentsBefore = EveryRespondent(copy);
-    }
-
-    std::u16string Scratch(const char* name) {
-        return base::fromUtf8((scratch.path() / name).string());
-    }
-    // A copy of the example in the test's folder.
-    std::u16string ExampleCopy(const char* name) {
-        const fs::path copy = scratch.path() / name;
-        fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / name, copy,
-                      fs::copy_options::overwrite_existing);
-        return base::fromUtf8(copy.string());
-    }
-    // The example opened as the user opens one, through File > Open.
-    void OpenThroughFileOpen(const char* example) {
-        Start();
-        goAhead.openPath = ExampleCopy(example);
-        ASSERT_TRUE(Command(ID_FILE_OPEN));
-        ASSERT_GT(theAnalysis->numalts(), 1) << "the example did not open; " << Asked();
     }
 
     // The active window's picture and text saved, its print preview shown, its options dialog
@@ -213,64 +193,6 @@ protected:
     void CloseAll() {
         theMainFrame->CloseAllChildWindows();
         platform::PumpMessages();
-    }
-
-    // ---- passing through, which means no change ----
-    bool ViewAlive() const { return view && CWnd::FromHandle(viewHandle) == view; }
-
-    // The user's hand over a grid of n by n points of the active window: a click, the wheel
-    // turned away and back, and a drag that comes back where it began.
-    void HandWithoutChanging(int n = 3) {
-        viewHandle = view->GetSafeHwnd();
-        CRect client;
-        view->GetClientRect(&client);
-        for (int y = 1; y <= n; ++y) {
-            for (int x = 1; x <= n; ++x) {
-                const CPoint p(client.Width() * x / (n + 1), client.Height() * y / (n + 1));
-                if (ViewAlive()) Click(p);
-                if (ViewAlive()) Wheel(p, -2);
-                if (ViewAlive()) Wheel(p, 2);
-                if (ViewAlive()) Press(p);
-                if (ViewAlive()) MoveTo(CPoint(p.x + 40, p.y + 30));
-                if (ViewAlive()) MoveTo(p);
-                if (ViewAlive()) Release(p);
-                platform::PumpMessages();
-            }
-        }
-    }
-    void Wheel(CPoint p, int notches) {
-        platform::SendMouse(*view, WM_MOUSEWHEEL, p, MAKEWPARAM(0, notches * 120));
-        platform::PumpMessages();
-    }
-
-    // Every box of an assessment window passed through as a user passes without typing:
-    // clicked into, then left with Tab. The variants window shows each variant's boxes in turn,
-    // reached with the arrow keys.
-    void PassThroughBoxes() {
-        viewHandle = view->GetSafeHwnd();
-        auto* w = dynamic_cast<CQZNAssess*>(view);
-        if (!w) return;
-        auto* variants = dynamic_cast<VariantWin*>(w);
-        const int rounds = variants && variants->WorkingSet() ? variants->WorkingSet()->count() : 1;
-        for (int round = 0; round < rounds && ViewAlive(); ++round) {
-            std::vector<int> ids;
-            for (const auto& e : w->edits)
-                ids.push_back(e->controlId);
-            for (int id : ids) {
-                if (!ViewAlive()) return;
-                QZEdit* box = w->FindEditById(id);
-                if (!box || !box->IsWindowVisible()) continue;
-                box->SetFocus();
-                platform::PumpMessages();
-                box = ViewAlive() ? w->FindEditById(id) : nullptr;
-                if (box && CWnd::GetFocus() == box) platform::SendKeyDown(*box, VK_TAB);
-                platform::PumpMessages();
-            }
-            if (!ViewAlive()) return;
-            w->SetFocus();
-            platform::PumpMessages();
-            if (variants) Key(VK_RIGHT);
-        }
     }
 
     // Leaves the window as its user does: with its OK or Done button when it has one (the
@@ -335,7 +257,6 @@ protected:
         CloseAll();
     }
 
-    HWND viewHandle{};
     std::string bytesBefore;
     Values shownBefore;
     Values respondentsBefore;
@@ -390,9 +311,10 @@ struct Look {
 
 class EveryCommand : public OnlyLooking, public ::testing::WithParamInterface<Look> {
 public:
-    using OnlyLooking::ExampleCopy;
     using OnlyLooking::ExpectUnchanged;
     using OnlyLooking::goAhead;
+    using PassingThroughTest::ExampleCopy;
+    using PassingThroughTest::PickRow;
     // The command run through the menus with the names picked in its dialogs and the check
     // boxes set; false when it is greyed.
     bool Run(int command, std::vector<const char16_t*> picks = {},
@@ -417,14 +339,6 @@ public:
         PickRow(sheet->weights, IDC_MUF_GOALS, u"OVERALL");
         PickRow(sheet->weights, IDC_WEIGHTS_METHODS, method);
         sheet->weights.ClickButton(IDC_WEIGHTS_ASSESS);
-        platform::PumpMessages();
-    }
-    void PickRow(CWnd& pane, int list, std::u16string_view text) {
-        auto* box = pane.GetDlgItemAs<CListBox>(list);
-        ASSERT_NE(box, nullptr);
-        const int row = box->FindStringExact(-1, text);
-        ASSERT_GE(row, 0) << base::toUtf8(text);
-        box->UserSelect(row);
         platform::PumpMessages();
     }
     // The assessment window the pane's Assess opens, passed through as the windows of the
@@ -458,19 +372,10 @@ public:
         if (CWnd::FromHandle(h)) PassThroughBoxes();
         expectUnchanged("its boxes passed through");
         for (const char16_t* button : {u"Done", u"OK"})
-            if (auto* w = ViewAlive() ? dynamic_cast<CQZNAssess*>(opened) : nullptr)
-                PressButtonOf(*w, button);
+            if (ViewAlive()) PressButton(*opened, button);
         if (CWnd* still = CWnd::FromHandle(h)) still->SendMessage(WM_CLOSE);
         platform::PumpMessages();
         ExpectNear(Shown(*theAnalysis), before, what + ", left with Done and OK");
-    }
-    static void PressButtonOf(CQZNAssess& w, std::u16string_view caption) {
-        for (const auto& b : w.buttons)
-            if (b->GetWindowText() == caption) {
-                b->Click();
-                platform::PumpMessages();
-                return;
-            }
     }
     // Dialogs of the template get the script instead of the go-ahead answer.
     void Script(int templateId, std::function<void(CDialog&)> script) {
