@@ -5,9 +5,11 @@
 #include <utility>
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QScrollBar>
@@ -30,10 +32,18 @@ QMargins Thickest(QMargins a, QMargins b) {
                     std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
 }
 
+// The frame the window manager has put around the window, as the display has it now: the
+// widget's own record of it follows only the events that come after the frame is known, and
+// on a busy display the frame may be known after the last of them.
+QMargins OwnFrame(const QWidget* window) {
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle && window->isVisible() ? handle->frameMargins() : FrameMargins(window);
+}
+
 // The window's own frame once the window manager has drawn it; before that, the thickest of
 // the frames around the program's windows on screen.
 QMargins ExpectedFrame(const QWidget* window) {
-    const QMargins own = FrameMargins(window);
+    const QMargins own = OwnFrame(window);
     if (!own.isNull()) return own;
     QMargins thickest;
     for (const QWidget* top : QApplication::topLevelWidgets())
@@ -102,7 +112,15 @@ void Fit(QWidget* window, bool grow, std::optional<QPoint> centre) {
 // user about to click one of its buttons.
 class WorkAreaKeeper : public QObject {
 public:
-    explicit WorkAreaKeeper(QWidget* window) : QObject(window), window_(window) {}
+    explicit WorkAreaKeeper(QWidget* window) : QObject(window), window_(window) {
+        // The frame can become known with no event to the window after it; it is looked at
+        // again a few times while the dialog is new on the screen.
+        recheck_.setInterval(kRecheckMs);
+        connect(&recheck_, &QTimer::timeout, this, [this] {
+            if (--rechecksLeft_ <= 0) recheck_.stop();
+            if (window_->isVisible()) Settle();
+        });
+    }
 
     // The program put the dialog where it stands now.
     void Placed() {
@@ -113,27 +131,22 @@ public:
         if (watched != window_) return false;
         switch (event->type()) {
         case QEvent::Show:
-            frame_ = FrameMargins(window_);
+            frame_ = OwnFrame(window_);
             WantedSize(window_);
             Fit(window_, true, centre_);
             shownCentre_ = window_->geometry().center();
+            rechecksLeft_ = kRechecks;
+            recheck_.start();
+            break;
+        case QEvent::Hide:
+            recheck_.stop();
             break;
         case QEvent::Move:
             if (!window_->isVisible()) centre_ = window_->geometry().center();
             [[fallthrough]];
         case QEvent::Resize:
         case QEvent::Expose:
-            if (!window_->isVisible()) break;
-            if (FrameMargins(window_) != frame_) {
-                frame_ = FrameMargins(window_);
-                Fit(window_, false, std::exchange(shownCentre_, std::nullopt));
-            } else if (!shownCentre_ && refitsLeft_ > 0 && OutsideWorkArea()) {
-                // The window manager may still place the frame by its own rules after taking
-                // in the size the dialog asked for; the dialog is moved in again, a few times
-                // at most, so that the two never take turns without end.
-                --refitsLeft_;
-                Fit(window_, false, std::nullopt);
-            }
+            if (window_->isVisible()) Settle();
             break;
         case QEvent::LayoutRequest:
             Fit(window_, true, window_->isVisible() ? std::nullopt : centre_);
@@ -145,12 +158,32 @@ public:
     }
 
 private:
+    static constexpr int kRecheckMs = 250;
+    static constexpr int kRechecks = 12;
+
+    // Fits the shown dialog again when its frame is new, or moves it in again when the window
+    // manager left its frame outside the work area.
+    void Settle() {
+        if (const QMargins frame = OwnFrame(window_); frame != frame_) {
+            frame_ = frame;
+            Fit(window_, false, std::exchange(shownCentre_, std::nullopt));
+        } else if (!shownCentre_ && refitsLeft_ > 0 && OutsideWorkArea()) {
+            // The window manager may still place the frame by its own rules after taking in
+            // the size the dialog asked for; the dialog is moved in again, a few times at
+            // most, so that the two never take turns without end.
+            --refitsLeft_;
+            Fit(window_, false, std::nullopt);
+        }
+    }
+
     bool OutsideWorkArea() const {
         const QRect area = WorkArea(window_);
-        return !area.isEmpty() && !area.contains(window_->frameGeometry());
+        return !area.isEmpty() && !area.contains(window_->geometry().marginsAdded(frame_));
     }
 
     QWidget* window_;
+    QTimer recheck_;
+    int rechecksLeft_ = 0;
     QMargins frame_;
     int refitsLeft_ = 3;
     std::optional<QPoint> centre_;
