@@ -184,7 +184,7 @@ void CMainFrame::OnClose() {
         closing = false;
         return;
     }
-    if (theCurrentDoc) theCurrentDoc->SetModifiedFlag(false);
+    if (theCurrentDoc) theCurrentDoc->LetGoOfChanges();
     HWND self = GetSafeHwnd();
     CMDIFrameWndEx::OnClose();
     // Still here: the program is not exiting after all.

@@ -186,7 +186,7 @@ void CQzn60App::OnFileNew() {
     CMainFrame* frame = MainFrame();
     if (CQzn60Doc* doc = theCurrentDoc) {
         if (!doc->SaveModified()) return;
-        doc->SetModifiedFlag(false);
+        doc->LetGoOfChanges();
         doc->m_bAutoDelete = true;
         doc->OnCloseDocument();
         theCurrentDoc = nullptr;
@@ -224,7 +224,7 @@ void CQzn60App::OpenAnalysis(std::u16string_view path) {
         OpenDocumentFile(path);
     if (theCurrentDoc == previous) return; // cancelled, or the file is the one already open
     if (previous) {
-        previous->SetModifiedFlag(false);
+        previous->LetGoOfChanges();
         previous->m_bAutoDelete = true;
         previous->OnCloseDocument();
     }

@@ -283,6 +283,11 @@ void CQzn60Doc::MarkModifiedIfChanged() {
     if (unchangedForm_.empty() || FormToSave() != unchangedForm_) SetModifiedFlag(true);
 }
 
+void CQzn60Doc::LetGoOfChanges() {
+    CDocument::SetModifiedFlag(false);
+    unchangedForm_.clear();
+}
+
 std::string CQzn60Doc::FormToSave() {
     if (!analysis) return {};
     viewpreferencearr* kept = analysis->viewprefs;

@@ -50,6 +50,9 @@ public:
     // many are taken without a change (a window left as it came, weights recomputed to the
     // same values): the user is asked to save only what a save would write differently.
     void MarkModifiedIfChanged();
+    // Clears the flag of a document about to close: what it held is let go of, so no form is
+    // taken to tell later changes by.
+    void LetGoOfChanges();
 
     // Writes the automatic backup copy (the file's name with the extension "QZS") when the
     // document has a file and is not closing. The copy is not the document's file: the
