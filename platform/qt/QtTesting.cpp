@@ -905,9 +905,13 @@ bool ShownFocused(const CWnd& wnd) {
 }
 
 bool WaitUntilActive(const CWnd& wnd, int timeoutMs) {
-    QWidget* w = WidgetOf(wnd);
+    QPointer<QWidget> w = WidgetOf(wnd);
     if (!w) return false;
-    const bool active = w->isActiveWindow() || QTest::qWaitForWindowActive(w->window(), timeoutMs);
+    // Not QWindow::isActive, which QTest's wait asks: it counts a window as active while the
+    // focus is on any window that stands on the same one, so a dialog that has just opened
+    // passes while the dialog closed before it still has the focus, and the keys typed next
+    // reach no widget of it. The keyboard is the window's once it is the active window itself.
+    const bool active = WaitUntil([&] { return w && w->isActiveWindow(); }, timeoutMs);
     Host().Settle();
     return active;
 }

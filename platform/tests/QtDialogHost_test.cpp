@@ -15,6 +15,7 @@
 #include "QtTestSupport.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "platform/core/CFrameWnd.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/CWinApp.h"
@@ -302,6 +303,41 @@ TEST_F(Dialogs, TheButtonWithTheKeyboardShowsIt) {
         }
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// A dialog that opens as the one before it on the same window closes, as a command's first
+// question leads on to the next: the wait for it to be active ends once the keyboard is in it,
+// not while the dialog that closed still has the focus, so that the key typed next reaches it.
+// The command runs inside the event loop, as a menu's does, and its second dialog's turn is due
+// by the time it shows, as on a busy machine.
+TEST_F(Dialogs, TheWaitForADialogEndsOnceTheKeyboardIsInIt) {
+    auto* owner = new CFrameWnd;
+    ASSERT_TRUE(owner->Create(u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300),
+                              nullptr, 0));
+    Settle();
+    ASSERT_TRUE(WaitUntilActive(*owner, 5000));
+    CDialog first(kSeedDialog, owner), next(kSeedDialog, owner);
+    std::u16string typed;
+    bool done = false;
+    platform::qt::RunLater([&] {
+        platform::qt::RunLater([&] {
+            EXPECT_TRUE(WaitUntilActive(first, 5000));
+            platform::qt::RunLater([&] {
+                EXPECT_TRUE(WaitUntilActive(next, 5000));
+                TypeWhereFocused(u"7");
+                typed = next.GetDlgItemText(kWeight);
+                next.EndDialog(IDCANCEL);
+            });
+            Click(*first.GetDlgItem(IDOK));
+        });
+        EXPECT_EQ(first.DoModal(), IDOK);
+        EXPECT_EQ(next.DoModal(), IDCANCEL);
+        done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return done; }, 10000));
+    EXPECT_EQ(typed, u"7") << "the key reached no box of the dialog";
+    owner->DestroyWindow();
+    Settle();
 }
 
 TEST_F(Dialogs, MessageBoxButtonsAndTheirAnswers) {
