@@ -24,6 +24,7 @@
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtPrinterHost.h"
 #include "platform/qt/QtWindowHost.h"
+#include "platform/qt/TypeAhead.h"
 
 namespace platform::qt {
 
@@ -373,9 +374,15 @@ template <typename T> void RunModalWindow(T& wnd, bool centre) {
     w->activateWindow();
     {
         Question asked;
-        Host().RunModal([h] {
+        const WId window = w->winId();
+        bool ended = false;
+        Host().RunModal([h, window, &ended] {
             auto* still = dynamic_cast<T*>(CWnd::FromHandle(h));
-            return !still || still->IsEnded();
+            const bool done = !still || still->IsEnded();
+            // What the user typed behind the key that ended it is for what comes next.
+            if (done && !ended) HoldKeysAfter(window);
+            ended = ended || done;
+            return done;
         });
     }
     if (CWnd::FromHandle(h) && w) w->hide();

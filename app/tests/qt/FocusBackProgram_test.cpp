@@ -9,7 +9,10 @@
 // - a dialog under its help (F1) clicked in its body, near and on its lower edge and on its title
 //   bar, the main window beneath both clicked, and the dialog activated: each time the help,
 //   which blocks them, comes to the front and takes the keyboard (Goal Properties, Select/Change
-//   Preference Sets, the ranking results graph's options).
+//   Preference Sets, the ranking results graph's options);
+// - keys typed ahead: Return in "Add an Object" on A Measure Category, with Down and Return
+//   behind it at once, before the list of measures has come up: they are the list's, and the
+//   category goes to the second measure, never a goal from the Add dialog read once more.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,9 +30,13 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QWidget>
 
+#include "app/editing/AltDlg.h"
+#include "app/editing/HierarchyDlg.h"
+#include "app/editing/HierarchyResources.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/HelpWindow.h"
+#include "app/shell/qznanalysis.h"
 #include "app/tests/qt/DialogTableRows.h"
 #include "app/tests/qt/KeyboardThroughX.h"
 #include "app/tests/qt/PlayedSteps.h"
@@ -254,6 +261,61 @@ TEST_F(FocusBackProgram, ABlockedWindowClickedOrActivatedBringsItsHelpForward) {
         if (!WaitUntil([m] { return HasKeyboard(m); }, kHandOverMs))
             faults +=
                 " " + name + " closed: the main window is not active (" + KeyboardState() + ");";
+    }
+    EXPECT_EQ(faults, "");
+}
+
+// The user who knows the dialogs types on before the next one shows: the keys given behind the
+// Return that ends a dialog are for what comes next, whatever the display still sends the
+// dialog that ended (it stays on the screen until its loop has handled them).
+TEST_F(FocusBackProgram, KeysTypedAheadOfTheNextDialogAreItsKeys) {
+    StartWithCopyOf("supplier-choice.qzn");
+    measure* second = theAnalysis->m(theAnalysis->measures.getstrindex(u"Delivery time"));
+    ASSERT_NE(second, nullptr);
+    const int goals = theAnalysis->numgoals();
+    std::string faults;
+    for (int round = 1; round <= 3; ++round) {
+        const std::string at = " round " + std::to_string(round) + ":";
+        std::string measure;
+        bool typed = false;
+        WhenModal<AddDlg>([&](AddDlg& add) {
+            platform::qt::testing::Click(*add.GetDlgItem(IDC_CHOOSE_CATEGORY));
+            const std::uint32_t d = NativeWindowOf(add);
+            if (!WaitUntil([d] { return HasKeyboard(d); }, kHandOverMs)) return;
+            WhenModal<CatDlg>([&](CatDlg& properties) {
+                measure = base::toUtf8(ShownText(*properties.GetDlgItem(IDC_CAT_MEASURE)));
+                platform::qt::testing::Click(*properties.GetDlgItem(IDOK));
+            });
+            Chord({kReturn});
+            Chord({kDown});
+            Chord({kReturn});
+            typed = true;
+        });
+        // A measure with categories asks first: a new one, not a copy.
+        if (round > 1) WhenBoxSays(u"Copy from an existing category?", [] { AnswerModal(IDNO); });
+        EXPECT_TRUE(ChooseMenuItem(frame(), PopupOf(u"&Edit"), u"&Add..."));
+        // The command is posted: done once the category is there and nothing is up.
+        if (!WaitUntil(
+                [&] {
+                    return second->numcats() == round &&
+                           QApplication::activeModalWidget() == nullptr;
+                },
+                20000)) {
+            CWnd* up = ModalWindow();
+            faults += at + " \"" + base::toUtf8(up ? ShownText(*up) : ModalTitle()) + "\" is up;";
+            for (int i = 0; i < 3 && QApplication::activeModalWidget(); ++i) {
+                CancelModal() || AnswerModal(IDCANCEL);
+                WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }, 1000);
+            }
+        }
+        if (!typed)
+            faults += at + " the Add dialog never had the keyboard (" + KeyboardState() + ");";
+        if (measure != "Measure for: Delivery time") faults += at + " \"" + measure + "\";";
+        if (theAnalysis->numgoals() != goals) faults += at + " a goal was added;";
+        if (second->numcats() != round)
+            faults +=
+                at + " Delivery time has " + std::to_string(second->numcats()) + " categories;";
+        if (!faults.empty()) break;
     }
     EXPECT_EQ(faults, "");
 }
