@@ -526,12 +526,12 @@ std::string MenusWhileACellIsEdited(CMainFrame& frame) {
             column = c;
     }
     if (column < 0) return " no cell of numbers;";
-    // The main window has the keyboard back from the dialogs before the edit starts: its
-    // coming back would end the edit.
+    // The main window has the keyboard back from the dialogs, on the display and in the
+    // program, before the edit starts: its coming back would end the edit.
     const std::uint32_t main = NativeWindowOf(frame);
-    if (!WaitUntil([main] { return HasKeyboard(main); }, kHandOverMs))
+    if (!WaitUntil([main] { return HasKeyboard(main); }, kHandOverMs) ||
+        !WaitUntilActive(frame, kHandOverMs))
         return " the main window has not the keyboard (" + KeyboardState() + ");";
-    WaitUntil([] { return false; }, 200);
     matrix->grid.SetFocus();
     matrix->grid.GotoCell(column, 1);
     matrix->grid.StartEditWithKey(u'1');

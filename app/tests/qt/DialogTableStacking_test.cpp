@@ -72,8 +72,9 @@ namespace {
 using namespace platform::qt::testing;
 using namespace programtest;
 
-// How long the window manager is given to stack, map or activate a window it was asked to.
-constexpr int kWindowManagerMs = 3000;
+// How long the window manager is given to stack, map or activate a window it was asked to (a
+// loaded machine's takes seconds; every wait ends once it has).
+constexpr int kWindowManagerMs = 10000;
 // How long a window must keep its place after the user activated another through the window
 // manager (its answer takes its time, and nothing says it is done).
 constexpr int kAskedMs = 800;

@@ -60,11 +60,14 @@ using namespace programtest;
 using namespace typedinput;
 using Clock = std::chrono::steady_clock;
 
-// How long a window is given to go once the user closed it before the next step is taken.
-constexpr int kGoMs = 1500;
-// How long the window under test is given to go once closed the way; one still up then ignores
-// it. A loaded machine's X server and window manager may take seconds to pass a click on.
-constexpr int kIgnoredMs = 8000;
+// How long a window is given to go once the user closed it, before it is closed again (the
+// window under test: before it counts as having ignored the way). A loaded machine's X server
+// and window manager may take seconds to pass a click or a key on, and a second one sent sooner
+// would go to the window beneath.
+constexpr int kGoMs = 8000;
+// How long the window under test is watched after a way it must stay open for, before it is
+// closed the usual way.
+constexpr int kStaysMs = 1500;
 // How long one round may take, all its windows together.
 constexpr int kRoundMs = 30000;
 
@@ -303,11 +306,9 @@ private:
             }
             return;
         }
-        if (s.acted && now - s.actedAt < std::chrono::milliseconds(kGoMs)) return;
         const std::size_t index = std::find(s.met.begin(), s.met.end(), top) - s.met.begin();
-        if (index == TargetIndex() && s.wayPending && !s.staysByDesign &&
-            now - s.actedAt < std::chrono::milliseconds(kIgnoredMs))
-            return;
+        const int goMs = index == TargetIndex() && s.staysByDesign ? kStaysMs : kGoMs;
+        if (s.acted && now - s.actedAt < std::chrono::milliseconds(goMs)) return;
         // Still up after what was done: the next way, and at last the program's own means.
         if (++s.tries > 3) {
             EndModalWindow() || AnswerModal(IDCANCEL) || AnswerModal(IDOK);

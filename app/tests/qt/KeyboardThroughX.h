@@ -22,8 +22,10 @@ namespace typedinput {
 // The X keysyms the tests type.
 constexpr unsigned kAlt = 0xffe9, kReturn = 0xff0d, kEscape = 0xff1b, kF1 = 0xffbe, kTab = 0xff09,
                    kDown = 0xff54, kShift = 0xffe1;
-// How long the window manager is given to hand the keyboard over.
-constexpr int kHandOverMs = 3000;
+// How long the window manager is given to hand the keyboard over: on a loaded machine the X
+// server, the window manager and the program each take their turn late, seconds in all. A wait
+// for the keyboard ends as soon as it is there.
+constexpr int kHandOverMs = 10000;
 
 // Keys held down in turn and let go the other way round, as a hand plays a chord.
 inline void Chord(std::initializer_list<unsigned> keys) {
