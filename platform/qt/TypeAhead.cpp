@@ -39,6 +39,13 @@ QWidget* WidgetOf(const QWindow* window) {
     return nullptr;
 }
 
+// Whether the window (or a window inside it) is the one the keyboard is on.
+bool HasKeyboard(WId window) {
+    for (const QWindow* w = QGuiApplication::focusWindow(); w; w = w->parent())
+        if (w->winId() == window) return true;
+    return false;
+}
+
 xcb_window_t Root(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
@@ -152,7 +159,11 @@ private:
 } // namespace typeahead
 
 void HoldKeysAfter(WId dialog) {
-    if (xcb_connection_t* c = typeahead::Connection()) new typeahead::Held(c, dialog);
+    xcb_connection_t* c = typeahead::Connection();
+    // Keys go ahead of the dialog only where it had the keyboard: one that ends while another
+    // window has it (or another program) leaves the keys to that one.
+    if (!c || !typeahead::HasKeyboard(dialog)) return;
+    new typeahead::Held(c, dialog);
 }
 
 } // namespace platform::qt
