@@ -161,9 +161,15 @@ protected:
         OpenThroughFileOpen(example);
         if (made) {
             made();
-            ASSERT_TRUE(Command(ID_FILE_SAVE));
+            goAhead.savePath = Scratch("made.qzn");
+            ASSERT_TRUE(Command(ID_FILE_SAVE_AS));
             ASSERT_FALSE(theCurrentDoc->IsModified()) << "the made file was not saved";
-            ASSERT_TRUE(Command(ID_FILE_OPEN)) << "the made file did not open again";
+            fs::copy_file(scratch.path() / "made.qzn", scratch.path() / "opened.qzn",
+                          fs::copy_options::overwrite_existing);
+            goAhead.openPath = Scratch("opened.qzn");
+            ASSERT_TRUE(Command(ID_FILE_OPEN));
+            ASSERT_EQ(theCurrentDoc->GetPathName(), goAhead.openPath)
+                << "the made file did not open";
         }
         if (group) groupanswers::MakeGroupAnalysis(*theAnalysis);
         GiveVariants(*theAnalysis, kVariedProject);
