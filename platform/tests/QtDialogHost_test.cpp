@@ -11,10 +11,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 
 #include "QtTestSupport.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "platform/core/Beep.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/CWinApp.h"
@@ -421,6 +423,56 @@ TEST_F(Dialogs, FileDialogsDeleteNothing) {
     QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print To File ..."),
                                  QString::fromStdString(dir.path().string()), QString(), nullptr,
                                  QFileDialog::DontConfirmOverwrite);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// Alt with a letter in the toolkit's dialogs, a file dialog the program asks for and one the
+// toolkit opens itself: a letter no mnemonic carries (Q, Z, or the Y of a question that did not
+// come) types nothing into File name and beeps, plain typing still types, and the mnemonic of
+// File name takes the keyboard there from the list.
+TEST_F(Dialogs, AltWithALetterIsAMnemonicOrNothingInFileDialogs) {
+    const testsupport::TempFolder dir;
+    std::vector<std::string> faults;
+    auto tryAltKeys = [&](const char* which) {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            faults.push_back(std::string(which) + ": no File name box");
+            CancelModal();
+            return;
+        }
+        name->setFocus();
+        name->clear();
+        WaitUntil([&] { return name->hasFocus(); });
+        const int beeps = platform::BeepCount();
+        for (int key : {'Q', 'Z', 'Y'})
+            PressAltKeyWhereFocused(key);
+        if (!name->text().isEmpty())
+            faults.push_back(std::string(which) + ": Alt typed \"" + name->text().toStdString() +
+                             "\"");
+        if (platform::BeepCount() - beeps != 3)
+            faults.push_back(std::string(which) + ": " +
+                             std::to_string(platform::BeepCount() - beeps) + " beeps of 3");
+        TypeWhereFocused(u"qz");
+        if (name->text() != QStringLiteral("qz"))
+            faults.push_back(std::string(which) + ": typing gave \"" + name->text().toStdString() +
+                             "\"");
+        for (auto* view : dialog->findChildren<QAbstractItemView*>())
+            if (view->isVisible() && !qobject_cast<QHeaderView*>(view)) view->setFocus();
+        WaitUntil([&] { return !name->hasFocus(); });
+        PressAltKeyWhereFocused('N');
+        if (!name->hasFocus()) faults.push_back(std::string(which) + ": Alt+N left File name");
+        CancelModal();
+    };
+    CFileDialog ours(false, u"qzn", {}, OFN_HIDEREADONLY, u"All Files (*.*)|*.*||");
+    ours.m_ofn.initialDir = base::fromUtf8(dir.path().string());
+    platform::qt::RunLater([&] { tryAltKeys("ours"); }, 200);
+    ours.DoModal();
+    platform::qt::RunLater([&] { tryAltKeys("the toolkit's"); }, 200);
+    QFileDialog::getSaveFileName(
+        nullptr, QStringLiteral("Print To File ..."), QString::fromStdString(dir.path().string()),
+        QString(), nullptr, QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
