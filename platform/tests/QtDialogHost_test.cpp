@@ -22,6 +22,7 @@
 #include "platform/core/CWinApp.h"
 #include "platform/core/CommonDialogs.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/DialogLayout.h"
 #include "platform/qt/QtTesting.h"
 
 namespace {
@@ -31,7 +32,7 @@ using platform::ControlKind;
 using platform::ControlTemplate;
 
 constexpr int kNamePage = 400, kWeightPage = 401, kDonePage = 402, kAskingDialog = 403,
-              kSeedDialog = 404;
+              kSeedDialog = 404, kPromptDialog = 405;
 constexpr int kName = 10, kWeight = 11;
 
 void RegisterPages() {
@@ -50,6 +51,13 @@ void RegisterPages() {
                  {ControlTemplate(kWeight, ControlKind::Edit),
                   ControlTemplate(IDOK, ControlKind::PushButton, u"OK"),
                   ControlTemplate(IDCANCEL, ControlKind::PushButton, u"Cancel")}});
+    // A prompt whose text its caller gives (an input box), before its one field.
+    r.AddDialog({kPromptDialog,
+                 {},
+                 {ControlTemplate(kName, ControlKind::Static),
+                  ControlTemplate(kWeight, ControlKind::Edit, {}, ES_AUTOHSCROLL),
+                  ControlTemplate(IDOK, ControlKind::PushButton, u"&OK", BS_DEFPUSHBUTTON),
+                  ControlTemplate(IDCANCEL, ControlKind::PushButton, u"&Cancel")}});
     r.AddDialog({kSeedDialog,
                  u"Simulation",
                  {ControlTemplate(-1, ControlKind::Static, u"Seed:"),
@@ -73,6 +81,22 @@ public:
         ++oks;
         CDialog::OnOK();
     }
+};
+
+// An input box: the prompt is given as it opens.
+class PromptDialog : public CDialog {
+public:
+    explicit PromptDialog(std::u16string prompt)
+        : CDialog(kPromptDialog, nullptr), prompt_(prompt) {}
+    bool OnInitDialog() override {
+        SetWindowText(u"Enter Ratio");
+        SetDlgItemText(kName, prompt_);
+        SetDlgItemText(kWeight, u"1.0");
+        return CDialog::OnInitDialog();
+    }
+
+private:
+    std::u16string prompt_;
 };
 
 // A page that keeps what its edit holds when the sheet applies it.
@@ -304,6 +328,41 @@ TEST_F(Dialogs, TheButtonWithTheKeyboardShowsIt) {
         }
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// Prompts given as an input box opens, short, long enough to wrap, of several lines and of
+// many: every line of each shows whole, and so does the field under or beside it.
+TEST_F(Dialogs, APromptGivenAsTheBoxOpensShowsEveryLineWhole) {
+    const std::u16string prompts[] = {
+        u"Small k for Price = ",
+        u"Please enter the ratio to the lower bound",
+        u"Please enter the ratio to the lower bound. -1 to delete ratio",
+        u"Please enter the score to set. -1 to undo set score",
+        u"First line of the prompt\nits second line\nand a third",
+        std::u16string(u"A prompt of many words ") + std::u16string(12, u'x') +
+            u" that runs on and on over a good many lines of the box, more than any of the"
+            u" program's own prompts, to be read whole before the number is typed below it"};
+    for (const std::u16string& prompt : prompts) {
+        PromptDialog dialog(prompt);
+        std::vector<platform::qt::ClippedText> clipped;
+        bool looked = false;
+        // Looked at once it shows, from inside its loop (tried every 20 ms for five seconds).
+        for (int delay = 20; delay <= 5000; delay += 20)
+            platform::qt::RunLater(
+                [&] {
+                    if (looked || ModalWindow() != &dialog || !ShownVisible(dialog)) return;
+                    Settle();
+                    clipped = platform::qt::ClippedTexts(dialog);
+                    looked = true;
+                    CancelModal();
+                },
+                delay);
+        dialog.DoModal();
+        ASSERT_TRUE(looked) << base::toUtf8(prompt);
+        for (const auto& c : clipped)
+            ADD_FAILURE() << "\"" << base::toUtf8(c.text) << "\" needs " << c.needed.cx << "x"
+                          << c.needed.cy << ", shows at " << c.shown.cx << "x" << c.shown.cy;
+    }
 }
 
 TEST_F(Dialogs, MessageBoxButtonsAndTheirAnswers) {
