@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QtGui/QAction>
@@ -344,22 +346,27 @@ TEST_F(Dialogs, APromptGivenAsTheBoxOpensShowsEveryLineWhole) {
             u" program's own prompts, to be read whole before the number is typed below it"};
     for (const std::u16string& prompt : prompts) {
         PromptDialog dialog(prompt);
-        std::vector<platform::qt::ClippedText> clipped;
-        bool looked = false;
-        // Looked at once it shows, from inside its loop (tried every 20 ms for five seconds).
+        // Looked at once it shows, from inside its loop (tried every 20 ms for five seconds);
+        // the tries left once the dialog has ended touch nothing.
+        struct Look {
+            bool over = false;
+            std::vector<platform::qt::ClippedText> clipped;
+        };
+        auto look = std::make_shared<Look>();
         for (int delay = 20; delay <= 5000; delay += 20)
             platform::qt::RunLater(
-                [&] {
-                    if (looked || ModalWindow() != &dialog || !ShownVisible(dialog)) return;
+                [this, look, &dialog] {
+                    if (look->over || ModalWindow() != &dialog || !ShownVisible(dialog)) return;
                     Settle();
-                    clipped = platform::qt::ClippedTexts(dialog);
-                    looked = true;
+                    look->clipped = platform::qt::ClippedTexts(dialog);
+                    look->over = true;
                     CancelModal();
                 },
                 delay);
         dialog.DoModal();
+        const bool looked = std::exchange(look->over, true);
         ASSERT_TRUE(looked) << base::toUtf8(prompt);
-        for (const auto& c : clipped)
+        for (const auto& c : look->clipped)
             ADD_FAILURE() << "\"" << base::toUtf8(c.text) << "\" needs " << c.needed.cx << "x"
                           << c.needed.cy << ", shows at " << c.shown.cx << "x" << c.shown.cy;
     }
@@ -524,14 +531,31 @@ TEST_F(Dialogs, AltWithALetterIsAMnemonicOrNothingInFileDialogs) {
         if (!name->hasFocus()) faults.push_back(std::string(which) + ": Alt+N left File name");
         CancelModal();
     };
+    // Tried once the dialog is up, from inside its loop (looked for every 20 ms for five
+    // seconds); the tries left once the dialog has ended touch nothing.
+    auto whenShown = [&](const char* which) {
+        auto over = std::make_shared<bool>(false);
+        for (int delay = 20; delay <= 5000; delay += 20)
+            platform::qt::RunLater(
+                [&tryAltKeys, which, over] {
+                    if (*over || !qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                        return;
+                    *over = true;
+                    tryAltKeys(which);
+                },
+                delay);
+        return over;
+    };
     CFileDialog ours(false, u"qzn", {}, OFN_HIDEREADONLY, u"All Files (*.*)|*.*||");
     ours.m_ofn.initialDir = base::fromUtf8(dir.path().string());
-    platform::qt::RunLater([&] { tryAltKeys("ours"); }, 200);
+    auto oursOver = whenShown("ours");
     ours.DoModal();
-    platform::qt::RunLater([&] { tryAltKeys("the toolkit's"); }, 200);
+    if (!std::exchange(*oursOver, true)) faults.push_back("ours: never shown");
+    auto theirsOver = whenShown("the toolkit's");
     QFileDialog::getSaveFileName(
         nullptr, QStringLiteral("Print To File ..."), QString::fromStdString(dir.path().string()),
         QString(), nullptr, QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    if (!std::exchange(*theirsOver, true)) faults.push_back("the toolkit's: never shown");
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
