@@ -37,6 +37,8 @@
 #include "app/tests/views/PassingThrough.h"
 #include "app/tests/views/WindowTable.h"
 #include "app/views/CQZNAssess.h"
+#include "graphics/TLabel.h"
+#include "graphics/TPicture.h"
 #include "model/core/nvect.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/variant.h"
@@ -503,6 +505,21 @@ void PassThroughEveryDialog(EveryCommand& c) {
     }
 }
 
+// How many open graphic windows draw the text in their picture.
+int WindowsShowing(const std::u16string& text) {
+    int count = 0;
+    for (CView* v : theCurrentDoc->GetViews()) {
+        auto* view = dynamic_cast<CMavQZNView*>(v);
+        if (!view) continue;
+        pxg::TPicture& p = *view->picture;
+        bool shown = false;
+        for (int i = 0; i < p.Count(); ++i)
+            if (auto* l = dynamic_cast<pxg::TLabel*>(p.At(i))) shown = shown || l->GetText() == text;
+        count += shown ? 1 : 0;
+    }
+    return count;
+}
+
 // The team's file with Cleo its current respondent, chosen as the user chooses her.
 void CleoCurrent(EveryCommand& c) {
     EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Cleo"}));
@@ -555,6 +572,9 @@ const std::vector<Look>& Looks() {
              c.Show(ID_PERCENTAGE_WEIGHTS);
              c.Show(ID_GROUP_SUMMARY);
              EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Ann"}));
+             // The windows show Ann's numbers, and their captions say so.
+             EXPECT_EQ(WindowsShowing(u"Preference Set = Pool car team-Cleo"), 0);
+             EXPECT_GE(WindowsShowing(u"Preference Set = Pool car team-Ann"), 1);
              EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Cleo"}));
          },
          false, CleoCurrent},
