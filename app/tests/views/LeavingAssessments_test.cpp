@@ -221,13 +221,8 @@ protected:
                 ASSERT_EQ(CQZNAssess::OpenAssessments(), 0) << "making the file; " << Asked();
             }
             if (c.setting) c.setting(*theAnalysis);
-            goAhead.savePath = Scratch("made.qzn");
-            ASSERT_TRUE(Command(ID_FILE_SAVE_AS));
-            ASSERT_FALSE(theCurrentDoc->IsModified()) << "the made file was not saved";
-            fs::copy_file(scratch.path() / "made.qzn", scratch.path() / "opened.qzn",
-                          fs::copy_options::overwrite_existing);
-            goAhead.openPath = Scratch("opened.qzn");
-            ASSERT_TRUE(Command(ID_FILE_OPEN));
+            SaveAndOpenCopy();
+            if (HasFatalFailure()) return;
         }
         ASSERT_FALSE(theCurrentDoc->IsModified()) << "the file opens modified";
         bytesAtOpen = SavedBytes();

@@ -163,15 +163,8 @@ protected:
         OpenThroughFileOpen(example);
         if (made) {
             made();
-            goAhead.savePath = Scratch("made.qzn");
-            ASSERT_TRUE(Command(ID_FILE_SAVE_AS));
-            ASSERT_FALSE(theCurrentDoc->IsModified()) << "the made file was not saved";
-            fs::copy_file(scratch.path() / "made.qzn", scratch.path() / "opened.qzn",
-                          fs::copy_options::overwrite_existing);
-            goAhead.openPath = Scratch("opened.qzn");
-            ASSERT_TRUE(Command(ID_FILE_OPEN));
-            ASSERT_EQ(theCurrentDoc->GetPathName(), goAhead.openPath)
-                << "the made file did not open";
+            SaveAndOpenCopy();
+            if (HasFatalFailure()) return;
         }
         if (group) groupanswers::MakeGroupAnalysis(*theAnalysis);
         GiveVariants(*theAnalysis, kVariedProject);

@@ -341,18 +341,6 @@ protected:
     }
 
     // ---- the windows ----
-    void SelectNode(CQZGoalWin& w, namedclass* o) {
-        GoalBox* box = w.FindBox(o);
-        ASSERT_NE(box, nullptr) << "the hierarchy shows no box for the object";
-        Click(ClientOf(box->x, box->y));
-        ASSERT_EQ(w.selectedObject, o);
-    }
-    void SelectHeading(QZSpread& w, namedclass* o) {
-        const bool column = o->isA() != cid::alter;
-        const int at = w.FindObjectRow(o, column);
-        ASSERT_GE(at, 0) << "the matrix shows no heading for the object";
-        w.grid.GotoCell(column ? at : -1, column ? -1 : at);
-    }
     void SelectItem(TreeWnd& tree, namedclass* o) {
         HTREEITEM item = tree.Tree()->FindItemByObject(o);
         ASSERT_NE(item, nullptr) << "the tree shows no item for the object";
