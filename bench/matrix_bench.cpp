@@ -1,19 +1,21 @@
 // The data matrix on the headless platform: filling it for 1,000 alternatives by 100 measures,
-// and one typed level (the model change, its undo record and the announcement to the other
-// windows).
+// one typed level (the model change, its undo record and the announcement to the other
+// windows), and a measure deleted and taken back by Edit Undo.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "app/resources/ResourceIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
+#include "app/shell/ModelClipboard.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
-#include "bench/HeadlessProgram.h"
 #include "app/views/QZSpread.h"
 #include "base/format.h"
+#include "bench/HeadlessProgram.h"
 #include "model/core/alter.h"
 #include "model/core/measure.h"
 #include "platform/core/Clipboard.h"
@@ -82,6 +84,26 @@ void TypeOneLevel(benchmark::State& state) {
     state.counters["undo records"] = static_cast<double>(theMainFrame->GetUndoList().size());
 }
 BENCHMARK(TypeOneLevel)->Unit(benchmark::kMicrosecond);
+
+// The deletion keeps what it takes from every preference set, and the Undo reads it back.
+void DeleteAndUndoOneMeasure(benchmark::State& state) {
+    Program& p = TheProgram();
+    if (!p.matrix) {
+        state.SkipWithError("no data matrix opened");
+        return;
+    }
+    qznanalysis& a = *theAnalysis;
+    for (auto _ : state) {
+        if (!DeleteObject(a.m(kMeasures / 2), p.matrix)) {
+            state.SkipWithError("the measure was not deleted");
+            return;
+        }
+        theMainFrame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        benchmark::DoNotOptimize(a.nummeas());
+    }
+    state.counters["measures"] = a.nummeas();
+}
+BENCHMARK(DeleteAndUndoOneMeasure)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -265,12 +265,14 @@ WtEdit* DirectAssWin::AddValueEdit(int, int x, int y, int width, int height, int
 
 // ---- values ----
 
+// Values that sum to 1 within rounding are kept as they are: weights entered in an earlier
+// session and taken again without a change keep their every bit.
 void DirectAssWin::AdjustValues() {
     const int m = static_cast<int>(edits.size());
     double sum = 0.0;
     for (int i = 0; i < m && i < displayValues->GetItemsInContainer(); ++i)
         sum += displayValues->d(i);
-    if (!adjust || !(sum > 0)) return;
+    if (!adjust || !(sum > 0) || sumsto1(sum, displayValues->GetItemsInContainer())) return;
     for (int i = 0; i < displayValues->GetItemsInContainer(); ++i)
         displayValues->set(displayValues->d(i) / sum, i);
 }

@@ -287,7 +287,11 @@ void DirectSUFAssess::OnDone() {
         const int item = ItemOfRow(row);
         if (workingSuf->utils.isgrp(item)) continue;
         auto* box = dynamic_cast<WtEdit*>(edits[static_cast<std::size_t>(row)].get());
-        workingSuf->utils.set(ToUnit(box ? box->GetValue() : 0.0), item);
+        const double shown = box ? box->GetValue() : 0.0;
+        // A box that still stands for the stored utility keeps it to the bit: read back
+        // through a utility scale other than 0 to 1 it could move in its last digit.
+        if (box && shown == ToShown(workingSuf->utils.d(item))) continue;
+        workingSuf->utils.set(ToUnit(shown), item);
     }
     workingSuf->status = 2;
     if (labelled && workingSuf->utils.GetItemsInContainer() >= 2) {

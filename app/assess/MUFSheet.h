@@ -103,7 +103,8 @@ private:
 };
 
 // Replaces the MUF in its set by a new one of the kind (the class id), keeping what the new
-// kind can take over; the new MUF, or the old one when the kind is unknown.
+// kind can take over but the representatives option, which is the kind's own; the new MUF, or
+// the old one when the kind is unknown.
 muf* ReplaceMufByKind(muf* old, int classId, analysis* a);
 
 class MUFSheet : public CDockablePane {

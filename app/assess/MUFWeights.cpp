@@ -74,7 +74,12 @@ muf* ReplaceMufByKind(muf* old, int classId, analysis* a) {
     tradeset* set = old ? old->prefset : nullptr;
     muf* made = set ? MakeMufOfKind(classId, old->mgoal, set, a) : nullptr;
     if (!made) return old;
+    // The file holds no representatives option: the new MUF keeps the one its kind starts
+    // with, which the file opened again gives it, so that the pane shows what it will show
+    // then and the assessment asks for representatives as it will ask then.
+    const std::uint8_t ownRepresentatives = made->allowreps;
     made->copydata(old);
+    made->allowreps = ownRepresentatives;
     int index = set->mufs.getindex(old);
     set->alloctrades();
     set->mufs.set(made, index);

@@ -274,14 +274,16 @@ void QZSmart::ApplyDrag() {
 
 // ---- values ----
 
+// The constants hold the slot's swings as their values: the respondent the set shows may be
+// another, so what the set shows (cv) is not what is normalised.
 void QZSmart::NormalizeConstants(int slot) {
     double sum = 0.0;
     for (int k = 0; k < workingConstants->GetItemsInContainer(); ++k)
-        sum += workingConstants->d(k);
+        sum += workingConstants->n(k)->value;
     if (sum == 0) sum = 1;
     for (int k = 0; k < workingConstants->GetItemsInContainer(); ++k) {
         number* x = workingConstants->n(k);
-        const double v = x->cv() / sum;
+        const double v = x->value / sum;
         if (x->isgrp())
             x->set(v, slot);
         else
@@ -329,11 +331,13 @@ void QZSmart::CollectValues() {
     for (int j = 0; j < slots; ++j) {
         swings->setnum(j, respcode::select);
         workingConstants->setnum(j, respcode::select);
+        bool answered = false;
         for (int row = 0; row < Rows(); ++row) {
             const int e = MemberOfRow(row);
             double x;
             if (swings->isgrp(e)) {
                 auto* g = static_cast<grpnum*>(swings->n(e));
+                answered = answered || g->getass(j);
                 x = g->getass(j) ? g->getv(j) : g->v(0);
             } else {
                 x = BoxValue(edits, row, swings->d(e));
@@ -342,6 +346,11 @@ void QZSmart::CollectValues() {
             workingConstants->n(e)->set(x, j);
         }
         NormalizeConstants(j);
+        // A respondent who answered a swing has weights of his own, and his computations read
+        // them only when they are marked his; one who answered none keeps the consensus'.
+        if (answered)
+            for (int k = 0; k < n; ++k)
+                static_cast<grpnum*>(workingConstants->n(k))->setass(true, j);
         if (j == 0)
             for (int row = 0; row < Rows(); ++row)
                 displayValues->add(workingConstants->d(MemberOfRow(row)));

@@ -358,6 +358,14 @@ void SUFAssess::EditEntered(SufEdit& edit) {
         PostMessage(WM_COMMAND, kEditEntered, 0);
         return;
     }
+    // A box only passed through stands for the point as it is: taken back, its rounded
+    // utility would become the midpoint's and the piece would be fitted again, moving the
+    // curve; a split point would straighten the pieces beside it. The keys go on as after a
+    // value taken.
+    if (typed == edit.shownValue) {
+        if (GetFocus() == &edit) SetFocus();
+        return;
+    }
     TypedEditing(edit, typed);
 }
 

@@ -12,6 +12,7 @@ SufEdit::SufEdit(int editKind, double v, double low, double high, CWnd* parentWn
 
 void SufEdit::ShowValue(double v) {
     value = v;
+    shownValue = v;
     std::u16string text = base::format(u"%g", v);
     SetText(text.c_str());
     label->SetText(text.c_str());

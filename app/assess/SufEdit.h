@@ -17,7 +17,7 @@ public:
     SufEdit(int kind, double value, double lower, double upper, CWnd* parent, int controlId,
             int x, int y, int width, int height);
 
-    // Shows the value with "%g".
+    // Shows the value with "%g"; the window shows its points' numbers through it.
     void ShowValue(double v);
     void SetBounds(double low, double high) {
         lower = low;
@@ -26,6 +26,9 @@ public:
 
     int kind;
     double oldValue = 0.0;
+    // The number last shown: a value read back equal to it is the box only passed through,
+    // however often the box was left and its text read on the way.
+    double shownValue = 0.0;
 
 protected:
     void OnKeyDown(int key, int repeat, unsigned flags) override;

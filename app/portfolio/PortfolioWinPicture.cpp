@@ -82,7 +82,7 @@ void PortfolioWin::BuildPicture() {
     bottom = DrawVariantSection(bottom, x);
     DrawKey(bottom);
     SizeToPicture();
-    PlaceControls();
+    RefitControls();
 }
 
 double PortfolioWin::LargestRatio() {

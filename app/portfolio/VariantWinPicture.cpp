@@ -78,7 +78,7 @@ void VariantWin::BuildPicture() {
     AddTextLabel(10, bottom + 170, 10, u" ");
     ShiftControls();
     SizeToPicture();
-    PlaceControls();
+    RefitControls();
 }
 
 void VariantWin::DrawAxes() {

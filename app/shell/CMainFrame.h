@@ -53,13 +53,15 @@ public:
 
     // ---- change notification ----
     // Marks the current document modified when the analysis saves otherwise than it did when
-    // last opened or saved, updates every view of it with the hint but the
-    // sender and the views closing because what they showed was deleted, then empties the
-    // changed-object slots. After a name (3) or ID (15) change every view's caption is made
-    // anew, the sender's too.
+    // last opened or saved (and, after another preference set or respondent was made current
+    // (8), clears the mark when it saves as it did then), updates every view of it with the
+    // hint but the sender and the views closing because what they showed was deleted, then
+    // empties the changed-object slots. After a name (3) or ID (15) change every view's
+    // caption is made anew, the sender's too.
     void AnalysisChanged(int hint, CView* sender);
     void ClearChangedObjects();
     static constexpr int kHintName = 3;
+    static constexpr int kHintSetChosen = 8;
     static constexpr int kHintId = 15;
     // Every window of the current document makes its caption anew from the model.
     void RefreshCaptions();

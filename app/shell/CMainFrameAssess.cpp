@@ -388,6 +388,9 @@ void CMainFrame::AssessWeightRatios(muf* m) {
         return ReturnToPane(ID_ASSESS_WEIGHTS);
     }
     for (;;) {
+        // Only Assess and Review set a state: Escape or the close box, which set none, must
+        // not find the state and the tradeoff the last round left and take them for a choice.
+        analysis->assessstate = -1;
         DialogRequest request;
         request.parent = this;
         request.subject = m;
@@ -414,12 +417,17 @@ bool CMainFrame::AskRatio(addmuf* m, bool isNew) {
     if (input.DoModal() != IDOK) {
         if (isNew) {
             DestroyHeldTradeoff();
-        } else if (AskYesNoCancel(u"Delete this ratio?") == IDYES) {
-            theHeldTradeoff = nullptr;
-            m->trades.Remove(t);
-            m->setstat();
-            analysis->wtsstale = true;
+            return false;
         }
+        // A reviewed ratio is the MUF's own: the hand-over lets go of it, kept or deleted.
+        theHeldTradeoff = nullptr;
+        if (AskYesNoCancel(u"Delete this ratio?") != IDYES) return false;
+        m->trades.Remove(t);
+        m->setstat();
+        // A ratio deleted is a change to save, as one typed is.
+        analysis->wtsstale = true;
+        changedSet = analysis->curtrades();
+        AnalysisChanged(11, nullptr);
         return false;
     }
     // The ratio shown and left as it is stays exactly: its text is rounded.

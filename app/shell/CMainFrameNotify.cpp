@@ -113,7 +113,7 @@ const CommandMap& CMainFrame::GetCommandMap() const {
 
 void CMainFrame::AnalysisChanged(int hint, CView* sender) {
     if (CQzn60Doc* doc = theCurrentDoc) {
-        doc->MarkModifiedIfChanged();
+        doc->MarkModifiedIfChanged(hint == kHintSetChosen);
         UpdateViews(*doc, sender, hint);
     }
     // Captions name goals, measures, alternatives and sets: they follow names and IDs.

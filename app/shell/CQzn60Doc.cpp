@@ -271,16 +271,14 @@ void CQzn60Doc::TakeStoredViewColours() {
 
 void CQzn60Doc::SetModifiedFlag(bool modified) {
     CDocument::SetModifiedFlag(modified);
-    if (modified)
-        unchangedForm_.clear();
-    else
-        unchangedForm_ = FormToSave();
+    if (!modified) unchangedForm_ = FormToSave();
 }
 
-void CQzn60Doc::MarkModifiedIfChanged() {
-    if (IsModified()) return;
+void CQzn60Doc::MarkModifiedIfChanged(bool mayGoBack) {
+    if (IsModified() && !mayGoBack) return;
     // A form that could not be taken tells nothing: the change is believed.
-    if (unchangedForm_.empty() || FormToSave() != unchangedForm_) SetModifiedFlag(true);
+    const bool unchanged = !unchangedForm_.empty() && FormToSave() == unchangedForm_;
+    CDocument::SetModifiedFlag(!unchanged);
 }
 
 void CQzn60Doc::LetGoOfChanges() {

@@ -43,13 +43,17 @@ public:
     bool CanCloseFrame(CFrameWnd* frame) override;
 
     // Clearing the flag keeps the analysis's form as a save would write it, as the one the
-    // document's file holds; setting it forgets that form.
+    // document's file holds; setting it keeps that form, to tell a way back by.
     void SetModifiedFlag(bool modified = true) override;
     // The document becomes modified when the analysis no longer has the form it had when the
     // flag was last cleared. Windows report every step that may have changed something, and
     // many are taken without a change (a window left as it came, weights recomputed to the
-    // same values): the user is asked to save only what a save would write differently.
-    void MarkModifiedIfChanged();
+    // same values): the user is asked to save only what a save would write differently. With
+    // mayGoBack a modified document is cleared again when the analysis has that form once
+    // more: choosing which preference set or respondent is shown is stored, and choosing the
+    // one the file holds again is no change. An edit stays marked until a save, even when it
+    // is taken back, so that every other report costs no comparison.
+    void MarkModifiedIfChanged(bool mayGoBack = false);
     // Clears the flag of a document about to close: what it held is let go of, so no form is
     // taken to tell later changes by.
     void LetGoOfChanges();
@@ -93,7 +97,9 @@ private:
     void TakeStoredViewColours();
     void HandOverViewColours();
 
-    std::string unchangedForm_; // empty while modified, or when it could not be taken
+    // The form the document's file holds; empty when it could not be taken, or once the
+    // document let go of its changes.
+    std::string unchangedForm_;
 };
 
 // The autosave copy of a file: its folder and name with the extension "QZS".

@@ -16,6 +16,7 @@
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
+#include "model/core/restorepoint.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ bool CutObject(namedclass* object, CView* sender, bool keepIds) {
     if (!kind || !a || !MayRemove(*a, object)) return false;
     const void* gone = object;
     std::u16string name = object->getname();
+    auto places = std::make_unique<restorepoint>(*a, object);
     object->cut(true);
     UndoItem::NoteClipboardChanged();
     if (InAnalysis(*a, gone)) return false; // the model refused after all
@@ -135,7 +137,10 @@ bool CutObject(namedclass* object, CView* sender, bool keepIds) {
     } else {
         a->recalctrades();
     }
-    RecordClipboardUndo(std::make_unique<UndoItem>(kind));
+    auto record = std::make_unique<UndoItem>(kind);
+    record->KeepPlaces(std::move(places));
+    record->Settle();
+    RecordClipboardUndo(std::move(record));
     a->modified = true;
     AnnounceClipboardChange(1, sender);
     return true;
@@ -145,6 +150,7 @@ bool DeleteObject(namedclass* object, CView* sender) {
     qznanalysis* a = theAnalysis;
     if (!object || !a || !MayRemove(*a, object)) return false;
     std::unique_ptr<UndoItem> record;
+    auto places = std::make_unique<restorepoint>(*a, object);
     bool removed = false;
     switch (object->isA()) {
     case cid::measure: {
@@ -175,6 +181,8 @@ bool DeleteObject(namedclass* object, CView* sender) {
     }
     }
     if (!removed) return false;
+    record->KeepPlaces(std::move(places));
+    record->Settle();
     RecordClipboardUndo(std::move(record));
     AnnounceClipboardChange(1, sender);
     return true;

@@ -15,6 +15,7 @@
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
+#include "model/core/restorepoint.h"
 
 namespace {
 
@@ -186,6 +187,22 @@ bool UndoItem::IsValid() const {
     return true;
 }
 
+void UndoItem::KeepPlaces(std::unique_ptr<restorepoint> point) {
+    places_ = std::move(point);
+}
+
+void UndoItem::Settle() {
+    if (places_) places_->settle();
+}
+
+bool UndoItem::Untouched() {
+    return places_ && places_->unchanged();
+}
+
+void UndoItem::PutBack(bool exact, namedclass* made) {
+    if (exact && made) places_->putback(made);
+}
+
 void UndoItem::Announce(int hint, bool recalculate) {
     if (recalculate && analysis_) analysis_->recalctrades();
     if (theMainFrame) theMainFrame->AnalysisChanged(hint, nullptr);
@@ -200,73 +217,98 @@ bool UndoItem::Undo() {
     case kAddMeasure:
         if (addedMeasure_ && a.delmeas(addedMeasure_, false)) Announce(1, true);
         break;
-    case kDeleteMeasure:
+    case kDeleteMeasure: {
         if (!measureCopy_) break;
+        const bool exact = Untouched();
         measureCopy_->parent = GoalOrOverall(a, measureCopy_->parent);
         if (measure* m = a.pastemeas(measureCopy_.get(), true, true)) {
+            PutBack(exact, m);
             if (frame) frame->changedMeasure = m;
             Announce(18, true);
         }
         break;
+    }
     case kAddGoal:
         if (addedGoal_ && a.delgoal(addedGoal_, false)) Announce(1, true);
         break;
-    case kDeleteGoal:
+    case kDeleteGoal: {
         if (!goalCopy_) break;
+        const bool exact = Untouched();
         goalCopy_->parent = GoalOrOverall(a, goalCopy_->parent);
         if (goal* g = a.pastegoal(goalCopy_.get(), true, true)) {
+            PutBack(exact, g);
             if (frame) frame->changedGoal = g;
             Announce(18, true);
         }
         break;
+    }
     case kAddCategory:
         if (addedCategory_ && a.delcat(addedCategory_, false)) Announce(1, false);
         break;
-    case kDeleteCategory:
+    case kDeleteCategory: {
         if (!categoryCopy_) break;
+        const bool exact = Untouched();
         if (category* c = a.pastecat(categoryCopy_.get())) {
+            PutBack(exact, c);
             if (frame) frame->changedCategory = c;
             Announce(18, false);
         }
         break;
+    }
     case kAddAlternative:
         if (addedAlternative_ && a.delalt(addedAlternative_, false)) Announce(1, false);
         break;
-    case kDeleteAlternative:
+    case kDeleteAlternative: {
         if (!alternativeCopy_) break;
+        const bool exact = Untouched();
         if (alter* x = PasteHeldCopy(a, alternativeCopy_.get())) {
+            PutBack(exact, x);
             addedAlternative_ = x;
             if (frame) frame->changedAlternative = x;
             Announce(18, false);
         }
         break;
-    case kCutAlternative:
-        if (a.pastealt()) Announce(18, false);
+    }
+    case kCutAlternative: {
+        const bool exact = Untouched();
+        if (alter* x = a.pastealt()) {
+            PutBack(exact, x);
+            Announce(18, false);
+        }
         break;
+    }
     // Undo of a cut brings the object back as it was, ID numbers included, whatever a paste
     // of the copy gives.
     case kCutMeasure:
         if (auto* c = dynamic_cast<cutmeas*>(a.clipboard)) {
+            const bool exact = Untouched();
             const bool pasteKeeps = c->preserveid;
             c->preserveid = true;
             measure* back = a.pastemeas(GoalOrOverall(a, c->parent));
             if (a.clipboard == c) c->preserveid = pasteKeeps;
+            PutBack(exact, back);
             if (back) Announce(18, true);
         }
         break;
     case kCutGoal:
         if (auto* c = dynamic_cast<cutgoal*>(a.clipboard)) {
+            const bool exact = Untouched();
             const bool pasteKeeps = c->preserveid;
             c->setpreserveID(true);
             goal* back = a.pastegoal(GoalOrOverall(a, c->parent));
             // The paste may have let the copy go.
             if (a.clipboard == c) c->setpreserveID(pasteKeeps);
+            PutBack(exact, back);
             if (back) Announce(18, true);
         }
         break;
     case kCutCategory:
-        if (auto* c = dynamic_cast<cutcat*>(a.clipboard); c && a.pastecat(c->catmeasure))
-            Announce(18, false);
+        if (auto* c = dynamic_cast<cutcat*>(a.clipboard)) {
+            const bool exact = Untouched();
+            category* back = a.pastecat(c->catmeasure);
+            PutBack(exact, back);
+            if (back) Announce(18, false);
+        }
         break;
     case kChangeLevel: {
         level& kept = *levelCopy_;

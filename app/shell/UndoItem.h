@@ -20,6 +20,7 @@ class goal;
 class level;
 class measure;
 class namedclass;
+class restorepoint;
 
 // Implemented by the assessment windows whose edits the undo list takes back without changing
 // the model: the swing-weight window (kinds 16 and 17) and the SUF editor (kind 18). Undo
@@ -97,9 +98,21 @@ public:
     // whether the copy it would paste back is still the one its cut made.
     static void NoteClipboardChanged();
 
+    // The delete and cut kinds (2, 4, 6, 8 to 12): what the deletion changes beyond the
+    // object's copy, taken just before it, so that Undo leaves the analysis as it was before the
+    // deletion and not only as a paste of the copy would (restorepoint.h). Settle once the
+    // deletion is over; Undo puts the rest back only while the analysis is as the deletion left
+    // it.
+    void KeepPlaces(std::unique_ptr<restorepoint> point);
+    void Settle();
+
 private:
     void SetCaption(int kind, std::initializer_list<int> own);
     void Announce(int hint, bool recalculate);
+    // After the paste of a delete or cut kind, given what it made and whether the analysis was
+    // as the deletion left it just before.
+    void PutBack(bool exact, namedclass* made);
+    bool Untouched();
 
     measure* addedMeasure_ = nullptr;
     goal* addedGoal_ = nullptr;
@@ -122,6 +135,7 @@ private:
     std::int32_t kind_;
     const void* clipboard_ = nullptr; // cut kinds: the copy their cut put on the clipboard
     unsigned clipboardCount_ = 0;
+    std::unique_ptr<restorepoint> places_;
 };
 
 // The undo history: newest last.

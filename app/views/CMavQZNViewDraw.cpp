@@ -180,6 +180,9 @@ void CMavQZNView::AddPrefSetCaption(int y, int x, strvect* lines) {
     std::u16string caption =
         base::format(u"Preference Set = %s", set ? set->name() : u"").substr(0, 509);
     if (a->group && set) {
+        // The numbers drawn are those of the set's respondent at this build, who may have been
+        // chosen since the window opened: the caption names that one.
+        groupMember = set->curmem;
         if (set->grpkind == 1) {
             if (auto* named = dynamic_cast<namedgroup*>(set))
                 caption += base::format(u"-%s", named->respnames.str(groupMember));

@@ -214,14 +214,49 @@ void CQZNAssess::PositionControls(CDC* dc) {
 }
 
 void CQZNAssess::PlaceControls() {
+    ScrollToDrawingPoint(pxg::TGPoint(0, 0));
+    RefitControls();
+}
+
+void CQZNAssess::RefitControls() {
     zoomChanged = false;
     controlsPlaced = false;
-    ScrollToDrawingPoint(pxg::TGPoint(0, 0));
     for (auto& b : buttons)
         SetControlFont(b.get());
     for (std::size_t i = 0; i < edits.size(); ++i)
         FitEdit(edits[i].get(), editPositions[i].x, editPositions[i].y, editSizes[i].x,
                 editSizes[i].y);
+}
+
+namespace {
+
+// How far to scroll along one axis so that [low, high) shows in [0, room): none when it shows,
+// else as little as brings it in, its start first when it is longer than the room.
+int IntoRoom(int low, int high, int room) {
+    if (low >= 0 && high <= room) return 0;
+    if (low < 0 || high - low > room) return low;
+    return high - room;
+}
+
+} // namespace
+
+void CQZNAssess::ScrollIntoSight(const QZEdit& box) {
+    const int i = IndexOfEdit(&box);
+    if (i < 0 || !GetSafeHwnd()) return;
+    const auto at = static_cast<std::size_t>(i);
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CRect r(editPositions[at].x + horizontalShift, editPositions[at].y,
+            editPositions[at].x + editSizes[at].x + horizontalShift,
+            editPositions[at].y + editSizes[at].y);
+    dc.LPtoDP(&r);
+    port->dc = nullptr;
+    r.NormalizeRect();
+    CRect client;
+    GetClientRect(&client);
+    const CPoint scrolled = GetDeviceScrollPosition();
+    ScrollToDevicePosition({scrolled.x + IntoRoom(r.left, r.right, client.Width()),
+                            scrolled.y + IntoRoom(r.top, r.bottom, client.Height())});
 }
 
 void CQZNAssess::ShiftControls() {
@@ -365,6 +400,7 @@ QZEdit* CQZNAssess::SetActiveEdit(QZEdit* edit) {
 
 void CQZNAssess::EditFocused(QZEdit& box) {
     SetActiveEdit(&box);
+    ScrollIntoSight(box);
     // A box left for a button waits for the button's command; back in a box, it is taken.
     if (!leftEdits.empty() && !takePosted_ && !takingEdits_) {
         takePosted_ = true;

@@ -62,6 +62,14 @@ public:
     // The zoom commands' hook: the controls get the new font and are placed at the next paint.
     void OnZoomChanged() override { PlaceControls(); }
     void PlaceControls();
+    // PlaceControls without its scroll to the origin, for a window's own builds: the controls
+    // get the zoom's font and are placed at the next paint, and the window stays scrolled where
+    // it was (as far as the new picture reaches), so that a rebuild after a box is left does
+    // not jump back to the top.
+    void RefitControls();
+    // Scrolls the window, as little as will do, so that the box shows whole (its top left when
+    // it is larger than the window): the box the keyboard goes to is in sight.
+    void ScrollIntoSight(const QZEdit& box);
     // The controls scroll with the drawing: they are placed again at the next paint.
     bool OnScrollBy(CSize delta, bool doScroll = true) override;
     CPoint ControlsCorner() const override;

@@ -108,6 +108,14 @@ public:
     // is moved and it may be taken at any time. Two forms are equal exactly when the analysis
     // holds the same values a file keeps. Empty when memory runs out.
     std::string currentform();
+    // The record one stored object writes (its class id not included), as the analysis file
+    // holds it; empty when memory runs out.
+    std::string recordof(QZObject& o);
+    // Reads a record recordof gave into the object, as the file reader reads a file of the
+    // current type, its references found in the analysis as it stands now. True when the whole
+    // record was read and nothing was left over; a failed read leaves the object as far as it
+    // got, which only a throwaway object should risk.
+    bool readrecord(QZObject& o, const std::string& record);
     // Writes a new file beside the path and renames it over the path only when every write,
     // the flush, the sync and the close succeeded, so a failure leaves the previous file as it
     // was. Reports "Couldn't open %s" when no file can be made there and "Couldn't write %s"

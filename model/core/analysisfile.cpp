@@ -483,6 +483,48 @@ std::string analysis::currentform() {
     return form;
 }
 
+std::string analysis::recordof(QZObject& o) {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&data, &size);
+    if (!memory) return {};
+    std::FILE* previous = writestream.file;
+    writestream.file = memory;
+    o.write(this);
+    writestream.file = previous;
+    bool written = std::fflush(memory) == 0 && !std::ferror(memory);
+    std::fclose(memory);
+    std::string record = written ? std::string(data, size) : std::string();
+    std::free(data);
+    return record;
+}
+
+bool analysis::readrecord(QZObject& o, const std::string& record) {
+    if (record.empty()) return false;
+    std::FILE* memory = ::fmemopen(const_cast<char*>(record.data()), record.size(), "rb");
+    if (!memory) return false;
+    // The settings of a file being read are those of a file of the current type.
+    std::FILE* previous = readstream.file;
+    const std::int32_t type = filetype;
+    const bool wide = widefile;
+    readstream.file = memory;
+    filetype = kCurrentType;
+    widefile = true;
+    bool whole = false;
+    try {
+        o.read(this);
+        whole = std::fgetc(memory) == EOF;
+    } catch (const qzioerror&) {
+    } catch (const std::bad_alloc&) {
+    }
+    readingset = nullptr;
+    readstream.file = previous;
+    filetype = type;
+    widefile = wide;
+    std::fclose(memory);
+    return whole;
+}
+
 bool analysis::saveqz(const char16_t* path) {
     std::u16string shown(path ? path : u"");
     errno = 0;

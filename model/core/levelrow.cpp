@@ -317,6 +317,29 @@ int levelrow::Detach(int position) {
     return 1;
 }
 
+void levelrow::move(int from, int to) {
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+    touch();
+    const int first = std::min(from, to), last = std::max(from, to);
+    double* numbers = values + first;
+    std::uint32_t* words = tags + first;
+    const int n = last - first + 1;
+    // Moving down the row the first cell of the span becomes its last, moving up the last
+    // becomes the first.
+    const int middle = from < to ? 1 : n - 1;
+    std::rotate(numbers, numbers + middle, numbers + n);
+    std::rotate(words, words + middle, words + n);
+    if (!notes) return;
+    for (auto& note : *notes) {
+        if (note.first == from)
+            note.first = to;
+        else if (note.first >= first && note.first <= last)
+            note.first += from < to ? -1 : 1;
+    }
+    std::sort(notes->begin(), notes->end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+}
+
 void levelrow::Flush() {
     for (int i = count - 1; i >= 0; --i)
         release(i);

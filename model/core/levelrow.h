@@ -58,6 +58,9 @@ public:
     void erase(int position);
     // erase and 1 for a valid position; 0 and nothing done otherwise.
     int Detach(int position);
+    // Moves the cell at from to position to, the cells between moving up or down by one, as
+    // when the measure at from moves to to in the analysis's list; nothing out of range.
+    void move(int from, int to);
     // Removes every cell, the last first.
     void Flush();
     // Removes every level of the measure.

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/bisection.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
@@ -218,7 +219,7 @@ double member::compequiv(double x) {
     };
     double L0 = invu(0.0, nullptr);
     double u0 = overall(L0);
-    if (std::fabs(x - u0) < 1e-6) return L0;
+    if (x == u0) return L0;
 
     // Bracketing: double the utility argument while the target still lies ahead.
     bool up = x - u0 > 0;
@@ -232,7 +233,7 @@ double member::compequiv(double x) {
             break;
         }
         double d = x - overall(L);
-        if (std::fabs(d) < 1e-6) return L;
+        if (d == 0.0) return L;
         if (up ? d >= 0 : d < 0) {
             prev = y;
             y *= 2;
@@ -242,20 +243,13 @@ double member::compequiv(double x) {
     }
     if (!bracketed) return -1e99;
 
-    // Bisection on the utility argument.
+    // The search on the utility argument between them goes to the last digit: the level is
+    // shown as the utility's equivalent, and one that stopped short would show another level.
     double lo = std::min(prev, y);
     double hi = std::max(prev, y);
-    if (overall(invu(lo, nullptr)) > x || overall(invu(hi, nullptr)) < x) return -1e99;
-    double L = invu(lo, nullptr);
-    for (int i = 0; i < 100; ++i) {
-        double mid = (lo + hi) / 2;
-        L = invu(mid, nullptr);
-        double d = x - overall(L);
-        if (std::fabs(d) < 1e-4) break;
-        if (d > 0)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return L;
+    double ulo = overall(invu(lo, nullptr));
+    double uhi = overall(invu(hi, nullptr));
+    if (ulo > x || uhi < x) return -1e99;
+    auto gap = [&](double v) { return overall(invu(v, nullptr)) - x; };
+    return invu(findroot({lo, ulo - x}, {hi, uhi - x}, gap).x, nullptr);
 }

@@ -103,7 +103,12 @@ double BalanceSUF::u(const char16_t*) {
 }
 
 double BalanceSUF::u(alter* x) {
-    return x ? epschk(bset->getScore(x->index) / scale) : 0.0;
+    if (!x) return 0.0;
+    // A hypothetical alternative (index -1: the tradeoffs the weights imply, the measure
+    // equivalents) has no score: the utility of its level on the pieces, as a tradeoff's
+    // levels have.
+    if (x->index < 0) return epschk(suf::u(x->getlev(meas)));
+    return epschk(bset->getScore(x->index) / scale);
 }
 
 double BalanceSUF::u(double x) {

@@ -145,7 +145,12 @@ void addmuf::solvek() {
 void addmuf::takeimplied(muf* src) {
     trades.Flush();
     if (analysis* a = owneranalysis()) a->impliedtrades = true;
-    src->createtrades(&trades);
+    // A ratio MUF's own entries hold ratios in place of levels: a tradeoff MUF would read them
+    // as levels and lose the weights, so it takes the tradeoffs the weights imply.
+    if (src->isA() == cid::ratiomuf && isA() == cid::addmuf)
+        src->muf::createtrades(&trades);
+    else
+        src->createtrades(&trades);
 }
 
 void addmuf::copydata(muf* src) {

@@ -1,6 +1,8 @@
 #include "model/prefs/adjtrade.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "base/format.h"
@@ -164,22 +166,41 @@ private:
         return chgsign(del(), d0) && !broken;
     }
 
-    // Bisection between the cursor's start utility and the far end.
+    // Bisection between the cursor's start utility and the far end, on until the difference
+    // is 0 or the two ends are neighbouring doubles: the judgment then holds to the last
+    // digit rather than to the 1e-8 that decides whether the adjustment succeeded. The level
+    // of the smallest difference is the one kept.
     outcome bisect() {
         double start = a->curstartu;
+        double best = start;
+        double bestd = std::numeric_limits<double>::infinity();
+        double last = start;
         for (int iter = 1; iter <= kMaxBisections; ++iter) {
             load();
             double mid = (start + far) / 2;
+            if (!(mid > std::min(start, far) && mid < std::max(start, far))) break;
             s->inschg(mid);
             del();
+            last = mid;
             if (broken) return outcome::reset;
-            if (std::fabs(d) < 1e-8) return outcome::done;
+            if (!(std::fabs(d) > std::fabs(bestd))) {
+                best = mid;
+                bestd = d;
+            }
+            if (d == 0.0) break;
             if (chgsign(d, d0))
                 far = mid;
             else
                 start = mid;
         }
-        return outcome::unconverged;
+        if (!(std::fabs(bestd) < 1e-8)) return outcome::unconverged;
+        if (best != last) {
+            load();
+            s->inschg(best);
+            del();
+            if (broken) return outcome::reset;
+        }
+        return outcome::done;
     }
 
     analysis* a;

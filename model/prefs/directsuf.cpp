@@ -163,8 +163,10 @@ double directsuf::u(alter* a) {
             return u(static_cast<labellevel*>(l)->label.c_str());
         return epschk(suf::u(l->cv()));
     }
-    if (a->index < 0) return -1.0;
-    if (a->index < utils.GetItemsInContainer()) return epschk(utils.d(a->index));
+    // An alternative of its own has its entry; a hypothetical one (index -1, as the tradeoffs
+    // the weights imply and the measure equivalents build) or one past the entries has the
+    // utility of its level on the pieces through the entries, as a tradeoff's levels have.
+    if (a->index >= 0 && a->index < utils.GetItemsInContainer()) return epschk(utils.d(a->index));
     return epschk(u(a->getlev(meas)));
 }
 

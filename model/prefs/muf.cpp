@@ -22,13 +22,6 @@ bool keepsweights(std::uint16_t id) {
     return id == cid::smartmuf || id == cid::smartermuf || id == cid::directmuf;
 }
 
-// Weights whose sum is 1 within rounding are normalised already: divided by their sum again
-// they would move by a rounding step at every recomputation, so that recomputing weights
-// nothing changed would change them.
-bool sumsto1(double sum, int n) {
-    return std::fabs(sum - 1.0) <= 4.0 * n * std::numeric_limits<double>::epsilon();
-}
-
 // A goal with exactly one member stands for that member in implied tradeoffs.
 member* representative(member* m) {
     if (!m || !m->isGoal()) return m;
@@ -37,6 +30,10 @@ member* representative(member* m) {
 }
 
 } // namespace
+
+bool sumsto1(double sum, int n) {
+    return std::fabs(sum - 1.0) <= 4.0 * n * std::numeric_limits<double>::epsilon();
+}
 
 muf::muf(goal* g, tradeset* t) : mgoal(g), prefset(t), iact(new interact()) {
     if (g) addmembers(g);

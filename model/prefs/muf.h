@@ -119,3 +119,7 @@ private:
     // Appends the members the goal gives this MUF, as addmembers finds them.
     void listunder(goal* g);
 };
+
+// Whether n weights whose sum is given are normalised already: the sum is 1 within rounding.
+// Divided by their sum again they would move by a rounding step at every recomputation.
+bool sumsto1(double sum, int n);

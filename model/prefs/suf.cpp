@@ -397,6 +397,24 @@ double suf::u(double x) {
 
 void suf::calcranges() {}
 
+// The piece whose utilities hold y; beyond every piece's utilities, the end piece at the range
+// end whose utility lies nearer y, whose level then lies beyond that end, where the same piece
+// gives its utility.
+int suf::inversepiece(double y) {
+    int n = ranges.GetItemsInContainer();
+    if (y >= 1) return 0;
+    if (y <= 0) return n - 1;
+    for (int i = 0; i < n; ++i) {
+        sufrng* p = ranges.sr(i);
+        double u1 = u(p->xlo);
+        double u2 = u(p->xhi);
+        if (std::min(u1, u2) <= y && y <= std::max(u1, u2)) return i;
+    }
+    double best = u(mostpreferred(meas));
+    double worst = u(leastpreferred(meas));
+    return std::fabs(y - best) <= std::fabs(y - worst) ? 0 : n - 1;
+}
+
 double suf::invu(double y) {
     int n = ranges.GetItemsInContainer();
     if (n == 0) {
@@ -405,19 +423,16 @@ double suf::invu(double y) {
         n = ranges.GetItemsInContainer();
         if (n == 0) return 0.0;
     }
-    sufrng* r = nullptr;
-    if (y >= 1) {
-        r = ranges.sr(0);
-    } else if (y <= 0) {
-        r = ranges.sr(n - 1);
-    } else {
-        for (int i = 0; i < n && !r; ++i) {
-            sufrng* p = ranges.sr(i);
-            double u1 = u(p->xlo);
-            double u2 = u(p->xhi);
-            if (std::min(u1, u2) <= y && y <= std::max(u1, u2)) r = p;
-        }
-        if (!r) r = ranges.sr(n - 1);
+    int i = inversepiece(y);
+    sufrng* r = ranges.sr(i);
+    // Every level of a flat piece has its utility, which the piece alone answers with level 0,
+    // wherever the piece lies: its end towards the most preferred end of the range instead, or
+    // towards the least preferred one for the last piece, so that the best and the worst level
+    // are the range's ends.
+    if (r->b == 0.0 && r->u(r->xlo) == y) {
+        bool high = meas ? meas->morebetter : true;
+        if (i == n - 1 && n > 1) high = !high;
+        return high ? r->xhi : r->xlo;
     }
     return r->invu(y);
 }

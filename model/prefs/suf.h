@@ -131,6 +131,8 @@ protected:
     // The piece for a level; when there is none, reports "SUF range not found -
     // reinitializing", re-initialises the SUF (through initsuf) and looks again.
     sufrng* repairedrange(double x);
+    // The position of the piece that answers the level of utility y (pieces present).
+    int inversepiece(double y);
 };
 
 suf* makesuf(measure* m);

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "model/core/alter.h"
 #include "model/core/analysis.h"
+#include "model/core/bisection.h"
 #include "model/core/category.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
@@ -547,26 +548,26 @@ trade* tradeset::calctrade(member* p, member* q) {
     double ub = top->u(b.get(), this, nullptr);
     double ua = top->u(a.get(), this, nullptr);
     bool bpreferred = ub > ua;
+    // The less preferred alternative's member moves up from its worst level until the two are
+    // equally good. The tradeoff's levels fix the weights a tradeoff MUF computes from it: a
+    // search that stopped short would move them, so it goes to the last digit.
+    alter* moving = bpreferred ? a.get() : b.get();
+    member* mover = bpreferred ? p : q;
+    double fixed = bpreferred ? ub : ua;
+    auto gap = [&](double y) {
+        moving->setlev(mover, mover->invu(y, this));
+        return top->u(moving, this, nullptr) - fixed;
+    };
     double x = 0.0;
-    double lo = 0.0;
-    double hi = 1.0;
-    for (int iter = 1; std::fabs(ua - ub) >= 1e-4 && iter < 1000; ++iter) {
-        bool over = bpreferred ? ua > ub : ub > ua;
-        if (over) {
-            hi = x;
-            x = (lo + x) / 2;
-        } else {
-            lo = x;
-            x = (hi + x) / 2;
-        }
-        if (bpreferred) {
-            a->setlev(p, p->invu(x, this));
-            ua = top->u(a.get(), this, nullptr);
-        } else {
-            b->setlev(q, q->invu(x, this));
-            ub = top->u(b.get(), this, nullptr);
-        }
+    if (ua != ub) {
+        bisected worst{0.0, (bpreferred ? ua : ub) - fixed};
+        bisected best{1.0, gap(1.0)};
+        x = findroot(worst, best, gap).x;
     }
+    if (x != 0.0)
+        gap(x);
+    else
+        moving->setlev(mover, mover->measpref(0)); // where it started
     auto* t = new trade(owner);
     if (p->isMeas()) {
         t->levA1 = a->getlev(p);

@@ -148,7 +148,8 @@ TEST_F(AdjtradeTest, BisectionMakesTheJudgmentHold) {
     EXPECT_TRUE(a.errors().empty());
     EXPECT_EQ(got->trdmeas(m1) + got->trdmeas(m2), 2);
     EXPECT_EQ(levelsof(top()->trades.tr(0)), (levels{0, 0.5, 1, 0}));
-    expectweights(weights(), {1 / 2.3, 0.5 / 2.3, 0.8 / 2.3}, 1e-7);
+    // To the last digits: the search goes on past the 1e-8 that makes it a success.
+    expectweights(weights(), {1 / 2.3, 0.5 / 2.3, 0.8 / 2.3}, 1e-14);
     // The judgment's two alternatives are now equally good.
     std::unique_ptr<alter> x(set()->hypoalt());
     std::unique_ptr<alter> y(set()->hypoalt());
@@ -156,7 +157,7 @@ TEST_F(AdjtradeTest, BisectionMakesTheJudgmentHold) {
     x->setlev(m2, 1);
     y->setlev(m0, 0.8);
     y->setlev(m2, 0);
-    EXPECT_NEAR(newdel(x.get(), y.get(), &a), 0, 1e-8);
+    EXPECT_NEAR(newdel(x.get(), y.get(), &a), 0, 1e-15);
 }
 
 TEST_F(AdjtradeTest, AFailedSearchRetainsTheTradeoff) {

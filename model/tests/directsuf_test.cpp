@@ -90,8 +90,10 @@ TEST_F(DirectsufTest, NumericDefaultsFollowTheAlternativesLevels) {
 TEST_F(DirectsufTest, AlternativesWithoutEntriesUseThePieces) {
     measure* m = numeric({10, 30}, 40);
     directsuf* s = dsuf(m);
+    // A hypothetical alternative (index -1) too: its level on the pieces.
     std::unique_ptr<alter> outside(makealter(-1, &a));
-    EXPECT_EQ(s->u(outside.get()), -1);
+    outside->setlev(m, 20);
+    EXPECT_DOUBLE_EQ(s->u(outside.get()), 0.5);
     s->utils.Detach(1);
     EXPECT_DOUBLE_EQ(s->u(a.a(1)), 0.75); // the straight piece at 30 of 40
 }

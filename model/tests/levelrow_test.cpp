@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "base/format.h"
 #include "model/core/classids.h"
 #include "model/core/lprob.h"
 #include "model/core/problevel.h"
@@ -158,6 +159,44 @@ TEST(LevelRow, CommentsAndLevelsMoveWithTheirMeasures) {
     x->levels.setcomments(1, u"");
     EXPECT_EQ(x->levels.comments(1), u"");
     EXPECT_EQ(x->levels.value(1), 4.0);
+}
+
+// A cell moved within the row takes its number, comment and level object along, the cells
+// between shifting by one; moving it back restores the row.
+TEST(LevelRow, AMovedCellTakesItsCommentAndObjectAlong) {
+    recordinganalysis a;
+    a.initqz(true);
+    for (int i = 1; i < 5; ++i)
+        newmeasure(a, a.g(0));
+    alter* x = a.a(0);
+    for (int i = 0; i < 5; ++i)
+        x->setlev(a.m(i), i + 1.0);
+    x->levels.setcomments(0, u"first");
+    x->levels.setcomments(3, u"fourth");
+    x->levels.setcomments(4, u"fifth");
+    norm* n = makenorm(a.m(2), x);
+    x->setlevel(a.m(2), n);
+    auto row = [&] {
+        std::vector<std::u16string> cells;
+        for (int i = 0; i < x->levels.GetItemsInContainer(); ++i)
+            cells.push_back(x->levels.stored(i) == n ? u"norm"
+                                                     : base::format(u"%g %s", x->levels.value(i),
+                                                                    x->levels.comments(i).c_str()));
+        return cells;
+    };
+    const std::vector<std::u16string> before = row();
+    x->levels.move(4, 1);
+    EXPECT_EQ(row(),
+              (std::vector<std::u16string>{u"1 first", u"5 fifth", u"2 ", u"norm", u"4 fourth"}));
+    x->levels.move(1, 4);
+    EXPECT_EQ(row(), before);
+    x->levels.move(0, 2);
+    EXPECT_EQ(row(),
+              (std::vector<std::u16string>{u"2 ", u"norm", u"1 first", u"4 fourth", u"5 fifth"}));
+    x->levels.move(2, 0);
+    EXPECT_EQ(row(), before);
+    x->levels.move(5, 0);
+    EXPECT_EQ(row(), before) << "a position out of range moves nothing";
 }
 
 TEST(LevelRow, ALabelKeepsItsTextWhenOnlyTheListChanges) {

@@ -224,10 +224,10 @@ TEST(Member, LevelEquivalentToAnOverallUtility) {
         double want;
         double tol;
     };
-    // Bisection stops within 1e-4 of the utility, 1e-4 / 0.06 of m0's level.
-    for (row r : {row{0.7, 5, 1e-9}, row{0.4, 0, 0}, row{0.94, 9, 1e-4 / 0.06},
-                  row{0.3, 10 * (0.3 - 0.4) / 0.6, 1e-4 / 0.06},
-                  row{3.4, 50, 1e-4 / 0.06}}) // beyond the range: the SUF extended
+    // The search goes to the last digits of the level, not to a tolerance on the utility.
+    for (row r : {row{0.7, 5, 1e-12}, row{0.4, 0, 0}, row{0.94, 9, 1e-12},
+                  row{0.3, 10 * (0.3 - 0.4) / 0.6, 1e-12}, row{0.4000001, 1e-6 / 0.6, 1e-15},
+                  row{3.4, 50, 1e-12}}) // beyond the range: the SUF extended
         EXPECT_NEAR(m0->compequiv(r.x), r.want, r.tol) << r.x;
     // m1 alone: with m0 at its best, L = 100 (x - 0.6) / 0.4.
     EXPECT_NEAR(m1->compequiv(0.8), 50, 1e-9);

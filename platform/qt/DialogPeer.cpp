@@ -88,6 +88,22 @@ public:
     }
 };
 
+// A widget that stands aligned in its place; one whose height follows its width (a label that
+// wraps) takes the place's whole width and the height its lines need there. Qt would size an
+// aligned layout by its size hint, which for a wrapping label is its height at another width:
+// beside a field, a prompt of three lines showed in the room of two, its first and last lines
+// cut in half.
+class AlignedItem : public QWidgetItem {
+public:
+    AlignedItem(QWidget* w, Qt::Alignment align) : QWidgetItem(w) { setAlignment(align); }
+    void setGeometry(const QRect& r) override {
+        const Qt::Alignment kept = alignment();
+        if (widget() && widget()->hasHeightForWidth()) setAlignment(kept & Qt::AlignVertical_Mask);
+        QWidgetItem::setGeometry(r);
+        setAlignment(kept);
+    }
+};
+
 bool Grows(const ControlTemplate& c) {
     return c.kind == ControlKind::ListBox || c.kind == ControlKind::TreeView ||
            (c.kind == ControlKind::Edit && (c.style & ES_MULTILINE));
@@ -145,7 +161,7 @@ QWidget* TemplateForm::SlotBox(int index, Qt::Alignment align) {
     auto* box = new QWidget;
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (align) layout->setAlignment(align);
+    slot.align = align;
     slot.box = box;
     const ControlTemplate& c = template_->controls[static_cast<std::size_t>(index)];
     if (c.kind == ControlKind::GroupBox) {
@@ -260,7 +276,13 @@ bool TemplateForm::Place(CWnd& child, QtPeer& peer) {
 void TemplateForm::Put(int index, QWidget* w) {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     SizeControl(w, template_->controls[static_cast<std::size_t>(index)]);
-    slot.box->layout()->addWidget(w);
+    QLayout* layout = slot.box->layout();
+    layout->addWidget(w);
+    if (slot.align) {
+        // addWidget gives the widget to the box; its item is replaced by one that aligns it.
+        delete layout->takeAt(layout->indexOf(w));
+        layout->addItem(new AlignedItem(w, slot.align));
+    }
     slot.widget = w;
     if (auto* group = qobject_cast<QGroupBox*>(w); group && slot.members) {
         auto* inner = new QVBoxLayout(group);

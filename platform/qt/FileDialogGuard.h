@@ -2,6 +2,8 @@
 // offers Delete on its lists, by a key and in their context menu, and its model removes a folder
 // with all it holds, or the analysis the program has open; every file dialog shown in the program,
 // those it asks for and those the toolkit opens itself (the print dialog's file), loses it.
+// The toolkit's dialogs also type the letter of an Alt key no mnemonic of theirs carries into
+// the field that has the keyboard; in them, as in the program's own, such a key types nothing.
 #pragma once
 
 #include <QtCore/QObject>
@@ -14,7 +16,9 @@ namespace platform::qt {
 // Making a folder and renaming stay.
 void ForbidDeleting(QFileDialog& dialog);
 
-// Forbids deleting in every file dialog as it shows, for as long as it lives.
+// Forbids deleting in every file dialog as it shows, for as long as it lives; and in every
+// dialog of the toolkit's own, Alt with a letter is the dialog's mnemonic or nothing (a beep),
+// as in the program's own dialogs, never text typed into a field ("qz" for Alt+Q, Alt+Z).
 class FileDialogGuard : public QObject {
 public:
     FileDialogGuard();

@@ -45,6 +45,7 @@ private:
         QPointer<QWidget> box;     // holds the control's widget
         QPointer<QWidget> widget;  // the control's widget, once made
         QPointer<QWidget> members; // a group box's members
+        Qt::Alignment align;       // where the widget stands in its place; none: it fills it
     };
     QWidget* Build(const LayoutItem& item);
     void BuildInto(QGridLayout* grid, const std::vector<LayoutItem>& items);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QtGui/QAction>
@@ -11,16 +13,19 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 
 #include "QtTestSupport.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "platform/core/Beep.h"
 #include "platform/core/CFrameWnd.h"
 #include "platform/core/CMenu.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/core/CWinApp.h"
 #include "platform/core/CommonDialogs.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/DialogLayout.h"
 #include "platform/qt/QtTesting.h"
 
 namespace {
@@ -30,7 +35,7 @@ using platform::ControlKind;
 using platform::ControlTemplate;
 
 constexpr int kNamePage = 400, kWeightPage = 401, kDonePage = 402, kAskingDialog = 403,
-              kSeedDialog = 404;
+              kSeedDialog = 404, kPromptDialog = 405;
 constexpr int kName = 10, kWeight = 11;
 
 void RegisterPages() {
@@ -49,6 +54,13 @@ void RegisterPages() {
                  {ControlTemplate(kWeight, ControlKind::Edit),
                   ControlTemplate(IDOK, ControlKind::PushButton, u"OK"),
                   ControlTemplate(IDCANCEL, ControlKind::PushButton, u"Cancel")}});
+    // A prompt whose text its caller gives (an input box), before its one field.
+    r.AddDialog({kPromptDialog,
+                 {},
+                 {ControlTemplate(kName, ControlKind::Static),
+                  ControlTemplate(kWeight, ControlKind::Edit, {}, ES_AUTOHSCROLL),
+                  ControlTemplate(IDOK, ControlKind::PushButton, u"&OK", BS_DEFPUSHBUTTON),
+                  ControlTemplate(IDCANCEL, ControlKind::PushButton, u"&Cancel")}});
     r.AddDialog({kSeedDialog,
                  u"Simulation",
                  {ControlTemplate(-1, ControlKind::Static, u"Seed:"),
@@ -72,6 +84,22 @@ public:
         ++oks;
         CDialog::OnOK();
     }
+};
+
+// An input box: the prompt is given as it opens.
+class PromptDialog : public CDialog {
+public:
+    explicit PromptDialog(std::u16string prompt)
+        : CDialog(kPromptDialog, nullptr), prompt_(prompt) {}
+    bool OnInitDialog() override {
+        SetWindowText(u"Enter Ratio");
+        SetDlgItemText(kName, prompt_);
+        SetDlgItemText(kWeight, u"1.0");
+        return CDialog::OnInitDialog();
+    }
+
+private:
+    std::u16string prompt_;
 };
 
 // A page that keeps what its edit holds when the sheet applies it.
@@ -340,6 +368,46 @@ TEST_F(Dialogs, TheWaitForADialogEndsOnceTheKeyboardIsInIt) {
     Settle();
 }
 
+// Prompts given as an input box opens, short, long enough to wrap, of several lines and of
+// many: every line of each shows whole, and so does the field under or beside it.
+TEST_F(Dialogs, APromptGivenAsTheBoxOpensShowsEveryLineWhole) {
+    const std::u16string prompts[] = {
+        u"Small k for Price = ",
+        u"Please enter the ratio to the lower bound",
+        u"Please enter the ratio to the lower bound. -1 to delete ratio",
+        u"Please enter the score to set. -1 to undo set score",
+        u"First line of the prompt\nits second line\nand a third",
+        std::u16string(u"A prompt of many words ") + std::u16string(12, u'x') +
+            u" that runs on and on over a good many lines of the box, more than any of the"
+            u" program's own prompts, to be read whole before the number is typed below it"};
+    for (const std::u16string& prompt : prompts) {
+        PromptDialog dialog(prompt);
+        // Looked at once it shows, from inside its loop (tried every 20 ms for five seconds);
+        // the tries left once the dialog has ended touch nothing.
+        struct Look {
+            bool over = false;
+            std::vector<platform::qt::ClippedText> clipped;
+        };
+        auto look = std::make_shared<Look>();
+        for (int delay = 20; delay <= 5000; delay += 20)
+            platform::qt::RunLater(
+                [this, look, &dialog] {
+                    if (look->over || ModalWindow() != &dialog || !ShownVisible(dialog)) return;
+                    Settle();
+                    look->clipped = platform::qt::ClippedTexts(dialog);
+                    look->over = true;
+                    CancelModal();
+                },
+                delay);
+        dialog.DoModal();
+        const bool looked = std::exchange(look->over, true);
+        ASSERT_TRUE(looked) << base::toUtf8(prompt);
+        for (const auto& c : look->clipped)
+            ADD_FAILURE() << "\"" << base::toUtf8(c.text) << "\" needs " << c.needed.cx << "x"
+                          << c.needed.cy << ", shows at " << c.shown.cx << "x" << c.shown.cy;
+    }
+}
+
 TEST_F(Dialogs, MessageBoxButtonsAndTheirAnswers) {
     struct Case {
         unsigned type;
@@ -457,6 +525,73 @@ TEST_F(Dialogs, FileDialogsDeleteNothing) {
     QFileDialog::getSaveFileName(nullptr, QStringLiteral("Print To File ..."),
                                  QString::fromStdString(dir.path().string()), QString(), nullptr,
                                  QFileDialog::DontConfirmOverwrite);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// Alt with a letter in the toolkit's dialogs, a file dialog the program asks for and one the
+// toolkit opens itself: a letter no mnemonic carries (Q, Z, or the Y of a question that did not
+// come) types nothing into File name and beeps, plain typing still types, and the mnemonic of
+// File name takes the keyboard there from the list.
+TEST_F(Dialogs, AltWithALetterIsAMnemonicOrNothingInFileDialogs) {
+    const testsupport::TempFolder dir;
+    std::vector<std::string> faults;
+    auto tryAltKeys = [&](const char* which) {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name =
+            dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            faults.push_back(std::string(which) + ": no File name box");
+            CancelModal();
+            return;
+        }
+        name->setFocus();
+        name->clear();
+        WaitUntil([&] { return name->hasFocus(); });
+        const int beeps = platform::BeepCount();
+        for (int key : {'Q', 'Z', 'Y'})
+            PressAltKeyWhereFocused(key);
+        if (!name->text().isEmpty())
+            faults.push_back(std::string(which) + ": Alt typed \"" + name->text().toStdString() +
+                             "\"");
+        if (platform::BeepCount() - beeps != 3)
+            faults.push_back(std::string(which) + ": " +
+                             std::to_string(platform::BeepCount() - beeps) + " beeps of 3");
+        TypeWhereFocused(u"qz");
+        if (name->text() != QStringLiteral("qz"))
+            faults.push_back(std::string(which) + ": typing gave \"" + name->text().toStdString() +
+                             "\"");
+        for (auto* view : dialog->findChildren<QAbstractItemView*>())
+            if (view->isVisible() && !qobject_cast<QHeaderView*>(view)) view->setFocus();
+        WaitUntil([&] { return !name->hasFocus(); });
+        PressAltKeyWhereFocused('N');
+        if (!name->hasFocus()) faults.push_back(std::string(which) + ": Alt+N left File name");
+        CancelModal();
+    };
+    // Tried once the dialog is up, from inside its loop (looked for every 20 ms for five
+    // seconds); the tries left once the dialog has ended touch nothing.
+    auto whenShown = [&](const char* which) {
+        auto over = std::make_shared<bool>(false);
+        for (int delay = 20; delay <= 5000; delay += 20)
+            platform::qt::RunLater(
+                [&tryAltKeys, which, over] {
+                    if (*over || !qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                        return;
+                    *over = true;
+                    tryAltKeys(which);
+                },
+                delay);
+        return over;
+    };
+    CFileDialog ours(false, u"qzn", {}, OFN_HIDEREADONLY, u"All Files (*.*)|*.*||");
+    ours.m_ofn.initialDir = base::fromUtf8(dir.path().string());
+    auto oursOver = whenShown("ours");
+    ours.DoModal();
+    if (!std::exchange(*oursOver, true)) faults.push_back("ours: never shown");
+    auto theirsOver = whenShown("the toolkit's");
+    QFileDialog::getSaveFileName(
+        nullptr, QStringLiteral("Print To File ..."), QString::fromStdString(dir.path().string()),
+        QString(), nullptr, QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    if (!std::exchange(*theirsOver, true)) faults.push_back("the toolkit's: never shown");
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 

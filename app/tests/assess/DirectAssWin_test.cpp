@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "app/resources/ResourceIds.h"
 #include "app/tests/assess/WeightWindows.h"
@@ -24,11 +25,15 @@ using assesstest::WeightWindows;
 
 class DirectEntry : public WeightWindows {
 protected:
-    DirectAssWin& OpenDirect(bool adjust) {
-        Begin();
+    // The constants, when given, are the MUF's before the window opens. The example is opened
+    // for the first window only.
+    DirectAssWin& OpenDirect(bool adjust, const std::vector<double>& constants = {}) {
+        if (!overall) Begin();
         overall = Goal(u"OVERALL");
         auto* m = static_cast<directmuf*>(MufOfKind(overall, cid::directmuf));
         m->additive = adjust;
+        for (std::size_t k = 0; k < constants.size(); ++k)
+            m->weights.set(constants[k], static_cast<int>(k));
         mufShown = m;
         return OpenWeights<DirectAssWin>(overall, 2);
     }
@@ -75,6 +80,44 @@ TEST_F(DirectEntry, AdjustedConstantsSumToOneWithBarsOfTheLargestAndRedoSorts) {
     for (int k = 0; k < 4; ++k)
         EXPECT_NEAR(Weight(stored, k), expected[k], 1e-9) << k;
     EXPECT_FALSE(theAnalysis->assessing) << "the window closed";
+}
+
+// Constants that sum to 1 within rounding, as typed and stored in an earlier session, go
+// through Done and OK with every bit kept, in whatever order the rows add them; constants
+// that sum to 1 only a little farther off are adjusted.
+TEST_F(DirectEntry, ConstantsThatSumToOneAreKeptToTheBit) {
+    const struct {
+        const char* what;
+        std::vector<double> constants;
+        bool kept;
+    } cases[] = {
+        {"as typed, adding up to a unit below 1", {0.4, 0.3, 0.2, 0.1}, true},
+        {"adjusted once by their sum, a unit above",
+         {0.4000000000000001, 0.30000000000000004, 0.2, 0.1},
+         true},
+        {"adjusted twice, a unit below",
+         {0.39999999999999997, 0.3, 0.19999999999999998, 0.09999999999999999},
+         true},
+        {"thirds and none, adding up to 1", {1.0 / 3, 1.0 / 3, 1.0 / 3, 0.0}, true},
+        {"a millionth off", {0.4, 0.3, 0.2, 0.1 + 1e-6}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenDirect(true, c.constants);
+        ASSERT_TRUE(Command(DirectAssWin::kDone));
+        ASSERT_TRUE(Command(DirectAssWin::kOK));
+        platform::PumpMessages();
+        muf* stored = overall->muffor(theAnalysis->curtrades());
+        double sum = 0;
+        bool same = true;
+        for (int k = 0; k < 4; ++k) {
+            sum += Weight(stored, k);
+            same = same && Weight(stored, k) == c.constants[static_cast<std::size_t>(k)];
+        }
+        EXPECT_EQ(same, c.kept);
+        EXPECT_NEAR(sum, 1.0, 1e-15);
+        EXPECT_FALSE(theAnalysis->assessing) << "the window did not close";
+    }
 }
 
 TEST_F(DirectEntry, PlainConstantsAreKeptAsTypedAndZeroIsRefused) {

@@ -11,6 +11,8 @@
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
+#include "base/text.h"
+#include "model/core/analysis.h"
 #include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/prefs/ahpmuf.h"
@@ -106,6 +108,47 @@ TEST_F(WeightsPane, MethodChangesReplaceTheMufAndSmarterAsks) {
     EXPECT_EQ(OverallMuf(), smart);
     CListBox& methods = List(sheet->weights, 1014);
     EXPECT_EQ(methods.GetText(methods.GetCurSel()), u"Smart Method (swing weights)");
+}
+
+// The representatives check box shows what the MUF holds after every method chosen, and that
+// is what the file opened again gives: the option is not stored, so a new MUF takes the one
+// its kind starts with (on for tradeoffs and ratios, off for the others), not the old MUF's.
+TEST_F(WeightsPane, TheRepresentativesBoxShowsWhatTheMufHoldsAndTheFileGivesAgain) {
+    const std::u16string file = base::fromUtf8((configDir / "reps.qzn").string());
+    auto boxChecked = [&] {
+        return sheet->weights.IsDlgButtonChecked(IDC_WEIGHTS_REPRESENTATIVES) == BST_CHECKED;
+    };
+    auto reopened = [&] {
+        EXPECT_TRUE(theAnalysis->saveqz(file.c_str()));
+        analysis fresh(true);
+        EXPECT_TRUE(fresh.readqz(file.c_str()));
+        muf* m = fresh.g(0) ? fresh.g(0)->muffor(fresh.curtrades()) : nullptr;
+        return m && m->allowreps != 0;
+    };
+    const struct {
+        const char16_t* method;
+        bool representatives;
+    } cases[] = {
+        {u"Smart Method (swing weights)", false},
+        {u"Tradeoffs", true},
+        {u"Analytic Hierarchy Process (AHP)", false},
+        {u"Pairwise Weight Ratios", true},
+        {u"Direct Entry (additive)", false},
+        {u"Tradeoffs", true},
+        {u"Balance Beam", false},
+        {u"Smarter Method (rank order centroid)", false},
+    };
+    ASSERT_TRUE(boxChecked()) << "the tradeoffs MUF starts with representatives";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(base::toUtf8(c.method));
+        if (std::u16string_view(c.method).starts_with(u"Smarter") && OverallMuf()->status > 0)
+            user.ExpectMessageBox(u"Some preference information may be lost. OK?", IDOK);
+        Pick(sheet->weights, IDC_WEIGHTS_METHODS, c.method);
+        EXPECT_EQ(OverallMuf()->allowreps != 0, c.representatives);
+        EXPECT_EQ(boxChecked(), c.representatives);
+        EXPECT_EQ(reopened(), c.representatives);
+    }
+    EXPECT_TRUE(user.Done());
 }
 
 // Every Assess row hands its code to the main frame, which opens the method's window.

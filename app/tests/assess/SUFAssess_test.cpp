@@ -310,6 +310,57 @@ TEST_F(SufEditor, TypedValues) {
     ASSERT_TRUE(Command(ID_EDIT_UNDO)) << "the typed value can be undone";
 }
 
+// Every point's boxes passed through, each clicked into and left with Tab as a user looks,
+// leave the SUF to the bit: a midpoint keeps the utility it was given (the box shows the
+// curve's value there, a fitting step off it) and its curve is not fitted again, and a split
+// point leaves the curves on either side of it curved. The points are visited with the keys.
+TEST_F(SufEditor, PassingThroughEveryBoxKeepsTheSufToTheBit) {
+    Begin();
+    SUFAssess& e = OpenEditor();
+    auto type = [&](SufEdit* box, const char16_t* text) {
+        platform::testing::TypeOver(*box, text);
+        box->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        platform::PumpMessages();
+    };
+    // Split at 3, then each piece curved through a midpoint typed into its boxes.
+    ASSERT_TRUE(Command(ID_SUF_SPLIT_RANGE));
+    Key(VK_LEFT);
+    ASSERT_NE(e.selectedRange, nullptr);
+    type(e.levelEdit, u"2.4");
+    type(e.utilityEdit, u"0.4");
+    Key(VK_RIGHT);
+    Key(VK_RIGHT);
+    ASSERT_NE(e.selectedRange, nullptr);
+    type(e.utilityEdit, u"0.9");
+    auto numbers = [&] {
+        std::vector<double> out;
+        for (int i = 0; i < e.workingSuf->ranges.GetItemsInContainer(); ++i) {
+            sufrng* r = e.workingSuf->ranges.sr(i);
+            for (double v : {r->xlo, r->xhi, r->a, r->b, r->c, r->midlev->v(0), r->midu->v(0)})
+                out.push_back(v);
+        }
+        return out;
+    };
+    const std::vector<double> before = numbers();
+    ASSERT_EQ(before.size(), 14u);
+    ASSERT_NE(before[4], 0.0) << "the first piece is not curved";
+    ASSERT_NE(before[11], 0.0) << "the second piece is not curved";
+    Key(VK_HOME);
+    // The ends, both midpoints and the split point between them.
+    for (int point = 0; point < 5; ++point) {
+        for (SufEdit* box : {e.levelEdit, e.utilityEdit}) {
+            box->SetFocus();
+            platform::PumpMessages();
+            platform::SendKeyDown(*box, VK_TAB);
+            platform::PumpMessages();
+        }
+        const std::vector<double> after = numbers();
+        for (std::size_t k = 0; k < before.size(); ++k)
+            EXPECT_EQ(after[k], before[k]) << "point " << point << ", number " << k;
+        Key(VK_RIGHT);
+    }
+}
+
 TEST_F(SufEditor, EscapeCancelsADrag) {
     Begin();
     SUFAssess& e = OpenEditor();

@@ -2,7 +2,7 @@
 // keys and clicks given through the X server as a hand gives them (offscreen there is neither,
 // and the tests are skipped): in Open and in Save As, a folder and the open analysis itself,
 // selected in the list, outlive Delete with Yes to whatever it asks, and the list's context menu
-// offers no Delete.
+// offers no Delete; and Alt with a letter no mnemonic carries types nothing into File name.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
@@ -191,6 +192,49 @@ TEST_F(FileDialogProgram, OpenAndSaveAsDeleteNeitherAFolderNorTheOpenAnalysis) {
               "");
     EXPECT_EQ(Lost(), "") << "after Save As";
     EXPECT_EQ(testsupport::FileBytes(analysis), before);
+}
+
+// Alt with letters typed through the X server in Open and in Save As: no letter lands in File
+// name (Alt+Q, Alt+Z, and the Alt+Y of a question that never came); the keys typed after them
+// do, and Escape closes the dialog.
+TEST_F(FileDialogProgram, AltWithALetterTypesNothingIntoFileName) {
+    StartWith(analysis);
+    for (const bool open : {true, false}) {
+        const std::string which = open ? "Open" : "Save As";
+        QPointer<QFileDialog> dialog;
+        QPointer<QLineEdit> name;
+        QString typed;
+        std::vector<Step> steps = {
+            {"the main window active", [this] { return HasKeyboard(NativeWindowOf(frame())); },
+             [open] {
+                 if (open) return Chord({kControl, 'o'});
+                 Chord({kAlt, 'f'});
+                 Chord({'a'});
+             }},
+            {which + " active", [&dialog] { return (dialog = ActiveFileDialog()) != nullptr; },
+             [&] {
+                 name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 if (name) name->setFocus();
+             }},
+            {"File name with the keyboard", [&name] { return name && name->hasFocus(); },
+             [] {
+                 Chord({kControl, 'a'});
+                 Chord({kDelete});
+                 Chord({kAlt, 'q'});
+                 Chord({kAlt, 'z'});
+                 Chord({kAlt, 'y'});
+                 Chord({'x'});
+             }},
+            {"the x typed", [&name] { return name && name->text().endsWith(QLatin1Char('x')); },
+             [&] {
+                 typed = name->text();
+                 Chord({kEscape});
+             }},
+            {"the dialog closed", [] { return QApplication::activeModalWidget() == nullptr; },
+             nullptr}};
+        EXPECT_EQ(Play(std::move(steps), 30000), "") << which << " (" << KeyboardState() << ")";
+        EXPECT_EQ(typed.toStdString(), "x") << which;
+    }
 }
 
 } // namespace

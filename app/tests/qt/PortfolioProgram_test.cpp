@@ -14,6 +14,8 @@
 #include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/ScenarioSheet.h"
 #include "app/portfolio/SelScenDlg.h"
+#include "app/portfolio/VariantDlg.h"
+#include "app/portfolio/VariantWin.h"
 #include "app/resources/PortfolioDialogIds.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQzn60App.h"
@@ -28,8 +30,10 @@
 #include "graphics/TPicture.h"
 #include "model/core/alter.h"
 #include "model/prefs/portfolio.h"
+#include "model/prefs/variant.h"
 #include "platform/core/ScriptedResponder.h"
 #include "platform/core/Services.h"
+#include "platform/qt/Peers.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtTesting.h"
 #include "platform/tests/QtTestSupport.h"
@@ -171,6 +175,78 @@ TEST_F(PortfolioProgram, ABudgetChangedInTheScenarioSheetDecidesTheNextPortfolio
     const fs::path shot = folder / "portfolio-after-budget.png";
     ASSERT_TRUE(platform::qt::SaveScreenshot(frame(), shot));
     Keep(shot, "portfolio-after-budget.png");
+}
+
+// A percentage typed in the variant window, scrolled down to its boxes, and Tab: the window
+// stays where it was scrolled to, with the keyboard in the next box; a Tab to a box below the
+// window's edge scrolls just far enough to show it whole.
+TEST_F(PortfolioProgram, TheVariantWindowKeepsItsPlaceAndShowsTheBoxTheKeyboardGoesTo) {
+    StartWithCopyOf("project-portfolio.qzn");
+    // A window shorter than the variant window's picture, so that its boxes need scrolling.
+    QWidget* window = platform::qt::PeerOf(frame())->Widget()->window();
+    window->showNormal();
+    window->setGeometry(0, 0, 1200, 700);
+    Settle();
+    WhenModal<VariantDlg>([](VariantDlg& d) {
+        auto* projects = d.GetDlgItemAs<CListBox>(IDC_VARIANTS_ALTERNATIVES);
+        ASSERT_NE(projects, nullptr);
+        ChooseRow(*projects, projects->FindStringExact(-1, u"Solar roof"));
+        EXPECT_TRUE(PressButton(d, u"&Define Variants"));
+    });
+    ASSERT_TRUE(ChooseMenuItem(frame(), PopupOf(u"Por&tfolio"), u"Define Alternative Variants"));
+    auto* w = WaitForView<VariantWin>();
+    ASSERT_NE(w, nullptr) << "no variant window";
+    Settle();
+    ASSERT_TRUE(PressButton(*w, u"Add Below"));
+    Settle();
+    auto box = [w](int number) {
+        return w->FindEditById(CQZNAssess::kFirstEditId + number + VariantWin::kPercentOffset);
+    };
+    const CSize area = ShownMouseArea(*w);
+    const CPoint origin = ShownScreenPoint(*w, CPoint(0, 0));
+    const CRect shown(origin.x, origin.y, origin.x + area.cx, origin.y + area.cy);
+    auto inSight = [&](QZEdit* b) {
+        if (!b) return false;
+        const CRect r = ShownScreenRect(*b);
+        return r.top >= shown.top && r.bottom <= shown.bottom;
+    };
+    // Down to the benefit's percentage and the next box, by the scroll bar.
+    for (int step = 0;
+         step < 100 && box(VariantWin::kTotalCostBox) && !inSight(box(VariantWin::kTotalCostBox));
+         ++step) {
+        StepScrollBar(*w, true);
+        Settle();
+    }
+    ASSERT_TRUE(inSight(box(VariantWin::kBenefitBox)) && inSight(box(VariantWin::kTotalCostBox)));
+    const CPoint scrolled = ShownScrollPosition(*w);
+    ASSERT_GT(scrolled.y, 0) << "the window shows the boxes without scrolling";
+
+    Retype(*box(VariantWin::kBenefitBox), u"70");
+    PressKey(*box(VariantWin::kBenefitBox), VK_TAB);
+    Settle();
+    EXPECT_DOUBLE_EQ(w->Selected()->benFactor, 0.7);
+    EXPECT_EQ(ShownScrollPosition(*w), scrolled) << "the window jumped";
+    QZEdit* next = box(VariantWin::kTotalCostBox);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(ShownFocused(*next));
+    EXPECT_TRUE(inSight(next));
+
+    // On down until the last but one budget's percentage is in sight, the last one still
+    // below the window's edge; from the one in sight, Tab.
+    const int last =
+        VariantWin::kCostBox + theAnalysis->scen(theAnalysis->curscen)->getNumBudgets() - 1;
+    ASSERT_GT(last, VariantWin::kCostBox) << "the example has one budget";
+    for (int step = 0; step < 100 && !inSight(box(last - 1)); ++step) {
+        StepScrollBar(*w, true);
+        Settle();
+    }
+    ASSERT_TRUE(inSight(box(last - 1)));
+    ASSERT_FALSE(inSight(box(last))) << "the window shows both boxes";
+    Click(*box(last - 1));
+    PressKey(*box(last - 1), VK_TAB);
+    Settle();
+    EXPECT_TRUE(ShownFocused(*box(last)));
+    EXPECT_TRUE(inSight(box(last))) << "the box the keyboard went to is out of sight";
 }
 
 } // namespace

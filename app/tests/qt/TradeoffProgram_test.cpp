@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "app/assess/MUFSheet.h"
 #include "app/assess/TradeAssDlg.h"
@@ -19,10 +20,12 @@
 #include "app/shell/SelectionDialogs.h"
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
+#include "app/tests/qt/PlayedSteps.h"
 #include "app/tests/qt/ProgramTest.h"
 #include "app/views/MFCPort.h"
 #include "base/tests/Scratch.h"
 #include "base/text.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/prefs/addmuf.h"
 #include "model/prefs/tradeset.h"
@@ -46,6 +49,23 @@ void AnswerWhenShown(int answer, int triesLeft = 500) {
         },
         20);
 }
+
+// Out of the ratio loop the one way that always leaves it: the ratio cancelled and kept, then
+// Done on the pair dialog (looked at every 20 ms for ten seconds, from whichever loop runs).
+struct LeaveRatiosByDone {
+    int triesLeft = 500;
+    void operator()() const {
+        if (auto* pairs = dynamic_cast<TradeAssDlg*>(ModalWindow())) {
+            PressButton(*pairs, u"Done");
+            return;
+        }
+        if (ModalText() == u"Delete this ratio?")
+            AnswerModal(IDNO);
+        else if (dynamic_cast<CInputDlg*>(ModalWindow()))
+            CancelModal();
+        if (triesLeft > 0) platform::qt::RunLater(LeaveRatiosByDone{triesLeft - 1}, 20);
+    }
+};
 
 class TradeoffProgram : public ProgramTest {
 protected:
@@ -146,6 +166,59 @@ TEST_F(TradeoffProgram, CostsByTradeoffsThenAConsistencyCheck) {
     Settle();
     ASSERT_TRUE(PressButton(*check, u"Yes"));
     EXPECT_TRUE(WaitUntil([&] { return !theAnalysis->assessing; }));
+}
+
+// Pairwise Weight Ratios on Costs, by the keyboard: a ratio given, reviewed and kept (Escape in
+// "Enter Weight Ratio", No to "Delete this ratio?"), then Escape on the pair dialog leaves the
+// method as it leaves a first pair dialog, with the ratio kept.
+TEST_F(TradeoffProgram, EscapeLeavesPairwiseRatiosAfterARatioReviewedAndKept) {
+    using playedsteps::Play;
+    using playedsteps::Step;
+    StartWithCopyOf("car-purchase.qzn");
+    MUFSheet& sheet = WeightsPane();
+    Pick(sheet.weights, IDC_MUF_GOALS, u"Costs");
+    AnswerWhenShown(IDYES);
+    ASSERT_TRUE(sheet.weights.ClickButton(IDC_WEIGHTS_RESET)); // "Reset MUF for Costs?"
+    Settle();
+    Pick(sheet.weights, IDC_WEIGHTS_METHODS, u"Pairwise Weight Ratios");
+    ASSERT_NE(CostsMuf(), nullptr);
+    ASSERT_EQ(CostsMuf()->isA(), cid::ratiomuf);
+
+    auto pairs = [] { return dynamic_cast<TradeAssDlg*>(ModalWindow()); };
+    auto ratio = [] { return dynamic_cast<CInputDlg*>(ModalWindow()); };
+    auto escapeIn = [](CWnd* dialog, int control) {
+        PressKey(*dialog->GetDlgItem(control), VK_ESCAPE);
+    };
+    bool askedAgain = false;
+    std::vector<Step> steps = {
+        {"the pair dialog", [&] { return pairs() != nullptr; },
+         [&] { ASSERT_TRUE(PressButton(*pairs(), u"Assess")); }},
+        {"Enter Weight Ratio", [&] { return ratio() != nullptr; },
+         [&] {
+             Retype(*ratio()->GetDlgItem(IDC_INPUT_EDIT), u"2");
+             PressKey(*ratio()->GetDlgItem(IDC_INPUT_EDIT), VK_RETURN);
+         }},
+        {"the pair dialog again", [&] { return pairs() != nullptr; },
+         [&] { ASSERT_TRUE(PressButton(*pairs(), u"Review")); }},
+        {"the ratio reviewed", [&] { return ratio() != nullptr; },
+         [&] { escapeIn(ratio(), IDC_INPUT_EDIT); }},
+        {"Delete this ratio?", [] { return ModalText() == u"Delete this ratio?"; },
+         [] { AnswerModal(IDNO); }},
+        {"the pair dialog after the review", [&] { return pairs() != nullptr; },
+         [&] { escapeIn(pairs(), IDC_TRADEOFF_PREVIOUS); }},
+        {"no dialog, or the ratio asked again",
+         [&] { return ModalWindow() == nullptr || ratio() != nullptr; },
+         [&] {
+             askedAgain = ratio() != nullptr;
+             if (askedAgain) LeaveRatiosByDone{}();
+         }},
+    };
+    ASSERT_TRUE(sheet.weights.ClickButton(IDC_WEIGHTS_ASSESS));
+    EXPECT_EQ(Play(std::move(steps), 20000), "");
+    EXPECT_FALSE(askedAgain) << "Escape on the pair dialog asked for the reviewed ratio again";
+    ASSERT_TRUE(WaitUntil([] { return ModalWindow() == nullptr; }));
+    ASSERT_EQ(CostsMuf()->trades.GetItemsInContainer(), 1);
+    EXPECT_EQ(CostsMuf()->trades.tr(0)->levA1, 2.0);
 }
 
 } // namespace

@@ -346,6 +346,63 @@ TEST_F(AssessTest, TheRatioLoopStoresChecksAndDeletesRatios) {
     EXPECT_EQ(theHeldTradeoff, nullptr);
 }
 
+// A ratio reviewed and kept (Cancel, then No), then the pair dialog left by Escape or its close
+// box, which choose nothing: the loop ends there, as on a first dialog, with the ratio kept.
+TEST_F(AssessTest, TheRatioLoopEndsOnEscapeAfterAReviewedRatioWasKept) {
+    ratiomuf* m = UseMuf(makeratiomuf(a().g(0), set()));
+    auto* kept = new trade(&a());
+    kept->tgoal = a().g(0);
+    kept->mufmem1 = kept->mem1 = a().m(0);
+    kept->mufmem2 = kept->mem2 = second;
+    kept->levA1 = 3.0;
+    m->trades.Add(kept);
+    int runs = 0;
+    ScopedDialog pairs(kTradeAssDlg, StandIn([&](StandInDialog&) {
+                           // Review, then Escape: the dialog's IDCANCEL without a choice.
+                           if (runs++ == 0) {
+                               a().assessstate = 11;
+                               theHeldTradeoff = m->trades.tr(0);
+                               theTradeoffIsNew = false;
+                           }
+                           return runs > 3 ? 1 : 2;
+                       }));
+    user.RunDialog(IDD_INPUT, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    user.ExpectMessageBox(u"Delete this ratio?", IDNO);
+    Weights(5);
+    EXPECT_EQ(runs, 2) << "Escape on the pair dialog did not end the loop";
+    ASSERT_EQ(m->trades.GetItemsInContainer(), 1);
+    EXPECT_EQ(m->trades.tr(0)->levA1, 3.0);
+    EXPECT_EQ(theHeldTradeoff, nullptr) << "the hand-over still names the MUF's own ratio";
+}
+
+// A ratio deleted in the loop is a change to save, as one typed is: Exit would otherwise ask
+// nothing and the file keep the ratio.
+TEST_F(AssessTest, ARatioDeletedInTheLoopMarksTheAnalysisChanged) {
+    ratiomuf* m = UseMuf(makeratiomuf(a().g(0), set()));
+    auto* stored = new trade(&a());
+    stored->tgoal = a().g(0);
+    stored->mufmem1 = stored->mem1 = a().m(0);
+    stored->mufmem2 = stored->mem2 = second;
+    stored->levA1 = 3.0;
+    m->trades.Add(stored);
+    int runs = 0;
+    ScopedDialog pairs(kTradeAssDlg, StandIn([&](StandInDialog&) {
+                           // The first loop is left at once (Done); the second reviews.
+                           if (runs++ != 1) return 1;
+                           a().assessstate = 11;
+                           theHeldTradeoff = m->trades.tr(0);
+                           return 2;
+                       }));
+    // The pane stores its weights as it hands the step over: a change of its own, before.
+    Weights(5);
+    theCurrentDoc->SetModifiedFlag(false);
+    user.RunDialog(IDD_INPUT, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+    user.ExpectMessageBox(u"Delete this ratio?", IDYES);
+    Weights(5);
+    EXPECT_EQ(m->trades.GetItemsInContainer(), 0);
+    EXPECT_TRUE(theCurrentDoc->IsModified());
+}
+
 TEST_F(AssessTest, ATradeoffInteractionNeedsTradeoffsFirst) {
     user.ExpectMessageBox(u"Please assess weight tradeoff(s) first", IDOK, u"Error");
     Weights(102);

@@ -541,6 +541,33 @@ TEST_F(DocTest, OnlyAChangeAFileKeepsMarksTheDocumentModified) {
     EXPECT_TRUE(theCurrentDoc->IsModified()) << "a change reported stays until a save";
 }
 
+// The file holds which preference set is current: choosing another marks the document
+// modified, and choosing the file's set again takes the mark back, however often; an edit made
+// on the way keeps it, and so does any other report of a change.
+TEST_F(DocTest, ChoosingTheFilesSetAgainTakesBackTheMark) {
+    std::u16string plan = In("Plan.qzn");
+    theAnalysis->addtset(maketradeset(theAnalysis->numtradesets(), theAnalysis));
+    theAnalysis->setcurtrades(0, true);
+    ASSERT_TRUE(SaveAs(plan));
+    auto choose = [this](int set) {
+        theAnalysis->setcurtrades(set, true);
+        frame().AnalysisChanged(CMainFrame::kHintSetChosen, nullptr);
+        return theCurrentDoc->IsModified();
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(choose(1)) << round;
+        EXPECT_FALSE(choose(0)) << round;
+    }
+    EXPECT_TRUE(choose(1));
+    Edit(u"Tram");
+    EXPECT_TRUE(choose(0)) << "an edit made on the way is lost";
+    ASSERT_TRUE(theCurrentDoc->DoFileSave());
+    EXPECT_TRUE(choose(1));
+    theAnalysis->setcurtrades(0, true);
+    frame().AnalysisChanged(2, nullptr);
+    EXPECT_TRUE(theCurrentDoc->IsModified()) << "only a set chosen takes the mark back";
+}
+
 TEST(StoredViewColours, AStoredEntryChangesOnlyTheColoursItNames) {
     ViewColourTable table;
     ViewColourTable defaults;

@@ -3,10 +3,12 @@
 // Assess > Common Units, the goal or measure and its method picked, Assess; the tradeoffs'
 // pairs dialog and the review of a stored tradeoff from there) on an analysis opened through
 // File > Open: an example as it comes, or a file the program itself made by assessing the method
-// and saving. Each way out the window offers (Cancel; Done, and the OK that confirms it; every
-// box passed through with Tab, then Done and OK; the close box) leaves the document unmodified,
-// so that File > Exit asks nothing, and the analysis saves to the bytes it saved to when it was
-// opened. A real change made in each window still marks the document changed.
+// and saving, with numbers typed into the window's boxes where the file is about them (a curve
+// through a midpoint, weights that sum to 1 within rounding, utilities on another scale). Each
+// way out the window offers (Cancel; Done, and the OK that confirms it; every box passed
+// through with Tab, then Done and OK; the close box) leaves the document unmodified, so that
+// File > Exit asks nothing, and the analysis saves to the bytes it saved to when it was opened.
+// A real change made in each window still marks the document changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/assess/MUFSheet.h"
@@ -23,6 +26,7 @@
 #include "app/shell/CQzn60Doc.h"
 #include "app/tests/views/PassingThrough.h"
 #include "app/views/CQZNAssess.h"
+#include "model/core/analysis.h"
 #include "platform/core/CButton.h"
 #include "platform/core/CListBox.h"
 #include "platform/tests/TestSupport.h"
@@ -62,16 +66,32 @@ const char* WayName(Way w) {
     return "";
 }
 
+// A box of a window typed over and left with Tab: its place among the boxes shown, the text.
+struct Typed {
+    int box;
+    const char16_t* text;
+};
+
+// An assessment made before the file is opened: the subject's window, the texts typed into
+// its boxes in turn, then Done and OK.
+struct Made {
+    Made(Subject s, std::vector<Typed> t = {}) : subject(s), typed(std::move(t)) {}
+    Subject subject;
+    std::vector<Typed> typed;
+};
+
 struct Case {
     const char* name;
     const char* example;
-    // Assessed with Done and OK and saved before the file is opened; none opens the example.
-    std::vector<Subject> made;
+    // Assessed and saved before the file is opened; none opens the example.
+    std::vector<Made> made;
     Subject subject;
     Opens opens = Opens::kWindow;
     // Done stores what the window shows as complete, a change when the subject was not: such a
     // window is only left without storing.
     bool stored = true;
+    // A setting changed once the assessments are made, before the file is saved.
+    std::function<void(analysis&)> setting = nullptr;
 };
 
 const char16_t kSmart[] = u"Smart Method (swing weights)";
@@ -90,6 +110,12 @@ Subject Weights(const char16_t* method) {
 }
 Subject Price(const char16_t* method) {
     return {Pane::kSufs, u"Price", method};
+}
+
+// The utility scale of Utility Preferences set to 0 to 100.
+void HundredScale(analysis& a) {
+    a.uscalelow = 0;
+    a.uscalehigh = 100;
 }
 
 const std::vector<Case>& Cases() {
@@ -125,8 +151,35 @@ const std::vector<Case>& Cases() {
         {"StoredDirectSuf", "car-purchase.qzn", {Price(kDirectSuf)}, Price(kDirectSuf)},
         {"StoredLabelledAhpSuf",
          "car-purchase.qzn",
-         {{Pane::kSufs, u"Comfort", kAhpSuf}},
+         {Subject{Pane::kSufs, u"Comfort", kAhpSuf}},
          {Pane::kSufs, u"Comfort", kAhpSuf}},
+        // Numbers of an earlier session that the boxes show rounded, or that a window would
+        // take back otherwise: a SUF curved through a midpoint the user typed, weights typed
+        // that sum to 1 only within rounding, and, once the utility scale is set to 0 to 100
+        // (the boxes show 100 u, read back as a hundredth), a curved SUF and the direct SUF
+        // made from it.
+        {"StoredCurvedSuf",
+         "car-purchase.qzn",
+         {{Price(kSuf), {{0, u"30000"}, {1, u"0.7"}}}},
+         Price(kSuf)},
+        {"StoredCurvedSufOnAHundredScale",
+         "car-purchase.qzn",
+         {{Price(kSuf), {{0, u"30000"}, {1, u"0.7"}}}},
+         Price(kSuf),
+         Opens::kWindow,
+         true,
+         HundredScale},
+        {"StoredTypedDirectWeights",
+         "car-purchase.qzn",
+         {{Weights(kDirectWeights), {{0, u"0.1"}, {1, u"0.2"}, {2, u"0.3"}, {3, u"0.4"}}}},
+         Weights(kDirectWeights)},
+        {"StoredDirectSufOnAHundredScale",
+         "car-purchase.qzn",
+         {{Price(kSuf), {{0, u"20000"}, {1, u"0.8"}}}, Price(kDirectSuf)},
+         Price(kDirectSuf),
+         Opens::kWindow,
+         true,
+         HundredScale},
     };
     return cases;
 }
@@ -155,18 +208,21 @@ protected:
     void OpenCase(const Case& c) {
         OpenThroughFileOpen(c.example);
         if (!c.made.empty()) {
-            for (const Subject& s : c.made) {
-                OpenSubject(s, Opens::kWindow, false);
-                if (CWnd* w = OpenedView()) LeaveWith(*w, Way::kDone);
+            for (const Made& m : c.made) {
+                OpenSubject(m.subject, Opens::kWindow, false);
+                CWnd* w = OpenedView();
+                auto* assess = dynamic_cast<CQZNAssess*>(w);
+                for (const Typed& t : m.typed) {
+                    ASSERT_NE(assess, nullptr) << "no window to type into; " << Asked();
+                    TypeIntoBox(*assess, t.box, t.text);
+                    if (HasFatalFailure()) return;
+                }
+                if (w) LeaveWith(*w, Way::kDone);
                 ASSERT_EQ(CQZNAssess::OpenAssessments(), 0) << "making the file; " << Asked();
             }
-            goAhead.savePath = Scratch("made.qzn");
-            ASSERT_TRUE(Command(ID_FILE_SAVE_AS));
-            ASSERT_FALSE(theCurrentDoc->IsModified()) << "the made file was not saved";
-            fs::copy_file(scratch.path() / "made.qzn", scratch.path() / "opened.qzn",
-                          fs::copy_options::overwrite_existing);
-            goAhead.openPath = Scratch("opened.qzn");
-            ASSERT_TRUE(Command(ID_FILE_OPEN));
+            if (c.setting) c.setting(*theAnalysis);
+            SaveAndOpenCopy();
+            if (HasFatalFailure()) return;
         }
         ASSERT_FALSE(theCurrentDoc->IsModified()) << "the file opens modified";
         bytesAtOpen = SavedBytes();
@@ -255,6 +311,21 @@ protected:
         platform::PumpMessages();
     }
 
+    // The text typed over the box (its place among the boxes shown) and the box left with Tab.
+    void TypeIntoBox(CQZNAssess& w, int box, const char16_t* text) {
+        std::vector<QZEdit*> shown;
+        for (const auto& e : w.edits)
+            if (e->IsWindowVisible()) shown.push_back(e.get());
+        ASSERT_LT(box, static_cast<int>(shown.size())) << "the window has no such box";
+        QZEdit& edit = *shown[box];
+        ASSERT_NE(edit.GetWindowText(), text) << "the text typed is the one shown";
+        edit.SetFocus();
+        platform::PumpMessages();
+        platform::testing::TypeOver(edit, text);
+        platform::SendKeyDown(edit, VK_TAB);
+        platform::PumpMessages();
+    }
+
     // The subject's window opened; null, with a failure, when none came.
     CMavQZNView* OpenWindowOf(const Case& c) {
         OpenSubject(c.subject, c.opens);
@@ -322,6 +393,10 @@ const std::vector<Change>& Changes() {
         {"StoredDirectWeights", 1, u"0.4"},
         {"StoredSuf", 1, u"0.6"},
         {"StoredDirectSuf", 1, u"0.5"},
+        {"StoredCurvedSuf", 0, u"25000"},
+        {"StoredCurvedSufOnAHundredScale", 1, u"60"},
+        {"StoredTypedDirectWeights", 0, u"0.5"},
+        {"StoredDirectSufOnAHundredScale", 1, u"50"},
     };
     return changes;
 }
@@ -332,22 +407,7 @@ const Case& CaseNamed(const char* name) {
     throw std::invalid_argument(name);
 }
 
-class ChangingAssessment : public AssessmentUser, public ::testing::WithParamInterface<Change> {
-protected:
-    void TypeIntoBox(CQZNAssess& w, int box, const char16_t* text) {
-        std::vector<QZEdit*> shown;
-        for (const auto& e : w.edits)
-            if (e->IsWindowVisible()) shown.push_back(e.get());
-        ASSERT_LT(box, static_cast<int>(shown.size())) << "the window has no such box";
-        QZEdit& edit = *shown[box];
-        ASSERT_NE(edit.GetWindowText(), text) << "the text typed is the one shown";
-        edit.SetFocus();
-        platform::PumpMessages();
-        platform::testing::TypeOver(edit, text);
-        platform::SendKeyDown(edit, VK_TAB);
-        platform::PumpMessages();
-    }
-};
+class ChangingAssessment : public AssessmentUser, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(ChangingAssessment, MarksTheAnalysisChanged) {
     const Change& change = GetParam();

@@ -827,6 +827,65 @@ std::string SequenceName(const ::testing::TestParamInfo<Sequence>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EditSequences, ::testing::ValuesIn(Sequences()), SequenceName);
 
+// ---- a method handed to tradeoffs ----
+
+// The weights a method gave a goal come back to the last digits when the goal's weights are
+// then assessed by tradeoffs: the tradeoffs they imply are exact, so every effective weight, and
+// with them the ranking, stays where it was.
+struct Handed {
+    const char16_t* goal;
+    const char16_t* method;
+};
+
+class HandedToTradeoffs : public LiveEqualsReopened, public ::testing::WithParamInterface<Handed> {
+protected:
+    std::vector<double> Weights() {
+        std::vector<double> out = ComputeEffectiveWeights(*theAnalysis);
+        for (double& w : out)
+            w /= 100; // percentages
+        for (int i = 0; i < theAnalysis->nummeas(); ++i)
+            out.push_back(theAnalysis->m(i)->overallweight);
+        return out;
+    }
+};
+
+TEST_P(HandedToTradeoffs, KeepsEveryEffectiveWeight) {
+    const Handed& h = GetParam();
+    Run({S::kAssess, h.goal, h.method});
+    ASSERT_TRUE(assessed) << "no window or dialog of the method came";
+    const std::vector<double> before = Weights();
+    Run({S::kAssess, h.goal, kTradeoffs});
+    ASSERT_TRUE(assessed) << "no tradeoff dialog came";
+    goal* g = theAnalysis->g(theAnalysis->goals.getstrindex(h.goal));
+    muf* m = g ? g->muffor(theAnalysis->curtrades()) : nullptr;
+    ASSERT_TRUE(m && m->isA() == cid::addmuf && m->status == 2)
+        << DescribeMufs(*theAnalysis->curtrades());
+    const std::vector<double> after = Weights();
+    ASSERT_EQ(after.size(), before.size());
+    const int n = theAnalysis->nummeas();
+    for (int i = 0; i < n; ++i) {
+        const std::string name = base::toUtf8(theAnalysis->m(i)->name());
+        EXPECT_NEAR(after[i], before[i], 1e-9) << name << "'s effective weight";
+        EXPECT_NEAR(after[n + i], before[n + i], 1e-9) << name << "'s weight";
+    }
+    EXPECT_TRUE(Check());
+}
+
+std::vector<Handed> Handings() {
+    std::vector<Handed> out;
+    for (const char16_t* goal : {u"OVERALL", u"Costs"})
+        for (const char16_t* method : {kSmarter, kSmart, kBalance, kDirect, kAhp, kRatios})
+            out.push_back({goal, method});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, HandedToTradeoffs, ::testing::ValuesIn(Handings()),
+                         [](const ::testing::TestParamInfo<Handed>& info) {
+                             std::u16string method = info.param.method;
+                             return base::toUtf8(info.param.goal) + "By" +
+                                    base::toUtf8(method.substr(0, method.find(u' ')));
+                         });
+
 // ---- a seeded walk ----
 
 TEST_F(LiveEqualsReopened, ASeededWalkOverTheSameCommands) {

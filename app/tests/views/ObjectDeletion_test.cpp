@@ -131,19 +131,6 @@ protected:
 
     const WindowRow& Row() const { return Rows()[GetParam().row]; }
 
-    void SelectNode(CQZGoalWin& w, namedclass* o) {
-        GoalBox* box = w.FindBox(o);
-        ASSERT_NE(box, nullptr) << "the hierarchy shows no box for the object";
-        Click(ClientOf(box->x, box->y));
-        ASSERT_EQ(w.selectedObject, o);
-    }
-    void SelectHeading(QZSpread& w, namedclass* o) {
-        const bool column = o->isA() != cid::alter;
-        const int at = w.FindObjectRow(o, column);
-        ASSERT_GE(at, 0) << "the matrix shows no heading for the object";
-        w.grid.GotoCell(column ? at : -1, column ? -1 : at);
-    }
-
     // ---- deleting ----
     void Delete(const Target& t, Path path) {
         namedclass* o = Find(t.kind, t.name);

@@ -37,6 +37,8 @@
 #include "app/tests/views/PassingThrough.h"
 #include "app/tests/views/WindowTable.h"
 #include "app/views/CQZNAssess.h"
+#include "graphics/TLabel.h"
+#include "graphics/TPicture.h"
 #include "model/core/nvect.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/variant.h"
@@ -154,9 +156,16 @@ const int kGreyedWhileAssessing[] = {
 
 class OnlyLooking : public PassingThroughTest {
 protected:
-    // The example made into a group analysis; what it was before anything is looked at.
-    void OpenGroupExample(const char* example, bool group = true) {
+    // The example made into a group analysis; what it was before anything is looked at. The
+    // file may be made first by the program's own commands, saved and opened again.
+    void OpenGroupExample(const char* example, bool group = true,
+                          const std::function<void()>& made = nullptr) {
         OpenThroughFileOpen(example);
+        if (made) {
+            made();
+            SaveAndOpenCopy();
+            if (HasFatalFailure()) return;
+        }
         if (group) groupanswers::MakeGroupAnalysis(*theAnalysis);
         GiveVariants(*theAnalysis, kVariedProject);
         theCurrentDoc->SetModifiedFlag(false);
@@ -307,6 +316,8 @@ struct Look {
     std::function<void(EveryCommand&)> act;
     // The example is made into a group analysis first.
     bool group = true;
+    // What the file opened holds besides the example, made by the program and saved.
+    std::function<void(EveryCommand&)> made = nullptr;
 };
 
 class EveryCommand : public OnlyLooking, public ::testing::WithParamInterface<Look> {
@@ -487,6 +498,28 @@ void PassThroughEveryDialog(EveryCommand& c) {
     }
 }
 
+// How many open graphic windows draw the text in their picture.
+int WindowsShowing(const std::u16string& text) {
+    int count = 0;
+    for (CView* v : theCurrentDoc->GetViews()) {
+        auto* view = dynamic_cast<CMavQZNView*>(v);
+        if (!view) continue;
+        pxg::TPicture& p = *view->picture;
+        bool shown = false;
+        for (int i = 0; i < p.Count(); ++i)
+            if (auto* l = dynamic_cast<pxg::TLabel*>(p.At(i))) shown = shown || l->GetText() == text;
+        count += shown ? 1 : 0;
+    }
+    return count;
+}
+
+// The team's file with Cleo its current respondent, chosen as the user chooses her.
+void CleoCurrent(EveryCommand& c) {
+    EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Cleo"}));
+    EXPECT_EQ(base::toUtf8(theAnalysis->curtrades()->name()), "Pool car team");
+    EXPECT_EQ(theAnalysis->curind(), 4) << "Cleo is not current";
+}
+
 const std::vector<Look>& Looks() {
     using C = EveryCommand;
     static const std::vector<Look> looks = {
@@ -524,6 +557,26 @@ const std::vector<Look>& Looks() {
         {"EveryDialogPassedThroughOnTheSuppliers", "supplier-choice.qzn", PassThroughEveryDialog,
          false},
         {"EveryDialogPassedThroughOnTheTeam", "team-choice.qzn", PassThroughEveryDialog},
+        // A group file whose current respondent is Cleo: another respondent chosen and Cleo
+        // again, with windows open that show the respondent's numbers.
+        {"RespondentSwitchedAndBackWithWindowsOpen", "team-choice.qzn",
+         [](C& c) {
+             c.Show(ID_RANKING_RESULTS);
+             c.Show(ID_PERCENTAGE_WEIGHTS);
+             c.Show(ID_GROUP_SUMMARY);
+             EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Ann"}));
+             // The windows show Ann's numbers, and their captions say so.
+             EXPECT_EQ(WindowsShowing(u"Preference Set = Pool car team-Cleo"), 0);
+             EXPECT_GE(WindowsShowing(u"Preference Set = Pool car team-Ann"), 1);
+             EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Cleo"}));
+         },
+         false, CleoCurrent},
+        {"RespondentSwitchedAndBack", "team-choice.qzn",
+         [](C& c) {
+             EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Ann"}));
+             EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Cleo"}));
+         },
+         false, CleoCurrent},
         {"ModelSummaryThenClose", "project-portfolio.qzn",
          [](C& c) {
              c.Script(IDD_SELECT_SCENARIOS, [](CDialog& d) {
@@ -538,7 +591,11 @@ const std::vector<Look>& Looks() {
 }
 
 TEST_P(EveryCommand, ChangesNothing) {
-    OpenGroupExample(GetParam().example, GetParam().group);
+    const Look& look = GetParam();
+    std::function<void()> made;
+    if (look.made) made = [&] { look.made(*this); };
+    OpenGroupExample(look.example, look.group, made);
+    if (HasFatalFailure()) return;
     GetParam().act(*this);
     ExpectNothingChanged();
 }

@@ -49,6 +49,19 @@ protected:
         ASSERT_GT(theAnalysis->numalts(), 1) << "the example did not open; " << Asked();
     }
 
+    // What the program made saved through Save As, and a copy of that file opened through
+    // File > Open, under another name: the program then knows the analysis only from the file.
+    void SaveAndOpenCopy() {
+        goAhead.savePath = Scratch("made.qzn");
+        ASSERT_TRUE(Command(ID_FILE_SAVE_AS));
+        ASSERT_FALSE(theCurrentDoc->IsModified()) << "the made file was not saved";
+        std::filesystem::copy_file(scratch.path() / "made.qzn", scratch.path() / "opened.qzn",
+                                   std::filesystem::copy_options::overwrite_existing);
+        goAhead.openPath = Scratch("opened.qzn");
+        ASSERT_TRUE(Command(ID_FILE_OPEN));
+        ASSERT_EQ(theCurrentDoc->GetPathName(), goAhead.openPath) << "the made file did not open";
+    }
+
     bool ViewAlive() const { return view && CWnd::FromHandle(viewHandle) == view; }
 
     // The user's hand over a grid of n by n points of the active window: a click, the wheel

@@ -87,13 +87,14 @@ TEST_F(Drawing, AnAnonymousGroupSetShowsConsensusOrAverage) {
     a.tset(0)->grpkind = 2;
     for (auto [member, text] : {std::pair{0, u"Preference Set = Panel-Consensus"},
                                 std::pair{3, u"Preference Set = Panel-Average"}}) {
-        canvas->groupMember = member;
+        a.tset(0)->curmem = member;
         canvas->FreePictures();
         canvas->AddPrefSetCaption(0, 0);
         EXPECT_EQ(Texts(*canvas->picture).front(), text);
     }
     a.group = false;
     a.tset(0)->grpkind = 0;
+    a.tset(0)->curmem = 0;
 }
 
 TEST_F(Drawing, LabelListsOfTwoLabelMeasuresStepDownTheirLines) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/editing/CQZGoalWin.h"
+#include "app/editing/GoalBox.h"
 #include "app/program/WindowKinds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/tests/views/ViewHarness.h"
@@ -23,6 +24,7 @@
 #include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/category.h"
+#include "model/core/classids.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/prefs/Scenario.h"
@@ -506,6 +508,20 @@ protected:
 
     // ---- windows ----
     bool IsOpen(HWND frame) const { return CWnd::FromHandle(frame) != nullptr; }
+    // The object's box in the hierarchy clicked, as the user selects it.
+    void SelectNode(CQZGoalWin& w, namedclass* o) {
+        GoalBox* box = w.FindBox(o);
+        ASSERT_NE(box, nullptr) << "the hierarchy shows no box for the object";
+        Click(ClientOf(box->x, box->y));
+        ASSERT_EQ(w.selectedObject, o);
+    }
+    // The object's heading in the matrix made the current cell.
+    void SelectHeading(QZSpread& w, namedclass* o) {
+        const bool column = o->isA() != cid::alter;
+        const int at = w.FindObjectRow(o, column);
+        ASSERT_GE(at, 0) << "the matrix shows no heading for the object";
+        w.grid.GotoCell(column ? at : -1, column ? -1 : at);
+    }
     void Activate(HWND frame) {
         if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(frame)))
             theMainFrame->MDIActivate(child);
