@@ -204,6 +204,7 @@ TEST_F(FileDialogProgram, AltWithALetterTypesNothingIntoFileName) {
         QPointer<QFileDialog> dialog;
         QPointer<QLineEdit> name;
         QString typed;
+        std::string waiting;
         std::vector<Step> steps = {
             {"the main window active", [this] { return HasKeyboard(NativeWindowOf(frame())); },
              [open] {
@@ -230,9 +231,23 @@ TEST_F(FileDialogProgram, AltWithALetterTypesNothingIntoFileName) {
                  typed = name->text();
                  Chord({kEscape});
              }},
-            {"the dialog closed", [] { return QApplication::activeModalWidget() == nullptr; },
+            // Where the keyboard and the dialog stand while it is awaited, for a run that
+            // sticks here: what the test closes at the end says nothing of it.
+            {"the dialog closed",
+             [&] {
+                 QWidget* up = QApplication::activeModalWidget();
+                 QWidget* popup = QApplication::activePopupWidget();
+                 waiting = KeyboardState() +
+                           (up ? std::string(", up: ") + up->metaObject()->className() +
+                                     (up->isVisible() ? " shown" : " hidden")
+                               : std::string()) +
+                           (popup ? ", popup " + std::string(popup->metaObject()->className())
+                                  : std::string());
+                 return up == nullptr;
+             },
              nullptr}};
-        EXPECT_EQ(Play(std::move(steps), 30000), "") << which << " (" << KeyboardState() << ")";
+        EXPECT_EQ(Play(std::move(steps), 30000), "")
+            << which << " (" << (waiting.empty() ? KeyboardState() : waiting) << ")";
         EXPECT_EQ(typed.toStdString(), "x") << which;
     }
 }
