@@ -139,7 +139,6 @@ bool CutObject(namedclass* object, CView* sender, bool keepIds) {
     }
     auto record = std::make_unique<UndoItem>(kind);
     record->KeepPlaces(std::move(places));
-    record->Settle();
     RecordClipboardUndo(std::move(record));
     a->modified = true;
     AnnounceClipboardChange(1, sender);
@@ -182,7 +181,6 @@ bool DeleteObject(namedclass* object, CView* sender) {
     }
     if (!removed) return false;
     record->KeepPlaces(std::move(places));
-    record->Settle();
     RecordClipboardUndo(std::move(record));
     AnnounceClipboardChange(1, sender);
     return true;

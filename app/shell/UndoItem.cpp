@@ -189,9 +189,6 @@ bool UndoItem::IsValid() const {
 
 void UndoItem::KeepPlaces(std::unique_ptr<restorepoint> point) {
     places_ = std::move(point);
-}
-
-void UndoItem::Settle() {
     if (places_) places_->settle();
 }
 
@@ -213,13 +210,14 @@ bool UndoItem::Undo() {
     if (!analysis_ || !IsValid()) return true;
     analysis& a = *analysis_;
     CMainFrame* frame = theMainFrame;
+    // The delete and cut kinds put back exactly only what the deletion left untouched.
+    const bool exact = Untouched();
     switch (kind_) {
     case kAddMeasure:
         if (addedMeasure_ && a.delmeas(addedMeasure_, false)) Announce(1, true);
         break;
-    case kDeleteMeasure: {
+    case kDeleteMeasure:
         if (!measureCopy_) break;
-        const bool exact = Untouched();
         measureCopy_->parent = GoalOrOverall(a, measureCopy_->parent);
         if (measure* m = a.pastemeas(measureCopy_.get(), true, true)) {
             PutBack(exact, m);
@@ -227,13 +225,11 @@ bool UndoItem::Undo() {
             Announce(18, true);
         }
         break;
-    }
     case kAddGoal:
         if (addedGoal_ && a.delgoal(addedGoal_, false)) Announce(1, true);
         break;
-    case kDeleteGoal: {
+    case kDeleteGoal:
         if (!goalCopy_) break;
-        const bool exact = Untouched();
         goalCopy_->parent = GoalOrOverall(a, goalCopy_->parent);
         if (goal* g = a.pastegoal(goalCopy_.get(), true, true)) {
             PutBack(exact, g);
@@ -241,26 +237,22 @@ bool UndoItem::Undo() {
             Announce(18, true);
         }
         break;
-    }
     case kAddCategory:
         if (addedCategory_ && a.delcat(addedCategory_, false)) Announce(1, false);
         break;
-    case kDeleteCategory: {
+    case kDeleteCategory:
         if (!categoryCopy_) break;
-        const bool exact = Untouched();
         if (category* c = a.pastecat(categoryCopy_.get())) {
             PutBack(exact, c);
             if (frame) frame->changedCategory = c;
             Announce(18, false);
         }
         break;
-    }
     case kAddAlternative:
         if (addedAlternative_ && a.delalt(addedAlternative_, false)) Announce(1, false);
         break;
-    case kDeleteAlternative: {
+    case kDeleteAlternative:
         if (!alternativeCopy_) break;
-        const bool exact = Untouched();
         if (alter* x = PasteHeldCopy(a, alternativeCopy_.get())) {
             PutBack(exact, x);
             addedAlternative_ = x;
@@ -268,20 +260,16 @@ bool UndoItem::Undo() {
             Announce(18, false);
         }
         break;
-    }
-    case kCutAlternative: {
-        const bool exact = Untouched();
+    case kCutAlternative:
         if (alter* x = a.pastealt()) {
             PutBack(exact, x);
             Announce(18, false);
         }
         break;
-    }
     // Undo of a cut brings the object back as it was, ID numbers included, whatever a paste
     // of the copy gives.
     case kCutMeasure:
         if (auto* c = dynamic_cast<cutmeas*>(a.clipboard)) {
-            const bool exact = Untouched();
             const bool pasteKeeps = c->preserveid;
             c->preserveid = true;
             measure* back = a.pastemeas(GoalOrOverall(a, c->parent));
@@ -292,7 +280,6 @@ bool UndoItem::Undo() {
         break;
     case kCutGoal:
         if (auto* c = dynamic_cast<cutgoal*>(a.clipboard)) {
-            const bool exact = Untouched();
             const bool pasteKeeps = c->preserveid;
             c->setpreserveID(true);
             goal* back = a.pastegoal(GoalOrOverall(a, c->parent));
@@ -304,7 +291,6 @@ bool UndoItem::Undo() {
         break;
     case kCutCategory:
         if (auto* c = dynamic_cast<cutcat*>(a.clipboard)) {
-            const bool exact = Untouched();
             category* back = a.pastecat(c->catmeasure);
             PutBack(exact, back);
             if (back) Announce(18, false);

@@ -100,17 +100,16 @@ public:
 
     // The delete and cut kinds (2, 4, 6, 8 to 12): what the deletion changes beyond the
     // object's copy, taken just before it, so that Undo leaves the analysis as it was before the
-    // deletion and not only as a paste of the copy would (restorepoint.h). Settle once the
+    // deletion and not only as a paste of the copy would (restorepoint.h). Handed over once the
     // deletion is over; Undo puts the rest back only while the analysis is as the deletion left
     // it.
     void KeepPlaces(std::unique_ptr<restorepoint> point);
-    void Settle();
 
 private:
     void SetCaption(int kind, std::initializer_list<int> own);
     void Announce(int hint, bool recalculate);
     // After the paste of a delete or cut kind, given what it made and whether the analysis was
-    // as the deletion left it just before.
+    // as the deletion left it just before (Untouched, asked before the paste).
     void PutBack(bool exact, namedclass* made);
     bool Untouched();
 

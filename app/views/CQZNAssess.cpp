@@ -198,14 +198,18 @@ void CQZNAssess::FreePictures() {
     CMavQZNView::FreePictures();
 }
 
+CRect CQZNAssess::ShownRect(CDC& dc, CPoint position, CPoint size) const {
+    const int s = horizontalShift;
+    CRect r(position.x + s, position.y, position.x + size.x + s, position.y + size.y);
+    dc.LPtoDP(&r);
+    r.NormalizeRect();
+    return r;
+}
+
 void CQZNAssess::PositionControls(CDC* dc) {
     if (!dc) return;
-    const int s = horizontalShift;
-    auto place = [dc, s](CWnd& control, CPoint position, CPoint size) {
-        CRect r(position.x + s, position.y, position.x + size.x + s, position.y + size.y);
-        dc->LPtoDP(&r);
-        r.NormalizeRect();
-        control.MoveWindow(r, true);
+    auto place = [this, dc](CWnd& control, CPoint position, CPoint size) {
+        control.MoveWindow(ShownRect(*dc, position, size), true);
     };
     for (std::size_t i = 0; i < buttons.size(); ++i)
         place(*buttons[i], buttonPositions[i], buttonSizes[i]);
@@ -246,12 +250,8 @@ void CQZNAssess::ScrollIntoSight(const QZEdit& box) {
     const auto at = static_cast<std::size_t>(i);
     CClientDC dc(this);
     OnPrepareDC(&dc);
-    CRect r(editPositions[at].x + horizontalShift, editPositions[at].y,
-            editPositions[at].x + editSizes[at].x + horizontalShift,
-            editPositions[at].y + editSizes[at].y);
-    dc.LPtoDP(&r);
+    const CRect r = ShownRect(dc, editPositions[at], editSizes[at]);
     port->dc = nullptr;
-    r.NormalizeRect();
     CRect client;
     GetClientRect(&client);
     const CPoint scrolled = GetDeviceScrollPosition();

@@ -177,6 +177,8 @@ protected:
     void OnUpdateEndGroup(CCmdUI* ui);
 
 private:
+    // Where a control placed at the drawing's position with the size shows in the window.
+    CRect ShownRect(CDC& dc, CPoint position, CPoint size) const;
     // Keeps the control with its drawing rectangle and gives it the control font.
     void AddControl(CWnd* control, int x, int y, int width, int height, bool edit);
     // The control id of the box that has the focus; -1 when none of the view's has it.

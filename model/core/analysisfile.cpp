@@ -468,35 +468,38 @@ bool analysis::saveqz(std::FILE* f) {
     return false;
 }
 
-std::string analysis::currentform() {
+namespace {
+
+// The bytes the write puts on a stream in memory; empty when memory runs out or the write
+// fails. The analysis's writer gets its stream back after: a writer of the application's may
+// be using it.
+template <typename Write> std::string WrittenBytes(std::FILE*& stream, Write&& write) {
     char* data = nullptr;
     std::size_t size = 0;
     std::FILE* memory = ::open_memstream(&data, &size);
     if (!memory) return {};
-    // A writer of the application's may be using the stream.
-    std::FILE* previous = writestream.file;
-    bool written = writefile(*this, memory, true);
-    writestream.file = previous;
+    std::FILE* previous = stream;
+    bool written = write(memory) && std::fflush(memory) == 0 && !std::ferror(memory);
+    stream = previous;
     std::fclose(memory);
-    std::string form = written ? std::string(data, size) : std::string();
+    std::string bytes = written ? std::string(data, size) : std::string();
     std::free(data);
-    return form;
+    return bytes;
+}
+
+} // namespace
+
+std::string analysis::currentform() {
+    return WrittenBytes(writestream.file,
+                        [this](std::FILE* memory) { return writefile(*this, memory, true); });
 }
 
 std::string analysis::recordof(QZObject& o) {
-    char* data = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = ::open_memstream(&data, &size);
-    if (!memory) return {};
-    std::FILE* previous = writestream.file;
-    writestream.file = memory;
-    o.write(this);
-    writestream.file = previous;
-    bool written = std::fflush(memory) == 0 && !std::ferror(memory);
-    std::fclose(memory);
-    std::string record = written ? std::string(data, size) : std::string();
-    std::free(data);
-    return record;
+    return WrittenBytes(writestream.file, [this, &o](std::FILE* memory) {
+        writestream.file = memory;
+        o.write(this);
+        return true;
+    });
 }
 
 bool analysis::readrecord(QZObject& o, const std::string& record) {

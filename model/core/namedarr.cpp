@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory_resource>
 #include <new>
 #include <numeric>
 #include <string>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -192,7 +192,6 @@ struct texthash {
     using is_transparent = void;
     std::size_t operator()(std::u16string_view text) const { return hashof(text); }
 };
-
 
 } // namespace
 
@@ -388,6 +387,10 @@ void namedarr::delnamed(namedclass* o) {
     int position = getindex(o);
     if (position < 0) return;
     remove(position);
+    renumber();
+}
+
+void namedarr::renumber() {
     for (int i = 0; i < GetItemsInContainer(); ++i)
         if (nc(i)) nc(i)->index = i;
 }

@@ -41,6 +41,8 @@ public:
     // Removes the object (deleting it when owning), keeps the current element current, and
     // sets every remaining element's index to its position.
     void delnamed(namedclass* o);
+    // Sets every element's index to its position, as references in records and files take it.
+    void renumber();
     using qzarray::set;
     // Replaces the element at a position below the count, without any class test or
     // renumbering (the old element is deleted when owning).

@@ -31,16 +31,10 @@ void movein(qzarray& arr, int from, int to) {
     arr.insert(to, o);
 }
 
-// References in records are positions: every object's index is its position.
-void renumber(qzarray& arr) {
-    for (int i = 0; i < arr.GetItemsInContainer(); ++i)
-        static_cast<namedclass*>(arr.getobj(i))->index = i;
-}
-
 // A measure moves with its cell in every alternative's levels.
 void movemeasure(analysis& a, int from, int to) {
     movein(a.measures, from, to);
-    renumber(a.measures);
+    a.measures.renumber();
     for (int j = 0; j < a.numalts(); ++j)
         a.a(j)->levels.move(from, to);
 }
@@ -48,7 +42,7 @@ void movemeasure(analysis& a, int from, int to) {
 // An alternative moves with its level in every category.
 void movealt(analysis& a, int from, int to) {
     movein(a.alts, from, to);
-    renumber(a.alts);
+    a.alts.renumber();
     for (int i = 0; i < a.nummeas(); ++i)
         for (int k = 0; k < a.m(i)->numcats(); ++k)
             movein(a.m(i)->categories.c(k)->levels, from, to);
@@ -56,12 +50,12 @@ void movealt(analysis& a, int from, int to) {
 
 void movegoal(analysis& a, int from, int to) {
     movein(a.goals, from, to);
-    renumber(a.goals);
+    a.goals.renumber();
 }
 
 void movecategory(measure* m, int from, int to) {
     movein(m->categories, from, to);
-    renumber(m->categories);
+    m->categories.renumber();
 }
 
 std::size_t hashof(const std::string& record) {
@@ -105,15 +99,22 @@ private:
 
 restorepoint::restorepoint(analysis& an, namedclass* object) : a(an) {
     keepownlevels(keepplaces(object));
-    for (int i = 0; i < a.numtradesets(); ++i)
-        sets.push_back(a.recordof(*a.tset(i)));
-    for (int i = 0; i < a.groups.GetItemsInContainer(); ++i)
-        groups.push_back(a.recordof(*a.groups.g(i)));
-    for (int i = 0; i < a.scenarios.GetItemsInContainer(); ++i)
-        scenarios.push_back(a.recordof(*a.scen(i)));
+    for (QZObject* o : stored())
+        records.push_back({o->isA(), a.recordof(*o)});
 }
 
 restorepoint::~restorepoint() = default;
+
+std::vector<QZObject*> restorepoint::stored() const {
+    std::vector<QZObject*> all;
+    for (int i = 0; i < a.numtradesets(); ++i)
+        all.push_back(a.tset(i));
+    for (int i = 0; i < a.groups.GetItemsInContainer(); ++i)
+        all.push_back(a.groups.g(i));
+    for (int i = 0; i < a.scenarios.GetItemsInContainer(); ++i)
+        all.push_back(a.scen(i));
+    return all;
+}
 
 std::vector<namedclass*> restorepoint::keepplaces(namedclass* object) {
     std::vector<namedclass*> going;
@@ -176,12 +177,8 @@ restorepoint::form restorepoint::formnow() {
         f.sizes.push_back(a.m(i)->numcats());
     for (int i = 0; i < a.numgoals(); ++i)
         f.sizes.push_back(a.g(i)->members.GetItemsInContainer());
-    for (int i = 0; i < a.numtradesets(); ++i)
-        f.records.push_back(hashof(a.recordof(*a.tset(i))));
-    for (int i = 0; i < a.groups.GetItemsInContainer(); ++i)
-        f.records.push_back(hashof(a.recordof(*a.groups.g(i))));
-    for (int i = 0; i < a.scenarios.GetItemsInContainer(); ++i)
-        f.records.push_back(hashof(a.recordof(*a.scen(i))));
+    for (QZObject* o : stored())
+        f.records.push_back(hashof(a.recordof(*o)));
     return f;
 }
 
@@ -267,21 +264,18 @@ bool restorepoint::readback(movelog& log) {
         const std::string* record;
         tradeset* set;
     };
-    std::vector<pending> todo;
-    if (static_cast<int>(sets.size()) != a.numtradesets() ||
-        static_cast<int>(groups.size()) != a.groups.GetItemsInContainer() ||
-        static_cast<int>(scenarios.size()) != a.scenarios.GetItemsInContainer()) {
+    const std::vector<QZObject*> now = stored();
+    bool same = now.size() == records.size();
+    for (std::size_t i = 0; same && i < now.size(); ++i)
+        same = now[i]->isA() == records[i].kind;
+    if (!same) {
         log.reverse();
         return false;
     }
-    for (int i = 0; i < a.numtradesets(); ++i)
-        if (a.recordof(*a.tset(i)) != sets[i]) todo.push_back({a.tset(i), &sets[i], a.tset(i)});
-    for (int i = 0; i < a.groups.GetItemsInContainer(); ++i)
-        if (a.recordof(*a.groups.g(i)) != groups[i])
-            todo.push_back({a.groups.g(i), &groups[i], nullptr});
-    for (int i = 0; i < a.scenarios.GetItemsInContainer(); ++i)
-        if (a.recordof(*a.scen(i)) != scenarios[i])
-            todo.push_back({a.scen(i), &scenarios[i], nullptr});
+    std::vector<pending> todo;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (a.recordof(*now[i]) != records[i].bytes)
+            todo.push_back({now[i], &records[i].bytes, dynamic_cast<tradeset*>(now[i])});
     for (const pending& p : todo) {
         std::unique_ptr<QZObject> trial(buildobject(p.live->isA(), &a));
         bool whole = trial && a.readrecord(*trial, *p.record);

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+class QZObject;
 class analysis;
 class level;
 class namedclass;
@@ -81,9 +82,17 @@ private:
         std::vector<std::size_t> records;
         bool operator==(const form&) const = default;
     };
+    // A stored object's record before the deletion, with the class it is of.
+    struct record {
+        std::uint16_t kind;
+        std::string bytes;
+    };
     class movelog;
 
     // The places of the object and its subtree; the objects, in the same order.
+    // Every preference set, portfolio group and scenario, in that order: the objects beside
+    // the deleted one whose records a deletion can change.
+    std::vector<QZObject*> stored() const;
     std::vector<namedclass*> keepplaces(namedclass* object);
     void keepownlevels(const std::vector<namedclass*>& going);
     form formnow();
@@ -93,9 +102,9 @@ private:
     void ownlevelsback();
 
     analysis& a;
-    std::vector<place> places; // the object, then its subtree in the order a paste makes it
-    int parentplace = -1;      // a goal's or measure's position in its parent's member list
-    std::vector<std::string> sets, groups, scenarios; // records before the deletion
+    std::vector<place> places;   // the object, then its subtree in the order a paste makes it
+    int parentplace = -1;        // a goal's or measure's position in its parent's member list
+    std::vector<record> records; // of the stored objects, before the deletion
     std::vector<ownlevel> ownlevels;
     form settled;
     bool hassettled = false;

@@ -9,13 +9,13 @@
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <xcb/xcb.h>
 
 #include "platform/core/CWinApp.h"
 #include "platform/qt/Peers.h"
+#include "platform/qt/XDisplay.h"
 
 namespace platform::qt {
 
@@ -25,12 +25,6 @@ namespace activation {
 // When the keyboard is looked for after a window closed: at once, then as the window manager
 // has had time to answer the close and the program's own request (ms after the close).
 constexpr std::array<int, 4> kLooks = {0, 150, 400, 1000};
-
-xcb_connection_t* Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 template <typename Reply> Owned<Reply> Own(Reply* reply, xcb_generic_error_t* error) {
@@ -66,7 +60,7 @@ std::uint32_t ManagerWindow(xcb_connection_t* c, xcb_window_t root) {
 // the server leaves it when the focused window goes) or parked on the window manager's own
 // window; a window of another program that has it keeps it.
 bool KeyboardLost() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c) {
         QWidget* active = QApplication::activeWindow();
         return !active || !active->isVisible();
@@ -88,13 +82,6 @@ bool TakesKeyboard(const QWidget* w) {
     return type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop &&
            !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
            !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
-}
-
-QWidget* WidgetOf(const QWindow* window) {
-    if (!window) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window) return w;
-    return nullptr;
 }
 
 // The window the window came from: the one it stands on, else its parent's window.
@@ -145,7 +132,7 @@ QWindow* DirectBlocker(QWindow* window) {
 
 Activation::Activation() {
     qApp->installEventFilter(this);
-    if (activation::Connection()) qApp->installNativeEventFilter(this);
+    if (XConnection()) qApp->installNativeEventFilter(this);
 }
 
 Activation::~Activation() {
@@ -222,8 +209,7 @@ QWidget* Activation::Heir() const {
     if (QWidget* modal = QApplication::activeModalWidget(); activation::Usable(modal)) return modal;
     QWidget* heir = activation::Usable(owner_) ? owner_.data() : activation::MainWindow();
     if (!activation::Usable(heir)) return nullptr;
-    if (QWidget* blocker = activation::WidgetOf(BlockerOf(heir->windowHandle()));
-        activation::Usable(blocker))
+    if (QWidget* blocker = WidgetOf(BlockerOf(heir->windowHandle())); activation::Usable(blocker))
         return blocker;
     return heir;
 }

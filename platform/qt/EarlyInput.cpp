@@ -11,22 +11,17 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 #include <xcb/xcb.h>
 
+#include "platform/qt/XDisplay.h"
+
 namespace platform::qt {
 
 namespace {
-
-xcb_connection_t* Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The property of a box that the display's clock is read by: its name made known to the display
 // once.
@@ -135,7 +130,7 @@ bool IsPress(QEvent::Type t) {
 EarlyInput::EarlyInput(QMessageBox* box) : box_(box) {
     if (!box) return;
     qApp->installEventFilter(this);
-    if (Connection()) {
+    if (XConnection()) {
         boxWindow_ = static_cast<std::uint32_t>(box->winId());
         qApp->installNativeEventFilter(this);
         native_ = true;
@@ -200,8 +195,8 @@ bool EarlyInput::nativeEventFilter(const QByteArray& type, void* message, qintpt
     if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE || kind == XCB_KEY_PRESS ||
         kind == XCB_KEY_RELEASE) {
         std::memcpy(&core, message, sizeof core);
-    } else if (kind == XCB_GE_GENERIC && InputExtension(Connection()) != 0 &&
-               bytes[1] == InputExtension(Connection()) &&
+    } else if (kind == XCB_GE_GENERIC && InputExtension(XConnection()) != 0 &&
+               bytes[1] == InputExtension(XConnection()) &&
                At<std::uint16_t>(bytes, 8) >= kXiKeyPress &&
                At<std::uint16_t>(bytes, 8) <= kXiButtonRelease) {
         core = AsCoreEvent(bytes);
@@ -224,7 +219,7 @@ bool EarlyInput::nativeEventFilter(const QByteArray& type, void* message, qintpt
 }
 
 void EarlyInput::Showing(const std::uint8_t* event) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if ((event[0] & 0x7f) == XCB_EXPOSE) {
         if (shown_ || reinterpret_cast<const xcb_expose_event_t*>(event)->window != boxWindow_)
             return;
@@ -264,7 +259,7 @@ void EarlyInput::Answered() {
 }
 
 void EarlyInput::Release() {
-    xcb_connection_t* c = native_ ? Connection() : nullptr;
+    xcb_connection_t* c = native_ ? XConnection() : nullptr;
     const QWindowList windows = QGuiApplication::allWindows();
     for (Held& h : held_) {
         if (h.event) {

@@ -10,13 +10,13 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 #include <xcb/xcb.h>
 
 #include "platform/qt/Activation.h"
+#include "platform/qt/XDisplay.h"
 
 namespace platform::qt {
 
@@ -26,18 +26,6 @@ namespace typeahead {
 // How long held keys wait for a window to take the keyboard: a busy machine takes a second or
 // two to show the next dialog; a user who saw nothing come for longer types again.
 constexpr int kWaitMs = 5000;
-
-xcb_connection_t* Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-QWidget* WidgetOf(const QWindow* window) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == window) return w;
-    return nullptr;
-}
 
 // Whether the window (or a window inside it) is the one the keyboard is on.
 bool HasKeyboard(WId window) {
@@ -159,7 +147,7 @@ private:
 } // namespace typeahead
 
 void HoldKeysAfter(WId dialog) {
-    xcb_connection_t* c = typeahead::Connection();
+    xcb_connection_t* c = XConnection();
     // Keys go ahead of the dialog only where it had the keyboard: one that ends while another
     // window has it (or another program) leaves the keys to that one.
     if (!c || !typeahead::HasKeyboard(dialog)) return;

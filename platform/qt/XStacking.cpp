@@ -7,24 +7,17 @@
 #include <string>
 
 #include <QtGui/QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <xcb/xcb.h>
 
 #include "platform/qt/Peers.h"
 #include "platform/qt/QtTesting.h"
+#include "platform/qt/XDisplay.h"
 
 namespace platform::qt::testing {
 
 namespace {
-
-// The program's own connection: what it asked of the server before is answered first.
-xcb_connection_t* Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_window_t Root(xcb_connection_t* c) {
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -42,7 +35,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 
 // A property of window ids (32-bit items) of the window; empty when there is none.
 std::vector<std::uint32_t> WindowList(xcb_window_t window, xcb_atom_t property) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || property == XCB_ATOM_NONE) return {};
     xcb_get_property_cookie_t cookie =
         xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 4096);
@@ -60,12 +53,12 @@ std::uint32_t IdOf(QWidget* w) {
 } // namespace
 
 bool UnderWindowManager() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     return c && !WindowList(Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK")).empty();
 }
 
 std::vector<std::uint32_t> StackingOrder() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     return c ? WindowList(Root(c), Atom(c, "_NET_CLIENT_LIST_STACKING"))
              : std::vector<std::uint32_t>{};
 }
@@ -104,7 +97,7 @@ bool WaitUntilAbove(std::uint32_t upper, std::uint32_t lower, int timeoutMs) {
 }
 
 void AskToActivate(std::uint32_t window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || !window) return;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -135,7 +128,7 @@ template <typename Reply> Owned<Reply> Own(Reply* reply, xcb_generic_error_t* er
 
 // The bytes of a property of the window, of any type; empty for none or a gone window.
 std::string PropertyBytes(std::uint32_t window, xcb_atom_t property) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || !window || property == XCB_ATOM_NONE) return {};
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
@@ -155,7 +148,7 @@ std::uint32_t ClientPart(xcb_connection_t* c, std::uint32_t window) {
 } // namespace
 
 std::uint32_t WindowManagerWindow() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c) return 0;
     const std::vector<std::uint32_t> check =
         WindowList(Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"));
@@ -163,7 +156,7 @@ std::uint32_t WindowManagerWindow() {
 }
 
 XOwner OwnerOf(std::uint32_t window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || window == XCB_NONE) return XOwner::None;
     if (ClientPart(c, window) == xcb_get_setup(c)->resource_id_base) return XOwner::Program;
     const std::uint32_t manager = WindowManagerWindow();
@@ -172,14 +165,14 @@ XOwner OwnerOf(std::uint32_t window) {
 }
 
 std::uint32_t ManagerActiveWindow() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c) return 0;
     const std::vector<std::uint32_t> active = WindowList(Root(c), Atom(c, "_NET_ACTIVE_WINDOW"));
     return active.empty() ? 0 : active.front();
 }
 
 std::uint32_t InputFocusWindow() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c) return 0;
     xcb_generic_error_t* error = nullptr;
     auto reply = Own(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), &error), error);
@@ -187,12 +180,12 @@ std::uint32_t InputFocusWindow() {
 }
 
 std::uint32_t RootWindow() {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     return c ? Root(c) : 0;
 }
 
 bool Viewable(std::uint32_t window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || !window) return false;
     xcb_generic_error_t* error = nullptr;
     auto reply = Own(
@@ -201,21 +194,21 @@ bool Viewable(std::uint32_t window) {
 }
 
 bool Managed(std::uint32_t window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || !window) return false;
     const std::vector<std::uint32_t> managed = WindowList(Root(c), Atom(c, "_NET_CLIENT_LIST"));
     return std::find(managed.begin(), managed.end(), window) != managed.end();
 }
 
 std::string XWindowTitle(std::uint32_t window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c) return {};
     std::string title = PropertyBytes(window, Atom(c, "_NET_WM_NAME"));
     return title.empty() ? PropertyBytes(window, XCB_ATOM_WM_NAME) : title;
 }
 
 FrameExtents FrameOf(std::uint32_t window) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || !window) return {};
     const std::string bytes = PropertyBytes(window, Atom(c, "_NET_FRAME_EXTENTS"));
     if (bytes.size() < 4 * sizeof(std::uint32_t)) return {};
@@ -226,7 +219,7 @@ FrameExtents FrameOf(std::uint32_t window) {
 }
 
 bool ServerOrigin(std::uint32_t window, int& x, int& y) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || !window) return false;
     const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Root(c), 0, 0),
@@ -239,7 +232,7 @@ bool ServerOrigin(std::uint32_t window, int& x, int& y) {
 }
 
 bool SendClickThroughDisplay(QWidget* widget, const QPoint& at) {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = XConnection();
     if (!c || !widget) return false;
     QWidget* top = widget->window();
     const QPoint local = widget->mapTo(top, at), global = widget->mapToGlobal(at);
