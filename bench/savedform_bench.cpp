@@ -44,10 +44,7 @@ struct Program : bench::HeadlessProgram {
         theMainFrame->CloseAllChildWindows();
     }
 
-    // The large analysis of n alternatives with a second plain set and a named group of three
-    // whose answers stand in the overall weights and in every alternative's level on the
-    // first measure; the first set current, the analysis as its file holds it, and then one
-    // level typed.
+    // The analysis of n alternatives as its file holds it, and then one level typed.
     void Prepare(int n) {
         if (alternatives == n) return;
         Build(n);
@@ -58,7 +55,9 @@ struct Program : bench::HeadlessProgram {
         alternatives = n;
     }
 
-    // The analysis of n alternatives, the first set current.
+    // The large analysis of n alternatives with a second plain set and a named group of three
+    // whose answers stand in the overall weights and in every alternative's level on the
+    // first measure; the first set current.
     void Build(int n) {
         qznanalysis& a = *theAnalysis;
         bench::BuildLarge(a, n);
@@ -160,7 +159,11 @@ void ChooseGroupRespondent(benchmark::State& state) {
     });
     MakeCurrent(theAnalysis->tset(0), CMainFrame::kHintSetChosen);
 }
-BENCHMARK(ChooseGroupRespondent)->Arg(1000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChooseGroupRespondent)
+    ->Arg(1000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // For reference, the case the comparison is there for: nothing else changed, and the file's set
 // chosen again after another, which only a comparison of the whole form can tell.
