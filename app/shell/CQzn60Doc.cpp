@@ -271,28 +271,38 @@ void CQzn60Doc::TakeStoredViewColours() {
 
 void CQzn60Doc::SetModifiedFlag(bool modified) {
     CDocument::SetModifiedFlag(modified);
-    if (!modified) unchangedForm_ = FormToSave();
+    if (modified) return;
+    unchangedForm_ = DigestOfForm();
+    difference_ = {};
 }
 
 void CQzn60Doc::MarkModifiedIfChanged(bool mayGoBack) {
     if (IsModified() && !mayGoBack) return;
-    // A form that could not be taken tells nothing: the change is believed.
-    const bool unchanged = !unchangedForm_.empty() && FormToSave() == unchangedForm_;
+    // Without a form to tell by (one let go of) the change is believed.
+    const bool unchanged = !unchangedForm_.empty() && FormIsTheFiles();
     CDocument::SetModifiedFlag(!unchanged);
 }
 
 void CQzn60Doc::LetGoOfChanges() {
     CDocument::SetModifiedFlag(false);
-    unchangedForm_.clear();
+    unchangedForm_ = {};
+    difference_ = {};
 }
 
-std::string CQzn60Doc::FormToSave() {
+// The colours are made into stored entries only when the comparison comes to them.
+formparts::viewprefsource CQzn60Doc::ViewColoursToStore() {
+    return []() -> viewpreferencearr* {
+        return theMainFrame ? StoredViewColours(theMainFrame->viewPrefs) : nullptr;
+    };
+}
+
+formdigest CQzn60Doc::DigestOfForm() {
     if (!analysis) return {};
-    viewpreferencearr* kept = analysis->viewprefs;
-    analysis->viewprefs = theMainFrame ? StoredViewColours(theMainFrame->viewPrefs) : nullptr;
-    std::string form = analysis->currentform();
-    ReplaceStoredViewColours(*analysis, kept);
-    return form;
+    return formdigest(*analysis, ViewColoursToStore());
+}
+
+bool CQzn60Doc::FormIsTheFiles() {
+    return analysis && unchangedForm_.matches(*analysis, difference_, ViewColoursToStore());
 }
 
 // ---- writing ----

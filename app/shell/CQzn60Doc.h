@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "model/core/formdigest.h"
 #include "platform/core/CDocument.h"
 
 class ViewColourTable;
@@ -42,8 +43,8 @@ public:
     // leaving the box would take it.
     bool CanCloseFrame(CFrameWnd* frame) override;
 
-    // Clearing the flag keeps the analysis's form as a save would write it, as the one the
-    // document's file holds; setting it keeps that form, to tell a way back by.
+    // Clearing the flag keeps the digest of the analysis's form as a save would write it, as
+    // the one the document's file holds; setting it keeps that digest, to tell a way back by.
     void SetModifiedFlag(bool modified = true) override;
     // The document becomes modified when the analysis no longer has the form it had when the
     // flag was last cleared. Windows report every step that may have changed something, and
@@ -51,8 +52,12 @@ public:
     // same values): the user is asked to save only what a save would write differently. With
     // mayGoBack a modified document is cleared again when the analysis has that form once
     // more: choosing which preference set or respondent is shown is stored, and choosing the
-    // one the file holds again is no change. An edit stays marked until a save, even when it
-    // is taken back, so that every other report costs no comparison.
+    // one the file holds again is no change. A report without mayGoBack leaves a modified
+    // document marked, so that it costs no comparison: an edit taken back by hand stays
+    // marked until a save or the next report with mayGoBack. While a modified analysis still
+    // differs where it was last found to, that report costs the writing of that one place (an
+    // alternative, a set, a small part); only when that difference is gone is the whole form
+    // written again.
     void MarkModifiedIfChanged(bool mayGoBack = false);
     // Clears the flag of a document about to close: what it held is let go of, so no form is
     // taken to tell later changes by.
@@ -87,8 +92,10 @@ public:
 
 private:
     // The analysis as a save writes it, the window colours handed over included, taken
-    // without handing anything over; empty when it could not be written.
-    std::string FormToSave();
+    // without handing anything over: its digest, and whether it is still the file's.
+    formdigest DigestOfForm();
+    bool FormIsTheFiles();
+    static formparts::viewprefsource ViewColoursToStore();
     void ReportRepairs(std::u16string_view path);
     // 0 when the file was opened, else the system's reason it was not.
     int OpenForReading(const std::u16string& file);
@@ -97,9 +104,11 @@ private:
     void TakeStoredViewColours();
     void HandOverViewColours();
 
-    // The form the document's file holds; empty when it could not be taken, or once the
-    // document let go of its changes.
-    std::string unchangedForm_;
+    // The digest of the form the document's file holds; empty once the document let go of
+    // its changes.
+    formdigest unchangedForm_;
+    // Where the analysis was last found to differ from that form.
+    formplace difference_;
 };
 
 // The autosave copy of a file: its folder and name with the extension "QZS".

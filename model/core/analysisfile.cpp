@@ -24,6 +24,7 @@
 #include "model/core/classids.h"
 #include "model/core/dllfile.h"
 #include "model/core/filerepair.h"
+#include "model/core/formparts.h"
 #include "model/core/goal.h"
 #include "model/core/level.h"
 #include "model/core/measure.h"
@@ -64,22 +65,17 @@ bool isgroupfile(analysis& a) {
     return false;
 }
 
-void writeheader(analysis& a, bool group) {
+void writeheader(analysis& a) {
     char header[kHeaderSize] = {};
-    std::memcpy(header, group ? "GRPPREFERENCES54.0" : "KVTPREFERENCES54.0", 18);
+    std::memcpy(header, isgroupfile(a) ? "GRPPREFERENCES54.0" : "KVTPREFERENCES54.0", 18);
     header[kWideMarker] = 'U';
     for (char c : header)
         a.writestream.writeCh(c);
 }
 
-// Sections 1 to 18.
-void writemodel(analysis& a) {
+// Sections 6 to 18.
+void writesettings(analysis& a) {
     iostr& s = a.writestream;
-    a.measures.arrwrite(1, &a);
-    a.goals.arrwrite(1, &a);
-    a.alts.arrwrite(1, &a);
-    a.tsets.arrwrite(1, &a);
-    a.members.arrwrite(3, &a);
     s << a.title;
     for (vocab w : {vocab::measure, vocab::goal, vocab::alternative, vocab::prefset, vocab::utility,
                     vocab::level, vocab::weight})
@@ -93,60 +89,133 @@ void writemodel(analysis& a) {
     s << a.cursetidx << a.matrixscalex << a.matrixscaley << a.hierbox;
 }
 
-// Sections 20 to 25; the view preferences handed over are deleted once written, unless they
-// are kept.
-void writelayout(analysis& a, bool keepprefs) {
-    iostr& s = a.writestream;
-    s << a.hierlevels << a.namedisplay;
-    a.groups.arrwrite(1, &a);
-    s << a.curscen;
-    a.scenarios.arrwrite(1, &a);
-    if (keepprefs && a.viewprefs) {
-        a.viewprefs->arrwrite(1, &a);
-        return;
-    }
-    std::unique_ptr<viewpreferencearr> prefs(a.viewprefs ? a.viewprefs : new viewpreferencearr());
-    a.viewprefs = nullptr;
-    prefs->SetOwnsElements(true);
-    prefs->arrwrite(1, &a);
+// A group file always carries settings: the base record when the analysis has none.
+void writegroupinput(analysis& a) {
+    if (!isgroupfile(a)) return;
+    mavgrpinput none;
+    mavgrpinput* settings = a.grpsettings ? a.grpsettings : &none;
+    a.writestream << settings->isA();
+    settings->write(&a);
 }
 
-// Sections 26 to 31.
+// Sections 26 to 30.
 void writeoptions(analysis& a) {
     iostr& s = a.writestream;
     s << a.autobackup << a.backupmins << a.keepbackup;
     s << a.footset << a.foottitle << a.footother;
     s << a.othertext << a.word(vocab::portfolio) << a.word(vocab::frontier);
-    a.brainstorm.arrwrite(1, &a);
+}
+
+// Replaces the view preferences held for the application; the analysis owns them.
+void setviewprefs(analysis& a, viewpreferencearr* prefs) {
+    if (a.viewprefs) a.viewprefs->SetOwnsElements(true);
+    delete a.viewprefs;
+    a.viewprefs = prefs;
 }
 
 // Writes the whole file; true when every write and the flushes succeeded. Reports nothing.
 // Unless the analysis is written as it stands, the alternatives are stored with their own
 // levels and the group levels that stand in them while a group set is current with that set,
-// and the view preferences handed over go.
+// and the view preferences handed over go once written.
 bool writefile(analysis& a, std::FILE* f, bool asitstands = false) {
     a.writestream.file = f;
-    bool group = isgroupfile(a);
-    writeheader(a, group);
+    formparts parts(a);
     tradeset* current = asitstands ? nullptr : a.curtrades();
     if (current) current->collectgrp(true);
-    writemodel(a);
-    if (group) {
-        // A group file always carries settings: the base record when the analysis has none.
-        mavgrpinput none;
-        mavgrpinput* settings = a.grpsettings ? a.grpsettings : &none;
-        a.writestream << settings->isA();
-        settings->write(&a);
+    bool ok = true;
+    for (int p = 0; p < formparts::count; ++p) {
+        if (p == formparts::vertical) ok = std::fflush(f) == 0;
+        parts.write(p);
+        if (p == formparts::groupinput && current) current->allocgrp();
     }
-    if (current) current->allocgrp();
-    writelayout(a, asitstands);
-    writeoptions(a);
-    bool ok = std::fflush(f) == 0;
-    a.writestream << a.vertical;
+    if (!asitstands) setviewprefs(a, nullptr);
     ok = std::fflush(f) == 0 && ok;
     a.writestream.file = nullptr;
     return ok && !std::ferror(f);
 }
+
+} // namespace
+
+// ---- the form in parts ----
+
+formparts::~formparts() {
+    if (handed) handed->SetOwnsElements(true);
+    delete handed;
+}
+
+qzarray* formparts::array(int part) {
+    switch (part) {
+    case measures:
+        return &a.measures;
+    case goals:
+        return &a.goals;
+    case alternatives:
+        return &a.alts;
+    case sets:
+        return &a.tsets;
+    case groups:
+        return &a.groups;
+    case scenarios:
+        return &a.scenarios;
+    case viewprefs:
+        if (handover && !handedover) {
+            handed = handover();
+            handedover = true;
+        }
+        if (handover) return handed ? handed : &noprefs;
+        return a.viewprefs ? a.viewprefs : &noprefs;
+    case brainstorm:
+        return &a.brainstorm;
+    default:
+        return nullptr;
+    }
+}
+
+void formparts::write(int part) {
+    if (qzarray* arr = array(part)) {
+        arr->arrwrite(1, &a);
+        return;
+    }
+    iostr& s = a.writestream;
+    switch (part) {
+    case header:
+        writeheader(a);
+        break;
+    case members:
+        a.members.arrwrite(3, &a);
+        break;
+    case settings:
+        writesettings(a);
+        break;
+    case groupinput:
+        writegroupinput(a);
+        break;
+    case layout:
+        s << a.hierlevels << a.namedisplay;
+        break;
+    case scenario:
+        s << a.curscen;
+        break;
+    case options:
+        writeoptions(a);
+        break;
+    case vertical:
+        s << a.vertical;
+        break;
+    default:
+        break;
+    }
+}
+
+void formparts::writehead(int part) {
+    if (qzarray* arr = array(part)) arr->writehead(&a);
+}
+
+void formparts::writeelement(int part, int position) {
+    if (qzarray* arr = array(part)) arr->writeelement(position, 1, &a);
+}
+
+namespace {
 
 // ---- reading ----
 
@@ -391,13 +460,6 @@ void moveitems(namedarr& from, namedarr& to) {
     for (int i = 0; i < from.GetItemsInContainer(); ++i)
         to.Add(from.getobj(i));
     from.Flush();
-}
-
-// Replaces the view preferences held for the application; the analysis owns them.
-void setviewprefs(analysis& a, viewpreferencearr* prefs) {
-    if (a.viewprefs) a.viewprefs->SetOwnsElements(true);
-    delete a.viewprefs;
-    a.viewprefs = prefs;
 }
 
 // A failed read is reported (unless the reader has said why already); the analysis starts

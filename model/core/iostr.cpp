@@ -34,6 +34,10 @@ std::u16string_view storable(std::u16string_view s) {
 // ---- primitives ----
 
 void iostr::put(const unsigned char* bytes, std::size_t n) {
+    if (sink) {
+        sink->put(bytes, n);
+        return;
+    }
     if (!file) return;
     for (std::size_t i = 0; i < n; ++i)
         putc_unlocked(bytes[i], file);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -23,13 +24,48 @@ public:
     static const char16_t* text() { return u"IO Error"; }
 };
 
+// Where a stream's bytes go in place of a file: the stream puts them into the sink's block, and
+// the sink hands the block on to take whenever it is full and when it is drained.
+class bytesink {
+public:
+    bytesink() = default;
+    bytesink(const bytesink&) = delete;
+    bytesink& operator=(const bytesink&) = delete;
+    virtual ~bytesink() = default;
+    void put(const unsigned char* bytes, std::size_t n) {
+        if (n > static_cast<std::size_t>(end - next)) {
+            drain();
+            if (n > sizeof block) {
+                take(bytes, n);
+                return;
+            }
+        }
+        std::memcpy(next, bytes, n);
+        next += n;
+    }
+    // Hands on what the block holds.
+    void drain() {
+        if (next != block) take(block, static_cast<std::size_t>(next - block));
+        next = block;
+    }
+
+protected:
+    virtual void take(const unsigned char* bytes, std::size_t n) = 0;
+
+private:
+    unsigned char block[8192];
+    unsigned char* next = block;
+    unsigned char* const end = block + sizeof block;
+};
+
 // A handle over an open C file (not owned, never closed here) and the analysis whose file type
 // decides the width of a stored int when reading (2 bytes up to type 25, 4 bytes from 26) and
 // whose wide-file flag decides the width of a stored character (2 bytes, else 1).
 // Values are little-endian with no padding. The writer always writes 4-byte ints and 2-byte
 // characters. Position, end of file and buffering are those of the C file: values go through
-// its buffer byte by byte without locking, so copies of a stream are just two pointers and the
-// file may be used directly between stream operations.
+// its buffer byte by byte without locking, so copies of a stream are just pointers and the
+// file may be used directly between stream operations. A stream given a sink writes to it
+// instead of the file.
 class iostr {
 public:
     // Stored strings hold at most this many characters; longer ones are a malformed file.
@@ -38,7 +74,7 @@ public:
     iostr() = default;
     explicit iostr(analysis* a, std::FILE* f = nullptr) : file(f), owner(a) {}
 
-    // Writing. Without a file, writing does nothing.
+    // Writing. Without a sink or a file, writing does nothing.
     iostr& operator<<(std::int32_t v);
     iostr& operator<<(bool v);
     iostr& operator<<(double v);
@@ -109,6 +145,7 @@ public:
 
     std::FILE* file = nullptr;
     analysis* owner = nullptr;
+    bytesink* sink = nullptr; // not owned
 
 private:
     void put(const unsigned char* bytes, std::size_t n);

@@ -171,22 +171,29 @@ int qzarray::getcurind() {
 }
 
 void qzarray::arrwrite(int mode, analysis* a) {
+    writehead(a);
+    for (int i = 0; i < count; ++i)
+        writeelement(i, mode, a);
+}
+
+void qzarray::writehead(analysis* a) {
+    a->writestream << isA() << GetItemsInContainer();
+}
+
+void qzarray::writeelement(int position, int mode, analysis* a) {
     iostr& s = a->writestream;
-    s << isA() << GetItemsInContainer();
-    for (int i = 0; i < count; ++i) {
-        Obj* o = items[i];
-        std::uint16_t id = o ? o->isA() : cid::Obj;
-        auto* nested = id == cid::qzarray ? dynamic_cast<qzarray*>(o) : nullptr;
-        if (!nested) s << id;
-        if (mode == 1) {
-            if (nested)
-                nested->arrwrite(mode, a);
-            else if (auto* q = dynamic_cast<QZObject*>(o))
-                q->write(a);
-        } else if (mode == 3) {
-            auto* named = dynamic_cast<namedclass*>(o);
-            s << (named ? named->index : -1);
-        }
+    Obj* o = getobj(position);
+    std::uint16_t id = o ? o->isA() : cid::Obj;
+    auto* nested = id == cid::qzarray ? dynamic_cast<qzarray*>(o) : nullptr;
+    if (!nested) s << id;
+    if (mode == 1) {
+        if (nested)
+            nested->arrwrite(mode, a);
+        else if (auto* q = dynamic_cast<QZObject*>(o))
+            q->write(a);
+    } else if (mode == 3) {
+        auto* named = dynamic_cast<namedclass*>(o);
+        s << (named ? named->index : -1);
     }
 }
 

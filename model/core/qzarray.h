@@ -95,6 +95,10 @@ public:
     // Writes the array record: its class id, the count, then per element its class id (none
     // for a nested array) and, by mode, 1 its record or 3 its index as a named object.
     virtual void arrwrite(int mode, analysis* a);
+    // The parts of that record, each alone: the head (class id and count), and one element's
+    // class id (none for a nested array) with what the mode writes of it.
+    void writehead(analysis* a);
+    void writeelement(int position, int mode, analysis* a);
     // Reads the body of an array record (the class id has been read) and appends the elements.
     // An element that classok rejects is reported with "Read wrong object type into array" and
     // ends the reading with the stream failure.

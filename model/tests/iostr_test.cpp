@@ -101,6 +101,34 @@ TEST(Iostr, WithoutAFileWritesNothingAndReadsFail) {
     EXPECT_THROW(a.readstream.readint(), qzioerror);
 }
 
+// A sink takes the bytes a file would, in pieces of its own: small values across the end of
+// its block and a text longer than the block, and the file stays untouched meanwhile.
+TEST(Iostr, ASinkTakesWhatAFileWouldGet) {
+    testanalysis a;
+    const std::string longtext(20000, 'w');
+    auto writes = [&longtext](iostr& s) {
+        for (int i = 0; i < 3000; ++i)
+            s << std::int32_t(i) << (i % 3 == 0) << 0.25 * i;
+        s.writeChStr(longtext.c_str());
+        s << u"end";
+    };
+    const bytes expected = a.written(writes);
+    struct collecting : bytesink {
+        bytes got;
+        int pieces = 0;
+        void take(const unsigned char* b, std::size_t n) override {
+            got.insert(got.end(), b, b + n);
+            ++pieces;
+        }
+    } sink;
+    a.writestream.sink = &sink;
+    writes(a.writestream);
+    sink.drain();
+    a.writestream.sink = nullptr;
+    EXPECT_EQ(sink.got, expected);
+    EXPECT_GT(sink.pieces, 3);
+}
+
 // Reading.
 
 TEST(Iostr, ReadsBackWhatItWrites) {

@@ -10,6 +10,7 @@
 
 #include "ShellTestSupport.h"
 #include "app/resources/ResourceIds.h"
+#include "app/tests/views/GroupAnswers.h"
 #include "base/tests/Watchdog.h"
 #include "base/tests/childprocess.h"
 #include "base/text.h"
@@ -18,6 +19,9 @@
 #include "model/core/goal.h"
 #include "model/core/measure.h"
 #include "model/core/typedarrs.h"
+#include "model/prefs/Scenario.h"
+#include "model/prefs/groupsets.h"
+#include "model/prefs/grpnum.h"
 #include "model/prefs/mavgrpinput.h"
 #include "model/prefs/tradeset.h"
 #include "platform/core/MessageQueue.h"
@@ -566,6 +570,165 @@ TEST_F(DocTest, ChoosingTheFilesSetAgainTakesBackTheMark) {
     theAnalysis->setcurtrades(0, true);
     frame().AnalysisChanged(2, nullptr);
     EXPECT_TRUE(theCurrentDoc->IsModified()) << "only a set chosen takes the mark back";
+}
+
+namespace {
+
+// The analysis as the document takes its form: as it stands, with the window colours handed
+// over.
+std::string FormAsSaved(CMainFrame& frame) {
+    viewpreferencearr* kept = theAnalysis->viewprefs;
+    theAnalysis->viewprefs = StoredViewColours(frame.viewPrefs);
+    std::string form = theAnalysis->currentform();
+    theAnalysis->viewprefs->SetOwnsElements(true);
+    delete theAnalysis->viewprefs;
+    theAnalysis->viewprefs = kept;
+    return form;
+}
+
+// A choice as Select/Change Preference Sets makes it with OK: the set, and in a group set the
+// respondent, made current, and the choice reported.
+void ChooseSet(CMainFrame& frame, tradeset* set, int member = -1) {
+    if (member >= 0) {
+        if (member == 1) set->setnum(0, respcode::average);
+        set->setnum(member, respcode::select);
+        set->setcurmem(true);
+    }
+    theAnalysis->wtsstale = true;
+    theAnalysis->setcurtrades(set->index, true);
+    frame.changedSet = set;
+    frame.AnalysisChanged(CMainFrame::kHintSetChosen, nullptr);
+}
+
+} // namespace
+
+// Edits made and taken back by hand, sets, respondents and scenarios chosen, the flag set by a
+// window without a report, and saves, in a long pseudo-random walk over an example with a
+// named group and a second scenario: after every report the document is modified exactly when
+// the form as saved has changed, the change reported by anything but a choice staying marked
+// until the next choice or save.
+TEST_F(DocTest, TheFlagFollowsTheSavedFormThroughEditsTakenBackAndChoices) {
+    const std::u16string plan = In("Walk.qzn");
+    fs::copy_file(fs::path(QZN_EXAMPLES_DIR) / "car-purchase.qzn", Native(plan));
+    user.ChooseFile(plan);
+    app.OnFileOpen();
+    ASSERT_FALSE(theCurrentDoc->readFailed);
+    qznanalysis& a = *theAnalysis;
+    ASSERT_GE(a.numalts(), 3);
+    tradeset* second = a.tset(0)->dupts();
+    second->setname(u"Second");
+    second->uniquename();
+    a.addtset(second);
+    namedgroup* panel = groupanswers::MakeGroupAnalysis(a);
+    if (a.scenarios.GetItemsInContainer() < 2) a.scenarios.add(new Scenario(1, &a));
+    a.setcurtrades(0, true);
+    ASSERT_TRUE(theCurrentDoc->DoFileSave());
+    std::string saved = FormAsSaved(frame());
+
+    // What the toggled edits and the choices stood at when the file was last saved.
+    struct Stood {
+        double level;
+        std::u16string name;
+        COLORREF colour;
+        int set, member, scenario;
+    };
+    measure* typed = a.m(0);
+    ViewColours& colours = *frame().viewPrefs.ForView(150);
+    auto standing = [&]() -> Stood {
+        return {a.a(1)->getlevel(typed)->cv(),
+                a.a(2)->name(),
+                colours.colors[0],
+                a.cursetidx,
+                panel->curmem,
+                a.curscen};
+    };
+    Stood atSave = standing();
+
+    // After each report the document is modified exactly when the form as saved changed, or
+    // when it was modified before and the report is not of a choice.
+    int wentBack = 0, stayedChanged = 0, step = 0;
+    const char* what = "";
+    auto report = [&](int hint, bool before) {
+        frame().AnalysisChanged(hint, nullptr);
+        const bool changed = FormAsSaved(frame()) != saved;
+        const bool choice = hint == CMainFrame::kHintSetChosen;
+        ASSERT_EQ(theCurrentDoc->IsModified(), changed || (before && !choice))
+            << "step " << step << ": " << what;
+        if (choice && before) ++(changed ? stayedChanged : wentBack);
+    };
+    auto edit = [&](int hint) { report(hint, theCurrentDoc->IsModified()); };
+    auto setLevel = [&](double v) {
+        a.a(1)->setlev(typed, v);
+        frame().changedAlternative = a.a(1);
+        edit(4);
+    };
+    auto setName = [&](const std::u16string& text) {
+        a.a(2)->setname(text.c_str());
+        edit(3);
+    };
+    auto setColour = [&](COLORREF c) {
+        colours.colors[0] = c;
+        edit(2);
+    };
+    auto choose = [&](tradeset* set, int member = -1) {
+        const bool before = theCurrentDoc->IsModified();
+        ChooseSet(frame(), set, member);
+        report(CMainFrame::kHintSetChosen, before);
+    };
+    auto chooseScenario = [&](int index) {
+        const bool before = theCurrentDoc->IsModified();
+        a.curscen = index;
+        frame().changedScenario = a.scen(index);
+        report(CMainFrame::kHintSetChosen, before);
+    };
+    const struct {
+        const char* what;
+        std::function<void(int)> act;
+    } steps[] = {
+        {"a level typed, or typed back",
+         [&](int r) { setLevel(r % 2 ? atSave.level + 1 : atSave.level); }},
+        {"a name changed, or changed back",
+         [&](int r) { setName(r % 2 ? u"Renamed" : atSave.name); }},
+        {"a window colour, or the one saved",
+         [&](int r) { setColour(r % 2 ? RGB(1, 2, 3) : atSave.colour); }},
+        {"a set chosen", [&](int r) { choose(a.tset(r % a.numtradesets())); }},
+        {"a respondent chosen", [&](int r) { choose(panel, r % panel->grpsize()); }},
+        {"a scenario chosen",
+         [&](int r) { chooseScenario(r % a.scenarios.GetItemsInContainer()); }},
+        {"the flag set by a window",
+         [&](int) {
+             theCurrentDoc->SetModifiedFlag(true);
+             ASSERT_TRUE(theCurrentDoc->IsModified());
+         }},
+        {"everything taken back by hand, the choices last",
+         [&](int r) {
+             setLevel(atSave.level);
+             if (r % 3 != 0) setName(atSave.name);
+             setColour(atSave.colour);
+             choose(panel, atSave.member);
+             chooseScenario(atSave.scenario);
+             choose(a.tset(atSave.set));
+         }},
+        {"a save",
+         [&](int) {
+             ASSERT_TRUE(theCurrentDoc->DoFileSave());
+             ASSERT_FALSE(theCurrentDoc->IsModified());
+             saved = FormAsSaved(frame());
+             atSave = standing();
+         }},
+    };
+    std::uint64_t state = 99;
+    auto draw = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>(state >> 33);
+    };
+    for (step = 0; step < 600 && !HasFatalFailure(); ++step) {
+        const auto& s = steps[draw() % std::size(steps)];
+        what = s.what;
+        s.act(draw());
+    }
+    EXPECT_GT(wentBack, 20) << "the walk seldom went back to the saved form";
+    EXPECT_GT(stayedChanged, 20);
 }
 
 TEST(StoredViewColours, AStoredEntryChangesOnlyTheColoursItNames) {
