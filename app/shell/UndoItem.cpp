@@ -192,6 +192,20 @@ void UndoItem::KeepPlaces(std::unique_ptr<restorepoint> point) {
     if (places_) places_->settle();
 }
 
+void UndoItem::KeepOpenState(member* box) {
+    if (!box || !OneOf(kind_, {kAddMeasure, kAddGoal, kAddCategory})) return;
+    openedBox_ = box;
+    boxWasOpen_ = box->boxopen;
+    treeWasExpanded_ = box->treeexpanded;
+}
+
+// The box is the parent of the added object, which is gone with it if it has gone.
+void UndoItem::OpenStateBack() {
+    if (!openedBox_ || !analysis_ || !InAnalysis(*analysis_, openedBox_)) return;
+    openedBox_->boxopen = boxWasOpen_;
+    openedBox_->treeexpanded = treeWasExpanded_;
+}
+
 bool UndoItem::Untouched() {
     return places_ && places_->unchanged();
 }
@@ -214,7 +228,10 @@ bool UndoItem::Undo() {
     const bool exact = Untouched();
     switch (kind_) {
     case kAddMeasure:
-        if (addedMeasure_ && a.delmeas(addedMeasure_, false)) Announce(1, true);
+        if (addedMeasure_ && a.delmeas(addedMeasure_, false)) {
+            OpenStateBack();
+            Announce(1, true);
+        }
         break;
     case kDeleteMeasure:
         if (!measureCopy_) break;
@@ -226,7 +243,10 @@ bool UndoItem::Undo() {
         }
         break;
     case kAddGoal:
-        if (addedGoal_ && a.delgoal(addedGoal_, false)) Announce(1, true);
+        if (addedGoal_ && a.delgoal(addedGoal_, false)) {
+            OpenStateBack();
+            Announce(1, true);
+        }
         break;
     case kDeleteGoal:
         if (!goalCopy_) break;
@@ -238,7 +258,10 @@ bool UndoItem::Undo() {
         }
         break;
     case kAddCategory:
-        if (addedCategory_ && a.delcat(addedCategory_, false)) Announce(1, false);
+        if (addedCategory_ && a.delcat(addedCategory_, false)) {
+            OpenStateBack();
+            Announce(1, false);
+        }
         break;
     case kDeleteCategory:
         if (!categoryCopy_) break;

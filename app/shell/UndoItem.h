@@ -19,6 +19,7 @@ class cutmeas;
 class goal;
 class level;
 class measure;
+class member;
 class namedclass;
 class restorepoint;
 
@@ -105,6 +106,12 @@ public:
     // it.
     void KeepPlaces(std::unique_ptr<restorepoint> point);
 
+    // The add kinds (1, 3, 5): the box that the add or paste opens to show the new object (its
+    // parent goal, or a category's measure), taken before it is opened. Undo closes it again as
+    // it was, in the hierarchy picture and in the outline: the hierarchy's open boxes decide the
+    // levels shown, which the file stores.
+    void KeepOpenState(member* box);
+
 private:
     void SetCaption(int kind, std::initializer_list<int> own);
     void Announce(int hint, bool recalculate);
@@ -112,6 +119,7 @@ private:
     // as the deletion left it just before (Untouched, asked before the paste).
     void PutBack(bool exact, namedclass* made);
     bool Untouched();
+    void OpenStateBack();
 
     measure* addedMeasure_ = nullptr;
     goal* addedGoal_ = nullptr;
@@ -135,7 +143,18 @@ private:
     const void* clipboard_ = nullptr; // cut kinds: the copy their cut put on the clipboard
     unsigned clipboardCount_ = 0;
     std::unique_ptr<restorepoint> places_;
+    member* openedBox_ = nullptr;
+    bool boxWasOpen_ = false;
+    bool treeWasExpanded_ = false;
 };
+
+// The record of an add or a paste (kinds 1, 3, 5) that opens the box showing the new object.
+template <class Object>
+std::unique_ptr<UndoItem> AddRecord(Object* made, int kind, member* opened) {
+    auto item = std::make_unique<UndoItem>(made, kind);
+    item->KeepOpenState(opened);
+    return item;
+}
 
 // The undo history: newest last.
 using UndoList = std::vector<std::unique_ptr<UndoItem>>;
