@@ -323,7 +323,7 @@ void TreeWnd::OnCopy() {
 void TreeWnd::OnCut() {
     HidePanes();
     namedclass* o = SelectedObject();
-    if (!o || !CutObject(o, this)) return;
+    if (!o || !CutObject(o, this, true, UndoRecording::kKeepsOlder)) return;
     analysisShown->modified = true;
     BuildPicture();
 }
@@ -369,12 +369,13 @@ void TreeWnd::OnUpdatePaste(CCmdUI* ui) {
     ui->Enable(fits && (o || held == ClipboardContent::kAlternative) && !Assessing());
 }
 
-// The undo record goes on the list only when the model has deleted the object.
+// The undo record goes on the list only when the model has deleted the object, after the
+// records of the edits before it, which stay.
 void TreeWnd::OnDelete() {
     HidePanes();
     namedclass* o = SelectedObject();
     if (!o || labelEditing) return;
-    if (!DeleteObject(o, this)) return;
+    if (!DeleteObject(o, this, UndoRecording::kKeepsOlder)) return;
     analysisShown->recalctrades();
     analysisShown->modified = true;
     BuildPicture();

@@ -211,7 +211,23 @@ bool UndoItem::Untouched() {
 }
 
 void UndoItem::PutBack(bool exact, namedclass* made) {
-    if (exact && made) places_->putback(made);
+    if (!made || !places_) return;
+    // Taken before the put-back moves anything.
+    const auto replaced = places_->replacements(made);
+    if (exact) places_->putback(made);
+    if (theMainFrame) theMainFrame->ObjectsRestored(replaced);
+}
+
+void UndoItem::Repoint(const std::vector<std::pair<const void*, namedclass*>>& replaced) {
+    auto follow = [&](goal*& parent) {
+        for (const auto& [old, made] : replaced)
+            if (parent == old && made->isA() == cid::goal) parent = static_cast<goal*>(made);
+    };
+    if (measureCopy_) follow(measureCopy_->parent);
+    if (goalCopy_) follow(goalCopy_->parent);
+    if (!clipboard_ || !analysis_ || analysis_->clipboard != clipboard_) return;
+    if (auto* m = dynamic_cast<cutmeas*>(analysis_->clipboard)) follow(m->parent);
+    if (auto* g = dynamic_cast<cutgoal*>(analysis_->clipboard)) follow(g->parent);
 }
 
 void UndoItem::Announce(int hint, bool recalculate) {

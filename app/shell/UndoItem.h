@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/TGPoint.h"
@@ -94,6 +95,11 @@ public:
     // Whether every object the record names still belongs to its analysis and, for the cut
     // kinds, the clipboard still holds the copy the cut made.
     bool IsValid() const;
+
+    // Objects a deletion took were brought back by an Undo as new objects (each old address
+    // with its new object): a copy whose parent goal was one of them goes back under the new
+    // one, and so does the clipboard copy a cut record pastes back.
+    void Repoint(const std::vector<std::pair<const void*, namedclass*>>& replaced);
 
     // The clipboard copies the model clipboard makes are counted, so a cut record knows
     // whether the copy it would paste back is still the one its cut made.

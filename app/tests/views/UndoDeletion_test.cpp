@@ -6,8 +6,9 @@
 // level; then Edit > Undo in the same window. Afterwards every MUF of every preference set holds
 // the weights, status and k it held, every measure its overall weight, every alternative its
 // utility under every set, and a save gives the bytes a save gave before the deletion.
-// Two edits undone twice do the same: a cut pasted elsewhere in the hierarchy, whose paste
-// opened the box it went under. Paste back of a cut restores what a paste restores: the SUFs, the goal's own MUFs and
+// Two edits undone twice do the same: two deletions in the tree window, whose records stay side
+// by side, and a cut pasted elsewhere in the hierarchy, whose paste opened the box it went
+// under. Paste back of a cut restores what a paste restores: the SUFs, the goal's own MUFs and
 // the tradeoffs.
 #include <gtest/gtest.h>
 
@@ -451,9 +452,10 @@ INSTANTIATE_TEST_SUITE_P(EveryWayAndMethod, UndoDeletion, ::testing::ValuesIn(Ca
 
 // ---- two edits undone twice ----
 
-// A cut pasted elsewhere leaves two records (the paste's and the cut's). Undone newest first,
-// each path leaves the analysis as before its first edit, the box open state of the hierarchy
-// picture included.
+// The tree window keeps the records of its deletions side by side, so a second deletion there
+// leaves the first one's record to be undone after it; a cut pasted elsewhere leaves two records
+// (the paste's and the cut's). Undone newest first, each path leaves the analysis as before its
+// first edit, the box open state of the hierarchy picture included.
 enum class Step { kDelete, kCut, kPaste };
 
 struct Edit {
@@ -472,6 +474,23 @@ struct Path {
 const std::vector<Path>& Paths() {
     using K = Kind;
     static const std::vector<Path> paths = {
+        {"TreeDeletesBootSpaceThenCosts",
+         Way::kTreeDelete,
+         {{Step::kDelete, K::kMeasure, u"Boot space"}, {Step::kDelete, K::kGoal, u"Costs"}},
+         {u"&Undo delete goal", u"&Undo delete measure"}},
+        {"TreeDeletesPriceThenItsGoal",
+         Way::kTreeDelete,
+         {{Step::kDelete, K::kMeasure, u"Price"}, {Step::kDelete, K::kGoal, u"Costs"}},
+         {u"&Undo delete goal", u"&Undo delete measure"}},
+        {"TreeCutsPriceThenDeletesItsGoal",
+         Way::kTreeCut,
+         {{Step::kCut, K::kMeasure, u"Price"}, {Step::kDelete, K::kGoal, u"Costs"}},
+         {u"&Undo delete goal", u"&Undo cut measure"}},
+        {"TreeDeletesAnAlternativeThenSafety",
+         Way::kTreeDelete,
+         {{Step::kDelete, K::kAlternative, u"Family estate"},
+          {Step::kDelete, K::kMeasure, u"Safety"}},
+         {u"&Undo delete measure", u"&Undo delete alternative"}},
         {"HierarchyCutsBootSpacePastesOnCosts",
          Way::kHierarchyCut,
          {{Step::kCut, K::kMeasure, u"Boot space"}, {Step::kPaste, K::kGoal, u"Costs"}},
