@@ -48,6 +48,9 @@ public:
     int HalfHeight() const { return horizontal ? 50 : 35; }
     // Rebuilds by the nodes' own flags and repaints.
     void Refresh();
+    // After an Undo: by the nodes' own flags too, as after any change of the model, so that
+    // the boxes the user left closed stay closed.
+    void RebuildPicture() override { Refresh(); }
 
     // ---- display state ----
     bool horizontal = false;

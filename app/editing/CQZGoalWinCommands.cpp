@@ -264,10 +264,10 @@ void CQZGoalWin::OnAddGoal() {
     goal* g = makegoal(a->numgoals(), a, parent);
     if (!g || !a->addgoal(g)) return;
     if (theMainFrame) theMainFrame->EditObjectProperties(g, true);
+    RecordGoalUndo(AddRecord(g, UndoItem::kAddGoal, parent));
     parent->boxopen = true;
     selectedObject = g;
     selectedBox = nullptr;
-    RecordGoalUndo(std::make_unique<UndoItem>(g, UndoItem::kAddGoal));
     if (theMainFrame) theMainFrame->changedGoal = g;
     AnnounceGoalChange(18, this);
     a->recalctrades();
@@ -281,7 +281,7 @@ void CQZGoalWin::OnAddMeasure() {
     goal* parent = NewMemberParent();
     measure* m = makemeasure(a->nummeas(), a, parent);
     if (!m || !a->addmeas(m)) return;
-    RecordGoalUndo(std::make_unique<UndoItem>(m, UndoItem::kAddMeasure));
+    RecordGoalUndo(AddRecord(m, UndoItem::kAddMeasure, parent));
     if (theMainFrame) theMainFrame->EditObjectProperties(m, true);
     m->initAlts();
     parent->boxopen = true;
@@ -371,19 +371,19 @@ void CQZGoalWin::OnPaste() {
     member* opened = under;
     if (held == ClipboardContent::kMeasure && under) {
         if (measure* p = PasteMeasure(under, this)) {
-            RecordGoalUndo(std::make_unique<UndoItem>(p, UndoItem::kAddMeasure));
+            RecordGoalUndo(AddRecord(p, UndoItem::kAddMeasure, opened));
             pasted = p;
         }
     } else if (held == ClipboardContent::kGoal && under) {
         if (goal* p = PasteGoal(under, this)) {
-            RecordGoalUndo(std::make_unique<UndoItem>(p, UndoItem::kAddGoal));
+            RecordGoalUndo(AddRecord(p, UndoItem::kAddGoal, opened));
             pasted = p;
         }
     } else if (held == ClipboardContent::kCategory) {
         measure* into = m ? m : (AsCategory(o) ? AsCategory(o)->catmeasure : nullptr);
         opened = into;
         if (category* p = into ? PasteCategory(into, this) : nullptr) {
-            RecordGoalUndo(std::make_unique<UndoItem>(p, UndoItem::kAddCategory));
+            RecordGoalUndo(AddRecord(p, UndoItem::kAddCategory, opened));
             pasted = p;
         }
     }

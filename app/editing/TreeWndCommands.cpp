@@ -238,7 +238,7 @@ void TreeWnd::OnAddGoal() {
     analysis* a = analysisShown;
     goal* g = makegoal(a->numgoals(), a, parent);
     if (!g || !a->addgoal(g)) return;
-    Append(std::make_unique<UndoItem>(g, UndoItem::kAddGoal));
+    Append(AddRecord(g, UndoItem::kAddGoal, parent));
     parent->treeexpanded = true;
     NoteChanged(g);
     AnnounceTreeChange(18, this);
@@ -254,7 +254,7 @@ void TreeWnd::OnAddMeasure() {
     analysis* a = analysisShown;
     measure* m = makemeasure(a->nummeas(), a, parent);
     if (!m || !a->addmeas(m)) return;
-    Append(std::make_unique<UndoItem>(m, UndoItem::kAddMeasure));
+    Append(AddRecord(m, UndoItem::kAddMeasure, parent));
     parent->treeexpanded = true;
     a->recalctrades();
     a->modified = true;
@@ -270,7 +270,7 @@ void TreeWnd::OnAddCategory() {
     analysis* a = analysisShown;
     category* c = makecategory(m, a);
     if (!c || !a->addcat(c)) return;
-    Append(std::make_unique<UndoItem>(c, UndoItem::kAddCategory));
+    Append(AddRecord(c, UndoItem::kAddCategory, m));
     m->treeexpanded = true;
     NoteChanged(c);
     a->recalctrades();
@@ -323,7 +323,7 @@ void TreeWnd::OnCopy() {
 void TreeWnd::OnCut() {
     HidePanes();
     namedclass* o = SelectedObject();
-    if (!o || !CutObject(o, this)) return;
+    if (!o || !CutObject(o, this, true, UndoRecording::kKeepsOlder)) return;
     analysisShown->modified = true;
     BuildPicture();
 }
@@ -369,12 +369,13 @@ void TreeWnd::OnUpdatePaste(CCmdUI* ui) {
     ui->Enable(fits && (o || held == ClipboardContent::kAlternative) && !Assessing());
 }
 
-// The undo record goes on the list only when the model has deleted the object.
+// The undo record goes on the list only when the model has deleted the object, after the
+// records of the edits before it, which stay.
 void TreeWnd::OnDelete() {
     HidePanes();
     namedclass* o = SelectedObject();
     if (!o || labelEditing) return;
-    if (!DeleteObject(o, this)) return;
+    if (!DeleteObject(o, this, UndoRecording::kKeepsOlder)) return;
     analysisShown->recalctrades();
     analysisShown->modified = true;
     BuildPicture();

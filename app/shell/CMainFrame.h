@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/DialogRegistry.h"
@@ -155,6 +156,9 @@ public:
     // The object was freed and the replacement stands in its place: the undo records that name
     // the old one go, and every window follows the replacement.
     void ObjectReplaced(const void* old, namedclass* replacement);
+    // An Undo brought deleted objects back as new ones (each old address with its new object):
+    // the older records follow them (UndoItem::Repoint).
+    void ObjectsRestored(const std::vector<std::pair<const void*, namedclass*>>& replaced);
     // The analysis is about to be emptied and filled anew (File New, File Open, any start
     // over; qznanalysis::beforeflush): every window of the program lets go of what it shows
     // and closes.

@@ -59,6 +59,12 @@ void CMainFrame::ObjectReplaced(const void* old, namedclass* replacement) {
         view->ObjectReplaced(old, replacement);
 }
 
+void CMainFrame::ObjectsRestored(const std::vector<std::pair<const void*, namedclass*>>& replaced) {
+    if (replaced.empty()) return;
+    for (const std::unique_ptr<UndoItem>& r : undoList_)
+        r->Repoint(replaced);
+}
+
 void CMainFrame::AnalysisReplaced() {
     ClearUndo();
     for (ShellView* view : ProgramViews())

@@ -24,8 +24,12 @@ void AnnounceClipboardChange(int hint, CView* sender) {
     if (theMainFrame) theMainFrame->AnalysisChanged(hint, sender);
 }
 
-void RecordClipboardUndo(std::unique_ptr<UndoItem> item) {
-    if (theMainFrame) theMainFrame->AddUndoItem(std::move(item));
+void RecordClipboardUndo(std::unique_ptr<UndoItem> item, UndoRecording recording) {
+    if (!theMainFrame) return;
+    if (recording == UndoRecording::kKeepsOlder)
+        theMainFrame->AppendUndoItem(std::move(item));
+    else
+        theMainFrame->AddUndoItem(std::move(item));
 }
 
 bool Refuse(const char16_t* text) {
@@ -119,7 +123,7 @@ void CopyLevel(level* l) {
     UndoItem::NoteClipboardChanged();
 }
 
-bool CutObject(namedclass* object, CView* sender, bool keepIds) {
+bool CutObject(namedclass* object, CView* sender, bool keepIds, UndoRecording recording) {
     qznanalysis* a = theAnalysis;
     int kind = object ? CutKind(object->isA()) : 0;
     if (!kind || !a || !MayRemove(*a, object)) return false;
@@ -139,13 +143,13 @@ bool CutObject(namedclass* object, CView* sender, bool keepIds) {
     }
     auto record = std::make_unique<UndoItem>(kind);
     record->KeepPlaces(std::move(places));
-    RecordClipboardUndo(std::move(record));
+    RecordClipboardUndo(std::move(record), recording);
     a->modified = true;
     AnnounceClipboardChange(1, sender);
     return true;
 }
 
-bool DeleteObject(namedclass* object, CView* sender) {
+bool DeleteObject(namedclass* object, CView* sender, UndoRecording recording) {
     qznanalysis* a = theAnalysis;
     if (!object || !a || !MayRemove(*a, object)) return false;
     std::unique_ptr<UndoItem> record;
@@ -181,7 +185,7 @@ bool DeleteObject(namedclass* object, CView* sender) {
     }
     if (!removed) return false;
     record->KeepPlaces(std::move(places));
-    RecordClipboardUndo(std::move(record));
+    RecordClipboardUndo(std::move(record), recording);
     AnnounceClipboardChange(1, sender);
     return true;
 }

@@ -32,14 +32,21 @@ bool CanPasteAt(int column, int row);
 void CopyObject(namedclass* object, bool keepIds = true);
 void CopyLevel(level* l);
 
+// How the record of a cut or a deletion joins the undo list: through CMainFrame::AddUndoItem,
+// whose delete and cut kinds drop every older record, or appended after the older records,
+// which stay to be undone after it (the tree window's way).
+enum class UndoRecording { kDropsOlder, kKeepsOlder };
+
 // ---- cut: the object goes to the clipboard and leaves the model; undo kinds 9 to 12 ----
 // "Can't delete last measure", "Can't delete last alternative", "Can't delete last goal",
 // "Can't delete overall goal" refuse without a change. True when the object was cut. keepIds
 // false: a paste gives new ID numbers; Undo of the cut brings the object back with its own.
-bool CutObject(namedclass* object, CView* sender, bool keepIds = true);
+bool CutObject(namedclass* object, CView* sender, bool keepIds = true,
+               UndoRecording recording = UndoRecording::kDropsOlder);
 
 // ---- delete with undo: kinds 2, 4 (the goal with everything under it), 6, 8 ----
-bool DeleteObject(namedclass* object, CView* sender);
+bool DeleteObject(namedclass* object, CView* sender,
+                  UndoRecording recording = UndoRecording::kDropsOlder);
 
 // ---- paste: null when the clipboard holds no copy of the kind, or the model refuses ----
 // Under the goal (null: the goal the copy came from, or the overall goal when it is gone).

@@ -192,12 +192,42 @@ void UndoItem::KeepPlaces(std::unique_ptr<restorepoint> point) {
     if (places_) places_->settle();
 }
 
+void UndoItem::KeepOpenState(member* box) {
+    if (!box || !OneOf(kind_, {kAddMeasure, kAddGoal, kAddCategory})) return;
+    openedBox_ = box;
+    boxWasOpen_ = box->boxopen;
+    treeWasExpanded_ = box->treeexpanded;
+}
+
+// The box is the parent of the added object, which is gone with it if it has gone.
+void UndoItem::OpenStateBack() {
+    if (!openedBox_ || !analysis_ || !InAnalysis(*analysis_, openedBox_)) return;
+    openedBox_->boxopen = boxWasOpen_;
+    openedBox_->treeexpanded = treeWasExpanded_;
+}
+
 bool UndoItem::Untouched() {
     return places_ && places_->unchanged();
 }
 
 void UndoItem::PutBack(bool exact, namedclass* made) {
-    if (exact && made) places_->putback(made);
+    if (!made || !places_) return;
+    // Taken before the put-back moves anything.
+    const auto replaced = places_->replacements(made);
+    if (exact) places_->putback(made);
+    if (theMainFrame) theMainFrame->ObjectsRestored(replaced);
+}
+
+void UndoItem::Repoint(const std::vector<std::pair<const void*, namedclass*>>& replaced) {
+    auto follow = [&](goal*& parent) {
+        for (const auto& [old, made] : replaced)
+            if (parent == old && made->isA() == cid::goal) parent = static_cast<goal*>(made);
+    };
+    if (measureCopy_) follow(measureCopy_->parent);
+    if (goalCopy_) follow(goalCopy_->parent);
+    if (!clipboard_ || !analysis_ || analysis_->clipboard != clipboard_) return;
+    if (auto* m = dynamic_cast<cutmeas*>(analysis_->clipboard)) follow(m->parent);
+    if (auto* g = dynamic_cast<cutgoal*>(analysis_->clipboard)) follow(g->parent);
 }
 
 void UndoItem::Announce(int hint, bool recalculate) {
@@ -214,7 +244,10 @@ bool UndoItem::Undo() {
     const bool exact = Untouched();
     switch (kind_) {
     case kAddMeasure:
-        if (addedMeasure_ && a.delmeas(addedMeasure_, false)) Announce(1, true);
+        if (addedMeasure_ && a.delmeas(addedMeasure_, false)) {
+            OpenStateBack();
+            Announce(1, true);
+        }
         break;
     case kDeleteMeasure:
         if (!measureCopy_) break;
@@ -226,7 +259,10 @@ bool UndoItem::Undo() {
         }
         break;
     case kAddGoal:
-        if (addedGoal_ && a.delgoal(addedGoal_, false)) Announce(1, true);
+        if (addedGoal_ && a.delgoal(addedGoal_, false)) {
+            OpenStateBack();
+            Announce(1, true);
+        }
         break;
     case kDeleteGoal:
         if (!goalCopy_) break;
@@ -238,7 +274,10 @@ bool UndoItem::Undo() {
         }
         break;
     case kAddCategory:
-        if (addedCategory_ && a.delcat(addedCategory_, false)) Announce(1, false);
+        if (addedCategory_ && a.delcat(addedCategory_, false)) {
+            OpenStateBack();
+            Announce(1, false);
+        }
         break;
     case kDeleteCategory:
         if (!categoryCopy_) break;

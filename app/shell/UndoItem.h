@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/TGPoint.h"
@@ -19,6 +20,7 @@ class cutmeas;
 class goal;
 class level;
 class measure;
+class member;
 class namedclass;
 class restorepoint;
 
@@ -94,6 +96,11 @@ public:
     // kinds, the clipboard still holds the copy the cut made.
     bool IsValid() const;
 
+    // Objects a deletion took were brought back by an Undo as new objects (each old address
+    // with its new object): a copy whose parent goal was one of them goes back under the new
+    // one, and so does the clipboard copy a cut record pastes back.
+    void Repoint(const std::vector<std::pair<const void*, namedclass*>>& replaced);
+
     // The clipboard copies the model clipboard makes are counted, so a cut record knows
     // whether the copy it would paste back is still the one its cut made.
     static void NoteClipboardChanged();
@@ -105,6 +112,12 @@ public:
     // it.
     void KeepPlaces(std::unique_ptr<restorepoint> point);
 
+    // The add kinds (1, 3, 5): the box that the add or paste opens to show the new object (its
+    // parent goal, or a category's measure), taken before it is opened. Undo closes it again as
+    // it was, in the hierarchy picture and in the outline: the hierarchy's open boxes decide the
+    // levels shown, which the file stores.
+    void KeepOpenState(member* box);
+
 private:
     void SetCaption(int kind, std::initializer_list<int> own);
     void Announce(int hint, bool recalculate);
@@ -112,6 +125,7 @@ private:
     // as the deletion left it just before (Untouched, asked before the paste).
     void PutBack(bool exact, namedclass* made);
     bool Untouched();
+    void OpenStateBack();
 
     measure* addedMeasure_ = nullptr;
     goal* addedGoal_ = nullptr;
@@ -135,7 +149,18 @@ private:
     const void* clipboard_ = nullptr; // cut kinds: the copy their cut put on the clipboard
     unsigned clipboardCount_ = 0;
     std::unique_ptr<restorepoint> places_;
+    member* openedBox_ = nullptr;
+    bool boxWasOpen_ = false;
+    bool treeWasExpanded_ = false;
 };
+
+// The record of an add or a paste (kinds 1, 3, 5) that opens the box showing the new object.
+template <class Object>
+std::unique_ptr<UndoItem> AddRecord(Object* made, int kind, member* opened) {
+    auto item = std::make_unique<UndoItem>(made, kind);
+    item->KeepOpenState(opened);
+    return item;
+}
 
 // The undo history: newest last.
 using UndoList = std::vector<std::unique_ptr<UndoItem>>;

@@ -143,6 +143,7 @@ std::vector<namedclass*> restorepoint::keepplaces(namedclass* object) {
             index = c->catmeasure->categories.Find(c);
         auto* m = isgoal(o) || ismeasure(o) ? static_cast<member*>(o) : nullptr;
         places.push_back({o->isA(), index, m ? a.members.Find(m) : -1, m && m->boxopen});
+        gone.push_back(o);
     }
     return going;
 }
@@ -311,6 +312,15 @@ void restorepoint::ownlevelsback() {
         copy->owner = m;
         t->ownlevs.add(copy);
     }
+}
+
+std::vector<std::pair<const void*, namedclass*>>
+restorepoint::replacements(namedclass* pasted) const {
+    const std::vector<namedclass*> made = restored(pasted);
+    std::vector<std::pair<const void*, namedclass*>> pairs;
+    for (std::size_t i = 0; i < made.size(); ++i)
+        pairs.emplace_back(gone[i], made[i]);
+    return pairs;
 }
 
 bool restorepoint::putback(namedclass* pasted) {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QZObject;
@@ -56,6 +57,11 @@ public:
     // not match the deleted ones or a record cannot be read: the analysis is then left as the
     // paste made it.
     bool putback(namedclass* pasted);
+    // Given the object the paste made: each deleted object (the object, then its subtree),
+    // by its old address only, with the object the paste made in its place. Empty when the
+    // pasted objects do not match the deleted ones. Records kept from before the deletion that
+    // name a deleted goal as a parent can follow the new one.
+    std::vector<std::pair<const void*, namedclass*>> replacements(namedclass* pasted) const;
 
 private:
     // One deleted object: its class, its position in its own list (measures, goals,
@@ -102,9 +108,10 @@ private:
     void ownlevelsback();
 
     analysis& a;
-    std::vector<place> places;   // the object, then its subtree in the order a paste makes it
-    int parentplace = -1;        // a goal's or measure's position in its parent's member list
-    std::vector<record> records; // of the stored objects, before the deletion
+    std::vector<place> places;     // the object, then its subtree in the order a paste makes it
+    std::vector<const void*> gone; // their addresses, in the same order; never dereferenced
+    int parentplace = -1;          // a goal's or measure's position in its parent's member list
+    std::vector<record> records;   // of the stored objects, before the deletion
     std::vector<ownlevel> ownlevels;
     form settled;
     bool hassettled = false;

@@ -156,6 +156,39 @@ TEST_F(Brainstorm, RefusedDeleteRecordsNothing) {
     EXPECT_TRUE(frame().GetUndoList().empty());
 }
 
+// The outline's deletions and cuts leave the records of the edits before them: undone newest
+// first, each brings its object back where it was.
+TEST_F(Brainstorm, DeletionsAndCutsInTheOutlineKeepTheEarlierRecords) {
+    AddMeasure(*theAnalysis, u"Comfort");
+    OpenBoard();
+    analysis& a = *theAnalysis;
+    Control().SelectItem(ItemOf(a.a(0))); // B
+    ASSERT_TRUE(Command(ID_EDIT_DELETE));
+    Control().SelectItem(ItemOf(a.m(a.measures.getstrindex(u"Safety"))));
+    ASSERT_TRUE(Command(ID_EDIT_CUT));
+    Control().SelectItem(ItemOf(cost));
+    ASSERT_TRUE(Command(ID_EDIT_DELETE));
+    ASSERT_EQ(a.goals.getstrindex(u"Cost"), -1);
+    const std::vector<std::u16string> captions = {u"&Undo delete goal", u"&Undo cut measure",
+                                                  u"&Undo delete alternative"};
+    for (const std::u16string& caption : captions) {
+        ASSERT_FALSE(frame().GetUndoList().empty()) << "Undo is greyed";
+        EXPECT_EQ(frame().GetUndoList().back()->Caption(), caption);
+        EXPECT_TRUE(Command(ID_EDIT_UNDO));
+    }
+    EXPECT_TRUE(frame().GetUndoList().empty());
+    goal* back = a.g(a.goals.getstrindex(u"Cost"));
+    ASSERT_NE(back, nullptr);
+    measure* safety = a.m(a.measures.getstrindex(u"Safety"));
+    measure* price = a.m(a.measures.getstrindex(u"Price"));
+    ASSERT_NE(safety, nullptr);
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->parent, back);
+    EXPECT_EQ(safety->parent, a.g(0));
+    EXPECT_EQ(a.alts.getstrindex(u"B"), 0);
+    EXPECT_NE(ItemOf(back), nullptr);
+}
+
 // The undo list is emptied only when a promotion really happened.
 TEST_F(Brainstorm, DeclinedPromotionKeepsTheUndoList) {
     OpenBoard();

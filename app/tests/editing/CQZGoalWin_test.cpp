@@ -6,6 +6,8 @@
 #include "platform/core/CPropertySheet.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "app/editing/CQZGoalWin.h"
 #include "app/editing/GoalBox.h"
@@ -188,6 +190,62 @@ TEST_F(GoalWin, DeleteThenUndoBringsTheNodeBack) {
     measure* back = theAnalysis->m(theAnalysis->measures.getstrindex(u"Upkeep"));
     ASSERT_NE(back, nullptr);
     EXPECT_NE(w.FindBox(back), nullptr);
+}
+
+// The box a paste or an add opens to show the new member is drawn closed again by its Undo,
+// and the levels shown (which the file stores) are those from before; a box that was open
+// stays open, and the other boxes (Safety's, closed) stay as they were.
+TEST_F(GoalWin, UndoOfAPasteOrAnAddClosesTheBoxItOpened) {
+    struct Edit {
+        const char* name;
+        std::function<void(CQZGoalWin&)> make;
+    };
+    const Edit edits[] = {
+        {"paste",
+         [this](CQZGoalWin& w) {
+             Select(w, theAnalysis->m(0)); // Comfort
+             user.AnswerMessageBox(IDNO);  // copy the object, not the picture
+             EXPECT_TRUE(Command(ID_EDIT_COPY));
+             Select(w, cost);
+             EXPECT_TRUE(Command(ID_EDIT_PASTE));
+         }},
+        {"add measure",
+         [this](CQZGoalWin& w) {
+             Select(w, cost);
+             user.RunSheet(u"Measure Properties",
+                           [](CPropertySheet& s) { s.PressButton(PSBTN_OK); });
+             EXPECT_TRUE(Command(ID_ADD_MEASURE));
+         }},
+        {"add goal",
+         [this](CQZGoalWin& w) {
+             Select(w, cost);
+             user.RunSheet(u"Goal Properties", [](CPropertySheet& s) { s.PressButton(PSBTN_OK); });
+             EXPECT_TRUE(Command(ID_ADD_GOAL));
+         }},
+    };
+    CQZGoalWin& w = OpenWith(true, 2);
+    for (const Edit& e : edits) {
+        for (const bool open : {false, true}) {
+            SCOPED_TRACE(std::string(e.name) + (open ? " on the open box" : " on the closed box"));
+            if (cost->boxopen != open) {
+                Select(w, cost);
+                EXPECT_TRUE(Command(ID_EXPAND));
+            }
+            ASSERT_EQ(cost->boxopen, open);
+            const int levels = theAnalysis->hierlevels;
+            const int members = cost->members.GetItemsInContainer();
+            e.make(w);
+            ASSERT_EQ(cost->members.GetItemsInContainer(), members + 1);
+            ASSERT_TRUE(cost->boxopen);
+            EXPECT_EQ(theAnalysis->hierlevels, 3);
+            EXPECT_TRUE(Command(ID_EDIT_UNDO));
+            EXPECT_EQ(cost->members.GetItemsInContainer(), members);
+            EXPECT_EQ(cost->boxopen, open);
+            EXPECT_EQ(w.FindBox(price) != nullptr, open);
+            EXPECT_EQ(theAnalysis->hierlevels, levels);
+            EXPECT_FALSE(safety->boxopen);
+        }
+    }
 }
 
 TEST_F(GoalWin, CutOfAMeasureSelectsItsParentAndOfACategoryItsMeasure) {

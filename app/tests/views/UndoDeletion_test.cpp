@@ -6,8 +6,10 @@
 // level; then Edit > Undo in the same window. Afterwards every MUF of every preference set holds
 // the weights, status and k it held, every measure its overall weight, every alternative its
 // utility under every set, and a save gives the bytes a save gave before the deletion.
-// Paste back of a cut restores what a paste restores: the SUFs, the goal's own MUFs and the
-// tradeoffs.
+// Two edits undone twice do the same: two deletions in the tree window, whose records stay side
+// by side, and a cut pasted elsewhere in the hierarchy, whose paste opened the box it went
+// under. Paste back of a cut restores what a paste restores: the SUFs, the goal's own MUFs and
+// the tradeoffs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,7 +319,8 @@ void PrintTo(const Case& c, std::ostream* out) {
 class UndoTest : public passing::PassingThroughTest {
 protected:
     // The file made from the example, opened through File > Open.
-    void OpenFile(const char* example, Make make, const Method& method) {
+    // showAll: every level of the hierarchy drawn open (categories show), else as stored.
+    void OpenFile(const char* example, Make make, const Method& method, bool showAll = true) {
         if (!theMainFrame) Start();
         const std::u16string copy = ExampleCopy(example);
         ASSERT_TRUE(theAnalysis->readqz(copy.c_str()));
@@ -326,7 +329,7 @@ protected:
         if (method.classId != 0) Reweigh(*theAnalysis, method.classId);
         if (HasFatalFailure()) return;
         // Categories show in the goals hierarchy.
-        theAnalysis->hierlevels = 9;
+        if (showAll) theAnalysis->hierlevels = 9;
         ASSERT_TRUE(theAnalysis->saveqz(copy.c_str()));
         goAhead.openPath = copy;
         ASSERT_TRUE(Command(ID_FILE_OPEN));
@@ -353,15 +356,34 @@ protected:
         switch (way) {
         case Way::kMatrixDelete:
         case Way::kMatrixCut:
-            SelectHeading(OpenMatrix(), o);
+            OpenMatrix();
             break;
         case Way::kHierarchyDelete:
         case Way::kHierarchyCut:
-            SelectNode(OpenHierarchy(), o);
+            OpenHierarchy();
             break;
         case Way::kTreeDelete:
         case Way::kTreeCut:
-            SelectItem(OpenEditor<TreeWnd>(ID_BRAINSTORMING), o);
+            OpenEditor<TreeWnd>(ID_BRAINSTORMING);
+            break;
+        }
+        SelectIn(o, way);
+    }
+
+    // The object selected in the window of the way, the one opened last.
+    void SelectIn(namedclass* o, Way way) {
+        switch (way) {
+        case Way::kMatrixDelete:
+        case Way::kMatrixCut:
+            SelectHeading(*dynamic_cast<QZSpread*>(view), o);
+            break;
+        case Way::kHierarchyDelete:
+        case Way::kHierarchyCut:
+            SelectNode(*dynamic_cast<CQZGoalWin*>(view), o);
+            break;
+        case Way::kTreeDelete:
+        case Way::kTreeCut:
+            SelectItem(*dynamic_cast<TreeWnd*>(view), o);
             break;
         }
     }
@@ -427,6 +449,129 @@ TEST_P(UndoDeletion, UndoLeavesTheAnalysisAsBeforeTheDeletion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayAndMethod, UndoDeletion, ::testing::ValuesIn(Cases()), CaseName);
+
+// ---- two edits undone twice ----
+
+// The tree window keeps the records of its deletions side by side, so a second deletion there
+// leaves the first one's record to be undone after it; a cut pasted elsewhere leaves two records
+// (the paste's and the cut's). Undone newest first, each path leaves the analysis as before its
+// first edit, the box open state of the hierarchy picture included.
+enum class Step { kDelete, kCut, kPaste };
+
+struct Edit {
+    Step step;
+    Kind kind; // of the object deleted or cut, or of the one the paste is made on
+    const char16_t* name;
+};
+
+struct Path {
+    const char* name;
+    Way window; // the window every edit and Undo is made in
+    std::vector<Edit> edits;
+    std::vector<const char16_t*> undos; // the Undo captions, newest first
+};
+
+const std::vector<Path>& Paths() {
+    using K = Kind;
+    static const std::vector<Path> paths = {
+        {"TreeDeletesBootSpaceThenCosts",
+         Way::kTreeDelete,
+         {{Step::kDelete, K::kMeasure, u"Boot space"}, {Step::kDelete, K::kGoal, u"Costs"}},
+         {u"&Undo delete goal", u"&Undo delete measure"}},
+        {"TreeDeletesPriceThenItsGoal",
+         Way::kTreeDelete,
+         {{Step::kDelete, K::kMeasure, u"Price"}, {Step::kDelete, K::kGoal, u"Costs"}},
+         {u"&Undo delete goal", u"&Undo delete measure"}},
+        {"TreeCutsPriceThenDeletesItsGoal",
+         Way::kTreeCut,
+         {{Step::kCut, K::kMeasure, u"Price"}, {Step::kDelete, K::kGoal, u"Costs"}},
+         {u"&Undo delete goal", u"&Undo cut measure"}},
+        {"TreeDeletesAnAlternativeThenSafety",
+         Way::kTreeDelete,
+         {{Step::kDelete, K::kAlternative, u"Family estate"},
+          {Step::kDelete, K::kMeasure, u"Safety"}},
+         {u"&Undo delete measure", u"&Undo delete alternative"}},
+        {"HierarchyCutsBootSpacePastesOnCosts",
+         Way::kHierarchyCut,
+         {{Step::kCut, K::kMeasure, u"Boot space"}, {Step::kPaste, K::kGoal, u"Costs"}},
+         {u"&Undo add measure", u"&Undo cut measure"}},
+        {"TreeCutsBootSpacePastesOnCosts",
+         Way::kTreeCut,
+         {{Step::kCut, K::kMeasure, u"Boot space"}, {Step::kPaste, K::kGoal, u"Costs"}},
+         {u"&Undo add measure", u"&Undo cut measure"}},
+    };
+    return paths;
+}
+
+struct PathCase {
+    const Path* path;
+    Method method;
+};
+
+std::vector<PathCase> PathCases() {
+    std::vector<PathCase> cases;
+    for (const Path& p : Paths()) {
+        cases.push_back({&p, kTradeoffs});
+        for (const Method& m : kMethods)
+            cases.push_back({&p, m});
+    }
+    return cases;
+}
+
+std::string PathCaseName(const ::testing::TestParamInfo<PathCase>& info) {
+    return std::string(info.param.path->name) + "_" + info.param.method.name;
+}
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.path->name << " " << c.method.name;
+}
+
+class UndoPath : public UndoTest, public ::testing::WithParamInterface<PathCase> {};
+
+// On the car purchase as stored (its hierarchy shows two levels, Costs drawn closed) and
+// weighted by every method.
+TEST_P(UndoPath, UndoingEveryEditLeavesTheAnalysisAsBeforeTheFirst) {
+    const Path& path = *GetParam().path;
+    const Method& method = GetParam().method;
+    OpenFile("car-purchase.qzn", method.classId ? Make::kReweighed : Make::kAsStored, method,
+             false);
+    if (HasFatalFailure()) return;
+    const Edit& first = path.edits.front();
+    Select(Find(first.kind, first.name), path.window);
+    if (HasFatalFailure()) return;
+    const std::string weighting = Weighting(*theAnalysis);
+    const std::string bytes = Saved();
+
+    for (const Edit& e : path.edits) {
+        SCOPED_TRACE(Text(e.name));
+        namedclass* o = Find(e.kind, e.name);
+        ASSERT_NE(o, nullptr) << "the file has no such object";
+        SelectIn(o, path.window);
+        if (HasFatalFailure()) return;
+        const int command = e.step == Step::kDelete ? ID_EDIT_DELETE
+                            : e.step == Step::kCut  ? ID_EDIT_CUT
+                                                    : ID_EDIT_PASTE;
+        ASSERT_TRUE(Command(command)) << "the command is greyed";
+        if (e.step != Step::kPaste)
+            ASSERT_EQ(Find(e.kind, e.name), nullptr) << "not removed; " << Asked();
+    }
+    for (const char16_t* caption : path.undos) {
+        SCOPED_TRACE(Text(caption));
+        ASSERT_FALSE(frame().GetUndoList().empty()) << "Undo is greyed";
+        EXPECT_EQ(Text(frame().GetUndoList().back()->Caption()), Text(caption));
+        ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    }
+    for (const Edit& e : path.edits)
+        EXPECT_NE(Find(e.kind, e.name), nullptr) << Text(e.name) << " is not back";
+
+    EXPECT_EQ(Weighting(*theAnalysis), weighting);
+    const std::string after = Saved();
+    EXPECT_TRUE(after == bytes) << "the save differs from the one before the first edit: "
+                                << FirstDifference(bytes, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPathAndMethod, UndoPath, ::testing::ValuesIn(PathCases()),
+                         PathCaseName);
 
 // ---- the steps of the report ----
 
