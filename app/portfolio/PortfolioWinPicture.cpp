@@ -277,7 +277,9 @@ void PortfolioWin::DrawCell(int y, int x0, int k, namedclass* item, std::u16stri
 PortfolioWin::Inclusion PortfolioWin::IncludedIn(portfolio* p, namedclass* item) {
     if (!p || !item) return Inclusion::None;
     if (auto* v = dynamic_cast<variant*>(item)) {
-        const bool in = v->identity ? p->selected(v->alt, scenario_) : p->isIncluded(v);
+        // By the variant's place among the scenario's items, as the portfolio numbers them: the
+        // item index a solver run gives a variant is not in the file.
+        const bool in = p->selected(v->identity ? static_cast<namedclass*>(v->alt) : v, scenario_);
         return in ? Inclusion::Itself : Inclusion::None;
     }
     if (auto* x = dynamic_cast<alter*>(item)) {

@@ -42,12 +42,12 @@ bool SameVariant(variant* a, variant* b) {
     return true;
 }
 
-// Whether storing the working set would change what the scenario holds.
-bool SameSet(variantSet* stored, variantSet* working) {
-    if (!stored) return false;
-    if (stored->count() != working->count() || stored->required != working->required) return false;
-    for (int i = 0; i < stored->count(); ++i)
-        if (!SameVariant(stored->v(i), working->v(i))) return false;
+// Whether the two sets hold the same variants in the same order, the same flag.
+bool SameSet(variantSet* a, variantSet* b) {
+    if (!a || !b) return false;
+    if (a->count() != b->count() || a->required != b->required) return false;
+    for (int i = 0; i < a->count(); ++i)
+        if (!SameVariant(a->v(i), b->v(i))) return false;
     return true;
 }
 
@@ -105,6 +105,9 @@ void VariantWin::OnInitialUpdate() {
         selected_ = working_->getIdent();
     }
     BuildPicture();
+    // The build works the amounts out anew from today's levels and benefit: that is how the
+    // window shows the set, and Done compares with it.
+    if (working_) shown_.reset(working_->dup());
     if (alt_) title = base::format(u"Variants for %s", alt_->longname());
 }
 
@@ -125,6 +128,7 @@ void VariantWin::OnObjectDeleted(namedclass* object) {
     alt_ = nullptr;
     selected_ = nullptr;
     working_.reset();
+    shown_.reset();
     CQZNAssess::OnObjectDeleted(object);
 }
 
@@ -140,11 +144,15 @@ void VariantWin::SelectVariant(int position) {
 
 void VariantWin::StoreNameAndComments() {
     if (!selected_) return;
-    if (QZEdit* name = FindEditById(kFirstEditId + kNameBox)) {
+    // A box the user did not type into shows the variant's own text, which it may hold cut to
+    // the box's length: the variant keeps it.
+    QZEdit* name = FindEditById(kFirstEditId + kNameBox);
+    if (name && name->GetModify()) {
         const std::u16string text = name->GetWindowText().substr(0, 254);
         if (!text.empty()) selected_->setname(text.c_str());
     }
-    if (QZEdit* comments = FindEditById(kFirstEditId + kCommentsBox))
+    QZEdit* comments = FindEditById(kFirstEditId + kCommentsBox);
+    if (comments && comments->GetModify())
         selected_->comments = comments->GetWindowText().substr(0, 32766);
 }
 
@@ -332,15 +340,11 @@ void VariantWin::OnDone() {
     variantSet* stored = scenario_->variantSets.getSet(alt_);
     const int before = stored ? stored->count() : 0;
     const int after = working_->count();
-    bool changed = false;
-    if (after > 1) {
-        changed = !SameSet(stored, working_.get());
-        if (changed) scenario_->variantSets.savSet(alt_, working_.release());
-    } else if (stored) {
-        changed = true;
-        scenario_->delVariants(alt_);
-    }
+    // A window left as it showed the set is no change: the scenario keeps what it holds, and
+    // with it the portfolio and the frontier found for it.
+    const bool changed = !SameSet(shown_.get(), working_.get()) && StoreWorkingSet();
     working_.reset();
+    shown_.reset();
     // Item numbers count the variants of every set with more than one: a stored portfolio or
     // frontier would select other items now.
     if (changed && (before > 1 || after > 1)) scenario_->dropresults();
@@ -352,10 +356,24 @@ void VariantWin::OnDone() {
     if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
 }
 
+bool VariantWin::StoreWorkingSet() {
+    variantSet* stored = scenario_->variantSets.getSet(alt_);
+    if (working_->count() > 1) {
+        if (SameSet(stored, working_.get())) return false;
+        scenario_->variantSets.savSet(alt_, working_.release());
+        return true;
+    }
+    // The identity alone is no set.
+    if (!stored) return false;
+    scenario_->delVariants(alt_);
+    return true;
+}
+
 void VariantWin::OnCancel() {
     if (theMainFrame) theMainFrame->ClearUndo();
     closing_ = true;
     working_.reset();
+    shown_.reset();
     selected_ = nullptr;
     if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
 }

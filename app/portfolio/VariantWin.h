@@ -89,6 +89,9 @@ protected:
 
 private:
     void AddVariant(bool above);
+    // The working set into the scenario, or the alternative's set deleted when the identity
+    // is left alone; false when the scenario holds that already.
+    bool StoreWorkingSet();
     void StoreNameAndComments();
     // Stores the name, comments, benefit and budget costs the boxes show; a benefit or cost
     // that would pass a neighbour is refused as when it is typed.
@@ -116,6 +119,7 @@ private:
     Scenario* scenario_ = nullptr;
     alter* alt_ = nullptr;
     std::unique_ptr<variantSet> working_;
+    std::unique_ptr<variantSet> shown_; // the working set as the window first showed it
     variant* selected_ = nullptr;
     double bmax_ = 1.0, cmax_ = 1.0;
     std::vector<pxg::TRectangle*> markers_; // not owned: the picture's, in set order

@@ -24,6 +24,15 @@ std::int32_t indexof(alter* x) {
     return x ? x->index : std::int32_t(-1);
 }
 
+// Whether the costs are the ones the cost factor gives the alternative's levels.
+bool costsoffactor(variant& v) {
+    Scenario* s = v.scenario;
+    if (v.fixedCosts || !s || v.costs.GetItemsInContainer() != s->getNumBudgets()) return false;
+    for (int i = 0; i < v.costs.GetItemsInContainer(); ++i)
+        if (v.costs.d(i) != s->cost(v.alt, i) * v.costFactor) return false;
+    return true;
+}
+
 } // namespace
 
 // ---- variant ----
@@ -81,8 +90,16 @@ void variant::calcFracts() {
     double b = scenario->benefit(alt);
     double r = scenario->benCost(alt);
     double q = bcratio(benefit, s);
-    benFactor = b != 0.0 ? benefit / b : 1.0;
-    costFactor = c != 0.0 ? s / c : 1.0;
+    // A factor whose amounts it gave itself stays as it is: worked out again from their
+    // rounding it would move in its last digit at every computation.
+    if (b == 0.0)
+        benFactor = 1.0;
+    else if (benefit != b * benFactor)
+        benFactor = benefit / b;
+    if (c == 0.0)
+        costFactor = 1.0;
+    else if (!costsoffactor(*this))
+        costFactor = s / c;
     ratioFactor = r != 0.0 ? q / r : 1.0;
 }
 

@@ -33,7 +33,8 @@ public:
     virtual variant* dup();
 
     // Derives the three factors from the benefit and costs against the alternative's; a zero
-    // denominator gives 1. Nothing for the identity variant.
+    // denominator gives 1. A benefit or cost factor whose amounts are the ones it gives
+    // (calcBen, calcCosts) is kept. Nothing for the identity variant.
     void calcFracts();
     // Unless the costs are fixed, one cost per budget from the alternative's level and the
     // cost factor; then calcBen.

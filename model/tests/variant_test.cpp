@@ -121,6 +121,31 @@ TEST(variant, FactorsFromBenefitAndCosts) {
     EXPECT_EQ(ident->benFactor, 1.0);
 }
 
+// The factors give the amounts, and the amounts give back the factors as they were: worked out
+// again from the amounts' rounding, a factor would move in its last digit at every build of
+// the variants window (A3's costs of 50 and 4 and benefit of .9 move 50 of these 199).
+TEST(variant, FactorsGiveTheirAmountsAndStay) {
+    portfoliomodel f;
+    for (int p = 1; p < 200; ++p) {
+        const double factor = p / 100.0;
+        f.v3a->benFactor = factor;
+        f.v3a->costFactor = factor;
+        f.v3a->calcCosts();
+        f.v3a->calcFracts();
+        EXPECT_EQ(f.v3a->benFactor, factor) << p;
+        EXPECT_EQ(f.v3a->costFactor, factor) << p;
+        const double ratio = f.v3a->ratioFactor;
+        f.v3a->calcCosts();
+        f.v3a->calcFracts();
+        EXPECT_EQ(f.v3a->ratioFactor, ratio) << p;
+    }
+    // Costs typed per budget give the cost factor.
+    f.v3a->fixedCosts = true;
+    setcosts(f.v3a, {27, 0, 0});
+    f.v3a->calcFracts();
+    EXPECT_NEAR(f.v3a->costFactor, 0.5, 1e-15);
+}
+
 TEST(variant, BudgetEdits) {
     portfoliomodel f;
     f.v1a->del(f.staff);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/shell/CMainFrame.h"
@@ -24,7 +25,7 @@ inline scenarioBudget* FirstBudget(Scenario* s) {
 class ExampleProgram : public viewtest::ViewHarness {
 protected:
     void SetUp() override {
-        Start();
+        Start(extraViews);
         OpenExample("project-portfolio.qzn");
         scenario = theAnalysis->scen(theAnalysis->curscen);
         ASSERT_NE(scenario, nullptr);
@@ -54,6 +55,8 @@ protected:
         platform::PumpMessages();
     }
     Scenario* scenario = nullptr;
+    // Window kinds of the test's own, given to the program as it starts.
+    std::vector<std::pair<int, CDocTemplate::ViewFactory>> extraViews;
 };
 
 } // namespace portfoliotest

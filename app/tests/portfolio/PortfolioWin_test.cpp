@@ -20,10 +20,12 @@
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/ExampleFixture.h"
 #include "app/tests/portfolio/PortfolioFixture.h"
+#include "base/text.h"
 #include "model/core/alter.h"
 #include "model/core/member.h"
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
+#include "model/prefs/variant.h"
 #include "platform/core/CPropertySheet.h"
 #include "platform/tests/TestSupport.h"
 
@@ -139,6 +141,35 @@ TEST_F(PortfolioWindow, ComputeStoresTheOptimumAndColoursTheFundedCells) {
         EXPECT_EQ(CellFill(x->name()), selected ? kGreen : kWhite) << base::toUtf8(x->name());
     }
     EXPECT_GT(funded, 0);
+}
+
+// A portfolio that funds a variant, saved and opened again: the variant's cell is green as it
+// was before, though no solver run of this session has numbered the items.
+TEST_F(PortfolioWindow, AFundedVariantIsGreenInTheFileOpenedAgain) {
+    alter* fleet = theAnalysis->a(2);
+    auto* set = new variantSet(fleet, scenario, theAnalysis);
+    set->getIdent()->setname(u"Whole fleet");
+    auto* vans = new variant(0, theAnalysis);
+    vans->setname(u"Vans only");
+    vans->alt = fleet;
+    vans->scenario = scenario;
+    vans->benFactor = vans->costFactor = 0.5;
+    vans->calcCosts();
+    set->variants.add(vans);
+    set->variants.sort();
+    scenario->variantSets.savSet(fleet, set);
+    StorePortfolio({theAnalysis->numalts()}); // the first item after the alternatives
+    const std::u16string file = base::fromUtf8((scratch.path() / "funded.qzn").string());
+    ASSERT_TRUE(theAnalysis->saveqz(file.c_str()));
+    theMainFrame->CloseAllChildWindows();
+    platform::PumpMessages();
+    ASSERT_TRUE(theAnalysis->readqz(file.c_str()));
+    theAnalysis->setcurtrades(0, true);
+    scenario = theAnalysis->scen(theAnalysis->curscen);
+
+    OpenWindow();
+    EXPECT_EQ(CellFill(u"Vans only"), kGreen);
+    EXPECT_EQ(CellFill(u"Whole fleet"), kWhite) << "the project itself is not funded";
 }
 
 TEST_F(PortfolioWindow, BudgetBoxesBecomeTheScenarioBudgets) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
+#include "app/portfolio/PortfolioHints.h"
 #include "app/portfolio/VariantDlg.h"
 #include "app/portfolio/VariantWin.h"
 #include "app/resources/PortfolioDialogIds.h"
@@ -16,8 +18,11 @@
 #include "app/shell/ShellGlobals.h"
 #include "app/shell/qznanalysis.h"
 #include "app/tests/portfolio/ExampleFixture.h"
+#include "app/tests/shell/ShellTestSupport.h"
 #include "base/format.h"
 #include "model/core/alter.h"
+#include "model/core/measure.h"
+#include "model/core/sensitivity.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/portfolio.h"
 #include "model/prefs/variant.h"
@@ -28,11 +33,29 @@ namespace {
 
 using pxg::TGPoint;
 
+constexpr int kWatcherTemplate = 990;
+
 class VariantWindow : public portfoliotest::ExampleProgram {
 protected:
+    VariantWindow() {
+        extraViews = {{kWatcherTemplate,
+                       [this] { return static_cast<CView*>(watcher = new shelltest::TestView); }}};
+    }
     void SetUp() override {
         ExampleProgram::SetUp();
         alt = theAnalysis->a(2);
+        theMainFrame->OpenWindow(kWatcherTemplate, false);
+        platform::PumpMessages();
+    }
+    // The hints another window heard since the last call.
+    std::vector<int> Heard() { return watcher->TakeHints(); }
+    // A frontier run of the scenario with one portfolio.
+    void StoreFrontier() {
+        auto* run = new sensitivity(scenario->sensitivities.GetItemsInContainer(), theAnalysis);
+        auto* p = new portfolio(0, theAnalysis);
+        p->init(scenario);
+        run->portfolios.add(p);
+        scenario->sensitivities.add(run);
     }
     // Define Alternative Variants, the alternative chosen, Define Variants.
     VariantWin& OpenWindow() {
@@ -69,6 +92,7 @@ protected:
     variant* Identity(VariantWin& win) { return win.WorkingSet()->getIdent(); }
 
     alter* alt = nullptr;
+    shelltest::TestView* watcher = nullptr;
 };
 
 TEST_F(VariantWindow, OpensWithTheIdentityAloneInTheCorner) {
@@ -230,6 +254,102 @@ TEST_F(VariantWindow, DoneStoresOnlyChangesAndDropsWhatTheOldNumbersChose) {
     Close(last, VariantWin::kDone);
     EXPECT_EQ(scenario->numVariants(alt), 0) << "the identity alone is no set";
     EXPECT_EQ(scenario->portfolio, nullptr);
+}
+
+// A variant whose total cost was typed as a percentage: each build works its amounts and
+// factors out again, from the project's levels and benefit as they are then. The window opened
+// again and only looked at, every variant selected in turn and the arrow keys pressed, and left
+// with Done, stores and announces nothing, and the portfolio and the frontier computed for the
+// set stay; also when the project's cost has changed since, which the window shows in the
+// variant's amounts.
+TEST_F(VariantWindow, DoneOnAWindowLeftAsShownKeepsWhatWasComputed) {
+    auto costRises = [this] {
+        auto* cost = dynamic_cast<measure*>(portfoliotest::FirstBudget(scenario)->member);
+        ASSERT_NE(cost, nullptr);
+        alt->setlev(cost, 900);
+    };
+    const std::function<void()> since[] = {[] {}, costRises};
+    for (const auto& change : since) {
+        scenario->delVariants(alt);
+        VariantWin& first = OpenWindow();
+        first.OnAddBelow();
+        Type(first, VariantWin::kTotalCostBox + VariantWin::kPercentOffset, u"40");
+        first.UpdateActiveEdit();
+        Close(first, VariantWin::kDone);
+        variantSet* stored = scenario->variantSets.getSet(alt);
+        ASSERT_NE(stored, nullptr);
+        ASSERT_EQ(stored->count(), 2);
+        StorePortfolio({0});
+        StoreFrontier();
+        portfolio* computed = scenario->portfolio;
+        change();
+        theCurrentDoc->SetModifiedFlag(false);
+        Heard();
+
+        VariantWin& again = OpenWindow();
+        for (int i = 0; i < again.WorkingSet()->count(); ++i)
+            again.SelectVariant(i);
+        Key(VK_RIGHT);
+        Key(VK_LEFT);
+        Close(again, VariantWin::kDone);
+        EXPECT_EQ(scenario->variantSets.getSet(alt), stored) << "the set was stored anew";
+        EXPECT_EQ(scenario->portfolio, computed);
+        EXPECT_EQ(scenario->sensitivities.GetItemsInContainer(), 1);
+        EXPECT_EQ(Heard(), std::vector<int>{});
+        EXPECT_FALSE(theCurrentDoc->IsModified());
+    }
+}
+
+// What the user changes is stored and announced, and the portfolio and frontier computed for
+// the old set go.
+TEST_F(VariantWindow, AChangeIsStoredAnnouncedAndDropsWhatWasComputed) {
+    auto select = [](VariantWin& w) { w.SelectVariant(0); };
+    struct Case {
+        const char* what;
+        std::function<void(VariantWin&)> edit;
+        int variants;
+    } cases[] = {
+        {"a variant added", [](VariantWin& w) { w.OnAddAbove(); }, 3},
+        {"a benefit typed",
+         [&](VariantWin& w) {
+             select(w);
+             Type(w, VariantWin::kBenefitBox + VariantWin::kPercentOffset, u"40");
+             w.UpdateActiveEdit();
+         },
+         2},
+        {"a name typed",
+         [&](VariantWin& w) {
+             select(w);
+             Type(w, VariantWin::kNameBox, u"Vans only");
+         },
+         2},
+        {"the variant deleted",
+         [&](VariantWin& w) {
+             select(w);
+             w.OnDeleteVariant();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        scenario->delVariants(alt);
+        VariantWin& made = OpenWindow();
+        made.OnAddBelow();
+        Close(made, VariantWin::kDone);
+        StorePortfolio({0});
+        StoreFrontier();
+        theCurrentDoc->SetModifiedFlag(false);
+        Heard();
+
+        VariantWin& win = OpenWindow();
+        c.edit(win);
+        Close(win, VariantWin::kDone);
+        EXPECT_EQ(scenario->numVariants(alt), c.variants) << c.what;
+        EXPECT_EQ(Heard(), std::vector<int>{kVariantsStored}) << c.what;
+        EXPECT_EQ(scenario->portfolio, nullptr) << c.what;
+        EXPECT_EQ(scenario->sensitivities.GetItemsInContainer(), 0) << c.what;
+        EXPECT_TRUE(theCurrentDoc->IsModified()) << c.what;
+    }
+    EXPECT_EQ(scenario->variantSets.getSet(alt), nullptr);
 }
 
 TEST_F(VariantWindow, DeletingTheScenarioClosesTheWindow) {

@@ -49,6 +49,14 @@ public:
     std::u16string title = u"Test window";
     int optionsDialog = 0;
     std::vector<Update> updates;
+    // The hints received since the last call.
+    std::vector<int> TakeHints() {
+        std::vector<int> hints;
+        for (const Update& u : updates)
+            hints.push_back(static_cast<int>(u.hint));
+        updates.clear();
+        return hints;
+    }
     int adds = 0;
 
     std::u16string shownSet; // the set the view answers it shows

@@ -15,7 +15,8 @@
 // every dialog a user may take with OK, and the property dialog of every object of every
 // example, has each box passed through before OK; and the overall goal's weights and every
 // measure's SUF, by each method whose window has boxes, are passed through and left with Done
-// and OK, after which the weights and utilities are what they were.
+// and OK, after which the weights and utilities are what they were. The variants of a project
+// whose scenario has a portfolio and a frontier computed, left at once with Done, keep both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,11 +28,14 @@
 #include <vector>
 
 #include "app/assess/MUFSheet.h"
+#include "app/portfolio/FrontierDlg.h"
+#include "app/portfolio/PortfolioWin.h"
 #include "app/portfolio/VariantDlg.h"
 #include "app/portfolio/VariantWin.h"
 #include "app/resources/AssessDialogIds.h"
 #include "app/resources/PortfolioDialogIds.h"
 #include "app/resources/ResourceIds.h"
+#include "app/shell/CSplashWnd.h"
 #include "app/shell/OpenerTable.h"
 #include "app/tests/views/GroupAnswers.h"
 #include "app/tests/views/PassingThrough.h"
@@ -40,10 +44,12 @@
 #include "graphics/TLabel.h"
 #include "graphics/TPicture.h"
 #include "model/core/nvect.h"
+#include "model/core/sensitivity.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/variant.h"
 #include "platform/core/CButton.h"
 #include "platform/core/RecordingPrinter.h"
+#include "platform/tests/TestSupport.h"
 
 namespace {
 
@@ -392,6 +398,60 @@ public:
     void Script(int templateId, std::function<void(CDialog&)> script) {
         goAhead.scripts[templateId] = std::move(script);
     }
+    // Define Alternative Variants on the current scenario, the alternative picked, Define
+    // Variants; the variants window given to the edit and left with Done, and the dialog it
+    // brings back left with its Done.
+    void DefineVariants(const char16_t* alternative, const std::function<void(VariantWin&)>& edit) {
+        Script(VariantDlg::kTemplateId, [alternative](CDialog& d) {
+            auto* list = d.GetDlgItemAs<CListBox>(IDC_VARIANTS_ALTERNATIVES);
+            list->UserSelect(list->FindStringExact(-1, alternative));
+            d.ClickButton(IDOK);
+        });
+        theMainFrame->lastView = nullptr;
+        ASSERT_TRUE(Run(ID_DEFINE_VARIANTS));
+        auto* win = dynamic_cast<VariantWin*>(theMainFrame->lastView);
+        ASSERT_NE(win, nullptr) << "no variants window; " << Asked();
+        view = win;
+        frameWnd = win->GetParentFrame();
+        Resize(1200, 900);
+        edit(*win);
+        Script(VariantDlg::kTemplateId, [](CDialog& d) { d.ClickButton(IDCANCEL); });
+        EXPECT_TRUE(PressButton(*win, u"Done"));
+        goAhead.scripts.erase(VariantDlg::kTemplateId);
+    }
+    // The text typed into the window's box, which is then left with Tab.
+    static void TypeAndTab(CQZNAssess& w, int box, std::u16string_view text) {
+        QZEdit* edit = w.FindEditById(CQZNAssess::kFirstEditId + box);
+        ASSERT_NE(edit, nullptr) << "no box " << box;
+        // The start-up picture goes with the first key, which it takes.
+        if (CSplashWnd* splash = CSplashWnd::Current()) splash->HideSplashScreen();
+        edit->SetFocus();
+        platform::PumpMessages();
+        platform::testing::TypeOver(*edit, text);
+        platform::SendKeyDown(*edit, VK_TAB);
+        platform::PumpMessages();
+    }
+    // The current scenario's portfolio computed in the Portfolio Window.
+    void ComputePortfolio() {
+        ASSERT_TRUE(Run(ID_PORTFOLIO_WINDOW));
+        ASSERT_TRUE(Command(PortfolioWin::kComputePortfolio));
+    }
+    // Its efficient frontier over the budget's amounts, by Optimize.
+    void ComputeFrontier(const char16_t* budget, std::u16string_view start, std::u16string_view end,
+                         std::u16string_view step) {
+        Script(FrontierDlg::kTemplateId, [=](CDialog& d) {
+            d.CheckRadioButton(IDC_SCENARIO_METHOD_NO_CONSTRAINTS, IDC_SCENARIO_METHOD_OPTIMIZE,
+                               IDC_SCENARIO_METHOD_OPTIMIZE);
+            auto* budgets = d.GetDlgItemAs<CComboBox>(IDC_FRONTIER_BUDGETS);
+            budgets->UserSelect(budgets->FindStringExact(-1, budget));
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_START), start);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_END), end);
+            platform::testing::TypeOver(*d.GetDlgItem(IDC_FRONTIER_INCREMENT), step);
+            d.ClickButton(IDC_FRONTIER_COMPUTE);
+        });
+        ASSERT_TRUE(Run(ID_EFFICIENT_FRONTIER));
+        goAhead.scripts.erase(FrontierDlg::kTemplateId);
+    }
 };
 
 // The commands whose dialogs a user may back out of, besides the window openers'.
@@ -513,6 +573,41 @@ int WindowsShowing(const std::u16string& text) {
     return count;
 }
 
+// The portfolio example's project given a variant at 40 % of its cost, typed, and the current
+// scenario's portfolio and frontier computed, all by the program's commands.
+void ComputedWithAVariant(EveryCommand& c) {
+    c.DefineVariants(u"Fleet electrification", [](VariantWin& w) {
+        w.OnAddBelow();
+        EveryCommand::TypeAndTab(w, VariantWin::kTotalCostBox + VariantWin::kPercentOffset, u"40");
+        EXPECT_NEAR(w.Selected()->costFactor, 0.4, 1e-12) << "the percentage was not taken";
+    });
+    c.ComputePortfolio();
+    c.ComputeFrontier(u"Cost", u"0", u"3000", u"100");
+    Scenario* s = theAnalysis->scen(theAnalysis->curscen);
+    EXPECT_NE(s->portfolio, nullptr);
+    EXPECT_EQ(s->sensitivities.GetItemsInContainer(), 1);
+}
+
+// The variants of the project, opened and left at once with Done, beside the Portfolio Window:
+// the scenario keeps its portfolio and its frontier, and the window shows the portfolio still.
+void VariantsLeftAtOnce(EveryCommand& c) {
+    ASSERT_TRUE(c.Run(ID_PORTFOLIO_WINDOW));
+    CMDIChildWnd* frame = theMainFrame->MDIGetActive();
+    auto* shown = frame ? dynamic_cast<PortfolioWin*>(frame->GetActiveView()) : nullptr;
+    ASSERT_NE(shown, nullptr);
+    Scenario* s = theAnalysis->scen(theAnalysis->curscen);
+    ASSERT_NE(s->portfolio, nullptr) << "the file holds no portfolio";
+    const int runs = s->sensitivities.GetItemsInContainer() > 0
+                         ? s->sensitivities.s(0)->portfolios.GetItemsInContainer()
+                         : 0;
+    ASSERT_GT(runs, 1) << "the file holds no frontier";
+    c.DefineVariants(u"Fleet electrification", [](VariantWin&) {});
+    EXPECT_NE(s->portfolio, nullptr) << "the stored portfolio was dropped";
+    ASSERT_EQ(s->sensitivities.GetItemsInContainer(), 1) << "the frontier was dropped";
+    EXPECT_EQ(s->sensitivities.s(0)->portfolios.GetItemsInContainer(), runs);
+    EXPECT_EQ(shown->Displayed(), s->portfolio) << "the Portfolio Window went blank";
+}
+
 // The team's file with Cleo its current respondent, chosen as the user chooses her.
 void CleoCurrent(EveryCommand& c) {
     EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Cleo"}));
@@ -577,6 +672,8 @@ const std::vector<Look>& Looks() {
              EXPECT_TRUE(c.Run(ID_SELECT_PREFSETS, {u"Pool car team", u"Cleo"}));
          },
          false, CleoCurrent},
+        {"VariantsLeftAtOnceKeepThePortfolioAndFrontier", "project-portfolio.qzn",
+         VariantsLeftAtOnce, false, ComputedWithAVariant},
         {"ModelSummaryThenClose", "project-portfolio.qzn",
          [](C& c) {
              c.Script(IDD_SELECT_SCENARIOS, [](CDialog& d) {

@@ -86,13 +86,7 @@ protected:
     }
     std::size_t Undos() { return theMainFrame->GetUndoList().size(); }
     // Hints the other window heard since the last call.
-    std::vector<int> Heard() {
-        std::vector<int> hints;
-        for (const auto& u : watcher->updates)
-            hints.push_back(static_cast<int>(u.hint));
-        watcher->updates.clear();
-        return hints;
-    }
+    std::vector<int> Heard() { return watcher->TakeHints(); }
 
     measure *cost = nullptr, *size = nullptr, *quality = nullptr;
     category *small = nullptr, *large = nullptr;
