@@ -145,7 +145,28 @@ const char16_t* BalanceMUF::mufname() {
 
 void BalanceMUF::addmember(member* m, double w) {
     muf::addmember(m, w);
-    if (bset) bset->additem(m, members.GetItemsInContainer() - 1);
+    if (!bset) return;
+    const int at = members.GetItemsInContainer() - 1;
+    bset->additem(m, at);
+    place(at, w);
+}
+
+void BalanceMUF::place(int at, double w) {
+    const int u = bset->unit();
+    if (w > 0 && u >= 0 && u < weights.GetItemsInContainer() && weights.d(u) > 0)
+        bset->placeagainstunit(at, w / weights.d(u));
+}
+
+void BalanceMUF::movemembers(goal* g, muf* old, double x) {
+    const int before = members.GetItemsInContainer();
+    muf::movemembers(g, old, x);
+    if (!bset || !old || old->status < 1) return;
+    if (before == 0) {
+        boundsfromweights();
+        return;
+    }
+    for (int i = before; i < members.GetItemsInContainer(); ++i)
+        place(i, weights.d(i));
 }
 
 void BalanceMUF::delmember(member* m) {

@@ -25,8 +25,13 @@ public:
     void copydata(muf* src) override;
     // "Balance beam"
     const char16_t* mufname() override;
-    // The bound set follows the member list.
+    // The bound set follows the member list. A member that joins with a weight is placed as
+    // that multiple of the unit, so that it scores the weight it came with; one that joins
+    // with none scores nothing until the user places it.
     void addmember(member* m, double w) override;
+    // The members moved in keep the weights they came with (each placed against the unit, or,
+    // in a MUF that had no members, bounds stated from the weights).
+    void movemembers(goal* g, muf* old, double x) override;
     void delmember(member* m) override;
     void flushall() override;
 
@@ -36,6 +41,8 @@ public:
 private:
     // Bounds that reproduce the current weights.
     void boundsfromweights();
+    // The member at the position placed as the multiple of the unit that gives it weight w.
+    void place(int at, double w);
 };
 
 BalanceMUF* makeBalanceMUF(analysis* a, goal* g, tradeset* t);

@@ -86,16 +86,20 @@ suf* BalanceSUF::dup() {
     return d;
 }
 
+// The scale is the largest score of the alternatives there are: as a file read again
+// computes it, so that what is shown is what the saved file gives.
 void BalanceSUF::addalt(alter* x) {
     bset->addalt(x);
+    if (scale > 0) calcranges();
 }
 
 void BalanceSUF::delalt(alter* x) {
     bset->delalt(x);
+    if (scale > 0) calcranges();
 }
 
 void BalanceSUF::pastealt(alter* x, cutalt*) {
-    bset->addalt(x);
+    addalt(x);
 }
 
 double BalanceSUF::u(const char16_t*) {

@@ -1,6 +1,8 @@
 #include "model/prefs/BoundSet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <new>
 
 #include "model/core/alter.h"
@@ -291,12 +293,25 @@ void BoundSet::additem(namedclass* item, int position) {
     bvec2.insert(-1.0, position);
     bounds.AddAt(new Bound(ana, item),
                  static_cast<unsigned>(std::min(position, bounds.GetItemsInContainer())));
-    order.add(position);
+    // Last in the order it would be the unit, and every score measured against the old unit
+    // would be lost to an item nobody has placed yet.
+    order.insert(position, 0);
     count = scores.GetItemsInContainer();
 }
 
 void BoundSet::delitem(int position) {
     if (position < 0) return;
+    std::vector<double> kept;
+    std::vector<bool> weighedit;
+    bool listed = unit() == position;
+    for (int j = 0; j < scores.GetItemsInContainer(); ++j) {
+        if (j == position) continue;
+        kept.push_back(scores.d(j));
+        Bound* b = bounds.b(j);
+        weighedit.push_back(b &&
+                            (b->lower.findnum(position) >= 0 || b->upper.findnum(position) >= 0));
+        listed = listed || weighedit.back();
+    }
     scores.Detach(position);
     bvec1.Detach(position);
     bvec2.Detach(position);
@@ -305,6 +320,76 @@ void BoundSet::delitem(int position) {
     for (int j = 0; j < bounds.GetItemsInContainer(); ++j)
         if (Bound* b = bounds.b(j)) b->removeindex(position);
     count = scores.GetItemsInContainer();
+    if (listed) keepscores(kept, weighedit);
+}
+
+int BoundSet::unit() const {
+    const int n = order.GetItemsInContainer();
+    return n > 0 ? order.i(n - 1) : -1;
+}
+
+bool BoundSet::placeagainstunit(int item, double ratio) {
+    Bound* b = bounds.b(item);
+    const int u = unit();
+    if (!b || u < 0 || u == item || !(ratio > 0)) return false;
+    b->lower.Flush();
+    b->upper.Flush();
+    b->lower.add(u);
+    b->factor = ratio;
+    return true;
+}
+
+std::vector<double> BoundSet::scoresgiven() {
+    std::unique_ptr<BoundSet> copy(dup());
+    copy->calcScores();
+    std::vector<double> out;
+    for (int i = 0; i < copy->scores.GetItemsInContainer(); ++i)
+        out.push_back(copy->scores.d(i));
+    return out;
+}
+
+void BoundSet::makeunit(int item) {
+    order.Detach(order.findnum(item));
+    order.add(item);
+    // The unit scores 1 whatever its lists say: they would only name items above it.
+    if (Bound* b = bounds.b(item); b && !b->fixed) b->init();
+}
+
+void BoundSet::keepscores(const std::vector<double>& kept, const std::vector<bool>& weighedit) {
+    const int n = static_cast<int>(kept.size());
+    if (n == 0 || order.GetItemsInContainer() != n || bounds.GetItemsInContainer() != n) return;
+    int u = unit();
+    if (!(kept[u] > 0)) {
+        // The item that came to stand last scored nothing: the last one that scored takes its
+        // place as the unit.
+        u = -1;
+        for (int p = n - 1; p >= 0 && u < 0; --p)
+            if (kept[order.i(p)] > 0) u = order.i(p);
+        if (u < 0) return; // nothing scored, nothing to keep
+        makeunit(u);
+    }
+    auto agrees = [&](const std::vector<double>& got) {
+        if (static_cast<int>(got.size()) != n || !(got[u] > 0)) return false;
+        for (int i = 0; i < n; ++i) {
+            if ((kept[i] > 0) != (got[i] > 0)) return false;
+            if (kept[i] > 0 &&
+                std::abs(got[i] * kept[u] - kept[i] * got[u]) > 1e-13 * kept[i] * got[u])
+                return false;
+        }
+        return true;
+    };
+    // The bounds that weighed the leaving item first; when the scores still move, all of them.
+    for (bool all : {false, true}) {
+        if (agrees(scoresgiven())) return;
+        for (int i = 0; i < n; ++i) {
+            Bound* b = bounds.b(i);
+            if (i == u || !b || (!all && !weighedit[static_cast<std::size_t>(i)])) continue;
+            if (kept[i] > 0)
+                placeagainstunit(i, kept[i] / kept[u]);
+            else
+                b->init();
+        }
+    }
 }
 
 void BoundSet::clear() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/core/QZObject.h"
 #include "model/core/qzint.h"
@@ -91,10 +92,18 @@ public:
     // Clears item i's bound, drops i from every other list and recomputes.
     virtual void purge(int i);
 
-    // An item joins at the position (a new bound, order gets it last); the indices follow.
+    // An item joins at the position with a new bound and no lists, first in the order: it is
+    // weighed last, against any of the others, and scores nothing until it is placed, while
+    // the unit and every other score stay as they were. The indices follow.
     void additem(namedclass* item, int position);
-    // The item at the position leaves; the indices follow.
+    // The item at the position leaves; the indices follow. The others keep their scores in
+    // proportion: a bound that weighed the item is stated again against the unit.
     void delitem(int position);
+    // The unit: the item last in the order; -1 for an empty set.
+    int unit() const;
+    // The item's bound becomes ratio times the unit, its other lists emptied; false when the
+    // item is the unit or the ratio is not above 0.
+    bool placeagainstunit(int item, double ratio);
     // Empties the set (no items).
     void clear();
 
@@ -109,4 +118,10 @@ public:
 
 private:
     void resetvectors();
+    // The scores the bounds give now, computed on a copy (scoring changes the bounds).
+    std::vector<double> scoresgiven();
+    // After an item left: the bounds stated again where they no longer give the kept scores.
+    void keepscores(const std::vector<double>& kept, const std::vector<bool>& weighedit);
+    // The item, scored in the kept scores, made the last of the order (the unit).
+    void makeunit(int item);
 };

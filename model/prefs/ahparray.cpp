@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "model/core/analysis.h"
 #include "model/core/classids.h"
@@ -225,6 +226,16 @@ void ahparray::fillfromks(nvect* w) {
                 row->add(weightratio(wi, w ? w->d(j) : 0.0));
         }
     }
+}
+
+void ahparray::comparebyweights(int p, int q, double wp, double wq) {
+    if (p == q || p < 0 || q < 0 || p >= items() || q >= items()) return;
+    if (p > q) {
+        std::swap(p, q);
+        std::swap(wp, wq);
+    }
+    set(new number(weightratio(wp, wq)), p, q);
+    set(new number(1.0), q, p);
 }
 
 double ahparray::ratio(int a, int b) const {

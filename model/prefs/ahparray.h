@@ -41,6 +41,8 @@ public:
     void init();
     // Rebuilds every cell from weights: fully assessed and consistent.
     void fillfromks(nvect* w);
+    // The pair of items p and q compared as their weights say, marked assessed.
+    void comparebyweights(int p, int q, double wp, double wq);
     // The comparison of item a over item b; the priority for a = b; 1e99 for a zero cell.
     double ratio(int a, int b) const;
     // 0 when no pair is marked assessed, 2 when all are, 1 otherwise.

@@ -15,9 +15,10 @@
 
 namespace {
 
-[[maybe_unused]] const bool registeredahpmuf = registerfactory(cid::ahpmuf, [](analysis* a) -> QZObject* {
-    return new (std::nothrow) ahpmuf(nullptr, a ? a->readingset : nullptr);
-});
+[[maybe_unused]] const bool registeredahpmuf =
+    registerfactory(cid::ahpmuf, [](analysis* a) -> QZObject* {
+        return new (std::nothrow) ahpmuf(nullptr, a ? a->readingset : nullptr);
+    });
 
 number* duplicate(const ahparray& m, int row, int column) {
     number* x = m.n(row, column);
@@ -144,8 +145,18 @@ void ahpmuf::movemembers(goal* g, muf* old, double x) {
         }
         formercells.reset(same->ahpmat->dupcells());
     }
+    const int before = members.GetItemsInContainer();
     muf::movemembers(g, old, x);
-    if (!formercells) return;
+    // The rows made for the members that came hold the weights they had while they were
+    // being added, not those they came with: against every member that was here they are
+    // compared again as the weights they came with say, so that the priorities keep them.
+    for (int j = before; taken && j < members.GetItemsInContainer(); ++j)
+        for (int i = 0; i < before; ++i)
+            ahpmat->comparebyweights(i, j, weights.d(i), weights.d(j));
+    if (!formercells) {
+        if (taken) ahpmat->calcahp(false);
+        return;
+    }
     int n = static_cast<int>(formermembers.size());
     std::vector<int> now(n);
     for (int k = 0; k < n; ++k) {

@@ -123,6 +123,11 @@ void mavahpsuf::calcsuf() {
     ahpmat->calcahp(false);
 }
 
+void mavahpsuf::refit() {
+    calcsuf();
+    calcranges();
+}
+
 int mavahpsuf::setstat() {
     status = ahpmat->setstat();
     return status;
@@ -244,6 +249,7 @@ void ahpsuf::addalt(alter* x) {
     alts.Add(x);
     ahpmat->fitsquare();
     ahpmat->addrow();
+    refit();
 }
 
 void ahpsuf::delalt(alter* x) {
@@ -251,7 +257,7 @@ void ahpsuf::delalt(alter* x) {
     if (at < 0) return;
     ahpmat->delrow(at);
     alts.Detach(at);
-    calcranges();
+    refit();
 }
 
 void ahpsuf::pastealt(alter* x, cutalt*) {
@@ -307,11 +313,15 @@ suf* ahpaltsuf::dup() {
 }
 
 void ahpaltsuf::addalt(alter* x) {
-    if (x) insertitem(x->index);
+    if (!x) return;
+    insertitem(x->index);
+    refit();
 }
 
 void ahpaltsuf::delalt(alter* x) {
-    if (x) ahpmat->delrow(x->index);
+    if (!x) return;
+    ahpmat->delrow(x->index);
+    refit();
 }
 
 void ahpaltsuf::pastealt(alter* x, cutalt*) {

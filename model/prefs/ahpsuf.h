@@ -27,6 +27,11 @@ public:
     double ci() const { return ahpmat->ci; }
     double cr() const { return ahpmat->cr; }
 
+    // The priorities and the pieces through them again, as a file read again gives them, so
+    // that what is shown is what the saved file gives: after an alternative joined or left,
+    // or the alternatives' levels moved (a measure's levels follow its categories).
+    void refit();
+
     ahparray* ahpmat; // owned
 
 protected:

@@ -188,9 +188,17 @@ void smartmuf::movemembers(goal* g, muf* old, double x) {
 }
 
 void smartmuf::addmember(member* m, double w) {
+    // The points of a member with a representative below it measure the representative's
+    // swing, not the member's: the new member's points are set against a member that stands
+    // for itself where there is one.
+    auto own = [this](int j) {
+        return j >= reps.GetItemsInContainer() || reps.mem(j) == members.mem(j);
+    };
     int top = -1;
     for (int j = 0; j < points.GetItemsInContainer(); ++j)
-        if (top < 0 || points.d(j) >= points.d(top)) top = j;
+        if (top < 0 || (own(j) && !own(top)) ||
+            (own(j) == own(top) && points.d(j) >= points.d(top)))
+            top = j;
     double a = top >= 0 ? points.d(top) : 0.0;
     double wt = top >= 0 ? weights.d(top) : 0.0;
     muf::addmember(m, w);
@@ -389,6 +397,8 @@ void smartermuf::ranksfromweights() {
         for (int j = 0; j < n; ++j)
             if (!taken[j] && (pick < 0 || weights.d(j) > weights.d(pick))) pick = j;
         taken[pick] = true;
+        // A member without weight has no importance: ranked last it would take a weight.
+        if (!(weights.d(pick) > 0)) continue;
         int rank = place > 1 && weights.d(pick) == previousweight ? previousrank : place;
         ranks.set(static_cast<double>(rank), pick);
         previousweight = weights.d(pick);

@@ -464,6 +464,10 @@ void tradeset::recalc() {
     calccatce();
     for (int i = 0; i < owner->nummeas(); ++i)
         owner->m(i)->calccats();
+    // The pieces of an AHP SUF pass through the alternatives' levels, which the categories'
+    // sums may just have moved.
+    for (int i = 0; i < sufs.GetItemsInContainer(); ++i)
+        if (auto* ahp = dynamic_cast<mavahpsuf*>(sufs.s(i))) ahp->refit();
     owner->wtsstale = true;
     calcws();
     collecttrades(false);

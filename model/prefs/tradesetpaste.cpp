@@ -10,6 +10,7 @@
 #include "model/core/cutcopies.h"
 #include "model/core/goal.h"
 #include "model/core/measure.h"
+#include "model/prefs/addmuf.h"
 #include "model/prefs/interact.h"
 #include "model/prefs/muf.h"
 #include "model/prefs/suf.h"
@@ -65,6 +66,11 @@ void tradeset::pastetrades(tradearr& saved, bool wascut, bool measureform) {
             t->mufmem2 = q;
         }
         settrades.add(t);
+        // The set hands its tradeoffs out to the tradeoff MUFs only; a ratio MUF keeps its
+        // own ratios, so the ratio goes back to it here.
+        t->fixupgoals(this);
+        muf* own = hasmuf(t->tgoal) ? t->tgoal->muffor(this) : nullptr;
+        if (own && own->isA() == cid::ratiomuf) static_cast<addmuf*>(own)->trades.add(t->dup());
     }
 }
 

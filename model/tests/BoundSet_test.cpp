@@ -108,17 +108,87 @@ TEST_F(BoundSetTest, ItemsJoiningAndLeavingKeepTheIndicesValid) {
     EXPECT_EQ(b(0).upper.GetItemsInContainer(), 0);
     set.additem(nullptr, 0);
     EXPECT_EQ(set.count, 3);
-    EXPECT_EQ(ints(set.order), (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(ints(set.order), (std::vector<int>{0, 2, 1}));
     EXPECT_EQ(ints(b(1).lower), (std::vector<int>{2}));
     EXPECT_EQ(set.getScore(0), -1);
-    // Every index in range: scoring works.
+    // Every index in range: scoring works, and the unit is still the unit.
     set.calcScores();
-    EXPECT_EQ(set.getScore(0), 1);
+    EXPECT_EQ(set.getScore(0), -1);
+    EXPECT_EQ(set.getScore(1), 1);
 
     // An empty set scores nothing.
     BoundSet empty(nullptr, nullptr, 0);
     empty.calcScores();
     EXPECT_EQ(empty.maxScore(), -1e99);
+}
+
+// B is twice C, A halfway between C and B: scores 2, 2, 1 (in index order A, B, C ... with C
+// the unit). A new item comes first in the order and scores nothing; the others, the unit
+// included, keep theirs, before and after the user places it.
+TEST_F(BoundSetTest, AnItemJoiningScoresNothingAndMovesNoOther) {
+    b(1).lower.add(2);
+    b(1).factor = 2;
+    b(0).lower.add(2);
+    b(0).upper.add(1);
+    set.calcScores();
+    ASSERT_EQ(scores(), (std::vector<double>{1.5, 2, 1}));
+    set.additem(nullptr, 3);
+    EXPECT_EQ(ints(set.order), (std::vector<int>{3, 0, 1, 2}));
+    set.calcScores();
+    EXPECT_EQ(scores(), (std::vector<double>{1.5, 2, 1, -1}));
+    // Placed above the others, it is weighed against any of them.
+    b(3).lower.add(1);
+    b(3).factor = 3;
+    set.calcScores();
+    EXPECT_EQ(scores(), (std::vector<double>{1.5, 2, 1, 6}));
+    // An item joining in the middle moves the indices, not the scores.
+    set.additem(nullptr, 1);
+    set.calcScores();
+    EXPECT_EQ(scores(), (std::vector<double>{1.5, -1, 2, 1, 6}));
+}
+
+// The item that leaves may be the unit or weigh others: the bounds that named it are stated
+// against the unit, so every other item keeps its score in proportion; one that scored nothing
+// still scores nothing.
+TEST_F(BoundSetTest, AnItemLeavingKeepsTheOthersScores) {
+    struct Case {
+        int leaving;
+        std::vector<double> left; // the scores of the others after, in index order
+    };
+    // A between C and B, B twice C, C the unit, D (3) above all and unscored.
+    for (const Case& c : {Case{2, {0.75, 1, -1}}, Case{1, {1.5, 1, -1}}, Case{0, {2, 1, -1}}}) {
+        BoundSet s(nullptr, nullptr, 4);
+        for (int i = 0; i < 4; ++i)
+            s.bounds.Add(new Bound());
+        s.order.Flush();
+        for (int i : {3, 0, 1, 2})
+            s.order.add(i);
+        s.bounds.b(1)->lower.add(2);
+        s.bounds.b(1)->factor = 2;
+        s.bounds.b(0)->lower.add(2);
+        s.bounds.b(0)->upper.add(1);
+        s.bounds.b(3)->lower.add(0);
+        s.bounds.b(3)->lower.add(4); // names no item: it stays unscored
+        s.calcScores();
+        s.delitem(c.leaving);
+        s.calcScores();
+        std::vector<double> got;
+        for (int i = 0; i < 3; ++i)
+            got.push_back(s.getScore(i));
+        // In proportion: scaled so that the last scored one agrees.
+        const int unit = s.unit();
+        ASSERT_GE(unit, 0);
+        const double r =
+            c.left[static_cast<std::size_t>(unit)] / got[static_cast<std::size_t>(unit)];
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("leaving " + std::to_string(c.leaving) + ", item " + std::to_string(i));
+            if (c.left[static_cast<std::size_t>(i)] < 0)
+                EXPECT_EQ(got[static_cast<std::size_t>(i)], -1);
+            else
+                EXPECT_NEAR(got[static_cast<std::size_t>(i)] * r,
+                            c.left[static_cast<std::size_t>(i)], 1e-12);
+        }
+    }
 }
 
 TEST(BalanceSufTest, UtilitiesAreScoresOverTheLargest) {
@@ -234,6 +304,33 @@ TEST(BalanceMufTest, SwitchingMethodKeepsTheWeights) {
     m.solvek();
     EXPECT_NEAR(m.weights.d(0), 0.4, 1e-12);
     EXPECT_NEAR(m.weights.d(1), 0.6, 1e-12);
+}
+
+// A member that joins without a weight scores nothing, and the others keep theirs; one that
+// joins with a weight (a goal given a MUF of its own stands in for its members with their sum)
+// is placed against the unit so that it scores that weight.
+TEST(BalanceMufTest, AJoiningMemberTakesTheWeightItComesWith) {
+    prefsmodel pm;
+    recordinganalysis& a = pm.a;
+    pm.addmeasure();
+    muf* source = pm.overallmuf();
+    setweights(source, {0.25, 0.75});
+    source->status = 2;
+    BalanceMUF m(&a, pm.top(), pm.set());
+    m.copydata(source);
+    m.solvek();
+    measure* fresh = pm.addmeasure();
+    m.addmember(fresh, 0.0);
+    m.solvek();
+    EXPECT_NEAR(m.weights.d(0), 0.25, 1e-12);
+    EXPECT_NEAR(m.weights.d(1), 0.75, 1e-12);
+    EXPECT_EQ(m.weights.d(2), 0.0);
+    goal* g = pm.addgoal();
+    m.addmember(g, 0.5);
+    m.solvek();
+    EXPECT_NEAR(m.weights.d(0), 0.25 / 1.5, 1e-12);
+    EXPECT_NEAR(m.weights.d(1), 0.75 / 1.5, 1e-12);
+    EXPECT_NEAR(m.weights.d(3), 0.5 / 1.5, 1e-12);
 }
 
 } // namespace
