@@ -1,8 +1,9 @@
 // Keys typed at once through the X server in the Add flow, on a real display under a window
 // manager (offscreen there is neither, and the test is skipped), that run ahead of a question the
 // flow asks before the dialog they were typed for: "Copy from an existing category?" after the
-// list of measures, with the new category's name typed behind the list's Return, and every
-// other question that comes between the Add flow's dialogs. Part of the keys is typed before the
+// list of measures, with the new category's name typed behind the list's Return, every other
+// question that comes between the Add flow's dialogs, and those the new measure's dialog asks as
+// its OK is pressed (a dialog still up under its question). Part of the keys is typed before the
 // question comes, the rest as it comes: its window mapped and given the keyboard but not yet
 // drawn, as a busy display shows it while the keys typed at once are still coming. The question
 // takes none of them and stays as it came; answered by hand, what follows gets none of them
@@ -31,6 +32,7 @@
 #include "app/editing/AltDlg.h"
 #include "app/editing/HierarchyDlg.h"
 #include "app/editing/HierarchyResources.h"
+#include "app/editing/MeasSheet.h"
 #include "app/resources/PropertyDialogIds.h"
 #include "app/resources/ResourceIds.h"
 #include "app/shell/SelectionDialogs.h"
@@ -176,7 +178,8 @@ void CloseUp(std::shared_ptr<bool> open, int triesLeft = 50) {
 
 // A round: an example (and what is given to it first), the object chosen in "Add an Object",
 // the keys typed at once there (Return, then the measure's keys in the list of measures where
-// one is named, then the rest) and those left for the question's coming, the question, the
+// one is named, then the rest) and those left for the question's coming, the question (the
+// start of its text), the
 // user's answer, and what comes of it: the window that then takes the keyboard, and the fault in
 // it (empty for none).
 struct Round {
@@ -185,6 +188,10 @@ struct Round {
     std::function<void()> prepare;
     int object;
     std::u16string measure;
+    // Where the question is a property dialog's: the dialog, and what the user sets in it
+    // before typing (the keys ahead are then typed there).
+    std::function<bool()> dialog;
+    std::function<void()> set;
     Keys ahead, asItComes;
     std::u16string question;
     int answer;
@@ -233,6 +240,11 @@ bool DialogTakes() {
            HasKeyboard(NativeWindowOf(*up));
 }
 
+// A new measure, not a copy.
+void NewMeasure() {
+    WhenBoxSays(u"Copy from an existing measure?", [] { AnswerModal(IDNO); });
+}
+
 std::string None() {
     return {};
 }
@@ -269,15 +281,24 @@ protected:
               [&] {
                   CWnd& add = *ModalWindow();
                   Click(*add.GetDlgItem(round.object));
-                  display.TypeAsTheBoxComes(round.asItComes);
                   Type(Picking(round.measure));
+                  if (round.dialog) return;
+                  display.TypeAsTheBoxComes(round.asItComes);
+                  Type(round.ahead);
+              }},
+             {"the property dialog with the keyboard",
+              [&] { return !round.dialog || round.dialog(); },
+              [&] {
+                  if (!round.dialog) return;
+                  round.set();
+                  display.TypeAsTheBoxComes(round.asItComes);
                   Type(round.ahead);
               }},
              {"the question on the screen with the keyboard",
               [&] {
                   box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                  return box && ModalText() == round.question && box->windowHandle()->isExposed() &&
-                         HasKeyboard(NativeOf(box));
+                  return box && ModalText().starts_with(round.question) &&
+                         box->windowHandle()->isExposed() && HasKeyboard(NativeOf(box));
               },
               [&] { display.Mark(NativeOf(box)); }},
              // Every key typed has come to the program, and gone wherever it goes.
@@ -292,7 +313,7 @@ protected:
                   ClickAt(ModalAnswerScreenRect(round.answer));
               }},
              {"what follows the answer with the keyboard",
-              [&] { return ModalText() != round.question && round.next(); },
+              [&] { return !ModalText().starts_with(round.question) && round.next(); },
               [&] {
                   QWidget* up = QApplication::activeModalWidget();
                   display.Mark(NativeOf(up ? up : platform::qt::PeerOf(frame())->Widget()));
@@ -336,30 +357,56 @@ std::string NewCategoryNamed() {
 std::vector<Round> Rounds() {
     return {
         {"CategoryNamedAnsweredNo", "supplier-choice.qzn",
-         [] { GiveCategories(u"Delivery time", 1); }, IDC_CHOOSE_CATEGORY, u"Delivery time",
+         [] { GiveCategories(u"Delivery time", 1); }, IDC_CHOOSE_CATEGORY, u"Delivery time", nullptr, nullptr,
          {"Trans"}, {"port", "<Return>"}, kCopyCategory, IDNO, [] { return Takes<CatDlg>(); },
          NewCategoryNamed},
         {"CategoryNamedAnsweredYes", "supplier-choice.qzn",
-         [] { GiveCategories(u"Delivery time", 2); }, IDC_CHOOSE_CATEGORY, u"Delivery time",
+         [] { GiveCategories(u"Delivery time", 2); }, IDC_CHOOSE_CATEGORY, u"Delivery time", nullptr, nullptr,
          {"Ro"}, {"ad", "<Return>"}, kCopyCategory, IDYES, [] { return Takes<QZGetName>(); },
          PickUntouched},
         {"CategoryNamedAnsweredCancel", "supplier-choice.qzn",
-         [] { GiveCategories(u"Delivery time", 1); }, IDC_CHOOSE_CATEGORY, u"Delivery time",
+         [] { GiveCategories(u"Delivery time", 1); }, IDC_CHOOSE_CATEGORY, u"Delivery time", nullptr, nullptr,
          {"Ro"}, {"ad", "<Return>"}, kCopyCategory, IDCANCEL, MainTakes,
          [] {
              return Categories(u"Delivery time") == 1 ? std::string() : " a category was added;";
          }},
-        {"CopyAlternative", "supplier-choice.qzn", nullptr, IDC_CHOOSE_ALTERNATIVE, {}, {"y"},
+        {"CopyAlternative", "supplier-choice.qzn", nullptr, IDC_CHOOSE_ALTERNATIVE, {}, nullptr, nullptr, {"y"},
          {"n", "<Return>"}, u"Copy from an existing alternative?", IDYES,
          [] { return Takes<QZGetName>(); }, PickUntouched},
-        {"CopyMeasure", "supplier-choice.qzn", nullptr, IDC_CHOOSE_MEASURE, {}, {"n"},
+        {"CopyMeasure", "supplier-choice.qzn", nullptr, IDC_CHOOSE_MEASURE, {}, nullptr, nullptr, {"n"},
          {"y", "<Return>"}, u"Copy from an existing measure?", IDNO, DialogTakes, None},
-        {"CopyPreferenceSet", "supplier-choice.qzn", nullptr, IDC_CHOOSE_PREFSET, {}, {"<Return>"},
+        {"CopyPreferenceSet", "supplier-choice.qzn", nullptr, IDC_CHOOSE_PREFSET, {}, nullptr, nullptr, {"<Return>"},
          {"n", "<Return>"}, u"Copy from an existing preference set?", IDYES, DialogTakes, None},
         {"CategoryOfALabelledMeasure", "car-purchase.qzn", nullptr, IDC_CHOOSE_CATEGORY,
-         u"Comfort", {"<Return>"}, {"<Return>"}, u"Measures with labels can't have categories",
+         u"Comfort", nullptr, nullptr, {"<Return>"}, {"<Return>"}, u"Measures with labels can't have categories",
          IDOK, MainTakes,
          [] { return Categories(u"Comfort") == 0 ? std::string() : " a category was added;"; }},
+        // The new measure's own dialog asks as its OK is pressed: to move the measure to the
+        // goal typed above it, and to keep the range when its ends are typed equal.
+        {"MoveTheAddedMeasure", "car-purchase.qzn", NewMeasure, IDC_CHOOSE_MEASURE, {},
+         Takes<MeasSheet>,
+         [] {
+             auto& sheet = dynamic_cast<MeasSheet&>(*ModalWindow());
+             CWnd& above = *sheet.namePage.GetDlgItem(IDC_MEAS_GOAL_ABOVE);
+             const std::vector<std::u16string> goals = ShownItems(above);
+             ChooseRow(above, static_cast<int>(std::find(goals.begin(), goals.end(), u"Costs") -
+                                               goals.begin()));
+         },
+         {"<Return>", "n"}, {"y", "<Return>"}, u"OK to move ", IDNO, MainTakes,
+         [] {
+             measure* added = theAnalysis->m(theAnalysis->nummeas() - 1);
+             return added->parent == theAnalysis->g(0) ? std::string() : " the measure moved;";
+         }},
+        {"ZeroRangeOfTheAddedMeasure", "supplier-choice.qzn", NewMeasure, IDC_CHOOSE_MEASURE, {},
+         Takes<MeasSheet>,
+         [] {
+             auto& sheet = dynamic_cast<MeasSheet&>(*ModalWindow());
+             ChooseTab(sheet, 1);
+             Retype(*sheet.scalePage.GetDlgItem(IDC_MEAS_MOST), u"5");
+             Retype(*sheet.scalePage.GetDlgItem(IDC_MEAS_LEAST), u"5");
+         },
+         {"<Return>", "<Return>"}, {"<Return>"}, u"Range can't be zero. Keeping old range.", IDOK,
+         MainTakes, None},
     };
 }
 
