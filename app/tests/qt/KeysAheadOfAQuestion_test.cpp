@@ -297,8 +297,8 @@ protected:
              {"the question on the screen with the keyboard",
               [&] {
                   box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                  return box && ModalText().starts_with(round.question) &&
-                         box->windowHandle()->isExposed() && HasKeyboard(NativeOf(box));
+                  return box && ModalText().starts_with(round.question) && Drawn(box) &&
+                         HasKeyboard(NativeOf(box));
               },
               [&] { display.Mark(NativeOf(box)); }},
              // Every key typed has come to the program, and gone wherever it goes.
