@@ -17,6 +17,7 @@
 #include <QtWidgets/QWidget>
 #include <xcb/xcb.h>
 
+#include "platform/qt/TypeAhead.h"
 #include "platform/qt/XDisplay.h"
 
 namespace platform::qt {
@@ -129,6 +130,8 @@ bool IsPress(QEvent::Type t) {
 
 EarlyInput::EarlyInput(QMessageBox* box) : box_(box) {
     if (!box) return;
+    // The keys typed for the window that was to come next are not for this question.
+    DropKeysAhead();
     qApp->installEventFilter(this);
     if (XConnection()) {
         boxWindow_ = static_cast<std::uint32_t>(box->winId());
@@ -179,7 +182,8 @@ bool EarlyInput::eventFilter(QObject* watched, QEvent* event) {
     // Once the box blocks the other windows, what it blocks is dropped (InputRouter).
     const bool early = QApplication::activeModalWidget() != box_.data();
     if (!Holds(KeyOf(mouse, detail), IsPress(t), early)) return false;
-    held_.push_back({widget, std::unique_ptr<QEvent>(event->clone()), {}, 0});
+    // A key typed before the question came is dropped with its release.
+    if (mouse) held_.push_back({widget, std::unique_ptr<QEvent>(event->clone()), {}, 0});
     return true;
 }
 
@@ -203,11 +207,15 @@ bool EarlyInput::nativeEventFilter(const QByteArray& type, void* message, qintpt
     } else {
         return false;
     }
-    if (core.event == boxWindow_) return false;
     const std::uint8_t k = core.response_type & 0x7f;
-    const bool button = k == XCB_BUTTON_PRESS || k == XCB_BUTTON_RELEASE;
-    if (!Holds(kNative | KeyOf(button, core.detail), k == XCB_BUTTON_PRESS || k == XCB_KEY_PRESS,
-               Unseen(core.time)))
+    const bool press = k == XCB_BUTTON_PRESS || k == XCB_KEY_PRESS;
+    // A key typed before the question showed is dropped with its release, whichever window the
+    // display sent it to: the box itself too, where it was mapped while keys typed at once were
+    // still coming.
+    if (k == XCB_KEY_PRESS || k == XCB_KEY_RELEASE)
+        return Holds(kNative | KeyOf(false, core.detail), press, TypedUnseen(core.time));
+    if (core.event == boxWindow_ ||
+        !Holds(kNative | KeyOf(true, core.detail), press, Unseen(core.time)))
         return false;
     // A device's copy goes on, or is dropped, with the event it doubles.
     if (kind == XCB_GE_GENERIC && !FromMasterDevice(bytes)) return true;
@@ -223,10 +231,11 @@ void EarlyInput::Showing(const std::uint8_t* event) {
     if ((event[0] & 0x7f) == XCB_EXPOSE) {
         if (shown_ || reinterpret_cast<const xcb_expose_event_t*>(event)->window != boxWindow_)
             return;
-        shown_ = Shown{std::chrono::steady_clock::now(), 0};
+        shown_ = Shown{std::chrono::steady_clock::now(), 0, false};
         // The display's clock at this moment comes back as the time of a change to a property
         // of the box (nothing appended changes nothing): the input's times are on that clock.
         if (const xcb_atom_t stamp = StampAtom(c); stamp != XCB_ATOM_NONE) {
+            shown_->stamping = true;
             xcb_change_property(c, XCB_PROP_MODE_APPEND, boxWindow_, stamp, XCB_ATOM_STRING, 8, 0,
                                 nullptr);
             xcb_flush(c);
@@ -246,6 +255,14 @@ bool EarlyInput::Unseen(std::uint32_t time) const {
     if (time != XCB_CURRENT_TIME && shown_->serverTime)
         return static_cast<std::int32_t>(time - shown_->serverTime) < kUnseenFor.count();
     return std::chrono::steady_clock::now() - shown_->at < kUnseenFor;
+}
+
+bool EarlyInput::TypedUnseen(std::uint32_t time) const {
+    if (!shown_) return true;
+    // The display sends input in the order it was given: what comes before the time the box
+    // was drawn was typed sooner.
+    if (!shown_->serverTime) return shown_->stamping;
+    return time != XCB_CURRENT_TIME && static_cast<std::int32_t>(time - shown_->serverTime) < 0;
 }
 
 void EarlyInput::Answered() {

@@ -1,13 +1,19 @@
 // Input the user gives while a question box is on its way to the screen. The program asks as
 // it handles a click or a key (a choice in a list that asks before it takes the choice), and a
-// busy display may take a moment to show the box: the clicks and keys given meanwhile to the
-// program's other windows were given without the question in sight, for what the user was
-// doing. Left alone, Qt hands some of them to their windows before the box blocks them (so
-// they act on the state the question is about to change, under the question) and drops the
-// others. They are held instead, and go on once the user has answered so that the course goes
-// on (Yes, OK); otherwise they are dropped. What comes in the first second the box is on the
-// screen, too soon for the user to have read it (a hand already on its way to a button), is
-// held the same way. Input given once the box can have been read is dropped.
+// busy display may take a moment to show the box: the clicks given meanwhile to the program's
+// other windows were given without the question in sight, for what the user was doing. Left
+// alone, Qt hands some of them to their windows before the box blocks them (so they act on the
+// state the question is about to change, under the question) and drops the others. They are
+// held instead, and go on once the user has answered so that the course goes on (Yes, OK);
+// otherwise they are dropped. What comes in the first second the box is on the screen, too soon
+// for the user to have read it (a hand already on its way to a button), is held the same way.
+// Clicks given once the box can have been read are dropped.
+//
+// Keys typed before the box was drawn are dropped, the box's own among them: they were typed
+// for the window that had the keyboard, or for the one the user expected next, and a question
+// takes only the keys typed once it can be read. Carried out after the answer they would reach
+// whatever window has the keyboard then (after Yes, another dialog than the one they were typed
+// for).
 #pragma once
 
 #include <array>
@@ -29,9 +35,10 @@ namespace platform::qt {
 
 class EarlyInput : public QObject, public QAbstractNativeEventFilter {
 public:
-    // Holds from now on, until the box is on the screen, the clicks and keys for the program's
-    // windows other than the box: first those already on their way (it lets the loop hand them
-    // over), then those the display sends. Made where the question is under way.
+    // Holds from now on, until the box is on the screen, the clicks for the program's windows
+    // other than the box, and drops the keys: first those already on their way (it lets the
+    // loop hand them over), then those the display sends. Made where the question is under
+    // way; the keys held for the window that was to come next are dropped at once.
     explicit EarlyInput(QMessageBox* box);
     ~EarlyInput() override;
     EarlyInput(const EarlyInput&) = delete;
@@ -63,15 +70,19 @@ private:
     // Whether input the display stamped with the time (0 for none) was given before the user
     // can have read the box.
     bool Unseen(std::uint32_t time) const;
+    // Whether a key the display stamped with the time was typed before the box was drawn.
+    bool TypedUnseen(std::uint32_t time) const;
     void Release();
 
     QPointer<QMessageBox> box_;
     std::uint32_t boxWindow_ = 0;
     bool native_ = false;
-    // When the box came on the screen: the display's time is 0 until it is known.
+    // When the box came on the screen: the display's time is 0 until it is known, and comes
+    // when stamping.
     struct Shown {
         std::chrono::steady_clock::time_point at;
         std::uint32_t serverTime = 0;
+        bool stamping = false;
     };
     std::optional<Shown> shown_;
     std::vector<std::uint32_t> pressed_;

@@ -294,6 +294,8 @@ private:
             if (std::find(s.met.begin(), s.met.end(), top) == s.met.end()) s.met.push_back(top);
         }
         const std::uint32_t id = NativeOf(top);
+        // The user answers a question once it is on the screen to be read.
+        if (qobject_cast<QMessageBox*>(top) && !Drawn(top)) return;
         if (!HasKeyboard(id)) {
             if (now - s.since > std::chrono::milliseconds(kHandOverMs)) {
                 if (!s.complained)

@@ -5,15 +5,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 
 #include <QtCore/QPoint>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
+#include <xcb/xcb.h>
 
 #include "platform/qt/QtTesting.h"
+#include "platform/qt/XDisplay.h"
 #include "platform/qt/XInput.h"
 #include "platform/qt/XStacking.h"
 
@@ -69,6 +73,16 @@ inline std::string KeyboardState() {
     using namespace platform::qt::testing;
     return "X focus " + Described(InputFocusWindow()) + ", active window " +
            Described(ManagerActiveWindow());
+}
+
+// Whether the window is drawn: the program has heard from the display that it is on the
+// screen, and the display has carried out what the program asked of it since. A question takes
+// only the keys typed once it is drawn; keys typed from now on come after that.
+inline bool Drawn(const QWidget* w) {
+    if (!w || !w->windowHandle() || !w->windowHandle()->isExposed()) return false;
+    if (xcb_connection_t* c = platform::qt::XConnection())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return true;
 }
 
 inline std::uint32_t NativeOf(const QWidget* w) {
