@@ -918,4 +918,72 @@ TEST_F(BeamSteps, ANewMemberUnderTheBeamTakesNothing) {
     ExpectSame(Ranking(), ranking, "reopened, the utility");
 }
 
+// ---- Undo of the alternatives' edits ----
+
+// The site selection with SUFs over the alternatives that are shares of one AHP matrix, so that
+// an alternative that joins or leaves moves the utilities, and the weights the tradeoffs give,
+// of every preference set.
+class AlternativesUndo : public StructuralTest {
+protected:
+    static std::vector<SufKind> SharedKinds() {
+        std::vector<SufKind> kinds;
+        for (const SufKind& k : methodfiles::SufKinds())
+            if (k.classId == cid::ahpsuf || k.classId == cid::ahpaltsuf) kinds.push_back(k);
+        return kinds;
+    }
+    void Undo() {
+        Tree();
+        ASSERT_TRUE(Command(ID_EDIT_UNDO)) << "Undo is greyed";
+        platform::PumpMessages();
+    }
+    void ExpectSettled() {
+        const State held = Take(*theAnalysis);
+        const std::u16string saved = Scratch("undone.qzn");
+        ASSERT_TRUE(theAnalysis->saveqz(saved.c_str()));
+        ExpectEverySetSettled(*theAnalysis, held, saved);
+    }
+};
+
+// An alternative added in the tree window and taken back: every set holds the weights it held
+// before the addition, not those the added alternative gave it.
+TEST_F(AlternativesUndo, AnAdditionTakenBackGivesEverySetItsWeightsBack) {
+    for (const SufKind& kind : SharedKinds()) {
+        SCOPED_TRACE(kind.name);
+        OpenFile("site-selection.qzn", methodfiles::Methods().front(), kind);
+        ASSERT_FALSE(HasFatalFailure());
+        const State before = Take(*theAnalysis);
+        const int alternatives = theAnalysis->numalts();
+        InTree(theAnalysis->a(0)->namestr(), ID_ADD_ALTERNATIVE);
+        ASSERT_FALSE(HasFatalFailure());
+        platform::PumpMessages();
+        ASSERT_EQ(theAnalysis->numalts(), alternatives + 1);
+        Undo();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(theAnalysis->numalts(), alternatives);
+        ExpectSame(before, Take(*theAnalysis), "added and taken back", -1, false);
+        ExpectSettled();
+    }
+}
+
+// A deletion taken back after a change no undo record knows of (the current set's overall MUF
+// turned into direct weights) comes back as a paste brings it: every set is recomputed with the
+// alternative, as a paste recomputes it.
+TEST_F(AlternativesUndo, ADeletionTakenBackAfterAChangeRecomputesEverySet) {
+    for (const SufKind& kind : SharedKinds()) {
+        SCOPED_TRACE(kind.name);
+        OpenFile("site-selection.qzn", methodfiles::Methods().front(), kind);
+        ASSERT_FALSE(HasFatalFailure());
+        InTree(u"Airport park", ID_EDIT_DELETE);
+        ASSERT_FALSE(HasFatalFailure());
+        analysis& a = *theAnalysis;
+        ReplaceMufByKind(a.curtrades()->mufs.mu(0), cid::directmuf, &a);
+        a.wtsstale = true;
+        a.recalctrades();
+        Undo();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(Find(Kind::kAlternative, u"Airport park"), nullptr) << "not back";
+        ExpectSettled();
+    }
+}
+
 } // namespace structural
