@@ -134,13 +134,12 @@ bool CutObject(namedclass* object, CView* sender, bool keepIds, UndoRecording re
     UndoItem::NoteClipboardChanged();
     if (InAnalysis(*a, gone)) return false; // the model refused after all
     PasteIdsFromClipboard(keepIds);
-    if (kind == UndoItem::kCutAlternative) {
-        // The copy keeps the alternative's own name, not one made unique against it.
-        if (a->clipboard)
-            static_cast<namedclass*>(a->clipboard)->setname(name.substr(0, 256).c_str());
-    } else {
-        a->recalctrades();
-    }
+    // The copy keeps the alternative's own name, not one made unique against it.
+    if (kind == UndoItem::kCutAlternative && a->clipboard)
+        static_cast<namedclass*>(a->clipboard)->setname(name.substr(0, 256).c_str());
+    // Every set, not the current one alone: an alternative that leaves moves the utilities of
+    // each set's AHP SUFs over the alternatives, and with them the weights its tradeoffs give.
+    a->recalctrades();
     auto record = std::make_unique<UndoItem>(kind);
     record->KeepPlaces(std::move(places));
     RecordClipboardUndo(std::move(record), recording);
@@ -180,6 +179,7 @@ bool DeleteObject(namedclass* object, CView* sender, UndoRecording recording) {
         auto* x = static_cast<alter*>(object);
         record = std::make_unique<UndoItem>(x, UndoItem::kDeleteAlternative);
         removed = a->delalt(x, true);
+        if (removed) a->recalctrades();
         break;
     }
     }
@@ -235,6 +235,8 @@ alter* PasteAlternative(CView* sender) {
     qznanalysis* a = theAnalysis;
     alter* x = a ? a->pastealt() : nullptr;
     if (!x) return nullptr;
+    // Every set follows the alternative that joins, as it follows one that leaves (CutObject).
+    a->recalctrades();
     if (theMainFrame) theMainFrame->changedAlternative = x;
     AnnounceClipboardChange(18, sender);
     a->modified = true;

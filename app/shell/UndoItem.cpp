@@ -210,12 +210,13 @@ bool UndoItem::Untouched() {
     return places_ && places_->unchanged();
 }
 
-void UndoItem::PutBack(bool exact, namedclass* made) {
-    if (!made || !places_) return;
+bool UndoItem::PutBack(bool exact, namedclass* made) {
+    if (!made || !places_) return false;
     // Taken before the put-back moves anything.
     const auto replaced = places_->replacements(made);
-    if (exact) places_->putback(made);
+    const bool back = exact && places_->putback(made);
     if (theMainFrame) theMainFrame->ObjectsRestored(replaced);
+    return back;
 }
 
 void UndoItem::Repoint(const std::vector<std::pair<const void*, namedclass*>>& replaced) {
@@ -287,22 +288,24 @@ bool UndoItem::Undo() {
             Announce(18, false);
         }
         break;
+    // An alternative that leaves or comes back moves the utilities of every set's AHP SUFs
+    // over the alternatives, and with them the weights its tradeoffs give: every set is
+    // recomputed, unless the put-back gave every set its record from before the deletion.
     case kAddAlternative:
-        if (addedAlternative_ && a.delalt(addedAlternative_, false)) Announce(1, false);
+        if (addedAlternative_ && a.delalt(addedAlternative_, false)) Announce(1, true);
         break;
     case kDeleteAlternative:
         if (!alternativeCopy_) break;
         if (alter* x = PasteHeldCopy(a, alternativeCopy_.get())) {
-            PutBack(exact, x);
+            const bool back = PutBack(exact, x);
             addedAlternative_ = x;
             if (frame) frame->changedAlternative = x;
-            Announce(18, false);
+            Announce(18, !back);
         }
         break;
     case kCutAlternative:
         if (alter* x = a.pastealt()) {
-            PutBack(exact, x);
-            Announce(18, false);
+            Announce(18, !PutBack(exact, x));
         }
         break;
     // Undo of a cut brings the object back as it was, ID numbers included, whatever a paste

@@ -122,8 +122,9 @@ private:
     void SetCaption(int kind, std::initializer_list<int> own);
     void Announce(int hint, bool recalculate);
     // After the paste of a delete or cut kind, given what it made and whether the analysis was
-    // as the deletion left it just before (Untouched, asked before the paste).
-    void PutBack(bool exact, namedclass* made);
+    // as the deletion left it just before (Untouched, asked before the paste). True when the
+    // preference sets, groups and scenarios got back the records they held before the deletion.
+    bool PutBack(bool exact, namedclass* made);
     bool Untouched();
     void OpenStateBack();
 

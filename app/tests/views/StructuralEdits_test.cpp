@@ -2,13 +2,16 @@
 // through the program's own commands: the goals hierarchy's Add Measure, Add Goal, Insert, Cut
 // and Paste (measures, goals with and without a MUF of their own, categories), the weights
 // pane's Organize tab, the tree window's Promote (a measure to a goal, a goal to a measure, a
-// category to a measure) and its alternatives' Add, Cut and Paste, and Delete. On the examples,
-// on copies of them weighted by every method, and on copies whose SUFs are all of one kind.
+// category to a measure) and its alternatives' Add, Cut, Paste and Delete, and the data
+// matrix's Cut, Paste and Delete of an alternative's row. On the examples, on copies of them
+// weighted by every method, and on copies whose SUFs are all of one kind.
 // Afterwards, in every MUF of every preference set, the members that were there keep their
 // weights in proportion to each other; a member that joins gets what its method gives a new
 // member; every alternative that was there keeps its utility on every measure; the balance
-// beam's bounds give the scores it holds; and the saved file opened again gives every number
-// the program holds. Where a method's own rule moves other numbers, the case names the rule.
+// beam's bounds give the scores it holds; the saved file opened again gives every number the
+// program holds; and every preference set made current shows the numbers held for it, as the
+// saved file does opened again with that set made current. Where a method's own rule moves
+// other numbers, the case names the rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,21 +181,28 @@ enum class Edit {
     kPaste,      // the object cut in the hierarchy and pasted on the goal or measure
     kOrganize,   // the goal's "Has a MUF" or "No MUF" in the weights pane's Organize tab
     kPromote,    // the tree window's Promote or Demote on the object
+    // The alternatives' edits, from here on.
     kAddAlternative,
     kPasteAlternative, // cut in the tree window and pasted back
     kDeleteAlternative,
+    kCutAlternative,          // cut in the tree window and left on the clipboard
+    kMatrixPasteAlternative,  // its row cut in the data matrix and pasted back
+    kMatrixDeleteAlternative, // its row deleted in the data matrix
 };
 
 const char* EditName(Edit e) {
-    static const char* const names[] = {"AddMeasure", "AddGoal",  "InsertGoal",
-                                        "Paste",      "Organize", "Promote",
-                                        "AddAlt",     "PasteAlt", "DeleteAlt"};
+    static const char* const names[] = {
+        "AddMeasure", "AddGoal",  "InsertGoal", "Paste",  "Organize",       "Promote",
+        "AddAlt",     "PasteAlt", "DeleteAlt",  "CutAlt", "MatrixPasteAlt", "MatrixDeleteAlt"};
     return names[static_cast<int>(e)];
 }
 
 bool OnAlternatives(Edit e) {
-    return e == Edit::kAddAlternative || e == Edit::kPasteAlternative ||
-           e == Edit::kDeleteAlternative;
+    return e >= Edit::kAddAlternative;
+}
+
+bool PastesAlternative(Edit e) {
+    return e == Edit::kPasteAlternative || e == Edit::kMatrixPasteAlternative;
 }
 
 struct Step {
@@ -232,7 +242,10 @@ const std::vector<FileSteps>& Files() {
           {E::kPromote, u"Site preparation"},
           {E::kAddAlternative},
           {E::kPasteAlternative, u"River meadows"},
-          {E::kDeleteAlternative, u"Airport park"}}},
+          {E::kDeleteAlternative, u"Airport park"},
+          {E::kCutAlternative, u"River meadows"},
+          {E::kMatrixPasteAlternative, u"River meadows"},
+          {E::kMatrixDeleteAlternative, u"Airport park"}}},
         {"car-purchase.qzn",
          true,
          false,
@@ -338,18 +351,20 @@ protected:
     }
 
     // ---- the windows ----
-    CQZGoalWin& Hierarchy() {
-        if (!hierarchy || !CWnd::FromHandle(hierarchy)) {
-            OpenHierarchy();
-            hierarchy = frameWnd->GetSafeHwnd();
+    // The window the command opens: opened the first time, brought to the front after.
+    template <class W> W& Window(HWND& frame, int command) {
+        if (!frame || !CWnd::FromHandle(frame)) {
+            OpenEditor<W>(command);
+            frame = frameWnd->GetSafeHwnd();
         }
-        Activate(hierarchy);
-        auto* w = dynamic_cast<CQZGoalWin*>(
-            dynamic_cast<CFrameWnd*>(CWnd::FromHandle(hierarchy))->GetActiveView());
+        Activate(frame);
+        auto* w =
+            dynamic_cast<W*>(dynamic_cast<CFrameWnd*>(CWnd::FromHandle(frame))->GetActiveView());
         view = w;
         frameWnd = w->GetParentFrame();
         return *w;
     }
+    CQZGoalWin& Hierarchy() { return Window<CQZGoalWin>(hierarchy, ID_VIEW_HIERARCHY); }
     void InHierarchy(const std::u16string& name, int command) {
         namedclass* o = Named(name);
         ASSERT_NE(o, nullptr) << "the file has no " << Text(name);
@@ -357,18 +372,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Command(command)) << "the command is greyed on " << Text(name);
     }
-    TreeWnd& Tree() {
-        if (!tree || !CWnd::FromHandle(tree)) {
-            OpenEditor<TreeWnd>(ID_BRAINSTORMING);
-            tree = frameWnd->GetSafeHwnd();
-        }
-        Activate(tree);
-        auto* w = dynamic_cast<TreeWnd*>(
-            dynamic_cast<CFrameWnd*>(CWnd::FromHandle(tree))->GetActiveView());
-        view = w;
-        frameWnd = w->GetParentFrame();
-        return *w;
-    }
+    TreeWnd& Tree() { return Window<TreeWnd>(tree, ID_BRAINSTORMING); }
     void InTree(const std::u16string& name, int command) {
         TreeWnd& w = Tree();
         namedclass* o = Named(name);
@@ -377,6 +381,16 @@ protected:
         ASSERT_NE(item, nullptr) << "the tree shows no " << Text(name);
         w.Tree()->SelectItem(item);
         platform::PumpMessages();
+        ASSERT_TRUE(Command(command)) << "the command is greyed on " << Text(name);
+    }
+    QZSpread& Matrix() { return Window<QZSpread>(matrix, ID_VIEW_MATRIX); }
+    // The command on the alternative's row heading.
+    void InMatrix(const std::u16string& name, int command) {
+        QZSpread& w = Matrix();
+        namedclass* o = Find(Kind::kAlternative, name);
+        ASSERT_NE(o, nullptr) << "the file has no " << Text(name);
+        SelectHeading(w, o);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Command(command)) << "the command is greyed on " << Text(name);
     }
     MUFSheet& Pane() { return dynamic_cast<MUFSheet&>(theMainFrame->m_wndWeightsPane); }
@@ -431,10 +445,18 @@ protected:
             return InTree(theAnalysis->a(0)->namestr(), ID_EDIT_PASTE);
         case Edit::kDeleteAlternative:
             return InTree(s.object, ID_EDIT_DELETE);
+        case Edit::kCutAlternative:
+            return InTree(s.object, ID_EDIT_CUT);
+        case Edit::kMatrixPasteAlternative:
+            InMatrix(s.object, ID_EDIT_CUT);
+            if (HasFatalFailure()) return;
+            return InMatrix(theAnalysis->a(0)->namestr(), ID_EDIT_PASTE);
+        case Edit::kMatrixDeleteAlternative:
+            return InMatrix(s.object, ID_EDIT_DELETE); // the user says Yes
         }
     }
 
-    HWND hierarchy{}, tree{};
+    HWND hierarchy{}, tree{}, matrix{};
 };
 
 // ---- the oracle ----
@@ -490,6 +512,7 @@ protected:
             break;
         }
         case Edit::kPasteAlternative:
+        case Edit::kMatrixPasteAlternative:
             EXPECT_NE(Find(Kind::kAlternative, s.object), nullptr) << "nothing pasted";
             break;
         case Edit::kOrganize: {
@@ -530,14 +553,12 @@ protected:
             // scaled by the goal's weight.
             e.sharesKept = true;
             break;
-        case Edit::kPasteAlternative:
-            if (o) e.joined = {o->name()};
-            [[fallthrough]];
-        case Edit::kDeleteAlternative:
-            if (o) e.moved = {o->name()};
-            break;
         default:
             break;
+        }
+        if (o && OnAlternatives(s.edit)) {
+            e.moved = {o->name()};
+            if (PastesAlternative(s.edit)) e.joined = {o->name()};
         }
         const int kind = GetParam().sufKind.classId;
         e.alternatives = OnAlternatives(s.edit);
@@ -728,24 +749,48 @@ void ExpectUtilitiesKept(const State& before, const State& after, const Expected
     }
 }
 
-// The same numbers, to the last digit but for rounding.
-void ExpectSame(const State& live, const State& reopened) {
-    ASSERT_EQ(live.size(), reopened.size());
-    for (std::size_t s = 0; s < live.size(); ++s) {
-        for (const auto& [goalName, w] : live[s].mufs) {
-            auto it = reopened[s].mufs.find(goalName);
-            ASSERT_NE(it, reopened[s].mufs.end()) << Text(goalName);
-            EXPECT_EQ(it->second.members, w.members) << Text(goalName);
+// The same numbers, to the last digit but for rounding: of every set, or of the one set given;
+// the weights alone, or the utilities too.
+void ExpectSame(const State& was, const State& is, const std::string& what, int only = -1,
+                bool utilities = true) {
+    ASSERT_EQ(was.size(), is.size());
+    for (std::size_t s = 0; s < was.size(); ++s) {
+        if (only >= 0 && s != static_cast<std::size_t>(only)) continue;
+        const std::string where = what + ", set " + std::to_string(s) + ", ";
+        for (const auto& [goalName, w] : was[s].mufs) {
+            auto it = is[s].mufs.find(goalName);
+            ASSERT_NE(it, is[s].mufs.end()) << where << Text(goalName);
+            EXPECT_EQ(it->second.members, w.members) << where << Text(goalName);
             for (std::size_t k = 0; k < w.weights.size() && k < it->second.weights.size(); ++k)
                 EXPECT_NEAR(it->second.weights[k], w.weights[k], 1e-12)
-                    << "reopened, set " << s << ", " << Text(goalName) << " " << Text(w.members[k]);
+                    << where << Text(goalName) << " " << Text(w.members[k]);
         }
-        for (const auto& [measureName, alts] : live[s].utilities)
+        for (const auto& [measureName, alts] : was[s].utilities)
             for (const auto& [altName, u] : alts)
-                EXPECT_NEAR(reopened[s].utilities.at(measureName).at(altName), u, 1e-12)
-                    << "reopened, set " << s << ", " << Text(altName) << " on "
-                    << Text(measureName);
+                if (utilities)
+                    EXPECT_NEAR(is[s].utilities.at(measureName).at(altName), u, 1e-12)
+                        << where << Text(altName) << " on " << Text(measureName);
     }
+}
+
+// Every preference set made current, as the user makes it current to look at it (which
+// recomputes it): it shows the numbers the analysis held for it, and the saved file opened
+// again with that set made current shows the same. A set the edit left to be recomputed later
+// would show other weights than the file holds, and looking at it would change the file. (The
+// utilities of a set are those of the alternatives' levels, which follow the categories' values
+// of the current set: those held are compared for the current set only.)
+void ExpectEverySetSettled(analysis& live, const State& held, const std::u16string& saved) {
+    const int current = live.cursetidx;
+    for (int s = 0; s < live.numtradesets(); ++s) {
+        live.setcurtrades(s, true);
+        const State shown = Take(live);
+        ExpectSame(held, shown, "made current", s, s == current);
+        analysis fresh(true);
+        ASSERT_TRUE(fresh.readqz(saved.c_str()));
+        fresh.setcurtrades(s, true);
+        ExpectSame(shown, Take(fresh), "reopened and made current", s);
+    }
+    live.setcurtrades(current, true);
 }
 
 TEST_P(StructuralEdits, OnlyWhatTheEditNamesChanges) {
@@ -776,7 +821,8 @@ TEST_P(StructuralEdits, OnlyWhatTheEditNamesChanges) {
     analysis fresh(true);
     ASSERT_TRUE(fresh.readqz(saved.c_str()));
     fresh.setcurtrades(fresh.cursetidx, true);
-    ExpectSame(after, Take(fresh));
+    ExpectSame(after, Take(fresh), "reopened");
+    ExpectEverySetSettled(*theAnalysis, after, saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayAndMethod, StructuralEdits, ::testing::ValuesIn(Cases()),
@@ -870,6 +916,74 @@ TEST_F(BeamSteps, ANewMemberUnderTheBeamTakesNothing) {
     ASSERT_FALSE(HasFatalFailure());
     ExpectSame(Weights(), weights, "reopened, the weight");
     ExpectSame(Ranking(), ranking, "reopened, the utility");
+}
+
+// ---- Undo of the alternatives' edits ----
+
+// The site selection with SUFs over the alternatives that are shares of one AHP matrix, so that
+// an alternative that joins or leaves moves the utilities, and the weights the tradeoffs give,
+// of every preference set.
+class AlternativesUndo : public StructuralTest {
+protected:
+    static std::vector<SufKind> SharedKinds() {
+        std::vector<SufKind> kinds;
+        for (const SufKind& k : methodfiles::SufKinds())
+            if (k.classId == cid::ahpsuf || k.classId == cid::ahpaltsuf) kinds.push_back(k);
+        return kinds;
+    }
+    void Undo() {
+        Tree();
+        ASSERT_TRUE(Command(ID_EDIT_UNDO)) << "Undo is greyed";
+        platform::PumpMessages();
+    }
+    void ExpectSettled() {
+        const State held = Take(*theAnalysis);
+        const std::u16string saved = Scratch("undone.qzn");
+        ASSERT_TRUE(theAnalysis->saveqz(saved.c_str()));
+        ExpectEverySetSettled(*theAnalysis, held, saved);
+    }
+};
+
+// An alternative added in the tree window and taken back: every set holds the weights it held
+// before the addition, not those the added alternative gave it.
+TEST_F(AlternativesUndo, AnAdditionTakenBackGivesEverySetItsWeightsBack) {
+    for (const SufKind& kind : SharedKinds()) {
+        SCOPED_TRACE(kind.name);
+        OpenFile("site-selection.qzn", methodfiles::Methods().front(), kind);
+        ASSERT_FALSE(HasFatalFailure());
+        const State before = Take(*theAnalysis);
+        const int alternatives = theAnalysis->numalts();
+        InTree(theAnalysis->a(0)->namestr(), ID_ADD_ALTERNATIVE);
+        ASSERT_FALSE(HasFatalFailure());
+        platform::PumpMessages();
+        ASSERT_EQ(theAnalysis->numalts(), alternatives + 1);
+        Undo();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(theAnalysis->numalts(), alternatives);
+        ExpectSame(before, Take(*theAnalysis), "added and taken back", -1, false);
+        ExpectSettled();
+    }
+}
+
+// A deletion taken back after a change no undo record knows of (the current set's overall MUF
+// turned into direct weights) comes back as a paste brings it: every set is recomputed with the
+// alternative, as a paste recomputes it.
+TEST_F(AlternativesUndo, ADeletionTakenBackAfterAChangeRecomputesEverySet) {
+    for (const SufKind& kind : SharedKinds()) {
+        SCOPED_TRACE(kind.name);
+        OpenFile("site-selection.qzn", methodfiles::Methods().front(), kind);
+        ASSERT_FALSE(HasFatalFailure());
+        InTree(u"Airport park", ID_EDIT_DELETE);
+        ASSERT_FALSE(HasFatalFailure());
+        analysis& a = *theAnalysis;
+        ReplaceMufByKind(a.curtrades()->mufs.mu(0), cid::directmuf, &a);
+        a.wtsstale = true;
+        a.recalctrades();
+        Undo();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(Find(Kind::kAlternative, u"Airport park"), nullptr) << "not back";
+        ExpectSettled();
+    }
 }
 
 } // namespace structural
