@@ -70,8 +70,12 @@ void CMainFrame::OnAdd() {
 }
 
 void CMainFrame::AfterAdd() {
-    analysis->wtsstale = true;
-    if (tradeset* set = analysis->curtrades()) set->calcws();
+    // Every set, not the current one alone, as the hierarchy's and the tree window's own Add
+    // do: a member that joins an AHP MUF takes its share of each set's weights, and an
+    // alternative that joins or is modified moves each set's AHP SUFs and the certainty
+    // equivalents and category sums its levels give. A set left for later would show other
+    // numbers once made current than the file saved for it.
+    analysis->recalctrades();
     analysis->modified = true;
 }
 

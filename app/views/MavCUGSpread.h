@@ -131,7 +131,6 @@ public:
     float rowHeight = 25.0f;
     bool closeAtCreate = false;
     bool refill = false;
-    bool recalculating = false;
 
 protected:
     const CommandMap& GetCommandMap() const override;

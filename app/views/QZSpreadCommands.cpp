@@ -148,7 +148,9 @@ void QZSpread::AddAlternative() {
     // The dialog may have renamed it or given it levels.
     RefreshAlternativeRow(row, x);
     if (row > 0) grid.GotoCell(-1, row);
-    if (recalculating) a->recalctrades();
+    // Every set, as the other windows' Add does: an alternative that joins moves each set's AHP
+    // SUFs and the certainty equivalents and category sums its levels give.
+    a->recalctrades();
     grid.SetFocus();
 }
 
@@ -163,7 +165,8 @@ void QZSpread::AddMeasure() {
         theMainFrame->EditObjectProperties(m, !a->assessing);
     }
     m->initAlts();
-    if (recalculating) a->recalctrades();
+    // Every set: a member that joins an AHP MUF takes its share of each set's weights.
+    a->recalctrades();
     NotifyChange(18);
     grid.SetFocus();
 }
@@ -188,7 +191,7 @@ void QZSpread::AddCategory() {
         grid.SetCellText(col, -1, k->name());
         grid.GotoCell(col, -1);
     }
-    if (recalculating) a->recalctrades();
+    a->recalctrades();
     grid.SetFocus();
 }
 

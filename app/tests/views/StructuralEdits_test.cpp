@@ -2,9 +2,10 @@
 // through the program's own commands: the goals hierarchy's Add Measure, Add Goal, Insert, Cut
 // and Paste (measures, goals with and without a MUF of their own, categories), the weights
 // pane's Organize tab, the tree window's Promote (a measure to a goal, a goal to a measure, a
-// category to a measure) and its alternatives' Add, Cut, Paste and Delete, and the data
-// matrix's Cut, Paste and Delete of an alternative's row. On the examples, on copies of them
-// weighted by every method, and on copies whose SUFs are all of one kind.
+// category to a measure) and its alternatives' Add, Cut, Paste and Delete, Edit > Add... (a
+// measure, new or copied, a goal, an alternative), and the data matrix's Add Measure, Add
+// Alternative, and Cut, Paste and Delete of an alternative's row. On the examples, on copies of
+// them weighted by every method, and on copies whose SUFs are all of one kind.
 // Afterwards, in every MUF of every preference set, the members that were there keep their
 // weights in proportion to each other; a member that joins gets what its method gives a new
 // member; every alternative that was there keeps its utility on every measure; the balance
@@ -175,12 +176,16 @@ std::string Describe(const MufWeights& w) {
 // ---- the cases ----
 
 enum class Edit {
-    kAddMeasure, // in the hierarchy, under the goal
-    kAddGoal,    // in the hierarchy, under the goal
-    kInsertGoal, // the hierarchy's Insert, "A Goal", on the goal
-    kPaste,      // the object cut in the hierarchy and pasted on the goal or measure
-    kOrganize,   // the goal's "Has a MUF" or "No MUF" in the weights pane's Organize tab
-    kPromote,    // the tree window's Promote or Demote on the object
+    kAddMeasure,       // in the hierarchy, under the goal
+    kAddGoal,          // in the hierarchy, under the goal
+    kInsertGoal,       // the hierarchy's Insert, "A Goal", on the goal
+    kPaste,            // the object cut in the hierarchy and pasted on the goal or measure
+    kOrganize,         // the goal's "Has a MUF" or "No MUF" in the weights pane's Organize tab
+    kPromote,          // the tree window's Promote or Demote on the object
+    kMenuAddMeasure,   // Edit > Add..., "A Measure", not copied (under the overall goal)
+    kMenuCopyMeasure,  // Edit > Add..., "A Measure", copied from the object
+    kMenuAddGoal,      // Edit > Add..., "A Goal" (under the overall goal)
+    kMatrixAddMeasure, // the data matrix's Add Measure (under the overall goal)
     // The alternatives' edits, from here on.
     kAddAlternative,
     kPasteAlternative, // cut in the tree window and pasted back
@@ -188,12 +193,16 @@ enum class Edit {
     kCutAlternative,          // cut in the tree window and left on the clipboard
     kMatrixPasteAlternative,  // its row cut in the data matrix and pasted back
     kMatrixDeleteAlternative, // its row deleted in the data matrix
+    kMenuAddAlternative,      // Edit > Add..., "An Alternative", not copied
+    kMatrixAddAlternative,    // the data matrix's Add Alternative
 };
 
 const char* EditName(Edit e) {
     static const char* const names[] = {
-        "AddMeasure", "AddGoal",  "InsertGoal", "Paste",  "Organize",       "Promote",
-        "AddAlt",     "PasteAlt", "DeleteAlt",  "CutAlt", "MatrixPasteAlt", "MatrixDeleteAlt"};
+        "AddMeasure",      "AddGoal",        "InsertGoal",      "Paste",       "Organize",
+        "Promote",         "MenuAddMeasure", "MenuCopyMeasure", "MenuAddGoal", "MatrixAddMeasure",
+        "AddAlt",          "PasteAlt",       "DeleteAlt",       "CutAlt",      "MatrixPasteAlt",
+        "MatrixDeleteAlt", "MenuAddAlt",     "MatrixAddAlt"};
     return names[static_cast<int>(e)];
 }
 
@@ -245,7 +254,13 @@ const std::vector<FileSteps>& Files() {
           {E::kDeleteAlternative, u"Airport park"},
           {E::kCutAlternative, u"River meadows"},
           {E::kMatrixPasteAlternative, u"River meadows"},
-          {E::kMatrixDeleteAlternative, u"Airport park"}}},
+          {E::kMatrixDeleteAlternative, u"Airport park"},
+          {E::kMenuAddMeasure},
+          {E::kMenuCopyMeasure, u"Grants"},
+          {E::kMenuAddGoal},
+          {E::kMatrixAddMeasure},
+          {E::kMenuAddAlternative},
+          {E::kMatrixAddAlternative}}},
         {"car-purchase.qzn",
          true,
          false,
@@ -453,7 +468,39 @@ protected:
             return InMatrix(theAnalysis->a(0)->namestr(), ID_EDIT_PASTE);
         case Edit::kMatrixDeleteAlternative:
             return InMatrix(s.object, ID_EDIT_DELETE); // the user says Yes
+        case Edit::kMenuAddMeasure:
+            return MenuAdd(IDC_CHOOSE_MEASURE, u"Copy from an existing measure?", u"");
+        case Edit::kMenuCopyMeasure:
+            return MenuAdd(IDC_CHOOSE_MEASURE, u"Copy from an existing measure?", s.object);
+        case Edit::kMenuAddGoal:
+            return MenuAdd(IDC_CHOOSE_GOAL, nullptr, u"");
+        case Edit::kMenuAddAlternative:
+            return MenuAdd(IDC_CHOOSE_ALTERNATIVE, u"Copy from an existing alternative?", u"");
+        case Edit::kMatrixAddMeasure:
+            Matrix();
+            ASSERT_TRUE(Command(ID_ADD_MEASURE)) << "the matrix's Add Measure is greyed";
+            return;
+        case Edit::kMatrixAddAlternative:
+            Matrix();
+            ASSERT_TRUE(Command(ID_ADD_ALTERNATIVE)) << "the matrix's Add Alternative is greyed";
+            return;
         }
+    }
+    // Edit > Add..., the kind chosen; the copy question, if any, answered Yes with the object
+    // to copy picked, or No without one.
+    void MenuAdd(int kindButton, const char16_t* question, std::u16string copyOf) {
+        goAhead.scripts[IDD_OBJECT_CHOOSER] = [kindButton](CDialog& d) {
+            d.CheckRadioButton(IDC_CHOOSE_ALTERNATIVE, IDC_CHOOSE_PREFSET, kindButton);
+            d.ClickButton(IDOK);
+        };
+        if (question) goAhead.answers[question] = copyOf.empty() ? IDNO : IDYES;
+        goAhead.picks = {copyOf};
+        Hierarchy();
+        const bool done = Command(ID_EDIT_ADD);
+        goAhead.picks.clear();
+        goAhead.answers.clear();
+        goAhead.scripts.erase(IDD_OBJECT_CHOOSER);
+        ASSERT_TRUE(done) << "Edit > Add... is greyed";
     }
 
     HWND hierarchy{}, tree{}, matrix{};
