@@ -62,6 +62,7 @@ public:
     void AnalysisChanged(int hint, CView* sender);
     void ClearChangedObjects();
     static constexpr int kHintName = 3;
+    static constexpr int kHintLevel = 4;
     static constexpr int kHintSetChosen = 8;
     static constexpr int kHintId = 15;
     // Every window of the current document makes its caption anew from the model.

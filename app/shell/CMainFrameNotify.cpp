@@ -112,6 +112,9 @@ const CommandMap& CMainFrame::GetCommandMap() const {
 }
 
 void CMainFrame::AnalysisChanged(int hint, CView* sender) {
+    // Before the views draw and the saved form is compared: a level typed, pasted or undone
+    // moves every set's AHP SUFs through the levels.
+    if (hint == kHintLevel && analysis) analysis->levelsmoved();
     if (CQzn60Doc* doc = theCurrentDoc) {
         doc->MarkModifiedIfChanged(hint == kHintSetChosen);
         UpdateViews(*doc, sender, hint);

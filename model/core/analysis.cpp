@@ -12,6 +12,7 @@
 #include "model/prefs/Group.h"
 #include "model/prefs/Scenario.h"
 #include "model/prefs/mavgrpinput.h"
+#include "model/prefs/ahpsuf.h"
 #include "model/prefs/suf.h"
 #include "model/prefs/tradeset.h"
 
@@ -284,6 +285,17 @@ void analysis::recalctrades() {
     for (int i = 0; i < numtradesets(); ++i)
         if (tset(i) != current) tset(i)->recalc();
     if (current) current->recalc();
+}
+
+// An AHP SUF's pieces pass through the alternatives' levels, in every set that has one, and the
+// weights its tradeoffs give follow its utilities: a level that moved moves them all. Without
+// such a SUF a level moves nothing but the utilities the SUFs give it, and nothing is computed.
+void analysis::levelsmoved() {
+    for (int i = 0; i < numtradesets(); ++i) {
+        tradeset* t = tset(i);
+        for (int j = 0; j < t->sufs.GetItemsInContainer(); ++j)
+            if (dynamic_cast<mavahpsuf*>(t->sufs.s(j))) return recalctrades();
+    }
 }
 
 void analysis::setclipboard(QZObject* o) {

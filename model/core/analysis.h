@@ -195,6 +195,9 @@ public:
     void setunique();
     // Recalculates every preference set, the current one last.
     void recalctrades();
+    // After an alternative's level changed: every set whose SUFs follow the levels is
+    // computed again.
+    void levelsmoved();
     bool addalt(alter* a);
     bool addtset(tradeset* t);
     bool addtradeset(tradeset* t);

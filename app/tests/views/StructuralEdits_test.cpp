@@ -4,8 +4,9 @@
 // pane's Organize tab, the tree window's Promote (a measure to a goal, a goal to a measure, a
 // category to a measure) and its alternatives' Add, Cut, Paste and Delete, Edit > Add... (a
 // measure, new or copied, a goal, an alternative), and the data matrix's Add Measure, Add
-// Alternative, and Cut, Paste and Delete of an alternative's row. On the examples, on copies of
-// them weighted by every method, and on copies whose SUFs are all of one kind.
+// Alternative, and Cut, Paste and Delete of an alternative's row; and the edits that move
+// levels only: a category deleted or added, a level typed in the data matrix. On the examples,
+// on copies of them weighted by every method, and on copies whose SUFs are all of one kind.
 // Afterwards, in every MUF of every preference set, the members that were there keep their
 // weights in proportion to each other; a member that joins gets what its method gives a new
 // member; every alternative that was there keeps its utility on every measure; the balance
@@ -186,6 +187,11 @@ enum class Edit {
     kMenuCopyMeasure,  // Edit > Add..., "A Measure", copied from the object
     kMenuAddGoal,      // Edit > Add..., "A Goal" (under the overall goal)
     kMatrixAddMeasure, // the data matrix's Add Measure (under the overall goal)
+    // A category's edits move no member, but the levels of its measure.
+    kDeleteCategory,    // the hierarchy's Delete on the category
+    kMenuAddCategory,   // Edit > Add..., "A Measure Category", not copied, on the measure
+    kMatrixAddCategory, // the data matrix's Add Category on the measure's column
+    kMatrixTypeLevel,   // the middle of the measure's range typed in the object's cell there
     // The alternatives' edits, from here on.
     kAddAlternative,
     kPasteAlternative, // cut in the tree window and pasted back
@@ -199,15 +205,23 @@ enum class Edit {
 
 const char* EditName(Edit e) {
     static const char* const names[] = {
-        "AddMeasure",      "AddGoal",        "InsertGoal",      "Paste",       "Organize",
-        "Promote",         "MenuAddMeasure", "MenuCopyMeasure", "MenuAddGoal", "MatrixAddMeasure",
-        "AddAlt",          "PasteAlt",       "DeleteAlt",       "CutAlt",      "MatrixPasteAlt",
-        "MatrixDeleteAlt", "MenuAddAlt",     "MatrixAddAlt"};
+        "AddMeasure",        "AddGoal",          "InsertGoal",     "Paste",
+        "Organize",          "Promote",          "MenuAddMeasure", "MenuCopyMeasure",
+        "MenuAddGoal",       "MatrixAddMeasure", "DeleteCategory", "MenuAddCategory",
+        "MatrixAddCategory", "MatrixTypeLevel",  "AddAlt",         "PasteAlt",
+        "DeleteAlt",         "CutAlt",           "MatrixPasteAlt", "MatrixDeleteAlt",
+        "MenuAddAlt",        "MatrixAddAlt"};
     return names[static_cast<int>(e)];
 }
 
 bool OnAlternatives(Edit e) {
     return e >= Edit::kAddAlternative;
+}
+
+// The edits that move alternatives' levels, which every kind of SUF reads in its own way.
+bool MovesLevels(Edit e) {
+    return OnAlternatives(e) || e == Edit::kDeleteCategory || e == Edit::kMenuAddCategory ||
+           e == Edit::kMatrixAddCategory || e == Edit::kMatrixTypeLevel;
 }
 
 bool PastesAlternative(Edit e) {
@@ -260,7 +274,12 @@ const std::vector<FileSteps>& Files() {
           {E::kMenuAddGoal},
           {E::kMatrixAddMeasure},
           {E::kMenuAddAlternative},
-          {E::kMatrixAddAlternative}}},
+          {E::kMatrixAddAlternative},
+          {E::kDeleteCategory, u"Purchase"},
+          {E::kMenuAddCategory, u"", u"Land cost"},
+          {E::kMatrixAddCategory, u"", u"Land cost"},
+          {E::kMatrixTypeLevel, u"River meadows", u"Access"},
+          {E::kMatrixTypeLevel, u"River meadows", u"Purchase"}}},
         {"car-purchase.qzn",
          true,
          false,
@@ -316,7 +335,7 @@ std::vector<Case> Cases() {
         if (!f.everySufKind) continue;
         for (const SufKind& kind : methodfiles::SufKinds())
             for (const Step& s : f.steps)
-                if (OnAlternatives(s.edit) && kind.classId != cid::suf)
+                if (MovesLevels(s.edit) && kind.classId != cid::suf)
                     cases.push_back({&f, methodfiles::Methods().front(), kind, s});
     }
     return cases;
@@ -484,18 +503,55 @@ protected:
             Matrix();
             ASSERT_TRUE(Command(ID_ADD_ALTERNATIVE)) << "the matrix's Add Alternative is greyed";
             return;
+        case Edit::kDeleteCategory:
+            return InHierarchy(s.object, ID_EDIT_DELETE); // the user says Yes
+        case Edit::kMenuAddCategory:
+            return MenuAdd(IDC_CHOOSE_CATEGORY, u"Copy from an existing category?", u"", s.where);
+        case Edit::kMatrixTypeLevel:
+            return TypeLevel(s.object, s.where);
+        case Edit::kMatrixAddCategory: {
+            QZSpread& w = Matrix();
+            namedclass* m = Find(Kind::kMeasure, s.where);
+            ASSERT_NE(m, nullptr) << "the file has no " << Text(s.where);
+            SelectHeading(w, m);
+            if (HasFatalFailure()) return;
+            ASSERT_TRUE(Command(ID_ADD_CATEGORY)) << "the matrix's Add Category is greyed";
+            return;
+        }
         }
     }
-    // Edit > Add..., the kind chosen; the copy question, if any, answered Yes with the object
-    // to copy picked, or No without one.
-    void MenuAdd(int kindButton, const char16_t* question, std::u16string copyOf) {
+    // The middle of the measure's range typed in the alternative's cell of the measure or
+    // category named, as the user ends the edit.
+    void TypeLevel(const std::u16string& altName, const std::u16string& columnName) {
+        QZSpread& w = Matrix();
+        namedclass* x = Find(Kind::kAlternative, altName);
+        namedclass* o = Named(columnName);
+        ASSERT_TRUE(x && o) << "the file has no " << Text(altName) << " or " << Text(columnName);
+        auto* c = dynamic_cast<category*>(o);
+        measure* m = c ? c->catmeasure : dynamic_cast<measure*>(o);
+        ASSERT_NE(m, nullptr);
+        const int col = w.FindObjectRow(o, true), row = w.FindObjectRow(x, false);
+        ASSERT_TRUE(col >= 0 && row >= 1) << "the matrix shows no such cell";
+        w.grid.GotoCell(col, row);
+        ASSERT_TRUE(w.MayEditCell(col, row, 0));
+        typed = (m->rangelow + m->rangehigh) / 2;
+        w.GridEditFinished(col, row, nullptr, base::format(u"%.17g", typed), false);
+        platform::PumpMessages();
+    }
+    double typed = 0;
+
+    // Edit > Add..., the kind chosen; the measure a category is for picked; the copy question,
+    // if any, answered Yes with the object to copy picked, or No without one.
+    void MenuAdd(int kindButton, const char16_t* question, std::u16string copyOf,
+                 std::u16string measureName = {}) {
+        Hierarchy(); // opened first: its own dialog would take the picks
         goAhead.scripts[IDD_OBJECT_CHOOSER] = [kindButton](CDialog& d) {
             d.CheckRadioButton(IDC_CHOOSE_ALTERNATIVE, IDC_CHOOSE_PREFSET, kindButton);
             d.ClickButton(IDOK);
         };
         if (question) goAhead.answers[question] = copyOf.empty() ? IDNO : IDYES;
         goAhead.picks = {copyOf};
-        Hierarchy();
+        if (!measureName.empty()) goAhead.picks = {measureName, copyOf};
         const bool done = Command(ID_EDIT_ADD);
         goAhead.picks.clear();
         goAhead.answers.clear();
@@ -515,8 +571,9 @@ struct Expected {
     std::set<std::u16string> joined;     // alternatives that join
     bool sharesKept = false;             // every measure keeps its share of the overall goal
     bool joinFirst = false;              // the new member joins before the old ones leave
-    // The SUFs of the case rescale the other alternatives' utilities when one joins or leaves
-    // (AHP priorities are shares of one matrix).
+    // The SUFs of the case rescale the other alternatives' utilities when one joins or leaves,
+    // or when a category moves their levels (AHP priorities are shares of one matrix, refitted
+    // through the levels).
     bool sufsRescale = false;
     bool alternatives = false; // an alternative joins or leaves
 };
@@ -538,13 +595,18 @@ protected:
     struct Made {
         int members, alternatives;
         bool hadMuf;
-        int kind; // the class of the object
+        int kind;       // the class of the object
+        int categories; // of the measure named where
     };
     Made TakeMade(const Step& s) {
         auto* g = dynamic_cast<goal*>(Find(Kind::kGoal, s.object));
         namedclass* o = Named(s.object);
         return {theAnalysis->nummembers(), theAnalysis->numalts(),
-                g && theAnalysis->curtrades()->hasmuf(g), o ? o->isA() : 0};
+                g && theAnalysis->curtrades()->hasmuf(g), o ? o->isA() : 0, Categories(s.where)};
+    }
+    int Categories(std::u16string_view measureName) {
+        auto* m = dynamic_cast<measure*>(Find(Kind::kMeasure, measureName));
+        return m ? m->numcats() : 0;
     }
     void ExpectDone(const Step& s, const Made& m) {
         analysis& a = *theAnalysis;
@@ -570,6 +632,19 @@ protected:
         case Edit::kPromote:
             EXPECT_TRUE(o && o->isA() != m.kind) << "not promoted; " << Asked();
             break;
+        case Edit::kDeleteCategory:
+            EXPECT_EQ(o, nullptr) << "not deleted; " << Asked();
+            break;
+        case Edit::kMatrixTypeLevel: {
+            auto* x = static_cast<alter*>(Find(Kind::kAlternative, s.object));
+            ASSERT_TRUE(x && Named(s.where));
+            EXPECT_EQ(x->getlev(Named(s.where)), typed) << "the level was not taken";
+            break;
+        }
+        case Edit::kMenuAddCategory:
+        case Edit::kMatrixAddCategory:
+            EXPECT_EQ(Categories(s.where), m.categories + 1) << "nothing added; " << Asked();
+            break;
         default:
             EXPECT_TRUE(a.nummembers() != m.members || a.numalts() != m.alternatives)
                 << "the step changed nothing; " << Asked();
@@ -586,6 +661,20 @@ protected:
                 e.relevelled = {static_cast<category*>(o)->catmeasure->name(), s.where};
             }
             AddSubtree(o, e.moved);
+            break;
+        case Edit::kDeleteCategory:
+            if (o && o->isA() == cid::category)
+                e.relevelled = {static_cast<category*>(o)->catmeasure->name()};
+            break;
+        case Edit::kMenuAddCategory:
+        case Edit::kMatrixAddCategory:
+            e.relevelled = {s.where};
+            break;
+        case Edit::kMatrixTypeLevel:
+            if (auto* c = dynamic_cast<category*>(Named(s.where)))
+                e.relevelled = {c->catmeasure->name()};
+            else
+                e.relevelled = {s.where};
             break;
         case Edit::kPromote:
             // The measure, goal or category is made anew before the old one is deleted.
@@ -609,7 +698,7 @@ protected:
         }
         const int kind = GetParam().sufKind.classId;
         e.alternatives = OnAlternatives(s.edit);
-        e.sufsRescale = OnAlternatives(s.edit) && (kind == cid::ahpsuf || kind == cid::ahpaltsuf);
+        e.sufsRescale = MovesLevels(s.edit) && (kind == cid::ahpsuf || kind == cid::ahpaltsuf);
         return e;
     }
 };
@@ -1030,6 +1119,31 @@ TEST_F(AlternativesUndo, ADeletionTakenBackAfterAChangeRecomputesEverySet) {
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_NE(Find(Kind::kAlternative, u"Airport park"), nullptr) << "not back";
         ExpectSettled();
+    }
+}
+
+// A level typed in the data matrix moves every set's AHP SUFs through the levels, and the
+// weights with them, live as in the saved file opened again; Undo gives back every set's
+// numbers and the saved bytes.
+TEST_F(AlternativesUndo, ALevelTypedAndTakenBackGivesEverySetItsNumbersBack) {
+    for (const SufKind& kind : SharedKinds()) {
+        SCOPED_TRACE(kind.name);
+        OpenFile("site-selection.qzn", methodfiles::Methods().front(), kind);
+        ASSERT_FALSE(HasFatalFailure());
+        const State before = Take(*theAnalysis);
+        const std::u16string first = Scratch("before.qzn");
+        ASSERT_TRUE(theAnalysis->saveqz(first.c_str()));
+        TypeLevel(u"River meadows", u"Purchase");
+        ASSERT_FALSE(HasFatalFailure());
+        ExpectSettled();
+        Matrix(); // the window typed in: another made active would empty the undo list
+        ASSERT_TRUE(Command(ID_EDIT_UNDO)) << "Undo is greyed";
+        platform::PumpMessages();
+        ExpectSame(before, Take(*theAnalysis), "typed and taken back");
+        ExpectSettled();
+        const std::u16string undone = Scratch("undone.qzn");
+        ASSERT_TRUE(theAnalysis->saveqz(undone.c_str()));
+        EXPECT_EQ(passing::ReadAll(Text(undone)), passing::ReadAll(Text(first)));
     }
 }
 
