@@ -84,13 +84,14 @@ void CMainFrame::AddAlternative() {
     made->uniquename();
     int answer = AskYesNoCancel(u"Copy from an existing alternative?");
     if (answer == IDCANCEL) return;
+    alter* copied = nullptr;
     if (answer == IDYES) {
-        alter* source = analysis->a(PickObjectByName(&analysis->alts, false, nullptr, nullptr));
-        if (!source) return;
-        made->copyalt(source);
+        copied = analysis->a(PickObjectByName(&analysis->alts, false, nullptr, nullptr));
+        if (!copied) return;
+        made->copyalt(copied);
     }
     alter* added = made.release();
-    analysis->addalt(added);
+    analysis->addalt(added, copied);
     changedAlternative = added;
     AnalysisChanged(18, nullptr);
     EditObjectProperties(added, true);

@@ -198,7 +198,8 @@ public:
     // After an alternative's level changed: every set whose SUFs follow the levels is
     // computed again.
     void levelsmoved();
-    bool addalt(alter* a);
+    // A copy (copyalt) is given its source's category levels too.
+    bool addalt(alter* a, alter* copyof = nullptr);
     bool addtset(tradeset* t);
     bool addtradeset(tradeset* t);
     // Replaces the clipboard object (the old one is deleted).

@@ -89,11 +89,27 @@ bool analysis::addgoal(goal* x) {
     return true;
 }
 
-bool analysis::addalt(alter* x) {
+bool analysis::addalt(alter* x, alter* copyof) {
     x->index = numalts();
     alts.add(x);
     measures.add(x);
     tsets.add(x);
+    // Its level on a measure with categories is their sum from the start, as every other
+    // alternative's is, not the default the measure gave it: the windows show it at once. A
+    // copy has its source's category levels, of which its source's level is the sum.
+    for (int i = 0; i < nummeas(); ++i) {
+        measure* y = m(i);
+        for (int k = 0; copyof && k < y->numcats(); ++k) {
+            category* c = y->categories.c(k);
+            level* from = copyof->getlevel(c);
+            if (!from) continue;
+            level* copy = from->dup();
+            copy->owner = c;
+            copy->alt = x;
+            x->setlevel(c, copy);
+        }
+        y->calccats(x);
+    }
     return true;
 }
 

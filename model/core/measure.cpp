@@ -539,15 +539,23 @@ void measure::initcats() {
 
 void measure::calccats() {
     if (numcats() == 0 || !owner) return;
-    for (int j = 0; j < owner->numalts(); ++j) {
-        double sum = 0.0;
-        for (int k = 0; k < numcats(); ++k) {
-            category* c = categories.c(k);
-            level* l = c->levels.l(j);
-            sum += (l ? l->cv() : 0.0) * c->curmult();
-        }
-        owner->a(j)->setlev(this, sum);
+    for (int j = 0; j < owner->numalts(); ++j)
+        owner->a(j)->setlev(this, catsum(j));
+}
+
+void measure::calccats(alter* x) {
+    if (numcats() == 0 || !x) return;
+    x->setlev(this, catsum(x->index));
+}
+
+double measure::catsum(int j) {
+    double sum = 0.0;
+    for (int k = 0; k < numcats(); ++k) {
+        category* c = categories.c(k);
+        level* l = c->levels.l(j);
+        sum += (l ? l->cv() : 0.0) * c->curmult();
     }
+    return sum;
 }
 
 void measure::addcat(category* c) {

@@ -107,6 +107,8 @@ public:
     void initcats();
     // Every alternative's level as the multiplier-weighted sum of its category levels.
     void calccats();
+    void calccats(alter* x); // the one alternative's level
+    double catsum(int j);    // the categories' sum for the alternative at j
     // Appends the category with the ID "<measure ID>.<n>", made unique.
     void addcat(category* c);
 

@@ -315,12 +315,21 @@ TEST_F(EvaluationTest, EditsKeepTheModelInStepAndTheRankingFollows) {
     // A copied alternative ranks next to its source; deleting it restores the ranking.
     alter* copy = makealter(a.numalts(), &a);
     copy->copyalt(a.a(1));
-    a.addalt(copy);
+    a.addalt(copy, a.a(1));
     checkinvariants(a);
     EXPECT_NE(copy->namestr(), a.a(1)->namestr());
     EXPECT_EQ(top->u(copy, nullptr, nullptr), top->u(a.a(1), nullptr, nullptr));
     EXPECT_EQ(copy->getlev(running), a.a(1)->getlev(running));
+    for (category* c : {fuel, service})
+        EXPECT_EQ(copy->levelvalue(c), a.a(1)->levelvalue(c)) << "the copy's categories";
     EXPECT_TRUE(a.delalt(copy, true));
+    checkinvariants(a);
+    // A new alternative's level on a measure with categories is their sum, the measure's
+    // default given up: what the file gives it opened again.
+    alter* fresh = makealter(a.numalts(), &a);
+    a.addalt(fresh);
+    EXPECT_EQ(fresh->getlev(running), running->catsum(fresh->index));
+    EXPECT_TRUE(a.delalt(fresh, true));
     checkinvariants(a);
 
     // A copied measure joins its MUF; a copied goal starts without members.
