@@ -143,6 +143,11 @@ public:
     void AddUndoItem(std::unique_ptr<UndoItem> item);
     // Appends the record and keeps the older ones whatever its kind.
     void AppendUndoItem(std::unique_ptr<UndoItem> item);
+    // Appends the record of a deletion that keeps the older records: those the deletion took
+    // the objects of (ObjectsRemoved) are held by it until its Undo brings them back.
+    void AppendDeletionRecord(std::unique_ptr<UndoItem> item);
+    // A deletion begins: records dropped before it are not its own to hold.
+    void ForgetRemovedRecords();
     // Frees every record: for changes the records cannot take back.
     void ClearUndo();
     // The records, newest last, after dropping those whose objects have left the analysis.
@@ -151,8 +156,9 @@ public:
     // edits were made in empties the list, since undo works only within that window.
     void OnGraphicViewActivated(CView* view);
     // Every deletion of model objects ends here, the objects already freed (compared by address
-    // only): the undo records that name them go, and every window of the program hears of them
-    // (ShellView::ObjectsRemoved) before any update can rebuild it.
+    // only): the undo records that name them leave the list (held by the deletion's own record
+    // when it keeps the older ones, AppendDeletionRecord), and every window of the program hears
+    // of them (ShellView::ObjectsRemoved) before any update can rebuild it.
     void ObjectsRemoved(const std::vector<const void*>& objects);
     // The object was freed and the replacement stands in its place: the undo records that name
     // the old one go, and every window follows the replacement.
@@ -354,5 +360,9 @@ private:
     void EndConsistency();
 
     UndoList undoList_;
+    // The records the last deletions dropped, and the objects they took, until the deletion's
+    // own record holds them (AppendDeletionRecord) or another record is pushed.
+    UndoList removedRecords_;
+    std::vector<const void*> removedObjects_;
     std::set<int> reportedTimers_; // timers whose failure the user has been told about
 };

@@ -21,15 +21,29 @@ void PushBounded(UndoList& list, std::unique_ptr<UndoItem> item) {
 
 void CMainFrame::AddUndoItem(std::unique_ptr<UndoItem> item) {
     if (!item) return;
+    ForgetRemovedRecords();
     if (item->IsDeleteKind()) ClearUndo();
     PushBounded(undoList_, std::move(item));
 }
 
 void CMainFrame::AppendUndoItem(std::unique_ptr<UndoItem> item) {
+    ForgetRemovedRecords();
     if (item) PushBounded(undoList_, std::move(item));
 }
 
+void CMainFrame::AppendDeletionRecord(std::unique_ptr<UndoItem> item) {
+    if (!item) return;
+    item->Hold(std::move(removedRecords_), std::move(removedObjects_));
+    AppendUndoItem(std::move(item));
+}
+
+void CMainFrame::ForgetRemovedRecords() {
+    removedRecords_.clear();
+    removedObjects_.clear();
+}
+
 void CMainFrame::ClearUndo() {
+    ForgetRemovedRecords();
     undoList_.clear();
 }
 
@@ -46,8 +60,11 @@ void CMainFrame::DropStaleNewest() {
 }
 
 void CMainFrame::ObjectsRemoved(const std::vector<const void*>& objects) {
-    std::erase_if(undoList_,
-                  [&](const std::unique_ptr<UndoItem>& r) { return r->RefersTo(objects); });
+    // Out of the list, oldest first, for the deletion's own record to hold.
+    for (std::unique_ptr<UndoItem>& r : undoList_)
+        if (r->RefersTo(objects)) removedRecords_.push_back(std::move(r));
+    std::erase(undoList_, nullptr);
+    removedObjects_.insert(removedObjects_.end(), objects.begin(), objects.end());
     for (ShellView* view : ProgramViews())
         view->ObjectsRemoved(objects);
 }
@@ -87,6 +104,9 @@ void CMainFrame::OnEditUndo() {
     undoList_.pop_back();
     bool assessment = newest->IsAssessmentKind();
     newest->Undo();
+    // The older records it held come back after the objects they name.
+    for (std::unique_ptr<UndoItem>& r : newest->TakeHeldBack())
+        PushBounded(undoList_, std::move(r));
     newest.reset();
     if (assessment) return;
     if (auto* view = dynamic_cast<ShellView*>(theUndoView.Get())) view->RebuildPicture();

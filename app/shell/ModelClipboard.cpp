@@ -27,7 +27,7 @@ void AnnounceClipboardChange(int hint, CView* sender) {
 void RecordClipboardUndo(std::unique_ptr<UndoItem> item, UndoRecording recording) {
     if (!theMainFrame) return;
     if (recording == UndoRecording::kKeepsOlder)
-        theMainFrame->AppendUndoItem(std::move(item));
+        theMainFrame->AppendDeletionRecord(std::move(item));
     else
         theMainFrame->AddUndoItem(std::move(item));
 }
@@ -127,6 +127,7 @@ bool CutObject(namedclass* object, CView* sender, bool keepIds, UndoRecording re
     qznanalysis* a = theAnalysis;
     int kind = object ? CutKind(object->isA()) : 0;
     if (!kind || !a || !MayRemove(*a, object)) return false;
+    if (theMainFrame) theMainFrame->ForgetRemovedRecords();
     const void* gone = object;
     std::u16string name = object->getname();
     auto places = std::make_unique<restorepoint>(*a, object);
@@ -151,6 +152,7 @@ bool CutObject(namedclass* object, CView* sender, bool keepIds, UndoRecording re
 bool DeleteObject(namedclass* object, CView* sender, UndoRecording recording) {
     qznanalysis* a = theAnalysis;
     if (!object || !a || !MayRemove(*a, object)) return false;
+    if (theMainFrame) theMainFrame->ForgetRemovedRecords();
     std::unique_ptr<UndoItem> record;
     auto places = std::make_unique<restorepoint>(*a, object);
     bool removed = false;

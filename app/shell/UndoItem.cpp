@@ -215,20 +215,52 @@ bool UndoItem::PutBack(bool exact, namedclass* made) {
     // Taken before the put-back moves anything.
     const auto replaced = places_->replacements(made);
     const bool back = exact && places_->putback(made);
+    for (const std::unique_ptr<UndoItem>& r : held_)
+        r->Repoint(replaced);
+    // Those objects are back: a held record may name them (a new object can take an old
+    // address).
+    for (const auto& restored : replaced)
+        std::erase(heldGone_, restored.first);
     if (theMainFrame) theMainFrame->ObjectsRestored(replaced);
     return back;
 }
 
 void UndoItem::Repoint(const std::vector<std::pair<const void*, namedclass*>>& replaced) {
-    auto follow = [&](goal*& parent) {
+    auto follow = [&]<class Object>(Object*& kept) {
         for (const auto& [old, made] : replaced)
-            if (parent == old && made->isA() == cid::goal) parent = static_cast<goal*>(made);
+            if (kept && kept == old)
+                if (auto* same = dynamic_cast<Object*>(made)) kept = same;
     };
     if (measureCopy_) follow(measureCopy_->parent);
     if (goalCopy_) follow(goalCopy_->parent);
+    // What RefersTo names: a record kept for an object the Undo brought back acts on the new one.
+    follow(addedMeasure_);
+    follow(addedGoal_);
+    follow(addedAlternative_);
+    follow(addedCategory_);
+    follow(namedObject_);
+    if (categoryCopy_) follow(categoryCopy_->catmeasure);
+    if (levelCopy_) {
+        follow(levelCopy_->alt);
+        follow(levelCopy_->owner);
+    }
     if (!clipboard_ || !analysis_ || analysis_->clipboard != clipboard_) return;
     if (auto* m = dynamic_cast<cutmeas*>(analysis_->clipboard)) follow(m->parent);
     if (auto* g = dynamic_cast<cutgoal*>(analysis_->clipboard)) follow(g->parent);
+}
+
+void UndoItem::Hold(std::vector<std::unique_ptr<UndoItem>> records, std::vector<const void*> gone) {
+    held_ = std::move(records);
+    heldGone_ = std::move(gone);
+}
+
+std::vector<std::unique_ptr<UndoItem>> UndoItem::TakeHeldBack() {
+    std::vector<std::unique_ptr<UndoItem>> back;
+    for (std::unique_ptr<UndoItem>& r : held_)
+        if (!r->RefersTo(heldGone_) && r->IsValid()) back.push_back(std::move(r));
+    held_.clear();
+    heldGone_.clear();
+    return back;
 }
 
 void UndoItem::Announce(int hint, bool recalculate) {

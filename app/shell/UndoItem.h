@@ -101,6 +101,14 @@ public:
     // one, and so does the clipboard copy a cut record pastes back.
     void Repoint(const std::vector<std::pair<const void*, namedclass*>>& replaced);
 
+    // The delete and cut kinds: older records that named the objects the deletion took (their
+    // addresses in gone), held until the Undo of this one brings the objects back. A category
+    // deleted and then its measure: Undo brings the measure back, and then the category.
+    void Hold(std::vector<std::unique_ptr<UndoItem>> records, std::vector<const void*> gone);
+    // After Undo: the held records, oldest first, following the objects it brought back; a
+    // record that names an object the Undo did not bring back is dropped.
+    std::vector<std::unique_ptr<UndoItem>> TakeHeldBack();
+
     // The clipboard copies the model clipboard makes are counted, so a cut record knows
     // whether the copy it would paste back is still the one its cut made.
     static void NoteClipboardChanged();
@@ -150,6 +158,8 @@ private:
     const void* clipboard_ = nullptr; // cut kinds: the copy their cut put on the clipboard
     unsigned clipboardCount_ = 0;
     std::unique_ptr<restorepoint> places_;
+    std::vector<std::unique_ptr<UndoItem>> held_;
+    std::vector<const void*> heldGone_;
     member* openedBox_ = nullptr;
     bool boxWasOpen_ = false;
     bool treeWasExpanded_ = false;

@@ -16,6 +16,7 @@
 #include "app/tests/views/ViewHarness.h"
 #include "graphics/TPicture.h"
 #include "model/core/category.h"
+#include "model/core/level.h"
 #include "model/core/namestyles.h"
 #include "model/core/strvect.h"
 #include "platform/core/Beep.h"
@@ -187,6 +188,32 @@ TEST_F(Brainstorm, DeletionsAndCutsInTheOutlineKeepTheEarlierRecords) {
     EXPECT_EQ(safety->parent, a.g(0));
     EXPECT_EQ(a.alts.getstrindex(u"B"), 0);
     EXPECT_NE(ItemOf(back), nullptr);
+}
+
+// A category deleted and then its measure: the measure comes back, and then the category under
+// it with its level, where the category's record still named the measure the deletion took.
+TEST_F(Brainstorm, ACategoryDeletedBeforeItsMeasureGoesBackUnderIt) {
+    OpenBoard();
+    analysis& a = *theAnalysis;
+    category* low = price->categories.c(0);
+    low->levels.l(0)->setlev(7.0);
+    price->calccats();
+    Control().SelectItem(ItemOf(low));
+    ASSERT_TRUE(Command(ID_EDIT_DELETE));
+    Control().SelectItem(ItemOf(price));
+    ASSERT_TRUE(Command(ID_EDIT_DELETE));
+    ASSERT_EQ(a.measures.getstrindex(u"Price"), -1);
+    for (const std::u16string caption : {u"&Undo delete measure", u"&Undo delete category"}) {
+        ASSERT_FALSE(frame().GetUndoList().empty()) << "Undo is greyed";
+        EXPECT_EQ(frame().GetUndoList().back()->Caption(), caption);
+        EXPECT_TRUE(Command(ID_EDIT_UNDO));
+    }
+    measure* back = a.m(a.measures.getstrindex(u"Price"));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->numcats(), 1);
+    EXPECT_EQ(back->categories.c(0)->namestr(), u"Low");
+    EXPECT_EQ(a.a(0)->levelvalue(back->categories.c(0)), 7.0);
+    EXPECT_EQ(a.a(0)->getlev(back), 7.0);
 }
 
 // The undo list is emptied only when a promotion really happened.
