@@ -244,6 +244,9 @@ void UndoItem::Repoint(const std::vector<std::pair<const void*, namedclass*>>& r
         follow(levelCopy_->alt);
         follow(levelCopy_->owner);
     }
+    // Records this one holds follow too: they come back with its Undo.
+    for (const std::unique_ptr<UndoItem>& r : held_)
+        r->Repoint(replaced);
     if (!clipboard_ || !analysis_ || analysis_->clipboard != clipboard_) return;
     if (auto* m = dynamic_cast<cutmeas*>(analysis_->clipboard)) follow(m->parent);
     if (auto* g = dynamic_cast<cutgoal*>(analysis_->clipboard)) follow(g->parent);
