@@ -320,7 +320,6 @@ void CQZGoalWin::OnDelete() {
     namedclass* next = nullptr;
     if (measure* m = AsMeasure(o)) next = m->parent;
     if (DeleteObject(o, this)) selectedObject = next;
-    analysisShown->recalctrades();
     selectedBox = nullptr;
     Refresh();
 }

@@ -376,7 +376,6 @@ void TreeWnd::OnDelete() {
     namedclass* o = SelectedObject();
     if (!o || labelEditing) return;
     if (!DeleteObject(o, this, UndoRecording::kKeepsOlder)) return;
-    analysisShown->recalctrades();
     analysisShown->modified = true;
     BuildPicture();
 }

@@ -161,14 +161,12 @@ bool DeleteObject(namedclass* object, CView* sender, UndoRecording recording) {
         auto* m = static_cast<measure*>(object);
         record = std::make_unique<UndoItem>(m, UndoItem::kDeleteMeasure);
         removed = a->delmeas(m, true);
-        if (removed) a->recalctrades();
         break;
     }
     case cid::goal: {
         auto* g = static_cast<goal*>(object);
         record = std::make_unique<UndoItem>(g, UndoItem::kDeleteGoal);
         removed = g->destroy();
-        if (removed) a->recalctrades();
         break;
     }
     case cid::category: {
@@ -181,11 +179,14 @@ bool DeleteObject(namedclass* object, CView* sender, UndoRecording recording) {
         auto* x = static_cast<alter*>(object);
         record = std::make_unique<UndoItem>(x, UndoItem::kDeleteAlternative);
         removed = a->delalt(x, true);
-        if (removed) a->recalctrades();
         break;
     }
     }
     if (!removed) return false;
+    // Every set, before the record settles and the windows hear: a member that leaves moves its
+    // MUF's weights, and an alternative or a category that leaves moves the AHP SUFs over the
+    // alternatives and their levels, in every set.
+    a->recalctrades();
     record->KeepPlaces(std::move(places));
     RecordClipboardUndo(std::move(record), recording);
     AnnounceClipboardChange(1, sender);

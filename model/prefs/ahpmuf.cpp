@@ -15,10 +15,9 @@
 
 namespace {
 
-[[maybe_unused]] const bool registeredahpmuf =
-    registerfactory(cid::ahpmuf, [](analysis* a) -> QZObject* {
-        return new (std::nothrow) ahpmuf(nullptr, a ? a->readingset : nullptr);
-    });
+[[maybe_unused]] const bool registeredahpmuf = registerfactory(cid::ahpmuf, [](analysis* a) -> QZObject* {
+    return new (std::nothrow) ahpmuf(nullptr, a ? a->readingset : nullptr);
+});
 
 number* duplicate(const ahparray& m, int row, int column) {
     number* x = m.n(row, column);
